@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Velkora and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)"
+
+program=build/dev/programs/vlk
+if [ -x "$program" ]; then
+  exec "$program" "$@"
+fi
+echo "Velkora's libraries and tests are built; the main program (vlk) is not part of the build yet."

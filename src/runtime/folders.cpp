@@ -1,0 +1,192 @@
+#include "runtime/folders.h"
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#if !defined(_WIN32)
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace vlk::Folders {
+namespace {
+
+constexpr std::string_view kAppFolder = "velkora";
+
+bool isSeparator(fs::path::value_type c)
+{
+    return c == '/' || (fs::path::preferred_separator == '\\' && c == '\\');
+}
+
+fs::path currentFolder()
+{
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? fs::path(".") : p;
+}
+
+// Normal form without a trailing separator, so that comparisons and joins see
+// "/a/b/" and "/a/b" alike.
+fs::path tidy(const fs::path& p)
+{
+    fs::path n = p.lexically_normal();
+    if (!n.has_filename() && n.has_relative_path())
+        n = n.parent_path();
+    return n;
+}
+
+fs::path absoluteOf(const fs::path& p)
+{
+    if (p.is_absolute())
+        return p;
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    return ec ? currentFolder() / p : a;
+}
+
+// An environment variable naming a folder; nullopt when unset or empty, and
+// for a relative value when the variable must hold an absolute one.
+std::optional<fs::path> folderFromEnv(const char* name, bool mustBeAbsolute)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    fs::path p(value);
+    if (!p.is_absolute() && mustBeAbsolute)
+        return std::nullopt;
+    return tidy(absoluteOf(p));
+}
+
+fs::path homeFolder()
+{
+    if (auto home = folderFromEnv("HOME", false))
+        return *home;
+#if !defined(_WIN32)
+    // Without HOME (a service, a stripped environment) the password database
+    // still knows the user's home.
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr && *pw->pw_dir)
+        return tidy(absoluteOf(pw->pw_dir));
+#endif
+    return currentFolder();
+}
+
+fs::path userFolder(const char* overrideVar, const char* xdgVar, const fs::path& underHome)
+{
+    if (auto own = folderFromEnv(overrideVar, false))
+        return *own;
+    if (auto xdg = folderFromEnv(xdgVar, true))
+        return *xdg / kAppFolder;
+    return homeFolder() / underHome / kAppFolder;
+}
+
+// Where p really leads: symbolic links of the parts that exist resolved, the
+// rest normalised lexically.
+fs::path resolved(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return tidy(ec ? p : c);
+}
+
+std::string quoted(const fs::path& p)
+{
+    return "\"" + p.string() + "\"";
+}
+
+}  // namespace
+
+fs::path programFolder()
+{
+    return userFolder("VELKORA_PROGRAM_DIR", "XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path machineFolder()
+{
+    return userFolder("VELKORA_MACHINE_DIR", "XDG_CONFIG_HOME", ".config");
+}
+
+fs::path executableFolder()
+{
+#if defined(__linux__)
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.is_absolute())
+        return exe.parent_path();
+#endif
+    return currentFolder();
+}
+
+bool ensureFolder(const fs::path& folder, std::string* error)
+{
+    auto fail = [error](std::string reason) {
+        if (error != nullptr)
+            *error = std::move(reason);
+        return false;
+    };
+    if (folder.empty())
+        return fail("No folder was given.");
+
+    // Say which file is in the way rather than the system's "File exists".
+    std::error_code ec;
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        const fs::file_status st = fs::status(partial, ec);
+        if (!fs::exists(st))
+            break;
+        if (!fs::is_directory(st))
+            return fail("Cannot create the folder " + quoted(folder) + ": " + quoted(partial)
+                        + " is a file, not a folder.");
+    }
+
+    fs::create_directories(folder, ec);
+    if (ec)
+        return fail("Cannot create the folder " + quoted(folder) + ": " + ec.message() + ".");
+    if (!fs::is_directory(folder, ec))
+        return fail("Cannot create the folder " + quoted(folder) + ".");
+    return true;
+}
+
+fs::path joinFolderFile(const fs::path& folder, std::string_view file)
+{
+    fs::path::string_type name = fs::path(file).native();
+    std::size_t skip = 0;
+    while (skip < name.size() && isSeparator(name[skip]))
+        ++skip;
+    name.erase(0, skip);
+
+    fs::path::string_type joined = folder.native();
+    if (joined.empty())
+        return fs::path(name);
+    if (name.empty())
+        return folder;
+    while (joined.size() > 1 && isSeparator(joined.back()) && isSeparator(joined[joined.size() - 2]))
+        joined.pop_back();
+    if (!isSeparator(joined.back()))
+        joined += fs::path::preferred_separator;
+    return fs::path(joined + name);
+}
+
+bool isInside(const fs::path& folder, const fs::path& candidate)
+{
+    if (folder.empty() || candidate.empty())
+        return false;
+    const fs::path base = absoluteOf(folder);
+    const fs::path outer = resolved(base);
+    // An absolute candidate replaces base here; a relative one is under it.
+    const fs::path inner = resolved(base / candidate);
+
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (i == inner.end() || *o != *i)
+            return false;
+    }
+    return i != inner.end();
+}
+
+}  // namespace vlk::Folders

@@ -1,0 +1,49 @@
+// Where Velkora keeps its files.
+//
+// The old system kept its system tables, error log and work tables in the
+// program's own folder (the EXE's folder) and its window settings in the
+// per-machine folder C:\TORVAN. Velkora keeps the same two roles in the user's
+// data and configuration folders, each overridable by an environment variable:
+//
+//   program folder  $VELKORA_PROGRAM_DIR, else $XDG_DATA_HOME/velkora,
+//                   else $HOME/.local/share/velkora
+//   machine folder  $VELKORA_MACHINE_DIR, else $XDG_CONFIG_HOME/velkora,
+//                   else $HOME/.config/velkora
+//
+// The maintenance programs are found beside the running executable.
+//
+// Paths are native and kept as given: never upper-cased, no fixed length, no
+// drive letter. Relative values of the VELKORA_* variables are made absolute
+// against the current folder; relative XDG values are ignored, as the XDG base
+// directory standard asks.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vlk::Folders {
+
+std::filesystem::path programFolder();
+std::filesystem::path machineFolder();
+// The folder of the running executable; the current folder when it cannot be
+// told.
+std::filesystem::path executableFolder();
+
+// Creates folder with its parents when missing. False, with a reason the user
+// can read in *error, when it cannot (for example a file is in the way).
+bool ensureFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
+// folder + separator + file, with exactly one separator between them however
+// the folder ends or the file begins (the old system joined "folder\" + file).
+// Only joins: whether the result stays inside folder is isInside's question.
+std::filesystem::path joinFolderFile(const std::filesystem::path& folder, std::string_view file);
+
+// Whether candidate lies strictly inside folder after lexical normalisation
+// and, for the parts that exist, resolving symbolic links, so that names taken
+// from files and archive entries never escape the folder meant for them. A
+// relative candidate is taken relative to folder. The folder itself is not
+// inside itself.
+bool isInside(const std::filesystem::path& folder, const std::filesystem::path& candidate);
+
+}  // namespace vlk::Folders

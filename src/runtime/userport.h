@@ -1,0 +1,93 @@
+// The user port: how Qt-free code talks to the user.
+//
+// Core code never includes Qt. It shows messages, asks questions, reports
+// progress and lets the user choose files and folders through this small
+// abstract port. The Qt program implements it with message boxes and progress
+// dialogs; tests use ScriptedUserPort, which records what was shown and answers
+// from a script.
+//
+// Long work runs on worker threads, so an implementation must accept calls from
+// any thread (the Qt one hands them over to the window thread).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+
+enum class Icon { None, Information, Warning, Error, Question, Exclamation };
+
+// Buttons are bit flags with the old runtime's values, so that translated code
+// reads as it did: message(..., Button::Yes | Button::No, Button::No).
+namespace Button {
+constexpr unsigned Ok = 1;
+constexpr unsigned Yes = 2;
+constexpr unsigned No = 4;
+constexpr unsigned Abort = 8;
+constexpr unsigned Retry = 16;
+constexpr unsigned Ignore = 32;
+constexpr unsigned Cancel = 64;
+constexpr unsigned Help = 128;
+}  // namespace Button
+
+// "Yes|No" for Button::Yes | Button::No, "none" for 0; for messages in test
+// faults and logs.
+std::string buttonNames(unsigned buttons);
+
+class UserPort {
+public:
+    virtual ~UserPort() = default;
+
+    // Shows text (verbatim: the system's messages carry their own tabs and
+    // line breaks) and returns the one button pressed. defaultButton 0 means
+    // the first button offered.
+    virtual unsigned message(std::string_view text, std::string_view caption,
+                             Icon icon = Icon::Information, unsigned buttons = Button::Ok,
+                             unsigned defaultButton = 0) = 0;
+
+    // A message with only an OK button.
+    void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);
+    // A Yes/No question; true when the user pressed Yes.
+    bool askYesNo(std::string_view text, std::string_view caption, bool defaultYes = true);
+
+    // Progress of long work over total steps. progressStep returns false once
+    // the user has pressed Cancel; the work then stops and rolls back.
+    virtual void progressStart(std::string_view caption, std::int64_t total) = 0;
+    virtual bool progressStep(std::int64_t done, std::string_view text = {}) = 0;
+    virtual void progressFinish() = 0;
+
+    // nullopt when the user cancelled. filter is in the old runtime's form
+    // ("Text files|*.txt|All files|*.*").
+    virtual std::optional<std::filesystem::path> chooseFile(std::string_view caption,
+                                                            const std::filesystem::path& startFolder,
+                                                            std::string_view filter,
+                                                            bool forSaving) = 0;
+    virtual std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
+                                                              const std::filesystem::path& startFolder) = 0;
+};
+
+// Starts progress on construction and finishes it on destruction, so that an
+// early return or an exception never leaves a progress dialog open.
+class ProgressScope {
+public:
+    ProgressScope(UserPort& port, std::string_view caption, std::int64_t total);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    // False once the user has cancelled (and from then on).
+    bool step(std::int64_t done, std::string_view text = {});
+    bool cancelled() const { return cancelled_; }
+    // Finishes now; the destructor then does nothing.
+    void finish();
+
+private:
+    UserPort& port_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace vlk

@@ -1,0 +1,259 @@
+#include "runtime/scripteduserport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vlk {
+namespace {
+
+using Kind = ScriptedUserPort::Kind;
+
+std::string faultText(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "(no fault)";
+}
+
+TEST(ScriptedUserPortTest, AnswersInOrderAndRecordsWhatWasAsked)
+{
+    ScriptedUserPort port;
+    port.answer(Button::Yes);
+    port.answer(Button::No);
+    port.answer(Button::Cancel);
+
+    EXPECT_TRUE(port.askYesNo("Delete this animal?", "Delete", false));
+    EXPECT_FALSE(port.askYesNo("Delete its lambs too?", "Delete", true));
+    EXPECT_EQ(port.message("Save changes?", "Update Animal", Icon::Question,
+                           Button::Yes | Button::No | Button::Cancel, Button::Yes),
+              Button::Cancel);
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+
+    const auto shown = port.messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "Delete this animal?");
+    EXPECT_EQ(shown[0].caption, "Delete");
+    EXPECT_EQ(shown[0].icon, Icon::Question);
+    EXPECT_EQ(shown[0].buttons, Button::Yes | Button::No);
+    EXPECT_EQ(shown[0].defaultButton, Button::No);
+    EXPECT_EQ(shown[0].answer, Button::Yes);
+    EXPECT_EQ(shown[1].defaultButton, Button::Yes);
+    EXPECT_EQ(shown[1].answer, Button::No);
+    EXPECT_EQ(shown[2].caption, "Update Animal");
+    EXPECT_EQ(shown[2].answer, Button::Cancel);
+    EXPECT_EQ(port.lastMessage().text, "Save changes?");
+}
+
+TEST(ScriptedUserPortTest, KeepsTextsVerbatim)
+{
+    ScriptedUserPort port;
+    const std::string text = "Animal\tAU123 \r\nalready exists.\n\n  Key: ADAMD:ANIMNUMB ";
+    port.notify(text, " Caption\t", Icon::Warning);
+    EXPECT_EQ(port.lastMessage().text, text);
+    EXPECT_EQ(port.lastMessage().caption, " Caption\t");
+    EXPECT_EQ(port.lastMessage().icon, Icon::Warning);
+}
+
+TEST(ScriptedUserPortTest, SingleButtonMessageNeedsNoAnswerAndLeavesScriptAlone)
+{
+    ScriptedUserPort port;
+    port.answer(Button::No);
+
+    port.notify("Posting completed.", "Batch");
+    EXPECT_EQ(port.message("Stopped.", "Batch", Icon::Error, Button::Cancel), Button::Cancel);
+    EXPECT_EQ(port.message("No buttons.", "Batch", Icon::None, 0), Button::Ok);
+    EXPECT_EQ(port.unusedAnswers(), 1u);
+
+    EXPECT_FALSE(port.askYesNo("Continue?", "Batch"));
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+
+    const auto shown = port.messages();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].answer, Button::Ok);
+    EXPECT_EQ(shown[0].buttons, Button::Ok);
+}
+
+TEST(ScriptedUserPortTest, UnscriptedQuestionIsATestFaultNamingTheMessage)
+{
+    ScriptedUserPort port;
+    const std::string fault = faultText([&] {
+        port.message("Overwrite the existing file?", "Export", Icon::Question,
+                     Button::Yes | Button::No);
+    });
+    EXPECT_NE(fault.find("Overwrite the existing file?"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("Export"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("Yes|No"), std::string::npos) << fault;
+    // The question is still on record, for a test that catches the fault.
+    EXPECT_EQ(port.lastMessage().text, "Overwrite the existing file?");
+}
+
+TEST(ScriptedUserPortTest, AnswerNotOfferedIsATestFault)
+{
+    ScriptedUserPort port;
+    port.answer(Button::Retry);
+    const std::string fault = faultText([&] { port.askYesNo("Continue?", "Import"); });
+    EXPECT_NE(fault.find("Retry"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("Continue?"), std::string::npos) << fault;
+}
+
+TEST(ScriptedUserPortTest, ChoosesFilesAndFoldersFromTheScript)
+{
+    ScriptedUserPort port;
+    port.answerFile(std::filesystem::path("/data/Flock Export.csv"));
+    port.answerFile(std::nullopt);
+    port.answerFolder(std::filesystem::path("/backups"));
+
+    auto first = port.chooseFile("Export to", "/data", "CSV files|*.csv", true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, std::filesystem::path("/data/Flock Export.csv"));
+    EXPECT_FALSE(port.chooseFile("Import from", "/data", "All files|*.*", false));
+    EXPECT_EQ(port.chooseFolder("Back up to", "/home"), std::filesystem::path("/backups"));
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+
+    const auto all = port.entries();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].kind, Kind::ChooseFile);
+    EXPECT_EQ(all[0].caption, "Export to");
+    EXPECT_EQ(all[0].filter, "CSV files|*.csv");
+    EXPECT_TRUE(all[0].forSaving);
+    EXPECT_EQ(all[0].startFolder, std::filesystem::path("/data"));
+    EXPECT_FALSE(all[1].forSaving);
+    EXPECT_FALSE(all[1].chosen);
+    EXPECT_EQ(all[2].kind, Kind::ChooseFolder);
+    EXPECT_EQ(all[2].chosen, std::filesystem::path("/backups"));
+    EXPECT_TRUE(port.messages().empty());
+
+    const std::string fault = faultText([&] { port.chooseFolder("Restore from", "/home"); });
+    EXPECT_NE(fault.find("Restore from"), std::string::npos) << fault;
+    EXPECT_THROW(port.chooseFile("Import from", "/data", "*.txt", false), std::logic_error);
+}
+
+TEST(ScriptedUserPortTest, ProgressCancelsFromTheScriptedStepOn)
+{
+    ScriptedUserPort port;
+    port.cancelProgressAt(3);
+    EXPECT_EQ(port.unusedAnswers(), 1u);
+
+    int worked = 0;
+    {
+        ProgressScope progress(port, "Compiling", 10);
+        for (int i = 1; i <= 10; ++i) {
+            if (!progress.step(i, "Animal " + std::to_string(i)))
+                break;
+            ++worked;
+        }
+        EXPECT_TRUE(progress.cancelled());
+        EXPECT_FALSE(progress.step(4));   // stays cancelled without asking again
+    }
+    EXPECT_EQ(worked, 2);
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+
+    const auto all = port.entries();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].kind, Kind::ProgressStart);
+    EXPECT_EQ(all[0].caption, "Compiling");
+    EXPECT_EQ(all[0].count, 10);
+    EXPECT_EQ(all[1].kind, Kind::ProgressStep);
+    EXPECT_EQ(all[1].count, 1);
+    EXPECT_EQ(all[1].text, "Animal 1");
+    EXPECT_FALSE(all[2].cancelled);
+    EXPECT_TRUE(all[3].cancelled);
+    EXPECT_EQ(all[3].count, 3);
+    EXPECT_EQ(all[4].kind, Kind::ProgressFinish);
+
+    // Without a ProgressScope, steps after the cancel keep returning false
+    // until the progress is finished; the next progress runs to its end.
+    port.clear();
+    port.cancelProgressAt(1);
+    port.progressStart("Import", 3);
+    EXPECT_FALSE(port.progressStep(1));
+    EXPECT_FALSE(port.progressStep(2));
+    port.progressFinish();
+    port.progressStart("Import", 3);
+    EXPECT_TRUE(port.progressStep(1));
+    EXPECT_TRUE(port.progressStep(2));
+    port.progressFinish();
+}
+
+TEST(ScriptedUserPortTest, ProgressScopeFinishesWhenWorkThrows)
+{
+    ScriptedUserPort port;
+    try {
+        ProgressScope progress(port, "Import", 5);
+        progress.step(1);
+        throw std::runtime_error("read error");
+    } catch (const std::runtime_error&) {
+    }
+    const auto all = port.entries();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back().kind, Kind::ProgressFinish);
+
+    port.clear();
+    {
+        ProgressScope progress(port, "Import", 5);
+        progress.finish();
+    }
+    EXPECT_EQ(port.entries().size(), 2u);   // finished once, not again
+}
+
+TEST(ScriptedUserPortTest, CountsUnusedAnswersAndClears)
+{
+    ScriptedUserPort port;
+    port.answer(Button::Yes);
+    port.answer(Button::No);
+    port.answerFile(std::nullopt);
+    port.answerFolder(std::nullopt);
+    EXPECT_EQ(port.unusedAnswers(), 4u);
+
+    port.askYesNo("First?", "Q");
+    EXPECT_EQ(port.unusedAnswers(), 3u);
+
+    port.clear();
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+    EXPECT_TRUE(port.entries().empty());
+    EXPECT_THROW(port.lastMessage(), std::logic_error);
+    EXPECT_THROW(port.askYesNo("Second?", "Q"), std::logic_error);
+}
+
+TEST(ScriptedUserPortTest, RecordsFromSeveralThreads)
+{
+    ScriptedUserPort port;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    for (int i = 0; i < kThreads * kEach; ++i)
+        port.answer(Button::Yes);
+
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&port] {
+            for (int i = 0; i < kEach; ++i) {
+                port.progressStep(i);
+                port.askYesNo("Go on?", "Worker");
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+
+    EXPECT_EQ(port.entries().size(), static_cast<std::size_t>(2 * kThreads * kEach));
+    EXPECT_EQ(port.messages().size(), static_cast<std::size_t>(kThreads * kEach));
+    EXPECT_EQ(port.unusedAnswers(), 0u);
+}
+
+TEST(ScriptedUserPortTest, NamesButtons)
+{
+    EXPECT_EQ(buttonNames(Button::Yes | Button::No | Button::Cancel), "Yes|No|Cancel");
+    EXPECT_EQ(buttonNames(Button::Ok), "Ok");
+    EXPECT_EQ(buttonNames(0), "none");
+    EXPECT_EQ(buttonNames(Button::Help | 256), "Help|256");
+}
+
+}  // namespace
+}  // namespace vlk
