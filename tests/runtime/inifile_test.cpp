@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tempdir.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -16,42 +18,18 @@
 
 namespace vlk {
 namespace {
+using test::TempDir;
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vlk-ini-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string slurp(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::readFile(p);
 }
 
 void spit(const fs::path& p, std::string_view bytes)
 {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
+    test::writeFile(p, bytes);
 }
 
 std::vector<std::string> entries(const fs::path& dir)
@@ -64,7 +42,7 @@ std::vector<std::string> entries(const fs::path& dir)
 
 class IniFileTest : public testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"ini"};
     fs::path file = dir.path() / "VLK_PRG.INI";
 };
 

@@ -1,0 +1,50 @@
+# Dictionaries generated from declaration files (*.vdd) by vlk_dictgen.
+#
+# vlk_generate_dictionary(<target>
+#     OUTPUT_DIR <dir>          where the generated files go
+#     [INCLUDE_DIR <dir>]       put on the include path; default ${CMAKE_BINARY_DIR}/gen, so that
+#                               OUTPUT_DIR gen/dictionary/generated is included as
+#                               "dictionary/generated/ADATA01A.h"
+#     [NAMESPACE <ns>]          of the generated code and its allTables(); default vlk::dict
+#     FILES <file.vdd...>       may be empty: the catalogue is then empty
+#     [DEPENDS <libraries...>])
+#
+# Makes <target> a logic library of the generated sources. The names of the
+# generated files follow from the declaration files' names, so the caller
+# globs them with CONFIGURE_DEPENDS. One command writes them all: it reads
+# every file because tables refer to each other, and it rewrites only files
+# whose text changed, so with the files as BYPRODUCTS Ninja's restat rebuilds
+# only what depends on a changed table.
+function(vlk_generate_dictionary target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR;INCLUDE_DIR;NAMESPACE" "FILES;DEPENDS" ${ARGN})
+  if(NOT ARG_OUTPUT_DIR)
+    message(FATAL_ERROR "vlk_generate_dictionary(${target}): OUTPUT_DIR is required")
+  endif()
+  if(NOT ARG_INCLUDE_DIR)
+    set(ARG_INCLUDE_DIR "${CMAKE_BINARY_DIR}/gen")
+  endif()
+  if(NOT ARG_NAMESPACE)
+    set(ARG_NAMESPACE "vlk::dict")
+  endif()
+
+  set(sources "${ARG_OUTPUT_DIR}/catalogue.cpp")
+  set(byproducts "${ARG_OUTPUT_DIR}/catalogue.cpp" "${ARG_OUTPUT_DIR}/tables.h")
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(label "${file}" NAME_WE)
+    list(APPEND sources "${ARG_OUTPUT_DIR}/${label}.cpp")
+    list(APPEND byproducts "${ARG_OUTPUT_DIR}/${label}.h" "${ARG_OUTPUT_DIR}/${label}.cpp")
+  endforeach()
+
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    BYPRODUCTS ${byproducts}
+    COMMAND vlk_dictgen --out "${ARG_OUTPUT_DIR}" --namespace "${ARG_NAMESPACE}" ${ARG_FILES}
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS vlk_dictgen ${ARG_FILES}
+    COMMENT "Generating the dictionary ${target}"
+    VERBATIM)
+
+  vlk_logic_library(${target} SOURCES ${sources} "${stamp}" DEPENDS vlk_runtime ${ARG_DEPENDS})
+  target_include_directories(${target} PUBLIC "${ARG_INCLUDE_DIR}")
+endfunction()

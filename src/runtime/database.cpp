@@ -1,0 +1,167 @@
+#include "runtime/database.h"
+
+#include <sqlite3.h>
+
+#include "runtime/tablesql.h"
+
+namespace vlk {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+bool attach(sqlite3* db, const std::filesystem::path& file, const char* schema, std::string* error)
+{
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("ATTACH DATABASE ? AS ") + schema;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(db);
+        return false;
+    }
+    const std::string name = file.string();
+    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        if (error) *error = "cannot open " + name + ": " + sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mode, std::string* error)
+{
+    std::error_code ec;
+    if (mode == OpenMode::Existing && !std::filesystem::exists(paths.data, ec)) {
+        if (error) *error = "the data set's database " + paths.data.string() + " does not exist";
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->paths_ = paths;
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::CreateData ? SQLITE_OPEN_CREATE : 0)
+                      | SQLITE_OPEN_NOMUTEX;
+    const std::string dataName = paths.data.string();
+    if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, nullptr) != SQLITE_OK) {
+        if (error) *error = "cannot open " + dataName + ": " + (db->db_ ? sqlite3_errmsg(db->db_) : "out of memory");
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db->db_, 1);
+    sqlite3_busy_timeout(db->db_, kBusyTimeoutMs);
+    if (!paths.program.empty() && !attach(db->db_, paths.program, "prg", error)) return nullptr;
+    if (!paths.work.empty() && !attach(db->db_, paths.work, "wrk", error)) return nullptr;
+    // Rollback journals make a commit over attached databases atomic; the
+    // work database holds only scratch rows of this run.
+    db->exec("PRAGMA main.journal_mode = DELETE");
+    db->exec("PRAGMA main.synchronous = FULL");
+    // A flock's animal table carries dozens of indexes; a browse or a key
+    // walk over it should not wait on the disk for every row.
+    db->exec("PRAGMA main.cache_size = -65536");
+    db->exec("PRAGMA temp_store = MEMORY");
+    if (!paths.program.empty()) {
+        db->exec("PRAGMA prg.journal_mode = DELETE");
+        db->exec("PRAGMA prg.synchronous = FULL");
+    }
+    if (!paths.work.empty()) db->exec("PRAGMA wrk.synchronous = OFF");
+    return db;
+}
+
+Database::~Database()
+{
+    tables_.clear();
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    if (db_) sqlite3_close(db_);
+}
+
+sqlite3_stmt* Database::prepare(std::string_view sql)
+{
+    auto it = statements_.find(std::string(sql));
+    if (it != statements_.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+        != SQLITE_OK)
+        return nullptr;
+    statements_.emplace(std::string(sql), st);
+    return st;
+}
+
+int Database::exec(std::string_view sql)
+{
+    return sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr);
+}
+
+std::string Database::errorText() const
+{
+    return sqlite3_errmsg(db_);
+}
+
+std::string_view Database::schemaFor(Location location) const
+{
+    switch (location) {
+    case Location::Program: return paths_.program.empty() ? "main" : "prg";
+    case Location::User: return paths_.userTablesInData || paths_.program.empty() ? "main" : "prg";
+    case Location::Work: return paths_.work.empty() ? "main" : "wrk";
+    default: return "main";
+    }
+}
+
+TableSql& Database::tableSql(const TableDecl& decl)
+{
+    const TableDecl& main = decl.main();
+    auto& slot = tables_[&main];
+    if (!slot) slot = std::make_unique<TableSql>(*this, main);
+    return *slot;
+}
+
+bool Database::createTables(std::span<const TableDecl* const> decls)
+{
+    if (begin() != SQLITE_OK) return false;
+    for (const TableDecl* d : decls) {
+        if (d->isAlias() || d->location == Location::Import || d->location == Location::Export) continue;
+        if (!tableSql(*d).ensureCreated()) {
+            rollback();
+            return false;
+        }
+    }
+    return commit() == SQLITE_OK;
+}
+
+int Database::begin()
+{
+    const int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT vlk" + std::to_string(depth_));
+    if (rc == SQLITE_OK) ++depth_;
+    return rc;
+}
+
+int Database::commit()
+{
+    if (depth_ == 0) return SQLITE_MISUSE;
+    const int rc = depth_ == 1 ? exec("COMMIT") : exec("RELEASE vlk" + std::to_string(depth_ - 1));
+    if (rc == SQLITE_OK) {
+        --depth_;
+    } else if (depth_ == 1) {
+        // A commit that fails (a lock that never cleared) leaves nothing half written.
+        rollback();
+    }
+    return rc;
+}
+
+void Database::rollback()
+{
+    if (depth_ == 0) return;
+    if (depth_ == 1) {
+        exec("ROLLBACK");
+    } else {
+        const std::string name = "vlk" + std::to_string(depth_ - 1);
+        exec("ROLLBACK TO " + name);
+        exec("RELEASE " + name);
+    }
+    --depth_;
+    ++writes_;   // whatever was cached may now be stale
+}
+
+}  // namespace vlk

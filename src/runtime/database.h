@@ -1,0 +1,120 @@
+// One connection to a data set's tables.
+//
+// The data folder's database is the main one; the program folder's database
+// (system tables, and user tables in the single-user arrangement) and the
+// run's work database are attached to it, so one transaction spans them all.
+// Rollback-journal mode keeps a commit across attached databases atomic. A
+// connection belongs to one thread: each window or worker that writes opens
+// its own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/tabledecl.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vlk {
+
+class TableSql;
+
+struct DatabasePaths {
+    std::filesystem::path data;      // the data set's database
+    std::filesystem::path program;   // the program folder's database; empty: program tables live in data
+    std::filesystem::path work;      // the run's work database; empty: work tables live in data
+    bool userTablesInData = false;   // the Buro User arrangement: one set of user tables per data set
+};
+
+enum class OpenMode {
+    Existing,      // the data set's database must exist
+    CreateData,    // create the data set's database (a new data set)
+};
+
+class Database {
+public:
+    // nullptr with `error` set when the databases cannot be opened; a missing
+    // data set database is an error unless it is being created.
+    static std::unique_ptr<Database> open(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const DatabasePaths& paths() const { return paths_; }
+
+    // A prepared statement, kept for the life of the connection; reset before
+    // it is handed out. nullptr when the SQL does not compile.
+    sqlite3_stmt* prepare(std::string_view sql);
+    // Runs SQL without results; SQLITE_OK or the error code.
+    int exec(std::string_view sql);
+    std::string errorText() const;
+
+    // The schema ("main", "prg", "wrk") a table of `location` lives in.
+    std::string_view schemaFor(Location location) const;
+    // The statements of a main table, its table and indexes created on first use.
+    TableSql& tableSql(const TableDecl& decl);
+    // Creates every table of the list that is missing (a new database).
+    bool createTables(std::span<const TableDecl* const> decls);
+
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones savepoints.
+    int begin();
+    int commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+
+    // Counts writes, so cached reads can tell when they may be stale.
+    std::uint64_t writeCount() const { return writes_; }
+    void noteWrite() { ++writes_; }
+
+private:
+    Database() = default;
+
+    sqlite3* db_ = nullptr;
+    DatabasePaths paths_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<const TableDecl*, std::unique_ptr<TableSql>> tables_;
+    int depth_ = 0;
+    std::uint64_t writes_ = 0;
+};
+
+// Runs a group of writes as one transaction; rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db), rc_(db.begin()) {}
+    ~Transaction()
+    {
+        if (active()) db_.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool started() const { return rc_ == 0; }
+    int commit()
+    {
+        if (!active()) return rc_;
+        done_ = true;
+        return db_.commit();
+    }
+    void rollback()
+    {
+        if (!active()) return;
+        done_ = true;
+        db_.rollback();
+    }
+
+private:
+    bool active() const { return rc_ == 0 && !done_; }
+
+    Database& db_;
+    int rc_;
+    bool done_ = false;
+};
+
+}  // namespace vlk

@@ -1,0 +1,73 @@
+// A data context: the table and relation managers of one window or
+// procedure.
+//
+// Each window or procedure works through a context of its own, so its record
+// buffers and positions are its own; contexts on one thread may share a
+// database connection. Managers are made on first use, so a context costs
+// only what its owner touches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "runtime/tabledecl.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk {
+
+class Database;
+class ErrorManager;
+class RelationManager;
+class UserPort;
+
+// A typed view of a table manager: rec() is the generated record struct.
+template <class Tag>
+class Table {
+public:
+    explicit Table(TableManager& manager) : manager_(&manager) {}
+    typename Tag::Record& rec() { return *static_cast<typename Tag::Record*>(manager_->record()); }
+    TableManager* operator->() const { return manager_; }
+    TableManager& manager() const { return *manager_; }
+
+private:
+    TableManager* manager_;
+};
+
+class DataContext {
+public:
+    DataContext(Database& db, ErrorManager& errors);
+    ~DataContext();
+    DataContext(const DataContext&) = delete;
+    DataContext& operator=(const DataContext&) = delete;
+
+    Database& db() const { return db_; }
+    ErrorManager& errors() const { return errors_; }
+
+    TableManager& manager(const TableDecl& decl);
+    RelationManager& relation(const TableDecl& decl);
+
+    template <class Tag>
+    Table<Tag> access()
+    {
+        return Table<Tag>(manager(Tag::decl()));
+    }
+    template <class Tag>
+    RelationManager& relate()
+    {
+        return relation(Tag::decl());
+    }
+
+    // The request protocol between a caller and the form or lookup it opens.
+    std::uint8_t GLOBALREQUEST = 0;
+    std::uint8_t GLOBALRESPONSE = 0;
+    std::int32_t VCRREQUEST = 0;
+
+private:
+    Database& db_;
+    ErrorManager& errors_;
+    std::unordered_map<const TableDecl*, std::unique_ptr<TableManager>> managers_;
+    std::unordered_map<const TableDecl*, std::unique_ptr<RelationManager>> relations_;
+};
+
+}  // namespace vlk

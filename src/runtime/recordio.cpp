@@ -1,0 +1,363 @@
+#include "runtime/recordio.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "runtime/date.h"
+#include "runtime/fixedstring.h"
+
+namespace vlk {
+namespace {
+
+template <class T>
+T& at(const TableDecl& decl, void* record, int field, int element)
+{
+    return *static_cast<T*>(decl.fieldAddress(record, field, element));
+}
+
+template <class T>
+const T& at(const TableDecl& decl, const void* record, int field, int element)
+{
+    return *static_cast<const T*>(decl.fieldAddress(const_cast<void*>(record), field, element));
+}
+
+const FieldDecl& fieldOf(const TableDecl& decl, int field)
+{
+    return decl.fields[static_cast<std::size_t>(field)];
+}
+
+// Range of the integer types, for assignments by name.
+bool integerFits(FieldType type, std::int64_t v)
+{
+    switch (type) {
+    case FieldType::BYTE: return v >= 0 && v <= 255;
+    case FieldType::SHORT: return v >= -32768 && v <= 32767;
+    case FieldType::USHORT: return v >= 0 && v <= 65535;
+    case FieldType::LONG:
+    case FieldType::DATE:
+    case FieldType::TIME: return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+    case FieldType::ULONG: return v >= 0 && v <= std::numeric_limits<std::uint32_t>::max();
+    default: return true;
+    }
+}
+
+void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
+{
+    switch (fieldOf(decl, field).type) {
+    case FieldType::BYTE: at<std::uint8_t>(decl, record, field, element) = static_cast<std::uint8_t>(v); break;
+    case FieldType::SHORT: at<std::int16_t>(decl, record, field, element) = static_cast<std::int16_t>(v); break;
+    case FieldType::USHORT: at<std::uint16_t>(decl, record, field, element) = static_cast<std::uint16_t>(v); break;
+    case FieldType::LONG: at<std::int32_t>(decl, record, field, element) = static_cast<std::int32_t>(v); break;
+    case FieldType::ULONG: at<std::uint32_t>(decl, record, field, element) = static_cast<std::uint32_t>(v); break;
+    case FieldType::DATE: at<Date>(decl, record, field, element) = Date(static_cast<std::int32_t>(v)); break;
+    case FieldType::TIME: at<Time>(decl, record, field, element) = Time(static_cast<std::int32_t>(v)); break;
+    default: break;
+    }
+}
+
+std::int64_t getInteger(const TableDecl& decl, const void* record, int field, int element)
+{
+    switch (fieldOf(decl, field).type) {
+    case FieldType::BYTE: return at<std::uint8_t>(decl, record, field, element);
+    case FieldType::SHORT: return at<std::int16_t>(decl, record, field, element);
+    case FieldType::USHORT: return at<std::uint16_t>(decl, record, field, element);
+    case FieldType::LONG: return at<std::int32_t>(decl, record, field, element);
+    case FieldType::ULONG: return at<std::uint32_t>(decl, record, field, element);
+    case FieldType::DATE: return at<Date>(decl, record, field, element).count();
+    case FieldType::TIME: return at<Time>(decl, record, field, element).count();
+    default: return 0;
+    }
+}
+
+bool isText(FieldType t)
+{
+    return t == FieldType::STRING || t == FieldType::CSTRING;
+}
+
+bool isReal(FieldType t)
+{
+    return t == FieldType::SREAL || t == FieldType::REAL || t == FieldType::BFLOAT4;
+}
+
+}  // namespace
+
+SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) {
+        const std::string& s = at<std::string>(decl, record, field, element);
+        return std::string(clip(assignString(s, f.textLength())));
+    }
+    if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
+        return static_cast<double>(at<float>(decl, record, field, element));
+    if (f.type == FieldType::REAL) return at<double>(decl, record, field, element);
+    if (f.type == FieldType::DECIMAL) {
+        const Decimal& d = at<Decimal>(decl, record, field, element);
+        try {
+            return d.rounded(f.places).units();
+        } catch (const DecimalOverflow&) {
+            return std::int64_t{0};
+        }
+    }
+    return getInteger(decl, record, field, element);
+}
+
+void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(st, index, *i);
+    else if (const auto* d = std::get_if<double>(&value))
+        sqlite3_bind_double(st, index, *d);
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void bindElement(sqlite3_stmt* st, int index, const TableDecl& decl, const void* record, int field, int element)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) {
+        // The buffer was normalised before a write, so the text is already cut.
+        const std::string_view s = clip(at<std::string>(decl, record, field, element));
+        sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    bindSqlValue(st, index, elementSqlValue(decl, record, field, element));
+}
+
+void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* record, int field, int element)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        at<std::string>(decl, record, field, element).assign(text ? text : "",
+                                                             static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+    } else if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4) {
+        at<float>(decl, record, field, element) = static_cast<float>(sqlite3_column_double(st, column));
+    } else if (f.type == FieldType::REAL) {
+        at<double>(decl, record, field, element) = sqlite3_column_double(st, column);
+    } else if (f.type == FieldType::DECIMAL) {
+        at<Decimal>(decl, record, field, element) = Decimal::fromUnits(sqlite3_column_int64(st, column), f.places);
+    } else {
+        setInteger(decl, record, field, element, sqlite3_column_int64(st, column));
+    }
+}
+
+void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) {
+        std::string text;
+        if (const auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (const auto* i = std::get_if<std::int64_t>(&value))
+            text = std::to_string(*i);
+        at<std::string>(decl, record, field, element) = assignString(text, f.textLength());
+        return;
+    }
+    std::int64_t v = 0;
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        v = *i;
+    else if (const auto* d = std::get_if<double>(&value))
+        v = static_cast<std::int64_t>(*d);
+    else if (auto parsed = Decimal::parse(std::get<std::string>(value)))
+        v = parsed->truncated();
+    if (isReal(f.type)) {
+        setFieldValue(decl, record, field, element, FieldValue(static_cast<double>(v)));
+    } else if (f.type == FieldType::DECIMAL) {
+        at<Decimal>(decl, record, field, element) = Decimal::fromUnits(v, f.places);
+    } else {
+        setInteger(decl, record, field, element, v);
+    }
+}
+
+void clearRecord(const TableDecl& decl, void* record)
+{
+    for (std::size_t fi = 0; fi < decl.fields.size(); ++fi) {
+        const FieldDecl& f = decl.fields[fi];
+        const int field = static_cast<int>(fi);
+        for (int e = 0; e < f.elements(); ++e) {
+            if (isText(f.type))
+                at<std::string>(decl, record, field, e).clear();
+            else if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
+                at<float>(decl, record, field, e) = 0;
+            else if (f.type == FieldType::REAL)
+                at<double>(decl, record, field, e) = 0;
+            else if (f.type == FieldType::DECIMAL)
+                at<Decimal>(decl, record, field, e) = Decimal::fromUnits(0, f.places);
+            else
+                setInteger(decl, record, field, e, 0);
+        }
+    }
+    for (std::size_t m = 0; m < decl.memos.size(); ++m)
+        static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m)))->clear();
+}
+
+bool normaliseRecord(const TableDecl& decl, void* record, int* failedField)
+{
+    for (std::size_t fi = 0; fi < decl.fields.size(); ++fi) {
+        const FieldDecl& f = decl.fields[fi];
+        const int field = static_cast<int>(fi);
+        for (int e = 0; e < f.elements(); ++e) {
+            if (isText(f.type)) {
+                std::string& s = at<std::string>(decl, record, field, e);
+                s = assignString(s, f.textLength());
+            } else if (f.type == FieldType::DECIMAL) {
+                Decimal& d = at<Decimal>(decl, record, field, e);
+                const auto fitted = d.tryFitted({f.digits, f.places});
+                if (!fitted) {
+                    if (failedField) *failedField = field;
+                    return false;
+                }
+                d = *fitted;
+            }
+        }
+    }
+    for (std::size_t m = 0; m < decl.memos.size(); ++m) {
+        auto* s = static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m)));
+        *s = assignString(*s, decl.memos[m].size);
+    }
+    return true;
+}
+
+FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, int element)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) return at<std::string>(decl, record, field, element);
+    if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4)
+        return static_cast<double>(at<float>(decl, record, field, element));
+    if (f.type == FieldType::REAL) return at<double>(decl, record, field, element);
+    if (f.type == FieldType::DECIMAL) return at<Decimal>(decl, record, field, element);
+    return getInteger(decl, record, field, element);
+}
+
+bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) {
+        std::string text;
+        if (const auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (const auto* i = std::get_if<std::int64_t>(&value))
+            text = std::to_string(*i);
+        else if (const auto* d = std::get_if<Decimal>(&value))
+            text = d->toString();
+        else {
+            char buf[64];
+            const auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(value));
+            text.assign(buf, r.ptr);
+        }
+        at<std::string>(decl, record, field, element) = assignString(text, f.textLength());
+        return true;
+    }
+    // Everything else takes a number.
+    std::optional<Decimal> number;
+    double real = 0;
+    bool isRealValue = false;
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+        number = Decimal::fromInt(*i);
+    else if (const auto* d = std::get_if<Decimal>(&value))
+        number = *d;
+    else if (const auto* r = std::get_if<double>(&value)) {
+        real = *r;
+        isRealValue = true;
+    } else {
+        number = Decimal::parse(std::get<std::string>(value));
+        if (!number) return false;
+    }
+    if (isReal(f.type)) {
+        const double v = isRealValue ? real : number->toDouble();
+        if (f.type == FieldType::REAL)
+            at<double>(decl, record, field, element) = v;
+        else
+            at<float>(decl, record, field, element) = static_cast<float>(v);
+        return true;
+    }
+    try {
+        if (isRealValue) {
+            if (!std::isfinite(real)) return false;
+            number = Decimal::fromDouble(real, f.type == FieldType::DECIMAL ? f.places : 0);
+        }
+        if (f.type == FieldType::DECIMAL) {
+            const auto fitted = number->tryFitted({f.digits, f.places});
+            if (!fitted) return false;
+            at<Decimal>(decl, record, field, element) = *fitted;
+            return true;
+        }
+        // Integers take the whole part, as an assignment to an integer does.
+        const std::int64_t v = number->truncated();
+        if (!integerFits(f.type, v)) return false;
+        setInteger(decl, record, field, element, v);
+        return true;
+    } catch (const DecimalOverflow&) {
+        return false;
+    }
+}
+
+namespace {
+
+// A name with the table's prefix ("ADAMD:ANIMNUMB") or without; nullopt when
+// it carries another table's prefix.
+std::optional<std::string_view> withoutPrefix(const TableDecl& decl, std::string_view name)
+{
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return name;
+    if (!equalKeyText(name.substr(0, colon), decl.prefix)) return std::nullopt;
+    return name.substr(colon + 1);
+}
+
+template <class Items>
+int findNamed(const Items& items, std::string_view name)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (equalKeyText(items[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+int findField(const TableDecl& decl, std::string_view name)
+{
+    const auto bare = withoutPrefix(decl, name);
+    return bare ? findNamed(decl.fields, *bare) : -1;
+}
+
+int findKey(const TableDecl& decl, std::string_view name)
+{
+    const auto bare = withoutPrefix(decl, name);
+    return bare ? findNamed(decl.keys, *bare) : -1;
+}
+
+std::string elementCheckText(const TableDecl& decl, const void* record, int field)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) return std::string(clip(at<std::string>(decl, record, field, 0)));
+    if (f.type == FieldType::DECIMAL) return at<Decimal>(decl, record, field, 0).toString();
+    if (isReal(f.type)) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(getFieldValue(decl, record, field)));
+        return std::string(buf, r.ptr);
+    }
+    return std::to_string(getInteger(decl, record, field, 0));
+}
+
+std::optional<Decimal> elementNumber(const TableDecl& decl, const void* record, int field)
+{
+    const FieldDecl& f = fieldOf(decl, field);
+    if (isText(f.type)) return Decimal::parse(clip(at<std::string>(decl, record, field, 0)));
+    if (f.type == FieldType::DECIMAL) return at<Decimal>(decl, record, field, 0);
+    if (isReal(f.type)) {
+        try {
+            return Decimal::fromDouble(std::get<double>(getFieldValue(decl, record, field)), 6);
+        } catch (const DecimalOverflow&) {
+            return std::nullopt;
+        }
+    }
+    return Decimal::fromInt(getInteger(decl, record, field, 0));
+}
+
+}  // namespace vlk

@@ -1,0 +1,54 @@
+// Moving field values between typed records, SQL statements and the
+// by-name access that reports and imports use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "runtime/decimal.h"
+#include "runtime/tabledecl.h"
+
+struct sqlite3_stmt;
+
+namespace vlk {
+
+// A field element's value as SQL holds it: integers (dates, times and the
+// units of decimals included), reals, text.
+using SqlValue = std::variant<std::int64_t, double, std::string>;
+
+// A field element's value by name: dates and times as their counts.
+using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;
+
+// Record buffer access, element by element.
+SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element);
+void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
+void bindElement(sqlite3_stmt* st, int index, const TableDecl& decl, const void* record, int field, int element);
+void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* record, int field, int element);
+// Sets an element from an SQL value of a field of possibly another type
+// (a link or key copied between tables).
+void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value);
+
+// Blanks and zeroes every field and memo.
+void clearRecord(const TableDecl& decl, void* record);
+// Cuts texts to their field's length and rounds decimals to their places;
+// false, naming the field in `failedField`, when a decimal does not fit.
+bool normaliseRecord(const TableDecl& decl, void* record, int* failedField = nullptr);
+
+FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, int element = 0);
+// Assigns with the field's own rules (texts cut, decimals rounded); false
+// when the value cannot be taken (not a number, out of the type's range).
+bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value);
+
+// The field called `name` ("ADAMD:ANIMNUMB" or "ANIMNUMB", any case); -1 if none.
+int findField(const TableDecl& decl, std::string_view name);
+int findKey(const TableDecl& decl, std::string_view name);
+
+// The text a list check looks up: clipped text, or the digits of a number.
+std::string elementCheckText(const TableDecl& decl, const void* record, int field);
+// The value as an exact decimal, for range checks; nullopt for text that is not a number.
+std::optional<Decimal> elementNumber(const TableDecl& decl, const void* record, int field);
+
+}  // namespace vlk

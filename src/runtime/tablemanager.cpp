@@ -1,0 +1,504 @@
+#include "runtime/tablemanager.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <optional>
+
+#include "runtime/datacontext.h"
+#include "runtime/database.h"
+#include "runtime/tablesql.h"
+
+namespace vlk {
+namespace {
+
+constexpr int kFirstBatch = 8;
+constexpr int kBatch = 64;
+
+// Resets a cached statement when the operation is done with it, so no read
+// lock outlives the call.
+struct StatementScope {
+    sqlite3_stmt* st;
+    ~StatementScope()
+    {
+        if (st) sqlite3_reset(st);
+    }
+};
+
+void readRow(sqlite3_stmt* st, const TableSql& sql, const TableDecl& decl, void* record)
+{
+    const auto& columns = sql.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const int col = static_cast<int>(i) + 1;
+        if (c.field >= 0) {
+            readElement(st, col, decl, record, c.field, c.element);
+        } else {
+            auto* memo = static_cast<std::string*>(decl.memoAddress(record, c.element));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            memo->assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        }
+    }
+}
+
+void bindRow(sqlite3_stmt* st, const TableSql& sql, const TableDecl& decl, const void* record)
+{
+    const auto& columns = sql.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const int index = static_cast<int>(i) + 1;
+        if (c.field >= 0) {
+            bindElement(st, index, decl, record, c.field, c.element);
+        } else {
+            const auto* memo = static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(record), c.element));
+            sqlite3_bind_text(st, index, memo->data(), static_cast<int>(memo->size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+RecordPtr makeRecord(const TableDecl& decl)
+{
+    return RecordPtr(decl.newRecord(), RecordDeleter{&decl});
+}
+
+TableManager::TableManager(DataContext& context, const TableDecl& decl)
+    : context_(context), decl_(decl), record_(makeRecord(decl))
+{
+}
+
+TableManager::~TableManager() = default;
+
+TableSql& TableManager::sql()
+{
+    if (!sql_) {
+        sql_ = &context_.db().tableSql(decl_);
+        sql_->ensureCreated();
+    }
+    return *sql_;
+}
+
+void TableManager::clear()
+{
+    clearRecord(decl_, record_.get());
+}
+
+SqlValue TableManager::componentValue(int key, int component) const
+{
+    const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(key)].components[static_cast<std::size_t>(component)];
+    return elementSqlValue(decl_, record_.get(), kc.field, 0);
+}
+
+int TableManager::fetch(KeyId key)
+{
+    TableSql& s = sql();
+    sqlite3_stmt* st = s.fetchByKey(key.index);
+    if (!st) return ErrorCode::DataError;
+    StatementScope scope{st};
+    const auto& k = decl_.keys[static_cast<std::size_t>(key.index)];
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        bindSqlValue(st, static_cast<int>(i) + 1, componentValue(key.index, static_cast<int>(i)));
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
+    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
+    rowid_ = sqlite3_column_int64(st, 0);
+    readRow(st, s, decl_, record_.get());
+    // A walk may go on from the record found.
+    position_ = WalkPosition{};
+    position_.key = key.index;
+    position_.mode = WalkPosition::Mode::After;
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        position_.values.push_back(componentValue(key.index, static_cast<int>(i)));
+    position_.rowid = rowid_;
+    batchSize_ = batchNext_ = 0;
+    return ErrorCode::None;
+}
+
+int TableManager::readStored(std::int64_t rowid, void* into)
+{
+    TableSql& s = sql();
+    sqlite3_stmt* st = s.selectByRowid();
+    if (!st) return ErrorCode::DataError;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
+    if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
+    readRow(st, s, decl_, into);
+    return ErrorCode::None;
+}
+
+int TableManager::fetchRowid(std::int64_t rowid)
+{
+    const int rc = readStored(rowid, record_.get());
+    if (rc == ErrorCode::None) rowid_ = rowid;
+    return rc;
+}
+
+std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
+{
+    sqlite3_stmt* st = sql().rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));
+    if (!st) return std::nullopt;
+    StatementScope scope{st};
+    for (std::size_t i = 0; i < prefix.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, prefix[i]);
+    std::vector<std::int64_t> rowids;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rowids;
+}
+
+void TableManager::setOrder(KeyId key)
+{
+    position_ = WalkPosition{};
+    position_.key = key.index;
+    batchSize_ = batchNext_ = 0;
+}
+
+void TableManager::setRange(KeyId key, int fixed)
+{
+    setOrder(key);
+    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key.index)].components.size());
+    position_.fixed = fixed < 0 ? 0 : (fixed > n ? n : fixed);
+    for (int i = 0; i < position_.fixed; ++i) position_.fixedValues.push_back(componentValue(key.index, i));
+}
+
+void TableManager::setPosition(KeyId key)
+{
+    if (position_.key != key.index) setOrder(key);
+    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key.index)].components.size());
+    position_.mode = WalkPosition::Mode::From;
+    position_.values.clear();
+    for (int i = position_.fixed; i < n; ++i) position_.values.push_back(componentValue(key.index, i));
+    batchSize_ = batchNext_ = 0;
+}
+
+int TableManager::next()
+{
+    return read(+1);
+}
+
+int TableManager::previous()
+{
+    return read(-1);
+}
+
+int TableManager::fillBatch(bool forward)
+{
+    TableSql& s = sql();
+    const bool positioned = position_.mode != WalkPosition::Mode::Start;
+    sqlite3_stmt* st = s.walk(position_.key, forward, position_.fixed, positioned);
+    if (!st) return -1;
+    StatementScope scope{st};
+    int index = 1;
+    for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
+    if (positioned) {
+        for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
+        std::int64_t rowid = position_.rowid;
+        if (position_.mode == WalkPosition::Mode::From)
+            rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        sqlite3_bind_int64(st, index++, rowid);
+    }
+    const int limit = batchForward_ == forward && batchSize_ > 0 ? kBatch : kFirstBatch;
+    sqlite3_bind_int(st, index, limit);
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (batch_.size() <= static_cast<std::size_t>(count)) {
+            batch_.push_back(makeRecord(decl_));
+            batchRowids_.push_back(0);
+        }
+        batchRowids_[static_cast<std::size_t>(count)] = sqlite3_column_int64(st, 0);
+        readRow(st, s, decl_, batch_[static_cast<std::size_t>(count)].get());
+        ++count;
+    }
+    if (rc != SQLITE_DONE) return -1;
+    batchSize_ = static_cast<std::size_t>(count);
+    batchNext_ = 0;
+    batchForward_ = forward;
+    batchAtEnd_ = count < limit;
+    batchWrites_ = context_.db().writeCount();
+    return count;
+}
+
+int TableManager::read(int step)
+{
+    if (position_.key < 0) return ErrorCode::RecordNotAvailable;
+    const bool forward = step > 0;
+    const bool batchUsable = batchForward_ == forward && batchWrites_ == context_.db().writeCount();
+    if (!batchUsable || batchNext_ >= batchSize_) {
+        if (batchUsable && batchSize_ > 0 && batchAtEnd_) return ErrorCode::NoRecord;
+        if (!batchUsable) batchSize_ = 0;
+        const int n = fillBatch(forward);
+        if (n < 0) return ErrorCode::DataError;
+        if (n == 0) return ErrorCode::NoRecord;
+    }
+    const std::size_t i = batchNext_++;
+    decl_.copyRecord(record_.get(), batch_[i].get());
+    rowid_ = batchRowids_[i];
+    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(position_.key)].components.size());
+    position_.mode = WalkPosition::Mode::After;
+    position_.values.clear();
+    for (int c = position_.fixed; c < n; ++c) position_.values.push_back(componentValue(position_.key, c));
+    position_.rowid = rowid_;
+    return ErrorCode::None;
+}
+
+std::string TableManager::keyDescription(int key) const
+{
+    const std::string_view desc = decl_.keys[static_cast<std::size_t>(key)].description;
+    if (decl_.isAlias()) {
+        const std::string_view mainPrefix = decl_.main().prefix;
+        if (desc.size() > mainPrefix.size() && desc.substr(0, mainPrefix.size()) == mainPrefix
+            && desc[mainPrefix.size()] == ':')
+            return std::string(decl_.prefix) + std::string(desc.substr(mainPrefix.size()));
+    }
+    return std::string(desc);
+}
+
+int TableManager::duplicateKey(std::int64_t exceptRowid)
+{
+    TableSql& s = sql();
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
+        const KeyDecl& key = decl_.keys[k];
+        if (!key.unique()) continue;
+        const int n = static_cast<int>(key.components.size());
+        if (key.optional) {
+            bool allBlank = true;
+            for (int i = 0; i < n; ++i) {
+                const SqlValue v = componentValue(static_cast<int>(k), i);
+                if (const auto* t = std::get_if<std::string>(&v)) allBlank = allBlank && t->empty();
+                else if (const auto* x = std::get_if<std::int64_t>(&v)) allBlank = allBlank && *x == 0;
+                else allBlank = allBlank && std::get<double>(v) == 0;
+            }
+            if (allBlank) continue;
+        }
+        sqlite3_stmt* st = s.duplicateOf(static_cast<int>(k));
+        if (!st) continue;
+        StatementScope scope{st};
+        for (int i = 0; i < n; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
+        sqlite3_bind_int64(st, n + 1, exceptRowid);
+        if (sqlite3_step(st) == SQLITE_ROW) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+int TableManager::reportFailure(int code, int messageId, bool show, std::string_view message)
+{
+    const std::string text = code == ErrorCode::DuplicateKey ? std::string("Creates Duplicate Key")
+                                                             : context_.db().errorText();
+    ErrorManager::setLastError(code, message.empty() ? text : std::string(message), decl_.label);
+    if (show) {
+        MessageArgs args;
+        args.file = decl_.label;
+        args.message = message;
+        args.errorText = message.empty() ? text : message;
+        args.errorCode = code;
+        context_.errors().throwMessage(messageId, args);
+    }
+    return code;
+}
+
+int TableManager::write(bool inserting, bool showErrors)
+{
+    const int failMessage = inserting ? Msg::AddError : Msg::PutError;
+    if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
+    int badField = -1;
+    if (!normaliseRecord(decl_, record_.get(), &badField)) {
+        const std::string text = "The value of " + std::string(decl_.prefix) + ":"
+                                 + std::string(decl_.fields[static_cast<std::size_t>(badField)].name)
+                                 + " is too large for the field";
+        return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
+    }
+    TableSql& s = sql();
+    Database& db = context_.db();
+    bool autoNumbered = false;
+    for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
+    // Numbers taken as highest + 1 are taken inside the inserting transaction;
+    // any other write is a single statement, atomic on its own.
+    std::optional<Transaction> tx;
+    if (autoNumbered) {
+        tx.emplace(db);
+        if (!tx->started()) return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
+        for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
+            const KeyDecl& key = decl_.keys[k];
+            if (!key.autoNumber) continue;
+            sqlite3_stmt* st = s.maxOfKeyLast(static_cast<int>(k));
+            if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+            StatementScope scope{st};
+            const int last = static_cast<int>(key.components.size()) - 1;
+            for (int i = 0; i < last; ++i) bindSqlValue(st, i + 1, componentValue(static_cast<int>(k), i));
+            std::int64_t highest = 0;
+            if (sqlite3_step(st) == SQLITE_ROW) highest = sqlite3_column_int64(st, 0);
+            setElementFromSql(decl_, record_.get(), key.components[static_cast<std::size_t>(last)].field, 0,
+                              SqlValue(highest + 1));
+        }
+    }
+    sqlite3_stmt* st = inserting ? s.insert() : s.update();
+    if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
+    StatementScope scope{st};
+    bindRow(st, s, decl_, record_.get());
+    if (!inserting) sqlite3_bind_int64(st, static_cast<int>(s.columns().size()) + 1, rowid_);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+            const int k = duplicateKey(inserting ? 0 : rowid_);
+            const std::string desc = k >= 0 ? keyDescription(k) : std::string();
+            ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.label);
+            if (showErrors) {
+                MessageArgs args;
+                args.file = decl_.label;
+                args.message = desc;
+                context_.errors().throwMessage(Msg::DuplicateKey, args);
+            }
+            return ErrorCode::DuplicateKey;
+        }
+        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, failMessage, showErrors);
+    }
+    if (!inserting && sqlite3_changes(db.handle()) == 0)
+        return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
+    if (inserting) rowid_ = sqlite3_last_insert_rowid(db.handle());
+    db.noteWrite();
+    if (tx && tx->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
+    return ErrorCode::None;
+}
+
+int TableManager::insert()
+{
+    return write(true, true);
+}
+
+int TableManager::tryInsert()
+{
+    return write(true, false);
+}
+
+int TableManager::update()
+{
+    return write(false, true);
+}
+
+int TableManager::tryUpdate()
+{
+    return write(false, false);
+}
+
+int TableManager::remove()
+{
+    if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
+    TableSql& s = sql();
+    sqlite3_stmt* st = s.remove();
+    if (!st) return ErrorCode::DataError;
+    StatementScope scope{st};
+    sqlite3_bind_int64(st, 1, rowid_);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
+        ErrorManager::setLastError(code, context_.db().errorText(), decl_.label);
+        return code;
+    }
+    if (sqlite3_changes(context_.db().handle()) == 0) return ErrorCode::RecordNotAvailable;
+    context_.db().noteWrite();
+    rowid_ = 0;
+    return ErrorCode::None;
+}
+
+int TableManager::validateField(int fieldNumber, bool handleErrors)
+{
+    if (decl_.isAlias()) {
+        // An alias checks through its main table: the main buffer takes this
+        // record for the check and gets its own back afterwards.
+        TableManager& main = context_.manager(decl_.main());
+        RecordPtr saved = makeRecord(decl_.main());
+        decl_.copyRecord(saved.get(), main.record());
+        main.copyRecordFrom(record_.get());
+        const int result = main.validateField(fieldNumber, handleErrors);
+        main.copyRecordFrom(saved.get());
+        return result;
+    }
+    for (const CheckDecl& check : decl_.checks)
+        if (check.field + 1 == fieldNumber) return checkField(check, handleErrors);
+    return 0;
+}
+
+int TableManager::validateRecord(bool handleErrors)
+{
+    const TableDecl& main = decl_.main();
+    for (const CheckDecl& check : main.checks) {
+        const int result = validateField(check.field + 1, handleErrors);
+        if (result != 0) return result;
+    }
+    return 0;
+}
+
+int TableManager::checkField(const CheckDecl& check, bool handleErrors)
+{
+    constexpr int kNotify = static_cast<int>(Level::Notify);
+    int result = 0;
+    int messageId = 0;
+    switch (check.kind) {
+    case CheckKind::InList: {
+        const std::string wrapped = "]" + elementCheckText(decl_, record_.get(), check.field) + "[";
+        if (check.list.find(wrapped) == std::string_view::npos) result = kNotify;
+        messageId = Msg::FieldNotInList;
+        break;
+    }
+    case CheckKind::InRange:
+    case CheckKind::AtMost: {
+        const auto value = elementNumber(decl_, record_.get(), check.field);
+        const auto low = Decimal::parse(check.low);
+        const auto high = Decimal::parse(check.high);
+        if (!value || (high && *value > *high) || (check.kind == CheckKind::InRange && low && *value < *low))
+            result = kNotify;
+        messageId = check.kind == CheckKind::InRange ? Msg::FieldOutOfRange : Msg::FieldAboveBound;
+        break;
+    }
+    case CheckKind::Exists: {
+        TableManager& other = context_.manager(*check.other);
+        const TableState state = other.saveState();
+        for (const CheckLink& link : check.links) {
+            const KeyComponent& kc =
+                check.other->keys[check.otherKey].components[link.component];
+            setElementFromSql(other.decl(), other.record(), kc.field, 0,
+                              elementSqlValue(decl_, record_.get(), link.field, 0));
+        }
+        if (other.fetch(KeyId{check.otherKey}) != ErrorCode::None) result = kNotify;
+        other.restoreState(state);
+        messageId = Msg::FieldNotInFile;
+        break;
+    }
+    }
+    if (result != 0 && handleErrors) {
+        MessageArgs args;
+        args.field = decl_.fields[check.field].description;
+        args.file = decl_.label;
+        args.message = check.messageText;
+        result = static_cast<int>(context_.errors().throwMessage(messageId, args));
+    }
+    return result;
+}
+
+TableState TableManager::saveState() const
+{
+    TableState state{makeRecord(decl_), rowid_, position_};
+    decl_.copyRecord(state.record.get(), record_.get());
+    return state;
+}
+
+void TableManager::restoreState(const TableState& state)
+{
+    decl_.copyRecord(record_.get(), state.record.get());
+    rowid_ = state.rowid;
+    position_ = state.position;
+    batchSize_ = batchNext_ = 0;
+}
+
+}  // namespace vlk

@@ -1,0 +1,139 @@
+// The table manager: one per declaration and data context, with its own
+// record buffer.
+//
+// It reads and writes the table's records through the buffer, walks a key in
+// either direction from a position or within a range, refuses duplicate keys
+// with the key's description, and runs the declaration's field checks. An
+// alias's manager works on the same table with a buffer of its own and checks
+// its fields through the main table's manager.
+//
+// Operations return 0 or one of the ErrorCode values; the ones named try...
+// and the walks never show a message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/errormanager.h"
+#include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk {
+
+class DataContext;
+class Database;
+class TableSql;
+
+struct RecordDeleter {
+    const TableDecl* decl;
+    void operator()(void* record) const { decl->deleteRecord(record); }
+};
+using RecordPtr = std::unique_ptr<void, RecordDeleter>;
+RecordPtr makeRecord(const TableDecl& decl);
+
+// Where a walk stands.
+struct WalkPosition {
+    int key = -1;
+    int fixed = 0;                          // leading components held equal
+    std::vector<SqlValue> fixedValues;
+    enum class Mode { Start, After, From } mode = Mode::Start;
+    std::vector<SqlValue> values;           // the other components at the position
+    std::int64_t rowid = 0;
+};
+
+struct TableState {
+    RecordPtr record;
+    std::int64_t rowid = 0;
+    WalkPosition position;
+};
+
+class TableManager {
+public:
+    TableManager(DataContext& context, const TableDecl& decl);
+    ~TableManager();
+    TableManager(const TableManager&) = delete;
+    TableManager& operator=(const TableManager&) = delete;
+
+    const TableDecl& decl() const { return decl_; }
+    DataContext& context() const { return context_; }
+    void* record() { return record_.get(); }
+    const void* record() const { return record_.get(); }
+    // The record's identity in the table: set by a read or an insert, 0 when
+    // there is no current record.
+    std::int64_t currentRowid() const { return rowid_; }
+
+    void clear();
+
+    // Reads the first record whose key equals the buffer's key values.
+    int fetch(KeyId key);
+    int fetchRowid(std::int64_t rowid);
+
+    // Walks. setOrder positions before the first record along the key;
+    // setPosition at the buffer's key values (next() returns the first record
+    // at or after them, previous() the last at or before them); setRange
+    // holds the first `fixed` components equal to the buffer's values and
+    // positions at the start of the range.
+    void setOrder(KeyId key);
+    void setPosition(KeyId key);
+    void setRange(KeyId key, int fixed);
+    int next();
+    int previous();
+
+    int insert();
+    int tryInsert();
+    int update();
+    int tryUpdate();
+    int remove();
+
+    // 0 when the field (numbered from 1) passes its check; 5 when not, with
+    // the check's message shown when `handleErrors`.
+    int validateField(int fieldNumber, bool handleErrors);
+    // Every checked field in turn; stops at the first that fails.
+    int validateRecord(bool handleErrors);
+
+    TableState saveState() const;
+    void restoreState(const TableState& state);
+    void copyRecordFrom(const void* other) { decl_.copyRecord(record_.get(), other); }
+
+    // The description message 15 shows for `key`: an alias names its own prefix.
+    std::string keyDescription(int key) const;
+    // The first unique key on which the buffer duplicates another record.
+    int duplicateKey(std::int64_t exceptRowid);
+
+    // The value of the buffer's key component, for binding.
+    SqlValue componentValue(int key, int component) const;
+    // Rowids of the records whose first components of `key` equal `prefix`,
+    // in key order; nullopt when the table cannot be read.
+    std::optional<std::vector<std::int64_t>> rowidsWhere(int key, const std::vector<SqlValue>& prefix);
+    // Reads the stored record `rowid` into `into` (a record of this table),
+    // leaving the buffer and position alone.
+    int readStored(std::int64_t rowid, void* into);
+
+private:
+    TableSql& sql();
+    int read(int step);
+    int fillBatch(bool forward);
+    int write(bool inserting, bool showErrors);
+    int checkField(const CheckDecl& check, bool handleErrors);
+    int reportFailure(int code, int messageId, bool show, std::string_view message = {});
+
+    DataContext& context_;
+    const TableDecl& decl_;
+    TableSql* sql_ = nullptr;
+    RecordPtr record_;
+    std::int64_t rowid_ = 0;
+    WalkPosition position_;
+    // Records read ahead along the walk, valid while nothing was written.
+    std::vector<RecordPtr> batch_;
+    std::vector<std::int64_t> batchRowids_;
+    std::size_t batchNext_ = 0;
+    std::size_t batchSize_ = 0;
+    bool batchForward_ = true;
+    bool batchAtEnd_ = false;
+    std::uint64_t batchWrites_ = 0;
+};
+
+}  // namespace vlk

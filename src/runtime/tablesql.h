@@ -1,0 +1,88 @@
+// The SQL of one table, derived from its declaration.
+//
+// A table's label is its SQL name and a field's name its column; an array
+// takes one column per element (NAME_1, NAME_2, or NAME_1_1 for two
+// dimensions) and a memo one column under its registered name. Text is kept
+// without trailing blanks and compares without regard to case; decimals are
+// kept as exact integer counts of their smallest unit; dates and times as the
+// system's day and time counts. Each key is an index; an optional key is a
+// partial index that leaves out records whose key values are all blank or 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/tabledecl.h"
+
+struct sqlite3_stmt;
+
+namespace vlk {
+
+class Database;
+
+enum class ColumnKind : std::uint8_t { Integer, Real, Text };
+
+ColumnKind columnKind(FieldType type);
+
+struct Column {
+    std::string name;
+    int field;     // -1 for a memo
+    int element;   // array element, or the memo's index
+    ColumnKind kind;
+};
+
+class TableSql {
+public:
+    TableSql(Database& db, const TableDecl& decl);
+
+    const TableDecl& decl() const { return decl_; }
+    const std::string& qualifiedName() const { return qualified_; }
+    const std::vector<Column>& columns() const { return columns_; }
+    // The column of element 0 of `field`; the others follow it.
+    int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
+
+    // CREATE TABLE and CREATE INDEX statements.
+    std::vector<std::string> createStatements() const;
+    bool ensureCreated();
+
+    // Result columns of every read: rowid, then the columns in order.
+    sqlite3_stmt* selectByRowid();
+    sqlite3_stmt* insert();
+    sqlite3_stmt* update();     // columns in order, then the rowid
+    sqlite3_stmt* remove();     // by rowid
+    // Equality on every component of `key`; the first record in key order.
+    sqlite3_stmt* fetchByKey(int key);
+    // Equality on the first `count` components of `key`; rowids only.
+    sqlite3_stmt* rowidsByKeyPrefix(int key, int count);
+    sqlite3_stmt* existsByKeyPrefix(int key, int count);
+    // Another record (rowid bound after the components) with the same key.
+    sqlite3_stmt* duplicateOf(int key);
+    // The highest value of the key's last component among records equal in
+    // the components before it.
+    sqlite3_stmt* maxOfKeyLast(int key);
+    // A walk along `key`: `fixed` leading components equal to bound values;
+    // with `positioned`, only records after the bound position (the key's
+    // other components, then the rowid); `limit` rows at most.
+    sqlite3_stmt* walk(int key, bool forward, int fixed, bool positioned);
+
+    // The key's component columns, and whether all components ascend.
+    const Column& componentColumn(int key, int component) const;
+    std::string optionalCondition(int key) const;
+
+private:
+    std::string keyColumns(int key, bool forward, bool withRowid) const;
+
+    Database& db_;
+    const TableDecl& decl_;
+    std::string schema_;
+    std::string qualified_;
+    std::vector<Column> columns_;
+    std::vector<int> fieldColumn_;
+    std::string selectList_;
+    bool created_ = false;
+    std::unordered_map<std::uint64_t, sqlite3_stmt*> cache_;
+};
+
+}  // namespace vlk

@@ -1,0 +1,60 @@
+// A data set of its own for each test: real SQLite databases in a
+// temporary folder, a scripted user, and a data context over them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        db_ = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::CreateData,
+                             &error);
+        ASSERT_TRUE(db_) << error;
+        ctx_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    void TearDown() override
+    {
+        ctx_.reset();
+        db_.reset();
+    }
+
+    // A second window on the same data: its own buffers and positions.
+    std::unique_ptr<DataContext> otherContext() { return std::make_unique<DataContext>(*db_, errors_); }
+
+    DataContext& ctx() { return *ctx_; }
+    Database& db() { return *db_; }
+
+    // The number of rows of a table, read past the engine.
+    long long count(const std::string& table)
+    {
+        sqlite3_stmt* st = db_->prepare("SELECT COUNT(*) FROM " + table);
+        long long n = -1;
+        if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+        if (st) sqlite3_reset(st);
+        return n;
+    }
+
+    TempDir dir_{"engine"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+};
+
+}  // namespace vlk::test
