@@ -99,6 +99,11 @@ std::string Database::errorText() const
     return sqlite3_errmsg(db_);
 }
 
+void Database::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
 std::string_view Database::schemaFor(Location location) const
 {
     switch (location) {

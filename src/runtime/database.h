@@ -55,6 +55,8 @@ public:
     // Runs SQL without results; SQLITE_OK or the error code.
     int exec(std::string_view sql);
     std::string errorText() const;
+    // How long a write waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
     std::string_view schemaFor(Location location) const;
