@@ -167,6 +167,7 @@ void Database::rollback()
     }
     --depth_;
     ++writes_;   // whatever was cached may now be stale
+    for (auto& entry : tables_) entry.second->forgetCreated();
 }
 
 }  // namespace vlk

@@ -77,10 +77,8 @@ TableManager::~TableManager() = default;
 
 TableSql& TableManager::sql()
 {
-    if (!sql_) {
-        sql_ = &context_.db().tableSql(decl_);
-        sql_->ensureCreated();
-    }
+    if (!sql_) sql_ = &context_.db().tableSql(decl_);
+    sql_->ensureCreated();
     return *sql_;
 }
 

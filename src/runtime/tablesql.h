@@ -46,6 +46,8 @@ public:
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
     bool ensureCreated();
+    // A rollback may have taken back a table created inside the transaction.
+    void forgetCreated() { created_ = false; }
 
     // Result columns of every read: rowid, then the columns in order.
     sqlite3_stmt* selectByRowid();

@@ -243,6 +243,20 @@ TEST_F(RelationsTest, AutoNumberedKeysTakeTheHighestPlusOne)
     EXPECT_EQ(w.rec().ID, 4u);
 }
 
+TEST_F(RelationsTest, ATableFirstTouchedInsideARolledBackChangeIsStillThereAfterwards)
+{
+    // The delete looks for children in TST02A for the first time inside the
+    // caller's transaction, which the caller then rolls back.
+    addParent(1, "ONE");
+    ASSERT_EQ(fetchParent(1), 0);
+    Transaction tx(db());
+    ASSERT_EQ(ctx().relate<TST01A>().remove(), 0);
+    tx.rollback();
+    EXPECT_EQ(count("TST01A"), 1);
+    addChild(1, 1);
+    EXPECT_EQ(count("TST02A"), 1);
+}
+
 TEST_F(RelationsTest, ContextsHaveTheirOwnBuffersAndCreateOnlyWhatTheyUse)
 {
     addParent(1, "ONE");
