@@ -14,11 +14,11 @@ namespace vlk::test {
 namespace {
 
 // What the dictionary declares; a change here must be a deliberate one.
-constexpr int kExpectedTables = 3;
-constexpr int kExpectedAliases = 28;
-constexpr int kExpectedKeys = 48;
-constexpr int kExpectedRelations = 14;
-constexpr int kExpectedChecks = 4;
+constexpr int kExpectedTables = 101;
+constexpr int kExpectedAliases = 136;
+constexpr int kExpectedKeys = 545;
+constexpr int kExpectedRelations = 206;
+constexpr int kExpectedChecks = 189;
 
 struct Counts {
     int tables = 0;
