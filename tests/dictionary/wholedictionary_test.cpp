@@ -14,11 +14,11 @@ namespace vlk::test {
 namespace {
 
 // What the dictionary declares; a change here must be a deliberate one.
-constexpr int kExpectedTables = 101;
-constexpr int kExpectedAliases = 136;
-constexpr int kExpectedKeys = 545;
-constexpr int kExpectedRelations = 206;
-constexpr int kExpectedChecks = 189;
+constexpr int kExpectedTables = 124;
+constexpr int kExpectedAliases = 157;
+constexpr int kExpectedKeys = 613;
+constexpr int kExpectedRelations = 241;
+constexpr int kExpectedChecks = 236;
 
 struct Counts {
     int tables = 0;
