@@ -4,6 +4,8 @@
 
 #include "runtime/tablesql.h"
 
+#include <atomic>
+
 namespace vlk {
 namespace {
 
@@ -114,12 +116,44 @@ std::string_view Database::schemaFor(Location location) const
     }
 }
 
-TableSql& Database::tableSql(const TableDecl& decl)
+TableSql& Database::tableSql(const TableDecl& decl, int workInstance)
 {
     const TableDecl& main = decl.main();
-    auto& slot = tables_[&main];
-    if (!slot) slot = std::make_unique<TableSql>(*this, main);
+    if (main.location != Location::Work) workInstance = 0;
+    auto& slot = tables_[TableKey{&main, workInstance}];
+    if (!slot) slot = std::make_unique<TableSql>(*this, main, workInstance);
     return *slot;
+}
+
+int Database::newWorkInstance()
+{
+    static std::atomic<int> next{0};
+    return ++next;
+}
+
+void Database::dropWorkInstance(int workInstance)
+{
+    if (workInstance == 0) return;
+    for (auto it = tables_.begin(); it != tables_.end();) {
+        if (it->first.instance != workInstance) {
+            ++it;
+            continue;
+        }
+        TableSql& t = *it->second;
+        forgetStatements(t.preparedSql());
+        exec("DROP TABLE IF EXISTS " + t.qualifiedName());
+        it = tables_.erase(it);
+    }
+}
+
+void Database::forgetStatements(const std::vector<std::string>& sqls)
+{
+    for (const std::string& sql : sqls) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) continue;
+        sqlite3_finalize(it->second);
+        statements_.erase(it);
+    }
 }
 
 bool Database::createTables(std::span<const TableDecl* const> decls)

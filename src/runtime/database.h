@@ -60,8 +60,16 @@ public:
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
     std::string_view schemaFor(Location location) const;
-    // The statements of a main table, its table and indexes created on first use.
-    TableSql& tableSql(const TableDecl& decl);
+    // The statements of a main table, its table and indexes created on first
+    // use. A work table may have several instances, one per window that fills
+    // its own list; instance 0 is the run's shared one.
+    TableSql& tableSql(const TableDecl& decl, int workInstance = 0);
+    // A number no other window of this process uses for its work tables.
+    static int newWorkInstance();
+    // Drops a window's own work tables when the window closes.
+    void dropWorkInstance(int workInstance);
+    // Finalises cached statements of a table that is gone.
+    void forgetStatements(const std::vector<std::string>& sqls);
     // Creates every table of the list that is missing (a new database).
     bool createTables(std::span<const TableDecl* const> decls);
 
@@ -81,7 +89,18 @@ private:
     sqlite3* db_ = nullptr;
     DatabasePaths paths_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
-    std::unordered_map<const TableDecl*, std::unique_ptr<TableSql>> tables_;
+    struct TableKey {
+        const TableDecl* decl;
+        int instance;
+        bool operator==(const TableKey&) const = default;
+    };
+    struct TableKeyHash {
+        std::size_t operator()(const TableKey& k) const
+        {
+            return std::hash<const void*>()(k.decl) ^ (static_cast<std::size_t>(k.instance) << 1);
+        }
+    };
+    std::unordered_map<TableKey, std::unique_ptr<TableSql>, TableKeyHash> tables_;
     int depth_ = 0;
     std::uint64_t writes_ = 0;
 };

@@ -34,9 +34,15 @@ private:
     TableManager* manager_;
 };
 
+// Whose work tables a context fills and reads.
+enum class WorkTables {
+    Own,      // the window's own lists: nobody else writes into them
+    Shared,   // the run's lists, as the windows that keep a list in step with others use them
+};
+
 class DataContext {
 public:
-    DataContext(Database& db, ErrorManager& errors);
+    DataContext(Database& db, ErrorManager& errors, WorkTables work = WorkTables::Own);
     ~DataContext();
     DataContext(const DataContext&) = delete;
     DataContext& operator=(const DataContext&) = delete;
@@ -58,6 +64,13 @@ public:
         return relation(Tag::decl());
     }
 
+    // A procedure called to read what its caller filled (a report reading
+    // the caller's work table) uses the caller's lists.
+    void shareWorkTablesWith(const DataContext& caller);
+    // One work table shared with the other windows, whatever this context's own are.
+    void useSharedWorkTable(const TableDecl& decl);
+    int workInstanceFor(const TableDecl& decl) const;
+
     // The request protocol between a caller and the form or lookup it opens.
     std::uint8_t GLOBALREQUEST = 0;
     std::uint8_t GLOBALRESPONSE = 0;
@@ -66,6 +79,9 @@ public:
 private:
     Database& db_;
     ErrorManager& errors_;
+    int workInstance_ = 0;
+    bool ownsWorkInstance_ = false;
+    std::unordered_map<const TableDecl*, bool> sharedWork_;
     std::unordered_map<const TableDecl*, std::unique_ptr<TableManager>> managers_;
     std::unordered_map<const TableDecl*, std::unique_ptr<RelationManager>> relations_;
 };

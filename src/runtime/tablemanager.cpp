@@ -77,7 +77,7 @@ TableManager::~TableManager() = default;
 
 TableSql& TableManager::sql()
 {
-    if (!sql_) sql_ = &context_.db().tableSql(decl_);
+    if (!sql_) sql_ = &context_.db().tableSql(decl_, context_.workInstanceFor(decl_));
     sql_->ensureCreated();
     return *sql_;
 }

@@ -53,10 +53,12 @@ ColumnKind columnKind(FieldType type)
     }
 }
 
-TableSql::TableSql(Database& db, const TableDecl& decl) : db_(db), decl_(decl.main())
+TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(db), decl_(decl.main())
 {
     schema_ = std::string(db.schemaFor(decl_.location));
-    qualified_ = sqlName(schema_) + "." + sqlName(decl_.label);
+    name_ = std::string(decl_.label);
+    if (workInstance > 0) name_ += "_" + std::to_string(workInstance);
+    qualified_ = sqlName(schema_) + "." + sqlName(name_);
     for (std::size_t f = 0; f < decl_.fields.size(); ++f) {
         const FieldDecl& fd = decl_.fields[f];
         fieldColumn_.push_back(static_cast<int>(columns_.size()));
@@ -111,8 +113,8 @@ std::vector<std::string> TableSql::createStatements() const
     for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
         const KeyDecl& key = decl_.keys[k];
         std::string sql = std::string("CREATE ") + (key.unique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS "
-                          + sqlName(schema_) + "." + sqlName(std::string(decl_.label) + "_" + std::string(key.name))
-                          + " ON " + sqlName(decl_.label) + " (";
+                          + sqlName(schema_) + "." + sqlName(name_ + "_" + std::string(key.name))
+                          + " ON " + sqlName(name_) + " (";
         for (std::size_t i = 0; i < key.components.size(); ++i) {
             const Column& c = componentColumn(static_cast<int>(k), static_cast<int>(i));
             if (i > 0) sql += ", ";
@@ -151,10 +153,16 @@ std::string TableSql::keyColumns(int key, bool forward, bool withRowid) const
     return out;
 }
 
+sqlite3_stmt* TableSql::prepare(const std::string& sql)
+{
+    prepared_.push_back(sql);
+    return db_.prepare(sql);
+}
+
 sqlite3_stmt* TableSql::selectByRowid()
 {
     auto& s = cache_[cacheKey(SelectByRowid)];
-    if (!s) s = db_.prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE rowid = ?");
+    if (!s) s = prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE rowid = ?");
     return s;
 }
 
@@ -168,7 +176,7 @@ sqlite3_stmt* TableSql::insert()
             cols += (i ? ", " : "") + sqlName(columns_[i].name);
             params += i ? ", ?" : "?";
         }
-        s = db_.prepare("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ")");
+        s = prepare("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ")");
     }
     return s;
 }
@@ -179,7 +187,7 @@ sqlite3_stmt* TableSql::update()
     if (!s) {
         std::string sets;
         for (std::size_t i = 0; i < columns_.size(); ++i) sets += (i ? ", " : "") + sqlName(columns_[i].name) + " = ?";
-        s = db_.prepare("UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?");
+        s = prepare("UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?");
     }
     return s;
 }
@@ -187,7 +195,7 @@ sqlite3_stmt* TableSql::update()
 sqlite3_stmt* TableSql::remove()
 {
     auto& s = cache_[cacheKey(Remove)];
-    if (!s) s = db_.prepare("DELETE FROM " + qualified_ + " WHERE rowid = ?");
+    if (!s) s = prepare("DELETE FROM " + qualified_ + " WHERE rowid = ?");
     return s;
 }
 
@@ -201,7 +209,7 @@ sqlite3_stmt* TableSql::fetchByKey(int key)
             where += (i ? " AND " : "") + sqlName(componentColumn(key, static_cast<int>(i)).name) + " = ?";
         const std::string cond = optionalCondition(key);
         if (!cond.empty()) where += " AND " + cond;
-        s = db_.prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + where + " ORDER BY "
+        s = prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + where + " ORDER BY "
                         + keyColumns(key, true, true) + " LIMIT 1");
     }
     return s;
@@ -215,7 +223,7 @@ sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
         for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
         const std::string cond = optionalCondition(key);
         if (!cond.empty()) where += " AND " + cond;
-        s = db_.prepare("SELECT rowid FROM " + qualified_ + " WHERE " + where + " ORDER BY "
+        s = prepare("SELECT rowid FROM " + qualified_ + " WHERE " + where + " ORDER BY "
                         + keyColumns(key, true, true));
     }
     return s;
@@ -229,7 +237,7 @@ sqlite3_stmt* TableSql::existsByKeyPrefix(int key, int count)
         for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
         const std::string cond = optionalCondition(key);
         if (!cond.empty()) where += " AND " + cond;
-        s = db_.prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
+        s = prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
     }
     return s;
 }
@@ -244,7 +252,7 @@ sqlite3_stmt* TableSql::duplicateOf(int key)
         where += "rowid <> ?";
         const std::string cond = optionalCondition(key);
         if (!cond.empty()) where += " AND " + cond;
-        s = db_.prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
+        s = prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
     }
     return s;
 }
@@ -258,7 +266,7 @@ sqlite3_stmt* TableSql::maxOfKeyLast(int key)
         std::string sql = "SELECT MAX(" + sqlName(componentColumn(key, last).name) + ") FROM " + qualified_;
         for (int i = 0; i < last; ++i)
             sql += (i ? " AND " : " WHERE ") + sqlName(componentColumn(key, i).name) + " = ?";
-        s = db_.prepare(sql);
+        s = prepare(sql);
     }
     return s;
 }
@@ -311,7 +319,7 @@ sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
     std::string sql = "SELECT " + selectList_ + " FROM " + qualified_;
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     sql += " ORDER BY " + keyColumns(key, forward, true) + " LIMIT ?";
-    s = db_.prepare(sql);
+    s = prepare(sql);
     return s;
 }
 

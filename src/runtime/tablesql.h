@@ -35,10 +35,15 @@ struct Column {
 
 class TableSql {
 public:
-    TableSql(Database& db, const TableDecl& decl);
+    // `workInstance` above 0 names a window's own copy of a work table:
+    // the label followed by "_" and the number.
+    TableSql(Database& db, const TableDecl& decl, int workInstance = 0);
 
     const TableDecl& decl() const { return decl_; }
     const std::string& qualifiedName() const { return qualified_; }
+    const std::string& tableName() const { return name_; }
+    // Every statement this table has had prepared, so they can be let go.
+    std::vector<std::string> preparedSql() const { return prepared_; }
     const std::vector<Column>& columns() const { return columns_; }
     // The column of element 0 of `field`; the others follow it.
     int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
@@ -78,8 +83,12 @@ private:
 
     Database& db_;
     const TableDecl& decl_;
+    sqlite3_stmt* prepare(const std::string& sql);
+
     std::string schema_;
+    std::string name_;
     std::string qualified_;
+    std::vector<std::string> prepared_;
     std::vector<Column> columns_;
     std::vector<int> fieldColumn_;
     std::string selectList_;

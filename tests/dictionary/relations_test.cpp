@@ -277,5 +277,48 @@ TEST_F(RelationsTest, ContextsHaveTheirOwnBuffersAndCreateOnlyWhatTheyUse)
     EXPECT_EQ(other->VCRREQUEST, 0);
 }
 
+TEST_F(RelationsTest, EachWindowFillsItsOwnWorkTable)
+{
+    auto rows = [](DataContext& c) {
+        auto w = c.access<TST05A>();
+        w->setOrder(TSTE::IDK);
+        int n = 0;
+        while (w->next() == 0) ++n;
+        return n;
+    };
+    auto add = [](DataContext& c, int n) {
+        auto w = c.access<TST05A>();
+        for (int i = 0; i < n; ++i) {
+            w->clear();
+            ASSERT_EQ(w->insert(), 0);
+        }
+    };
+    auto one = otherContext();
+    auto two = otherContext();
+    add(*one, 2);
+    add(*two, 3);
+    EXPECT_EQ(rows(*one), 2);
+    EXPECT_EQ(rows(*two), 3);
+
+    // A report called by the first window reads the first window's list.
+    auto report = otherContext();
+    report->shareWorkTablesWith(*one);
+    EXPECT_EQ(rows(*report), 2);
+    report.reset();
+    EXPECT_EQ(rows(*one), 2);   // the report does not take the caller's list with it
+
+    // Lists kept in step between windows are the run's shared ones.
+    DataContext shared1(db(), errors_, WorkTables::Shared);
+    DataContext shared2(db(), errors_, WorkTables::Shared);
+    add(shared1, 1);
+    EXPECT_EQ(rows(shared2), 1);
+    two->useSharedWorkTable(TST05A::decl());
+    EXPECT_EQ(rows(*two), 1);
+
+    // A closed window's own list goes with it.
+    one.reset();
+    EXPECT_EQ(count("sqlite_master WHERE type = 'table' AND name GLOB 'TST05A_*'"), 1);   // the second window's
+}
+
 }  // namespace
 }  // namespace vlk::test
