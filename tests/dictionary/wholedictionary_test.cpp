@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,45 @@ TEST(WholeDictionary, NothingIsDropped)
     EXPECT_EQ(c.keys, kExpectedKeys);
     EXPECT_EQ(c.relations, kExpectedRelations);
     EXPECT_EQ(c.checks, kExpectedChecks);
+}
+
+TEST(WholeDictionary, EveryReferenceResolves)
+{
+    const auto tables = dict::allTables();
+    auto declared = [&](const TableDecl* d) {
+        for (const TableDecl* t : tables)
+            if (t == d) return true;
+        return false;
+    };
+    std::vector<int> userEntries;
+    for (const TableDecl* d : tables) {
+        SCOPED_TRACE(std::string(d->label));
+        for (const RelationDecl& r : d->relations) {
+            ASSERT_TRUE(declared(r.child));
+            ASSERT_LT(r.childKey, r.child->keys.size());
+            const KeyDecl& key = r.child->keys[r.childKey];
+            ASSERT_LE(r.links.size(), key.components.size());
+            for (std::size_t i = 0; i < r.links.size(); ++i) {
+                EXPECT_LT(r.links[i].parentField, d->fields.size());
+                EXPECT_EQ(r.links[i].childField, key.components[i].field);   // the leading components, in order
+            }
+        }
+        for (const CheckDecl& c : d->checks) {
+            EXPECT_LT(c.field, d->fields.size());
+            if (c.kind != CheckKind::Exists) continue;
+            ASSERT_TRUE(declared(c.other));
+            ASSERT_LT(c.otherKey, c.other->keys.size());
+            for (const CheckLink& l : c.links) EXPECT_LT(l.component, c.other->keys[c.otherKey].components.size());
+        }
+        if (!d->isAlias() && d->location == Location::User) {
+            EXPECT_EQ(d->fileArray, FileArray::GUTPSTABLE);
+            EXPECT_GE(d->fileEntry, 1);
+            EXPECT_LE(d->fileEntry, 42);
+            userEntries.push_back(d->fileEntry);
+        }
+    }
+    std::sort(userEntries.begin(), userEntries.end());
+    EXPECT_EQ(std::adjacent_find(userEntries.begin(), userEntries.end()), userEntries.end());   // one table an entry
 }
 
 // Every table, index and its SQL, as the database holds them.
