@@ -348,7 +348,11 @@ std::string elementCheckText(const TableDecl& decl, const void* record, int fiel
 std::optional<Decimal> elementNumber(const TableDecl& decl, const void* record, int field)
 {
     const FieldDecl& f = fieldOf(decl, field);
-    if (isText(f.type)) return Decimal::parse(clip(at<std::string>(decl, record, field, 0)));
+    if (isText(f.type)) {
+        // Text read as a number: blank is 0, as the old conversion had it.
+        const std::string_view text = trimmed(at<std::string>(decl, record, field, 0));
+        return text.empty() ? Decimal() : Decimal::parse(text);
+    }
     if (f.type == FieldType::DECIMAL) return at<Decimal>(decl, record, field, 0);
     if (isReal(f.type)) {
         try {

@@ -87,6 +87,11 @@ void TableManager::clear()
     clearRecord(decl_, record_.get());
 }
 
+int TableManager::keyComponents(int key) const
+{
+    return key < 0 ? 0 : static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
+}
+
 SqlValue TableManager::componentValue(int key, int component) const
 {
     const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(key)].components[static_cast<std::size_t>(component)];
@@ -109,6 +114,7 @@ int TableManager::fetch(KeyId key)
     readRow(st, s, decl_, record_.get());
     // A walk may go on from the record found.
     position_ = WalkPosition{};
+    position_.active = true;
     position_.key = key.index;
     position_.mode = WalkPosition::Mode::After;
     for (std::size_t i = 0; i < k.components.size(); ++i)
@@ -155,6 +161,7 @@ std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, cons
 void TableManager::setOrder(KeyId key)
 {
     position_ = WalkPosition{};
+    position_.active = true;
     position_.key = key.index;
     batchSize_ = batchNext_ = 0;
 }
@@ -162,15 +169,15 @@ void TableManager::setOrder(KeyId key)
 void TableManager::setRange(KeyId key, int fixed)
 {
     setOrder(key);
-    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key.index)].components.size());
+    const int n = keyComponents(key.index);
     position_.fixed = fixed < 0 ? 0 : (fixed > n ? n : fixed);
     for (int i = 0; i < position_.fixed; ++i) position_.fixedValues.push_back(componentValue(key.index, i));
 }
 
 void TableManager::setPosition(KeyId key)
 {
-    if (position_.key != key.index) setOrder(key);
-    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key.index)].components.size());
+    if (!position_.active || position_.key != key.index) setOrder(key);
+    const int n = keyComponents(key.index);
     position_.mode = WalkPosition::Mode::From;
     position_.values.clear();
     for (int i = position_.fixed; i < n; ++i) position_.values.push_back(componentValue(key.index, i));
@@ -227,7 +234,7 @@ int TableManager::fillBatch(bool forward)
 
 int TableManager::read(int step)
 {
-    if (position_.key < 0) return ErrorCode::RecordNotAvailable;
+    if (!position_.active) return ErrorCode::RecordNotAvailable;
     const bool forward = step > 0;
     const bool batchUsable = batchForward_ == forward && batchWrites_ == context_.db().writeCount();
     if (!batchUsable || batchNext_ >= batchSize_) {
@@ -240,7 +247,7 @@ int TableManager::read(int step)
     const std::size_t i = batchNext_++;
     decl_.copyRecord(record_.get(), batch_[i].get());
     rowid_ = batchRowids_[i];
-    const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(position_.key)].components.size());
+    const int n = keyComponents(position_.key);
     position_.mode = WalkPosition::Mode::After;
     position_.values.clear();
     for (int c = position_.fixed; c < n; ++c) position_.values.push_back(componentValue(position_.key, c));

@@ -36,7 +36,8 @@ RecordPtr makeRecord(const TableDecl& decl);
 
 // Where a walk stands.
 struct WalkPosition {
-    int key = -1;
+    bool active = false;                    // an order has been set
+    int key = -1;                           // -1: the order records were added in
     int fixed = 0;                          // leading components held equal
     std::vector<SqlValue> fixedValues;
     enum class Mode { Start, After, From } mode = Mode::Start;
@@ -77,6 +78,8 @@ public:
     // holds the first `fixed` components equal to the buffer's values and
     // positions at the start of the range.
     void setOrder(KeyId key);
+    // The order records were added in, for the few tables without keys.
+    void setPhysicalOrder() { setOrder(KeyId{-1}); }
     void setPosition(KeyId key);
     void setRange(KeyId key, int fixed);
     int next();
@@ -114,6 +117,7 @@ public:
 
 private:
     TableSql& sql();
+    int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
     int write(bool inserting, bool showErrors);

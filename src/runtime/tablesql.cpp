@@ -90,6 +90,7 @@ const Column& TableSql::componentColumn(int key, int component) const
 
 std::string TableSql::optionalCondition(int key) const
 {
+    if (key < 0) return {};
     const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
     if (!k.optional) return {};
     std::string cond = "(";
@@ -141,6 +142,7 @@ bool TableSql::ensureCreated()
 
 std::string TableSql::keyColumns(int key, bool forward, bool withRowid) const
 {
+    if (key < 0) return forward ? "rowid" : "rowid DESC";
     const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
     std::string out;
     for (std::size_t i = 0; i < k.components.size(); ++i) {
@@ -273,9 +275,10 @@ sqlite3_stmt* TableSql::maxOfKeyLast(int key)
 
 sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
 {
-    auto& s = cache_[cacheKey(Walk, key, forward ? 1 : 0, fixed, positioned ? 1 : 0)];
+    auto& s = cache_[cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, positioned ? 1 : 0)];
     if (s) return s;
-    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
+    static constexpr KeyDecl kNoKey{};
+    const KeyDecl& k = key < 0 ? kNoKey : decl_.keys[static_cast<std::size_t>(key)];
     const int n = static_cast<int>(k.components.size());
     std::vector<std::string> conds;
     for (int i = 0; i < fixed; ++i) conds.push_back(sqlName(componentColumn(key, i).name) + " = ?");

@@ -22,6 +22,7 @@
 #include "dictionary/generated/ADREP01C.h"
 #include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/ADREP04B.h"
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
@@ -173,10 +174,12 @@ TEST_F(BreedingTables, AnEmbryoNeedsItsFlushingAndCodesButNotAGrade)
 {
     addFlushing(1, 0);
     for (std::uint16_t code : {5, 6, 7}) addCode(code);
+    ASSERT_EQ(add<GDATA01A>([](GDBRD::Record& r) { r.BRDCODE = "DOR"; r.ICARBRDCODE = "DOS"; }), 0);
     auto e = ctx().access<ADREP04B>();
     auto valid = [&] {
         e->clear();
         e.rec().FLUSHNUMB = 1;
+        e.rec().EMBBRDCODE = "DOS";   // the breed's ICAR code
         e.rec().EMBQUALITY = 5;
         e.rec().EMBSTATUS = 6;
         e.rec().EMBPRESMETH = 7;
@@ -195,6 +198,7 @@ TEST_F(BreedingTables, AnEmbryoNeedsItsFlushingAndCodesButNotAGrade)
         {ADFLD::FLUSHNUMB.index, [](ADFLD::Record& r) { r.FLUSHNUMB = 2; },
          "Unique Internal Number of the Flushing Header Record", "ADREP04A"},
         {ADFLD::EMBQUALITY.index, [](ADFLD::Record& r) { r.EMBQUALITY = 0; }, "Embryo quality type code", "GDSCDE01"},
+        {ADFLD::EMBBRDCODE.index, [](ADFLD::Record& r) { r.EMBBRDCODE = "DOR"; }, "Embryo breed code", "GDATA01A"},
         {ADFLD::EMBSTATUS.index, [](ADFLD::Record& r) { r.EMBSTATUS = 0; }, "Embryo status", "GDSCDE03"},
         {ADFLD::EMBPRESMETH.index, [](ADFLD::Record& r) { r.EMBPRESMETH = 0; }, "Embryo's preserving method",
          "GDSCDE04"},

@@ -14,6 +14,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -48,6 +49,12 @@ protected:
         if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
         if (st) sqlite3_reset(st);
         return n;
+    }
+
+    // The rows of a table as this test's context sees it (its own work tables).
+    long long countRows(const TableDecl& decl)
+    {
+        return count(db_->tableSql(decl, ctx_->workInstanceFor(decl)).qualifiedName());
     }
 
     TempDir dir_{"engine"};

@@ -15,11 +15,11 @@ namespace vlk::test {
 namespace {
 
 // What the dictionary declares; a change here must be a deliberate one.
-constexpr int kExpectedTables = 124;
-constexpr int kExpectedAliases = 157;
-constexpr int kExpectedKeys = 613;
-constexpr int kExpectedRelations = 241;
-constexpr int kExpectedChecks = 236;
+constexpr int kExpectedTables = 185;
+constexpr int kExpectedAliases = 194;
+constexpr int kExpectedKeys = 918;
+constexpr int kExpectedRelations = 284;
+constexpr int kExpectedChecks = 330;
 
 struct Counts {
     int tables = 0;
@@ -59,6 +59,7 @@ TEST(WholeDictionary, NothingIsDropped)
     EXPECT_EQ(c.keys, kExpectedKeys);
     EXPECT_EQ(c.relations, kExpectedRelations);
     EXPECT_EQ(c.checks, kExpectedChecks);
+    EXPECT_EQ(dict::allTables().size(), 379u);   // the whole system
 }
 
 TEST(WholeDictionary, EveryReferenceResolves)
