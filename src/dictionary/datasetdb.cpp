@@ -1,6 +1,10 @@
 #include "dictionary/datasetdb.h"
 
 #include "dictionary/catalogue.h"
+#include "dictionary/seed.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
 
 namespace vlk::dict {
 
@@ -10,6 +14,14 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
     if (!db) return nullptr;
     if (!db->createTables(allTables())) {
         if (error) *error = "cannot create the tables: " + db->errorText();
+        return nullptr;
+    }
+    QuietUserPort quiet;
+    ErrorManager errors(quiet);
+    DataContext ctx(*db, errors, WorkTables::Shared);
+    std::string why;
+    if (!seedProgramTables(ctx, &why) || !seedDataSetTables(ctx, paths.data.parent_path(), &why)) {
+        if (error) *error = "cannot fill the new tables: " + why;
         return nullptr;
     }
     return db;

@@ -78,4 +78,12 @@ void ProgressScope::finish()
     port_.progressFinish();
 }
 
+unsigned QuietUserPort::message(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton)
+{
+    if (defaultButton & buttons) return defaultButton;
+    for (unsigned b = 1; b <= Button::Help; b <<= 1)
+        if (buttons & b) return b;
+    return Button::Ok;
+}
+
 }  // namespace vlk

@@ -69,6 +69,26 @@ public:
                                                               const std::filesystem::path& startFolder) = 0;
 };
 
+// A port for work done where nobody is watching (setting up a new folder):
+// shows nothing, answers every question with its default button and cancels
+// every choice.
+class QuietUserPort : public UserPort {
+public:
+    unsigned message(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton) override;
+    void progressStart(std::string_view, std::int64_t) override {}
+    bool progressStep(std::int64_t, std::string_view) override { return true; }
+    void progressFinish() override {}
+    std::optional<std::filesystem::path> chooseFile(std::string_view, const std::filesystem::path&, std::string_view,
+                                                    bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> chooseFolder(std::string_view, const std::filesystem::path&) override
+    {
+        return std::nullopt;
+    }
+};
+
 // Starts progress on construction and finishes it on destruction, so that an
 // early return or an exception never leaves a progress dialog open.
 class ProgressScope {

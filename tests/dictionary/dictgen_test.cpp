@@ -104,13 +104,13 @@ TEST_F(Dictgen, FailingRunWritesNothing)
 {
     ASSERT_EQ(run(), 0) << errors();
     ageOutputs();
-    writeFile(declarations() / "TST06A.vdd",
-              "table TST06A prefix TSTF size 2\nfield A USHORT\nkey AK unique \"A\" B\n");
+    writeFile(declarations() / "TST08A.vdd",
+              "table TST08A prefix TSTH size 2\nfield A USHORT\nkey AK unique \"A\" B\n");
 
     EXPECT_EQ(run(), 1);
-    EXPECT_NE(errors().find("TST06A.vdd:3: key AK: component B is not a field of TST06A"), std::string::npos)
+    EXPECT_NE(errors().find("TST08A.vdd:3: key AK: component B is not a field of TST08A"), std::string::npos)
         << errors();
-    EXPECT_FALSE(fs::exists(out() / "TST06A.h"));
+    EXPECT_FALSE(fs::exists(out() / "TST08A.h"));
     EXPECT_FALSE(rewritten("catalogue.cpp"));
 }
 

@@ -325,10 +325,11 @@ TEST(TestDictionary, CatalogueListsEveryDeclarationAndFindsItInAnyCase)
 {
     const auto tables = allTables();
     EXPECT_EQ(labels(tables),
-              (std::vector<std::string_view>{"TST01A", "TST02A", "TST03A", "TST04A", "TST05A", "ZTST01AA"}));
+              (std::vector<std::string_view>{"TST01A", "TST02A", "TST03A", "TST04A", "TST05A", "TST06A", "TST07A",
+                                              "ZTST01AA"}));
     EXPECT_EQ(dict::findTable(tables, "tst02a"), &TST02A::decl());
     EXPECT_EQ(dict::findTable(tables, "Ztst01AA"), &ZTST01AA::decl());
-    EXPECT_EQ(dict::findTable(tables, "TST06A"), nullptr);
+    EXPECT_EQ(dict::findTable(tables, "TST08A"), nullptr);
     EXPECT_EQ(dict::findTable(tables, "TST0"), nullptr);
     EXPECT_EQ(dict::findTable(tables, ""), nullptr);
 }

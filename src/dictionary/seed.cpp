@@ -1,0 +1,215 @@
+#include "dictionary/seed.h"
+
+#include <vector>
+
+#include "dictionary/catalogue.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "dictionary/seeddata.h"
+#include "runtime/csvfile.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/folders.h"
+
+namespace vlk::dict {
+namespace {
+
+// Which seed file fills which table.
+struct SeedTable {
+    std::string_view file;
+    std::string_view table;
+};
+constexpr SeedTable kSeedTables[] = {
+    {"system-codes.csv", "GDATA02A"},
+    {"breeds.csv", "GDATA01A"},
+    {"species.csv", "GDATA01B"},
+    {"breed-species.csv", "GDATA01C"},
+};
+
+bool fail(std::string* error, std::string text)
+{
+    if (error) *error = std::move(text);
+    return false;
+}
+
+bool isEmpty(TableManager& t)
+{
+    t.setPhysicalOrder();
+    return t.next() == ErrorCode::NoRecord;
+}
+
+std::string_view seedText(std::string_view name)
+{
+    for (const SeedFile& f : seedFiles())
+        if (f.name == name) return f.text;
+    return {};
+}
+
+// Loads one seed file into its table: the header names the fields.
+bool loadSeedFile(DataContext& ctx, const SeedTable& seed, std::string* error)
+{
+    const TableDecl* decl = findTable(seed.table);
+    if (!decl) return fail(error, "no table " + std::string(seed.table));
+    TableManager& t = ctx.manager(*decl);
+    if (!isEmpty(t)) return true;
+    const std::string_view text = seedText(seed.file);
+    if (text.empty()) return fail(error, "the seed file " + std::string(seed.file) + " is missing");
+
+    CsvReader reader;
+    reader.setData(text);
+    std::vector<std::string> header;
+    if (!reader.next(header)) return fail(error, std::string(seed.file) + ": no header");
+    std::vector<int> fields;
+    for (const std::string& name : header) {
+        const int f = findField(*decl, name);
+        if (f < 0) return fail(error, std::string(seed.file) + ": unknown column " + name);
+        fields.push_back(f);
+    }
+    std::vector<std::string> row;
+    while (reader.next(row)) {
+        const std::string where = std::string(seed.file) + " line " + std::to_string(reader.lineNumber());
+        if (row.size() != fields.size()) return fail(error, where + ": wrong number of columns");
+        t.clear();
+        for (std::size_t i = 0; i < row.size(); ++i)
+            if (!setFieldValue(*decl, t.record(), fields[i], 0, FieldValue(row[i])))
+                return fail(error, where + ": bad value for " + header[i]);
+        if (const int rc = t.tryInsert(); rc != 0)
+            return fail(error, where + ": " + ErrorManager::lastError().text);
+    }
+    if (reader.failed()) return fail(error, std::string(seed.file) + ": " + reader.error());
+    return true;
+}
+
+// The system parameters of a new installation. The backup folder is a folder
+// of the user's, not a fixed drive.
+bool seedSystemParameters(DataContext& ctx, std::string* error)
+{
+    auto p = ctx.access<GDATA03A>();
+    if (!isEmpty(p.manager())) return true;
+    p->clear();
+    auto& r = p.rec();
+    r.LINESPPP = 48;
+    r.LINESPPL = 36;
+    r.HRDCMPFLAG = 1;
+    r.ELTTAGTYPE = "N";
+    r.RFIDTAGDATE = Date::fromYmd(2009, 12, 31);
+    r.RFIDHEAD = "urn:epc:tag:sgtin-96:0";
+    r.BUPINTVAL = 6;
+    r.BUPFOLDER = (Folders::programFolder() / "backups").string();
+    r.FMCINTVAL = 6;
+    const char* seasons[] = {"M", "M", "A", "A", "A", "W", "W", "W", "S", "S", "S", "M"};
+    std::string* months[] = {&r.JANUARY, &r.FEBRUARY, &r.MARCH,     &r.APRIL,   &r.MAY,      &r.JUNE,
+                             &r.JULY,    &r.AUGUST,   &r.SEPTEMBER, &r.OCTOBER, &r.NOVEMBER, &r.DECEMBER};
+    for (int m = 0; m < 12; ++m) *months[m] = seasons[m];
+    if (p->tryInsert() != 0) return fail(error, "Unable to Add System Parameter record");
+    return true;
+}
+
+bool seedCommunicationParameters(DataContext& ctx, std::string* error)
+{
+    auto c = ctx.access<GDATA03B>();
+    if (!isEmpty(c.manager())) return true;
+    c->clear();
+    auto& r = c.rec();
+    r.HTAGPORT = 2;
+    r.HTAGBAUD = 115200;
+    r.HTAGDATA = 8;
+    r.HTAGSTOP = 1;
+    r.LRDRTYPE = "T";
+    r.LTAGPORT = 3;
+    r.LTAGBAUD = 9600;
+    r.LTAGDATA = 8;
+    r.LTAGSTOP = 1;
+    r.LTAGPART = ";";
+    r.SCLTYPE = "L";
+    r.SCLPORT = 1;
+    r.SCLBAUD = 9600;
+    r.SCLDATA = 8;
+    r.SCLSTOP = 1;
+    r.SCLREADS = 45;
+    if (c->tryInsert() != 0) return fail(error, "Unable to Add Communication Parameter record");
+    return true;
+}
+
+// Seeded at start-up, not only by its form: a user-defined report printed
+// before the form was ever opened needs the record.
+bool seedLandscapeSettings(DataContext& ctx, std::string* error)
+{
+    auto l = ctx.access<GDATA05A>();
+    if (!isEmpty(l.manager())) return true;
+    l->clear();
+    auto& r = l.rec();
+    r.PRTWIDTH = 120;
+    r.UDRWIDTH = 705;
+    r.UDRHEIGHT = 400;
+    r.UDRXPOS = 20;
+    r.UDRYPOS = 65;
+    r.UDRHXPOS = 20;
+    r.UDRHWIDTH = 705;
+    r.HDR00WIDTH = 705;
+    r.HDRL1WIDTH = 705;
+    r.D2L1WIDTH = 705;
+    r.D2L2WIDTH = 705;
+    r.D3L1WIDTH = 705;
+    r.UDRFXPOS = 20;
+    r.UDRFYPOS = 465;
+    r.UDRFWIDTH = 705;
+    r.PNUMBXPOS = 650;
+    r.FTRSTRXPOS = 300;
+    r.FTRLINEWIDTH = 705;
+    if (l->tryInsert() != 0) return fail(error, "Unable to Add Landscape UDR Settings Record");
+    return true;
+}
+
+// Runs `body` as one transaction: all of it is kept or none.
+template <class Body>
+bool inTransaction(DataContext& ctx, std::string* error, Body body)
+{
+    Transaction tx(ctx.db());
+    if (!tx.started()) return fail(error, ctx.db().errorText());
+    if (!body()) return false;
+    if (tx.commit() != 0) return fail(error, ctx.db().errorText());
+    return true;
+}
+
+}  // namespace
+
+bool seedProgramTables(DataContext& ctx, std::string* error)
+{
+    return inTransaction(ctx, error, [&] {
+        for (const SeedTable& seed : kSeedTables)
+            if (!loadSeedFile(ctx, seed, error)) return false;
+        return seedSystemParameters(ctx, error) && seedCommunicationParameters(ctx, error)
+               && seedLandscapeSettings(ctx, error);
+    });
+}
+
+bool seedDataSetTables(DataContext& ctx, const std::filesystem::path& dataFolder, std::string* error)
+{
+    return inTransaction(ctx, error, [&] {
+        auto d = ctx.access<SDATA02A>();
+        if (!isEmpty(d.manager())) return true;
+        d->clear();
+        auto folder = [&](const char* party, bool archive, bool import) {
+            std::filesystem::path p = dataFolder / party / (import ? "IMPORT" : "EXPORT");
+            if (archive) p /= "ARCHIVE";
+            return p.string();
+        };
+        auto& r = d.rec();
+        r.SOCDIRIMP = folder("SOC", false, true);
+        r.SOCDIRARC = folder("SOC", true, true);
+        r.SOCDIREXP = folder("SOC", false, false);
+        r.CONDIRIMP = folder("CST", false, true);
+        r.CONDIRARC = folder("CST", true, true);
+        r.CONDIREXP = folder("CST", false, false);
+        r.GENDIRIMP = folder("GEN", false, true);
+        r.GENDIRARC = folder("GEN", true, true);
+        r.GENDIREXP = folder("GEN", false, false);
+        if (d->tryInsert() != 0) return fail(error, "Unable to Add Folder Path record");
+        return true;
+    });
+}
+
+}  // namespace vlk::dict

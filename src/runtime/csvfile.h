@@ -1,0 +1,104 @@
+// Comma-separated files exchanged with outside parties.
+//
+// Reading: the whole file (or a string of its bytes) is decoded at once as a
+// text-line file is (UTF-8 with or without a byte-order mark, else
+// Windows-1252). A record is one line, or more where a quoted field holds a
+// line break; LF and CRLF both end a record, and the last one needs no line
+// end. A field is either unquoted, taken exactly as written (no blanks
+// trimmed), or wholly enclosed in double quotes, inside which the separator
+// and line breaks are text and "" is one quote; line breaks inside quotes are
+// kept as they stand in the file. Lines holding nothing but blanks are
+// skipped. A quote inside an unquoted field, text between a closing quote
+// and the next separator, or a quote never closed stops the reading: next()
+// returns false from then on and error() says "line N: ..." with the line
+// the fault is on (for a quote never closed, the line it opened on).
+//
+// Writing: records go to a temporary file beside the target, renamed over it
+// on commit() (see ReplacingFile). Text fields are enclosed in quotes with
+// inner quotes doubled; numbers are written bare unless they hold the
+// separator, a quote or a line break, which only quotes can carry. By default
+// records end with CRLF and text is written in Windows-1252 (a character with
+// no byte becomes '?').
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/textlinefile.h"
+
+namespace vlk {
+
+class CsvReader {
+public:
+    // Throws std::invalid_argument for a separator that is a quote, a line end
+    // or not ASCII.
+    explicit CsvReader(char separator = ',');
+
+    // False, with error(), when the file cannot be read.
+    bool open(const std::filesystem::path& path);
+    // The bytes a file would hold.
+    void setData(std::string_view bytes);
+
+    // The fields of the next record; false at the end or on a malformed record.
+    bool next(std::vector<std::string>& fields);
+    // The first line of the record just read, counting from 1.
+    int lineNumber() const { return lineNumber_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(int line, std::size_t column, std::string_view what);
+    void skipBlankLines();
+    bool readRecord(std::vector<std::string>& fields);
+
+    char separator_;
+    std::string text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;         // physical line at pos_
+    int lineNumber_ = 0;
+    std::string error_;
+};
+
+struct CsvWriteOptions {
+    char separator = ',';
+    // Every field in quotes, numbers and empty fields ("") too, as some
+    // formats want.
+    bool quoteAll = false;
+    std::string lineEnd = "\r\n";
+    FileEncoding encoding = FileEncoding::Windows1252;
+};
+
+class CsvWriter {
+public:
+    // Throws std::invalid_argument for a separator the reader would refuse.
+    explicit CsvWriter(CsvWriteOptions options = {});
+
+    bool open(const std::filesystem::path& target);
+
+    // Fields of the record being built, left to right.
+    void addText(std::string_view value) { addField(value, true); }
+    void addNumber(std::string_view value) { addField(value, false); }
+    void addField(std::string_view value, bool quoted);
+    // Writes the record built so far.
+    bool endRecord();
+    // Writes a record of text fields.
+    bool writeRecord(const std::vector<std::string>& fields);
+
+    // Ends a record still being built, then puts the file in place.
+    bool commit();
+    // Drops what was written; also done when the writer is destroyed uncommitted.
+    void abandon();
+
+    const std::string& error() const { return error_; }
+
+private:
+    CsvWriteOptions options_;
+    ReplacingFile file_;
+    std::string record_;
+    bool recordStarted_ = false;
+    std::string error_;
+};
+
+}  // namespace vlk

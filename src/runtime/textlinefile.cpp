@@ -1,0 +1,194 @@
+#include "runtime/textlinefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "runtime/textencoding.h"
+
+namespace vlk {
+
+namespace fs = std::filesystem;
+
+std::string encodeExternalText(std::string_view text, FileEncoding encoding)
+{
+    return encoding == FileEncoding::Utf8 ? std::string(text) : windows1252FromUtf8(text, '?');
+}
+
+bool readWholeFile(const fs::path& path, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot read " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    // A folder opens but does not read; errno says why.
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        bytes.clear();
+        error = "cannot read " + path.string() + ": " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
+bool ReplacingFile::fail(std::string_view what)
+{
+    const int err = errno;
+    error_ = std::string(what) + " " + target_.string() + ": " + std::strerror(err);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return false;
+}
+
+bool ReplacingFile::open(const fs::path& target)
+{
+    abandon();
+    error_.clear();
+    target_ = target;
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return fail("cannot write");
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = EISDIR;
+        return fail("cannot write");
+    }
+
+    // A name nobody else can have opened, in the target's folder so that the
+    // rename stays on one file system.
+    std::random_device random;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%08x%08x", random(), random());
+        temporary_ = dir / ("." + target.filename().string() + suffix);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temporary_.clear();
+        return fail("cannot write");
+    }
+    if (exists && ::fchmod(fd_, old.st_mode & 07777) != 0) return fail("cannot write");
+    return true;
+}
+
+bool ReplacingFile::write(std::string_view bytes)
+{
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "no file is open for writing";
+        return false;
+    }
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool ReplacingFile::commit()
+{
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "no file is open for writing";
+        return false;
+    }
+    if (::fsync(fd_) != 0) return fail("cannot write");
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return fail("cannot write");
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail("cannot replace");
+    temporary_.clear();
+
+    // Make the rename itself durable; the new file is complete either way.
+    const fs::path dir = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void ReplacingFile::abandon()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool TextLineReader::open(const fs::path& path)
+{
+    std::string bytes;
+    setData({});
+    if (!readWholeFile(path, bytes, error_)) return false;
+    setData(bytes);
+    return true;
+}
+
+void TextLineReader::setData(std::string_view bytes)
+{
+    text_ = decodeExternalText(bytes);
+    pos_ = 0;
+    lineNumber_ = 0;
+    error_.clear();
+}
+
+bool TextLineReader::next(std::string& line)
+{
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = text_.find('\n', pos_);
+    const std::size_t stop = end == std::string::npos ? text_.size() : end;
+    std::string_view l(text_.data() + pos_, stop - pos_);
+    if (l.ends_with('\r')) l.remove_suffix(1);
+    line.assign(l);
+    pos_ = end == std::string::npos ? text_.size() : end + 1;
+    ++lineNumber_;
+    return true;
+}
+
+bool TextLineWriter::open(const fs::path& target)
+{
+    error_.clear();
+    if (file_.open(target)) return true;
+    error_ = file_.error();
+    return false;
+}
+
+bool TextLineWriter::writeLine(std::string_view line)
+{
+    if (line.find_first_of("\r\n") != std::string_view::npos) {
+        error_ = "a line may not hold a line break";
+        return false;
+    }
+    if (file_.write(encodeExternalText(line, options_.encoding) + options_.lineEnd)) return true;
+    error_ = file_.error();
+    return false;
+}
+
+bool TextLineWriter::commit()
+{
+    if (file_.commit()) return true;
+    error_ = file_.error();
+    return false;
+}
+
+}  // namespace vlk

@@ -1,0 +1,111 @@
+// Text-line files exchanged with outside parties (breed society, scales, tag
+// readers): one record per line, and the pieces the comma-separated files
+// share with them.
+//
+// Reading takes the whole file at once (these files are small), decodes it
+// with decodeExternalText (UTF-8 with or without a byte-order mark, else
+// Windows-1252) and splits it at LF, dropping a CR at a line's end; a last line
+// without a line end is a line, and a line end at the very end does not start
+// another. Lines come back as they were, blank ones included.
+//
+// Writing goes to a temporary file beside the target that is renamed over it
+// on commit(), so the old file stays whole until the new one is, and nothing
+// is left behind when a write fails or is abandoned. Lines are encoded in
+// Windows-1252 by default (a character with no byte becomes '?'), one byte per
+// character, so a record the caller padded to fixed widths keeps them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vlk {
+
+enum class FileEncoding { Windows1252, Utf8 };
+
+// The bytes of `text` (UTF-8) as `encoding` writes them.
+std::string encodeExternalText(std::string_view text, FileEncoding encoding);
+
+// Reads the whole file into `bytes`; false, with a reason the user can read in
+// `error`, when it cannot.
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
+
+// A file written as a whole and put in place only on commit(). An existing
+// file keeps its permission bits; a missing folder is not created.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile() { abandon(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Opens a fresh temporary file beside `target`.
+    bool open(const std::filesystem::path& target);
+    bool write(std::string_view bytes);
+    // Flushes and renames over the target. After a failure the target is as
+    // it was and the temporary file is gone.
+    bool commit();
+    // Drops the temporary file; the target is untouched.
+    void abandon();
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& target() const { return target_; }
+    const std::filesystem::path& temporary() const { return temporary_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(std::string_view what);
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+class TextLineReader {
+public:
+    // False, with error(), when the file cannot be read.
+    bool open(const std::filesystem::path& path);
+    // The bytes a file would hold.
+    void setData(std::string_view bytes);
+
+    // The next line without its line end; false at the end.
+    bool next(std::string& line);
+    // The line just read, counting from 1.
+    int lineNumber() const { return lineNumber_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+    int lineNumber_ = 0;
+    std::string error_;
+};
+
+struct TextLineWriteOptions {
+    FileEncoding encoding = FileEncoding::Windows1252;
+    std::string lineEnd = "\r\n";
+};
+
+class TextLineWriter {
+public:
+    explicit TextLineWriter(TextLineWriteOptions options = {}) : options_(std::move(options)) {}
+
+    bool open(const std::filesystem::path& target);
+    // Writes the line as given followed by the line end. A line holding a CR
+    // or LF is refused, as it would read back as more than one record.
+    bool writeLine(std::string_view line);
+    bool commit();
+    // Drops what was written; also done when the writer is destroyed uncommitted.
+    void abandon() { file_.abandon(); }
+
+    const std::string& error() const { return error_; }
+
+private:
+    TextLineWriteOptions options_;
+    ReplacingFile file_;
+    std::string error_;
+};
+
+}  // namespace vlk
