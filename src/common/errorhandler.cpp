@@ -1,0 +1,63 @@
+#include "common/errorhandler.h"
+
+#include "dictionary/generated/GDERRLOG.h"
+#include "dictionary/globals.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/userport.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+
+int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
+                       std::string_view table, std::string_view error, std::string_view message)
+{
+    if (code == 0) return 0;
+    UserPort& port = ctx.errors().port();
+
+    // The caller's work is undone before anything is logged, and the log row
+    // stands on its own, outside any transaction.
+    Database& db = ctx.db();
+    while (db.transactionDepth() > 0) db.rollback();
+
+    auto log = ctx.access<GDERRLOG>();
+    log->clear();
+    auto& r = log.rec();
+    r.LOGDATE = Date::today();
+    r.LOGTIME = Time::now();
+    r.SYSUSER = std::string(clip(GBL.CURRENTLOGIN));
+    r.VERSION = std::string(clip(GBL.VERSION));
+    r.MODULE = std::string(procedure);
+    r.POSITION = step;
+    r.ERRCODE = code;
+    r.TABLE = std::string(table);
+    r.ERROR_ = std::string(error);
+    r.MESSAGE = std::string(message);
+    if (log->tryInsert() != 0) {
+        const std::string text =
+            "Unable to Add Error Log Record:\r" + std::string(clip(ErrorManager::lastError().text));
+        port.message(text, "Fatal Data Access Error...", Icon::Exclamation, Button::Ok);
+        throw ProcedureHalted(code, text);
+    }
+
+    const std::string details = "Table: " + std::string(clip(table)) + "\rError: " + std::string(clip(error))
+                                + "\rMessage: " + std::string(clip(message));
+    port.message(details, "Fatal Data Access Error...", Icon::Exclamation, Button::Ok);
+    if (halt == 1) throw ProcedureHalted(code, std::string(clip(message)));
+    port.message("Terminated the program First...\rTry again and if the problem persists\r\r"
+                 "....... Contact the Supplier ........",
+                 "Program Error...", Icon::Exclamation, Button::Ok);
+    return code;
+}
+
+void showTerminationText(UserPort& port)
+{
+    port.message("The program will now be Terminated...\rPlease try again and if the problem persists\r\r"
+                 "........... Contact the Supplier ...........",
+                 "Fatal Data Access Error...", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace vlk::common

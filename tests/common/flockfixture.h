@@ -1,0 +1,87 @@
+// A small flock in a real data set: a new installation (seeded codes and
+// breeds) in a temporary folder, with helpers that add animals and their
+// records. Tests of the common services build what they need on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+
+class FlockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", {}, false};
+        std::filesystem::create_directories(paths.data.parent_path());
+        std::string error;
+        db_ = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        ASSERT_TRUE(db_) << error;
+        ctx_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    void TearDown() override
+    {
+        ctx_.reset();
+        db_.reset();
+    }
+
+    DataContext& ctx() { return *ctx_; }
+    Database& db() { return *db_; }
+
+    // The internal number of a seeded system code, 0 when there is none.
+    std::uint16_t codeNumber(const std::string& category, const std::string& code, const std::string& breed = "000")
+    {
+        auto c = ctx().access<dict::GDSCDE99>();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = breed;
+        c.rec().SYSCODE = code;
+        return c->fetch(dict::GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+    // Adds an animal of flock 1; gender is a GENC code ("001" ram, "002" ewe...).
+    std::uint32_t addAnimal(std::uint32_t number, const std::string& iden, const std::string& gender = "002",
+                            Date born = Date::fromYmd(2020, 5, 10), const std::string& breed = "DOR")
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = iden;
+        a.rec().STRUCTIDNO = "F";
+        a.rec().BRDCODE = breed;
+        a.rec().GENDER = codeNumber("GENC", gender);
+        a.rec().INHRDSTATUS = codeNumber("CANC", "001");
+        a.rec().BRTDATE = born;
+        EXPECT_EQ(a->insert(), 0) << iden;
+        return number;
+    }
+
+    void addPedigree(std::uint32_t animal, std::uint32_t sire, std::uint32_t dam)
+    {
+        auto p = ctx().access<dict::ADATA01B>();
+        p->clear();
+        p.rec().ANIMNUMB = animal;
+        p.rec().SIRENUMB = sire;
+        p.rec().GDAMNUMB = dam;
+        EXPECT_EQ(p->insert(), 0);
+    }
+
+    TempDir dir_{"flock"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+};
+
+}  // namespace vlk::test
