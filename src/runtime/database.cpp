@@ -172,7 +172,10 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
 int Database::begin()
 {
     const int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT vlk" + std::to_string(depth_));
-    if (rc == SQLITE_OK) ++depth_;
+    if (rc == SQLITE_OK) {
+        if (depth_ == 0) ++serial_;
+        ++depth_;
+    }
     return rc;
 }
 

@@ -78,6 +78,9 @@ public:
     int commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Counts outermost transactions, so a Transaction can tell that the one
+    // it began has already been ended by someone else (the error handler).
+    std::uint64_t transactionSerial() const { return serial_; }
 
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const { return writes_; }
@@ -102,13 +105,17 @@ private:
     };
     std::unordered_map<TableKey, std::unique_ptr<TableSql>, TableKeyHash> tables_;
     int depth_ = 0;
+    std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
 };
 
 // Runs a group of writes as one transaction; rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : db_(db), rc_(db.begin()) {}
+    explicit Transaction(Database& db)
+        : db_(db), rc_(db.begin()), depth_(db.transactionDepth()), serial_(db.transactionSerial())
+    {
+    }
     ~Transaction()
     {
         if (active()) db_.rollback();
@@ -119,7 +126,7 @@ public:
     bool started() const { return rc_ == 0; }
     int commit()
     {
-        if (!active()) return rc_;
+        if (!active()) return rc_ != 0 ? rc_ : (done_ ? 0 : 21 /* SQLITE_MISUSE: ended under us */);
         done_ = true;
         return db_.commit();
     }
@@ -131,10 +138,16 @@ public:
     }
 
 private:
-    bool active() const { return rc_ == 0 && !done_; }
+    // Still ours to end: begun, not ended here, and not rolled back under us.
+    bool active() const
+    {
+        return rc_ == 0 && !done_ && db_.transactionDepth() == depth_ && db_.transactionSerial() == serial_;
+    }
 
     Database& db_;
     int rc_;
+    int depth_;
+    std::uint64_t serial_;
     bool done_ = false;
 };
 
