@@ -416,6 +416,30 @@ int TableManager::remove()
     return ErrorCode::None;
 }
 
+int TableManager::removeAll()
+{
+    sqlite3_stmt* st = sql().removeAll();
+    if (!st) return ErrorCode::DataError;
+    StatementScope scope{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
+        ErrorManager::setLastError(code, context_.db().errorText(), decl_.label);
+        return code;
+    }
+    context_.db().noteWrite();
+    rowid_ = 0;
+    return ErrorCode::None;
+}
+
+std::int64_t TableManager::recordCount()
+{
+    sqlite3_stmt* st = sql().countAll();
+    if (!st) return -1;
+    StatementScope scope{st};
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+}
+
 int TableManager::validateField(int fieldNumber, bool handleErrors)
 {
     if (decl_.isAlias()) {

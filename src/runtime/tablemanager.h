@@ -90,6 +90,10 @@ public:
     int update();
     int tryUpdate();
     int remove();
+    // Every record at once, as emptying a work table wants.
+    int removeAll();
+    // The number of records, or -1 when the table cannot be read.
+    std::int64_t recordCount();
 
     // 0 when the field (numbered from 1) passes its check; 5 when not, with
     // the check's message shown when `handleErrors`.

@@ -30,7 +30,7 @@ std::string typeSql(ColumnKind kind)
 
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
-                          MaxOfLast, Walk, DuplicateOf };
+                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll };
 
 std::uint64_t cacheKey(Op op, int key = 0, int a = 0, int b = 0, int c = 0)
 {
@@ -198,6 +198,20 @@ sqlite3_stmt* TableSql::remove()
 {
     auto& s = cache_[cacheKey(Remove)];
     if (!s) s = prepare("DELETE FROM " + qualified_ + " WHERE rowid = ?");
+    return s;
+}
+
+sqlite3_stmt* TableSql::removeAll()
+{
+    auto& s = cache_[cacheKey(RemoveAll)];
+    if (!s) s = prepare("DELETE FROM " + qualified_);
+    return s;
+}
+
+sqlite3_stmt* TableSql::countAll()
+{
+    auto& s = cache_[cacheKey(CountAll)];
+    if (!s) s = prepare("SELECT COUNT(*) FROM " + qualified_);
     return s;
 }
 

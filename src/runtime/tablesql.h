@@ -59,6 +59,8 @@ public:
     sqlite3_stmt* insert();
     sqlite3_stmt* update();     // columns in order, then the rowid
     sqlite3_stmt* remove();     // by rowid
+    sqlite3_stmt* removeAll();
+    sqlite3_stmt* countAll();
     // Equality on every component of `key`; the first record in key order.
     sqlite3_stmt* fetchByKey(int key);
     // Equality on the first `count` components of `key`; rowids only.

@@ -23,7 +23,8 @@ class FlockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", {}, false};
+        const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db",
+                                  dir_.path() / "work.db", false};
         std::filesystem::create_directories(paths.data.parent_path());
         std::string error;
         db_ = dict::openDataSet(paths, OpenMode::CreateData, &error);
