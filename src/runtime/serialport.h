@@ -1,0 +1,44 @@
+// Serial ports, as the tag readers and scales use them.
+//
+// SerialPort is the small interface the readers talk to; PosixSerialPort is
+// the real one on the POSIX terminal interface (it also works on a
+// pseudo-terminal, which is how the readers are tested without hardware).
+// A port number of the communication parameters (1 = the first port) maps to
+// a device through serialDeviceFor(), a setting with a sensible default.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+
+enum class Parity : std::uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+
+struct LineSettings {
+    std::uint32_t baud = 9600;
+    Parity parity = Parity::None;
+    int dataBits = 8;
+    int stopBits = 1;
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    virtual bool isOpen() const = 0;
+    // Discards what is waiting to be read and what was not yet sent.
+    virtual void purge() = 0;
+    // Writes all of `bytes`; false when the port refuses them.
+    virtual bool write(std::string_view bytes) = 0;
+    // The number of received bytes waiting to be read.
+    virtual std::size_t waiting() = 0;
+    // Reads at most `maximum` waiting bytes without blocking.
+    virtual std::string read(std::size_t maximum) = 0;
+    virtual void close() = 0;
+    // What went wrong last, for the messages the readers show.
+    virtual const std::string& error() const = 0;
+};
+
+}  // namespace vlk
