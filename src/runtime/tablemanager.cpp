@@ -108,7 +108,10 @@ int TableManager::fetch(KeyId key)
     for (std::size_t i = 0; i < k.components.size(); ++i)
         bindSqlValue(st, static_cast<int>(i) + 1, componentValue(key.index, static_cast<int>(i)));
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
+    if (rc == SQLITE_DONE) {
+        ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.label);
+        return ErrorCode::NoRecord;
+    }
     if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
     rowid_ = sqlite3_column_int64(st, 0);
     readRow(st, s, decl_, record_.get());

@@ -50,7 +50,7 @@ protected:
         return c->fetch(dict::GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
     }
 
-    // Adds an animal of flock 1; gender is a GENC code ("001" ram, "002" ewe...).
+    // Adds an animal of flock 1; gender is a GENC code ("001" female, "002" male...).
     std::uint32_t addAnimal(std::uint32_t number, const std::string& iden, const std::string& gender = "002",
                             Date born = Date::fromYmd(2020, 5, 10), const std::string& breed = "DOR")
     {

@@ -1,0 +1,28 @@
+#include "common/folderutils.h"
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+#include "runtime/userport.h"
+
+namespace vlk::common {
+
+namespace fs = std::filesystem;
+
+std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path)
+{
+    std::string folder(clip(path));
+    auto isSeparator = [](char c) { return c == '/' || c == static_cast<char>(fs::path::preferred_separator); };
+    while (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
+
+    std::error_code ec;
+    if (folder.empty() || fs::exists(fs::path(folder), ec) || !Folders::ensureFolder(fs::path(folder))) {
+        port.message("Unable to Create Folder: " + folder, "Error Creating Folder", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace vlk::common
