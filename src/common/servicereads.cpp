@@ -1,5 +1,7 @@
 #include "common/servicereads.h"
 
+#include "common/codereads.h"
+
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -8,8 +10,7 @@ namespace vlk::common::servicereads {
 
 std::string errorText(DataContext& ctx, int code)
 {
-    if (code == ErrorCode::NoRecord) return ErrorManager::lastError().text;
-    return ctx.db().errorText();
+    return readErrorText(ctx, code);
 }
 
 }  // namespace vlk::common::servicereads

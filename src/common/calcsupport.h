@@ -1,0 +1,71 @@
+// Small pieces shared by the animal calculations: the caller's decimal
+// outputs, whole-number results that must fit a SHORT, and the text handed to
+// the error handler after a read through an alias.
+#pragma once
+
+#include "common/codereads.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "common/errorhandler.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/decimal.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::common::calcsupport {
+
+// A month of ages and periods: 365.25 / 12 days.
+inline Decimal daysPerMonth() { return Decimal::fromUnits(304375, 4); }
+
+// Decimal outputs keep the places the caller gave them.
+inline void clearOut(Decimal& out) { out = Decimal::fromUnits(0, out.places()); }
+inline void setOut(Decimal& out, const Decimal& value) { out = value.rounded(out.places()); }
+
+// A daily gain is stored in a SHORT; an absurd weighing must not wrap round
+// into a plausible figure of the other sign.
+inline std::int16_t toShort(const Decimal& whole)
+{
+    const std::int64_t v = whole.rounded(0).units();
+    if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(v);
+}
+
+// The name the runtime reports for a table read through an alias: the file's.
+inline std::string tableName(const TableManager& m) { return std::string(m.decl().main().label); }
+
+// The runtime's text for a failed read.
+inline std::string readErrorText(const TableManager& m, int code)
+{
+    return common::readErrorText(m.context(), code);
+}
+
+// The runtime's text for a failed write: what the manager recorded.
+inline std::string writeErrorText() { return ErrorManager::lastError().text; }
+
+// A transaction over `tables` that could not start within the lock wait ends
+// the procedure with the message of the system.
+inline void haltUnlessStarted(DataContext& ctx, const Transaction& tx, std::string_view procedure,
+                              std::uint16_t step, std::string_view tables)
+{
+    if (!tx.started())
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, ctx.db().errorText(),
+                           "Unable to Logout Relevant Table(s)");
+}
+
+// A commit that fails has already been rolled back; it is reported, never
+// passed off as done.
+inline void commitOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step,
+                         std::string_view tables)
+{
+    if (const int rc = tx.commit(); rc != 0)
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, ctx.db().errorText(),
+                           "Unable to Commit Relevant Table(s)");
+}
+
+}  // namespace vlk::common::calcsupport

@@ -1,0 +1,140 @@
+#include "common/dispensarystock.h"
+
+#include <limits>
+
+#include "common/calcsupport.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/GUSER02S.h"
+#include "dictionary/generated/GUSER02T.h"
+#include "dictionary/generated/GUSER16B.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+using calcsupport::clearOut;
+using calcsupport::setOut;
+
+namespace {
+
+constexpr Date kHighestDate{std::numeric_limits<std::int32_t>::max()};
+constexpr std::string_view kCompile = "CmpDispensaryStockHistory";
+constexpr std::string_view kStockTables = "GUSER02SZ,GUSER02TZ";
+constexpr std::string_view kCaption = "Compile Dispensary Item Stock History Information";
+// The delete pass shows its progress over a bar of this many steps, round and round.
+constexpr std::int64_t kDeleteBar = 128;
+
+void haltOnWrite(DataContext& ctx, int rc, std::uint16_t step, std::string_view table, std::string_view message)
+{
+    if (rc != 0) GLOBALERRORHANDLER(ctx, kCompile, step, 1, rc, table, calcsupport::writeErrorText(), message);
+}
+
+// Removes the snapshot dated `day`: its lines, then its header.
+void deleteSnapshot(DataContext& ctx, Date day)
+{
+    auto header = ctx.access<GUSER02SZ>();
+    header->clear();
+    header.rec().STOCKDATE = day;
+    if (header->fetch(GUDSHZ::STOCKDATEDK) != 0) return;
+
+    ProgressScope progress(ctx.errors().port(), kCaption, kDeleteBar);
+    auto lines = ctx.access<GUSER02TZ>();
+    std::int64_t bar = 0;
+    for (;;) {
+        lines->clear();
+        lines.rec().STOCKDATE = day;
+        lines->setRange(GUDSDZ::STOCKDATEK, 1);
+        if (lines->next() != 0) break;
+        haltOnWrite(ctx, lines->remove(), 2, "GUSER02TZ", "Unable to Delete Stock History Detail Record");
+        if (++bar > kDeleteBar) bar = 0;
+        progress.step(bar, "Delete Dispensary Item Stock Statistics...");
+    }
+    haltOnWrite(ctx, header->remove(), 3, "GUSER02SZ", "Unable to Delete Stock History Header Record");
+}
+
+std::int64_t itemCount(DataContext& ctx)
+{
+    auto items = ctx.access<GUDITD99>();
+    items->setOrder(GUDIDZ::DPENCODEK);
+    std::int64_t n = 0;
+    while (items->next() == 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+void CmpDispensaryStockHistory(DataContext& ctx)
+{
+    const Date today = Date::today();
+    // Replacing today's snapshot and compiling the new one is one action: a
+    // compile that fails keeps the snapshot it was to replace.
+    Transaction tx(ctx.db());
+    calcsupport::haltUnlessStarted(ctx, tx, kCompile, 1, kStockTables);
+    deleteSnapshot(ctx, today);
+
+    ProgressScope progress(ctx.errors().port(), kCaption, itemCount(ctx));
+    auto header = ctx.access<GUSER02SZ>();
+    header->clear();
+    header.rec().STOCKDATE = today;
+    haltOnWrite(ctx, header->tryInsert(), 5, "GUSER02SZ", "Unable to Add Stock History Header Record");
+
+    auto items = ctx.access<GUDITD99>();
+    auto lines = ctx.access<GUSER02TZ>();
+    items->setOrder(GUDIDZ::DPENCODEK);
+    std::int64_t done = 0;
+    while (items->next() == 0) {
+        progress.step(++done, "Compile Dispensary Item Stock Statistics...");
+        const Decimal units = items.rec().DPENUNITS;
+        if (units.isZero()) continue;
+        lines->clear();
+        auto& line = lines.rec();
+        line.STOCKDATE = today;
+        line.DPENNUMB = items.rec().DPENNUMB;
+        line.DPENUNITS = units;
+        line.COSTDATE = GetDispItemUnitCost(ctx, items.rec().DPENNUMB, line.UNITPRICE);
+        if (!line.COSTDATE.isNull() && units > Decimal())
+            setOut(line.TOTVALUE, (units * line.UNITPRICE).rounded(2));
+        haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02TZ", "Unable to Add Stock History Detail Record");
+    }
+    calcsupport::commitOrHalt(ctx, tx, kCompile, 7, kStockTables);
+    progress.finish();
+}
+
+Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice)
+{
+    clearOut(unitPrice);
+    if (item == 0) return Date();
+    auto purchases = ctx.access<GUDITP99>();
+    purchases->clear();
+    purchases.rec().DPENNUMB = item;
+    purchases.rec().PURDATE = kHighestDate;
+    purchases->setPosition(GUDIPZ::DPENNUMBPURDATEDK);
+    if (purchases->next() != 0 || purchases.rec().DPENNUMB != item) return Date();
+    setOut(unitPrice, purchases.rec().UNITPRICE);
+    return purchases.rec().PURDATE;
+}
+
+void GetLastDispensaryPrice(DataContext& ctx, std::uint32_t item, Decimal& price)
+{
+    GetDispItemUnitCost(ctx, item, price);
+}
+
+void GetLastMaterialPrice(DataContext& ctx, std::uint32_t material, Decimal& price)
+{
+    clearOut(price);
+    if (material == 0) return;
+    auto costs = ctx.access<GUSER16BZ>();
+    costs->clear();
+    costs.rec().MATNUMB = material;
+    costs.rec().COSTDATE = kHighestDate;
+    costs->setPosition(GUFMCZ::MATNUMBCOSTDATEDK);
+    if (costs->next() != 0 || costs.rec().MATNUMB != material) return;
+    setOut(price, Decimal::divide(costs.rec().COSTTON, Decimal::fromInt(1000), 3));
+}
+
+}  // namespace vlk::common

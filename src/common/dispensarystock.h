@@ -1,0 +1,31 @@
+// The dated snapshot of the dispensary's stock and the latest purchase prices
+// of dispensary items and feeding materials. Everything is read and written
+// through aliases, so the callers' buffers stay as they were.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/date.h"
+#include "runtime/decimal.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::common {
+
+// Compiles today's snapshot: one line per item with stock on hand, with its
+// latest unit price and the stock's value. A snapshot compiled earlier today
+// is replaced; those of other days stay. Progress goes to the context's user
+// port. A failure ends the procedure through the global error handler with
+// nothing changed.
+void CmpDispensaryStockHistory(DataContext& ctx);
+
+// The date of the item's latest purchase (0 when none) and its unit price.
+Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice);
+// The unit price of the item's latest purchase; 0 when none.
+void GetLastDispensaryPrice(DataContext& ctx, std::uint32_t item, Decimal& price);
+// The latest cost per ton of the material as a cost per kg, to 0.001.
+void GetLastMaterialPrice(DataContext& ctx, std::uint32_t material, Decimal& price);
+
+}  // namespace vlk::common
