@@ -1,5 +1,6 @@
 #include "common/codereads.h"
 
+#include "common/codesearch.h"
 #include "common/lookups.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/database.h"
@@ -18,11 +19,9 @@ std::string systemCodeOf(DataContext& ctx, std::uint16_t number)
 
 std::optional<std::string> findSystemCode(DataContext& ctx, std::uint16_t number)
 {
-    auto codes = ctx.access<GDSCDE99>();
-    codes->clear();
-    codes.rec().SCNUMBER = number;
-    if (codes->fetch(GDSCDZ::SCNUMBERK) != 0) return std::nullopt;
-    return codes.rec().SYSCODE;
+    const SystemCodeRead read = FindSystemCodeNumber(ctx, number);
+    if (!read.found()) return std::nullopt;
+    return read.code;
 }
 
 GenderClass genderClass(std::string_view code)
