@@ -1,0 +1,457 @@
+#include "runtime/accesscontrol.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <stdexcept>
+
+#include "runtime/database.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tabledecl.h"
+#include "runtime/textencoding.h"
+
+namespace vlk {
+namespace {
+
+void initialiseSodium()
+{
+    static const int rc = sodium_init();
+    if (rc < 0) throw std::runtime_error("libsodium cannot be initialised");
+}
+
+// A cached statement bound for one use; reset and unbound when done so the
+// cache never holds on to a caller's text.
+class Statement {
+public:
+    Statement(Database& db, const std::string& sql) : st_(db.prepare(sql)) {}
+    ~Statement()
+    {
+        if (!st_) return;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return st_ != nullptr; }
+    Statement& bind(int i, std::string_view text)
+    {
+        if (st_) sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int i, std::int64_t value)
+    {
+        if (st_) sqlite3_bind_int64(st_, i, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return st_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+    bool run() { return step() == SQLITE_DONE; }
+    std::string text(int col) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string();
+    }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(st_, col); }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// Logins are STRING(12): trailing blanks carry no meaning.
+std::string_view normalLogin(std::string_view login)
+{
+    return clip(login);
+}
+
+bool validLogin(std::string_view login)
+{
+    if (login.empty() || login.front() == ' ' || !isValidUtf8(login)) return false;
+    if (utf8Length(login) > AccessControl::kLoginLength) return false;
+    for (unsigned char c : login)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool validLevel(int level)
+{
+    return level >= AccessControl::kLowestLevel && level <= AccessControl::kSupervisorLevel;
+}
+
+std::string hostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+std::int64_t systemSeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+AccessControl::AccessControl(Database& db, std::string superUserName, AccessOptions options)
+    : db_(db), superUser_(normalLogin(superUserName)), options_(std::move(options)),
+      schema_(db.schemaFor(Location::Program))
+{
+    initialiseSodium();
+    if (!options_.clock) options_.clock = systemSeconds;
+    if (options_.opsLimit == 0) options_.opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    if (options_.memLimit == 0) options_.memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (options_.machine.empty()) options_.machine = hostName();
+    if (options_.processId == 0) options_.processId = static_cast<std::int64_t>(getpid());
+    ready_ = createTables();
+}
+
+AccessControl::~AccessControl()
+{
+    // The session of a program that ends without logging out simply expires.
+}
+
+std::string AccessControl::table(std::string_view name) const
+{
+    return schema_ + "." + std::string(name);
+}
+
+std::int64_t AccessControl::now() const
+{
+    return options_.clock();
+}
+
+bool AccessControl::createTables()
+{
+    Transaction tx(db_);
+    if (!tx.started()) return false;
+    const std::string sql[] = {
+        "CREATE TABLE IF NOT EXISTS " + table("ac_users")
+            + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
+              " level INTEGER NOT NULL, pwhash TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS " + table("ac_rights")
+            + " (window TEXT NOT NULL COLLATE NOCASE, login TEXT NOT NULL COLLATE NOCASE,"
+              " rights TEXT NOT NULL, PRIMARY KEY (window, login))",
+        "CREATE TABLE IF NOT EXISTS " + table("ac_sessions")
+            + " (id INTEGER PRIMARY KEY, login TEXT NOT NULL COLLATE NOCASE, machine TEXT NOT NULL,"
+              " pid INTEGER NOT NULL, started INTEGER NOT NULL, heartbeat INTEGER NOT NULL)",
+    };
+    for (const std::string& s : sql)
+        if (db_.exec(s) != SQLITE_OK) return false;
+    return tx.commit() == SQLITE_OK;
+}
+
+std::string AccessControl::hash(std::string_view password) const
+{
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), options_.opsLimit, options_.memLimit) != 0)
+        return {};
+    return out;
+}
+
+bool AccessControl::hasUsers()
+{
+    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " LIMIT 1");
+    return st.step() == SQLITE_ROW;
+}
+
+std::optional<UserInfo> AccessControl::findUser(std::string_view login)
+{
+    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " WHERE login = ?1");
+    st.bind(1, normalLogin(login));
+    if (st.step() != SQLITE_ROW) return std::nullopt;
+    return UserInfo{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
+}
+
+std::optional<std::string> AccessControl::passwordHash(std::string_view login)
+{
+    Statement st(db_, "SELECT pwhash FROM " + table("ac_users") + " WHERE login = ?1");
+    st.bind(1, normalLogin(login));
+    if (st.step() != SQLITE_ROW) return std::nullopt;
+    return st.text(0);
+}
+
+bool AccessControl::isAdministrator(const UserInfo& user) const
+{
+    return user.level == kSupervisorLevel || (!superUser_.empty() && equalKeyText(user.login, superUser_));
+}
+
+bool AccessControl::isAdministrator()
+{
+    if (!loggedIn()) return false;
+    const auto user = findUser(sessionLogin_);
+    return user && isAdministrator(*user);
+}
+
+AccessResult AccessControl::checkAdministrator()
+{
+    if (!ready_) return AccessResult::StorageError;
+    if (!loggedIn()) return AccessResult::NotLoggedIn;
+    return isAdministrator() ? AccessResult::Ok : AccessResult::NotPermitted;
+}
+
+// Someone must remain who can maintain users, or the installation is locked.
+bool AccessControl::administratorRemains()
+{
+    Statement st(db_, "SELECT 1 FROM " + table("ac_users") + " WHERE level = ?1 OR login = ?2 LIMIT 1");
+    st.bind(1, std::int64_t{kSupervisorLevel}).bind(2, superUser_);
+    return st.step() == SQLITE_ROW;
+}
+
+AccessResult AccessControl::createFirstUser(std::string_view login, std::string_view name, std::string_view password)
+{
+    if (!ready_) return AccessResult::StorageError;
+    login = normalLogin(login);
+    if (!validLogin(login)) return AccessResult::InvalidLogin;
+    if (password.empty()) return AccessResult::InvalidPassword;
+    if (hasUsers()) return AccessResult::UsersExist;
+    const std::string h = hash(password);
+    if (h.empty()) return AccessResult::StorageError;
+    Transaction tx(db_);
+    if (!tx.started()) return AccessResult::StorageError;
+    // Checked again inside the write lock: two programs may start the same fresh installation.
+    if (hasUsers()) return AccessResult::UsersExist;
+    Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
+    st.bind(1, login).bind(2, name).bind(3, std::int64_t{kSupervisorLevel}).bind(4, h);
+    if (!st.run()) return AccessResult::StorageError;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+}
+
+AccessResult AccessControl::logIn(std::string_view login, std::string_view password)
+{
+    if (!ready_) return AccessResult::StorageError;
+    login = normalLogin(login);
+    const auto stored = passwordHash(login);
+    if (!stored) {
+        if (dummyHash_.empty()) dummyHash_ = hash("-");
+        [[maybe_unused]] const int ignored =
+            crypto_pwhash_str_verify(dummyHash_.c_str(), password.data(), password.size());
+        return AccessResult::Refused;
+    }
+    if (crypto_pwhash_str_verify(stored->c_str(), password.data(), password.size()) != 0)
+        return AccessResult::Refused;
+    const auto user = findUser(login);
+    if (!user) return AccessResult::Refused;
+    // Hashes made with older, cheaper limits are brought up to date while the password is at hand.
+    std::string rehashed;
+    if (crypto_pwhash_str_needs_rehash(stored->c_str(), options_.opsLimit, options_.memLimit) != 0)
+        rehashed = hash(password);
+
+    const std::int64_t t = now();
+    Transaction tx(db_);
+    if (!tx.started()) return AccessResult::StorageError;
+    Statement purge(db_, "DELETE FROM " + table("ac_sessions") + " WHERE heartbeat < ?1 OR id = ?2");
+    purge.bind(1, t - options_.sessionTimeoutSeconds).bind(2, sessionId_);
+    if (!purge.run()) return AccessResult::StorageError;
+    Statement ins(db_, "INSERT INTO " + table("ac_sessions")
+                           + " (login, machine, pid, started, heartbeat) VALUES (?1, ?2, ?3, ?4, ?4)");
+    ins.bind(1, user->login).bind(2, options_.machine).bind(3, options_.processId).bind(4, t);
+    if (!ins.run()) return AccessResult::StorageError;
+    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
+    if (!rehashed.empty()) {
+        Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+        up.bind(1, user->login).bind(2, rehashed);
+        if (!up.run()) return AccessResult::StorageError;
+    }
+    if (tx.commit() != SQLITE_OK) return AccessResult::StorageError;
+    sessionId_ = id;
+    sessionLogin_ = user->login;
+    return AccessResult::Ok;
+}
+
+void AccessControl::logOut()
+{
+    if (!loggedIn()) return;
+    Statement st(db_, "DELETE FROM " + table("ac_sessions") + " WHERE id = ?1");
+    st.bind(1, sessionId_).run();
+    sessionId_ = 0;
+    sessionLogin_.clear();
+}
+
+std::string AccessControl::currentLogin()
+{
+    return loggedIn() ? sessionLogin_ : std::string();
+}
+
+int AccessControl::currentLevel()
+{
+    if (!loggedIn()) return 0;
+    const auto user = findUser(sessionLogin_);
+    return user ? user->level : 0;
+}
+
+AccessResult AccessControl::createUser(std::string_view login, std::string_view name, int level,
+                                       std::string_view password)
+{
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    login = normalLogin(login);
+    if (!validLogin(login)) return AccessResult::InvalidLogin;
+    if (!validLevel(level)) return AccessResult::InvalidLevel;
+    if (password.empty()) return AccessResult::InvalidPassword;
+    if (findUser(login)) return AccessResult::DuplicateLogin;
+    const std::string h = hash(password);
+    if (h.empty()) return AccessResult::StorageError;
+    Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
+    st.bind(1, login).bind(2, name).bind(3, std::int64_t{level}).bind(4, h);
+    const int rc = st.step();
+    if (rc == SQLITE_DONE) return AccessResult::Ok;
+    return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : AccessResult::StorageError;
+}
+
+AccessResult AccessControl::changeUser(std::string_view login, std::string_view name, int level)
+{
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    if (!validLevel(level)) return AccessResult::InvalidLevel;
+    Transaction tx(db_);
+    if (!tx.started()) return AccessResult::StorageError;
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE login = ?1");
+    st.bind(1, normalLogin(login)).bind(2, name).bind(3, std::int64_t{level});
+    if (!st.run()) return AccessResult::StorageError;
+    if (sqlite3_changes(db_.handle()) == 0) return AccessResult::UnknownUser;
+    if (!administratorRemains()) return AccessResult::LastAdministrator;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+}
+
+AccessResult AccessControl::deleteUser(std::string_view login)
+{
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    login = normalLogin(login);
+    Transaction tx(db_);
+    if (!tx.started()) return AccessResult::StorageError;
+    Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE login = ?1");
+    st.bind(1, login);
+    if (!st.run()) return AccessResult::StorageError;
+    if (sqlite3_changes(db_.handle()) == 0) return AccessResult::UnknownUser;
+    if (!administratorRemains()) return AccessResult::LastAdministrator;
+    // A later user of the same login starts with the default rights and no session.
+    Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE login = ?1");
+    Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE login = ?1");
+    if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return AccessResult::StorageError;
+    if (tx.commit() != SQLITE_OK) return AccessResult::StorageError;
+    if (equalKeyText(login, sessionLogin_)) {
+        sessionId_ = 0;
+        sessionLogin_.clear();
+    }
+    return AccessResult::Ok;
+}
+
+AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)
+{
+    users.clear();
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " ORDER BY login");
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) users.push_back({st.text(0), st.text(1), static_cast<int>(st.integer(2))});
+    return rc == SQLITE_DONE ? AccessResult::Ok : AccessResult::StorageError;
+}
+
+AccessResult AccessControl::setPassword(std::string_view login, std::string_view password)
+{
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    if (password.empty()) return AccessResult::InvalidPassword;
+    if (!findUser(login)) return AccessResult::UnknownUser;
+    const std::string h = hash(password);
+    if (h.empty()) return AccessResult::StorageError;
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+    if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return AccessResult::StorageError;
+    return sqlite3_changes(db_.handle()) == 0 ? AccessResult::UnknownUser : AccessResult::Ok;
+}
+
+AccessResult AccessControl::changePassword(std::string_view oldPassword, std::string_view newPassword)
+{
+    if (!ready_) return AccessResult::StorageError;
+    if (!loggedIn()) return AccessResult::NotLoggedIn;
+    const auto stored = passwordHash(sessionLogin_);
+    if (!stored) return AccessResult::UnknownUser;
+    if (crypto_pwhash_str_verify(stored->c_str(), oldPassword.data(), oldPassword.size()) != 0)
+        return AccessResult::WrongPassword;
+    if (newPassword.empty()) return AccessResult::InvalidPassword;
+    const std::string h = hash(newPassword);
+    if (h.empty()) return AccessResult::StorageError;
+    Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
+    return st.bind(1, sessionLogin_).bind(2, h).run() ? AccessResult::Ok : AccessResult::StorageError;
+}
+
+std::size_t AccessControl::entryCount(std::string_view controlList)
+{
+    std::size_t n = 1;
+    for (char c : controlList)
+        if (c == '|') ++n;
+    return n;
+}
+
+std::string AccessControl::rightsFor(std::string_view window, std::string_view controlList)
+{
+    const std::size_t n = entryCount(controlList);
+    if (!ready_ || !loggedIn()) return std::string(n, '0');
+    const auto user = findUser(sessionLogin_);
+    if (!user) return std::string(n, '0');
+    std::string rights(n, '1');
+    if (isAdministrator(*user)) return rights;
+    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+    st.bind(1, clip(window)).bind(2, user->login);
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        const std::string stored = st.text(0);
+        for (std::size_t i = 0; i < n && i < stored.size(); ++i)
+            if (stored[i] == '0') rights[i] = '0';
+    } else if (rc != SQLITE_DONE) {
+        // Rights that cannot be read deny rather than allow.
+        return std::string(n, '0');
+    }
+    return rights;
+}
+
+AccessResult AccessControl::setRights(std::string_view window, std::string_view login, std::string_view rights)
+{
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    if (rights.find_first_not_of("01") != std::string_view::npos) return AccessResult::InvalidRights;
+    const auto user = findUser(login);
+    if (!user) return AccessResult::UnknownUser;
+    window = clip(window);
+    if (rights.empty()) {
+        Statement st(db_, "DELETE FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+        return st.bind(1, window).bind(2, user->login).run() ? AccessResult::Ok : AccessResult::StorageError;
+    }
+    Statement st(db_, "INSERT INTO " + table("ac_rights")
+                          + " (window, login, rights) VALUES (?1, ?2, ?3)"
+                            " ON CONFLICT (window, login) DO UPDATE SET rights = excluded.rights");
+    return st.bind(1, window).bind(2, user->login).bind(3, rights).run() ? AccessResult::Ok
+                                                                         : AccessResult::StorageError;
+}
+
+AccessResult AccessControl::storedRights(std::string_view window, std::string_view login, std::string& rights)
+{
+    rights.clear();
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    if (!findUser(login)) return AccessResult::UnknownUser;
+    Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
+    st.bind(1, clip(window)).bind(2, normalLogin(login));
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) rights = st.text(0);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? AccessResult::Ok : AccessResult::StorageError;
+}
+
+bool AccessControl::heartbeat()
+{
+    if (!ready_ || !loggedIn()) return false;
+    Statement st(db_, "UPDATE " + table("ac_sessions") + " SET heartbeat = ?2 WHERE id = ?1");
+    return st.bind(1, sessionId_).bind(2, now()).run() && sqlite3_changes(db_.handle()) == 1;
+}
+
+std::vector<SessionInfo> AccessControl::loggedOnUsers()
+{
+    std::vector<SessionInfo> sessions;
+    if (!ready_) return sessions;
+    Statement st(db_, "SELECT id, login, machine, pid, started, heartbeat FROM " + table("ac_sessions")
+                          + " WHERE heartbeat >= ?1 ORDER BY started, id");
+    st.bind(1, now() - options_.sessionTimeoutSeconds);
+    while (st.step() == SQLITE_ROW)
+        sessions.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.integer(4), st.integer(5)});
+    return sessions;
+}
+
+}  // namespace vlk

@@ -1,0 +1,157 @@
+// Users, levels, per-window rights strings and log-in sessions.
+//
+// The tables live in the program folder's database (schema "prg" when it is
+// attached, else "main") and are created on first use. Passwords are kept
+// only as Argon2id hashes.
+//
+// Who may do what is decided here, not by the windows: user maintenance, the
+// rights editor and setting another user's password are refused unless the
+// logged-in user is the super user (the login named by the SuperUserName
+// setting) or a level-3 user, whatever the window shows.
+//
+// Rights: a window asks with its name and its control list ("Access|InsertBtn|
+// EditBtn", empty entries allowed) and gets one character per entry, "1"
+// allowed and "0" not. The super user and level-3 users get all "1". Everyone
+// else gets "1" for every entry unless their stored string for that window
+// holds "0" at that position, so a window nobody has set up yet is open to
+// all users, and a new installation cannot lock itself out. Nobody logged in
+// gets all "0".
+//
+// Sessions: every log-in is a row with its machine, process and heartbeat.
+// A running program calls heartbeat() well within the timeout; a session
+// whose heartbeat is older (a program that crashed) no longer counts as
+// logged on and is removed at the next log-in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlk {
+
+class Database;
+
+enum class AccessResult {
+    Ok,
+    Refused,            // log-in: unknown login or wrong password, deliberately the same answer
+    NotLoggedIn,
+    NotPermitted,       // the logged-in user is neither the super user nor level 3
+    UnknownUser,
+    DuplicateLogin,
+    InvalidLogin,       // empty, longer than 12 characters, or with control characters
+    InvalidLevel,
+    InvalidPassword,    // empty
+    WrongPassword,      // change of one's own password: the old one does not match
+    InvalidRights,      // characters other than "0" and "1"
+    LastAdministrator,  // would leave nobody who can maintain users
+    UsersExist,         // the first user of an installation, but there are users
+    StorageError,
+};
+
+struct UserInfo {
+    std::string login;
+    std::string name;
+    int level = 0;
+};
+
+struct SessionInfo {
+    std::int64_t id = 0;
+    std::string login;
+    std::string machine;
+    std::int64_t processId = 0;
+    std::int64_t started = 0;        // seconds since the epoch
+    std::int64_t lastHeartbeat = 0;
+};
+
+struct AccessOptions {
+    // Seconds since the epoch; tests inject their own.
+    std::function<std::int64_t()> clock;
+    // A session whose heartbeat is older than this has ended.
+    std::int64_t sessionTimeoutSeconds = 120;
+    // Argon2id cost; 0 takes libsodium's interactive limits.
+    unsigned long long opsLimit = 0;
+    std::size_t memLimit = 0;
+    // Where this program runs; empty takes the host name and process id.
+    std::string machine;
+    std::int64_t processId = 0;
+};
+
+class AccessControl {
+public:
+    static constexpr int kSupervisorLevel = 3;
+    static constexpr int kLowestLevel = 1;
+    static constexpr std::size_t kLoginLength = 12;
+
+    AccessControl(Database& db, std::string superUserName, AccessOptions options = {});
+    ~AccessControl();
+    AccessControl(const AccessControl&) = delete;
+    AccessControl& operator=(const AccessControl&) = delete;
+
+    // False when the tables could not be created; every operation then fails.
+    bool ready() const { return ready_; }
+
+    // A new installation has no users: the caller asks for the first one
+    // (normally the super user) and creates it with createFirstUser.
+    bool hasUsers();
+    // Only while there are no users; the first user gets level 3.
+    AccessResult createFirstUser(std::string_view login, std::string_view name, std::string_view password);
+
+    AccessResult logIn(std::string_view login, std::string_view password);
+    void logOut();
+    bool loggedIn() const { return sessionId_ != 0; }
+    // Empty and 0 when nobody is logged in; the level is read afresh so a
+    // change by an administrator takes effect at once.
+    std::string currentLogin();
+    int currentLevel();
+    bool isAdministrator();
+
+    // User maintenance (super user or level 3 only).
+    AccessResult createUser(std::string_view login, std::string_view name, int level, std::string_view password);
+    AccessResult changeUser(std::string_view login, std::string_view name, int level);
+    AccessResult deleteUser(std::string_view login);
+    AccessResult listUsers(std::vector<UserInfo>& users);
+    AccessResult setPassword(std::string_view login, std::string_view password);
+    // The logged-in user's own password.
+    AccessResult changePassword(std::string_view oldPassword, std::string_view newPassword);
+
+    // The logged-in user's rights string for a window (see the top of this file).
+    std::string rightsFor(std::string_view window, std::string_view controlList);
+    // The rights editor (super user or level 3 only). An empty string removes
+    // the stored rights, so the user is back to the default.
+    AccessResult setRights(std::string_view window, std::string_view login, std::string_view rights);
+    AccessResult storedRights(std::string_view window, std::string_view login, std::string& rights);
+
+    // Keeps this program's session alive; false when it is gone (logged
+    // out elsewhere, or its user deleted).
+    bool heartbeat();
+    // Sessions whose heartbeat is within the timeout, oldest first.
+    std::vector<SessionInfo> loggedOnUsers();
+
+    // One entry per "|"-separated position; an empty list still has one.
+    static std::size_t entryCount(std::string_view controlList);
+
+private:
+    bool createTables();
+    std::optional<UserInfo> findUser(std::string_view login);
+    std::optional<std::string> passwordHash(std::string_view login);
+    bool isAdministrator(const UserInfo& user) const;
+    AccessResult checkAdministrator();
+    bool administratorRemains();
+    std::string hash(std::string_view password) const;
+    std::string table(std::string_view name) const;
+    std::int64_t now() const;
+
+    Database& db_;
+    std::string superUser_;
+    AccessOptions options_;
+    std::string schema_;
+    bool ready_ = false;
+    std::int64_t sessionId_ = 0;
+    std::string sessionLogin_;
+    std::string dummyHash_;  // verified against for an unknown login, so it costs as long as a known one
+};
+
+}  // namespace vlk

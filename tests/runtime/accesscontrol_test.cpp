@@ -1,0 +1,380 @@
+#include "runtime/accesscontrol.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include "runtime/database.h"
+#include "support/tempdir.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vlk {
+namespace {
+using test::TempDir;
+using R = AccessResult;
+
+constexpr const char* kSuper = "BOSS";
+
+// A program's view of the shared program database: its own connection, its
+// own process id, and the test's clock.
+struct Program {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<AccessControl> ac;
+};
+
+class AccessTest : public ::testing::Test {
+protected:
+    Program start(std::int64_t pid = 100, bool withProgramDb = true,
+                  unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_MIN)
+    {
+        DatabasePaths paths;
+        paths.data = dir_.path() / "data.db";
+        if (withProgramDb) paths.program = dir_.path() / "program.db";
+        std::string error;
+        Program p;
+        p.db = Database::open(paths, OpenMode::CreateData, &error);
+        EXPECT_TRUE(p.db) << error;
+        AccessOptions o;
+        o.clock = [this] { return now_; };
+        o.opsLimit = opsLimit;
+        o.memLimit = crypto_pwhash_MEMLIMIT_MIN;
+        o.machine = "pc1";
+        o.processId = pid;
+        p.ac = std::make_unique<AccessControl>(*p.db, kSuper, o);
+        EXPECT_TRUE(p.ac->ready());
+        return p;
+    }
+
+    // The super user, a second supervisor, a clerk at level 2, logged in as the super user.
+    Program startWithStaff()
+    {
+        Program p = start();
+        EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
+        EXPECT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
+        EXPECT_EQ(p.ac->createUser("SUPER3", "Manager", 3, "pw3"), R::Ok);
+        EXPECT_EQ(p.ac->createUser("clerk", "Clerk", 2, "pw2"), R::Ok);
+        return p;
+    }
+
+    static std::string column(Database& db, const std::string& sql)
+    {
+        sqlite3_stmt* st = db.prepare(sql);
+        std::string out;
+        if (st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (st) sqlite3_reset(st);
+        return out;
+    }
+
+    TempDir dir_{"access"};
+    std::int64_t now_ = 1'000'000;
+};
+
+TEST_F(AccessTest, AccessFreshInstallationHasNoUsersAndNoBuiltInLogin)
+{
+    Program p = start();
+    EXPECT_FALSE(p.ac->hasUsers());
+    EXPECT_EQ(p.ac->logIn("", ""), R::Refused);
+    EXPECT_EQ(p.ac->logIn(kSuper, ""), R::Refused);
+    EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), "000");
+
+    EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", ""), R::InvalidPassword);
+    EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "secret"), R::Ok);
+    EXPECT_TRUE(p.ac->hasUsers());
+    EXPECT_EQ(p.ac->createFirstUser("OTHER", "Intruder", "x"), R::UsersExist);
+    EXPECT_EQ(p.ac->logIn("OTHER", "x"), R::Refused);
+
+    ASSERT_EQ(p.ac->logIn(kSuper, "secret"), R::Ok);
+    EXPECT_EQ(p.ac->currentLevel(), AccessControl::kSupervisorLevel);
+}
+
+TEST_F(AccessTest, AccessFirstUserIsSupervisorEvenWithoutSuperUserSetting)
+{
+    Program p = start();
+    EXPECT_EQ(p.ac->createFirstUser("admin", "Admin", "pw"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("admin", "pw"), R::Ok);
+    EXPECT_TRUE(p.ac->isAdministrator());
+    EXPECT_EQ(p.ac->createUser("u", "U", 1, "pw"), R::Ok);
+}
+
+TEST_F(AccessTest, AccessLoginNamesAreCheckedAndComparedWithoutCase)
+{
+    Program p = startWithStaff();
+    struct Case {
+        const char* login;
+        R expected;
+    } cases[] = {
+        {"", R::InvalidLogin},
+        {"   ", R::InvalidLogin},
+        {" lead", R::InvalidLogin},
+        {"tab\there", R::InvalidLogin},
+        {"ABCDEFGHIJKLM", R::InvalidLogin},       // 13 characters
+        {"ABCDEFGHIJKL", R::Ok},                  // 12
+        {"\xC3\xA9tienne12345", R::Ok},           // 12 characters, 13 bytes
+        {"trail   ", R::Ok},                      // stored as "trail"
+        {"CLERK", R::DuplicateLogin},
+        {"clerk  ", R::DuplicateLogin},
+    };
+    for (const Case& c : cases) EXPECT_EQ(p.ac->createUser(c.login, "n", 1, "pw"), c.expected) << c.login;
+
+    EXPECT_EQ(p.ac->logIn("TRAIL", "pw"), R::Ok);
+    EXPECT_EQ(p.ac->currentLogin(), "trail");
+}
+
+TEST_F(AccessTest, AccessLogInRefusesUnknownLoginAndWrongPasswordAlike)
+{
+    Program p = startWithStaff();
+    p.ac->logOut();
+    EXPECT_EQ(p.ac->logIn("nobody", "pw2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "PW2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "pw2 "), R::Refused);
+    EXPECT_FALSE(p.ac->loggedIn());
+    EXPECT_EQ(p.ac->currentLogin(), "");
+    EXPECT_EQ(p.ac->currentLevel(), 0);
+
+    ASSERT_EQ(p.ac->logIn("Clerk ", "pw2"), R::Ok);
+    EXPECT_EQ(p.ac->currentLogin(), "clerk");
+    EXPECT_EQ(p.ac->currentLevel(), 2);
+    // A failed attempt to log on again keeps the user who was logged in.
+    EXPECT_EQ(p.ac->logIn("SUPER3", "wrong"), R::Refused);
+    EXPECT_EQ(p.ac->currentLogin(), "clerk");
+}
+
+TEST_F(AccessTest, AccessPasswordsAreStoredOnlyAsArgon2idHashes)
+{
+    Program p = startWithStaff();
+    const std::string stored = column(*p.db, "SELECT pwhash FROM prg.ac_users WHERE login = 'clerk'");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("pw2"), std::string::npos);
+    p.db.reset();
+    EXPECT_EQ(test::readFile(dir_.path() / "program.db").find("root pw"), std::string::npos);
+}
+
+TEST_F(AccessTest, AccessOnlySuperUserAndLevelThreeMaintainUsers)
+{
+    Program p = startWithStaff();
+    ASSERT_EQ(p.ac->changeUser(kSuper, "Owner", 1), R::Ok);  // the super user needs no level of 3
+    struct Case {
+        const char* login;
+        const char* password;
+        R expected;
+    } actors[] = {
+        {kSuper, "root pw", R::Ok},
+        {"SUPER3", "pw3", R::Ok},
+        {"clerk", "pw2", R::NotPermitted},
+        {nullptr, nullptr, R::NotLoggedIn},
+    };
+    for (const Case& a : actors) {
+        p.ac->logOut();
+        if (a.login) {
+            ASSERT_EQ(p.ac->logIn(a.login, a.password), R::Ok);
+        }
+        SCOPED_TRACE(a.login ? a.login : "nobody");
+        std::vector<UserInfo> users;
+        std::string rights;
+        EXPECT_EQ(p.ac->createUser("temp", "Temp", 1, "t"), a.expected);
+        EXPECT_EQ(p.ac->changeUser("temp", "Temp", 2), a.expected);
+        EXPECT_EQ(p.ac->setPassword("temp", "t2"), a.expected);
+        EXPECT_EQ(p.ac->setRights("Main", "temp", "1"), a.expected);
+        EXPECT_EQ(p.ac->storedRights("Main", "temp", rights), a.expected);
+        EXPECT_EQ(p.ac->listUsers(users), a.expected);
+        EXPECT_EQ(users.empty(), a.expected != R::Ok);
+        EXPECT_EQ(p.ac->deleteUser("temp"), a.expected);
+    }
+    // The refused creations left no account behind.
+    p.ac->logOut();
+    EXPECT_EQ(p.ac->logIn("temp", "t"), R::Refused);
+}
+
+TEST_F(AccessTest, AccessMaintenanceRefusesBadInputAndKeepsAnAdministrator)
+{
+    Program p = startWithStaff();
+    EXPECT_EQ(p.ac->createUser("x", "X", 0, "pw"), R::InvalidLevel);
+    EXPECT_EQ(p.ac->createUser("x", "X", 4, "pw"), R::InvalidLevel);
+    EXPECT_EQ(p.ac->createUser("x", "X", 1, ""), R::InvalidPassword);
+    EXPECT_EQ(p.ac->changeUser("nobody", "N", 1), R::UnknownUser);
+    EXPECT_EQ(p.ac->deleteUser("nobody"), R::UnknownUser);
+    EXPECT_EQ(p.ac->setPassword("nobody", "pw"), R::UnknownUser);
+
+    // With the super user's account gone, the last level-3 user must stay one.
+    ASSERT_EQ(p.ac->logIn("SUPER3", "pw3"), R::Ok);
+    ASSERT_EQ(p.ac->deleteUser(kSuper), R::Ok);
+    EXPECT_EQ(p.ac->changeUser("super3", "Manager", 2), R::LastAdministrator);
+    EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::LastAdministrator);
+    EXPECT_EQ(p.ac->currentLevel(), 3);
+    // Deleting oneself while another supervisor remains ends one's session.
+    ASSERT_EQ(p.ac->changeUser("clerk", "Clerk", 3), R::Ok);
+    ASSERT_EQ(p.ac->deleteUser("SUPER3"), R::Ok);
+    EXPECT_FALSE(p.ac->loggedIn());
+}
+
+TEST_F(AccessTest, AccessPasswordChangeNeedsTheOldPassword)
+{
+    Program p = startWithStaff();
+    p.ac->logOut();
+    EXPECT_EQ(p.ac->changePassword("pw2", "new"), R::NotLoggedIn);
+    ASSERT_EQ(p.ac->logIn("clerk", "pw2"), R::Ok);
+    EXPECT_EQ(p.ac->changePassword("wrong", "new"), R::WrongPassword);
+    EXPECT_EQ(p.ac->changePassword("pw2", ""), R::InvalidPassword);
+    EXPECT_EQ(p.ac->changePassword("pw2", "new"), R::Ok);
+    p.ac->logOut();
+    EXPECT_EQ(p.ac->logIn("clerk", "pw2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "new"), R::Ok);
+
+    // An administrator resets a forgotten password without knowing it.
+    ASSERT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
+    ASSERT_EQ(p.ac->setPassword("CLERK", "reset"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("clerk", "reset"), R::Ok);
+}
+
+TEST_F(AccessTest, AccessRightsStringHasOneCharacterPerEntry)
+{
+    Program p = startWithStaff();
+    ASSERT_EQ(p.ac->setRights("SelectFlockDataset", "clerk", "101"), R::Ok);
+    ASSERT_EQ(p.ac->setRights("BrwLambingStats", "clerk", "0"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("clerk", "pw2"), R::Ok);
+    struct Case {
+        const char* window;
+        const char* controls;
+        const char* expected;
+    } cases[] = {
+        {"SelectFlockDataset", "Access|InsertBtn|EditBtn", "101"},
+        {"selectflockdataset", "Access|InsertBtn|EditBtn", "101"},          // names ignore case
+        {"SelectFlockDataset", "Access|InsertBtn|EditBtn|||", "101111"},    // empty entries default to allowed
+        {"SelectFlockDataset", "Access", "1"},                              // stored beyond the list: ignored
+        {"SelectFlockDataset", "", "1"},
+        {"BrwLambingStats", "Access|InsertBtn|EditBtn|DeleteBtn", "0111"},  // a short stored string
+        {"Main", "Access||BrowseOpr", "111"},                               // nothing stored: all allowed
+    };
+    for (const Case& c : cases) EXPECT_EQ(p.ac->rightsFor(c.window, c.controls), c.expected) << c.window;
+    EXPECT_EQ(p.ac->rightsFor("Main", std::string(250, '|')), std::string(251, '1'));
+}
+
+TEST_F(AccessTest, AccessSupervisorsAlwaysGetEveryRight)
+{
+    Program p = startWithStaff();
+    for (const char* login : {kSuper, "SUPER3", "clerk"}) ASSERT_EQ(p.ac->setRights("Main", login, "000"), R::Ok);
+    struct Case {
+        const char* login;
+        const char* password;
+        const char* expected;
+    } cases[] = {
+        {kSuper, "root pw", "111"},
+        {"SUPER3", "pw3", "111"},
+        {"clerk", "pw2", "000"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(p.ac->logIn(c.login, c.password), R::Ok);
+        EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), c.expected) << c.login;
+    }
+    // A supervisor demoted meanwhile loses the exemption at the next read.
+    ASSERT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
+    ASSERT_EQ(p.ac->changeUser("SUPER3", "Manager", 2), R::Ok);
+    ASSERT_EQ(p.ac->logIn("SUPER3", "pw3"), R::Ok);
+    EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), "000");
+    EXPECT_EQ(p.ac->setRights("Main", "SUPER3", "111"), R::NotPermitted);
+}
+
+TEST_F(AccessTest, AccessStoredRightsAreReplacedRemovedAndChecked)
+{
+    Program p = startWithStaff();
+    std::string rights;
+    EXPECT_EQ(p.ac->setRights("Main", "clerk", "1x1"), R::InvalidRights);
+    EXPECT_EQ(p.ac->setRights("Main", "clerk", "1 1"), R::InvalidRights);
+    EXPECT_EQ(p.ac->setRights("Main", "nobody", "1"), R::UnknownUser);
+    ASSERT_EQ(p.ac->setRights("Main", "clerk", "100"), R::Ok);
+    ASSERT_EQ(p.ac->setRights("MAIN", "CLERK", "110"), R::Ok);
+    ASSERT_EQ(p.ac->storedRights("Main", "clerk", rights), R::Ok);
+    EXPECT_EQ(rights, "110");
+    ASSERT_EQ(p.ac->setRights("Main", "clerk", ""), R::Ok);
+    ASSERT_EQ(p.ac->storedRights("Main", "clerk", rights), R::Ok);
+    EXPECT_EQ(rights, "");
+
+    // A deleted user's rights do not pass to a new user of the same login.
+    ASSERT_EQ(p.ac->setRights("Main", "clerk", "0"), R::Ok);
+    ASSERT_EQ(p.ac->deleteUser("clerk"), R::Ok);
+    ASSERT_EQ(p.ac->createUser("clerk", "New clerk", 1, "pw"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("clerk", "pw"), R::Ok);
+    EXPECT_EQ(p.ac->rightsFor("Main", "Access"), "1");
+}
+
+TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)
+{
+    Program a = startWithStaff();
+    Program b = start(200);
+    ASSERT_EQ(b.ac->logIn("clerk", "pw2"), R::Ok);
+    auto sessions = a.ac->loggedOnUsers();
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].login, kSuper);
+    EXPECT_EQ(sessions[1].login, "clerk");
+    EXPECT_EQ(sessions[1].processId, 200);
+    EXPECT_EQ(sessions[1].machine, "pc1");
+
+    // Only a keeps its heartbeat; b has crashed.
+    now_ += 100;
+    EXPECT_TRUE(a.ac->heartbeat());
+    now_ += 100;
+    sessions = a.ac->loggedOnUsers();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].login, kSuper);
+    EXPECT_EQ(sessions[0].lastHeartbeat, 1'000'100);
+
+    // Logging on again replaces one's own session instead of adding one.
+    ASSERT_EQ(a.ac->logIn("SUPER3", "pw3"), R::Ok);
+    sessions = a.ac->loggedOnUsers();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].login, "SUPER3");
+    // The crashed program's row went with that log-in, so its heartbeat finds nothing.
+    EXPECT_FALSE(b.ac->heartbeat());
+
+    a.ac->logOut();
+    EXPECT_TRUE(a.ac->loggedOnUsers().empty());
+    EXPECT_FALSE(a.ac->heartbeat());
+}
+
+TEST_F(AccessTest, AccessDeletingAUserEndsTheirSessions)
+{
+    Program a = startWithStaff();
+    Program b = start(200);
+    ASSERT_EQ(b.ac->logIn("clerk", "pw2"), R::Ok);
+    ASSERT_EQ(a.ac->deleteUser("clerk"), R::Ok);
+    EXPECT_FALSE(b.ac->heartbeat());
+    EXPECT_EQ(b.ac->currentLevel(), 0);
+    EXPECT_EQ(b.ac->rightsFor("Main", "Access"), "0");
+}
+
+TEST_F(AccessTest, AccessTablesLiveInTheProgramDatabaseElseInMain)
+{
+    {
+        Program p = start(100, true);
+        EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE name LIKE 'ac_%'"), "3");
+        EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "0");
+    }
+    std::filesystem::remove(dir_.path() / "data.db");
+    Program p = start(100, false);
+    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "3");
+    EXPECT_EQ(p.ac->createFirstUser("a", "A", "pw"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("a", "pw"), R::Ok);
+}
+
+TEST_F(AccessTest, AccessCheaperHashIsRenewedAtLogIn)
+{
+    Program cheap = start();
+    ASSERT_EQ(cheap.ac->createFirstUser("a", "A", "pw"), R::Ok);
+    const std::string before = column(*cheap.db, "SELECT pwhash FROM prg.ac_users");
+    cheap.ac.reset();
+    cheap.db.reset();
+
+    Program dearer = start(100, true, crypto_pwhash_OPSLIMIT_MIN + 1);
+    ASSERT_EQ(dearer.ac->logIn("a", "pw"), R::Ok);
+    const std::string after = column(*dearer.db, "SELECT pwhash FROM prg.ac_users");
+    EXPECT_NE(before, after);
+    dearer.ac->logOut();
+    EXPECT_EQ(dearer.ac->logIn("a", "pw"), R::Ok);
+}
+
+}  // namespace
+}  // namespace vlk
