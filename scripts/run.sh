@@ -11,4 +11,5 @@ program=build/dev/programs/vlk
 if [ -x "$program" ]; then
   exec "$program" "$@"
 fi
-echo "Velkora's libraries and tests are built; the main program (vlk) is not part of the build yet."
+echo "The main program was not built: $program is missing." >&2
+exit 1

@@ -1,0 +1,313 @@
+#include "ui/qtuserport.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
+
+namespace vlk::ui {
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Through UTF-16 so that names survive on Windows too, where path::string()
+// is in the local code page.
+QString fromPath(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+bool onGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs f on the GUI thread and waits for it; directly when already there.
+template <typename F>
+void onGui(QObject* context, F&& f)
+{
+    if (onGuiThread())
+        f();
+    else
+        QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::BlockingQueuedConnection);
+}
+
+constexpr std::array<std::pair<unsigned, QMessageBox::StandardButton>, 8> kButtons{{
+    {Button::Ok, QMessageBox::Ok},
+    {Button::Yes, QMessageBox::Yes},
+    {Button::No, QMessageBox::No},
+    {Button::Abort, QMessageBox::Abort},
+    {Button::Retry, QMessageBox::Retry},
+    {Button::Ignore, QMessageBox::Ignore},
+    {Button::Cancel, QMessageBox::Cancel},
+    {Button::Help, QMessageBox::Help},
+}};
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning:
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The runtime's buttons in its own order; a box without any gets OK, as the
+// old runtime's did.
+unsigned offeredButtons(unsigned buttons)
+{
+    unsigned known = 0;
+    for (const auto& [bit, qt] : kButtons)
+        known |= bit;
+    buttons &= known;
+    return buttons ? buttons : Button::Ok;
+}
+
+unsigned firstButton(unsigned buttons)
+{
+    for (const auto& [bit, qt] : kButtons)
+        if (buttons & bit)
+            return bit;
+    return Button::Ok;
+}
+
+// QProgressBar counts in int; larger totals are shown in millionths.
+constexpr int kScaledMaximum = 1'000'000;
+
+}  // namespace
+
+QString qtFileFilter(std::string_view oldFilter)
+{
+    const QStringList parts = fromUtf8(oldFilter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QStringList patterns;
+        if (i + 1 < parts.size())
+            for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts))
+                if (!p.trimmed().isEmpty())
+                    patterns << p.trimmed();
+        if (description.isEmpty() && patterns.isEmpty())
+            continue;  // the trailing "|" some old filters end with
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        const QString joined = patterns.join(u' ');
+        filters << (description.isEmpty() ? joined : description) + QStringLiteral(" (") + joined + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString messageText(std::string_view text)
+{
+    QString qt = fromUtf8(text);
+    qt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qt.replace(u'\r', u'\n');
+    return qt;
+}
+
+QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}
+
+QtUserPort::~QtUserPort()
+{
+    delete progress_.data();
+}
+
+void QtUserPort::setDialogHook(DialogHook hook)
+{
+    hook_ = std::move(hook);
+}
+
+QProgressDialog* QtUserPort::progressDialog() const
+{
+    return progress_.data();
+}
+
+int QtUserPort::execModal(QDialog& dialog)
+{
+    if (hook_) {
+        // Posted before exec so that it runs inside the dialog's own loop,
+        // where clicking a button ends exec as a user's click would.
+        QTimer::singleShot(0, &dialog, [this, &dialog] { hook_(dialog); });
+    }
+    return dialog.exec();
+}
+
+unsigned QtUserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                             unsigned defaultButton)
+{
+    const QString qtText = messageText(text);
+    const QString qtCaption = fromUtf8(caption);
+    unsigned pressed = 0;
+    onGui(this, [&] {
+        const unsigned offered = offeredButtons(buttons);
+        const unsigned chosenDefault = (defaultButton & offered) && !(defaultButton & (defaultButton - 1))
+                                           ? defaultButton
+                                           : firstButton(offered);
+        QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
+        box.setWindowTitle(qtCaption);
+        box.setIcon(qtIcon(icon));
+        // Verbatim: a message that happens to look like HTML is still text.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(qtText);
+        for (const auto& [bit, qt] : kButtons)
+            if (offered & bit)
+                box.addButton(qt);
+        for (const auto& [bit, qt] : kButtons)
+            if (chosenDefault == bit)
+                box.setDefaultButton(qt);
+        execModal(box);
+        const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+        for (const auto& [bit, qt] : kButtons)
+            if (clicked == qt)
+                pressed = bit;
+        // Closed without a button (no escape button offered): Cancel when
+        // offered, as the window's close box means, else the default.
+        if (pressed == 0)
+            pressed = (offered & Button::Cancel) ? Button::Cancel : chosenDefault;
+    });
+    return pressed;
+}
+
+void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
+{
+    const QString qtCaption = fromUtf8(caption);
+    onGui(this, [&] {
+        delete progress_.data();
+        cancelled_ = false;
+        {
+            std::lock_guard lock(stepMutex_);
+            pendingDone_ = 0;
+            pendingText_.clear();
+            pendingTextSet_ = false;
+        }
+        total_ = total;
+        auto* dialog = new QProgressDialog(parent_ ? parent_.data() : QApplication::activeWindow());
+        dialog->setWindowTitle(qtCaption);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAutoReset(false);
+        dialog->setAutoClose(false);
+        // Unknown or empty totals show a busy bar.
+        dialog->setRange(0, total <= 0 ? 0 : total > INT_MAX ? kScaledMaximum : static_cast<int>(total));
+        dialog->setValue(0);
+        QObject::connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+        progress_ = dialog;
+    });
+}
+
+bool QtUserPort::progressStep(std::int64_t done, std::string_view text)
+{
+    if (cancelled_)
+        return false;
+    bool post = false;
+    {
+        std::lock_guard lock(stepMutex_);
+        pendingDone_ = done;
+        if (!text.empty()) {
+            pendingText_ = fromUtf8(text);
+            pendingTextSet_ = true;
+        }
+        post = !updatePosted_;
+        updatePosted_ = true;
+    }
+    if (onGuiThread()) {
+        updateProgress();
+        // The work runs on this thread: let the dialog paint and see Cancel.
+        QCoreApplication::processEvents();
+    } else if (post) {
+        QMetaObject::invokeMethod(this, [this] { updateProgress(); }, Qt::QueuedConnection);
+    }
+    return !cancelled_;
+}
+
+void QtUserPort::updateProgress()
+{
+    std::int64_t done = 0;
+    QString text;
+    bool textSet = false;
+    {
+        std::lock_guard lock(stepMutex_);
+        done = pendingDone_;
+        text = pendingText_;
+        textSet = pendingTextSet_;
+        updatePosted_ = false;
+    }
+    // A cancelled dialog stays closed: setValue would show it again.
+    if (!progress_ || cancelled_)
+        return;
+    if (textSet)
+        progress_->setLabelText(text);
+    if (total_ <= 0)
+        return;
+    done = std::clamp<std::int64_t>(done, 0, total_);
+    const int value = total_ > INT_MAX
+                          ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total_) * kScaledMaximum)
+                          : static_cast<int>(done);
+    progress_->setValue(value);
+}
+
+void QtUserPort::progressFinish()
+{
+    onGui(this, [&] {
+        if (progress_) {
+            progress_->close();
+            delete progress_.data();
+        }
+    });
+}
+
+std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view caption,
+                                                            const std::filesystem::path& startFolder,
+                                                            std::string_view filter, bool forSaving)
+{
+    const QString qtCaption = fromUtf8(caption);
+    const QString qtFilter = qtFileFilter(filter);
+    std::optional<std::filesystem::path> chosen;
+    onGui(this, [&] {
+        QFileDialog dialog(parent_ ? parent_.data() : QApplication::activeWindow(), qtCaption,
+                           fromPath(startFolder), qtFilter);
+        dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = toPath(dialog.selectedFiles().constFirst());
+    });
+    return chosen;
+}
+
+std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view caption,
+                                                              const std::filesystem::path& startFolder)
+{
+    const QString qtCaption = fromUtf8(caption);
+    std::optional<std::filesystem::path> chosen;
+    onGui(this, [&] {
+        QFileDialog dialog(parent_ ? parent_.data() : QApplication::activeWindow(), qtCaption,
+                           fromPath(startFolder));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = toPath(dialog.selectedFiles().constFirst());
+    });
+    return chosen;
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,81 @@
+// The user port on Qt: message boxes, a progress dialog and file dialogs.
+//
+// The port lives on the GUI thread. Calls from worker threads are handed over
+// to it: message and the choosers block the worker until the user answers;
+// progress steps are coalesced so that a fast loop does not flood the event
+// queue, and report a cancel without waiting for the GUI thread.
+#pragma once
+
+#include "runtime/userport.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class QDialog;
+class QProgressDialog;
+class QWidget;
+
+namespace vlk::ui {
+
+// "Text files|*.txt|All files|*.*" -> "Text files (*.txt);;All files (*.*)".
+// Patterns separated by ';' become space separated; a description without a
+// pattern matches everything; an empty filter stays empty (all files).
+QString qtFileFilter(std::string_view oldFilter);
+
+// The system's line breaks ("\r", "\r\n") as Qt's "\n"; everything else kept.
+QString messageText(std::string_view text);
+
+class QtUserPort : public QObject, public UserPort {
+public:
+    // Dialogs are modal over parent, or over the active window when null.
+    explicit QtUserPort(QWidget* parent = nullptr);
+    ~QtUserPort() override;
+
+    unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
+                     unsigned buttons = Button::Ok, unsigned defaultButton = 0) override;
+
+    void progressStart(std::string_view caption, std::int64_t total) override;
+    bool progressStep(std::int64_t done, std::string_view text = {}) override;
+    void progressFinish() override;
+
+    std::optional<std::filesystem::path> chooseFile(std::string_view caption,
+                                                    const std::filesystem::path& startFolder,
+                                                    std::string_view filter, bool forSaving) override;
+    std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
+                                                      const std::filesystem::path& startFolder) override;
+
+    // Called on the GUI thread with every modal dialog (message box, file
+    // dialog) once its event loop runs, so tests and scripted demos can
+    // inspect and answer it. Empty: nothing is called.
+    using DialogHook = std::function<void(QDialog&)>;
+    void setDialogHook(DialogHook hook);
+
+    // The open progress dialog, or null.
+    QProgressDialog* progressDialog() const;
+
+private:
+    int execModal(QDialog& dialog);
+    void updateProgress();
+
+    QPointer<QWidget> parent_;
+    DialogHook hook_;
+    QPointer<QProgressDialog> progress_;
+    std::int64_t total_ = 0;
+    std::atomic<bool> cancelled_{false};
+
+    // The latest step from a worker thread, waiting for the GUI thread.
+    std::mutex stepMutex_;
+    std::int64_t pendingDone_ = 0;
+    QString pendingText_;
+    bool pendingTextSet_ = false;
+    bool updatePosted_ = false;
+};
+
+}  // namespace vlk::ui

@@ -1,0 +1,260 @@
+#include "ui/mainframe.h"
+#include "ui/qtuserport.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace Button = vlk::Button;
+using vlk::Icon;
+using vlk::ui::QtUserPort;
+
+Q_DECLARE_METATYPE(vlk::Icon)
+
+namespace {
+
+// Answers the next message box by clicking one of its buttons, remembering
+// what the box looked like.
+struct BoxAnswer {
+    static BoxAnswer clicking(QMessageBox::StandardButton button)
+    {
+        BoxAnswer a;
+        a.press = button;
+        return a;
+    }
+    static BoxAnswer typing(Qt::Key key)
+    {
+        BoxAnswer a;
+        a.key = key;
+        return a;
+    }
+
+    QMessageBox::StandardButton press = QMessageBox::NoButton;
+    int key = 0;  // typed instead of clicking when set
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool onGuiThread = false;
+
+    QtUserPort::DialogHook hook()
+    {
+        return [this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            text = box->text();
+            caption = box->windowTitle();
+            icon = box->icon();
+            format = box->textFormat();
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            onGuiThread = QThread::currentThread() == qApp->thread();
+            if (key)
+                QTest::keyClick(box, static_cast<Qt::Key>(key));
+            else
+                box->button(press)->click();
+        };
+    }
+};
+
+}  // namespace
+
+class QtUserPortTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageReturnsThePressedButton()
+    {
+        QtUserPort port;
+        auto answer = BoxAnswer::clicking(QMessageBox::No);
+        port.setDialogHook(answer.hook());
+        QCOMPARE(port.message("Delete this animal?", "Delete", Icon::Question, Button::Yes | Button::No, Button::Yes),
+                 Button::No);
+        QCOMPARE(answer.caption, QStringLiteral("Delete"));
+        QCOMPARE(answer.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answer.defaultButton, QMessageBox::Yes);
+        QCOMPARE(answer.icon, QMessageBox::Question);
+    }
+
+    void enterPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<unsigned>("buttons");
+        QTest::addColumn<unsigned>("defaultButton");
+        QTest::addColumn<unsigned>("expected");
+        QTest::newRow("No of Yes|No") << (Button::Yes | Button::No) << Button::No << Button::No;
+        QTest::newRow("Yes of Yes|No") << (Button::Yes | Button::No) << Button::Yes << Button::Yes;
+        QTest::newRow("none given: first offered")
+            << (Button::Retry | Button::Cancel) << 0u << Button::Retry;
+        QTest::newRow("not offered: first offered")
+            << (Button::Yes | Button::No) << Button::Cancel << Button::Yes;
+        QTest::newRow("no buttons: OK") << 0u << 0u << Button::Ok;
+    }
+    void enterPressesTheDefaultButton()
+    {
+        QFETCH(unsigned, buttons);
+        QFETCH(unsigned, defaultButton);
+        QFETCH(unsigned, expected);
+        QtUserPort port;
+        auto answer = BoxAnswer::typing(Qt::Key_Return);
+        port.setDialogHook(answer.hook());
+        QCOMPARE(port.message("Continue?", "Question", Icon::Question, buttons, defaultButton), expected);
+    }
+
+    void escapeCancels()
+    {
+        QtUserPort port;
+        auto answer = BoxAnswer::typing(Qt::Key_Escape);
+        port.setDialogHook(answer.hook());
+        QCOMPARE(port.message("Save changes?", "Update", Icon::Question, Button::Yes | Button::No | Button::Cancel,
+                              Button::Yes),
+                 Button::Cancel);
+    }
+
+    void iconsMap_data()
+    {
+        QTest::addColumn<Icon>("icon");
+        QTest::addColumn<QMessageBox::Icon>("expected");
+        QTest::newRow("None") << Icon::None << QMessageBox::NoIcon;
+        QTest::newRow("Information") << Icon::Information << QMessageBox::Information;
+        QTest::newRow("Warning") << Icon::Warning << QMessageBox::Warning;
+        QTest::newRow("Error") << Icon::Error << QMessageBox::Critical;
+        QTest::newRow("Question") << Icon::Question << QMessageBox::Question;
+        QTest::newRow("Exclamation") << Icon::Exclamation << QMessageBox::Warning;
+    }
+    void iconsMap()
+    {
+        QFETCH(Icon, icon);
+        QFETCH(QMessageBox::Icon, expected);
+        QtUserPort port;
+        auto answer = BoxAnswer::clicking(QMessageBox::Ok);
+        port.setDialogHook(answer.hook());
+        port.notify("Done.", "Compile", icon);
+        QCOMPARE(answer.icon, expected);
+    }
+
+    void textIsShownVerbatimWithLineBreaks()
+    {
+        QtUserPort port;
+        auto answer = BoxAnswer::clicking(QMessageBox::Ok);
+        port.setDialogHook(answer.hook());
+        port.notify("Animal <B123> not found.\rCheck the number.\r\n\tThen retry.", "Lookup");
+        QCOMPARE(answer.text, QStringLiteral("Animal <B123> not found.\nCheck the number.\n\tThen retry."));
+        QCOMPARE(answer.format, Qt::PlainText);
+    }
+
+    void messageFromAWorkerIsShownOnTheGuiThread()
+    {
+        QtUserPort port;
+        auto answer = BoxAnswer::clicking(QMessageBox::Yes);
+        port.setDialogHook(answer.hook());
+        unsigned pressed = 0;
+        std::unique_ptr<QThread> worker(QThread::create(
+            [&] { pressed = port.message("Import the file?", "Import", Icon::Question, Button::Yes | Button::No); }));
+        QEventLoop loop;
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        worker->wait();
+        QCOMPARE(pressed, Button::Yes);
+        QVERIFY(answer.onGuiThread);
+        QCOMPARE(answer.text, QStringLiteral("Import the file?"));
+    }
+
+    void fileFilterConverts_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pairs") << "Text files|*.txt|All files|*.*" << "Text files (*.txt);;All files (*.*)";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("trailing bar") << "CSV files|*.csv|" << "CSV files (*.csv)";
+        QTest::newRow("several patterns") << "Data|*.csv;*.txt" << "Data (*.csv *.txt)";
+        QTest::newRow("description only") << "Everything" << "Everything (*)";
+        QTest::newRow("no description") << "|*.xml" << "*.xml (*.xml)";
+        QTest::newRow("blanks trimmed") << " Text files | *.txt " << "Text files (*.txt)";
+    }
+    void fileFilterConverts()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, expected);
+        QCOMPARE(vlk::ui::qtFileFilter(old.toStdString()), expected);
+    }
+
+    void progressCancelSticksUntilTheNextStart()
+    {
+        QtUserPort port;
+        port.progressStart("Compiling", 10);
+        QProgressDialog* dialog = port.progressDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Compiling"));
+        QVERIFY(port.progressStep(1, "Animal 1"));
+        QCOMPARE(dialog->value(), 1);
+        QCOMPARE(dialog->labelText(), QStringLiteral("Animal 1"));
+
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+        QVERIFY(!port.progressStep(2));
+        QVERIFY(!port.progressStep(3));
+        port.progressFinish();
+        QVERIFY(!port.progressDialog());
+
+        port.progressStart("Compiling again", 0);
+        QVERIFY(port.progressStep(1));
+        port.progressFinish();
+    }
+
+    void progressBeyondIntIsScaled()
+    {
+        QtUserPort port;
+        const std::int64_t total = std::int64_t{1} << 40;
+        port.progressStart("Big", total);
+        QVERIFY(port.progressStep(total / 2));
+        QCOMPARE(port.progressDialog()->value(), port.progressDialog()->maximum() / 2);
+        QVERIFY(port.progressStep(total * 2));  // past the end: shown as full
+        QCOMPARE(port.progressDialog()->value(), port.progressDialog()->maximum());
+        port.progressFinish();
+    }
+
+    void chooseFileReturnsTheChosenFileOrNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QtUserPort port;
+        QString filter;
+        port.setDialogHook([&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            QVERIFY(files);
+            filter = files->nameFilters().join(QStringLiteral(";;"));
+            files->selectFile(dir.filePath(QStringLiteral("export.csv")));
+            dialog.accept();  // QFileDialog::accept, as the Save button does
+        });
+        const auto chosen = port.chooseFile("Export to", dir.path().toStdString(), "CSV files|*.csv", true);
+        QVERIFY(chosen);
+        QCOMPARE(QString::fromStdString(chosen->filename().string()), QStringLiteral("export.csv"));
+        QCOMPARE(filter, QStringLiteral("CSV files (*.csv)"));
+
+        port.setDialogHook([](QDialog& dialog) { dialog.reject(); });
+        QVERIFY(!port.chooseFolder("Backup folder", dir.path().toStdString()));
+    }
+
+    void mainFrameIsPlain()
+    {
+        vlk::ui::MainFrame frame;
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Velkora"));
+        QVERIFY(frame.centralWidget());
+        QVERIFY(frame.centralWidget()->children().isEmpty());
+        QVERIFY(frame.findChild<QStatusBar*>());
+    }
+};
+
+QTEST_MAIN(QtUserPortTest)
+#include "qtuserport_test.moc"
