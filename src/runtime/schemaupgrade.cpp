@@ -1,5 +1,7 @@
 #include "runtime/schemaupgrade.h"
 
+#include "runtime/fixedstring.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,22 +22,9 @@ constexpr std::array kStandardRenames{
     TableRename{"HDATA04B", "HDATA04C"},
 };
 
-std::string sqlName(std::string_view name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
 std::string upper(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return upperAscii(s);
 }
 
 // SQLite keeps a definition without "IF NOT EXISTS" and without the schema

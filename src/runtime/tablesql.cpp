@@ -5,8 +5,6 @@
 #include "runtime/database.h"
 
 namespace vlk {
-namespace {
-
 std::string sqlName(std::string_view name)
 {
     std::string out = "\"";
@@ -17,6 +15,8 @@ std::string sqlName(std::string_view name)
     out.push_back('"');
     return out;
 }
+
+namespace {
 
 std::string typeSql(ColumnKind kind)
 {

@@ -25,6 +25,8 @@ class Database;
 enum class ColumnKind : std::uint8_t { Integer, Real, Text };
 
 ColumnKind columnKind(FieldType type);
+// An identifier quoted for SQL, inner quotes doubled.
+std::string sqlName(std::string_view name);
 
 struct Column {
     std::string name;
