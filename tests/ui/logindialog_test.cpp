@@ -1,0 +1,181 @@
+#include "ui/logindialog.h"
+
+#include "runtime/accesscontrol.h"
+#include "runtime/database.h"
+#include "support/tempdir.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using vlk::AccessControl;
+using vlk::ui::FirstUserDialog;
+using vlk::ui::LoginDialog;
+
+namespace {
+
+// A fresh program database in its own folder, with the cheapest password
+// hashing libsodium allows so the tests stay quick.
+struct Installation {
+    vlk::test::TempDir dir{"login"};
+    std::unique_ptr<vlk::Database> db;
+    std::unique_ptr<AccessControl> access;
+
+    Installation()
+    {
+        vlk::DatabasePaths paths;
+        paths.data = dir.path() / "data.db";
+        paths.program = dir.path() / "program.db";
+        std::string error;
+        db = vlk::Database::open(paths, vlk::OpenMode::CreateData, &error);
+        if (!db) qFatal("database: %s", error.c_str());
+        vlk::AccessOptions options;
+        options.opsLimit = 1;     // crypto_pwhash_OPSLIMIT_MIN
+        options.memLimit = 8192;  // crypto_pwhash_MEMLIMIT_MIN
+        options.machine = "pc1";
+        options.processId = 1;
+        access = std::make_unique<AccessControl>(*db, "BOSS", options);
+    }
+};
+
+void clickOk(QDialog& dialog, QDialogButtonBox* buttons)
+{
+    dialog.show();
+    buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+}  // namespace
+
+class LoginDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void logInRefusesAndLetsTheUserTryAgain()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root pw"), vlk::AccessResult::Ok);
+        LoginDialog dialog(*inst.access);
+        dialog.show();
+
+        // A wrong password and an unknown login get the same refusal.
+        for (const char* login : {"BOSS", "NOBODY"}) {
+            dialog.loginEdit()->setText(login);
+            dialog.passwordEdit()->setText("wrong");
+            clickOk(dialog, dialog.buttons());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QVERIFY(!inst.access->loggedIn());
+            QVERIFY(dialog.messageLabel()->isVisibleTo(&dialog));
+            QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("Login refused: unknown login or wrong password."));
+            QCOMPARE(dialog.messageLabel()->textFormat(), Qt::PlainText);
+            QVERIFY(dialog.passwordEdit()->text().isEmpty());
+            QCOMPARE(dialog.loginEdit()->text(), QString::fromLatin1(login));
+        }
+
+        // Enter in the password field presses OK; logins ignore case.
+        dialog.loginEdit()->setText("boss");
+        dialog.passwordEdit()->setText("root pw");
+        QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(inst.access->loggedIn());
+        QCOMPARE(QString::fromStdString(inst.access->currentLogin()), QStringLiteral("BOSS"));
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+    }
+
+    void cancelRejectsWithoutLoggingIn()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root pw"), vlk::AccessResult::Ok);
+        LoginDialog dialog(*inst.access);
+        dialog.setLogin("BOSS");
+        dialog.show();
+        dialog.passwordEdit()->setText("root pw");
+        dialog.buttons()->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!inst.access->loggedIn());
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+    }
+
+    void firstUserRefusesEmptyAndMismatchedPasswords_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mismatch") << "secret" << "secreT" << "The passwords do not match. Enter them again.";
+        QTest::newRow("repeat missing") << "secret" << "" << "The passwords do not match. Enter them again.";
+        QTest::newRow("both empty") << "" << "" << "Enter a password.";
+    }
+    void firstUserRefusesEmptyAndMismatchedPasswords()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, repeat);
+        QFETCH(QString, message);
+        Installation inst;
+        FirstUserDialog dialog(*inst.access);
+        dialog.loginEdit()->setText("BOSS");
+        dialog.nameEdit()->setText("Owner");
+        dialog.passwordEdit()->setText(password);
+        dialog.repeatEdit()->setText(repeat);
+        clickOk(dialog, dialog.buttons());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.messageLabel()->text(), message);
+        QVERIFY(!inst.access->hasUsers());
+        // Both fields are typed again, so neither keeps the password.
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+        QVERIFY(dialog.repeatEdit()->text().isEmpty());
+    }
+
+    void firstUserRefusesALoginAccessControlRejects()
+    {
+        Installation inst;
+        FirstUserDialog dialog(*inst.access);
+        dialog.loginEdit()->setText(" lead");
+        dialog.passwordEdit()->setText("secret");
+        dialog.repeatEdit()->setText("secret");
+        clickOk(dialog, dialog.buttons());
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.messageLabel()->text().startsWith(QStringLiteral("Enter a login of 1 to 12 characters")));
+        QVERIFY(!inst.access->hasUsers());
+    }
+
+    void firstUserCreatesTheAdministrator()
+    {
+        Installation inst;
+        FirstUserDialog dialog(*inst.access);
+        dialog.loginEdit()->setText("BOSS");
+        dialog.nameEdit()->setText("Owner");
+        dialog.passwordEdit()->setText("root pw");
+        dialog.repeatEdit()->setText("root pw");
+        clickOk(dialog, dialog.buttons());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.createdLogin(), QStringLiteral("BOSS"));
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+        QVERIFY(dialog.repeatEdit()->text().isEmpty());
+        QVERIFY(inst.access->hasUsers());
+        QVERIFY(!inst.access->loggedIn());  // logging in is the LoginDialog's job
+
+        QCOMPARE(inst.access->logIn("BOSS", "root pw"), vlk::AccessResult::Ok);
+        QCOMPARE(inst.access->currentLevel(), AccessControl::kSupervisorLevel);
+    }
+
+    void passwordFieldsHideTheirText()
+    {
+        Installation inst;
+        LoginDialog login(*inst.access);
+        FirstUserDialog first(*inst.access);
+        QCOMPARE(login.passwordEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(first.passwordEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(first.repeatEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(login.loginEdit()->echoMode(), QLineEdit::Normal);
+    }
+};
+
+QTEST_MAIN(LoginDialogTest)
+#include "logindialog_test.moc"
