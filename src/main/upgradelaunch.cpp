@@ -1,0 +1,120 @@
+#include "main/upgradelaunch.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "main/startupsettings.h"
+#include "runtime/folders.h"
+
+extern char** environ;
+
+namespace vlk::main {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view versionText(std::string_view text)
+{
+    text = text.substr(0, 20);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+bool versionsDiffer(std::string_view programVersion, std::string_view dataVersion)
+{
+    return versionText(programVersion) != versionText(dataVersion);
+}
+
+UpgradePrograms defaultUpgradePrograms()
+{
+    const fs::path folder = Folders::executableFolder();
+    return {folder / "vlk00", folder / "krn"};
+}
+
+std::string upgradeSwitch(UpgradeCaller caller, UserType userType)
+{
+    if (userType == UserType::BuroUser) return "/B";
+    return caller == UpgradeCaller::StartUp ? "/N" : "/S";
+}
+
+std::optional<std::string> runAndWait(const fs::path& program, const std::vector<std::string>& args,
+                                      const fs::path& workingFolder)
+{
+    const std::string name = program.filename().string();
+    std::vector<std::string> argStore{program.string()};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The child changes folder, not this process: other threads may rely on ours.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return "The program " + name + " could not be started: " + std::strerror(rc);
+
+    int status = 0;
+    pid_t waited;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+    if (waited < 0) return "The program " + name + " could not be waited for: " + std::strerror(errno);
+    if (WIFEXITED(status)) {
+        // glibc reports a failed exec in the child as exit status 127.
+        if (WEXITSTATUS(status) == 0) return std::nullopt;
+        return "The program " + name + " failed with exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) return "The program " + name + " was ended by signal " + std::to_string(WTERMSIG(status));
+    return "The program " + name + " ended abnormally";
+}
+
+UpgradeResult upgradeDataFolder(const UpgradeRequest& request)
+{
+    UpgradeResult result;
+    if (!versionsDiffer(request.programVersion, readDataVersion(request.dataFolder))) return result;
+
+    std::error_code ec;
+    if (request.caller == UpgradeCaller::StartUp && !fs::exists(request.programs.structure, ec)) {
+        result.error = "The Program (VLK00.EXE) to Upgrade the Data Tables\ndoes not exists in the program Folder:\n" +
+                       request.programs.structure.parent_path().string();
+        return result;
+    }
+    const std::vector<std::string> args{upgradeSwitch(request.caller, request.userType)};
+    if (auto failed = runAndWait(request.programs.structure, args, request.programFolder)) {
+        result.error = *failed;
+        return result;
+    }
+
+    bool runVersion = fs::exists(request.programs.version, ec);
+    if (runVersion && request.caller == UpgradeCaller::StartUp) {
+        // The stamp's parts, searched for on their own as the stamp may be blank-padded.
+        const std::string stamp = readUpgradeStamp(request.dataFolder);
+        const std::string wanted = upgradeStampText(request.executableTime, request.programVersion);
+        const std::string date = wanted.substr(0, 10), time = wanted.substr(11, 5);
+        const std::string version(versionText(request.programVersion));
+        runVersion = stamp.find(date) == std::string::npos || stamp.find(time) == std::string::npos ||
+                     stamp.find(version) == std::string::npos;
+    }
+    if (runVersion) {
+        if (auto failed = runAndWait(request.programs.version, args, request.programFolder)) {
+            result.error = *failed;
+            return result;
+        }
+    }
+    if (!stampUpgraded(request.dataFolder, request.executableTime, request.programVersion)) {
+        result.error = "The data folder " + request.dataFolder.string() + " could not be stamped as upgraded";
+        return result;
+    }
+    result.upgraded = true;
+    return result;
+}
+
+}  // namespace vlk::main
