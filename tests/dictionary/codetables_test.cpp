@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dictionary/generated/tables.h"
-#include "enginetest.h"
+#include "bynametest.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 
@@ -14,31 +14,14 @@ namespace {
 
 using namespace vlk::dict;
 
-using Values = std::vector<std::pair<std::string, FieldValue>>;
-
-FieldValue n(std::int64_t v) { return v; }
-
 std::string deleteRefused(const std::string& child)
 {
     return "This record is referenced from the file " + child
            + ". This record cannot be deleted while these references exist.";
 }
 
-class CodeTables : public EngineTest {
+class CodeTables : public ByNameTest {
 protected:
-    // Sets fields by name into the buffer of `decl` and gives its manager.
-    TableManager& fill(const TableDecl& decl, const Values& values)
-    {
-        TableManager& m = ctx().manager(decl);
-        m.clear();
-        for (const auto& [name, value] : values) {
-            const int field = findField(decl, name);
-            EXPECT_TRUE(field >= 0 && setFieldValue(decl, m.record(), field, 0, value)) << decl.label << " " << name;
-        }
-        return m;
-    }
-    int add(const TableDecl& decl, const Values& values) { return fill(decl, values).insert(); }
-
     int addScore(std::uint32_t classification, const std::string& trait)
     {
         return add(ADGEN01B::decl(), {{"CLASSNUMB", n(classification)}, {"TRAITNUMB", trait}, {"CLSVALUE", n(5)}});

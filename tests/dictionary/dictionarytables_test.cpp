@@ -8,7 +8,7 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
-#include "enginetest.h"
+#include "bynametest.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 
@@ -17,50 +17,13 @@ namespace {
 
 using namespace vlk::dict;
 
-using Values = std::vector<std::pair<std::string, FieldValue>>;
-
-FieldValue n(std::int64_t v) { return v; }
-
 std::string referencedFrom(std::string_view file)
 {
     return "This record is referenced from the file " + std::string(file)
            + ". This record cannot be deleted while these references exist.";
 }
 
-class DictionaryTables : public EngineTest {
-protected:
-    // Sets fields by name into the buffer of `decl` and gives its manager.
-    TableManager& fill(const TableDecl& decl, const Values& values)
-    {
-        TableManager& m = ctx().manager(decl);
-        m.clear();
-        for (const auto& [name, value] : values) {
-            const int field = findField(decl, name);
-            EXPECT_GE(field, 0) << decl.label << " " << name;
-            EXPECT_TRUE(field >= 0 && setFieldValue(decl, m.record(), field, 0, value)) << decl.label << " " << name;
-        }
-        return m;
-    }
-    int add(const TableDecl& decl, const Values& values) { return fill(decl, values).insert(); }
-    void change(const TableDecl& decl, const char* field, const FieldValue& value)
-    {
-        EXPECT_TRUE(setFieldValue(decl, ctx().manager(decl).record(), findField(decl, field), 0, value)) << field;
-    }
-    // Reads through the table's first key, its primary one.
-    int fetch(const TableDecl& decl, const Values& values) { return fill(decl, values).fetch(KeyId{0}); }
-    long long rows(const TableDecl& decl, const std::string& where = "")
-    {
-        return count(std::string(db().schemaFor(decl.location)) + "." + std::string(decl.main().label)
-                     + (where.empty() ? "" : " WHERE " + where));
-    }
-    void wipe()
-    {
-        for (const TableDecl* d : allTables())
-            if (!d->isAlias())
-                db().exec("DELETE FROM " + std::string(db().schemaFor(d->location)) + "." + std::string(d->label));
-        port_.clear();
-    }
-};
+using DictionaryTables = ByNameTest;
 
 TEST_F(DictionaryTables, ExistsChecksLookUpTheirParent)
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictionary/generated/tables.h"
-#include "enginetest.h"
+#include "bynametest.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
@@ -17,10 +17,6 @@ namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-
-using Values = std::vector<std::pair<std::string, FieldValue>>;
-
-FieldValue n(std::int64_t v) { return v; }
 
 std::string notFound(const std::string& field, const std::string& file)
 {
@@ -36,25 +32,8 @@ std::string duplicate(const std::string& key)
     return "Adding this record creates a duplicate entry for the key: " + key;
 }
 
-class SystemTables : public EngineTest {
+class SystemTables : public ByNameTest {
 protected:
-    // Sets fields by name into the buffer of `decl` and gives its manager.
-    TableManager& fill(const TableDecl& decl, const Values& values)
-    {
-        TableManager& m = ctx().manager(decl);
-        m.clear();
-        for (const auto& [name, value] : values) {
-            const int field = findField(decl, name);
-            EXPECT_TRUE(field >= 0 && setFieldValue(decl, m.record(), field, 0, value)) << decl.label << " " << name;
-        }
-        return m;
-    }
-    int add(const TableDecl& decl, const Values& values) { return fill(decl, values).insert(); }
-    long long rows(const TableDecl& decl, const std::string& where = "")
-    {
-        return count(std::string(db().schemaFor(decl.location)) + "." + std::string(decl.main().label)
-                     + (where.empty() ? "" : " WHERE " + where));
-    }
     int fetchBreed(const std::string& code)
     {
         auto b = ctx().access<GDATA01A>();

@@ -8,7 +8,7 @@
 #include "dictionary/generated/WRKTAB03.h"
 #include "dictionary/generated/WRKTAB04.h"
 #include "dictionary/generated/WRKTAB14.h"
-#include "enginetest.h"
+#include "bynametest.h"
 #include "runtime/recordio.h"
 
 namespace vlk::test {
@@ -16,28 +16,12 @@ namespace {
 
 using namespace vlk::dict;
 
-using Values = std::vector<std::pair<std::string, FieldValue>>;
-
-FieldValue n(std::int64_t v) { return v; }
-
 std::string rangeRefusal(const std::string& field, const char* range)
 {
     return "The value of " + field + " must be in range " + range + ".";
 }
 
-class WorkListTables : public EngineTest {
-protected:
-    TableManager& fill(const TableDecl& decl, const Values& values)
-    {
-        TableManager& m = ctx().manager(decl);
-        m.clear();
-        for (const auto& [name, value] : values) {
-            const int field = findField(decl, name);
-            EXPECT_TRUE(field >= 0 && setFieldValue(decl, m.record(), field, 0, value)) << decl.label << " " << name;
-        }
-        return m;
-    }
-};
+using WorkListTables = ByNameTest;
 
 TEST_F(WorkListTables, AnalysisRowRangesAcceptTheirBoundsAndRefuseBeyondThem)
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dictionary/generated/tables.h"
-#include "enginetest.h"
+#include "bynametest.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 
@@ -14,26 +14,8 @@ namespace {
 
 using namespace vlk::dict;
 
-using Values = std::vector<std::pair<std::string, FieldValue>>;
-
-FieldValue n(std::int64_t v) { return v; }
-
-class WorkPickTables : public EngineTest {
+class WorkPickTables : public ByNameTest {
 protected:
-    // Sets fields by name into the buffer of `decl` and gives its manager.
-    TableManager& fill(const TableDecl& decl, const Values& values)
-    {
-        TableManager& m = ctx().manager(decl);
-        m.clear();
-        for (const auto& [name, value] : values) {
-            const int field = findField(decl, name);
-            EXPECT_GE(field, 0) << decl.label << " " << name;
-            EXPECT_TRUE(field >= 0 && setFieldValue(decl, m.record(), field, 0, value)) << decl.label << " " << name;
-        }
-        return m;
-    }
-    int add(const TableDecl& decl, const Values& values) { return fill(decl, values).insert(); }
-
     // What `get` reads from each record along `key`, from the start.
     template <class Tag, class Get>
     std::vector<std::string> walk(KeyId key, Get get)
