@@ -151,12 +151,7 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
 {
     const FieldDecl& f = fieldOf(decl, field);
     if (isText(f.type)) {
-        std::string text;
-        if (const auto* s = std::get_if<std::string>(&value))
-            text = *s;
-        else if (const auto* i = std::get_if<std::int64_t>(&value))
-            text = std::to_string(*i);
-        at<std::string>(decl, record, field, element) = assignString(text, f.textLength());
+        std::visit([&](const auto& v) { setFieldValue(decl, record, field, element, FieldValue(v)); }, value);
         return;
     }
     std::int64_t v = 0;
