@@ -4,7 +4,6 @@
 #include "main/ui/program.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstring>
 #include <iostream>
@@ -14,7 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: vlk [--version] [--smoke-test] [Qt options]\n"
     "  --version     print the version and exit\n"
-    "  --smoke-test  open the main window and close it at once\n";
+    "  --smoke-test  open the main window without logging in and close it at once\n";
 
 }  // namespace
 
@@ -45,7 +44,6 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    if (smokeTest)
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    if (smokeTest) return vlk::main::runSmokeTest(app);
     return vlk::main::runProgram(app);
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "runtime/folders.h"
@@ -17,6 +19,13 @@ std::string clipped(std::string_view text)
 {
     std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace
@@ -79,6 +88,28 @@ bool createDataSettings(const fs::path& dataFolder, const fs::path& programFolde
     ok = writeIniEntry(file, "PROGRAM", "Flock", clipped(flock)) && ok;
     if (origin == DataFolderOrigin::StartUp) return writeIniEntry(file, "SYSTEM", "Version", std::nullopt) && ok;
     return writeIniEntry(file, "SYSTEM", "Version", "V0.0") && ok;
+}
+
+UserType readUserType(const fs::path& programFolder)
+{
+    const std::string value = readIniEntry(programSettingsPath(programFolder), "SYSTEM", "UserType");
+    return equalsNoCase(clipped(value), "Buro User") ? UserType::BuroUser : UserType::SingleUser;
+}
+
+bool writeUserType(const fs::path& programFolder, UserType type)
+{
+    return writeIniEntry(programSettingsPath(programFolder), "SYSTEM", "UserType",
+                         type == UserType::BuroUser ? "Buro User" : "Single User");
+}
+
+std::string readSuperUserName(const fs::path& programFolder)
+{
+    return clipped(readIniEntry(programSettingsPath(programFolder), "SYSTEM", "SuperUserName"));
+}
+
+bool writeSuperUserName(const fs::path& programFolder, std::string_view login)
+{
+    return writeIniEntry(programSettingsPath(programFolder), "SYSTEM", "SuperUserName", clipped(login));
 }
 
 std::string readDataVersion(const fs::path& dataFolder)

@@ -51,6 +51,18 @@ enum class DataFolderOrigin {
 bool createDataSettings(const std::filesystem::path& dataFolder, const std::filesystem::path& programFolder,
                         std::string_view flock, DataFolderOrigin origin);
 
+// Where the user tables live: in the program folder, shared by every data set
+// (Single User), or in each data set's own folder (Buro User).
+enum class UserType { SingleUser, BuroUser };
+
+// The two program settings kept in [SYSTEM] of VLK_PRG.INI: UserType ("Single
+// User" or "Buro User"; anything else, or nothing, is Single User) and
+// SuperUserName (the login that may do everything; no default).
+UserType readUserType(const std::filesystem::path& programFolder);
+bool writeUserType(const std::filesystem::path& programFolder, UserType type);
+std::string readSuperUserName(const std::filesystem::path& programFolder);
+bool writeSuperUserName(const std::filesystem::path& programFolder, std::string_view login);
+
 // The version of the folder's tables; empty when none is recorded.
 std::string readDataVersion(const std::filesystem::path& dataFolder);
 // The stamp of the last upgrade; empty when none is recorded.

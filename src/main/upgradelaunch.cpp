@@ -44,23 +44,47 @@ std::string upgradeSwitch(UpgradeCaller caller, UserType userType)
     return caller == UpgradeCaller::StartUp ? "/N" : "/S";
 }
 
-std::optional<std::string> runAndWait(const fs::path& program, const std::vector<std::string>& args,
-                                      const fs::path& workingFolder)
+namespace {
+
+// Starts program with args in workingFolder; the spawn's error number, 0 when
+// it started. The child changes folder, not this process: other threads may
+// rely on ours. A detached child gets a process group of its own, so that it
+// runs on when this program ends.
+int spawn(const fs::path& program, const std::vector<std::string>& args, const fs::path& workingFolder,
+          bool detached, pid_t& pid)
 {
-    const std::string name = program.filename().string();
     std::vector<std::string> argStore{program.string()};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // The child changes folder, not this process: other threads may rely on ours.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (detached) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+}  // namespace
+
+bool startDetached(const fs::path& program, const std::vector<std::string>& args, const fs::path& workingFolder)
+{
+    pid_t pid = 0;
+    return spawn(program, args, workingFolder, true, pid) == 0;
+}
+
+std::optional<std::string> runAndWait(const fs::path& program, const std::vector<std::string>& args,
+                                      const fs::path& workingFolder)
+{
+    const std::string name = program.filename().string();
+    pid_t pid = 0;
+    const int rc = spawn(program, args, workingFolder, false, pid);
     if (rc != 0) return "The program " + name + " could not be started: " + std::strerror(rc);
 
     int status = 0;

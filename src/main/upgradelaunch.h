@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/startupsettings.h"
+
 namespace vlk::main {
 
 // Compared as 20-character texts: what lies beyond is not compared and
@@ -18,7 +20,6 @@ namespace vlk::main {
 bool versionsDiffer(std::string_view programVersion, std::string_view dataVersion);
 
 enum class UpgradeCaller { StartUp, DataSetSwitch };
-enum class UserType { SingleUser, BuroUser };
 
 struct UpgradePrograms {
     std::filesystem::path structure;   // vlk00
@@ -34,6 +35,11 @@ std::string upgradeSwitch(UpgradeCaller caller, UserType userType);
 // exited with status 0; otherwise what went wrong, naming the program.
 std::optional<std::string> runAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                                       const std::filesystem::path& workingFolder);
+
+// Starts program with args in workingFolder without waiting; it runs on after
+// this program ends. False when it could not be started.
+bool startDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workingFolder);
 
 struct UpgradeRequest {
     UpgradeCaller caller = UpgradeCaller::StartUp;

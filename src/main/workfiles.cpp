@@ -5,6 +5,7 @@
 #include "dictionary/generated/GDATA00B.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/folders.h"
 
 namespace vlk::main {
@@ -16,6 +17,14 @@ namespace {
 // SQLite keeps these beside a database while it is in use.
 constexpr std::string_view DatabaseCompanions[] = {"", "-journal", "-wal", "-shm"};
 
+int failureCode()
+{
+    const int code = ErrorManager::lastError().code;
+    return code != 0 ? code : 90;
+}
+
+}  // namespace
+
 void removeWorkDatabase(const fs::path& database)
 {
     for (std::string_view suffix : DatabaseCompanions) {
@@ -23,8 +32,6 @@ void removeWorkDatabase(const fs::path& database)
         fs::remove(database.string() + std::string(suffix), ec);
     }
 }
-
-}  // namespace
 
 std::string workDatabaseName(std::uint32_t run)
 {
@@ -45,6 +52,8 @@ RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_v
     if (db.begin() != 0) {
         result.error = db.errorText();
         result.message = "Unable to Logout Relevant Table(s)";
+        result.step = 17;
+        result.code = failureCode();
         return result;
     }
     auto log = ctx.access<dict::GDATA00B>();
@@ -56,6 +65,8 @@ RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_v
         db.rollback();
         result.error = "Work File Log Number Exceed 999,999";
         result.message = "Clear the User Log file GDATA00B.TPS... Before the Program can continue !!!";
+        result.step = 18;
+        result.code = -999;
         return result;
     }
     log->clear();
@@ -69,6 +80,8 @@ RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_v
         result.error = db.errorText();
         db.rollback();
         result.message = "Unable to Add Work File Log record";
+        result.step = 19;
+        result.code = failureCode();
         return result;
     }
     result.run = static_cast<std::uint32_t>(run);

@@ -27,6 +27,8 @@ struct RunStart {
     std::filesystem::path workDatabase;
     std::string error;                    // the text the caller shows when the start failed
     std::string message;
+    std::uint16_t step = 0;               // the failing step, as the error log records it
+    int code = 0;                         // non-zero when the start failed
     bool ok() const { return run != 0; }
 };
 
@@ -36,6 +38,9 @@ struct RunStart {
 // number left behind. ctx must reach the program folder's tables.
 RunStart startRun(DataContext& ctx, const std::filesystem::path& programFolder, std::string_view login,
                   Date today = Date::today(), Time now = Time::now());
+
+// Deletes a run's work database and the files SQLite keeps beside it.
+void removeWorkDatabase(const std::filesystem::path& database);
 
 // Removes the run's log record and its work database. False, with the reason
 // in *error, when the record could not be removed; the files are removed

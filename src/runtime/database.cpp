@@ -11,8 +11,21 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The program folder's database and the run's work database come into being
+// when first attached, even where the data set's must exist already.
 bool attach(sqlite3* db, const std::filesystem::path& file, const char* schema, std::string* error)
 {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        sqlite3* created = nullptr;
+        const int rc = sqlite3_open_v2(file.string().c_str(), &created,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_close(created);
+        if (rc != SQLITE_OK) {
+            if (error) *error = "cannot create " + file.string();
+            return false;
+        }
+    }
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("ATTACH DATABASE ? AS ") + schema;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/inifile.h"
+#include "runtime/windowsettings.h"
 #include "support/tempdir.h"
 
 namespace vlk::main {
@@ -55,6 +56,50 @@ TEST(StartupSettings, MissingEntriesReadAsTheirDefaults)
     EXPECT_EQ(current.flock, "");
     EXPECT_EQ(readDataVersion(dir.path()), "");
     EXPECT_EQ(readUpgradeStamp(dir.path()), "");
+}
+
+TEST(StartupSettings, UserTypeAndSuperUserLiveInTheProgramSettings)
+{
+    TempDir dir("settings");
+    EXPECT_EQ(readUserType(dir.path()), UserType::SingleUser);
+    EXPECT_EQ(readSuperUserName(dir.path()), "");
+    ASSERT_TRUE(writeUserType(dir.path(), UserType::BuroUser));
+    ASSERT_TRUE(writeSuperUserName(dir.path(), "BOSS  "));
+    EXPECT_EQ(readUserType(dir.path()), UserType::BuroUser);
+    EXPECT_EQ(readSuperUserName(dir.path()), "BOSS");
+    EXPECT_EQ(readIniEntry(programSettingsPath(dir.path()), "SYSTEM", "UserType"), "Buro User");
+    // Written by hand in another case, or nonsense: only "Buro User" counts as such.
+    writeIniEntry(programSettingsPath(dir.path()), "SYSTEM", "UserType", "buro user");
+    EXPECT_EQ(readUserType(dir.path()), UserType::BuroUser);
+    writeIniEntry(programSettingsPath(dir.path()), "SYSTEM", "UserType", "Network");
+    EXPECT_EQ(readUserType(dir.path()), UserType::SingleUser);
+}
+
+TEST(StartupSettings, WindowPlacementRoundTripsBesideOtherSections)
+{
+    TempDir dir("settings");
+    const fs::path file = windowSettingsPath(dir.path());
+    test::writeFile(file, "[SelectFlockDataset]\nSortHeader_1=2\n");
+    EXPECT_EQ(readWindowPlacement(file, "Main"), std::nullopt);
+
+    const WindowPlacement saved{true, false, -20, 35, 1024, 700};
+    ASSERT_TRUE(writeWindowPlacement(file, "Main", saved));
+    const auto read = readWindowPlacement(file, "Main");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->maximized);
+    EXPECT_FALSE(read->minimized);
+    EXPECT_EQ(read->x, -20);
+    EXPECT_EQ(read->y, 35);
+    EXPECT_EQ(read->width, 1024);
+    EXPECT_EQ(read->height, 700);
+    EXPECT_EQ(readIniEntry(file, "Main", "Maximize"), "Yes");
+    EXPECT_EQ(readIniEntry(file, "SelectFlockDataset", "SortHeader_1"), "2");
+
+    // A size edited into nonsense is no placement at all.
+    for (const char* width : {"0", "wide", "-5", ""}) {
+        writeIniEntry(file, "Main", "Width", width);
+        EXPECT_EQ(readWindowPlacement(file, "Main"), std::nullopt) << width;
+    }
 }
 
 TEST(StartupSettings, NewDataFolderVersionDependsOnWhoCreatedIt)

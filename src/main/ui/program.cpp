@@ -1,19 +1,89 @@
 #include "main/ui/program.h"
 
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "ui/logindialog.h"
 #include "ui/mainframe.h"
 #include "ui/qtuserport.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace vlk::main {
 
-int runProgram(QApplication& app)
+namespace {
+
+// Well inside the session timeout of access control, so a running program
+// never looks crashed.
+constexpr int HeartbeatMilliseconds = 30'000;
+
+int execDialog(QDialog& dialog, const ProgramOptions& options)
+{
+    if (options.dialogHook) {
+        auto hook = options.dialogHook;
+        QTimer::singleShot(0, &dialog, [&dialog, hook] { hook(dialog); });
+    }
+    return dialog.exec();
+}
+
+}  // namespace
+
+int runProgram(QApplication& app, ProgramOptions options)
+{
+    ui::QtUserPort port;
+    if (options.dialogHook) port.setDialogHook(options.dialogHook);
+    ProgramRun run(options.environment, port);
+    if (!run.prepareAccess()) return ExitFailure;
+
+    QString login;
+    if (!run.access().hasUsers()) {
+        // A new installation: its first user is the super user, with a
+        // password of the user's choosing.
+        ui::FirstUserDialog first(run.access());
+        first.setWindowTitle(QStringLiteral("Velkora - the Super User"));
+        if (execDialog(first, options) != QDialog::Accepted) return 0;
+        login = first.createdLogin();
+        run.adoptSuperUser(login.toStdString());
+    }
+    {
+        ui::LoginDialog dialog(run.access());
+        dialog.setWindowTitle(QString::fromStdString(std::string(clip(dict::GBL.AppNameDesc))) +
+                              QStringLiteral(" | Velkora"));
+        if (!login.isEmpty()) dialog.setLogin(login);
+        if (execDialog(dialog, options) != QDialog::Accepted) {
+            run.shutdown();
+            return 0;
+        }
+    }
+
+    const StartOutcome outcome = run.start();
+    if (outcome == StartOutcome::Stopped) return ExitFailure;
+    if (outcome == StartOutcome::Refused) return run.shutdown() ? 0 : ExitFailure;
+
+    ui::MainFrame frame;
+    frame.setWindowTitle(QStringLiteral("Velkora - ") + QString::fromStdString(run.caption()));
+    ui::restoreWindowPlacement(frame, run.windowSettingsFile(), "Main");
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, &frame, [&run] { run.access().heartbeat(); });
+    heartbeat.start(HeartbeatMilliseconds);
+    frame.show();
+    if (options.frameHook) {
+        auto hook = options.frameHook;
+        QTimer::singleShot(0, &frame, [&frame, hook] { hook(frame); });
+    }
+    const int rc = app.exec();
+    heartbeat.stop();
+    ui::saveWindowPlacement(frame, run.windowSettingsFile(), "Main");
+    frame.hide();
+    return run.shutdown() ? rc : ExitFailure;
+}
+
+int runSmokeTest(QApplication& app)
 {
     ui::MainFrame frame;
-    // The port the Qt-free code will talk to the user through; handed to the
-    // start-up logic once it lands.
-    ui::QtUserPort port(&frame);
     frame.show();
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
 

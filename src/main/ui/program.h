@@ -1,14 +1,36 @@
-// What the main program does once Qt is up: today it opens the main window;
-// the log-in, the choice of data set and the start-up checks belong here too,
-// so that programs/vlk/main.cpp stays a thin main().
+// What the main program does once Qt is up: the log-in, the start-up, the
+// frame, and the shutdown when the frame closes. programs/vlk/main.cpp stays a
+// thin main().
 #pragma once
 
+#include <functional>
+
+#include "main/programrun.h"
+
 class QApplication;
+class QDialog;
+class QMainWindow;
 
 namespace vlk::main {
 
-// Runs the program's windows until the user closes them; returns the exit
-// code.
-int runProgram(QApplication& app);
+struct ProgramOptions {
+    RunEnvironment environment = RunEnvironment::standard();
+    // Called with every modal dialog once it shows (message boxes, the log-in
+    // dialogs), and with the frame once it is shown; for tests and scripted
+    // demonstrations. Empty: nothing is called.
+    std::function<void(QDialog&)> dialogHook;
+    std::function<void(QMainWindow&)> frameHook;
+};
+
+// Exit codes: 0 after a normal end, a cancelled log-in or a refusal of the
+// rights; 1 when the program stopped because something failed.
+inline constexpr int ExitFailure = 1;
+
+// Runs the program until the user closes the frame; returns the exit code.
+int runProgram(QApplication& app, ProgramOptions options = {});
+
+// Shows the frame without logging in or touching any data, and closes it at
+// once: a check that the installation can open its windows.
+int runSmokeTest(QApplication& app);
 
 }  // namespace vlk::main

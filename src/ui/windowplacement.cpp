@@ -1,0 +1,51 @@
+#include "ui/windowplacement.h"
+
+#include "runtime/windowsettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace vlk::ui {
+
+void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+{
+    const auto placement = readWindowPlacement(settingsFile, section);
+    if (!placement) return;
+    QRect rect(placement->x, placement->y, placement->width, placement->height);
+    // A screen unplugged since: back onto the primary one, cut to its size.
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(rect);
+    if (!visible) {
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+            const QRect area = primary->availableGeometry();
+            rect.setSize(rect.size().boundedTo(area.size()));
+            rect.moveTopLeft(area.topLeft());
+        }
+    }
+    window.resize(rect.size());
+    window.move(rect.topLeft());
+    if (placement->maximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    else if (placement->minimized)
+        window.setWindowState(window.windowState() | Qt::WindowMinimized);
+}
+
+bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+{
+    WindowPlacement placement;
+    // The normal geometry, so that a maximised window comes back to its old size when restored.
+    QRect rect = window.geometry();
+    if ((window.isMaximized() || window.isMinimized()) && window.normalGeometry().isValid())
+        rect = window.normalGeometry();
+    placement.x = rect.x();
+    placement.y = rect.y();
+    placement.width = rect.width();
+    placement.height = rect.height();
+    placement.maximized = window.isMaximized();
+    placement.minimized = window.isMinimized();
+    return writeWindowPlacement(settingsFile, section, placement);
+}
+
+}  // namespace vlk::ui

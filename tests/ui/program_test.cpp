@@ -1,0 +1,171 @@
+// The main program from its first start on a new machine to its end, with the
+// real structure upgrade program, its dialogs answered as a user would.
+#include "main/ui/program.h"
+
+#include "dictionary/library.h"
+#include "main/startupsettings.h"
+#include "runtime/inifile.h"
+#include "support/tempdir.h"
+#include "ui/logindialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+using vlk::main::ProgramOptions;
+
+namespace {
+
+// What a scripted user saw and did during one run of the program.
+struct Session {
+    QStringList dialogs;     // class name or caption of every dialog, in order
+    QString frameTitle;
+    QRect frameGeometry;
+    QString password = QStringLiteral("secret pw");
+    bool answerCreateFolder = true;
+    bool cancelLogin = false;
+    QRect moveFrameTo;
+};
+
+void fill(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+}
+
+ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& structureProgram)
+{
+    ProgramOptions options;
+    options.environment.programFolder = root / "prog";
+    options.environment.machineFolder = root / "machine";
+    options.environment.programs.structure = structureProgram;
+    options.environment.programs.version = root / "no-krn";
+    options.environment.backupProgram = root / "no-vlk99";
+    options.environment.access.opsLimit = 1;
+    options.environment.access.memLimit = 8192;
+    options.dialogHook = [&session](QDialog& dialog) {
+        if (auto* first = dynamic_cast<vlk::ui::FirstUserDialog*>(&dialog)) {
+            session.dialogs << QStringLiteral("FirstUserDialog");
+            fill(first->loginEdit(), QStringLiteral("BOSS"));
+            fill(first->nameEdit(), QStringLiteral("Owner"));
+            fill(first->passwordEdit(), session.password);
+            fill(first->repeatEdit(), session.password);
+            first->buttons()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* login = dynamic_cast<vlk::ui::LoginDialog*>(&dialog)) {
+            session.dialogs << QStringLiteral("LoginDialog");
+            if (session.cancelLogin) {
+                login->reject();
+                return;
+            }
+            fill(login->loginEdit(), QStringLiteral("BOSS"));
+            fill(login->passwordEdit(), session.password);
+            login->buttons()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            session.dialogs << box->windowTitle() + QStringLiteral(": ") + box->text();
+            if (box->button(QMessageBox::Yes))
+                box->button(session.answerCreateFolder ? QMessageBox::Yes : QMessageBox::No)->click();
+            else
+                box->accept();
+        } else {
+            session.dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            dialog.reject();
+        }
+    };
+    options.frameHook = [&session](QMainWindow& frame) {
+        if (session.moveFrameTo.isValid()) frame.setGeometry(session.moveFrameTo);
+        session.frameTitle = frame.windowTitle();
+        session.frameGeometry = frame.geometry();
+        frame.close();
+    };
+    return options;
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        vlk::dict::resetLibraryForTests();
+        // vlk00 finds the program folder the way the main program does.
+        ::setenv("VELKORA_PROGRAM_DIR", (root_.path() / "prog").c_str(), 1);
+    }
+
+    void firstStartSetsUpTheMachineAndTheNextLogsIn()
+    {
+        Session first;
+        first.moveFrameTo = QRect(40, 50, 800, 600);
+        int rc = vlk::main::runProgram(*qApp, scripted(root_.path(), first, VLK00_PROGRAM));
+        QCOMPARE(rc, 0);
+        QCOMPARE(first.dialogs.value(0), QStringLiteral("FirstUserDialog"));
+        QCOMPARE(first.dialogs.value(1), QStringLiteral("LoginDialog"));
+        QVERIFY2(first.dialogs.value(2).startsWith(QStringLiteral("Warning!: The Folder:")),
+                 qPrintable(first.dialogs.join('|')));
+        QCOMPARE(first.dialogs.size(), 3);
+
+        const fs::path prog = root_.path() / "prog";
+        const fs::path data = prog / "DATA001";
+        QVERIFY(fs::exists(prog / "VLK_PRG.INI"));
+        QVERIFY(fs::exists(prog / "velkora-program.db"));
+        QVERIFY(fs::exists(data / "velkora-data.db"));
+        QCOMPARE(vlk::main::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
+        QVERIFY(first.frameTitle.endsWith(QString::fromStdString(data.string())));
+        for (const auto& entry : fs::directory_iterator(prog))
+            QVERIFY2(entry.path().filename().string().rfind("W0", 0) != 0, entry.path().c_str());
+        QCOMPARE(vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "Main", "Width"),
+                 std::string("800"));
+
+        Session second;
+        rc = vlk::main::runProgram(*qApp, scripted(root_.path(), second, VLK00_PROGRAM));
+        QCOMPARE(rc, 0);
+        QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
+        QCOMPARE(second.frameTitle, first.frameTitle);
+        QCOMPARE(second.frameGeometry.size(), QSize(800, 600));
+    }
+
+    void cancelledLogInTouchesNoData()
+    {
+        Session session;
+        session.cancelLogin = true;
+        const int rc = vlk::main::runProgram(*qApp, scripted(root_.path(), session, VLK00_PROGRAM));
+        QCOMPARE(rc, 0);
+        QCOMPARE(session.dialogs, (QStringList{QStringLiteral("FirstUserDialog"), QStringLiteral("LoginDialog")}));
+        QVERIFY(!fs::exists(root_.path() / "prog" / "DATA001"));
+    }
+
+    void failedStructureUpgradeStopsWithAFailureStatus()
+    {
+        const fs::path failing = root_.path() / "failing-vlk00";
+        vlk::test::writeFile(failing, "#!/bin/sh\nexit 4\n");
+        fs::permissions(failing, fs::perms::owner_all);
+        Session session;
+        const int rc = vlk::main::runProgram(*qApp, scripted(root_.path(), session, failing));
+        QCOMPARE(rc, vlk::main::ExitFailure);
+        QVERIFY2(session.dialogs.last().contains(QStringLiteral("failed with exit status 4")),
+                 qPrintable(session.dialogs.join('|')));
+        QCOMPARE(vlk::main::readDataVersion(root_.path() / "prog" / "DATA001"), std::string());
+        QVERIFY(session.frameTitle.isEmpty());
+    }
+
+    void cleanup()
+    {
+        std::error_code ec;
+        fs::remove_all(root_.path() / "prog", ec);
+        fs::remove_all(root_.path() / "machine", ec);
+    }
+
+private:
+    vlk::test::TempDir root_{"program"};
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"
