@@ -257,4 +257,4 @@ private slots:
 };
 
 QTEST_MAIN(QtUserPortTest)
-#include "qtuserport_test.moc"
+#include "userport_test.moc"
