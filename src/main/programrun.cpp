@@ -152,8 +152,7 @@ void ProgramRun::adoptSuperUser(std::string_view login)
 {
     if (!readSuperUserName(env_.programFolder).empty()) return;
     writeSuperUserName(env_.programFolder, login);
-    // Access control was made with the old (empty) setting.
-    access_ = std::make_unique<AccessControl>(*accessDb_, clipped(login), env_.access);
+    access_->setSuperUser(clipped(login));
 }
 
 StartOutcome ProgramRun::stop(std::string_view text, std::string_view caption)

@@ -220,6 +220,11 @@ AccessResult AccessControl::createFirstUser(std::string_view login, std::string_
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
 }
 
+void AccessControl::setSuperUser(std::string_view superUserName)
+{
+    superUser_ = std::string(normalLogin(superUserName));
+}
+
 AccessResult AccessControl::logIn(std::string_view login, std::string_view password)
 {
     if (!ready_) return AccessResult::StorageError;

@@ -90,6 +90,10 @@ public:
     AccessControl(const AccessControl&) = delete;
     AccessControl& operator=(const AccessControl&) = delete;
 
+    // The login that may do everything, as the settings name it (may change
+    // when a new installation's first user is made).
+    void setSuperUser(std::string_view superUserName);
+
     // False when the tables could not be created; every operation then fails.
     bool ready() const { return ready_; }
 

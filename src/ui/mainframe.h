@@ -1,14 +1,46 @@
-// The program's main window. Plain for now; it becomes the MDI frame with the
-// system's menus and toolbar as the areas bring their windows.
+// The program's main window: an MDI frame in which every window of the
+// system opens as a child, with a status bar of four zones (1: the tip of the
+// highlighted item, 3: the login, 4: today's date).
+//
+// Children keep their place: each is stored under its procedure's name in the
+// window-settings file when it closes and put back there when it next opens.
 #pragma once
 
 #include <QMainWindow>
+
+#include <filesystem>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
 
 namespace vlk::ui {
 
 class MainFrame : public QMainWindow {
 public:
     explicit MainFrame(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    void setWindowSettingsFile(std::filesystem::path file) { settingsFile_ = std::move(file); }
+    const std::filesystem::path& windowSettingsFile() const { return settingsFile_; }
+
+    // Opens window as a child under procedure's name; the frame owns it from
+    // here and deletes it when it closes. Several copies of one procedure may
+    // be open; each copy comes back where the last one closed.
+    QMdiSubWindow* openChild(QWidget* window, const QString& procedure);
+    // The open children of a procedure, in the order they were opened.
+    QList<QMdiSubWindow*> children(const QString& procedure) const;
+
+    void setLoginZone(const QString& login);
+    void setDateZone(const QString& date);
+    QLabel* loginZone() const { return loginZone_; }
+    QLabel* dateZone() const { return dateZone_; }
+
+private:
+    QMdiArea* mdi_;
+    QLabel* loginZone_;
+    QLabel* dateZone_;
+    std::filesystem::path settingsFile_;
 };
 
 }  // namespace vlk::ui

@@ -13,16 +13,21 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
     const auto placement = readWindowPlacement(settingsFile, section);
     if (!placement) return;
     QRect rect(placement->x, placement->y, placement->width, placement->height);
-    // A screen unplugged since: back onto the primary one, cut to its size.
-    bool visible = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(rect);
-    if (!visible) {
-        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-            const QRect area = primary->availableGeometry();
-            rect.setSize(rect.size().boundedTo(area.size()));
-            rect.moveTopLeft(area.topLeft());
+    if (window.isWindow()) {
+        // A screen unplugged since: back onto the primary one, cut to its size.
+        bool visible = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            visible = visible || screen->availableGeometry().intersects(rect);
+        if (!visible) {
+            if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+                const QRect area = primary->availableGeometry();
+                rect.setSize(rect.size().boundedTo(area.size()));
+                rect.moveTopLeft(area.topLeft());
+            }
         }
+    } else if (const QWidget* parent = window.parentWidget(); parent && parent->width() > 0 && parent->height() > 0) {
+        // A child placed outside a frame that has since become smaller.
+        if (!parent->rect().intersects(rect)) rect.moveTopLeft(QPoint(0, 0));
     }
     window.resize(rect.size());
     window.move(rect.topLeft());

@@ -118,7 +118,7 @@ private slots:
         QVERIFY(fs::exists(prog / "velkora-program.db"));
         QVERIFY(fs::exists(data / "velkora-data.db"));
         QCOMPARE(vlk::main::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
-        QVERIFY(first.frameTitle.endsWith(QString::fromStdString(data.string())));
+        QCOMPARE(first.frameTitle, QStringLiteral("VLK - ") + QString::fromLatin1(vlk::dict::FCVERSION().data(), int(vlk::dict::FCVERSION().size())) + QStringLiteral(" [Not Defined - ") + QString::fromStdString(data.string()) + QStringLiteral("]"));
         for (const auto& entry : fs::directory_iterator(prog))
             QVERIFY2(entry.path().filename().string().rfind("W0", 0) != 0, entry.path().c_str());
         QCOMPARE(vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "Main", "Width"),

@@ -3,7 +3,7 @@
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
 #include "ui/logindialog.h"
-#include "ui/mainframe.h"
+#include "main/ui/frame.h"
 #include "ui/qtuserport.h"
 #include "ui/windowplacement.h"
 
@@ -61,13 +61,15 @@ int runProgram(QApplication& app, ProgramOptions options)
     if (outcome == StartOutcome::Stopped) return ExitFailure;
     if (outcome == StartOutcome::Refused) return run.shutdown() ? 0 : ExitFailure;
 
-    ui::MainFrame frame;
-    frame.setWindowTitle(QStringLiteral("Velkora - ") + QString::fromStdString(run.caption()));
+    registerFrameWindows();
+    Frame frame(run, port);
     ui::restoreWindowPlacement(frame, run.windowSettingsFile(), "Main");
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, &frame, [&run] { run.access().heartbeat(); });
     heartbeat.start(HeartbeatMilliseconds);
     frame.show();
+    // The due compiles and reminders run as soon as the event loop does.
+    QTimer::singleShot(0, &frame, &Frame::autoCompileCheck);
     if (options.frameHook) {
         auto hook = options.frameHook;
         QTimer::singleShot(0, &frame, [&frame, hook] { hook(frame); });
@@ -76,12 +78,14 @@ int runProgram(QApplication& app, ProgramOptions options)
     heartbeat.stop();
     ui::saveWindowPlacement(frame, run.windowSettingsFile(), "Main");
     frame.hide();
-    return run.shutdown() ? rc : ExitFailure;
+    const bool shutDown = run.shutdown();
+    return frame.failed() || !shutDown ? ExitFailure : rc;
 }
 
 int runSmokeTest(QApplication& app)
 {
     ui::MainFrame frame;
+    frame.setWindowTitle(QStringLiteral("Velkora"));
     frame.show();
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();

@@ -1,0 +1,104 @@
+// The data-set list, from which the user chooses the flock's data to work on,
+// and the form that adds a data set or renames one.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+#include "main/datasets.h"
+#include "main/programrun.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabBar;
+
+namespace vlk {
+class AccessControl;
+class DataContext;
+}  // namespace vlk
+
+namespace vlk::main {
+
+inline constexpr std::string_view DataSetControlList = "Access|InsertBtn|EditBtn";
+
+// One data-set record: insert, change (the name only) or view.
+class EditDataSets : public QDialog {
+public:
+    enum class Request { Insert, Change, View };
+    EditDataSets(DataContext& ctx, Request request, const DataSetRecord& record, QWidget* parent = nullptr);
+
+    // The record as stored once accepted (an insert has its number then).
+    const DataSetRecord& record() const { return record_; }
+    QLineEdit* nameEdit() const { return name_; }
+    QLineEdit* folderEdit() const { return folder_; }
+    QPushButton* okButton() const { return ok_; }
+
+    void accept() override;
+
+private:
+    DataContext& ctx_;
+    Request request_;
+    DataSetRecord record_;
+    QLineEdit* name_;
+    QLineEdit* folder_;
+    QPushButton* ok_;
+};
+
+// The list of data sets. Accepted means a data set was chosen; the caller
+// then switches to it (ProgramRun::switchDataSet). Insert and Edit follow the
+// user's rights for "SelectFlockDataset"; data sets are never deleted here.
+class SelectFlockDataset : public QDialog {
+public:
+    SelectFlockDataset(DataContext& ctx, AccessControl& access, const std::filesystem::path& programFolder,
+                       const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+
+    // False when the rights refuse the list: it must not open.
+    bool allowed() const { return allowed_; }
+    std::optional<DataSetChoice> choice() const { return choice_; }
+
+    QTableWidget* list() const { return list_; }
+    QPushButton* selectButton() const { return select_; }
+    QPushButton* insertButton() const { return insert_; }
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* deleteButton() const { return delete_; }
+
+    void insertDataSet();
+    void editDataSet();
+    void selectDataSet();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void refresh(std::uint16_t current = 0);
+    // Runs the form where it was last closed; true when it stored the record.
+    bool runForm(EditDataSets& form);
+    void fetchRights();
+    void applyRights();
+    bool supervisor();
+    bool rightAt(std::size_t position) const;
+
+    DataContext& ctx_;
+    AccessControl& access_;
+    std::filesystem::path programFolder_;
+    std::filesystem::path settingsFile_;
+    std::vector<DataSetRecord> sets_;
+    std::string rights_;
+    bool skipNextFetch_ = false;
+    bool allowed_ = false;
+    std::optional<DataSetChoice> choice_;
+    QTableWidget* list_;
+    QTabBar* tabs_;
+    QPushButton* select_;
+    QPushButton* insert_;
+    QPushButton* edit_;
+    QPushButton* delete_;
+    QPushButton* close_;
+};
+
+}  // namespace vlk::main

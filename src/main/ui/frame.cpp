@@ -1,0 +1,302 @@
+#include "main/ui/frame.h"
+
+#include "dictionary/globals.h"
+#include "main/ui/datasetwindows.h"
+#include "main/ui/mainmenu.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/date.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/userport.h"
+#include "ui/logindialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace vlk::main {
+
+namespace {
+
+using FrameAction = std::function<void(Frame&)>;
+
+// What the frame does itself, by the action names of the menu table.
+QHash<QString, FrameAction>& frameActions()
+{
+    static QHash<QString, FrameAction> actions{
+        {QStringLiteral("SelectFlockDataset"), [](Frame& f) { f.selectDataSet(); }},
+        {QStringLiteral("LogonAgain"), [](Frame& f) { f.logOnAgain(); }},
+        {QStringLiteral("PrintSetup"), [](Frame& f) { f.printSetup(); }},
+        {QStringLiteral("Exit"), [](Frame& f) { f.close(); }},
+        {QStringLiteral("Tile"), [](Frame& f) { f.mdiArea()->tileSubWindows(); }},
+        {QStringLiteral("Cascade"), [](Frame& f) { f.mdiArea()->cascadeSubWindows(); }},
+        {QStringLiteral("ArrangeIcons"),
+         [](Frame& f) {
+             // Minimised children in a row along the bottom of the frame.
+             int x = 0;
+             const int bottom = f.mdiArea()->viewport()->height();
+             for (QMdiSubWindow* child : f.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+                 if (!child->isMinimized()) continue;
+                 child->move(x, bottom - child->height());
+                 x += child->width();
+             }
+         }},
+    };
+    return actions;
+}
+
+QString clipped(const std::string& text)
+{
+    return QString::fromStdString(std::string(clip(text)));
+}
+
+}  // namespace
+
+QHash<QString, Frame::WindowFactory>& Frame::windowFactories()
+{
+    static QHash<QString, WindowFactory> factories;
+    return factories;
+}
+
+void registerFrameAction(const QString& action, std::function<void(Frame&)> run)
+{
+    frameActions().insert(action, std::move(run));
+}
+
+Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
+    : ui::MainFrame(parent), run_(run), port_(port), timer_(new QTimer(this))
+{
+    setWindowSettingsFile(run.windowSettingsFile());
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon));
+    buildMenus();
+    buildToolbar();
+    auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+    connect(rightsKey, &QShortcut::activated, this, &Frame::editRights);
+    connect(timer_, &QTimer::timeout, this, &Frame::tick);
+    timer_->start(1000);
+    fetchFrameRights();
+    skipNextFetch();
+    refreshFrameStatus();
+    tick();
+}
+
+Frame::~Frame() = default;
+
+void Frame::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& entry : frameMenu()) {
+        const QString path = QString::fromUtf8(entry.path);
+        QMenu* menu = menus.value(path);
+        if (!menu) {
+            // A top-level menu: submenus were made by their own entries.
+            menu = menuBar()->addMenu(path);
+            menu->setToolTipsVisible(true);
+            menu->menuAction()->setStatusTip(QString::fromUtf8(menuStatus(entry.path)));
+            menus.insert(path, menu);
+        }
+        if (entry.flags & MenuSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString caption = QString::fromUtf8(entry.caption);
+        if (entry.flags & MenuSubmenu) {
+            QMenu* sub = menu->addMenu(caption);
+            sub->setToolTipsVisible(true);
+            sub->menuAction()->setStatusTip(QString::fromUtf8(entry.status));
+            menus.insert(path + QLatin1Char('|') + caption, sub);
+            continue;
+        }
+        QAction* action = menu->addAction(caption);
+        action->setStatusTip(QString::fromUtf8(entry.status));
+        if (entry.flags & MenuPrinter) action->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        const QString name = QString::fromUtf8(entry.action);
+        const bool frameThread = entry.flags & MenuFrameThread;
+        const bool available = frameThread ? frameActions().contains(name) : windowFactories().contains(name);
+        if (!available) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
+        }
+        const unsigned flags = entry.flags;
+        connect(action, &QAction::triggered, this, [this, name, flags] {
+            if (flags & MenuFrameThread) {
+                runFrameAction(name);
+                return;
+            }
+            if (flags & MenuClearsAnimal) {
+                dict::GBL.ANIMNUMB = 0;
+                dict::GBL.FLKNUMB = 0;
+            }
+            startProcedure(name, (flags & MenuBlankMode) ? QString(8, QLatin1Char(' ')) : QString());
+        });
+        if (!menuActions_.contains(name)) menuActions_.insert(name, action);
+    }
+}
+
+void Frame::buildToolbar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
+    bar->setObjectName(QStringLiteral("FrameToolbar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolbarEntry& entry : frameToolbar()) {
+        const QString name = QString::fromUtf8(entry.action);
+        QAction* action = bar->addAction(QString::fromUtf8(entry.text));
+        action->setToolTip(QString::fromUtf8(entry.tip));
+        action->setStatusTip(QString::fromUtf8(entry.tip));
+        const bool exit = name == QLatin1String("Exit");
+        action->setIcon(style()->standardIcon(exit ? QStyle::SP_DialogCloseButton
+                                                   : name == QLatin1String("CreateVLKSBackup")
+                                                         ? QStyle::SP_DialogSaveButton
+                                                         : QStyle::SP_FileDialogListView));
+        if (!exit && !windowFactories().contains(name)) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
+        }
+        connect(action, &QAction::triggered, this, [this, name, exit] {
+            if (exit)
+                close();
+            else
+                startProcedure(name);
+        });
+        toolbarActions_.insert(name, action);
+    }
+}
+
+QAction* Frame::menuAction(const QString& action) const
+{
+    return menuActions_.value(action);
+}
+
+QAction* Frame::toolbarAction(const QString& action) const
+{
+    return toolbarActions_.value(action);
+}
+
+bool Frame::startProcedure(const QString& procedure, const QString& mode)
+{
+    const auto factory = windowFactories().constFind(procedure);
+    if (factory == windowFactories().constEnd()) return false;
+    QWidget* window = (*factory)(*this, mode);
+    if (!window) return false;
+    openChild(window, procedure);
+    return true;
+}
+
+void Frame::runFrameAction(const QString& action)
+{
+    const auto run = frameActions().constFind(action);
+    if (run != frameActions().constEnd()) (*run)(*this);
+    applyFrameRights();
+}
+
+void Frame::refreshFrameStatus()
+{
+    AccessControl& access = run_.access();
+    dict::GBL.CURRENTLOGIN = access.currentLogin();
+    dict::GBL.CURRENTLEVEL = access.currentLevel();
+    setLoginZone(clipped(dict::GBL.CURRENTLOGIN));
+    setWindowTitle(QStringLiteral("VLK - ") + clipped(dict::GBL.VERSION) + QStringLiteral(" [") +
+                   clipped(dict::GAR.FOLDERS[3]) + QStringLiteral("]"));
+    if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse")); operators && frameActions().contains(QStringLiteral("ds_operatorbrowse")))
+        operators->setEnabled(dict::GBL.CURRENTLEVEL == AccessControl::kSupervisorLevel);
+    applyFrameRights();
+}
+
+void Frame::fetchFrameRights()
+{
+    if (skipNextFetch_) {
+        skipNextFetch_ = false;
+        return;
+    }
+    rights_ = run_.access().rightsFor("Main", MainControlList);
+}
+
+void Frame::applyFrameRights()
+{
+    // Never enables: the level rule and availability decide that.
+    if (rights_.size() < 3 || rights_[2] != '1')
+        if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse"))) operators->setEnabled(false);
+}
+
+void Frame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        fetchFrameRights();
+        applyFrameRights();
+    }
+    ui::MainFrame::changeEvent(event);
+}
+
+void Frame::tick()
+{
+    if (dict::GBL.TERMINATE == 1) {
+        timer_->stop();
+        QTimer::singleShot(0, this, &Frame::close);
+    }
+    setDateZone(QString::fromStdString(formatPicture(Date::today(), "@d6")));
+}
+
+void Frame::selectDataSet()
+{
+    SelectFlockDataset list(run_.context(), run_.access(), run_.environment().programFolder, windowSettingsFile(), this);
+    if (!list.allowed()) {
+        port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
+        return;
+    }
+    const bool chosen = list.exec() == QDialog::Accepted && list.choice();
+    if (chosen && run_.switchDataSet(*list.choice()) == StartOutcome::Stopped) {
+        failed_ = true;
+        close();
+        return;
+    }
+    refreshFrameStatus();
+}
+
+void Frame::logOnAgain()
+{
+    ui::LoginDialog dialog(run_.access(), this);
+    dialog.setWindowTitle(QStringLiteral("Logon as a Different User"));
+    dialog.exec();   // a refused or cancelled log-in keeps the user who was logged in
+    skipNextFetch_ = false;
+    fetchFrameRights();
+    if (rights_.empty() || rights_[0] != '1') {
+        port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
+        QTimer::singleShot(0, this, &Frame::close);
+        return;
+    }
+    refreshFrameStatus();
+}
+
+void Frame::editRights()
+{
+    const auto run = frameActions().constFind(QStringLiteral("RightsEditor"));
+    if (run != frameActions().constEnd()) (*run)(*this);
+    skipNextFetch_ = false;
+    fetchFrameRights();
+    applyFrameRights();
+}
+
+void Frame::printSetup()
+{
+    if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
+    QPrintDialog dialog(printer_, this);
+    dialog.setWindowTitle(QStringLiteral("Setup Printer"));
+    dialog.exec();
+}
+
+void Frame::autoCompileCheck()
+{
+    const auto run = frameActions().constFind(QStringLiteral("AutoCompileCheck"));
+    if (run != frameActions().constEnd()) (*run)(*this);
+}
+
+}  // namespace vlk::main

@@ -1,0 +1,95 @@
+// The main program's frame: the MDI main window with the system's menus and
+// toolbar. Menu items open their windows as children (several copies may be
+// open); items whose window has not been built yet are shown disabled with a
+// tip saying so. The frame's rights, caption and status bar follow the
+// logged-in user.
+#pragma once
+
+#include "main/programrun.h"
+#include "ui/mainframe.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QPrinter;
+class QTimer;
+
+namespace vlk {
+class UserPort;
+}
+
+namespace vlk::main {
+
+inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
+
+class Frame : public ui::MainFrame {
+public:
+    Frame(ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
+    ~Frame() override;
+
+    // How a window is made: the frame hands it the run and the mode (blank,
+    // "AutoComp", a date) its menu item or caller gives.
+    using WindowFactory = std::function<QWidget*(Frame& frame, const QString& mode)>;
+    // Every window the program has; items naming a procedure not in here are
+    // disabled. The windows register themselves in registerFrameWindows().
+    static QHash<QString, WindowFactory>& windowFactories();
+
+    // Opens the procedure's window as a child; false when it has none.
+    bool startProcedure(const QString& procedure, const QString& mode = QString());
+
+    ProgramRun& run() { return run_; }
+    UserPort& port() { return port_; }
+    // The item (menu or toolbar) that runs an action, for tests.
+    QAction* menuAction(const QString& action) const;
+    QAction* toolbarAction(const QString& action) const;
+
+    // The user, caption and status bar afresh.
+    void refreshFrameStatus();
+    void fetchFrameRights();
+    void applyFrameRights();
+    const std::string& rights() const { return rights_; }
+    // Reads the rights once at opening, then skips the read of the first
+    // activation that follows.
+    void skipNextFetch() { skipNextFetch_ = true; }
+
+    // Why the program ended, when it must end with a failure status.
+    bool failed() const { return failed_; }
+
+    // The frame's own actions.
+    void selectDataSet();
+    void logOnAgain();
+    void editRights();
+    void printSetup();
+    void autoCompileCheck();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void runFrameAction(const QString& action);
+    void tick();
+
+    ProgramRun& run_;
+    UserPort& port_;
+    std::string rights_;
+    bool skipNextFetch_ = false;
+    bool failed_ = false;
+    QHash<QString, QAction*> menuActions_;
+    QHash<QString, QAction*> toolbarActions_;
+    QTimer* timer_;
+    QPrinter* printer_ = nullptr;
+};
+
+// Adds one of the frame's own actions (an item the frame handles itself, such
+// as the operator maintenance) under its action name.
+void registerFrameAction(const QString& action, std::function<void(Frame&)> run);
+// Registers the windows and frame actions built so far.
+void registerFrameWindows();
+
+}  // namespace vlk::main

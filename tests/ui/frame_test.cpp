@@ -1,0 +1,301 @@
+// The frame and the data-set list on a started run of a fresh installation.
+#include "main/ui/frame.h"
+
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "main/datasets.h"
+#include "main/ui/datasetwindows.h"
+#include "main/ui/mainmenu.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace vlk;
+using namespace vlk::main;
+
+namespace {
+
+// A started run: BOSS (level 3, the super user) and CLERK (level 2, level 1
+// with LOW) exist; the one named logs in.
+struct StartedRun {
+    test::TempDir dir{"frame"};
+    ScriptedUserPort port;
+    std::unique_ptr<ProgramRun> run;
+
+    explicit StartedRun(const std::string& login = "BOSS")
+    {
+        dict::resetGlobals();
+        dict::resetLibraryForTests();
+        RunEnvironment env;
+        env.programFolder = dir.path() / "prog";
+        env.machineFolder = dir.path() / "machine";
+        const fs::path structure = dir.path() / "vlk00";
+        test::writeFile(structure, "#!/bin/sh\nexit 0\n");
+        fs::permissions(structure, fs::perms::owner_all);
+        env.programs.structure = structure;
+        env.programs.version = dir.path() / "krn";
+        env.backupProgram = dir.path() / "vlk99";
+        env.access.opsLimit = 1;
+        env.access.memLimit = 8192;
+        run = std::make_unique<ProgramRun>(env, port);
+        if (!run->prepareAccess()) qFatal("no access");
+        AccessControl& access = run->access();
+        access.createFirstUser("BOSS", "Owner", "pw");
+        run->adoptSuperUser("BOSS");
+        access.logIn("BOSS", "pw");
+        access.createUser("CLERK", "Clerk", 2, "pw");
+        access.createUser("LOW", "Low", 1, "pw");
+        if (login != "BOSS") access.logIn(login, "pw");
+        port.answer(Button::Yes);   // create DATA001
+        if (run->start() != StartOutcome::Ready) qFatal("not started");
+    }
+    ~StartedRun() { run->shutdown(); }
+};
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList list;
+    for (const QAction* action : menu->actions()) list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return list;
+}
+
+class Probe : public QLabel {
+public:
+    explicit Probe(const QString& mode) : QLabel(mode) {}
+};
+
+}  // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Frame::windowFactories().clear();
+        registerFrameWindows();
+    }
+
+    void menusFollowTheTableInOrder()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        QStringList titles;
+        for (QAction* action : frame.menuBar()->actions()) titles << action->text();
+        QCOMPARE(titles, (QStringList{"&File", "F&lock", "&Animals", "&Reports", "&Batch", "&Comms", "&Olvany",
+                                      "&Utilities", "&Window", "&System"}));
+        QCOMPARE(captions(frame.menuBar()->actions()[0]->menu()),
+                 (QStringList{"&Select Flock/Data Set", "-", "&Browse Operators", "&Change Password", "&Logon Again",
+                              "&Who is on Network", "-", "&Backup Sheep Flock Data", "&Restore Sheep Flock Data", "-",
+                              "E&xit"}));
+        QCOMPARE(captions(frame.menuBar()->actions()[8]->menu()),
+                 (QStringList{"T&ile", "&Cascade", "&Arrange Icons"}));
+
+        // Every item of the table is in the bar, in order (submenus included).
+        int items = 0;
+        std::function<void(const QMenu*)> count = [&](const QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                ++items;
+                if (action->menu()) count(action->menu());
+            }
+        };
+        for (QAction* action : frame.menuBar()->actions()) count(action->menu());
+        QCOMPARE(items, static_cast<int>(frameMenu().size()));
+
+        QCOMPARE(frame.windowTitle(), QStringLiteral("VLK - V10.0r [Not Defined - ") +
+                                          QString::fromStdString((started.dir.path() / "prog" / "DATA001").string()) +
+                                          QStringLiteral("]"));
+        QCOMPARE(frame.loginZone()->text(), QStringLiteral("BOSS"));
+        QVERIFY(!frame.dateZone()->text().isEmpty());
+
+        // For the documentation: VLK_FRAME_SCREENSHOT=file.png saves the frame as it shows.
+        if (const QByteArray shot = qgetenv("VLK_FRAME_SCREENSHOT"); !shot.isEmpty()) {
+            frame.resize(1100, 700);
+            frame.show();
+            frame.menuBar()->actions()[1]->menu()->popup(frame.mapToGlobal(QPoint(60, 20)));
+            QTest::qWait(300);
+            frame.screen()->grabWindow(0, frame.x(), frame.y(), frame.frameGeometry().width(), 
+                                       frame.frameGeometry().height()).save(QString::fromLocal8Bit(shot));
+        }
+    }
+
+    void unbuiltItemsAreDisabledAndBuiltOnesOpenChildren()
+    {
+        StartedRun started;
+        QString lastMode;
+        Frame::windowFactories().insert(QStringLiteral("BrwSystemCodes"), [&](Frame&, const QString& mode) {
+            lastMode = mode;
+            return new Probe(mode);
+        });
+        Frame::windowFactories().insert(QStringLiteral("BrwFlockCompositionSummary"),
+                                        [&](Frame&, const QString& mode) {
+                                            lastMode = mode;
+                                            return new Probe(mode);
+                                        });
+        Frame::windowFactories().insert(QStringLiteral("BrwReproductionStats"), [&](Frame&, const QString& mode) {
+            lastMode = mode;
+            return new Probe(mode);
+        });
+        Frame frame(*started.run, started.port);
+        frame.show();
+
+        QAction* missing = frame.menuAction(QStringLiteral("BrwBreedCodes"));
+        QVERIFY(missing && !missing->isEnabled());
+        QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
+        QVERIFY(!frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->isEnabled());
+
+        QAction* codes = frame.menuAction(QStringLiteral("BrwSystemCodes"));
+        QVERIFY(codes->isEnabled());
+        codes->trigger();
+        codes->trigger();
+        QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).size(), 2);
+        QVERIFY(lastMode.isEmpty());
+
+        frame.menuAction(QStringLiteral("BrwFlockCompositionSummary"))->trigger();
+        QCOMPARE(lastMode, QString(8, QLatin1Char(' ')));
+
+        dict::GBL.ANIMNUMB = 77;
+        dict::GBL.FLKNUMB = 5;
+        frame.menuAction(QStringLiteral("BrwReproductionStats"))->trigger();
+        QCOMPARE(dict::GBL.ANIMNUMB, 0u);
+        QCOMPARE(dict::GBL.FLKNUMB, 0);
+    }
+
+    void childReopensWhereItWasClosed()
+    {
+        StartedRun started;
+        Frame::windowFactories().insert(QStringLiteral("BrwSystemCodes"),
+                                        [](Frame&, const QString& mode) { return new Probe(mode); });
+        Frame frame(*started.run, started.port);
+        frame.resize(1000, 700);
+        frame.show();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
+        QMdiSubWindow* child = frame.children(QStringLiteral("BrwSystemCodes")).first();
+        child->setGeometry(60, 40, 300, 200);
+        const QRect placed = child->geometry();
+        child->close();
+        QCoreApplication::processEvents();
+        QVERIFY(frame.children(QStringLiteral("BrwSystemCodes")).isEmpty());
+
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
+        QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).first()->geometry(), placed);
+    }
+
+    void browseOperatorsNeedsLevelThreeAndTheRight()
+    {
+        registerFrameAction(QStringLiteral("ds_operatorbrowse"), [](Frame&) {});
+        {
+            StartedRun started("CLERK");
+            Frame frame(*started.run, started.port);
+            QVERIFY(!frame.menuAction(QStringLiteral("ds_operatorbrowse"))->isEnabled());
+        }
+        {
+            StartedRun started;
+            Frame frame(*started.run, started.port);
+            QVERIFY(frame.menuAction(QStringLiteral("ds_operatorbrowse"))->isEnabled());
+        }
+    }
+
+    void terminateClosesTheFrameWithinATick()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        dict::GBL.TERMINATE = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 3000);
+        dict::GBL.TERMINATE = 0;
+    }
+
+    void dataSetListFollowsRightsAndLevels()
+    {
+        StartedRun started("LOW");
+        const fs::path settings = started.dir.path() / "machine" / "TWB_VLK_001.INI";
+        SelectFlockDataset empty(started.run->context(), started.run->access(),
+                                 started.run->environment().programFolder, settings);
+        QVERIFY(empty.allowed());
+        QVERIFY(!empty.selectButton()->isEnabled());
+        QVERIFY(!empty.editButton()->isEnabled());
+        QVERIFY(empty.deleteButton()->isHidden());
+
+        QVERIFY(addDataSet(started.run->context(), "Hill", "/x/HILL") != 0);
+        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID") != 0);
+        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID2") != 0);
+        SelectFlockDataset list(started.run->context(), started.run->access(),
+                                started.run->environment().programFolder, settings);
+        list.show();
+        QCOMPARE(list.list()->rowCount(), 3);
+        QCOMPARE(list.list()->item(0, 0)->text(), QStringLiteral("Arid"));
+        QCOMPARE(list.list()->item(2, 0)->text(), QStringLiteral("Hill"));
+
+        // Level 1: a double click and the Delete key do nothing; Select does.
+        list.list()->setCurrentCell(2, 0);
+        emit list.list()->cellDoubleClicked(2, 0);
+        QVERIFY(!list.choice());
+        QTest::keyClick(list.list(), Qt::Key_Delete);
+        QCOMPARE(list.list()->rowCount(), 3);
+        list.selectButton()->click();
+        QVERIFY(list.choice());
+        QCOMPARE(list.choice()->folder, std::string("/x/HILL"));
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+    }
+
+    void dataSetFormAddsWithTheProposedFolderAndRenamesOnly()
+    {
+        StartedRun started;
+        DataSetRecord fresh;
+        fresh.folder = proposedDataSetFolder(started.run->environment().programFolder);
+        QCOMPARE(QString::fromStdString(fresh.folder),
+                 QString::fromStdString((started.dir.path() / "prog" / "DATA").string()));
+        EditDataSets add(started.run->context(), EditDataSets::Request::Insert, fresh);
+        QCOMPARE(add.windowTitle(), QStringLiteral("Add a new Data Set Record"));
+        add.nameEdit()->setText(QStringLiteral("North"));
+        add.okButton()->click();
+        QCOMPARE(add.result(), int(QDialog::Accepted));
+        QVERIFY(add.record().number != 0);
+
+        EditDataSets change(started.run->context(), EditDataSets::Request::Change, add.record());
+        QCOMPARE(change.windowTitle(), QStringLiteral("Edit the Data Set Record"));
+        QVERIFY(change.folderEdit()->isReadOnly());
+        change.nameEdit()->setText(QStringLiteral("North Hill"));
+        change.okButton()->click();
+        const auto sets = listDataSets(started.run->context());
+        QCOMPARE(sets.size(), std::size_t(1));
+        QCOMPARE(sets[0].name, std::string("North Hill"));
+        QCOMPARE(sets[0].folder, fresh.folder);
+    }
+
+    void dataSetRightsHideInsertAndEdit()
+    {
+        StartedRun setup;
+        QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "100"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        SelectFlockDataset list(setup.run->context(), setup.run->access(), setup.run->environment().programFolder, {});
+        QVERIFY(list.allowed());
+        QVERIFY(list.insertButton()->isHidden());
+        QVERIFY(list.editButton()->isHidden());
+
+        QCOMPARE(setup.run->access().logIn("BOSS", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "0"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        SelectFlockDataset refused(setup.run->context(), setup.run->access(), setup.run->environment().programFolder,
+                                   {});
+        QVERIFY(!refused.allowed());
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"
