@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -246,12 +247,11 @@ private slots:
         QVERIFY(!port.chooseFolder("Backup folder", dir.path().toStdString()));
     }
 
-    void mainFrameIsPlain()
+    void mainFrameHoldsItsWindowsInAnMdiArea()
     {
         vlk::ui::MainFrame frame;
         QCOMPARE(frame.windowTitle(), QStringLiteral("Velkora"));
-        QVERIFY(frame.centralWidget());
-        QVERIFY(frame.centralWidget()->children().isEmpty());
+        QCOMPARE(frame.centralWidget(), static_cast<QWidget*>(frame.mdiArea()));
         QVERIFY(frame.findChild<QStatusBar*>());
     }
 };
