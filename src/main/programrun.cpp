@@ -64,12 +64,17 @@ RunEnvironment RunEnvironment::standard()
     return env;
 }
 
-std::optional<std::int32_t> backupReminderDays(Date today, Date lastBackup, std::uint16_t interval)
+std::optional<std::int32_t> overdueDays(Date today, Date last, std::uint16_t interval)
 {
-    if (lastBackup.isNull() || interval == 0) return std::nullopt;
-    const std::int32_t days = today.count() - lastBackup.count();
+    if (last.isNull() || interval == 0) return std::nullopt;
+    const std::int32_t days = today.count() - last.count();
     if (days <= interval) return std::nullopt;
     return days;
+}
+
+std::optional<std::int32_t> backupReminderDays(Date today, Date lastBackup, std::uint16_t interval)
+{
+    return overdueDays(today, lastBackup, interval);
 }
 
 std::string backupReminderText(Date lastBackup, std::int32_t days)

@@ -60,6 +60,11 @@ enum class StartOutcome {
     Stopped,   // the program ends at once; the reason has been shown
 };
 
+// How many days past its interval a periodic job is: the days since it last
+// ran when more than `interval` days have passed; nullopt when it never ran
+// or has no interval (0).
+std::optional<std::int32_t> overdueDays(Date today, Date last, std::uint16_t interval);
+
 // When the user should be reminded of a backup: the days since the last one
 // when more than `interval` days have passed; nullopt when no backup was ever
 // made or the interval is 0.

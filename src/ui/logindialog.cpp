@@ -1,6 +1,7 @@
 #include "ui/logindialog.h"
 
 #include "runtime/accesscontrol.h"
+#include "ui/dialogparts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,31 +16,6 @@ namespace vlk::ui {
 
 namespace {
 
-// The field's text as UTF-8 for the call, wiped from memory afterwards (the
-// QString copies Qt keeps are out of our reach; the field itself is cleared).
-class SecretBytes {
-public:
-    explicit SecretBytes(const QLineEdit& edit) : bytes_(edit.text().toUtf8()) {}
-    ~SecretBytes() { bytes_.fill('\0'); }
-    SecretBytes(const SecretBytes&) = delete;
-    SecretBytes& operator=(const SecretBytes&) = delete;
-
-    bool empty() const { return bytes_.isEmpty(); }
-    std::string_view view() const { return {bytes_.constData(), static_cast<std::size_t>(bytes_.size())}; }
-    bool operator==(const SecretBytes& other) const { return bytes_ == other.bytes_; }
-
-private:
-    QByteArray bytes_;
-};
-
-QLineEdit* passwordField(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setEchoMode(QLineEdit::Password);
-    // Keeps input methods and autocompletion from seeing the password.
-    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
-    return edit;
-}
 
 QLineEdit* loginField(QWidget* parent)
 {
@@ -48,30 +24,8 @@ QLineEdit* loginField(QWidget* parent)
     return edit;
 }
 
-QLabel* messageField(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    // Plain text: a login typed by the user is never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setVisible(false);
-    return label;
-}
 
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
-void showMessage(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->setVisible(true);
-}
 
 QString storageMessage()
 {

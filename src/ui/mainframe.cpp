@@ -55,6 +55,9 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setProperty(ProcedureProperty, procedure);
     child->installEventFilter(new PlacementKeeper(child, this));
+    // A window that closes itself takes its frame along.
+    // Queued: when the child itself is closing, the call dies with it.
+    connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);
     if (!settingsFile_.empty()) restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
     child->show();
     return child;

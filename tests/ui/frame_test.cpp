@@ -4,6 +4,7 @@
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "main/datasets.h"
+#include "main/ui/backuplaunchwindows.h"
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
 #include "runtime/scripteduserport.h"
@@ -193,6 +194,28 @@ private slots:
 
         QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
         QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).first()->geometry(), placed);
+    }
+
+    void aWindowThatClosesItselfTakesItsChildFrameAlong()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* backup = frame.menuAction(QStringLiteral("CreateVLKSBackup"));
+        QVERIFY(backup->isEnabled());
+        QVERIFY(frame.toolbarAction(QStringLiteral("CreateVLKSBackup"))->isEnabled());
+        backup->trigger();
+        QCOMPARE(frame.children(QStringLiteral("CreateVLKSBackup")).size(), 1);
+        auto* window = dynamic_cast<CreateVLKSBackup*>(frame.children(QStringLiteral("CreateVLKSBackup")).first()->widget());
+        QVERIFY(window);
+        window->cancelButton()->click();
+        QTRY_VERIFY(frame.children(QStringLiteral("CreateVLKSBackup")).isEmpty());
+
+        // Closing the child frame itself is just as clean.
+        backup->trigger();
+        frame.children(QStringLiteral("CreateVLKSBackup")).first()->close();
+        QTRY_VERIFY(frame.children(QStringLiteral("CreateVLKSBackup")).isEmpty());
+        QCoreApplication::processEvents();
     }
 
     void browseOperatorsNeedsLevelThreeAndTheRight()

@@ -2,6 +2,7 @@
 
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "ui/focushighlight.h"
 #include "ui/windowplacement.h"
 
 #include <QDialogButtonBox>
@@ -84,6 +85,8 @@ EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecor
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
+    auto* highlight = new ui::FocusHighlightClass(*this);
+    highlight->Init(ui::FocusHighlightSettings::standard());
     name_->setFocus();
 }
 

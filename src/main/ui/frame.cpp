@@ -8,7 +8,9 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
-#include "ui/logindialog.h"
+#include "ui/accessdialogs.h"
+#include "ui/focushighlight.h"
+#include "ui/icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +78,7 @@ Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
     : ui::MainFrame(parent), run_(run), port_(port), timer_(new QTimer(this))
 {
     setWindowSettingsFile(run.windowSettingsFile());
-    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_DesktopIcon));
+    setWindowIcon(ui::appIcon(ui::AppIcon::Application));
     buildMenus();
     buildToolbar();
     auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
@@ -87,6 +89,10 @@ Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
     skipNextFetch();
     refreshFrameStatus();
     tick();
+    // The touch keyboard has no counterpart here.
+    focusHighlight_ = new ui::FocusHighlightClass(*this);
+    focusHighlight_->Init(ui::FocusHighlightSettings::standard());
+    focusHighlight_->SetTouchKeyboard(false, false);
 }
 
 Frame::~Frame() = default;
@@ -118,7 +124,7 @@ void Frame::buildMenus()
         }
         QAction* action = menu->addAction(caption);
         action->setStatusTip(QString::fromUtf8(entry.status));
-        if (entry.flags & MenuPrinter) action->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        if (entry.flags & MenuPrinter) action->setIcon(ui::appIcon(ui::AppIcon::Print));
         const QString name = QString::fromUtf8(entry.action);
         const bool frameThread = entry.flags & MenuFrameThread;
         const bool available = frameThread ? frameActions().contains(name) : windowFactories().contains(name);
@@ -153,10 +159,9 @@ void Frame::buildToolbar()
         action->setToolTip(QString::fromUtf8(entry.tip));
         action->setStatusTip(QString::fromUtf8(entry.tip));
         const bool exit = name == QLatin1String("Exit");
-        action->setIcon(style()->standardIcon(exit ? QStyle::SP_DialogCloseButton
-                                                   : name == QLatin1String("CreateVLKSBackup")
-                                                         ? QStyle::SP_DialogSaveButton
-                                                         : QStyle::SP_FileDialogListView));
+        action->setIcon(ui::appIcon(exit ? ui::AppIcon::Exit
+                                         : name == QLatin1String("CreateVLKSBackup") ? ui::AppIcon::Backup
+                                                                                    : ui::AppIcon::AnimalRecords));
         if (!exit && !windowFactories().contains(name)) {
             action->setEnabled(false);
             action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
@@ -263,8 +268,7 @@ void Frame::selectDataSet()
 
 void Frame::logOnAgain()
 {
-    ui::LoginDialog dialog(run_.access(), this);
-    dialog.setWindowTitle(QStringLiteral("Logon as a Different User"));
+    ui::LogOnAgainDialog dialog(run_.access(), this);
     dialog.exec();   // a refused or cancelled log-in keeps the user who was logged in
     skipNextFetch_ = false;
     fetchFrameRights();

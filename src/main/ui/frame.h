@@ -22,6 +22,10 @@ namespace vlk {
 class UserPort;
 }
 
+namespace vlk::ui {
+class FocusHighlightClass;
+}
+
 namespace vlk::main {
 
 inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
@@ -84,6 +88,7 @@ private:
     QHash<QString, QAction*> toolbarActions_;
     QTimer* timer_;
     QPrinter* printer_ = nullptr;
+    ui::FocusHighlightClass* focusHighlight_ = nullptr;
 };
 
 // Adds one of the frame's own actions (an item the frame handles itself, such

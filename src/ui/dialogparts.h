@@ -1,0 +1,43 @@
+// Small parts the kit's dialogs share: password fields whose text is wiped
+// after use, the message line in which a dialog shows a refusal, and the
+// standard button rows.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+
+class QDialog;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace vlk::ui {
+
+// The field's text as UTF-8 for the call, wiped from memory afterwards (the
+// QString copies Qt keeps are out of our reach; the field itself is cleared).
+class SecretBytes {
+public:
+    explicit SecretBytes(const QLineEdit& edit);
+    ~SecretBytes() { bytes_.fill('\0'); }
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+
+    bool empty() const { return bytes_.isEmpty(); }
+    std::string_view view() const { return {bytes_.constData(), static_cast<std::size_t>(bytes_.size())}; }
+    bool operator==(const SecretBytes& other) const { return bytes_ == other.bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+QLineEdit* passwordField(QWidget* parent);
+// Hidden until showMessage; plain text, so a typed login is never read as markup.
+QLabel* messageField(QWidget* parent);
+void showMessage(QLabel* label, const QString& text);
+// OK (the default) and Cancel, wired to accept and reject.
+QDialogButtonBox* okCancel(QDialog* dialog);
+
+}  // namespace vlk::ui

@@ -1,0 +1,411 @@
+#include "ui/accessdialogs.h"
+
+#include "runtime/accesscontrol.h"
+#include "runtime/database.h"
+#include "support/tempdir.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+using vlk::AccessControl;
+using vlk::AccessResult;
+using namespace vlk::ui;
+
+namespace {
+
+// A fresh program database in its own folder, with the cheapest password
+// hashing libsodium allows so the tests stay quick. BOSS is the super user
+// (level 3) and is logged in; CLERK is a level-2 user.
+struct Installation {
+    vlk::test::TempDir dir{"access"};
+    std::unique_ptr<vlk::Database> db;
+    std::unique_ptr<AccessControl> access;
+
+    Installation()
+    {
+        vlk::DatabasePaths paths;
+        paths.data = dir.path() / "data.db";
+        paths.program = dir.path() / "program.db";
+        std::string error;
+        db = vlk::Database::open(paths, vlk::OpenMode::CreateData, &error);
+        if (!db) qFatal("database: %s", error.c_str());
+        access = another("pc1");
+        if (access->createFirstUser("BOSS", "Owner", "root pw") != AccessResult::Ok ||
+            access->logIn("BOSS", "root pw") != AccessResult::Ok ||
+            access->createUser("CLERK", "Clerk", 2, "clerk pw") != AccessResult::Ok)
+            qFatal("users could not be set up");
+    }
+
+    // A second program on the same installation.
+    std::unique_ptr<AccessControl> another(const char* machine)
+    {
+        vlk::AccessOptions options;
+        options.opsLimit = 1;     // crypto_pwhash_OPSLIMIT_MIN
+        options.memLimit = 8192;  // crypto_pwhash_MEMLIMIT_MIN
+        options.machine = machine;
+        options.processId = 1;
+        return std::make_unique<AccessControl>(*db, "BOSS", options);
+    }
+};
+
+void clickOk(QDialogButtonBox* buttons)
+{
+    buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+// Runs `step` on the modal dialog that the next call opens; whatever the
+// step leaves open is closed, so a failed expectation cannot hang the test.
+void onNextModal(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        step(modal);
+        if (modal && modal->isVisible()) modal->close();
+    });
+}
+
+QString cell(const QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int rowOf(const QTableWidget* table, const QString& login)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (cell(table, row, 0) == login) return row;
+    return -1;
+}
+
+// The browse's modal dialogs answered in order by the steps of a script.
+struct Script {
+    std::deque<std::function<void(QDialog&)>> steps;
+    void attach(OperatorBrowseDialog& browse)
+    {
+        browse.setDialogHook([this](QDialog& dialog) {
+            if (!steps.empty()) {
+                auto step = steps.front();
+                steps.pop_front();
+                step(dialog);
+            }
+            if (dialog.isVisible()) dialog.reject();
+        });
+    }
+};
+
+void fillForm(QDialog& dialog, const QString& login, const QString& name, int level, const QString& password)
+{
+    auto& form = dynamic_cast<OperatorFormDialog&>(dialog);
+    form.loginEdit()->setText(login);
+    form.nameEdit()->setText(name);
+    form.levelEdit()->setValue(level);
+    form.passwordEdit()->setText(password);
+    form.repeatEdit()->setText(password);
+    clickOk(form.buttons());
+}
+
+}  // namespace
+
+class AccessDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rightsEditorIsRefusedBelowLevel3()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
+
+        QString title;
+        QString text;
+        bool editorOpened = false;
+        onNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                title = box->windowTitle();
+                text = box->text();
+            } else {
+                editorOpened = modal != nullptr;
+            }
+        });
+        QVERIFY(!RightsEditorDialog::openRightsEditor(*inst.access, "Main", "Access||BrowseOpr", nullptr));
+        QVERIFY(!editorOpened);
+        QCOMPARE(title, QStringLiteral("Access Restricted!"));
+        QCOMPARE(text, accessResultText(AccessResult::NotPermitted));
+        QVERIFY(text.startsWith(QStringLiteral("Access Restricted!")));
+
+        // Opened anyway, the editor shows AccessControl's refusal and has nothing to store.
+        RightsEditorDialog editor(*inst.access, "Main", "Access||BrowseOpr");
+        editor.show();
+        QCOMPARE(editor.table()->rowCount(), 0);
+        QVERIFY(editor.messageLabel()->isVisibleTo(&editor));
+        QCOMPARE(editor.messageLabel()->text(), accessResultText(AccessResult::NotPermitted));
+        QVERIFY(!editor.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(inst.access->setRights("Main", "CLERK", "000"), AccessResult::NotPermitted);
+    }
+
+    void rightsEditorChecksAgainWhenStoring()
+    {
+        // Opened by the super user, stored after someone else has logged on.
+        Installation inst;
+        RightsEditorDialog editor(*inst.access, "Main", "Access||BrowseOpr");
+        editor.show();
+        const int row = editor.rowOf("CLERK");
+        QVERIFY(row >= 0);
+        editor.table()->item(row, editor.columnOf(1))->setCheckState(Qt::Unchecked);
+        QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
+        clickOk(editor.buttons());
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.messageLabel()->text(), QStringLiteral("The rights of CLERK were not stored. ") +
+                                                    accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("111"));
+    }
+
+    void superUserSetsTheRightsOfMain()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createUser("OPER", "Operator", 1, "oper pw"), AccessResult::Ok);
+        // Position 2 has no control in the frame's list: it must survive the editor.
+        QCOMPARE(inst.access->setRights("Main", "OPER", "101"), AccessResult::Ok);
+
+        QStringList headers;
+        int columnOfEmpty = 0;
+        bool operBrowseTicked = false;
+        bool clerkAccessTicked = false;
+        onNextModal([&](QWidget* modal) {
+            auto* editor = dynamic_cast<RightsEditorDialog*>(modal);
+            if (!editor) return;
+            QTableWidget* table = editor->table();
+            for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
+            columnOfEmpty = editor->columnOf(2);
+            const int clerk = editor->rowOf("clerk");
+            const int oper = editor->rowOf("OPER");
+            if (clerk < 0 || oper < 0) return;
+            operBrowseTicked = table->item(oper, editor->columnOf(3))->checkState() == Qt::Checked;
+            clerkAccessTicked = table->item(clerk, editor->columnOf(1))->checkState() == Qt::Checked;
+            table->item(clerk, editor->columnOf(3))->setCheckState(Qt::Unchecked);
+            table->item(oper, editor->columnOf(1))->setCheckState(Qt::Unchecked);
+            clickOk(editor->buttons());
+        });
+        QVERIFY(RightsEditorDialog::openRightsEditor(*inst.access, "Main", "Access||BrowseOpr", nullptr));
+        QCOMPARE(headers, (QStringList{"Login", "Name", "Access", "BrowseOpr"}));
+        QCOMPARE(columnOfEmpty, -1);
+        QVERIFY(operBrowseTicked);
+        QVERIFY(clerkAccessTicked);
+
+        std::string stored;
+        QCOMPARE(inst.access->storedRights("Main", "CLERK", stored), AccessResult::Ok);
+        QCOMPARE(stored, std::string("110"));
+        QCOMPARE(inst.access->storedRights("Main", "OPER", stored), AccessResult::Ok);
+        QCOMPARE(stored, std::string("001"));
+        // An untouched user keeps the default rather than a stored copy of it.
+        QCOMPARE(inst.access->storedRights("Main", "BOSS", stored), AccessResult::Ok);
+        QCOMPARE(stored, std::string());
+
+        QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("110"));
+        QCOMPARE(inst.access->logIn("OPER", "oper pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("001"));
+    }
+
+    void operatorsAreMaintainedThroughTheBrowse()
+    {
+        Installation inst;
+        OperatorBrowseDialog browse(*inst.access);
+        Script script;
+        script.attach(browse);
+        browse.show();
+        QCOMPARE(browse.table()->rowCount(), 2);
+
+        script.steps.push_back([](QDialog& d) { fillForm(d, "TEMP", "Temporary", 1, "temp pw"); });
+        browse.insertButton()->click();
+        QCOMPARE(browse.table()->rowCount(), 3);
+        QCOMPARE(browse.selectedLogin(), QStringLiteral("TEMP"));
+
+        bool stayedOpen = false;
+        QString refusal;
+        bool passwordCleared = false;
+        script.steps.push_back([&](QDialog& d) {
+            fillForm(d, "temp", "Again", 1, "x");
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            stayedOpen = form.isVisible();
+            refusal = form.messageLabel()->text();
+            passwordCleared = form.passwordEdit()->text().isEmpty() && form.repeatEdit()->text().isEmpty();
+        });
+        browse.insertButton()->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(refusal, QStringLiteral("A user with this login already exists."));
+        QVERIFY(passwordCleared);
+        QCOMPARE(browse.table()->rowCount(), 3);
+
+        bool loginLocked = false;
+        script.steps.push_back([&](QDialog& d) {
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            loginLocked = form.loginEdit()->isReadOnly() && form.loginEdit()->text() == "TEMP";
+            form.nameEdit()->setText("Seasonal");
+            form.levelEdit()->setValue(3);
+            clickOk(form.buttons());
+        });
+        QVERIFY(browse.selectLogin("TEMP"));
+        browse.changeButton()->click();
+        QVERIFY(loginLocked);
+        const int row = rowOf(browse.table(), "TEMP");
+        QCOMPARE(cell(browse.table(), row, 0), QStringLiteral("TEMP"));
+        QCOMPARE(cell(browse.table(), row, 1), QStringLiteral("Seasonal"));
+        QCOMPARE(cell(browse.table(), row, 2), QStringLiteral("3"));
+
+        script.steps.push_back([](QDialog& d) {
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            form.passwordEdit()->setText("fresh pw");
+            form.repeatEdit()->setText("fresh pw");
+            clickOk(form.buttons());
+        });
+        browse.passwordButton()->click();
+        QCOMPARE(inst.another("pc2")->logIn("TEMP", "fresh pw"), AccessResult::Ok);
+
+        // No to the question keeps the operator.
+        script.steps.push_back([](QDialog& d) { dynamic_cast<QMessageBox&>(d).button(QMessageBox::No)->click(); });
+        browse.deleteButton()->click();
+        QCOMPARE(browse.table()->rowCount(), 3);
+
+        const auto yes = [](QDialog& d) { dynamic_cast<QMessageBox&>(d).button(QMessageBox::Yes)->click(); };
+        script.steps.push_back(yes);
+        browse.deleteButton()->click();
+        QCOMPARE(browse.table()->rowCount(), 2);
+        QVERIFY(!browse.messageLabel()->isVisibleTo(&browse));
+
+        // Deleting the super user, now the only administrator, would leave
+        // nobody to maintain the users.
+        QVERIFY(browse.selectLogin("BOSS"));
+        script.steps.push_back(yes);
+        browse.deleteButton()->click();
+        QCOMPARE(browse.table()->rowCount(), 2);
+        QVERIFY(browse.messageLabel()->isVisibleTo(&browse));
+        QCOMPARE(browse.messageLabel()->text(), accessResultText(AccessResult::LastAdministrator));
+        QVERIFY(script.steps.empty());
+    }
+
+    void operatorBrowseRefusesALevel2User()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
+        OperatorBrowseDialog browse(*inst.access);
+        Script script;
+        script.attach(browse);
+        browse.show();
+        QCOMPARE(browse.table()->rowCount(), 0);
+        QCOMPARE(browse.messageLabel()->text(), accessResultText(AccessResult::NotPermitted));
+
+        QString refusal;
+        script.steps.push_back([&](QDialog& d) {
+            fillForm(d, "SNEAK", "Sneak", 3, "sneak pw");
+            refusal = dynamic_cast<OperatorFormDialog&>(d).messageLabel()->text();
+        });
+        browse.insertButton()->click();
+        QCOMPARE(refusal, accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(inst.another("pc2")->logIn("SNEAK", "sneak pw"), AccessResult::Refused);
+    }
+
+    void passwordChangeNeedsTheOldPassword()
+    {
+        Installation inst;
+        ChangePasswordDialog dialog(*inst.access);
+        dialog.show();
+        struct Attempt {
+            const char* oldPassword;
+            const char* newPassword;
+            const char* repeat;
+            QString message;
+        };
+        const Attempt refused[] = {
+            {"wrong", "new pw", "new pw", accessResultText(AccessResult::WrongPassword)},
+            {"root pw", "new pw", "new pW", QStringLiteral("The passwords do not match. Enter them again.")},
+            {"root pw", "", "", accessResultText(AccessResult::InvalidPassword)},
+        };
+        for (const Attempt& a : refused) {
+            dialog.oldEdit()->setText(a.oldPassword);
+            dialog.newEdit()->setText(a.newPassword);
+            dialog.repeatEdit()->setText(a.repeat);
+            clickOk(dialog.buttons());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.messageLabel()->text(), a.message);
+            QVERIFY(dialog.oldEdit()->text().isEmpty() && dialog.newEdit()->text().isEmpty() &&
+                    dialog.repeatEdit()->text().isEmpty());
+        }
+        dialog.oldEdit()->setText("root pw");
+        dialog.newEdit()->setText("new pw");
+        dialog.repeatEdit()->setText("new pw");
+        clickOk(dialog.buttons());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+        inst.access->logOut();
+        QCOMPARE(inst.access->logIn("BOSS", "root pw"), AccessResult::Refused);
+        QCOMPARE(inst.access->logIn("BOSS", "new pw"), AccessResult::Ok);
+    }
+
+    void logOnAgainKeepsTheUserUntilTheNewLogInSucceeds()
+    {
+        Installation inst;
+        const auto sessionLogins = [&] {
+            QStringList logins;
+            for (const vlk::SessionInfo& s : inst.access->loggedOnUsers()) logins << QString::fromStdString(s.login);
+            return logins;
+        };
+        {
+            LogOnAgainDialog dialog(*inst.access);
+            dialog.show();
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Logon Again"));
+            dialog.loginEdit()->setText("CLERK");
+            dialog.passwordEdit()->setText("wrong");
+            clickOk(dialog.buttons());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(inst.access->currentLogin(), std::string("BOSS"));
+            dialog.buttons()->button(QDialogButtonBox::Cancel)->click();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(inst.access->currentLogin(), std::string("BOSS"));
+            QCOMPARE(sessionLogins(), QStringList{"BOSS"});
+        }
+        LogOnAgainDialog dialog(*inst.access);
+        dialog.show();
+        dialog.loginEdit()->setText("CLERK");
+        dialog.passwordEdit()->setText("clerk pw");
+        clickOk(dialog.buttons());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(inst.access->currentLogin(), std::string("CLERK"));
+        QCOMPARE(inst.access->currentLevel(), 2);
+        // The previous session ended with the switch.
+        QCOMPARE(sessionLogins(), QStringList{"CLERK"});
+    }
+
+    void loggedOnUsersListsEverySession()
+    {
+        Installation inst;
+        auto second = inst.another("pc2");
+        QCOMPARE(second->logIn("CLERK", "clerk pw"), AccessResult::Ok);
+        LoggedOnUsersDialog dialog(*inst.access);
+        dialog.show();
+        QTableWidget* table = dialog.table();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(cell(table, 0, 0), QStringLiteral("BOSS"));
+        QCOMPARE(cell(table, 0, 1), QStringLiteral("pc1"));
+        QCOMPARE(cell(table, 1, 0), QStringLiteral("CLERK"));
+        QCOMPARE(cell(table, 1, 1), QStringLiteral("pc2"));
+        const QDateTime started = QDateTime::fromString(cell(table, 1, 2), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QVERIFY(started.isValid());
+        QVERIFY(qAbs(started.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+};
+
+QTEST_MAIN(AccessDialogsTest)
+#include "accessdialogs_test.moc"
