@@ -428,6 +428,21 @@ AccessResult AccessControl::setRights(std::string_view window, std::string_view 
                                                                          : AccessResult::StorageError;
 }
 
+AccessResult AccessControl::setRights(std::string_view window, const std::vector<RightsChange>& changes,
+                                      std::string* failedLogin)
+{
+    Transaction tx(db_);
+    if (!tx.started()) return AccessResult::StorageError;
+    for (const RightsChange& change : changes) {
+        // A refusal returns with tx still open, which rolls the earlier rows back.
+        if (const AccessResult r = setRights(window, change.login, change.rights); r != AccessResult::Ok) {
+            if (failedLogin) *failedLogin = change.login;
+            return r;
+        }
+    }
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+}
+
 AccessResult AccessControl::storedRights(std::string_view window, std::string_view login, std::string& rights)
 {
     rights.clear();

@@ -126,6 +126,14 @@ public:
     // The rights editor (super user or level 3 only). An empty string removes
     // the stored rights, so the user is back to the default.
     AccessResult setRights(std::string_view window, std::string_view login, std::string_view rights);
+    // Several users' rights for one window, all or none; *failedLogin names
+    // the user whose rights were refused.
+    struct RightsChange {
+        std::string login;
+        std::string rights;
+    };
+    AccessResult setRights(std::string_view window, const std::vector<RightsChange>& changes,
+                           std::string* failedLogin = nullptr);
     AccessResult storedRights(std::string_view window, std::string_view login, std::string& rights);
 
     // Keeps this program's session alive; false when it is gone (logged

@@ -547,20 +547,24 @@ std::string RightsEditorDialog::rightsOf(int row) const
 
 void RightsEditorDialog::accept()
 {
+    std::vector<AccessControl::RightsChange> changes;
+    std::vector<std::size_t> changedRows;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        Row& row = rows_[i];
-        std::string before = row.stored;
+        std::string before = rows_[i].stored;
         if (before.size() < entries_) before.resize(entries_, '1');
-        const std::string rights = rightsOf(static_cast<int>(i));
+        std::string rights = rightsOf(static_cast<int>(i));
         // An untouched row is not written, so a user without stored rights keeps the default.
         if (rights == before) continue;
-        const AccessResult result = access_.setRights(window_, row.login, rights);
-        if (result != AccessResult::Ok) {
-            showMessage(message_, tr("The rights of %1 were not stored. %2").arg(fromStd(row.login), accessResultText(result)));
-            return;
-        }
-        row.stored = rights;
+        changes.push_back({rows_[i].login, std::move(rights)});
+        changedRows.push_back(i);
     }
+    std::string failed;
+    const AccessResult result = access_.setRights(window_, changes, &failed);
+    if (result != AccessResult::Ok) {
+        showMessage(message_, tr("The rights were not stored (%1). %2").arg(fromStd(failed), accessResultText(result)));
+        return;
+    }
+    for (std::size_t k = 0; k < changedRows.size(); ++k) rows_[changedRows[k]].stored = changes[k].rights;
     message_->setVisible(false);
     QDialog::accept();
 }

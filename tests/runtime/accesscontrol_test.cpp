@@ -293,6 +293,13 @@ TEST_F(AccessTest, AccessStoredRightsAreReplacedRemovedAndChecked)
     ASSERT_EQ(p.ac->storedRights("Main", "clerk", rights), R::Ok);
     EXPECT_EQ(rights, "");
 
+    // Several users at once are stored all or none.
+    std::string failed;
+    EXPECT_EQ(p.ac->setRights("Main", {{"clerk", "011"}, {"nobody", "1"}}, &failed), R::UnknownUser);
+    EXPECT_EQ(failed, "nobody");
+    ASSERT_EQ(p.ac->storedRights("Main", "clerk", rights), R::Ok);
+    EXPECT_EQ(rights, "");
+
     // A deleted user's rights do not pass to a new user of the same login.
     ASSERT_EQ(p.ac->setRights("Main", "clerk", "0"), R::Ok);
     ASSERT_EQ(p.ac->deleteUser("clerk"), R::Ok);

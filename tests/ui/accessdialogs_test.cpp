@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
         clickOk(editor.buttons());
         QVERIFY(editor.isVisible());
-        QCOMPARE(editor.messageLabel()->text(), QStringLiteral("The rights of CLERK were not stored. ") +
+        QCOMPARE(editor.messageLabel()->text(), QStringLiteral("The rights were not stored (CLERK). ") +
                                                     accessResultText(AccessResult::NotPermitted));
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("111"));
     }
