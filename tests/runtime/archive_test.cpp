@@ -1,0 +1,235 @@
+#include "runtime/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+using vlk::test::readFile;
+using vlk::test::TempDir;
+using vlk::test::writeFile;
+
+namespace {
+
+std::string randomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A zip written by libarchive directly, with whatever names it is given.
+void makeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    struct archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+    for (const auto& [name, data] : entries) {
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_copy_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << name;
+        archive_write_data(a, data.data(), data.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(src());
+        fs::create_directories(out());
+        fs::create_directories(restored());
+        files_ = {{"ADANIMAL.TPS", randomBytes(70000, 1)},
+                  {"VLK-DATA.INI", "[PROGRAM]\r\nFlock=Hill Top\r\n"},
+                  {"GUEMPTY.TPS", ""}};
+        for (const auto& [name, data] : files_) {
+            writeFile(src() / name, data);
+            sources_.push_back({name, src() / name});
+        }
+    }
+
+    fs::path src() const { return dir_.path() / "src"; }
+    fs::path out() const { return dir_.path() / "out"; }
+    fs::path restored() const { return dir_.path() / "restored"; }
+
+    TempDir dir_{"archive"};
+    std::vector<std::pair<std::string, std::string>> files_;
+    std::vector<vlk::ArchiveSource> sources_;
+};
+
+TEST_F(ArchiveTest, RoundTripIsByteIdenticalAndExtractsOnlyChosenEntries)
+{
+    const fs::path zip = out() / "SF-VLK-DATA001-2024-03-05-02.ZIP";
+    std::uint64_t lastDone = 0, lastTotal = 0;
+    ASSERT_TRUE(vlk::writeZipArchive(zip, sources_, [&](const vlk::ArchiveProgress& p) {
+        lastDone = p.done;
+        lastTotal = p.total;
+        return true;
+    }));
+    EXPECT_EQ(lastTotal, 70000u + files_[1].second.size());
+    EXPECT_EQ(lastDone, lastTotal);
+    EXPECT_EQ(filesIn(out()), std::vector<std::string>{zip.filename().string()});
+
+    std::vector<vlk::ArchiveEntryInfo> entries;
+    ASSERT_TRUE(vlk::listArchive(zip, entries));
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].name, files_[i].first);
+        EXPECT_EQ(entries[i].size, files_[i].second.size());
+    }
+    EXPECT_TRUE(vlk::checkArchive(zip));
+
+    writeFile(restored() / "ADANIMAL.TPS", "old contents");
+    ASSERT_TRUE(vlk::extractArchive(zip, restored(), {"ADANIMAL.TPS", "GUEMPTY.TPS"}));
+    EXPECT_EQ(filesIn(restored()), (std::vector<std::string>{"ADANIMAL.TPS", "GUEMPTY.TPS"}));
+    EXPECT_EQ(readFile(restored() / "ADANIMAL.TPS"), files_[0].second);
+    EXPECT_EQ(readFile(restored() / "GUEMPTY.TPS"), "");
+
+    const vlk::ArchiveResult missing = vlk::extractArchive(zip, restored(), {"HDFLOCK.TPS"});
+    EXPECT_EQ(missing.failure, vlk::ArchiveFailure::BadRequest);
+}
+
+TEST_F(ArchiveTest, VolumesAreCutToSizeAndJoinedBack)
+{
+    const fs::path zip = out() / "MV-VLK-DATA001-2024-03-05-01.ZIP";
+    std::vector<fs::path> volumes;
+    ASSERT_TRUE(vlk::writeZipVolumes(zip, sources_, 10000, volumes));
+    ASSERT_GE(volumes.size(), 8u);
+    EXPECT_EQ(volumes[0].filename(), "MV-VLK-DATA001-2024-03-05-01.ZIP.001");
+    EXPECT_EQ(volumes[1].filename(), "MV-VLK-DATA001-2024-03-05-01.ZIP.002");
+    for (std::size_t i = 0; i + 1 < volumes.size(); ++i) EXPECT_EQ(fs::file_size(volumes[i]), 10000u);
+    EXPECT_LE(fs::file_size(volumes.back()), 10000u);
+    EXPECT_EQ(filesIn(out()).size(), volumes.size());
+
+    // A smaller set under the same name drops the old set's higher volumes.
+    ASSERT_TRUE(vlk::writeZipVolumes(zip, {sources_[1]}, 10000, volumes));
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_EQ(filesIn(out()), std::vector<std::string>{"MV-VLK-DATA001-2024-03-05-01.ZIP.001"});
+
+    ASSERT_TRUE(vlk::writeZipVolumes(zip, sources_, 1000, volumes));
+    EXPECT_TRUE(vlk::checkArchive(volumes[0]));
+    ASSERT_TRUE(vlk::extractArchive(volumes[0], restored(), {"ADANIMAL.TPS", "VLK-DATA.INI"}));
+    EXPECT_EQ(readFile(restored() / "ADANIMAL.TPS"), files_[0].second);
+    EXPECT_EQ(readFile(restored() / "VLK-DATA.INI"), files_[1].second);
+}
+
+TEST_F(ArchiveTest, MissingOrShortVolumeIsRefused)
+{
+    const fs::path zip = out() / "MV-VLK-DATA001-2024-03-05-01.ZIP";
+    const std::vector<std::pair<const char*, void (*)(const std::vector<fs::path>&)>> faults = {
+        {"middle volume missing", [](const std::vector<fs::path>& v) { fs::remove(v[2]); }},
+        {"last volume missing", [](const std::vector<fs::path>& v) { fs::remove(v.back()); }},
+        {"middle volume short", [](const std::vector<fs::path>& v) { fs::resize_file(v[2], 999); }},
+        {"last volume short", [](const std::vector<fs::path>& v) { fs::resize_file(v.back(), fs::file_size(v.back()) - 10); }},
+        {"first volume missing", [](const std::vector<fs::path>& v) { fs::remove(v[0]); }},
+    };
+    for (const auto& [what, damage] : faults) {
+        SCOPED_TRACE(what);
+        std::vector<fs::path> volumes;
+        ASSERT_TRUE(vlk::writeZipVolumes(zip, sources_, 1000, volumes));
+        damage(volumes);
+        const vlk::ArchiveResult checked = vlk::checkArchive(volumes[0]);
+        EXPECT_EQ(checked.failure, vlk::ArchiveFailure::Fatal);
+        EXPECT_NE(checked.message.find("Fatal Error: "), std::string::npos) << checked.message;
+        EXPECT_FALSE(vlk::extractArchive(volumes[0], restored(), {"VLK-DATA.INI"}));
+        EXPECT_TRUE(filesIn(restored()).empty());
+        for (const auto& entry : fs::directory_iterator(out())) fs::remove(entry.path());
+    }
+}
+
+TEST_F(ArchiveTest, TruncatedOrCorruptedArchiveIsRefused)
+{
+    const fs::path zip = out() / "SF-VLK-DATA001-2024-03-05-01.ZIP";
+    ASSERT_TRUE(vlk::writeZipArchive(zip, sources_));
+    const std::string whole = readFile(zip);
+
+    writeFile(zip, whole.substr(0, whole.size() / 2));
+    vlk::ArchiveResult result = vlk::checkArchive(zip);
+    EXPECT_EQ(result.failure, vlk::ArchiveFailure::Fatal);
+    EXPECT_NE(result.message.find("damaged or incomplete"), std::string::npos) << result.message;
+    std::vector<vlk::ArchiveEntryInfo> entries;
+    EXPECT_FALSE(vlk::listArchive(zip, entries));
+
+    // One byte changed inside the first entry's data: only its checksum tells.
+    std::string corrupt = whole;
+    corrupt[20000] = static_cast<char>(corrupt[20000] ^ 0x55);
+    writeFile(zip, corrupt);
+    EXPECT_TRUE(vlk::listArchive(zip, entries));
+    result = vlk::checkArchive(zip);
+    EXPECT_EQ(result.failure, vlk::ArchiveFailure::Fatal) << result.message;
+    EXPECT_FALSE(vlk::extractArchive(zip, restored(), {"ADANIMAL.TPS", "VLK-DATA.INI"}));
+    EXPECT_TRUE(filesIn(restored()).empty());
+}
+
+TEST_F(ArchiveTest, UnsafeOrDuplicateEntryNamesRefuseTheWholeArchive)
+{
+    for (const std::string bad : {"../x", "/etc/x", "a/b", "C:x", "a\\b", "..", "VLK-DATA.INI", "vlk-data.ini"}) {
+        SCOPED_TRACE(bad);
+        const fs::path zip = out() / "SF-VLK-BAD.ZIP";
+        makeZip(zip, {{"VLK-DATA.INI", "[PROGRAM]"}, {bad, "payload"}});
+        std::vector<vlk::ArchiveEntryInfo> entries;
+        const vlk::ArchiveResult listed = vlk::listArchive(zip, entries);
+        EXPECT_EQ(listed.failure, vlk::ArchiveFailure::Fatal);
+        EXPECT_TRUE(entries.empty());
+        // The reader turns a backslash into "/" before the name is judged.
+        if (bad != "a\\b") {
+            EXPECT_NE(listed.message.find(bad), std::string::npos) << listed.message;
+        }
+        EXPECT_FALSE(vlk::checkArchive(zip));
+        EXPECT_FALSE(vlk::extractArchive(zip, restored(), {"VLK-DATA.INI"}));
+        EXPECT_TRUE(filesIn(restored()).empty());
+        EXPECT_FALSE(fs::exists(dir_.path() / "x"));
+    }
+}
+
+TEST_F(ArchiveTest, FailedWriteLeavesOldArchiveAndNoTemporaryFile)
+{
+    const fs::path zip = out() / "SF-VLK-DATA001-2024-03-05-01.ZIP";
+    writeFile(zip, "the old archive");
+
+    int calls = 0;
+    const vlk::ArchiveResult cancelled = vlk::writeZipArchive(zip, sources_, [&](const vlk::ArchiveProgress&) { return ++calls < 3; });
+    EXPECT_EQ(cancelled.failure, vlk::ArchiveFailure::Cancelled);
+    EXPECT_EQ(cancelled.message, "User Stopped the Process");
+
+    auto missing = sources_;
+    missing.push_back({"HDFLOCK.TPS", src() / "HDFLOCK.TPS"});
+    EXPECT_EQ(vlk::writeZipArchive(zip, missing).failure, vlk::ArchiveFailure::Fatal);
+
+    auto badName = sources_;
+    badName[1].name = "../VLK-DATA.INI";
+    EXPECT_EQ(vlk::writeZipArchive(zip, badName).failure, vlk::ArchiveFailure::BadRequest);
+
+    std::vector<fs::path> volumes;
+    calls = 0;
+    EXPECT_FALSE(vlk::writeZipVolumes(zip, sources_, 1000, volumes, [&](const vlk::ArchiveProgress&) { return ++calls < 3; }));
+    EXPECT_TRUE(volumes.empty());
+
+    EXPECT_EQ(filesIn(out()), std::vector<std::string>{zip.filename().string()});
+    EXPECT_EQ(readFile(zip), "the old archive");
+}
+
+}  // namespace
