@@ -20,7 +20,9 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
     ErrorManager errors(quiet);
     DataContext ctx(*db, errors, WorkTables::Shared);
     std::string why;
-    if (!seedProgramTables(ctx, &why) || !seedDataSetTables(ctx, paths.data.parent_path(), &why)) {
+    // Without a program database the program tables live with the data set.
+    const auto programFolder = (paths.program.empty() ? paths.data : paths.program).parent_path();
+    if (!seedProgramTables(ctx, programFolder, &why) || !seedDataSetTables(ctx, paths.data.parent_path(), &why)) {
         if (error) *error = "cannot fill the new tables: " + why;
         return nullptr;
     }

@@ -11,7 +11,6 @@
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
-#include "runtime/folders.h"
 
 namespace vlk::dict {
 namespace {
@@ -84,7 +83,7 @@ bool loadSeedFile(DataContext& ctx, const SeedTable& seed, std::string* error)
 
 // The system parameters of a new installation. The backup folder is a folder
 // of the user's, not a fixed drive.
-bool seedSystemParameters(DataContext& ctx, std::string* error)
+bool seedSystemParameters(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error)
 {
     auto p = ctx.access<GDATA03A>();
     if (!isEmpty(p.manager())) return true;
@@ -97,7 +96,7 @@ bool seedSystemParameters(DataContext& ctx, std::string* error)
     r.RFIDTAGDATE = Date::fromYmd(2009, 12, 31);
     r.RFIDHEAD = "urn:epc:tag:sgtin-96:0";
     r.BUPINTVAL = 6;
-    r.BUPFOLDER = (Folders::programFolder() / "backups").string();
+    r.BUPFOLDER = (programFolder / "backups").string();
     r.FMCINTVAL = 6;
     const char* seasons[] = {"M", "M", "A", "A", "A", "W", "W", "W", "S", "S", "S", "M"};
     std::string* months[] = {&r.JANUARY, &r.FEBRUARY, &r.MARCH,     &r.APRIL,   &r.MAY,      &r.JUNE,
@@ -176,12 +175,12 @@ bool inTransaction(DataContext& ctx, std::string* error, Body body)
 
 }  // namespace
 
-bool seedProgramTables(DataContext& ctx, std::string* error)
+bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error)
 {
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)
             if (!loadSeedFile(ctx, seed, error)) return false;
-        return seedSystemParameters(ctx, error) && seedCommunicationParameters(ctx, error)
+        return seedSystemParameters(ctx, programFolder, error) && seedCommunicationParameters(ctx, error)
                && seedLandscapeSettings(ctx, error);
     });
 }

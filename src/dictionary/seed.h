@@ -16,9 +16,10 @@ class DataContext;
 
 namespace vlk::dict {
 
-// Fills the program folder's empty seeded tables; false with `error` when a
-// seed file or a write fails, in which case nothing of it is kept.
-bool seedProgramTables(DataContext& ctx, std::string* error = nullptr);
+// Fills the program folder's empty seeded tables (the backup folder proposed
+// is "backups" in programFolder); false with `error` when a seed file or a
+// write fails, in which case nothing of it is kept.
+bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr);
 
 // Adds the folder-paths record of the data set in `dataFolder` when it has
 // none: the exchange folders below the data folder.

@@ -1,0 +1,173 @@
+#include "maintenance/backupprogram.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/globals.h"
+#include "main/programrun.h"
+#include "main/startupsettings.h"
+#include "main/workfiles.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+#include "runtime/inifile.h"
+#include "runtime/userport.h"
+
+namespace vlk::maintenance {
+
+namespace fs = std::filesystem;
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::size_t TailLength = 40;
+constexpr std::string_view ProgramName = "VLK99.EXE";
+
+}  // namespace
+
+CommandTail parseCommandTail(std::string_view tail)
+{
+    CommandTail result;
+    const std::size_t first = tail.find_first_not_of(' ');
+    std::string text = first == std::string_view::npos ? std::string() : std::string(tail.substr(first));
+    text = text.substr(0, std::min(text.size(), TailLength));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    result.text = text;
+    if (text.empty()) return result;
+    result.userType = text.rfind("/B", 0) == 0 ? 'B' : 'S';
+    if (text.find("/M") != std::string::npos) {
+        result.method = 'M';
+        result.volumeSize = text.find("/M1") != std::string::npos ? '1' : '2';
+    }
+    result.openBackup = text.find("/RUGSTEUN") != std::string::npos;
+    result.openRestore = !result.openBackup && text.find("/RESTORE") != std::string::npos;
+    return result;
+}
+
+std::string commandTailOf(int argc, char** argv)
+{
+    std::string tail;
+    for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+    return tail;
+}
+
+BackupProgram::BackupProgram(fs::path programFolder, UserPort& port)
+    : programFolder_(std::move(programFolder)), port_(port), errors_(std::make_unique<ErrorManager>(port))
+{
+}
+
+BackupProgram::~BackupProgram()
+{
+    finish();
+}
+
+std::string BackupProgram::caption() const
+{
+    return "Velkora Backup & Restore Utility - [" + flock_ + " - " + dataFolder_.string() + "]";
+}
+
+fs::path BackupProgram::programDatabase() const
+{
+    return Folders::joinFolderFile(programFolder_, main::ProgramDatabaseName);
+}
+
+fs::path BackupProgram::dataSetDatabase() const
+{
+    return Folders::joinFolderFile(dataFolder_, main::DataSetDatabaseName);
+}
+
+bool BackupProgram::start(const CommandTail& tail)
+{
+    // The error log shows who wrote a row: this program, with no version.
+    GBL.CURRENTLOGIN = "Backup";
+    GBL.VERSION.clear();
+    tail_ = tail;
+    userType = tail.userType;
+    method = tail.method;
+    volumeSize = tail.volumeSize;
+
+    const main::CurrentDataSet current = main::readCurrentDataSet(programFolder_);
+    dataFolder_ = current.dataFolder.is_relative() ? programFolder_ / current.dataFolder : current.dataFolder;
+    flock_ = std::string(clip(current.flock));
+    GAR.FOLDERS[0] = programFolder_.string();
+    GAR.FOLDERS[1] = dataFolder_.string();
+    GAR.FOLDERS[2] = flock_;
+    GAR.FOLDERS[3] = flock_ + " - " + dataFolder_.string();
+
+    std::error_code ec;
+    if (!fs::is_directory(dataFolder_, ec)) {
+        const unsigned answer = port_.message("The Last Used Folder: \r" + dataFolder_.string() +
+                                                  "\rDo not Exist... Do you wish to create the Folder?",
+                                              "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes);
+        if (answer != Button::Yes) {
+            port_.message("You must Create and Select a Data Folder", "Velkora", Icon::Exclamation, Button::Ok);
+            return false;
+        }
+        std::string error;
+        if (!Folders::ensureFolder(dataFolder_, &error)) {
+            port_.message("Unable to Create Folder: " + dataFolder_.string() + "\r" + error, "Error Creating Folder",
+                          Icon::Exclamation, Button::Ok);
+            port_.message("An Accessible Data Folder is not Available!", "Velkora", Icon::Exclamation, Button::Ok);
+            return false;
+        }
+        const fs::path settings = main::dataSettingsPath(dataFolder_);
+        writeIniEntry(settings, "PROGRAM", "ProgPath", programFolder_.string());
+        writeIniEntry(settings, "PROGRAM", "Flock", flock_);
+    }
+
+    DatabasePaths paths;
+    paths.data = programDatabase();
+    std::string error;
+    if (!fs::exists(paths.data, ec) || !(db_ = Database::open(paths, OpenMode::Existing, &error))) {
+        port_.message("The program folder's database " + paths.data.string() + " cannot be opened.\r" + error,
+                      "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    db_->setBusyTimeout(5000);
+    ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
+    try {
+        const main::RunStart started = main::startRun(*ctx_, programFolder_, ProgramName);
+        if (!started.ok()) {
+            if (started.step == 18) {
+                port_.message("Work File Log Number Exceed 999,999 ...\rClear the User Log file GDATA00B.TPS...\r"
+                              "Before the Program can continue !!!",
+                              "Velkora", Icon::Exclamation, Button::Ok);
+                return false;
+            }
+            common::GLOBALERRORHANDLER(*ctx_, "Main", 1, 1, started.code, "GDATA00B", started.error,
+                                       started.step == 17 ? "Unable to Lock the Table" : "Unable to Add to Table");
+        }
+        run_ = started.run;
+    } catch (const common::ProcedureHalted&) {
+        common::showTerminationText(port_);
+        return false;
+    }
+
+    auto system = ctx_->access<GDATA03A>();
+    system->setPhysicalOrder();
+    if (system->next() == 0) {
+        const std::string folder(clip(system.rec().BUPFOLDER));
+        backupFolder_ = folder.empty() ? programFolder_ : fs::path(folder);
+    }
+    GAR.FOLDERS[4] = backupFolder_.string();
+    return true;
+}
+
+void BackupProgram::finish()
+{
+    if (ctx_ && run_ != 0) {
+        std::string error;
+        if (!main::endRun(*ctx_, programFolder_, run_, &error))
+            port_.message("Unable to remove Work File Log record:\r" + error, "Velkora", Icon::Exclamation, Button::Ok);
+    }
+    run_ = 0;
+    ctx_.reset();
+    db_.reset();
+}
+
+}  // namespace vlk::maintenance

@@ -1,0 +1,93 @@
+// The backup and restore program vlk99: its command line, its folders and
+// settings, its database and work-file log record, and its end.
+//
+//   vlk99 [/N | /S | /B] [/M | /M1 | /M2 | /S1 | /S2] [/RUGSTEUN | /RESTORE]
+//
+// The main program starts it with one of these tails; started without one,
+// every window offers its options and the user type starts unchosen.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+class Database;
+class DataContext;
+class ErrorManager;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::maintenance {
+
+// What the command tail asks for. Only its first 40 characters count, taken
+// in capitals.
+struct CommandTail {
+    std::string text;
+    char userType = ' ';     // 'S' Single User, 'B' Buro User, ' ' not chosen
+    char method = 'S';       // 'S' one archive file, 'M' volumes
+    char volumeSize = '1';   // megabytes per volume
+    bool openBackup = false;
+    bool openRestore = false;
+    bool given() const { return !text.empty(); }
+};
+CommandTail parseCommandTail(std::string_view tail);
+// argv[1..] joined by blanks, as the old command tail read.
+std::string commandTailOf(int argc, char** argv);
+
+class BackupProgram {
+public:
+    BackupProgram(std::filesystem::path programFolder, UserPort& port);
+    ~BackupProgram();
+    BackupProgram(const BackupProgram&) = delete;
+    BackupProgram& operator=(const BackupProgram&) = delete;
+
+    // The data folder (asked before it is created), the globals, the program
+    // folder's database, this run's work-file log record and the backup
+    // folder. False when the program must end; the reason has been shown.
+    bool start(const CommandTail& tail);
+    // Removes this run's work-file log record, and only that one.
+    void finish();
+
+    const std::filesystem::path& programFolder() const { return programFolder_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& backupFolder() const { return backupFolder_; }
+    const std::string& flock() const { return flock_; }
+    // "Velkora Backup & Restore Utility - [flock - data folder]"
+    std::string caption() const;
+    std::filesystem::path programDatabase() const;
+    std::filesystem::path dataSetDatabase() const;
+    std::uint32_t run() const { return run_; }
+
+    Database& database() { return *db_; }
+    DataContext& context() { return *ctx_; }
+    UserPort& port() { return port_; }
+
+    // The tail the windows follow until one of them closes; then it is
+    // cleared, so windows opened later offer their options again.
+    CommandTail& tail() { return tail_; }
+    // Chosen in a window (or by the tail): 'S', 'B' or ' '.
+    char userType = ' ';
+    char method = 'S';
+    char volumeSize = '1';
+    // Set by a Backup or Restore window that finished its work; the frame
+    // then ends the program.
+    std::atomic<bool> endProgram{false};
+
+private:
+    std::filesystem::path programFolder_;
+    UserPort& port_;
+    std::unique_ptr<ErrorManager> errors_;
+    std::filesystem::path dataFolder_;
+    std::filesystem::path backupFolder_;
+    std::string flock_;
+    CommandTail tail_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+    std::uint32_t run_ = 0;
+};
+
+}  // namespace vlk::maintenance
