@@ -13,7 +13,7 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // The program folder's database and the run's work database come into being
 // when first attached, even where the data set's must exist already.
-bool attach(sqlite3* db, const std::filesystem::path& file, const char* schema, std::string* error)
+bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view schema, std::string* error)
 {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -27,7 +27,7 @@ bool attach(sqlite3* db, const std::filesystem::path& file, const char* schema, 
         }
     }
     sqlite3_stmt* st = nullptr;
-    const std::string sql = std::string("ATTACH DATABASE ? AS ") + schema;
+    const std::string sql = "ATTACH DATABASE ? AS " + std::string(schema);
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(db);
         return false;
@@ -44,6 +44,11 @@ bool attach(sqlite3* db, const std::filesystem::path& file, const char* schema, 
 }
 
 }  // namespace
+
+bool Database::attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error)
+{
+    return attach(db_, file, schema, error);
+}
 
 std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mode, std::string* error)
 {

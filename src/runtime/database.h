@@ -47,6 +47,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     sqlite3* handle() const { return db_; }
+    // Attaches another database file under `schema` (a name of our own, never
+    // taken from input); the file is created when missing.
+    bool attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error = nullptr);
     const DatabasePaths& paths() const { return paths_; }
 
     // A prepared statement, kept for the life of the connection; reset before

@@ -189,4 +189,16 @@ bool isInside(const fs::path& folder, const fs::path& candidate)
     return i != inner.end();
 }
 
+ScratchFolder::ScratchFolder(const std::filesystem::path& parent, std::string_view prefix)
+{
+    std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
 }  // namespace vlk::Folders

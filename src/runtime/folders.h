@@ -46,4 +46,21 @@ std::filesystem::path joinFolderFile(const std::filesystem::path& folder, std::s
 // inside itself.
 bool isInside(const std::filesystem::path& folder, const std::filesystem::path& candidate);
 
+// A fresh folder made inside `parent` under a unique name beginning with
+// `prefix`, removed with all it holds when the object goes; ok() is false when
+// it could not be made.
+class ScratchFolder {
+public:
+    ScratchFolder(const std::filesystem::path& parent, std::string_view prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace vlk::Folders

@@ -1,7 +1,5 @@
 #include "runtime/archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/rawzip.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -33,26 +32,6 @@ std::vector<std::string> filesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// A zip written by libarchive directly, with whatever names it is given.
-void makeZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-    for (const auto& [name, data] : entries) {
-        struct archive_entry* e = archive_entry_new();
-        archive_entry_copy_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-        ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << name;
-        archive_write_data(a, data.data(), data.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
 }
 
 class ArchiveTest : public ::testing::Test {
@@ -189,7 +168,7 @@ TEST_F(ArchiveTest, UnsafeOrDuplicateEntryNamesRefuseTheWholeArchive)
     for (const std::string bad : {"../x", "/etc/x", "a/b", "C:x", "a\\b", "..", "VLK-DATA.INI", "vlk-data.ini"}) {
         SCOPED_TRACE(bad);
         const fs::path zip = out() / "SF-VLK-BAD.ZIP";
-        makeZip(zip, {{"VLK-DATA.INI", "[PROGRAM]"}, {bad, "payload"}});
+        vlk::test::makeRawZip(zip, {{"VLK-DATA.INI", "[PROGRAM]"}, {bad, "payload"}});
         std::vector<vlk::ArchiveEntryInfo> entries;
         const vlk::ArchiveResult listed = vlk::listArchive(zip, entries);
         EXPECT_EQ(listed.failure, vlk::ArchiveFailure::Fatal);

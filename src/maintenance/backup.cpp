@@ -1,0 +1,425 @@
+#include "maintenance/backup.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "common/errorhandler.h"
+#include "common/folderutils.h"
+#include "dictionary/catalogue.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GDATA00B.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/library.h"
+#include "main/programrun.h"
+#include "main/workfiles.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+#include "runtime/inifile.h"
+#include "runtime/userport.h"
+
+namespace vlk::maintenance {
+
+namespace fs = std::filesystem;
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view NotSuccessful = "Backup Operation was NOT Successful:\r";
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string fatal(std::string_view what)
+{
+    return std::string(archiveFailureText(ArchiveFailure::Fatal)) + ": " + std::string(what);
+}
+
+std::string isoDate(Date date)
+{
+    const YearMonthDay ymd = date.ymd();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
+    return text;
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+// A consistent copy through SQLite's backup API: the source is read under one
+// read lock from the first page to the last, so a writer elsewhere can never
+// leave a half-changed copy.
+bool copyDatabase(const fs::path& source, const fs::path& target, std::string& error)
+{
+    Connection from;
+    Connection to;
+    if (sqlite3_open_v2(source.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = fatal("Unable to open " + source.string() + ": " + sqlite3_errmsg(from.db));
+        return false;
+    }
+    sqlite3_busy_timeout(from.db, 10000);
+    if (sqlite3_open_v2(target.c_str(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = fatal("Unable to create " + target.string() + ": " + sqlite3_errmsg(to.db));
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!backup) {
+        error = fatal("Unable to copy " + source.string() + ": " + sqlite3_errmsg(to.db));
+        return false;
+    }
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = fatal("Unable to copy " + source.string() + ": " + sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
+// Leaves only the user tables in a copy of the program folder's database.
+bool reduceToUserTables(const fs::path& file, std::string& error)
+{
+    std::set<std::string> keep;
+    for (const TableDecl* decl : allTables())
+        if (!decl->isAlias() && decl->location == Location::User) keep.insert(upper(decl->label));
+
+    Connection conn;
+    if (sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = fatal("Unable to open " + file.string() + ": " + sqlite3_errmsg(conn.db));
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> drops;   // type, name
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(conn.db,
+                           "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        // Never let a copy go out with the system tables still in it.
+        error = fatal("Unable to read the tables of " + file.string() + ": " + sqlite3_errmsg(conn.db));
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (type == "view" || !keep.contains(upper(name))) drops.emplace_back(type, name);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        error = fatal("Unable to read the tables of " + file.string() + ": " + sqlite3_errstr(rc));
+        return false;
+    }
+
+    std::string sql = "BEGIN;";
+    for (const auto& [type, name] : drops) {
+        std::string quoted;
+        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        sql += (type == "view" ? "DROP VIEW \"" : "DROP TABLE \"") + quoted + "\";";
+    }
+    sql += "COMMIT;";
+    char* message = nullptr;
+    if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
+        sqlite3_exec(conn.db, "VACUUM", nullptr, nullptr, &message) != SQLITE_OK) {
+        error = fatal("Unable to prepare the user tables: " + std::string(message ? message : ""));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+// The data folder's VL*.INI files, as ordinary files only.
+std::vector<ArchiveSource> settingsFiles(const fs::path& dataFolder)
+{
+    std::vector<ArchiveSource> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (it->symlink_status(sec).type() != fs::file_type::regular) continue;
+        const std::string name = it->path().filename().string();
+        const std::string caps = upper(name);
+        if (startsWith(caps, "VL") && endsWith(caps, ".INI") && isPlainEntryName(name))
+            files.push_back({name, it->path()});
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return files;
+}
+
+bool hasFileNamed(const fs::path& folder, std::string_view name)
+{
+    const std::string caps = upper(name);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (upper(it->path().filename().string()) == caps) return true;
+    return false;
+}
+
+struct DataSet {
+    std::string name;
+    std::string directory;   // as stored, clipped
+};
+
+std::vector<DataSet> dataSetsByFolder(DataContext& ctx)
+{
+    std::vector<DataSet> sets;
+    auto table = ctx.access<GDATA00A>();
+    table->clear();
+    table->setOrder(GDSET::DSDIRECTORYK);
+    while (table->next() == 0)
+        sets.push_back({std::string(clip(table.rec().DSNAME)), std::string(clip(table.rec().DSDIRECTORY))});
+    return sets;
+}
+
+// The folder without trailing separators; relative folders are taken in the
+// program folder, since this program never changes its current folder.
+fs::path dataFolderPath(const fs::path& programFolder, std::string_view stored)
+{
+    std::string text(stored);
+    while (text.size() > 1 && (text.back() == '/' || text.back() == fs::path::preferred_separator)) text.pop_back();
+    fs::path folder(text);
+    return folder.is_relative() ? programFolder / folder : folder;
+}
+
+void readSystemParameters(DataContext& ctx, Table<GDATA03A>& system, std::uint16_t step, std::string_view message)
+{
+    system->clear();
+    system->setPhysicalOrder();
+    const int code = system->next();
+    if (code != 0)
+        common::GLOBALERRORHANDLER(ctx, CreateVLKSBackupProcedure, step, 1, code, "GDATA03A",
+                                   ErrorManager::lastError().text, message);
+}
+
+void stampSystemParameters(DataContext& ctx, Date today, int sequence)
+{
+    auto system = ctx.access<GDATA03A>();
+    readSystemParameters(ctx, system, 8, "Unable to Update System Parameter Record");
+    system.rec().BUPDATE = today;
+    system.rec().BUPFEXT = static_cast<std::uint8_t>(sequence);
+    const int code = system->update();
+    if (code != 0)
+        common::GLOBALERRORHANDLER(ctx, CreateVLKSBackupProcedure, 8, 1, code, "GDATA03A",
+                                   ErrorManager::lastError().text, "Unable to Update System Parameter Record");
+}
+
+void writeManifest(const fs::path& file, const DataSet& set, const fs::path& dataFolder, char userType, Date today)
+{
+    IniFile ini(file);
+    ini.set("BACKUP", "Format", "1");
+    ini.set("BACKUP", "Version", FCVERSION());
+    ini.set("BACKUP", "DataSet", set.name);
+    ini.set("BACKUP", "Folder", dataFolder.string());
+    ini.set("BACKUP", "UserType", userType == 'B' ? "B" : "S");
+    ini.set("BACKUP", "Date", isoDate(today));
+    ini.save();
+}
+
+struct SetResult {
+    ArchiveResult result;
+    std::vector<fs::path> volumes;
+    fs::path archive;
+};
+
+SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const BackupRequest& request, int sequence,
+                        const ArchiveProgressFn& progress)
+{
+    SetResult out;
+    out.archive = request.destination / backupArchiveName(request.method, dataFolderName(dataFolder.string()),
+                                                          request.today, sequence);
+
+    if (!hasFileNamed(dataFolder, "VLK-DATA.INI")) {
+        IniFile ini(dataFolder / "VLK-DATA.INI");
+        ini.set("PROGRAM", "ProgPath", request.programFolder.string());
+        ini.set("PROGRAM", "Flock", set.name);
+        ini.set("SYSTEM", "Version", "V0.0");
+        ini.save();
+    }
+
+    Folders::ScratchFolder staging(request.programFolder, "vlk-backup-");
+    if (!staging.ok()) {
+        out.result = {ArchiveFailure::Fatal, fatal("Unable to create a work folder in " + request.programFolder.string())};
+        return out;
+    }
+    std::vector<ArchiveSource> sources;
+    std::string error;
+    const fs::path dataCopy = staging.path() / BackupDataEntry;
+    if (!copyDatabase(Folders::joinFolderFile(dataFolder, main::DataSetDatabaseName), dataCopy, error)) {
+        out.result = {ArchiveFailure::Fatal, error};
+        return out;
+    }
+    sources.push_back({std::string(BackupDataEntry), dataCopy});
+    if (request.userType != 'B') {
+        const fs::path userCopy = staging.path() / BackupUserEntry;
+        if (!copyDatabase(Folders::joinFolderFile(request.programFolder, main::ProgramDatabaseName), userCopy, error) ||
+            !reduceToUserTables(userCopy, error)) {
+            out.result = {ArchiveFailure::Fatal, error};
+            return out;
+        }
+        sources.push_back({std::string(BackupUserEntry), userCopy});
+    }
+    for (ArchiveSource& file : settingsFiles(dataFolder)) sources.push_back(std::move(file));
+    const fs::path manifest = staging.path() / BackupManifestEntry;
+    writeManifest(manifest, set, dataFolder, request.userType, request.today);
+    sources.push_back({std::string(BackupManifestEntry), manifest});
+
+    if (request.method == 'M') {
+        const std::uint64_t size = request.volumeBytes != 0 ? request.volumeBytes
+                                   : request.volumeSize == '2' ? kVolumeSizeTwoMegabytes
+                                                               : kVolumeSizeOneMegabyte;
+        out.result = writeZipVolumes(out.archive, sources, size, out.volumes, progress);
+    } else {
+        out.result = writeZipArchive(out.archive, sources, progress);
+        if (out.result) out.volumes.push_back(out.archive);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string backupArchiveName(char method, std::string_view folderName, Date today, int sequence)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", sequence);
+    return std::string(method == 'M' ? "MV-VLK-" : "SF-VLK-") + std::string(folderName) + "-" + isoDate(today) + "-" +
+           number + ".ZIP";
+}
+
+int nextBackupSequence(Date lastBackup, int lastSequence, Date today)
+{
+    if (lastBackup != today) return 1;
+    const int next = lastSequence + 1;
+    return next > 99 || next < 1 ? 1 : next;
+}
+
+std::string dataFolderName(std::string_view dataFolder)
+{
+    return dataFolderPath({}, dataFolder).filename().string();
+}
+
+BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRequest& request,
+                                const ArchiveProgressFn& progress)
+{
+    BackupOutcome outcome;
+    Date lastBackup;
+    int lastSequence = 0;
+    {
+        auto system = ctx.access<GDATA03A>();
+        readSystemParameters(ctx, system, 1, "Unable to Read System Parameter Record");
+        lastBackup = system.rec().BUPDATE;
+        lastSequence = system.rec().BUPFEXT;
+    }
+    const std::vector<DataSet> sets = dataSetsByFolder(ctx);
+    if (sets.empty()) {
+        port.message("There is not Any Data Set (Folder) Information\rthat can be used to Backup the Sheep Flock "
+                     "Data...!\r\rOpen VLK, go to \"File\", \"Select Flock/Data Set\"\rand Insert a Flock/Data Set "
+                     "Record that can be used.",
+                     "Warning", Icon::Exclamation, Button::Ok);
+        return outcome;
+    }
+    outcome.sequence = nextBackupSequence(lastBackup, lastSequence, request.today);
+
+    for (const DataSet& set : sets) {
+        const fs::path dataFolder = dataFolderPath(request.programFolder, set.directory);
+        std::error_code ec;
+        if (set.directory.empty() || !fs::is_directory(dataFolder, ec)) {
+            port.message("The Data Set:........ " + set.name + "\rwith the Folder Name: " + set.directory +
+                             "\r\rIs Inaccessible or Nonexistent and was not Backed-Up",
+                         "WARNING", Icon::Exclamation, Button::Ok);
+            continue;
+        }
+        SetResult done = backupDataSet(set, dataFolder, request, outcome.sequence, progress);
+        if (!done.result) {
+            port.message(std::string(NotSuccessful) + done.result.message, "Warning", Icon::Exclamation, Button::Ok);
+            if (done.result.failure == ArchiveFailure::Cancelled) {
+                outcome.cancelled = true;
+                break;
+            }
+            continue;
+        }
+        ++outcome.saved;
+        outcome.archives.insert(outcome.archives.end(), done.volumes.begin(), done.volumes.end());
+        if (request.method == 'M') {
+            std::string names;
+            for (const fs::path& volume : done.volumes) names += volume.filename().string() + "\r";
+            port.message("Data Tables for Data Set: " + set.name + "\rwas Saved to the Folder: " +
+                             request.destination.string() + "\rwith the Following Volume File Names:\r\r" + names,
+                         "Information", Icon::Exclamation, Button::Ok);
+        } else {
+            port.message("Data Tables for Data Set: " + set.name + "\r\r                 was Saved to the File:\r\r" +
+                             done.archive.string(),
+                         "Information", Icon::Exclamation, Button::Ok);
+        }
+        stampSystemParameters(ctx, request.today, outcome.sequence);
+    }
+
+    removeEndedRunsWorkFiles(ctx, request.programFolder);
+    return outcome;
+}
+
+bool ensureBackupFolder(UserPort& port, const fs::path& folder)
+{
+    std::string text = folder.string();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) return false;
+    std::error_code ec;
+    if (fs::is_directory(text, ec)) return true;
+    std::string shown = text;
+    if (shown.back() != '/' && shown.back() != fs::path::preferred_separator) shown += fs::path::preferred_separator;
+    if (port.message("The Backup Folder: " + shown + " does not Exist\r\rDo you wish to create a new Backup Folder?",
+                     "Warning/Question", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes) {
+        port.message("You must Create the Backup Folder", "Warning", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    return common::CREATENEWFOLDER(port, text) == 1;
+}
+
+void removeEndedRunsWorkFiles(DataContext& ctx, const fs::path& programFolder)
+{
+    static constexpr std::string_view Companions[] = {"-journal", "-wal", "-shm", ""};
+    std::set<std::uint32_t> runs;
+    std::error_code ec;
+    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        for (std::string_view suffix : Companions) {
+            if (!endsWith(name, suffix)) continue;
+            const std::string base = name.substr(0, name.size() - suffix.size());
+            if (base.size() == 10 && base[0] == 'W' && endsWith(base, ".db") &&
+                std::all_of(base.begin() + 1, base.begin() + 7, [](char c) { return c >= '0' && c <= '9'; })) {
+                runs.insert(static_cast<std::uint32_t>(std::stoul(base.substr(1, 6))));
+                break;
+            }
+        }
+    }
+    auto log = ctx.access<GDATA00B>();
+    for (std::uint32_t run : runs) {
+        log->clear();
+        log.rec().WFNUMB = run;
+        // Only a log that plainly has no such run frees its files; a busy or
+        // failing read keeps them.
+        if (log->fetch(GDWRK::WFNUMBK) == ErrorCode::NoRecord)
+            main::removeWorkDatabase(main::workDatabasePath(programFolder, run));
+    }
+}
+
+}  // namespace vlk::maintenance

@@ -1,0 +1,79 @@
+// Backing up every data set of the installation into zip archives.
+//
+// One archive (or one set of volumes) per data set, all of one run sharing the
+// day's sequence number. An archive holds consistent copies of the data set's
+// database and, where the user tables live in the program folder, of those
+// tables alone; the data folder's VL*.INI files; and a small manifest by which
+// the restore knows a Velkora backup. The system tables are never part of a
+// data set's backup.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/archive.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::maintenance {
+
+inline constexpr std::string_view CreateVLKSBackupProcedure = "CreateVLKSBackup";
+
+// Entry names inside a backup archive.
+inline constexpr std::string_view BackupDataEntry = "velkora-data.db";
+inline constexpr std::string_view BackupUserEntry = "velkora-user.db";
+inline constexpr std::string_view BackupManifestEntry = "VELKORA-BACKUP.INI";
+
+// "SF-VLK-DATA001-2024-03-05-02.ZIP" for method 'S'; "MV-VLK-..." for 'M'
+// (its volumes add .001, .002, ...).
+std::string backupArchiveName(char method, std::string_view folderName, Date today, int sequence);
+
+// The day's next sequence number: one more than the last on the same day,
+// back to 1 after 99; 1 on any other day.
+int nextBackupSequence(Date lastBackup, int lastSequence, Date today);
+
+// The last path component of a data folder, trailing separators ignored.
+std::string dataFolderName(std::string_view dataFolder);
+
+struct BackupRequest {
+    std::filesystem::path programFolder;
+    std::filesystem::path destination;
+    char method = 'S';        // 'S' one archive, 'M' volumes
+    char volumeSize = '1';    // '1' or '2' megabytes
+    char userType = ' ';      // 'S' or blank: user tables in the program folder; 'B': in the data folder
+    Date today = Date::today();
+    std::uint64_t volumeBytes = 0;   // 0: by volumeSize
+};
+
+struct BackupOutcome {
+    int saved = 0;           // data sets saved
+    int sequence = 0;        // the run's sequence number; 0 when nothing was tried
+    bool cancelled = false;  // the progress callback stopped the run
+    std::vector<std::filesystem::path> archives;   // the archives, or every volume, written
+};
+
+// Backs up every data set of GDATA00A in folder order, telling the user about
+// each one, and stamps GDATA03A after each one saved. ctx is on the program
+// folder's database. Table errors go to GLOBALERRORHANDLER (which throws
+// common::ProcedureHalted). A cancel through `progress` ends the run.
+BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRequest& request,
+                                const ArchiveProgressFn& progress = {});
+
+// The destination folder, as accepted in the window: true when it exists or
+// the user had it created; false when empty, declined or not creatable (the
+// window then empties its entry).
+bool ensureBackupFolder(UserPort& port, const std::filesystem::path& folder);
+
+// Removes the work databases (W000123.db and the files beside it) of runs
+// that have no record in the work-file log any more, so a run still going
+// keeps its own.
+void removeEndedRunsWorkFiles(DataContext& ctx, const std::filesystem::path& programFolder);
+
+}  // namespace vlk::maintenance

@@ -1,0 +1,366 @@
+#include "maintenance/restore.h"
+
+#include "maintenance/backup.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "dictionary/catalogue.h"
+#include "main/programrun.h"
+#include "runtime/database.h"
+#include "runtime/folders.h"
+#include "runtime/inifile.h"
+#include "runtime/tablesql.h"
+
+namespace vlk::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The entries a backup archive holds, as the backup writes them.
+constexpr std::string_view ManifestEntry = BackupManifestEntry;
+constexpr std::string_view DataEntry = BackupDataEntry;
+constexpr std::string_view UserEntry = BackupUserEntry;
+constexpr std::string_view ManifestSection = "BACKUP";
+constexpr std::string_view ManifestFormat = "1";
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool sameName(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+bool isSettingsEntry(std::string_view name)
+{
+    const std::string u = upper(name);
+    return u.size() > 6 && u.starts_with("VL") && u.ends_with(".INI");
+}
+
+std::string fatal(std::string_view what)
+{
+    return std::string(archiveFailureText(ArchiveFailure::Fatal)) + ": " + std::string(what);
+}
+
+// "ok", or what PRAGMA integrity_check found.
+std::string integrityOf(const fs::path& file)
+{
+    sqlite3* db = nullptr;
+    const std::string name = file.string();
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string err = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        return err;
+    }
+    sqlite3_stmt* st = nullptr;
+    std::string answer;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        answer = sqlite3_errmsg(db);
+    } else {
+        int rc = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!answer.empty()) answer += "; ";
+            answer += text ? text : "";
+        }
+        if (rc != SQLITE_DONE) answer = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return answer;
+}
+
+// The columns of `table` in `schema`, in table order; empty when there is no
+// such table (views and the like do not count).
+std::vector<std::string> tableColumns(Database& db, std::string_view schema, std::string_view table)
+{
+    std::vector<std::string> cols;
+    sqlite3_stmt* st = nullptr;
+    const std::string master =
+        "SELECT 1 FROM " + sqlName(schema) + ".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
+    if (sqlite3_prepare_v2(db.handle(), master.c_str(), -1, &st, nullptr) != SQLITE_OK) return cols;
+    sqlite3_bind_text(st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    const bool exists = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (!exists) return cols;
+    if (sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_table_info(?, ?)", -1, &st, nullptr) != SQLITE_OK)
+        return cols;
+    sqlite3_bind_text(st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, schema.data(), static_cast<int>(schema.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (text) cols.emplace_back(text);
+    }
+    sqlite3_finalize(st);
+    return cols;
+}
+
+// One table to bring back: from which attached backup into which schema.
+struct TablePlan {
+    const TableDecl* decl;
+    std::string source;   // "bkd" or "bku"
+    std::string target;   // "main" or "prg"
+};
+
+// Puts `from` in the place of `to` by a rename; across file systems through
+// a temporary file beside `to`, so `to` is never seen half written.
+bool placeFile(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".restore-tmp");
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+// The file of the data folder that `entry` replaces: one of the same name in
+// any case, so the folder never ends with two spellings of a settings file.
+fs::path settingsTarget(const fs::path& dataFolder, const std::string& entry)
+{
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(dataFolder, ec)) {
+        if (f.is_regular_file(ec) && sameName(f.path().filename().string(), entry)) return f.path();
+    }
+    return dataFolder / entry;
+}
+
+class Restorer {
+public:
+    Restorer(const RestoreRequest& request, const RestoreProgressFn& progress)
+        : request_(request), progress_(progress)
+    {
+    }
+
+    RestoreResult run();
+
+private:
+    bool fail(ArchiveFailure failure, std::string reason)
+    {
+        result_.failure = failure;
+        result_.reason = std::move(reason);
+        return false;
+    }
+    bool fail(const ArchiveResult& r) { return fail(r.failure, r.message); }
+    bool report(RestoreStage stage, std::string_view item, std::uint64_t done, std::uint64_t total)
+    {
+        return !progress_ || progress_(RestoreProgress{stage, item, done, total});
+    }
+    ArchiveProgressFn archiveProgress(RestoreStage stage)
+    {
+        if (!progress_) return {};
+        return [this, stage](const ArchiveProgress& p) { return report(stage, p.entry, p.done, p.total); };
+    }
+
+    bool chooseEntries();
+    bool checkAndExtract(const fs::path& scratch);
+    bool restoreTables(const fs::path& scratch);
+    bool restoreSettings(const fs::path& scratch);
+
+    const RestoreRequest& request_;
+    const RestoreProgressFn& progress_;
+    RestoreResult result_;
+    std::string manifest_, data_, user_;   // entry names as the archive spells them
+    std::vector<std::string> settings_;
+};
+
+bool Restorer::chooseEntries()
+{
+    std::vector<ArchiveEntryInfo> entries;
+    if (ArchiveResult r = listArchive(request_.archive, entries); !r) return fail(r);
+    std::vector<std::string> seen;
+    for (const ArchiveEntryInfo& e : entries) {
+        // Names that differ only in case would land on one file here.
+        const std::string u = upper(e.name);
+        if (std::find(seen.begin(), seen.end(), u) != seen.end())
+            return fail(ArchiveFailure::Fatal, fatal("the archive holds \"" + e.name + "\" twice"));
+        seen.push_back(u);
+        if (sameName(e.name, ManifestEntry)) manifest_ = e.name;
+        else if (sameName(e.name, DataEntry)) data_ = e.name;
+        else if (sameName(e.name, UserEntry)) user_ = e.name;
+        else if (isSettingsEntry(e.name)) settings_.push_back(e.name);
+    }
+    if (manifest_.empty() || data_.empty())
+        return fail(ArchiveFailure::Fatal,
+                    fatal(request_.archive.filename().string() + " is not a Velkora backup: it holds no "
+                          + std::string(manifest_.empty() ? ManifestEntry : DataEntry)));
+    return true;
+}
+
+bool Restorer::checkAndExtract(const fs::path& scratch)
+{
+    if (ArchiveResult r = checkArchive(request_.archive, archiveProgress(RestoreStage::Checking)); !r) return fail(r);
+    std::vector<std::string> names{manifest_, data_};
+    if (!user_.empty()) names.push_back(user_);
+    names.insert(names.end(), settings_.begin(), settings_.end());
+    const ArchiveResult extracted =
+        extractArchive(request_.archive, scratch, names, archiveProgress(RestoreStage::Extracting));
+    if (!extracted) return fail(extracted);
+
+    IniFile manifest(scratch / manifest_);
+    const std::string format = manifest.read(ManifestSection, "Format");
+    if (manifest.loadFailed() || format != ManifestFormat)
+        return fail(ArchiveFailure::Fatal,
+                    fatal(request_.archive.filename().string() + " is not a Velkora backup: its "
+                          + std::string(ManifestEntry) + " does not give Format=" + std::string(ManifestFormat)));
+
+    for (const std::string& db : {data_, user_}) {
+        if (db.empty()) continue;
+        const std::string check = integrityOf(scratch / db);
+        if (check != "ok") return fail(ArchiveFailure::Fatal, fatal("the backup's " + db + " is damaged: " + check));
+    }
+    return true;
+}
+
+bool Restorer::restoreTables(const fs::path& scratch)
+{
+    const bool buro = request_.userType == main::UserType::BuroUser;
+    std::string error;
+    auto db = Database::open({request_.dataFolder / main::DataSetDatabaseName,
+                              request_.programFolder / main::ProgramDatabaseName, {}, buro},
+                             OpenMode::Existing, &error);
+    if (!db) return fail(ArchiveFailure::Fatal, fatal(error));
+    // The backup's schema is outside input: nothing in it may run our functions.
+    db->exec("PRAGMA trusted_schema = OFF");
+    if (!db->attachFile(scratch / data_, "bkd", &error)) return fail(ArchiveFailure::Fatal, fatal(error));
+    if (!user_.empty() && !db->attachFile(scratch / user_, "bku", &error))
+        return fail(ArchiveFailure::Fatal, fatal(error));
+
+    // A Single User backup carries the user tables in their own database;
+    // a Buro User backup in the data set's.
+    const std::string userSource = user_.empty() ? "bkd" : "bku";
+    std::vector<TablePlan> plans;
+    for (const TableDecl* decl : dict::allTables()) {
+        if (decl->isAlias()) continue;
+        if (decl->location == Location::Data) plans.push_back({decl, "bkd", "main"});
+        else if (decl->location == Location::User)
+            plans.push_back({decl, userSource, std::string(db->schemaFor(Location::User))});
+    }
+
+    Transaction tx(*db);
+    if (!tx.started()) return fail(ArchiveFailure::Fatal, fatal("the tables are in use: " + db->errorText()));
+    bool anyData = false, anyUser = false;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const TablePlan& p = plans[i];
+        const std::string label(p.decl->label);
+        if (!report(RestoreStage::Restoring, label, i, plans.size()))
+            return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
+        const std::vector<std::string> from = tableColumns(*db, p.source, label);
+        // A table the backup lacks is kept as it is: it may be newer than the backup.
+        if (from.empty()) continue;
+        if (!db->tableSql(*p.decl).ensureCreated())
+            return fail(ArchiveFailure::Fatal, fatal("cannot create " + label + ": " + db->errorText()));
+        std::string cols = "rowid";
+        for (const std::string& c : tableColumns(*db, p.target, label)) {
+            if (std::any_of(from.begin(), from.end(), [&](const std::string& f) { return sameName(f, c); }))
+                cols += ", " + sqlName(c);
+        }
+        const std::string target = sqlName(p.target) + "." + sqlName(label);
+        const std::string source = sqlName(p.source) + "." + sqlName(label);
+        if (db->exec("DELETE FROM " + target) != SQLITE_OK
+            || db->exec("INSERT INTO " + target + " (" + cols + ") SELECT " + cols + " FROM " + source) != SQLITE_OK)
+            return fail(ArchiveFailure::Fatal, fatal("cannot restore " + label + ": " + db->errorText()));
+        (p.decl->location == Location::Data ? anyData : anyUser) = true;
+    }
+    if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
+        return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
+    if (tx.commit() != SQLITE_OK)
+        return fail(ArchiveFailure::Fatal, fatal("the restored tables could not be stored: " + db->errorText()));
+    result_.userTablesRestored = anyUser;
+    result_.dataTablesRestored = anyData;
+    return true;
+}
+
+bool Restorer::restoreSettings(const fs::path& scratch)
+{
+    for (const std::string& name : settings_) {
+        std::string error;
+        if (!placeFile(scratch / name, settingsTarget(request_.dataFolder, name), error))
+            return fail(ArchiveFailure::Fatal, fatal("cannot write " + name + " into the data folder: " + error));
+    }
+    result_.settingsRestored = true;
+    return true;
+}
+
+RestoreResult Restorer::run()
+{
+    std::error_code ec;
+    bool done = false;
+    if (!fs::is_directory(request_.dataFolder, ec)) {
+        fail(ArchiveFailure::Fatal, fatal("the data folder " + request_.dataFolder.string() + " does not exist"));
+    } else if (chooseEntries()) {
+        Folders::ScratchFolder scratch(request_.dataFolder, ".vlk-restore-");
+        if (!scratch.ok())
+            fail(ArchiveFailure::Fatal, fatal("cannot make a temporary folder in " + request_.dataFolder.string()));
+        else
+            done = checkAndExtract(scratch.path()) && restoreTables(scratch.path()) && restoreSettings(scratch.path());
+    }
+    if (result_.userTablesRestored) result_.messages.push_back({std::string(ProgramTablesRestoredText), "Information"});
+    if (result_.dataTablesRestored) result_.messages.push_back({std::string(DataTablesRestoredText), "Information"});
+    if (!done) result_.messages.push_back({restoreFailureText(result_.reason), "Warning"});
+    result_.ok = done;
+    return result_;
+}
+
+}  // namespace
+
+std::string_view restoreFileFilter(bool multiVolume) { return multiVolume ? RestoreVolumeFilter : RestoreZipFilter; }
+
+bool isVelkoraBackupName(const fs::path& path)
+{
+    return upper(path.filename().string()).find("-VLK-") != std::string::npos;
+}
+
+std::string notVelkoraBackupText(const fs::path& path)
+{
+    return "\tThe Selected Import File:\r\r" + path.string() + "\r\r\tIs not a Velkora (VLK) Backup!";
+}
+
+bool backupMatchesDataFolder(const fs::path& archivePath, const fs::path& dataFolder)
+{
+    std::string folder = dataFolder.string();
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const std::string last = upper(folder.substr(folder.find_last_of('/') + 1));
+    return !last.empty() && upper(archivePath.string()).find(last) != std::string::npos;
+}
+
+std::string restoreQuestionText(const fs::path& archivePath, const fs::path& dataFolder, bool matching)
+{
+    std::string text = "\t\tThe Backup File:\r\r" + archivePath.string() + "\r\r\tWill be Restored to the Folder:\r\r"
+                       + dataFolder.string() + "\r\r";
+    if (!matching)
+        text += "\tBased on the Selected Backup File Name,\r\tIt May be the wrong Backup for the Data Folder !!!\r\r";
+    return text + "\t\tContinue with the Restore?\r";
+}
+
+std::string_view restoreQuestionCaption(bool matching)
+{
+    return matching ? "Information/Question..." : "Warning/Question...";
+}
+
+std::string restoreFailureText(std::string_view reason)
+{
+    return "Restore Operation was NOT Successful:\r" + std::string(reason);
+}
+
+RestoreResult restoreFromArchive(const RestoreRequest& request, const RestoreProgressFn& progress)
+{
+    return Restorer(request, progress).run();
+}
+
+}  // namespace vlk::maintenance

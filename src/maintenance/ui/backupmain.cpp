@@ -1,0 +1,51 @@
+#include "maintenance/ui/backupmain.h"
+
+#include "main/startupsettings.h"
+#include "maintenance/backupprogram.h"
+#include "maintenance/ui/backupframe.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/folders.h"
+#include "ui/qtuserport.h"
+#include "ui/windowplacement.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace vlk::maintenance {
+
+int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
+{
+    const std::filesystem::path programFolder =
+        options.programFolder.empty() ? Folders::programFolder() : options.programFolder;
+    const std::filesystem::path machineFolder =
+        options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
+
+    ui::QtUserPort port;
+    if (options.dialogHook) port.setDialogHook(options.dialogHook);
+    BackupProgram program(programFolder, port);
+    const CommandTail tail = parseCommandTail(options.tail);
+    if (!program.start(tail)) return 1;
+    // Restoring asks for a supervisor, checked against the installation's users.
+    AccessControl access(program.database(), main::readSuperUserName(programFolder));
+
+    BackupFrame frame(program, access);
+    Folders::ensureFolder(machineFolder);
+    frame.setWindowSettingsFile(main::windowSettingsPath(machineFolder));
+    ui::restoreWindowPlacement(frame, frame.windowSettingsFile(), "Main");
+    frame.show();
+    if (tail.openBackup)
+        frame.openBackup();
+    else if (tail.openRestore)
+        frame.openRestore();
+    if (options.frameHook) {
+        auto hook = options.frameHook;
+        QTimer::singleShot(0, &frame, [&frame, hook] { hook(frame); });
+    }
+    const int rc = app.exec();
+    ui::saveWindowPlacement(frame, frame.windowSettingsFile(), "Main");
+    if (access.loggedIn()) access.logOut();
+    program.finish();
+    return rc;
+}
+
+}  // namespace vlk::maintenance

@@ -1,0 +1,27 @@
+// What vlk99 does once Qt is up; programs/vlk99/main.cpp stays a thin main().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QApplication;
+class QDialog;
+class QMainWindow;
+
+namespace vlk::maintenance {
+
+struct BackupProgramOptions {
+    std::filesystem::path programFolder;   // empty: Folders::programFolder()
+    std::filesystem::path machineFolder;   // empty: Folders::machineFolder()
+    std::string tail;                      // the command tail
+    // For tests: every modal dialog once it shows, and the frame once shown.
+    std::function<void(QDialog&)> dialogHook;
+    std::function<void(QMainWindow&)> frameHook;
+};
+
+// Runs the program until its frame closes; 0 after a normal end, 1 when it
+// could not start.
+int runBackupProgram(QApplication& app, const BackupProgramOptions& options);
+
+}  // namespace vlk::maintenance

@@ -1,0 +1,352 @@
+#include "maintenance/restore.h"
+
+#include "main/datasets.h"
+#include "maintenance/backup.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/catalogue.h"
+#include "dictionary/datasetdb.h"
+#include "main/programrun.h"
+#include "runtime/database.h"
+#include "runtime/inifile.h"
+#include "support/rawzip.h"
+#include "support/tempdir.h"
+
+namespace vlk::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// Every row of a table, rowid first, each value with its storage class.
+using Rows = std::vector<std::string>;
+using Snapshot = std::map<std::string, Rows>;
+
+Rows rowsOf(sqlite3* db, const std::string& schema, const std::string& table)
+{
+    Rows rows;
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT rowid, * FROM \"" + schema + "\".\"" + table + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return {"<no table>"};
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            row += std::to_string(sqlite3_column_type(st, i)) + ":" + (text ? text : "") + "|";
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+std::string integrity(sqlite3* db, const std::string& schema)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("PRAGMA \"" + schema + "\".integrity_check").c_str(), -1, &st, nullptr);
+    std::string out;
+    while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+void exec(sqlite3* db, const std::string& sql)
+{
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+}
+
+const std::string Manifest =
+    "[BACKUP]\nFormat=1\nVersion=1.00\nDataSet=Test Flock\nFolder=x\nUserType=S\nDate=2026-03-20\n";
+
+class RestoreTest : public ::testing::Test {
+protected:
+    void open(main::UserType type)
+    {
+        type_ = type;
+        fs::create_directories(program_);
+        fs::create_directories(data_);
+        std::string error;
+        db_ = dict::openDataSet(paths(), OpenMode::CreateData, &error);
+        ASSERT_TRUE(db_) << error;
+        h_ = db_->handle();
+        user_ = std::string(db_->schemaFor(Location::User));
+        for (int i = 1; i <= 6; ++i) addAnimal(i, "IDEN" + std::to_string(i));
+        exec(h_, "INSERT INTO " + user_ + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES "
+                 "(1, 'WIA', '001', 'Camp one'), (2, 'WIA', '002', 'Camp two'), (3, 'BLM', '001', 'Limp')");
+        writeFile(data_ / "VLK-DATA.INI", "[PROGRAM]\nFlock=Test Flock\n");
+        writeFile(data_ / "VLK-EXTRA.INI", "[X]\nA=1\n");
+    }
+    DatabasePaths paths() const
+    {
+        return {data_ / main::DataSetDatabaseName, program_ / main::ProgramDatabaseName, dir_.path() / "work.db",
+                type_ == main::UserType::BuroUser};
+    }
+    void addAnimal(int number, const std::string& iden)
+    {
+        exec(h_, "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, Remarks) VALUES ("
+                     + std::to_string(number) + ", 1, '" + iden + "', 'DOR', 'note " + iden + "')");
+    }
+
+    // The archive the backup program makes of this data set.
+    fs::path makeBackup(std::uint64_t volumeSize = 0)
+    {
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db_, errors);
+        if (main::listDataSets(ctx).empty()) {
+            EXPECT_NE(main::addDataSet(ctx, "Test Flock", data_.string()), 0);
+        }
+        BackupRequest request;
+        request.programFolder = program_;
+        request.destination = backups_;
+        request.method = volumeSize == 0 ? 'S' : 'M';
+        request.userType = type_ == main::UserType::BuroUser ? 'B' : 'S';
+        request.volumeBytes = volumeSize;
+        request.today = Date::fromYmd(2026, 3, 20);
+        fs::create_directories(backups_);
+        const BackupOutcome outcome = backupAllDataSets(ctx, port, request);
+        EXPECT_EQ(outcome.saved, 1);
+        if (volumeSize != 0) {
+            EXPECT_GT(outcome.archives.size(), 1u);
+        }
+        return outcome.archives.front();
+    }
+
+    // The rows of every table a restore may bring back, and of the system tables.
+    Snapshot restorable()
+    {
+        Snapshot s;
+        for (const TableDecl* d : dict::allTables()) {
+            if (d->isAlias()) continue;
+            if (d->location == Location::Data) s[std::string(d->label)] = rowsOf(h_, "main", std::string(d->label));
+            if (d->location == Location::User) s[std::string(d->label)] = rowsOf(h_, user_, std::string(d->label));
+        }
+        return s;
+    }
+    Snapshot system()
+    {
+        Snapshot s;
+        for (const TableDecl* d : dict::allTables())
+            if (!d->isAlias() && d->location == Location::Program)
+                s[std::string(d->label)] = rowsOf(h_, "prg", std::string(d->label));
+        return s;
+    }
+    // Damage done after the backup: rows deleted, added and changed in data
+    // and user tables, and a change to system tables the restore must keep.
+    void changeEverything()
+    {
+        exec(h_, "DELETE FROM main.ADATA01A WHERE ANIMNUMB IN (2, 4)");
+        addAnimal(7, "LATE7");
+        exec(h_, "UPDATE main.ADATA01A SET IDENNUMB = 'CHANGED' WHERE ANIMNUMB = 1");
+        exec(h_, "DELETE FROM " + user_ + ".GUSER01A WHERE UCNUMBER = 2");
+        exec(h_, "INSERT INTO " + user_
+                     + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES (9, 'WIA', '009', 'New')");
+        exec(h_, "UPDATE prg.GDATA01A SET BREEDNAME = 'Renamed breed' "
+                 "WHERE rowid = (SELECT MIN(rowid) FROM prg.GDATA01A)");
+        exec(h_, "INSERT INTO prg.GDATA01A (BRDCODE, BREEDNAME) VALUES ('ZZZ', 'Added breed')");
+        exec(h_, "DELETE FROM prg.GDATA03A");
+        exec(h_, "INSERT INTO prg.GDATA03A (BUPINTVAL, BUPFOLDER) VALUES (14, '/backups')");
+        writeFile(data_ / "VLK-DATA.INI", "[PROGRAM]\nFlock=Changed\n");
+        fs::remove(data_ / "VLK-EXTRA.INI");
+    }
+    RestoreResult restore(const fs::path& archive)
+    {
+        return restoreFromArchive({archive, data_, program_, type_});
+    }
+    bool noScratchLeft() const
+    {
+        for (const auto& e : fs::directory_iterator(data_))
+            if (e.path().filename().string().starts_with(".vlk-restore")) return false;
+        return true;
+    }
+
+    TempDir dir_{"restore"};
+    fs::path program_ = dir_.path() / "prog";
+    fs::path data_ = dir_.path() / "farm" / "DATA001";
+    fs::path backups_ = dir_.path() / "backups";
+    main::UserType type_ = main::UserType::SingleUser;
+    std::unique_ptr<Database> db_;
+    sqlite3* h_ = nullptr;
+    std::string user_;
+};
+
+struct RoundTrip {
+    const char* name;
+    main::UserType type;
+    std::uint64_t volumeSize;
+};
+
+class RestoreRoundTrip : public RestoreTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
+{
+    open(GetParam().type);
+    const Snapshot backedUp = restorable();
+    const fs::path archive = makeBackup(GetParam().volumeSize);
+    changeEverything();
+    ASSERT_NE(restorable(), backedUp);
+    const Snapshot systemAfterChange = system();
+
+    int tables = 0;
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_}, [&](const RestoreProgress& p) {
+        if (p.stage == RestoreStage::Restoring) ++tables;
+        return true;
+    });
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_GT(tables, 0);
+    EXPECT_TRUE(r.userTablesRestored && r.dataTablesRestored && r.settingsRestored);
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[0].text, ProgramTablesRestoredText);
+    EXPECT_EQ(r.messages[1].text, DataTablesRestoredText);
+
+    const Snapshot restored = restorable();
+    for (const auto& [label, rows] : backedUp) EXPECT_EQ(restored.at(label), rows) << label;
+    EXPECT_EQ(system(), systemAfterChange);
+    EXPECT_EQ(integrity(h_, "main"), "ok");
+    EXPECT_EQ(integrity(h_, "prg"), "ok");
+    EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), "[PROGRAM]\nFlock=Test Flock\n");
+    EXPECT_EQ(readFile(data_ / "VLK-EXTRA.INI"), "[X]\nA=1\n");
+    EXPECT_TRUE(noScratchLeft());
+
+    // The engine's connection still works on the restored tables.
+    addAnimal(50, "AFTER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, RestoreRoundTrip,
+                         ::testing::Values(RoundTrip{"SingleUserZip", main::UserType::SingleUser, 0},
+                                           RoundTrip{"SingleUserVolumes", main::UserType::SingleUser, 16384},
+                                           RoundTrip{"BuroUserZip", main::UserType::BuroUser, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RestoreTest, RefusesBadArchivesWithoutChangingAnything)
+{
+    open(main::UserType::SingleUser);
+    const fs::path good = makeBackup();
+    const std::string zip = readFile(good);
+    const std::string dataDb = readFile(dir_.path() / "staging" / "velkora-data.db");
+    changeEverything();
+    const Snapshot before = restorable();
+    const Snapshot systemBefore = system();
+    const std::string iniBefore = readFile(data_ / "VLK-DATA.INI");
+
+    std::string damaged = zip;
+    for (std::size_t i = zip.size() / 3; i < zip.size() / 3 + 64; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+    std::string brokenDb = dataDb;
+    brokenDb.replace(brokenDb.size() / 2, 4096, 4096, '\x5a');
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;   // a piece of the reason given
+    };
+    const Case cases[] = {
+        {"damaged", [&](const fs::path& p) { writeFile(p, damaged); }, "damaged or incomplete"},
+        {"truncated", [&](const fs::path& p) { writeFile(p, zip.substr(0, zip.size() * 2 / 3)); },
+         "damaged or incomplete"},
+        {"parent entry",
+         [&](const fs::path& p) {
+             test::makeRawZip(p, {{"VELKORA-BACKUP.INI", Manifest}, {"velkora-data.db", dataDb}, {"../x", "escape"}});
+         },
+         "not a plain file name"},
+        {"absolute entry",
+         [&](const fs::path& p) {
+             test::makeRawZip(p, {{"VELKORA-BACKUP.INI", Manifest}, {"velkora-data.db", dataDb},
+                            {(dir_.path() / "x").string(), "escape"}});
+         },
+         "not a plain file name"},
+        {"no manifest", [&](const fs::path& p) { test::makeRawZip(p, {{"velkora-data.db", dataDb}}); },
+         "is not a Velkora backup"},
+        {"other format",
+         [&](const fs::path& p) {
+             test::makeRawZip(p, {{"VELKORA-BACKUP.INI", "[BACKUP]\nFormat=2\n"}, {"velkora-data.db", dataDb}});
+         },
+         "Format=1"},
+        {"damaged database",
+         [&](const fs::path& p) {
+             test::makeRawZip(p, {{"VELKORA-BACKUP.INI", Manifest}, {"velkora-data.db", brokenDb}, {"VLK-DATA.INI", "x"}});
+         },
+         "velkora-data.db is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path archive = backups_ / "SF-VLK-BAD.ZIP";
+        fs::remove(archive);
+        c.make(archive);
+        const RestoreResult r = restore(archive);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.userTablesRestored || r.dataTablesRestored || r.settingsRestored);
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0].text, "Restore Operation was NOT Successful:\r" + r.reason);
+        EXPECT_EQ(r.messages[0].caption, "Warning");
+        EXPECT_EQ(restorable(), before);
+        EXPECT_EQ(system(), systemBefore);
+        EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), iniBefore);
+        EXPECT_FALSE(fs::exists(dir_.path() / "x"));
+        EXPECT_FALSE(fs::exists(dir_.path() / "farm" / "x"));
+        EXPECT_TRUE(noScratchLeft());
+    }
+}
+
+TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
+{
+    open(main::UserType::SingleUser);
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const Snapshot before = restorable();
+    const std::string iniBefore = readFile(data_ / "VLK-DATA.INI");
+
+    // Stopped after several tables were already replaced.
+    int seen = 0;
+    RestoreResult r = restoreFromArchive({archive, data_, program_, type_}, [&](const RestoreProgress& p) {
+        return p.stage != RestoreStage::Restoring || ++seen < 40;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, ArchiveFailure::Cancelled);
+    EXPECT_EQ(restorable(), before);
+    EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), iniBefore);
+    EXPECT_TRUE(noScratchLeft());
+}
+
+TEST(RestoreNames, RecognisesBackupsAndTheirDataFolder)
+{
+    EXPECT_TRUE(isVelkoraBackupName("/media/usb/sf-vlk-data001-2024-03-05-02.zip"));
+    EXPECT_TRUE(isVelkoraBackupName("/b/MV-VLK-DATA001-2024-03-05-01.ZIP.001"));
+    EXPECT_FALSE(isVelkoraBackupName("/backups-VLK-/flock.zip"));   // the folder does not make a backup
+
+    const fs::path archive = "/b/SF-VLK-DATA001-2024-03-05-02.ZIP";
+    EXPECT_TRUE(backupMatchesDataFolder(archive, "/vlk/data001"));
+    EXPECT_TRUE(backupMatchesDataFolder(archive, "/vlk/DATA001/"));
+    EXPECT_FALSE(backupMatchesDataFolder(archive, "/vlk/DATA002"));
+    EXPECT_FALSE(backupMatchesDataFolder(archive, "/"));
+    // A backup folder named after the data set matches whatever the file is.
+    EXPECT_TRUE(backupMatchesDataFolder("/b/DATA002/SF-VLK-DATA001-2024-03-05-02.ZIP", "/vlk/DATA002"));
+
+    EXPECT_EQ(restoreQuestionText(archive, "/vlk/DATA001", true),
+              "\t\tThe Backup File:\r\r/b/SF-VLK-DATA001-2024-03-05-02.ZIP\r\r\tWill be Restored to the Folder:\r\r"
+              "/vlk/DATA001\r\r\t\tContinue with the Restore?\r");
+    EXPECT_EQ(restoreQuestionText(archive, "/vlk/DATA002", false),
+              "\t\tThe Backup File:\r\r/b/SF-VLK-DATA001-2024-03-05-02.ZIP\r\r\tWill be Restored to the Folder:\r\r"
+              "/vlk/DATA002\r\r\tBased on the Selected Backup File Name,\r"
+              "\tIt May be the wrong Backup for the Data Folder !!!\r\r\t\tContinue with the Restore?\r");
+    EXPECT_EQ(restoreFileFilter(true), "Volume 001 of Multi-Volume Backup Files|MV-VLK-*.001");
+    EXPECT_EQ(restoreFileFilter(false), "Zip Files|SF-VLK-*.ZIP");
+}
+
+}  // namespace
+}  // namespace vlk::maintenance

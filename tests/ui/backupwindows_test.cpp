@@ -1,0 +1,184 @@
+// The backup and restore program's windows on a small installation: a backup
+// through the Backup window, its restore through the Restore window, and the
+// removal of old archives.
+#include "maintenance/ui/backupwindows.h"
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/globals.h"
+#include "main/datasets.h"
+#include "main/startupsettings.h"
+#include "maintenance/backupprogram.h"
+#include "maintenance/ui/backupframe.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace vlk;
+using namespace vlk::maintenance;
+
+namespace {
+
+int countAnimalsThenLoseOne(const fs::path& database)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ADATA01A", -1, &st, nullptr);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "DELETE FROM ADATA01A WHERE ANIMNUMB = 2", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return n;
+}
+
+// An installation with one data set of three animals, BOSS the supervisor and
+// CLERK at level 2, and vlk99 started on it with the given tail.
+struct Installation {
+    test::TempDir dir{"vlk99ui"};
+    fs::path prog = dir.path() / "prog";
+    fs::path data = dir.path() / "farm" / "DATA001";
+    fs::path backups = dir.path() / "backups";
+    ScriptedUserPort port;
+    std::unique_ptr<BackupProgram> program;
+    std::unique_ptr<AccessControl> access;
+    std::unique_ptr<BackupFrame> frame;
+
+    explicit Installation(const char* tail)
+    {
+        dict::resetGlobals();
+        fs::create_directories(prog);
+        fs::create_directories(data);
+        fs::create_directories(backups);
+        {
+            auto db = dict::openDataSet({data / "velkora-data.db", prog / "velkora-program.db", {}, false},
+                                        OpenMode::CreateData);
+            const std::string sql =
+                "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (1, 1, 'A1'), (2, 1, 'A2'), "
+                "(3, 1, 'A3'); UPDATE prg.GDATA03A SET BUPFOLDER = '" + backups.string() + "'";
+            sqlite3_exec(db->handle(), sql.c_str(), nullptr, nullptr, nullptr);
+            ErrorManager errors(port);
+            DataContext ctx(*db, errors);
+            main::addDataSet(ctx, "Hill", data.string());
+        }
+        main::recordCurrentDataSet(prog, "Hill", data, 1);
+        program = std::make_unique<BackupProgram>(prog, port);
+        if (!program->start(parseCommandTail(tail))) qFatal("vlk99 did not start");
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        access = std::make_unique<AccessControl>(program->database(), "BOSS", options);
+        access->createFirstUser("BOSS", "Owner", "pw");
+        access->logIn("BOSS", "pw");
+        access->createUser("CLERK", "Clerk", 2, "pw");
+        access->logOut();
+        frame = std::make_unique<BackupFrame>(*program, *access);
+        frame->show();
+    }
+};
+
+template <typename Window>
+Window* openedWindow(BackupFrame& frame, const char* procedure)
+{
+    const auto children = frame.children(QString::fromLatin1(procedure));
+    return children.isEmpty() ? nullptr : dynamic_cast<Window*>(children.first()->widget());
+}
+
+}  // namespace
+
+class BackupWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backupThenRestoreBringsTheDataBack()
+    {
+        Installation inst("");
+        inst.frame->openBackup();
+        auto* backup = openedWindow<BackupWindow>(*inst.frame, "CreateVLKSBackup");
+        QVERIFY(backup);
+        QCOMPARE(backup->destinationEdit()->text(), QString::fromStdString(inst.backups.string()));
+        QVERIFY(!backup->volumeSizeBox()->isEnabled());   // single file chosen
+        backup->backupButton()->click();
+        QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());
+        QVERIFY(inst.program->endProgram);
+        QString archive;
+        for (const auto& e : fs::directory_iterator(inst.backups)) archive = QString::fromStdString(e.path().string());
+        QVERIFY2(archive.contains(QStringLiteral("SF-VLK-DATA001-")), qPrintable(archive));
+
+        // The data changes, then a supervisor restores the backup.
+        QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
+        inst.program->endProgram = false;
+        QCOMPARE(inst.access->logIn("BOSS", "pw"), AccessResult::Ok);
+        inst.port.answerFile(archive.toStdString());
+        inst.port.answer(Button::Yes);
+        inst.frame->openRestore();
+        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        QVERIFY(restore);
+        restore->restoreButton()->click();
+        QTRY_VERIFY(inst.frame->children(QStringLiteral("RestoreVLKSTables")).isEmpty());
+        QVERIFY(inst.program->endProgram);
+        QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
+        QCOMPARE(inst.port.lastMessage().text, std::string("The Data Folder Tables was Successfully Restored..."));
+        QTRY_VERIFY(!inst.frame->isVisible());   // the program ends after its work
+    }
+
+    void restoreIsRefusedBelowTheSupervisorLevel()
+    {
+        Installation inst("/S /S /RESTORE");
+        QCOMPARE(inst.access->logIn("CLERK", "pw"), AccessResult::Ok);
+        // The log-in the window asks for is cancelled.
+        QTimer::singleShot(200, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        inst.frame->openRestore();
+        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        QVERIFY(restore);
+        QTRY_COMPARE(inst.port.messages().size(), std::size_t(1));
+        QCOMPARE(inst.port.lastMessage().text, std::string("Only a supervisor (level 3) may restore the data."));
+        QVERIFY(!inst.program->endProgram);
+        QVERIFY(!inst.access->loggedIn());
+    }
+
+    void removalDeletesOnlyTheListedOldArchives()
+    {
+        Installation inst("");
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 60);
+        for (const char* name : {"SF-VLK-DATA001-2026-01-01-01.ZIP", "notes.zip", "SF-VLK-NEW.ZIP"})
+            test::writeFile(inst.backups / name, "x");
+        fs::last_write_time(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP", old);
+        fs::last_write_time(inst.backups / "notes.zip", old);
+
+        inst.frame->openRemove();
+        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        QVERIFY(remove);
+        remove->compileButton()->click();
+        QCOMPARE(remove->list()->rowCount(), 1);
+        QCOMPARE(remove->list()->item(0, 0)->text(), QStringLiteral("SF-VLK-DATA001-2026-01-01-01.ZIP"));
+        inst.port.answer(Button::Yes);
+        remove->removeButton()->click();
+        QVERIFY(!fs::exists(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP"));
+        QVERIFY(fs::exists(inst.backups / "notes.zip"));
+        QVERIFY(fs::exists(inst.backups / "SF-VLK-NEW.ZIP"));
+    }
+};
+
+QTEST_MAIN(BackupWindowsTest)
+#include "backupwindows_test.moc"
