@@ -18,6 +18,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "benchfolder.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ using namespace vlk::dict;
 constexpr int kAnimals = 100000;
 
 struct Fixture {
-    std::filesystem::path dir;
+    bench::BenchFolder folder{""};
+    std::filesystem::path dir = folder.dir;
     ScriptedUserPort port;
     ErrorManager errors{port};
     std::unique_ptr<Database> db;
@@ -35,9 +37,6 @@ struct Fixture {
 
     Fixture()
     {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("vlk-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
         db = Database::open({dir / "data.db", {}, {}, false}, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
     }
@@ -45,7 +44,6 @@ struct Fixture {
     {
         ctx.reset();
         db.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/tablesql.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "runtime/database.h"
@@ -287,6 +289,33 @@ sqlite3_stmt* TableSql::maxOfKeyLast(int key)
     return s;
 }
 
+std::string keysetCondition(const std::vector<std::string>& names, const std::vector<bool>& ascending, bool inclusive,
+                            int first)
+{
+    auto parameter = [first](std::size_t i) { return "?" + std::to_string(first + static_cast<int>(i)); };
+    const bool uniform = std::all_of(ascending.begin(), ascending.end(), [&](bool a) { return a == ascending.front(); });
+    if (uniform) {
+        std::string lhs;
+        std::string rhs;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            lhs += (i ? ", " : "") + names[i];
+            rhs += (i ? ", " : "") + parameter(i);
+        }
+        return "(" + lhs + ") " + (ascending.front() ? ">" : "<") + (inclusive ? "= (" : " (") + rhs + ")";
+    }
+    // Mixed directions: the lexicographic comparison written out; the
+    // numbered parameters repeat.
+    std::string pos;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string term = "(";
+        for (std::size_t j = 0; j < i; ++j) term += names[j] + " = " + parameter(j) + " AND ";
+        const bool last = i + 1 == names.size();
+        term += names[i] + (ascending[i] ? " >" : " <") + (last && inclusive ? "= " : " ") + parameter(i) + ")";
+        pos += (i ? " OR " : "") + term;
+    }
+    return "(" + pos + ")";
+}
+
 sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
 {
     auto& s = cache_[cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, positioned ? 1 : 0)];
@@ -309,28 +338,7 @@ sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
         }
         names.push_back("rowid");
         ascending.push_back(forward);
-        bool uniform = true;
-        for (bool a : ascending) uniform = uniform && a == ascending.front();
-        std::string pos;
-        if (uniform) {
-            std::string lhs;
-            std::string rhs;
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                lhs += (i ? ", " : "") + names[i];
-                rhs += i ? ", ?" : "?";
-            }
-            pos = "(" + lhs + ") " + (ascending.front() ? ">" : "<") + " (" + rhs + ")";
-        } else {
-            // Mixed directions: the lexicographic comparison written out. The
-            // parameters repeat, so they are numbered.
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                std::string term = "(";
-                for (std::size_t j = 0; j < i; ++j) term += names[j] + " = ?" + std::to_string(j + 1 + fixed) + " AND ";
-                term += names[i] + (ascending[i] ? " > ?" : " < ?") + std::to_string(i + 1 + fixed) + ")";
-                pos += (i ? " OR " : "") + term;
-            }
-            pos = "(" + pos + ")";
-        }
+        const std::string pos = keysetCondition(names, ascending, false, fixed + 1);
         conds.push_back(pos);
     }
     std::string sql = "SELECT " + selectList_ + " FROM " + qualified_;

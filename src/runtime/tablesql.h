@@ -28,6 +28,13 @@ ColumnKind columnKind(FieldType type);
 // An identifier quoted for SQL, inner quotes doubled.
 std::string sqlName(std::string_view name);
 
+// The condition that puts a row after a position along a walk (at or after
+// it when inclusive): `names` are the walk's columns, last the rowid, each
+// ascending or not along the walk. The position's values are bound once each
+// as ?first, ?first+1, ... in the order of `names`.
+std::string keysetCondition(const std::vector<std::string>& names, const std::vector<bool>& ascending, bool inclusive,
+                            int first);
+
 struct Column {
     std::string name;
     int field;     // -1 for a memo

@@ -1,0 +1,531 @@
+#include "ui/browsemodel.h"
+
+#include <QColor>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/tablemanager.h"
+#include "runtime/tablesql.h"
+
+namespace vlk::ui {
+
+namespace {
+
+const char* compareSql(Compare op)
+{
+    switch (op) {
+    case Compare::Equal: return " = ?";
+    case Compare::NotEqual: return " <> ?";
+    case Compare::Less: return " < ?";
+    case Compare::LessOrEqual: return " <= ?";
+    case Compare::Greater: return " > ?";
+    case Compare::GreaterOrEqual: return " >= ?";
+    }
+    return " = ?";
+}
+
+// Resets a statement once read, so that no read transaction stays open.
+struct ResetGuard {
+    sqlite3_stmt* st;
+    ~ResetGuard()
+    {
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
+};
+
+Qt::Alignment alignmentOf(ListAlign align)
+{
+    switch (align) {
+    case ListAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ListAlign::Right:
+    case ListAlign::Decimal: return Qt::AlignRight | Qt::AlignVCenter;
+    case ListAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent)
+    : QAbstractTableModel(parent),
+      table_(table),
+      sql_(table.context().db().tableSql(table.decl().main(), table.context().workInstanceFor(table.decl()))),
+      spec_(std::move(spec))
+{
+    sql_.ensureCreated();
+    if (spec_.orders.empty()) spec_.orders.push_back(BrowseOrder{});
+    columnField_ = spec_.format.columnFields();
+    for (const ListColumn& c : spec_.format.columns)
+        pictures_.push_back(c.picture.empty() ? std::nullopt : Picture::parse(c.picture));
+    buildTerms();
+    toFirst();
+}
+
+BrowseModel::~BrowseModel() = default;
+
+int BrowseModel::selectedIndex(int field, int element)
+{
+    const int column = sql_.firstColumn(field) + element;
+    const auto it = std::find(selected_.begin(), selected_.end(), column);
+    if (it != selected_.end()) return static_cast<int>(it - selected_.begin());
+    selected_.push_back(column);
+    return static_cast<int>(selected_.size()) - 1;
+}
+
+void BrowseModel::buildTerms()
+{
+    terms_.clear();
+    selected_.clear();
+    queueSelected_.clear();
+    termSelected_.clear();
+    if (sortColumn_ >= 0) {
+        const int q = columnField_[static_cast<std::size_t>(sortColumn_)];
+        const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
+        terms_.push_back({f.field, f.element, sql_.firstColumn(f.field) + f.element,
+                          sortDirection_ == Qt::DescendingOrder});
+    }
+    const int key = spec_.orders[static_cast<std::size_t>(order_)].key.index;
+    if (key >= 0) {
+        const KeyDecl& k = sql_.decl().keys[static_cast<std::size_t>(key)];
+        for (const KeyComponent& kc : k.components) {
+            const int column = sql_.firstColumn(kc.field);
+            const bool present = std::any_of(terms_.begin(), terms_.end(), [&](const Term& t) { return t.column == column; });
+            if (!present) terms_.push_back({kc.field, 0, column, kc.descending});
+        }
+    }
+    for (const BrowseField& f : spec_.queue)
+        queueSelected_.push_back(f.field < 0 ? -1 : selectedIndex(f.field, f.element));
+    for (const Term& t : terms_) termSelected_.push_back(selectedIndex(t.field, t.element));
+    const int locator = spec_.orders[static_cast<std::size_t>(order_)].locatorField;
+    if (locator >= 0) selectedIndex(locator, 0);
+}
+
+void BrowseModel::setOrder(int order)
+{
+    if (order < 0 || order >= static_cast<int>(spec_.orders.size())) order = static_cast<int>(spec_.orders.size()) - 1;
+    order_ = order;
+    sortColumn_ = -1;
+    buildTerms();
+    toFirst();
+}
+
+void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
+{
+    if (column >= static_cast<int>(spec_.format.columns.size())) column = -1;
+    if (column >= 0 && spec_.queue[static_cast<std::size_t>(columnField_[static_cast<std::size_t>(column)])].field < 0)
+        column = -1;   // a supplied column has nothing stored to order by
+    sortColumn_ = column;
+    sortDirection_ = direction;
+    buildTerms();
+    toFirst();
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void BrowseModel::setConditions(std::vector<BrowseCondition> conditions)
+{
+    conditions_ = std::move(conditions);
+    toFirst();
+}
+
+LocatorKind BrowseModel::locatorKind() const
+{
+    return spec_.orders[static_cast<std::size_t>(order_)].locator;
+}
+
+int BrowseModel::locatorField() const
+{
+    if (sortColumn_ >= 0) return terms_.front().field;
+    const BrowseOrder& o = spec_.orders[static_cast<std::size_t>(order_)];
+    if (o.locatorField >= 0) return o.locatorField;
+    for (const Term& t : terms_) {
+        const bool held = std::any_of(conditions_.begin(), conditions_.end(), [&](const BrowseCondition& c) {
+            return c.op == Compare::Equal && c.field == t.field && c.element == t.element;
+        });
+        if (!held) return t.field;
+    }
+    return terms_.empty() ? -1 : terms_.front().field;
+}
+
+void BrowseModel::whereConditions(std::string& sql, std::vector<SqlValue>& binds) const
+{
+    std::vector<std::string> conds;
+    for (const BrowseCondition& c : conditions_) {
+        conds.push_back(sqlName(sql_.columns()[static_cast<std::size_t>(sql_.firstColumn(c.field) + c.element)].name)
+                        + compareSql(c.op));
+        binds.push_back(c.value);
+    }
+    if (sortColumn_ < 0) {
+        const std::string optional = sql_.optionalCondition(spec_.orders[static_cast<std::size_t>(order_)].key.index);
+        if (!optional.empty()) conds.push_back(optional);
+    }
+    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+}
+
+void BrowseModel::step(sqlite3_stmt* st, std::vector<Row>& out)
+{
+    ++queriesRun_;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Row row;
+        row.rowid = sqlite3_column_int64(st, 0);
+        row.values.reserve(selected_.size());
+        for (std::size_t i = 0; i < selected_.size(); ++i) {
+            const int c = static_cast<int>(i) + 1;
+            switch (sql_.columns()[static_cast<std::size_t>(selected_[i])].kind) {
+            case ColumnKind::Integer: row.values.emplace_back(std::int64_t{sqlite3_column_int64(st, c)}); break;
+            case ColumnKind::Real: row.values.emplace_back(sqlite3_column_double(st, c)); break;
+            case ColumnKind::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row.values.emplace_back(std::string(text ? text : ""));
+                break;
+            }
+            }
+        }
+        ++rowsRead_;
+        out.push_back(std::move(row));
+    }
+}
+
+std::vector<BrowseModel::Row> BrowseModel::readPage(bool forward, Position position, const std::vector<SqlValue>& at,
+                                                    int limit)
+{
+    std::string sql = "SELECT rowid";
+    for (int c : selected_) sql += ", " + sqlName(sql_.columns()[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + sql_.qualifiedName();
+    std::vector<SqlValue> binds;
+    whereConditions(sql, binds);
+    const char* glue = sql.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ";
+    // The walk's terms, then the rowid, each with the way it ascends along this walk.
+    std::vector<std::string> names;
+    std::vector<bool> ascending;
+    for (const Term& t : terms_) {
+        names.push_back(sqlName(sql_.columns()[static_cast<std::size_t>(t.column)].name));
+        ascending.push_back(t.descending != forward);
+    }
+    names.push_back("rowid");
+    ascending.push_back(forward);
+    if (position == Position::AtLeast) {
+        // The locator's own field, first of what varies in the order.
+        const int field = locatorField();
+        const auto term = std::find_if(terms_.begin(), terms_.end(), [&](const Term& t) { return t.field == field; });
+        const bool up = term == terms_.end() ? true : ascending[static_cast<std::size_t>(term - terms_.begin())];
+        sql += glue + sqlName(sql_.columns()[static_cast<std::size_t>(sql_.firstColumn(field))].name)
+               + (up ? " >= ?" : " <= ?");
+        binds.push_back(at.front());
+    } else if (position != Position::None) {
+        // Numbered from the binds so far; the LIMIT after them takes the next number.
+        const std::string pos =
+            keysetCondition(names, ascending, position == Position::From, static_cast<int>(binds.size()) + 1);
+        binds.insert(binds.end(), at.begin(), at.end());
+        sql += glue + pos;
+    }
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        sql += (i ? ", " : "") + names[i] + (ascending[i] ? "" : " DESC");
+    sql += " LIMIT ?";
+    binds.emplace_back(std::int64_t{limit});
+
+    std::vector<Row> out;
+    sqlite3_stmt* st = table_.context().db().prepare(sql);
+    if (!st) return out;
+    ResetGuard guard{st};
+    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
+    step(st, out);
+    return out;
+}
+
+std::optional<BrowseModel::Row> BrowseModel::readRowid(std::int64_t rowid)
+{
+    std::string sql = "SELECT rowid";
+    for (int c : selected_) sql += ", " + sqlName(sql_.columns()[static_cast<std::size_t>(c)].name);
+    sql += " FROM " + sql_.qualifiedName();
+    std::vector<SqlValue> binds;
+    whereConditions(sql, binds);
+    sql += sql.find(" WHERE ") == std::string::npos ? " WHERE rowid = ?" : " AND rowid = ?";
+    binds.emplace_back(rowid);
+    sqlite3_stmt* st = table_.context().db().prepare(sql);
+    if (!st) return std::nullopt;
+    ResetGuard guard{st};
+    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
+    std::vector<Row> out;
+    step(st, out);
+    if (out.empty()) return std::nullopt;
+    return std::move(out.front());
+}
+
+std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
+{
+    std::vector<SqlValue> out;
+    for (int s : termSelected_) out.push_back(row.values[static_cast<std::size_t>(s)]);
+    out.emplace_back(row.rowid);
+    return out;
+}
+
+void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    moreBefore_ = moreBefore;
+    moreAfter_ = moreAfter;
+    endResetModel();
+}
+
+int BrowseModel::toFirst()
+{
+    auto rows = readPage(true, Position::None, {}, pageSize_);
+    const bool more = static_cast<int>(rows.size()) == pageSize_;
+    replaceRows(std::move(rows), false, more);
+    return rows_.empty() ? -1 : 0;
+}
+
+int BrowseModel::toLast()
+{
+    auto rows = readPage(false, Position::None, {}, pageSize_);
+    const bool more = static_cast<int>(rows.size()) == pageSize_;
+    std::reverse(rows.begin(), rows.end());
+    replaceRows(std::move(rows), more, false);
+    return rows_.empty() ? -1 : static_cast<int>(rows_.size()) - 1;
+}
+
+bool BrowseModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && moreAfter_;
+}
+
+void BrowseModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !moreAfter_ || rows_.empty()) return;
+    auto rows = readPage(true, Position::After, tuple(rows_.back()), pageSize_);
+    moreAfter_ = static_cast<int>(rows.size()) == pageSize_;
+    if (rows.empty()) return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
+    endInsertRows();
+}
+
+int BrowseModel::fetchBefore()
+{
+    if (!moreBefore_ || rows_.empty()) return 0;
+    auto rows = readPage(false, Position::After, tuple(rows_.front()), pageSize_);
+    moreBefore_ = static_cast<int>(rows.size()) == pageSize_;
+    if (rows.empty()) return 0;
+    std::reverse(rows.begin(), rows.end());
+    const int n = static_cast<int>(rows.size());
+    beginInsertRows({}, 0, n - 1);
+    rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+    return n;
+}
+
+int BrowseModel::readAround(const Row& anchor, bool inclusive)
+{
+    const std::vector<SqlValue> at = tuple(anchor);
+    auto after = readPage(true, inclusive ? Position::From : Position::After, at, pageSize_);
+    const bool moreAfter = static_cast<int>(after.size()) == pageSize_;
+    // Half a page before, so the row found is not stuck at the top edge.
+    const int beforeLimit = pageSize_ / 2;
+    auto before = readPage(false, Position::After, at, beforeLimit);
+    const bool moreBefore = static_cast<int>(before.size()) == beforeLimit;
+    std::reverse(before.begin(), before.end());
+    const int current = after.empty() ? static_cast<int>(before.size()) - 1 : static_cast<int>(before.size());
+    before.insert(before.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+    replaceRows(std::move(before), moreBefore, moreAfter);
+    return current;
+}
+
+std::optional<SqlValue> BrowseModel::locatorValue(const QString& text) const
+{
+    const int field = locatorField();
+    if (field < 0) return std::nullopt;
+    const FieldDecl& fd = sql_.decl().fields[static_cast<std::size_t>(field)];
+    const std::string typed = text.toStdString();
+    switch (columnKind(fd.type)) {
+    case ColumnKind::Text: return SqlValue{typed};
+    case ColumnKind::Real: {
+        const auto d = Decimal::parse(typed);
+        if (!d) return std::nullopt;
+        return SqlValue{std::stod(d->toString())};
+    }
+    case ColumnKind::Integer: break;
+    }
+    if (fd.type == FieldType::DATE || fd.type == FieldType::TIME) {
+        // The way the list shows the field is the way the user types it.
+        for (std::size_t c = 0; c < columnField_.size(); ++c) {
+            const BrowseField& q = spec_.queue[static_cast<std::size_t>(columnField_[c])];
+            if (q.field != field || !pictures_[c]) continue;
+            if (fd.type == FieldType::DATE) {
+                if (auto d = pictures_[c]->deformatDate(typed)) return SqlValue{std::int64_t{d->count()}};
+            } else if (auto t = pictures_[c]->deformatTime(typed)) {
+                return SqlValue{std::int64_t{t->count()}};
+            }
+            return std::nullopt;
+        }
+    }
+    const auto d = Decimal::parse(typed);
+    if (!d) return std::nullopt;
+    const int places = fd.type == FieldType::DECIMAL ? fd.places : 0;
+    return SqlValue{d->rounded(places).units()};
+}
+
+int BrowseModel::locate(const QString& text)
+{
+    const auto value = locatorValue(text);
+    if (!value) return -1;
+    auto found = readPage(true, Position::AtLeast, {*value}, 1);
+    if (found.empty()) return -1;
+    return readAround(found.front(), true);
+}
+
+int BrowseModel::stepLocate(QChar c, int current)
+{
+    const int field = locatorField();
+    if (field < 0 || columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text) return -1;
+    const QString letter = QString(c).toLower();
+    const auto startsWith = [&](const Row& row) {
+        const auto s = std::find(selected_.begin(), selected_.end(), sql_.firstColumn(field)) - selected_.begin();
+        const auto* text = std::get_if<std::string>(&row.values[static_cast<std::size_t>(s)]);
+        return text && QString::fromStdString(*text).toLower().startsWith(letter);
+    };
+    if (current >= 0 && current < static_cast<int>(rows_.size())) {
+        auto next = readPage(true, Position::After, tuple(rows_[static_cast<std::size_t>(current)]), 1);
+        if (!next.empty() && startsWith(next.front())) {
+            const std::int64_t id = next.front().rowid;
+            if (current + 1 < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(current) + 1].rowid == id)
+                return current + 1;
+            return readAround(next.front(), true);
+        }
+    }
+    auto found = readPage(true, Position::AtLeast, {SqlValue{letter.toStdString()}}, 1);
+    if (found.empty() || !startsWith(found.front())) return -1;
+    return readAround(found.front(), true);
+}
+
+int BrowseModel::refresh(int current)
+{
+    if (current < 0 || current >= static_cast<int>(rows_.size())) return toFirst();
+    const Row& held = rows_[static_cast<std::size_t>(current)];
+    if (auto now = readRowid(held.rowid)) return readAround(*now, true);
+    const Row anchor = held;
+    return readAround(anchor, true);
+}
+
+std::vector<std::int64_t> BrowseModel::allRowids() const
+{
+    std::string sql = "SELECT rowid FROM " + sql_.qualifiedName();
+    std::vector<SqlValue> binds;
+    whereConditions(sql, binds);
+    sql += " ORDER BY rowid";
+    std::vector<std::int64_t> out;
+    sqlite3_stmt* st = table_.context().db().prepare(sql);
+    if (!st) return out;
+    ResetGuard guard{st};
+    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
+    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
+    return out;
+}
+
+SqlValue BrowseModel::value(int row, int queueIndex) const
+{
+    const int s = queueSelected_[static_cast<std::size_t>(queueIndex)];
+    if (s < 0) return std::string();
+    return rows_[static_cast<std::size_t>(row)].values[static_cast<std::size_t>(s)];
+}
+
+QString BrowseModel::formatted(const SqlValue& value, int field, const std::optional<Picture>& picture) const
+{
+    const FieldDecl& fd = sql_.decl().fields[static_cast<std::size_t>(field)];
+    std::string out;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        out = picture ? picture->format(*text) : *text;
+    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        if (fd.type == FieldType::DECIMAL) {
+            const Decimal d = Decimal::fromUnits(*number, fd.places);
+            out = picture ? picture->format(d) : d.toString();
+        } else {
+            out = picture ? picture->format(*number) : std::to_string(*number);
+        }
+    } else {
+        const double real = std::get<double>(value);
+        out = picture ? picture->format(real) : QString::number(real).toStdString();
+    }
+    QString shown = QString::fromStdString(out);
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    while (shown.startsWith(QLatin1Char(' '))) shown.remove(0, 1);
+    return shown;
+}
+
+QString BrowseModel::text(int row, int column) const
+{
+    const int q = columnField_[static_cast<std::size_t>(column)];
+    if (q >= static_cast<int>(spec_.queue.size())) return {};
+    const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
+    if (f.field < 0) return {};
+    return formatted(value(row, q), f.field, pictures_[static_cast<std::size_t>(column)]);
+}
+
+void BrowseModel::redrawAll()
+{
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int BrowseModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int BrowseModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(spec_.format.columns.size());
+}
+
+QColor BrowseModel::sortedHeaderColour(Qt::SortOrder direction)
+{
+    return direction == Qt::AscendingOrder ? QColor(192, 255, 192) : QColor(192, 255, 255);
+}
+
+QColor BrowseModel::sortedCellColour()
+{
+    return QColor(255, 255, 192);
+}
+
+QVariant BrowseModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (provider_) {
+        if (auto supplied = provider_(index.row(), index.column(), role)) return *supplied;
+    }
+    const ListColumn& col = spec_.format.columns[static_cast<std::size_t>(index.column())];
+    switch (role) {
+    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.align));
+    case Qt::BackgroundRole:
+        if (index.column() == sortColumn_) return sortedCellColour();
+        return {};
+    default: return {};
+    }
+}
+
+QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    const ListColumn& col = spec_.format.columns[static_cast<std::size_t>(section)];
+    switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(col.header);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.headerAlign));
+    case Qt::BackgroundRole:
+        if (section == sortColumn_) return sortedHeaderColour(sortDirection_);
+        return {};
+    case Qt::InitialSortOrderRole: return {};
+    default: return {};
+    }
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,201 @@
+// The lazy model under every browse and lookup list.
+//
+// Rows are read in pages along the current order (a key of the table, or a
+// column clicked in the header followed by the key), each page one query that
+// starts after the last row held (keyset paging with bound values), so
+// opening, scrolling, jumping to either end and locating never read the whole
+// table. The model holds the rows read so far, which may start anywhere in the
+// order: a locate or a jump to the end drops them and reads around the new
+// place, and scrolling up from there reads the pages before.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/listformat.h"
+#include "runtime/picture.h"
+#include "runtime/recordio.h"
+#include "runtime/tabledecl.h"
+
+struct sqlite3_stmt;
+
+namespace vlk {
+class TableManager;
+class TableSql;
+}  // namespace vlk
+
+namespace vlk::ui {
+
+enum class LocatorKind { None, Entry, Incremental, Step };
+
+// One field of the browse queue; field -1 is a value the window supplies
+// itself (a tick, a priority) through BrowseModel::setCellProvider.
+struct BrowseField {
+    int field = -1;
+    int element = 0;
+    BrowseField() = default;
+    BrowseField(FieldId id, int elementIndex = 0) : field(id.index), element(elementIndex) {}
+    static BrowseField supplied() { return {}; }
+};
+
+struct BrowseOrder {
+    QString tab;
+    KeyId key{-1};                  // -1: the order records were added in
+    LocatorKind locator = LocatorKind::Incremental;
+    int locatorField = -1;          // -1: the key's first component that no equality condition holds
+};
+
+enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+// A filter or range term; its value is always bound, never written into the SQL.
+struct BrowseCondition {
+    int field = 0;
+    int element = 0;
+    Compare op = Compare::Equal;
+    SqlValue value;
+    BrowseCondition(FieldId id, Compare compare, SqlValue v, int elementIndex = 0)
+        : field(id.index), element(elementIndex), op(compare), value(std::move(v))
+    {
+    }
+};
+
+struct BrowseSpec {
+    ListFormat format;
+    std::vector<BrowseField> queue;     // the list's fields (as the format numbers them), then those carried
+    std::vector<BrowseOrder> orders;    // in the order of the tabs
+};
+
+class BrowseModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The model reads through `table`'s connection and work-table instance;
+    // it never moves the table's buffer.
+    BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent = nullptr);
+    ~BrowseModel() override;
+
+    TableManager& table() const { return table_; }
+    const BrowseSpec& spec() const { return spec_; }
+    const ListFormat& format() const { return spec_.format; }
+
+    void setPageSize(int rows) { pageSize_ = rows < 2 ? 2 : rows; }
+    int pageSize() const { return pageSize_; }
+
+    // The tab's order; drops a header sort and reads from the top.
+    void setOrder(int order);
+    int order() const { return order_; }
+    // A header sort on a list column (-1: none, the tab's order alone).
+    void setHeaderSort(int column, Qt::SortOrder direction);
+    int headerSortColumn() const { return sortColumn_; }
+    Qt::SortOrder headerSortDirection() const { return sortDirection_; }
+    // The filter and range terms in force; reads from the top.
+    void setConditions(std::vector<BrowseCondition> conditions);
+    const std::vector<BrowseCondition>& conditions() const { return conditions_; }
+
+    // The locator of the current order, and the field it searches: the
+    // clicked column's under a header sort.
+    LocatorKind locatorKind() const;
+    int locatorField() const;
+
+    // Reading. Each returns the row to make current, or -1.
+    int toFirst();
+    int toLast();
+    bool canFetchBefore() const { return moreBefore_; }
+    // Reads the page before the first row held; the number of rows added at the top.
+    int fetchBefore();
+    // The first row whose locator field is at or after `text` (case ignored
+    // for text); -1, nothing moved, when there is none or the text is not a
+    // value of the field.
+    int locate(const QString& text);
+    // The next row after `current` whose locator field begins with `c`.
+    int stepLocate(QChar c, int current);
+    // Reads again around the record of `current` (its key as stored now, or
+    // as it was when the record has gone or left the filter); the row of that
+    // record, or of the one after its place.
+    int refresh(int current);
+
+    std::int64_t rowid(int row) const { return rows_[static_cast<std::size_t>(row)].rowid; }
+    // The queue field's value as stored; an empty string for a supplied field.
+    SqlValue value(int row, int queueIndex) const;
+    // A list column's value through its picture.
+    QString text(int row, int column) const;
+    // Every row within the conditions, in the order records were added: what
+    // "all rows" means to a tick list.
+    std::vector<std::int64_t> allRowids() const;
+
+    // What a window adds to a cell: nullopt leaves it to the model.
+    using CellProvider = std::function<std::optional<QVariant>(int row, int column, int role)>;
+    void setCellProvider(CellProvider provider) { provider_ = std::move(provider); }
+    // Redraws every row, after a window changed what it supplies.
+    void redrawAll();
+
+    // What reading cost so far: rows read from the table, and queries run.
+    std::int64_t rowsRead() const { return rowsRead_; }
+    std::int64_t queriesRun() const { return queriesRun_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The marks of a header sort: the header's background by direction, the cells' in both.
+    static QColor sortedHeaderColour(Qt::SortOrder direction);
+    static QColor sortedCellColour();
+
+private:
+    struct Term {
+        int field;
+        int element;
+        int column;       // in the table's columns
+        bool descending;
+    };
+    struct Row {
+        std::int64_t rowid = 0;
+        std::vector<SqlValue> values;   // one per selected column
+    };
+    enum class Position { None, After, From, AtLeast };
+
+    void buildTerms();
+    int selectedIndex(int field, int element);
+    std::vector<SqlValue> tuple(const Row& row) const;
+    // One page: `forward` along the order or against it; the position is a
+    // tuple of the terms and the rowid (After, From), or the locator value (AtLeast).
+    std::vector<Row> readPage(bool forward, Position position, const std::vector<SqlValue>& at, int limit);
+    std::optional<Row> readRowid(std::int64_t rowid);
+    int readAround(const Row& anchor, bool inclusive);
+    void replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter);
+    std::optional<SqlValue> locatorValue(const QString& text) const;
+    QString formatted(const SqlValue& value, int field, const std::optional<Picture>& picture) const;
+    void whereConditions(std::string& sql, std::vector<SqlValue>& binds) const;
+    void step(sqlite3_stmt* st, std::vector<Row>& out);
+
+    TableManager& table_;
+    TableSql& sql_;
+    BrowseSpec spec_;
+    std::vector<int> columnField_;               // queue index per list column
+    std::vector<std::optional<Picture>> pictures_;
+    std::vector<BrowseCondition> conditions_;
+    int order_ = 0;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortDirection_ = Qt::AscendingOrder;
+    std::vector<Term> terms_;
+    std::vector<int> selected_;                  // table column per selected value
+    std::vector<int> queueSelected_;             // selected index per queue field, -1 when supplied
+    std::vector<int> termSelected_;
+    std::vector<Row> rows_;
+    bool moreBefore_ = false;
+    bool moreAfter_ = false;
+    int pageSize_ = 64;
+    CellProvider provider_;
+    std::int64_t rowsRead_ = 0;
+    std::int64_t queriesRun_ = 0;
+};
+
+}  // namespace vlk::ui

@@ -1,0 +1,392 @@
+#include "ui/browseview.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "runtime/inifile.h"
+
+namespace vlk::ui {
+
+namespace {
+
+// Column headings with a second row above them for the groups' headings.
+class GroupedHeader : public QHeaderView {
+public:
+    GroupedHeader(const ListFormat& format, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), format_(format) {}
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        if (!format_.groups.empty()) size.setHeight(size.height() * 2);
+        return size;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        const bool grouped = !format_.groups.empty() && logical < static_cast<int>(format_.columns.size())
+                             && format_.columns[static_cast<std::size_t>(logical)].group >= 0;
+        if (!grouped) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        QRect lower = rect;
+        lower.setTop(rect.top() + rect.height() / 2);
+        QHeaderView::paintSection(painter, lower, logical);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (format_.groups.empty()) return;
+        QPainter painter(viewport());
+        for (const ListGroup& g : format_.groups) {
+            int left = -1;
+            int right = -1;
+            for (int c = g.firstColumn; c < g.firstColumn + g.columnCount; ++c) {
+                if (isSectionHidden(c)) continue;
+                const int x = sectionViewportPosition(c);
+                if (left < 0) left = x;
+                right = x + sectionSize(c);
+            }
+            if (left < 0) continue;
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = QRect(left, 0, right - left, height() / 2);
+            opt.text = QString::fromStdString(g.header);
+            opt.textAlignment = g.headerAlign == ListAlign::Centre  ? Qt::AlignCenter
+                                : g.headerAlign == ListAlign::Right ? Qt::AlignRight | Qt::AlignVCenter
+                                                                    : Qt::AlignLeft | Qt::AlignVCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+        }
+    }
+
+private:
+    const ListFormat& format_;
+};
+
+}  // namespace
+
+class BrowseTable : public QTableView {
+public:
+    explicit BrowseTable(BrowseView& view) : QTableView(&view), view_(view) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        BrowseModel& m = view_.model();
+        const int column = std::max(0, currentIndex().column());
+        const int visible = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        switch (action) {
+        case MoveHome: {
+            const int row = m.toFirst();
+            return row < 0 ? QModelIndex() : m.index(row, column);
+        }
+        case MoveEnd: {
+            const int row = m.toLast();
+            return row < 0 ? QModelIndex() : m.index(row, column);
+        }
+        case MoveUp:
+        case MovePageUp:
+            if (m.canFetchBefore() && currentIndex().row() < (action == MoveUp ? 1 : visible)) m.fetchBefore();
+            break;
+        case MoveDown:
+        case MovePageDown:
+            if (m.canFetchMore({}) && currentIndex().row() + (action == MoveDown ? 1 : visible) >= m.rowCount())
+                m.fetchMore({});
+            break;
+        default: break;
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (view_.tableKey(event->key(), event->text(), event->modifiers())) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    BrowseView& view_;
+};
+
+BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    tabs_ = new QTabBar(this);
+    for (const BrowseOrder& o : model_.spec().orders) tabs_->addTab(o.tab);
+    tabs_->setVisible(model_.spec().orders.size() > 1 || !model_.spec().orders.front().tab.isEmpty());
+
+    table_ = new BrowseTable(*this);
+    table_->setHorizontalHeader(new GroupedHeader(model_.format(), table_));
+    table_->setModel(&model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table_->verticalHeader()->hide();
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionsClickable(true);
+    table_->horizontalHeader()->setHighlightSections(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    applyColumnWidths();
+
+    entry_ = new QLineEdit(this);
+    entry_->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(tabs_);
+    layout->addWidget(entry_);
+    layout->addWidget(table_, 1);
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { setTab(index); });
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+    // A reset (a new order, a locate) loses the current row: take the first again.
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (!moving_ && model_.rowCount() > 0) table_->setCurrentIndex(model_.index(0, 0));
+    });
+    afterOrderChange();
+    moveTo(model_.rowCount() > 0 ? 0 : -1);
+}
+
+BrowseView::~BrowseView() = default;
+
+QTableView* BrowseView::table() const
+{
+    return table_;
+}
+
+int BrowseView::dluX(int units) const
+{
+    return (units * fontMetrics().averageCharWidth() + 2) / 4;
+}
+
+int BrowseView::dluY(int units) const
+{
+    return (units * fontMetrics().height() + 4) / 8;
+}
+
+void BrowseView::applyColumnWidths()
+{
+    const auto& columns = model_.format().columns;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int column = static_cast<int>(c);
+        table_->setColumnHidden(column, columns[c].width == 0);
+        if (columns[c].width > 0) table_->setColumnWidth(column, dluX(columns[c].width));
+        const bool resizable = columns[c].resizable;
+        table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
+                                                                          : QHeaderView::Fixed);
+    }
+}
+
+int BrowseView::currentRow() const
+{
+    const QModelIndex i = table_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+std::int64_t BrowseView::currentRowid() const
+{
+    const int row = currentRow();
+    return row < 0 ? 0 : model_.rowid(row);
+}
+
+void BrowseView::setCurrentRow(int row)
+{
+    moveTo(row);
+}
+
+void BrowseView::moveTo(int row)
+{
+    if (row < 0 || row >= model_.rowCount()) return;
+    const int column = std::max(0, table_->currentIndex().column());
+    const QModelIndex index = model_.index(row, column);
+    table_->setCurrentIndex(index);
+    table_->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void BrowseView::scrolled(int value)
+{
+    // Scrolling against the top of what was read reads the page before, keeping the place.
+    if (moving_ || value != table_->verticalScrollBar()->minimum() || !model_.canFetchBefore()) return;
+    moving_ = true;
+    const int added = model_.fetchBefore();
+    if (added > 0) table_->verticalScrollBar()->setValue(added);
+    moving_ = false;
+}
+
+void BrowseView::afterOrderChange()
+{
+    search_.clear();
+    entry_->clear();
+    entry_->setVisible(model_.locatorKind() == LocatorKind::Entry);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
+    if (model_.headerSortColumn() >= 0) header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());
+    header->viewport()->update();
+}
+
+void BrowseView::setTab(int index)
+{
+    if (tabs_->currentIndex() != index) {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(index);
+    }
+    moving_ = true;
+    model_.setOrder(index);
+    moving_ = false;
+    afterOrderChange();
+    moveTo(0);
+}
+
+bool BrowseView::locate(const QString& text)
+{
+    moving_ = true;
+    const int row = model_.locate(text);
+    moving_ = false;
+    if (row < 0) return false;
+    moveTo(row);
+    return true;
+}
+
+void BrowseView::refresh()
+{
+    moving_ = true;
+    const int row = model_.refresh(currentRow());
+    moving_ = false;
+    moveTo(row);
+}
+
+bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    const LocatorKind kind = model_.locatorKind();
+    if (kind != LocatorKind::Incremental && kind != LocatorKind::Step) return false;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (kind == LocatorKind::Incremental && key == Qt::Key_Backspace) {
+        if (search_.isEmpty()) return true;
+        search_.chop(1);
+        if (!search_.isEmpty()) locate(search_);
+        return true;
+    }
+    if (text.isEmpty() || !text.at(0).isPrint() || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+    if (kind == LocatorKind::Step) {
+        moving_ = true;
+        const int row = model_.stepLocate(text.at(0), currentRow());
+        moving_ = false;
+        moveTo(row);
+        return true;
+    }
+    search_ += text;
+    locate(search_);
+    return true;
+}
+
+bool BrowseView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
+    if (watched == table_->viewport() && event->type() == QEvent::Wheel
+        && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0
+        && table_->verticalScrollBar()->value() == table_->verticalScrollBar()->minimum() && model_.canFetchBefore()) {
+        moving_ = true;
+        const int added = model_.fetchBefore();
+        if (added > 0) table_->verticalScrollBar()->setValue(added);
+        moving_ = false;
+    }
+    if (watched == entry_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The entry is accepted here, not by the dialog's default button.
+            if (!entry_->text().isEmpty()) locate(entry_->text());
+            table_->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowseView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Another window may have changed the table meanwhile; the first activation is the opening.
+    if (activatedOnce_) refresh();
+    activatedOnce_ = true;
+}
+
+void BrowseView::headerClicked(int column)
+{
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        clearHeaderSort();
+        return;
+    }
+    Qt::SortOrder direction = Qt::AscendingOrder;
+    if (model_.headerSortColumn() == column && model_.headerSortDirection() == Qt::AscendingOrder)
+        direction = Qt::DescendingOrder;
+    sortByColumn(column, direction);
+}
+
+void BrowseView::sortByColumn(int column, Qt::SortOrder direction)
+{
+    moving_ = true;
+    model_.setHeaderSort(column, direction);
+    moving_ = false;
+    afterOrderChange();
+    moveTo(0);
+}
+
+void BrowseView::clearHeaderSort()
+{
+    sortByColumn(-1, Qt::AscendingOrder);
+}
+
+void BrowseView::setSortSettings(std::filesystem::path file, std::string section, int control)
+{
+    settingsFile_ = std::move(file);
+    section_ = std::move(section);
+    control_ = control;
+}
+
+void BrowseView::restoreHeaderSort()
+{
+    if (settingsFile_.empty()) return;
+    const std::string saved = readIniEntry(settingsFile_, section_, "SortHeader_" + std::to_string(control_));
+    if (saved.size() < 2 || (saved[0] != '+' && saved[0] != '-')) return;
+    int column = 0;
+    for (std::size_t i = 1; i < saved.size(); ++i) {
+        if (saved[i] < '0' || saved[i] > '9' || column > 1000) return;
+        column = column * 10 + (saved[i] - '0');
+    }
+    if (column < 1 || column > model_.columnCount()) return;
+    sortByColumn(column - 1, saved[0] == '-' ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool BrowseView::saveHeaderSort() const
+{
+    if (settingsFile_.empty()) return false;
+    const std::string key = "SortHeader_" + std::to_string(control_);
+    if (model_.headerSortColumn() < 0) return writeIniEntry(settingsFile_, section_, key, std::nullopt);
+    const std::string value = (model_.headerSortDirection() == Qt::DescendingOrder ? "-" : "+")
+                              + std::to_string(model_.headerSortColumn() + 1);
+    return writeIniEntry(settingsFile_, section_, key, std::string_view(value));
+}
+
+}  // namespace vlk::ui

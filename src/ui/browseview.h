@@ -1,0 +1,88 @@
+// A browse list: tabs for the orders, the list with its grouped headings,
+// the locators, header-click sorting kept in the window-settings file.
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+#include "ui/browsemodel.h"
+
+class QLineEdit;
+class QTabBar;
+class QTableView;
+
+namespace vlk::ui {
+
+class BrowseTable;
+
+class BrowseView : public QWidget {
+    Q_OBJECT
+public:
+    // The model stays the caller's (or its QObject parent's).
+    explicit BrowseView(BrowseModel& model, QWidget* parent = nullptr);
+    ~BrowseView() override;
+
+    BrowseModel& model() const { return model_; }
+    QTableView* table() const;
+    QTabBar* tabs() const { return tabs_; }
+    // The entry of an entry locator; hidden for the other kinds.
+    QLineEdit* locatorEntry() const { return entry_; }
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // The rowid of the current row, 0 with none.
+    std::int64_t currentRowid() const;
+
+    void setTab(int index);
+    // Positions on the first row at or after `text` in the current order; false when none.
+    bool locate(const QString& text);
+    // What the incremental locator has collected so far.
+    const QString& searchText() const { return search_; }
+    // Reads the list again, keeping the current record.
+    void refresh();
+
+    // Where the header sort is kept: `section` is the procedure's name and the
+    // entry "SortHeader_" followed by the list's control number.
+    void setSortSettings(std::filesystem::path file, std::string section, int control = 1);
+    void sortByColumn(int column, Qt::SortOrder direction);
+    void clearHeaderSort();
+    // Applies the header sort saved for the window, if any.
+    void restoreHeaderSort();
+    bool saveHeaderSort() const;
+
+    // Dialog units of the window's font, as list formats and layouts give sizes.
+    int dluX(int units) const;
+    int dluY(int units) const;
+
+signals:
+    void rowDoubleClicked(int row);
+    void currentRowChanged(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class BrowseTable;
+    bool tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
+    void headerClicked(int column);
+    void applyColumnWidths();
+    void afterOrderChange();
+    void moveTo(int row);
+    void scrolled(int value);
+
+    BrowseModel& model_;
+    QTabBar* tabs_ = nullptr;
+    BrowseTable* table_ = nullptr;
+    QLineEdit* entry_ = nullptr;
+    QString search_;
+    std::filesystem::path settingsFile_;
+    std::string section_;
+    int control_ = 1;
+    bool moving_ = false;
+    bool activatedOnce_ = false;
+};
+
+}  // namespace vlk::ui

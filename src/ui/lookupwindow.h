@@ -1,0 +1,94 @@
+// The lookup: a modal list from which the caller picks one record.
+//
+// Opened with the select request, it keeps a copy of the table's buffer; Select
+// (the button, Enter, a double-click) re-reads the highlighted row's whole
+// record into the table's buffer and completes; Cancel, or any other close,
+// puts the copy back and reports cancelled.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/browsemodel.h"
+
+class QPushButton;
+
+namespace vlk {
+struct TableState;
+}
+
+namespace vlk::ui {
+
+class BrowseView;
+
+// What the caller hands over; the window keeps its own copy from the moment it opens.
+struct LookupContext {
+    std::string category;     // GBL:CATEGORY
+    std::string breed;        // GBL:BRDCODE
+    std::int64_t flock = 0;   // GBL:FLKNUMB
+    std::int64_t animal = 0;  // GBL:ANIMNUMB
+    std::int64_t lactation = 0;
+    std::int64_t sire = 0;
+    std::string sendGroup;
+    std::string filterType;   // GBL:FILTYPE
+};
+
+struct LookupSetup {
+    std::string procedure;                   // registered name; the settings section
+    QString caption;
+    QString listTip;                         // the list's tooltip and status text
+    int widthDlu = 300;                      // window size in dialog units
+    int heightDlu = 300;
+    std::vector<BrowseCondition> conditions; // filter and ranges, from the context
+    std::filesystem::path settingsFile;      // the per-machine window-settings file
+    int listControl = 1;                     // the number in "SortHeader_<n>"
+};
+
+class LookupWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the request from the table's context and clears the request and
+    // response there; a select request saves the table's buffer.
+    LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup setup, LookupContext context = {},
+                 QWidget* parent = nullptr);
+    ~LookupWindow() override;
+
+    BrowseView& browse() const { return *view_; }
+    BrowseModel& model() const { return *model_; }
+    const LookupContext& context() const { return context_; }
+    std::uint8_t request() const { return request_; }
+    QPushButton* selectButton() const { return select_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // After the window closed: whether a row was chosen, and which.
+    bool completed() const { return completed_; }
+    std::int64_t chosenRowid() const { return chosen_; }
+
+    // Selects the highlighted row, as the Select button does.
+    void selectHighlighted();
+
+    void done(int result) override;
+
+private:
+    void updateSelect();
+
+    TableManager& table_;
+    LookupSetup setup_;
+    LookupContext context_;
+    std::uint8_t request_ = 0;
+    std::unique_ptr<TableState> saved_;
+    BrowseModel* model_ = nullptr;
+    BrowseView* view_ = nullptr;
+    QPushButton* select_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool completed_ = false;
+    std::int64_t chosen_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace vlk::ui

@@ -1,0 +1,164 @@
+#include "ui/ticklist.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "runtime/datacontext.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
+#include "ui/windowplacement.h"
+
+namespace vlk::ui {
+
+TickList::TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent)
+    : QDialog(parent), table_(table), setup_(std::move(setup))
+{
+    DataContext& ctx = table_.context();
+    ctx.GLOBALREQUEST = 0;
+    ctx.GLOBALRESPONSE = 0;
+    setWindowTitle(setup_.caption);
+    model_ = new BrowseModel(table_, std::move(spec), this);
+    if (!setup_.conditions.empty()) model_->setConditions(setup_.conditions);
+    const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    model_->setCellProvider([this, tick](int row, int column, int role) -> std::optional<QVariant> {
+        if (column == setup_.tickColumn) {
+            if (role == Qt::DecorationRole && ticks_.isTicked(model_->rowid(row))) return QVariant(tick);
+            if (role == Qt::DisplayRole) return QVariant(QString());
+            if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
+        }
+        if (column == setup_.priorityColumn && role == Qt::DisplayRole) {
+            const int p = ticks_.priority(model_->rowid(row));
+            return QVariant(p == 0 ? QString() : QString::number(p));
+        }
+        return std::nullopt;
+    });
+    view_ = new BrowseView(*model_, this);
+    view_->table()->setToolTip(setup_.listTip);
+    view_->table()->setStatusTip(setup_.listTip);
+    view_->setSortSettings(setup_.settingsFile, setup_.procedure, setup_.listControl);
+
+    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
+    const auto button = [this](const QIcon& icon, const QString& text, const QString& tip) {
+        auto* b = new QPushButton(icon, text, this);
+        b->setToolTip(tip);
+        b->setStatusTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+    selectAll_ = button(check, QStringLiteral("Select All"),
+                        QStringLiteral("Mark all the Records in the Browse List as Selected"));
+    deselectAll_ = button(clear, QStringLiteral("Deselect All"), QStringLiteral("Un-Mark all Records in the Browse List"));
+    selectOne_ = button(check, QStringLiteral("Select One"), QStringLiteral("Mark the Highlighted Record as Selected"));
+    deselectOne_ = button(clear, QStringLiteral("Deselect One"), setup_.deselectOneTip);
+    ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
+                 QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
+    cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), setup_.cancelTip);
+    count_ = new QLabel(this);
+
+    auto* ticksRow = new QHBoxLayout;
+    if (setup_.selectOneSecond) {
+        for (QPushButton* b : {selectAll_, selectOne_, deselectAll_, deselectOne_}) ticksRow->addWidget(b);
+    } else {
+        for (QPushButton* b : {selectAll_, deselectAll_, selectOne_, deselectOne_}) ticksRow->addWidget(b);
+    }
+    ticksRow->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(setup_.countLabel, this));
+    bottom->addWidget(count_);
+    bottom->addStretch(1);
+    bottom->addWidget(ok_);
+    bottom->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(ticksRow);
+    layout->addLayout(bottom);
+
+    connect(selectAll_, &QPushButton::clicked, this, &TickList::selectAll);
+    connect(deselectAll_, &QPushButton::clicked, this, &TickList::deselectAll);
+    connect(selectOne_, &QPushButton::clicked, this, &TickList::selectOne);
+    connect(deselectOne_, &QPushButton::clicked, this, &TickList::deselectOne);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(view_, &BrowseView::rowDoubleClicked, this, [this](int) { toggleHighlighted(); });
+
+    resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
+    if (!setup_.settingsFile.empty()) restoreWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
+    view_->restoreHeaderSort();
+    view_->setCurrentRow(0);
+    view_->table()->setFocus();
+    changed();
+}
+
+TickList::~TickList() = default;
+
+bool TickList::highlightedTickable(std::int64_t& rowid) const
+{
+    const int row = view_->currentRow();
+    if (row < 0) return false;
+    if (setup_.tickable && !setup_.tickable(*model_, row)) return false;
+    rowid = model_->rowid(row);
+    return true;
+}
+
+void TickList::changed()
+{
+    count_->setText(QString::number(ticks_.count()));
+    model_->redrawAll();
+    view_->table()->setFocus();
+}
+
+void TickList::toggleHighlighted()
+{
+    std::int64_t rowid = 0;
+    if (!highlightedTickable(rowid)) return;
+    ticks_.toggle(rowid);
+    changed();
+}
+
+void TickList::selectOne()
+{
+    std::int64_t rowid = 0;
+    if (!highlightedTickable(rowid)) return;
+    ticks_.tick(rowid);
+    changed();
+}
+
+void TickList::deselectOne()
+{
+    std::int64_t rowid = 0;
+    if (!highlightedTickable(rowid)) return;
+    ticks_.untick(rowid);
+    changed();
+}
+
+void TickList::selectAll()
+{
+    ticks_.tickAll(model_->allRowids());
+    changed();
+}
+
+void TickList::deselectAll()
+{
+    ticks_.clear();
+    changed();
+}
+
+void TickList::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        if (result == QDialog::Accepted) selection_ = ticks_.inPriorityOrder();
+        view_->saveHeaderSort();
+        if (!setup_.settingsFile.empty()) saveWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
+        table_.context().GLOBALRESPONSE = result == QDialog::Accepted ? 1 : 2;
+    }
+    QDialog::done(result);
+}
+
+}  // namespace vlk::ui

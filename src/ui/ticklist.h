@@ -1,0 +1,96 @@
+// The tick list: a modal list in which the user ticks any number of rows,
+// each ticked row numbered in the order it was ticked. OK hands the ticked
+// rows to the caller; Cancel and any other close hand over none.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/tickpriorities.h"
+#include "ui/browsemodel.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vlk::ui {
+
+class BrowseView;
+
+struct TickListSetup {
+    std::string procedure;                       // the settings section
+    QString caption;
+    QString listTip;
+    QString countLabel = QStringLiteral("Selected Records .:");
+    int tickColumn = -1;                         // list column that shows the tick
+    int priorityColumn = -1;                     // list column that shows the priority, blank when 0
+    // Select All, Select One, Deselect All, Deselect One rather than
+    // Select All, Deselect All, Select One, Deselect One.
+    bool selectOneSecond = false;
+    QString deselectOneTip = QStringLiteral("Un-Mark the the Selection of the Highligted record");
+    QString cancelTip = QStringLiteral("Cancel the Lookup Procedure and close the browse");
+    int widthDlu = 300;
+    int heightDlu = 300;
+    std::vector<BrowseCondition> conditions;
+    std::filesystem::path settingsFile;
+    int listControl = 1;
+    // Whether the one-row operations may act on a row (a blank code, a 0 number: no).
+    std::function<bool(const BrowseModel&, int row)> tickable;
+};
+
+class TickList : public QDialog {
+    Q_OBJECT
+public:
+    TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent = nullptr);
+    ~TickList() override;
+
+    BrowseView& browse() const { return *view_; }
+    BrowseModel& model() const { return *model_; }
+    const TickPriorities& ticks() const { return ticks_; }
+    int selectedCount() const { return ticks_.count(); }
+
+    // The tick operations, as the buttons and a double-click run them.
+    void toggleHighlighted();
+    void selectOne();
+    void deselectOne();
+    void selectAll();
+    void deselectAll();
+
+    // After OK: the ticked rows' rowids, first ticked first; empty otherwise.
+    const std::vector<std::int64_t>& selection() const { return selection_; }
+
+    QPushButton* selectAllButton() const { return selectAll_; }
+    QPushButton* deselectAllButton() const { return deselectAll_; }
+    QPushButton* selectOneButton() const { return selectOne_; }
+    QPushButton* deselectOneButton() const { return deselectOne_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QLabel* countLabel() const { return count_; }
+
+    void done(int result) override;
+
+private:
+    bool highlightedTickable(std::int64_t& rowid) const;
+    void changed();
+
+    TableManager& table_;
+    TickListSetup setup_;
+    TickPriorities ticks_;
+    std::vector<std::int64_t> selection_;
+    BrowseModel* model_ = nullptr;
+    BrowseView* view_ = nullptr;
+    QPushButton* selectAll_ = nullptr;
+    QPushButton* deselectAll_ = nullptr;
+    QPushButton* selectOne_ = nullptr;
+    QPushButton* deselectOne_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* count_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace vlk::ui

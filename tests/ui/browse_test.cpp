@@ -1,0 +1,413 @@
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
+#include "ui/ticklist.h"
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/inifile.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <set>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+// 20,000 rather than 100,000 keeps the test quick; the paging is the same
+// (bench_browse works on 100,000).
+constexpr int kAnimals = 20000;
+
+struct DataSet {
+    test::TempDir dir{"browse"};
+    std::unique_ptr<Database> db;
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<DataContext> ctx;
+
+    DataSet()
+    {
+        DatabasePaths paths;
+        paths.data = dir.path() / "data.db";
+        paths.program = dir.path() / "program.db";
+        std::string error;
+        db = openDataSet(paths, OpenMode::CreateData, &error);
+        if (!db) qFatal("data set: %s", error.c_str());
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+    std::filesystem::path settings() const { return dir.path() / "TWB_VLK_001.INI"; }
+
+    // Work table 9 rows of the window's own copy: code, description, number.
+    void addWork(const char* code, const char* desc, std::uint32_t number)
+    {
+        auto w = ctx->access<WRKTAB09>();
+        w->clear();
+        w.rec().GROUPCODE = code;
+        w.rec().GROUPDESC = desc;
+        w.rec().STRSORT = desc;
+        w.rec().GROUPNUMB = number;
+        QCOMPARE(w->insert(), 0);
+    }
+};
+
+// Many animals, quickly: one transaction, one prepared insert.
+void addAnimals(Database& db, int count)
+{
+    QCOMPARE(db.begin(), 0);
+    sqlite3_stmt* st = db.prepare("INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, NAME) VALUES (?, 1, ?, ?)");
+    QVERIFY(st);
+    char iden[32];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(iden, sizeof iden, "ID%07d", i);
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_text(st, 2, iden, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, i % 2 ? "Ewe" : "Ram", -1, SQLITE_STATIC);
+        QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_reset(st);
+    QCOMPARE(db.commit(), 0);
+}
+
+std::int64_t intAt(const BrowseModel& m, int row, int queue)
+{
+    return std::get<std::int64_t>(m.value(row, queue));
+}
+
+BrowseSpec animalSpec()
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse("[40R(2)|M~Number~@n9@60L(2)|M~Ident~@s14@]|M~Animal~80L(2)|M~Name~@s65@");
+    spec.queue = {BrowseField(ADAMD::ANIMNUMB), BrowseField(ADAMD::IDENNUMB), BrowseField(ADAMD::NAME)};
+    spec.orders = {BrowseOrder{"Number", ADAMD::ANIMNUMBK}, BrowseOrder{"Ident", ADAMD::IDENNUMBK}};
+    return spec;
+}
+
+BrowseSpec workSpec()
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse("[30L(2)|M~Code~@s8@200L(2)|M~Description~@s68@]|M~System~30R(2)|M~Priority~12C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
+                  BrowseField::supplied(), BrowseField(WRK9::GROUPNUMB)};
+    spec.orders = {BrowseOrder{"Code", WRK9::GROUPCODEK}, BrowseOrder{"Description", WRK9::GROUPDESCK}};
+    return spec;
+}
+
+BrowseSpec codeSpec()
+{
+    BrowseSpec spec;
+    spec.format =
+        ListFormat::parse("[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)");
+    spec.queue = {BrowseField(GDSCD::SYSCODE), BrowseField(GDSCD::SCDESCRIP), BrowseField(GDSCD::SCNUMBER)};
+    spec.orders = {BrowseOrder{"Code", GDSCD::CATEGORYBREEDSYSCODEK, LocatorKind::Incremental, GDSCD::SYSCODE.index},
+                   BrowseOrder{"Description", GDSCD::CATEGORYBREEDSCDESCRIPK, LocatorKind::Incremental,
+                               GDSCD::SCDESCRIP.index}};
+    return spec;
+}
+
+void addCode(DataContext& ctx, std::uint16_t number, const char* category, const char* code, const char* desc)
+{
+    auto c = ctx.access<GDATA02A>();
+    c->clear();
+    c.rec().SCNUMBER = number;
+    c.rec().CATEGORY = category;
+    c.rec().BRDCODE = "000";
+    c.rec().SYSCODE = code;
+    c.rec().SCDESCRIP = desc;
+    QCOMPARE(c->insert(), 0);
+}
+
+}  // namespace
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aLargeTableIsReadInPagesAlongTheKey()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, kAnimals);
+        auto& animals = ds.ctx->manager(ADATA01A_decl);
+        BrowseModel model(animals, animalSpec());
+        BrowseView view(model);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(model.rowsRead() <= 3 * model.pageSize());
+        QCOMPARE(intAt(model, 0, 0), 1);
+
+        // To the end and back up: keyed queries, in order, a few pages read.
+        view.table()->setFocus();
+        QTest::keyClick(view.table(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(intAt(model, view.currentRow(), 0), kAnimals);
+        const int held = model.rowCount();
+        QCOMPARE(model.fetchBefore(), model.pageSize());
+        QCOMPARE(model.rowCount(), held + model.pageSize());
+        for (int r = 1; r < model.rowCount(); ++r) QCOMPARE(intAt(model, r, 0), intAt(model, r - 1, 0) + 1);
+        QTest::keyClick(view.table(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(intAt(model, view.currentRow(), 0), 1);
+        QVERIFY2(model.rowsRead() < 8 * model.pageSize(), qPrintable(QString::number(model.rowsRead())));
+
+        // A locate on the text key: one place, the rows around it.
+        view.setTab(1);
+        const std::int64_t before = model.rowsRead();
+        QVERIFY(view.locate("id0014321"));
+        QCOMPARE(std::get<std::string>(model.value(view.currentRow(), 1)), std::string("ID0014321"));
+        QVERIFY(model.rowsRead() - before <= 2 * model.pageSize());
+        QVERIFY(!view.locate("ZZ"));   // nothing at or after it: the list stays
+        QCOMPARE(std::get<std::string>(model.value(view.currentRow(), 1)), std::string("ID0014321"));
+
+        // Refresh keeps the record; shown through the column's picture.
+        view.refresh();
+        QCOMPARE(model.text(view.currentRow(), 1), QString("ID0014321"));
+        QCOMPARE(model.text(view.currentRow(), 0), QString("14,321"));
+    }
+
+    void pagesAlongADescendingKeyHoldEveryRowOnce()
+    {
+        DataSet ds;
+        for (const char* d : {"b", "a", "c", "b", "a", "b", "c"}) ds.addWork("X", d, 1);
+        BrowseSpec spec = workSpec();
+        spec.orders = {BrowseOrder{"Sort", WRK9::STRSORTDK}};
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), spec);
+        model.setPageSize(2);
+        model.toFirst();
+        while (model.canFetchMore({})) model.fetchMore({});
+        QStringList seen;
+        std::set<std::int64_t> ids;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            seen << model.text(r, 1);
+            ids.insert(model.rowid(r));
+        }
+        QCOMPARE(seen, QStringList({"c", "c", "b", "b", "b", "a", "a"}));
+        QCOMPARE(ids.size(), std::size_t{7});
+        model.toLast();
+        while (model.canFetchBefore()) model.fetchBefore();
+        QCOMPARE(model.rowCount(), 7);
+        QCOMPARE(model.text(0, 1), QString("c"));
+    }
+
+    void locatorsFindTheFirstRowAtOrAfterIgnoringCase()
+    {
+        DataSet ds;
+        for (const char* c : {"AC", "AA", "AB", "BA"}) ds.addWork(c, c, 1);
+        BrowseModel model(ds.ctx->manager(WRKTAB09_decl), workSpec());
+        BrowseView view(model);
+        view.show();
+        view.table()->setFocus();
+        QTest::keyClicks(view.table(), "ab");   // incremental
+        QCOMPARE(view.searchText(), QString("ab"));
+        QCOMPARE(model.text(view.currentRow(), 0), QString("AB"));
+        QTest::keyClick(view.table(), Qt::Key_Backspace);
+        QCOMPARE(model.text(view.currentRow(), 0), QString("AA"));
+        QVERIFY(view.locate("AAZ"));
+        QCOMPARE(model.text(view.currentRow(), 0), QString("AB"));
+
+        BrowseSpec step = workSpec();
+        step.orders.front().locator = LocatorKind::Step;
+        BrowseModel stepModel(ds.ctx->manager(WRKTAB09_decl), step);
+        BrowseView stepView(stepModel);
+        stepView.show();
+        stepView.table()->setFocus();
+        QTest::keyClick(stepView.table(), 'a');   // AA is current and begins with a: the next one
+        QCOMPARE(stepModel.text(stepView.currentRow(), 0), QString("AB"));
+        QTest::keyClick(stepView.table(), 'b');
+        QCOMPARE(stepModel.text(stepView.currentRow(), 0), QString("BA"));
+        QTest::keyClick(stepView.table(), 'z');   // none: stays
+        QCOMPARE(stepModel.text(stepView.currentRow(), 0), QString("BA"));
+
+        BrowseSpec entry = workSpec();
+        entry.orders.front().locator = LocatorKind::Entry;
+        BrowseModel entryModel(ds.ctx->manager(WRKTAB09_decl), entry);
+        BrowseView entryView(entryModel);
+        entryView.show();
+        QVERIFY(entryView.locatorEntry()->isVisible());
+        entryView.locatorEntry()->setText("ac");
+        QTest::keyClick(entryView.locatorEntry(), Qt::Key_Return);
+        QCOMPARE(entryModel.text(entryView.currentRow(), 0), QString("AC"));
+    }
+
+    void aLookupReturnsTheChosenCodeOrLeavesTheBufferAsItWas()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "CCC", "Third");
+        addCode(*ds.ctx, 9002, "XTST", "AAA", "First");
+        addCode(*ds.ctx, 9003, "XTST", "BBB", "Second");
+        addCode(*ds.ctx, 9004, "XOTH", "AAB", "Other category");
+        auto codes = ds.ctx->access<GDATA02A>();
+        LookupSetup setup;
+        setup.procedure = "SelSystemCode";
+        setup.caption = "Test Codes";
+        setup.settingsFile = ds.settings();
+        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST")),
+                            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
+
+        codes->clear();
+        codes.rec().SYSCODE = "ZZZ";
+        ds.ctx->GLOBALREQUEST = 4;
+        {
+            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            QCOMPARE(ds.ctx->GLOBALREQUEST, std::uint8_t{0});
+            QCOMPARE(lookup.selectButton()->text(), QString("&Select"));
+            QCOMPARE(lookup.model().rowCount(), 3);
+            lookup.show();
+            lookup.browse().table()->setFocus();
+            QTest::keyClicks(lookup.browse().table(), "bb");
+            QTest::keyClick(lookup.browse().table(), Qt::Key_Return);   // the default button
+            QVERIFY(lookup.completed());
+        }
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{9003});
+        QCOMPARE(std::string(codes.rec().SCDESCRIP), std::string("Second"));
+
+        codes.rec().SYSCODE = "ZZZ";
+        codes.rec().SCNUMBER = 7;
+        ds.ctx->GLOBALREQUEST = 4;
+        {
+            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            lookup.show();
+            lookup.browse().setCurrentRow(2);
+            lookup.cancelButton()->click();
+        }
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(std::string(codes.rec().SYSCODE), std::string("ZZZ"));
+        QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{7});
+
+        // Nothing to choose: Select stays off, Enter and double-click do not close.
+        setup.conditions.front().value = std::string("NONE");
+        ds.ctx->GLOBALREQUEST = 4;
+        LookupWindow empty(codes.manager(), codeSpec(), setup);
+        empty.show();
+        QVERIFY(!empty.selectButton()->isEnabled());
+        empty.selectHighlighted();
+        QVERIFY(empty.isVisible());
+        empty.reject();
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+    }
+
+    void aHeaderSortIsKeptForTheNextOpening()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
+        addCode(*ds.ctx, 9002, "XTST", "BBB", "Alpha");
+        addCode(*ds.ctx, 9003, "XTST", "CCC", "Mike");
+        LookupSetup setup;
+        setup.procedure = "SelSystemCode";
+        setup.settingsFile = ds.settings();
+        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        auto& codes = ds.ctx->manager(GDATA02A_decl);
+        {
+            LookupWindow lookup(codes, codeSpec(), setup);
+            lookup.show();
+            QCOMPARE(lookup.model().text(0, 0), QString("AAA"));
+            lookup.browse().sortByColumn(1, Qt::DescendingOrder);
+            QCOMPARE(lookup.model().text(0, 1), QString("Zulu"));
+            QCOMPARE(lookup.model().text(1, 1), QString("Mike"));
+            QCOMPARE(lookup.model().data(lookup.model().index(0, 1), Qt::BackgroundRole).value<QColor>(),
+                     QColor(255, 255, 192));
+            QCOMPARE(lookup.model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+                     QColor(192, 255, 255));
+            // The header sort's locator searches the clicked column.
+            QVERIFY(lookup.browse().locate("m"));
+            QCOMPARE(lookup.model().text(lookup.browse().currentRow(), 1), QString("Alpha"));
+            lookup.reject();
+        }
+        QCOMPARE(QString::fromStdString(readIniEntry(ds.settings(), "SelSystemCode", "SortHeader_1")), QString("-2"));
+        {
+            LookupWindow lookup(codes, codeSpec(), setup);
+            QCOMPARE(lookup.model().headerSortColumn(), 1);
+            QCOMPARE(lookup.model().headerSortDirection(), Qt::DescendingOrder);
+            QCOMPARE(lookup.model().text(0, 1), QString("Zulu"));
+            lookup.browse().setTab(1);   // another tab drops it
+            QCOMPARE(lookup.model().headerSortColumn(), -1);
+            QCOMPARE(lookup.model().text(0, 1), QString("Alpha"));
+            lookup.reject();
+        }
+        LookupWindow again(codes, codeSpec(), setup);
+        QCOMPARE(again.model().headerSortColumn(), -1);
+    }
+
+    void aTickListNumbersTheRowsInTheOrderTicked()
+    {
+        DataSet ds;
+        ds.addWork("A", "Code A", 1);
+        ds.addWork("B", "Code B", 2);
+        ds.addWork("C", "Code C", 3);
+        ds.addWork("", "No code", 0);
+        TickListSetup setup;
+        setup.priorityColumn = 2;
+        setup.tickColumn = 3;
+        setup.tickable = [](const BrowseModel& m, int row) { return !m.text(row, 0).isEmpty(); };
+        auto& work = ds.ctx->manager(WRKTAB09_decl);
+        TickList ticks(work, workSpec(), setup);
+        ticks.show();
+        BrowseModel& m = ticks.model();
+        const auto rowOf = [&](const QString& code) {
+            for (int r = 0; r < m.rowCount(); ++r)
+                if (m.text(r, 0) == code) return r;
+            return -1;
+        };
+        const auto priority = [&](const QString& code) {
+            return m.data(m.index(rowOf(code), 2)).toString();
+        };
+        for (const char* code : {"C", "A", "B"}) {
+            const int row = rowOf(code);
+            ticks.browse().setCurrentRow(row);
+            const QPoint at = ticks.browse().table()->visualRect(m.index(row, 0)).center();
+            QTest::mouseClick(ticks.browse().table()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(ticks.browse().table()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(priority("C"), QString("1"));
+        QCOMPARE(priority("A"), QString("2"));
+        QCOMPARE(priority("B"), QString("3"));
+        QCOMPARE(ticks.countLabel()->text(), QString("3"));
+        QVERIFY(!m.data(m.index(rowOf("A"), 3), Qt::DecorationRole).isNull());
+
+        ticks.browse().setCurrentRow(rowOf("A"));
+        ticks.deselectOneButton()->click();
+        QCOMPARE(priority("A"), QString());
+        QCOMPARE(priority("C"), QString("1"));
+        QCOMPARE(priority("B"), QString("2"));
+        ticks.browse().setCurrentRow(rowOf(""));   // no code: no tick
+        ticks.selectOneButton()->click();
+        QCOMPARE(ticks.selectedCount(), 2);
+
+        ticks.deselectAllButton()->click();
+        QCOMPARE(ticks.countLabel()->text(), QString("0"));
+        ticks.browse().setCurrentRow(rowOf("C"));
+        ticks.selectOneButton()->click();
+        ticks.selectAllButton()->click();   // every row, numbered on in the order they were added
+        QCOMPARE(priority("C"), QString("4"));
+        QCOMPARE(priority("A"), QString("2"));
+        ticks.browse().setCurrentRow(rowOf("B"));
+        ticks.deselectOneButton()->click();
+        ticks.okButton()->click();
+        QCOMPARE(ticks.selection().size(), std::size_t{3});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+
+        TickList cancelled(work, workSpec(), setup);
+        cancelled.selectAll();
+        cancelled.cancelButton()->click();
+        QVERIFY(cancelled.selection().empty());
+    }
+};
+
+QTEST_MAIN(BrowseTest)
+#include "browse_test.moc"
