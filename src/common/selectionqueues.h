@@ -1,0 +1,50 @@
+// The checks and packers over the global selection queues that the
+// multiple-selection windows fill (GQU.PGRP, FGRP, WISA, BGRP with SBGRP).
+//
+// The checks answer, for one animal at a time, whether its group or code is
+// among the selection; batch updates, analyses, compiles and the multi-animal
+// selection call them inside their loops. An empty queue makes every check
+// give 0: what an empty selection means is the caller's rule (see
+// passesGroupSelection). The packers turn a selection into the short text that
+// report headings print.
+//
+// None of them changes a queue: another window, or the caller's own loop, may
+// be reading it, so membership is tested without reordering the entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::common {
+
+std::uint8_t CheckProductionGroup(std::uint32_t group);
+std::uint8_t CheckFeedingGroup(std::uint32_t group);
+std::uint8_t CheckWhereIsAnimalGroup(std::uint16_t code);
+// 1 when the group is selected and the animal is listed in one of the group's
+// selected sub-groups: as a ewe for gender code "001", as a sire for "002";
+// any other gender is never found. A gender number without a system code ends
+// the procedure (GetExtSystemCodeData).
+std::uint8_t CheckBreedingGroup(DataContext& ctx, std::uint32_t group, std::uint32_t animal, std::uint16_t gender);
+
+// At most 90 characters: the codes in queue order joined by "," (trailing
+// blanks removed, groups that no longer exist left out), or "<n> Groups" when
+// the queue holds more entries than a heading can list (6 breeding groups,
+// 10 of the others). An empty queue gives "".
+std::string PackSelBreedGroupCodes(DataContext& ctx);
+std::string PackSelProdGroupCodes(DataContext& ctx);
+std::string PackSelFeedGroupCodes(DataContext& ctx);
+std::string PackSelWisAnimalCodes(DataContext& ctx);
+
+// The rule every caller puts round a check while its group criterion is
+// switched on: with entries in the queue the check decides; with none only an
+// animal without a group (field 0) passes.
+inline bool passesGroupSelection(bool queueEmpty, std::uint32_t animalsGroup, std::uint8_t check)
+{
+    return queueEmpty ? animalsGroup == 0 : check == 1;
+}
+
+}  // namespace vlk::common
