@@ -132,6 +132,12 @@ private:
         } else if (c == '*') {
             col.colours = true;
             ++i_;
+        } else if (u == 'E' && i_ + 1 < s_.size() && s_[i_ + 1] == '(') {
+            // Fixed cell colours: the column is coloured; the colours are the list's business.
+            const std::size_t close = s_.find(')', i_);
+            if (close == std::string_view::npos) fail("an unclosed colour list");
+            col.colours = true;
+            i_ = close + 1;
         } else if (u == 'Y' || u == 'I' || u == 'T' || u == 'P') {
             (u == 'Y' ? col.style : u == 'I' ? col.icon : u == 'T' ? col.tree : col.tip) = true;
             ++i_;

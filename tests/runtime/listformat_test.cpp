@@ -96,6 +96,13 @@ TEST(ListFormatTest, FieldNumbersAndIcons)
     EXPECT_EQ(f.columns[1].fieldNumber, 4);
     EXPECT_TRUE(f.columns[1].icon);
     EXPECT_EQ(f.columnFields(), (std::vector<int>{0, 3}));
+
+    // Fixed cell colours mark the column as coloured and leave the next column intact.
+    const ListFormat c = ListFormat::parse("12L(2)|MI~PD~C(0)@n3@E(,,0FFFFFFH,0FFFFFFH)30L(2)|M~PD Opr~C(0)@s6@");
+    ASSERT_EQ(c.columns.size(), 2u);
+    EXPECT_TRUE(c.columns[0].colours);
+    EXPECT_EQ(c.columns[1].header, "PD Opr");
+    EXPECT_THROW(ListFormat::parse("12L~PD~E(,,0FFH"), ListFormatError);
 }
 
 TEST(ListFormatTest, RefusesWhatIsNotTheNotation)

@@ -1,0 +1,214 @@
+#include "common/ui/codelookups.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "common/categorytitles.h"
+#include "common/ui/lookupdefinition.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA01B.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA05A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+using ui::BrowseCondition;
+using ui::BrowseOrder;
+using ui::Compare;
+using ui::LocatorKind;
+
+namespace {
+
+QString userCodeCaption(std::string_view category)
+{
+    static const std::pair<const char*, const char*> captions[] = {
+        {"ATT", "Select a User Attention Code"},
+        {"BLK", "Select a Animal Black Mark Code"},
+        {"CIR", "Select a Mortality Reason - Circulatory System"},
+        {"CLS", "Select an Ovary - Corpus Luteam Status Code"},
+        {"DIG", "Select a Mortality Reason - Digestive System"},
+        {"EAE", "Select a Mortality Reason - Eye and Ear"},
+        {"END", "Select a Mortality Reason - Endocrine System"},
+        {"FOL", "Select an Ovary - Follicle Status Code"},
+        {"GEN", "Select a Mortality Reason - Generalized Conditions"},
+        {"IMM", "Select a Mortality Reason - Immune System"},
+        {"ITG", "Select a Mortality Reason - Integumentary System"},
+        {"MET", "Select a Mortality Reason - Metabolic Disorders"},
+        {"MUS", "Select a Mortality Reason - Musculoskeletal System"},
+        {"NER", "Select a Mortality Reason - Nervous System"},
+        {"OVA", "Select an Ovary Status Code"},
+        {"REP", "Select a Mortality Reason - Reproductive System"},
+        {"RES", "Select a Mortality Reason - Respiratory System"},
+        {"URN", "Select a Mortality Reason - Urinary System"},
+        {"UTS", "Select an Uterus Status Code"},
+        {"WIA", "Select a Where-is-Animal Code"},
+    };
+    const std::string_view code = clip(category);
+    for (const auto& [c, caption] : captions)
+        if (code == c) return QString::fromLatin1(caption);
+    return QStringLiteral("Unknown User Code Category: ") + QString::fromStdString(std::string(code));
+}
+
+}  // namespace
+
+bool SelSystemCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GDATA02A_decl;
+    def.procedure = "SelSystemCode";
+    def.caption = QString::fromStdString(GETSYSTEMCODECATDESCRIPTION(currentLookupContext().category));
+    def.listTip = QStringLiteral("Browsing System Code Records");
+    def.format = "[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)";
+    def.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY, GDSCD::BRDCODE};
+    // The locators search the tab's code or description: the category the key
+    // starts with is held by the filter, so searching it would go nowhere.
+    def.orders = {BrowseOrder{QStringLiteral("Code"), GDSCD::CATEGORYBREEDSYSCODEK},
+                  BrowseOrder{QStringLiteral("Description"), GDSCD::CATEGORYBREEDSCDESCRIPK}};
+    def.conditions = [](const ui::LookupContext& c, TableManager&) {
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A_decl, GDSCD::CATEGORY, c.category)),
+            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A_decl, GDSCD::BRDCODE, c.breed))};
+    };
+    return runLookup(ctx, def, parent);
+}
+
+bool SelUserCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GUSER01A_decl;
+    def.procedure = "SelUserCode";
+    def.caption = userCodeCaption(std::string_view(currentLookupContext().category).substr(0, 3));
+    def.listTip = QStringLiteral("Browsing User Code Records");
+    def.format = "[22C|FM~Code~@s3@272L(2)|FM~Description~L(98)@s68@]|FM~User Defined Code~L(104)";
+    def.queue = {GUUCD::USERCODE, GUUCD::UCDESCRIP, GUUCD::UCNUMBER, GUUCD::CATEGORY};
+    // The Description tab lists by description, as its name says.
+    def.orders = {BrowseOrder{QStringLiteral("Code"), GUUCD::CATEGORYUSERCODEK},
+                  BrowseOrder{QStringLiteral("Description"), GUUCD::CATEGORYUCDESCRIPK}};
+    def.conditions = [](const ui::LookupContext& c, TableManager&) {
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GUUCD::CATEGORY, Compare::Equal, storedText(GUSER01A_decl, GUUCD::CATEGORY, c.category))};
+    };
+    return runLookup(ctx, def, parent);
+}
+
+bool SelBreedCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GDATA01A_decl;
+    def.procedure = "SelBreedCode";
+    def.caption = QStringLiteral("Select a Breed Code record");
+    def.listTip = QStringLiteral("Browsing Breed Code Records");
+    def.widthDlu = 270;
+    def.format = "[25L(2)|M~SA~C(0)@s3@25L(2)|M~ICAR~C(0)@s3@]|M~Breed Code~165L(2)|M~Breed Name~C(0)@s50@"
+                 "[12L(2)|M~Code~@s3@]|M~Specie~L";
+    def.queue = {GDBRD::BRDCODE, GDBRD::ICARBRDCODE, GDBRD::BREEDNAME, GDBRD::SPECIECODE};
+    def.orders = {BrowseOrder{QStringLiteral("Breed Code"), GDBRD::BRDCODEK},
+                  BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK},
+                  BrowseOrder{QStringLiteral("Specie"), GDBRD::SPECIECODEK}};
+    return runLookup(ctx, def, parent);
+}
+
+bool SelICARBreedCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GDATA01A_decl;
+    def.procedure = "SelICARBreedCode";
+    def.caption = QStringLiteral("Select an ICAR Breed Code record");
+    def.listTip = QStringLiteral("Browsing Breed Code Records");
+    def.widthDlu = 260;
+    def.heightDlu = 215;
+    def.format = "[20L(2)|M~ICAR~C(0)@s3@20L(2)|M~SA~C(0)@s3@](39)|M~Breed Code~165L(2)|M~Breed Name~C(0)@s50@"
+                 "[12L(2)|M~Code~@s3@]|M~Specie~L";
+    def.queue = {GDBRD::ICARBRDCODE, GDBRD::BRDCODE, GDBRD::BREEDNAME, GDBRD::SPECIECODE};
+    def.orders = {BrowseOrder{QStringLiteral("Breed Code"), GDBRD::ICARBRDCODEK},
+                  BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK}};
+    return runLookup(ctx, def, parent);
+}
+
+bool SelGS1SpecieCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &ZGDATA01B_decl;
+    def.procedure = "SelGS1SpecieCode";
+    def.caption = QStringLiteral("Select a GS1 Specie Code Record");
+    def.widthDlu = 185;
+    def.heightDlu = 280;
+    def.format = "[22C|FM~Code~@s1@180L(2)|FM~Description~@s45@]|FM~Specie~";
+    def.queue = {GDSPCZ::GS1SPECDE, GDSPCZ::SPECDEDESC};
+    def.orders = {BrowseOrder{QStringLiteral("Code"), GDSPCZ::GS1SPECDEK},
+                  BrowseOrder{QStringLiteral("Description"), GDSPCZ::SPECDEDESCK}};
+    return runLookup(ctx, def, parent);
+}
+
+bool SelDispensaryItem(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GUSER02B_decl;
+    def.procedure = "SelDispensaryItem";
+    def.caption = QStringLiteral("Select a Dispensary Item");
+    def.listTip = QStringLiteral("Browsing Dispensary Items");
+    def.widthDlu = 400;
+    def.heightDlu = 280;
+    def.format = "[35L(2)|M~Code~C(0)@s6@]|M~Item~[180L(2)|M~Description~C(0)S(200)@s68@]|~Dispensary Item~"
+                 "[52R(2)|M~Units~C(0)@n-10.1@](37)|M~Stock~[24R(2)|M~Dosage~C(0)@n8.1@](29)|M~Deafult~"
+                 "[25L(2)|M~Meat~C(0)@n6@]|M~WD~[13C|M~RU~@s1@25R(2)|M~Rp Int~L(2)@n6@24L(2)|M~No Rep~@n6@]"
+                 "|M~Follow-Up Treatments~L(1)";
+    def.queue = {GUDID::DPENCODE, GUDID::DPENDESC,  GUDID::DPENUNITS, GUDID::DOSAGE,  GUDID::MEATWDRAW,
+                 GUDID::REPUNITS, GUDID::REPINTER, GUDID::NOREPEATS, GUDID::DPENNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("Dispe&nsary Item"), GUDID::DPENCODEK},
+                  BrowseOrder{QStringLiteral("Ite&m Description"), GUDID::DPENDESCK}};
+    // The remarks of the highlighted item, read from the table as it is now.
+    def.dress = [](ui::LookupWindow& w, DataContext& c) {
+        auto* prompt = new QLabel(QStringLiteral("Remarks .:"), &w);
+        auto* remarks = new QPlainTextEdit(&w);
+        remarks->setObjectName(QStringLiteral("remarks"));
+        remarks->setReadOnly(true);
+        remarks->setToolTip(QStringLiteral("Any remarks related to the dispensary item"));
+        remarks->setMaximumHeight(w.browse().dluY(60));
+        if (auto* layout = qobject_cast<QVBoxLayout*>(w.layout())) {
+            layout->insertWidget(1, prompt);
+            layout->insertWidget(2, remarks);
+        }
+        TableManager* items = &c.manager(GUSER02B_decl);
+        ui::BrowseView* view = &w.browse();
+        auto show = [items, view, remarks](int) {
+            GUDID::Record rec;
+            const std::int64_t rowid = view->currentRowid();
+            remarks->setPlainText(rowid != 0 && items->readStored(rowid, &rec) == 0
+                                      ? QString::fromStdString(std::string(clip(rec.Remarks)))
+                                      : QString());
+        };
+        QObject::connect(view, &ui::BrowseView::currentRowChanged, remarks, show);
+        show(0);
+    };
+    return runLookup(ctx, def, parent);
+}
+
+bool SelBodyPart(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GDATA05A_decl;
+    def.procedure = "SelBodyPart";
+    def.caption = QStringLiteral("Browse the Body Part records");
+    def.listTip = QStringLiteral("Browsing Body Part Records");
+    def.widthDlu = 260;
+    def.heightDlu = 230;
+    def.format = "70L(2)|M~Body Part~C(0)@s16@272L(2)|M~Body Part Description~@s68@";
+    def.queue = {GDLSS::PRTWIDTH, GDLSS::UDRWIDTH};
+    def.orders = {BrowseOrder{QStringLiteral("&Body Part"), KeyId{-1}, LocatorKind::None},
+                  BrowseOrder{QStringLiteral("Body Part &Description"), KeyId{-1}, LocatorKind::None}};
+    return runLookup(ctx, def, parent);
+}
+
+}  // namespace vlk::common
