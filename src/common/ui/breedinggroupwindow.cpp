@@ -1,0 +1,322 @@
+#include "common/ui/breedinggroupwindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/breedinggroupticks.h"
+#include "common/errorhandler.h"
+#include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/WRKTAB05.h"
+#include "dictionary/generated/WRKTAB06.h"
+#include "dictionary/library.h"
+#include "runtime/datacontext.h"
+#include "runtime/inifile.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/focushighlight.h"
+#include "ui/windowplacement.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+using ui::BrowseField;
+using ui::BrowseOrder;
+using ui::BrowseSpec;
+
+namespace {
+
+constexpr std::string_view kProcedure = "SelMultipleBreedingGroups";
+constexpr int kSelectRequest = 4;
+
+// Queue positions of the carried fields.
+constexpr int kGroupNumber = 5;
+constexpr int kGroupTick = 6;
+constexpr int kSubGroupOwner = 3;
+constexpr int kSubGroupNumber = 4;
+constexpr int kSubGroupTick = 5;
+
+std::int64_t numberAt(const ui::BrowseModel& m, int row, int queueIndex)
+{
+    if (row < 0 || row >= m.rowCount()) return 0;
+    const SqlValue v = m.value(row, queueIndex);
+    const auto* n = std::get_if<std::int64_t>(&v);
+    return n ? *n : 0;
+}
+
+BrowseSpec groupSpec()
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(
+        "[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Breeding Group~"
+        "[44C|M~Start~@d6@44C|M~End~@d6@]|M~Group Dates~14C|M~Sel~");
+    spec.queue = {BrowseField(WRK5::BGRP_CODE), BrowseField(WRK5::BGRP_DESC), BrowseField(WRK5::STRDATE),
+                  BrowseField(WRK5::ENDDATE),   BrowseField::supplied(),      BrowseField(WRK5::BGRP_NUMB),
+                  BrowseField(WRK5::SELECTED)};
+    spec.orders = {BrowseOrder{"Group Code", WRK5::BGRP_CODEK},
+                   BrowseOrder{"Breeding Group Description", WRK5::BGRP_DESCK}};
+    return spec;
+}
+
+BrowseSpec subGroupSpec()
+{
+    BrowseSpec spec;
+    spec.format =
+        ListFormat::parse("[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Sub-Breeding Groups~14C|M~Sel~");
+    spec.queue = {BrowseField(WRK6::SUBGRPCDE), BrowseField(WRK6::SUBGRPDESC), BrowseField::supplied(),
+                  BrowseField(WRK6::BGRP_NUMB), BrowseField(WRK6::SUBGRPNUM), BrowseField(WRK6::SELECTED)};
+    spec.orders = {BrowseOrder{"Sub-Groups", WRK6::SUBGRPCDEK}};
+    return spec;
+}
+
+}  // namespace
+
+BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& caption, std::uint8_t request,
+                                             QWidget* parent)
+    : QDialog(parent), ctx_(ctx), request_(request)
+{
+    ctx_.GLOBALREQUEST = 0;
+    ctx_.GLOBALRESPONSE = 0;
+    if (const IniFile* ini = currentSettingsFile()) settingsFile_ = ini->path();
+    setWindowTitle(caption);
+
+    const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const auto tickCells = [tick](ui::BrowseModel* m, int tickColumn, int tickField) {
+        m->setCellProvider([m, tick, tickColumn, tickField](int row, int column, int role) -> std::optional<QVariant> {
+            if (column != tickColumn) return std::nullopt;
+            if (role == Qt::DecorationRole && numberAt(*m, row, tickField) == 1) return QVariant(tick);
+            if (role == Qt::DisplayRole) return QVariant(QString());
+            if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
+            return std::nullopt;
+        });
+    };
+    groupModel_ = new ui::BrowseModel(ctx_.manager(WRKTAB05::decl()), groupSpec(), this);
+    tickCells(groupModel_, 4, kGroupTick);
+    subModel_ = new ui::BrowseModel(ctx_.manager(WRKTAB06::decl()), subGroupSpec(), this);
+    subModel_->setConditions({ui::BrowseCondition(WRK6::TABNUMB, ui::Compare::Equal, SqlValue(std::int64_t{0}))});
+    tickCells(subModel_, 2, kSubGroupTick);
+
+    groupView_ = new ui::BrowseView(*groupModel_, this);
+    groupView_->setSortSettings(settingsFile_, std::string(kProcedure), 1);
+    subView_ = new ui::BrowseView(*subModel_, this);
+    subView_->setSortSettings(settingsFile_, std::string(kProcedure), 2);
+    subView_->tabs()->hide();
+
+    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
+    const auto button = [this](const QIcon& icon, const QString& text, const QString& tip) {
+        auto* b = new QPushButton(icon, text, this);
+        b->setToolTip(tip);
+        b->setStatusTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+    const auto tickButtons = [&](QPushButton* (&into)[4]) {
+        into[0] = button(check, QStringLiteral("Select All"),
+                         QStringLiteral("Mark all the Records in the Browse List as Selected"));
+        into[1] = button(clear, QStringLiteral("Deselect All"), QStringLiteral("Un-Mark all Records in the Browse List"));
+        into[2] = button(check, QStringLiteral("Select One"), QStringLiteral("Mark the Highlighted Record as Selected"));
+        into[3] = button(clear, QStringLiteral("Deselect One"),
+                         QStringLiteral("Un-Mark the the Selection of the Highligted record"));
+    };
+    tickButtons(groupButtons_);
+    tickButtons(subButtons_);
+    ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
+                 QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
+    cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
+                     QStringLiteral("Cancel the Lookup Procedure and close the browse"));
+    groupCount_ = new QLabel(this);
+    subCount_ = new QLabel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    const auto listBlock = [&](ui::BrowseView* view, QPushButton* (&buttons)[4], const QString& label, QLabel* count) {
+        layout->addWidget(view, 1);
+        auto* row = new QHBoxLayout;
+        for (QPushButton* b : buttons) row->addWidget(b);
+        row->addStretch(1);
+        row->addWidget(new QLabel(label, this));
+        row->addWidget(count);
+        layout->addLayout(row);
+    };
+    listBlock(groupView_, groupButtons_, QStringLiteral("Selected Group Records .:"), groupCount_);
+    listBlock(subView_, subButtons_, QStringLiteral("Selected Sub-Group Records .:"), subCount_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(ok_);
+    bottom->addWidget(cancel_);
+    layout->addLayout(bottom);
+
+    connect(groupButtons_[0], &QPushButton::clicked, this, &BreedingGroupTickList::selectAllGroups);
+    connect(groupButtons_[1], &QPushButton::clicked, this, &BreedingGroupTickList::deselectAllGroups);
+    connect(groupButtons_[2], &QPushButton::clicked, this, &BreedingGroupTickList::selectGroup);
+    connect(groupButtons_[3], &QPushButton::clicked, this, &BreedingGroupTickList::deselectGroup);
+    connect(subButtons_[0], &QPushButton::clicked, this, &BreedingGroupTickList::selectAllSubGroups);
+    connect(subButtons_[1], &QPushButton::clicked, this, &BreedingGroupTickList::deselectAllSubGroups);
+    connect(subButtons_[2], &QPushButton::clicked, this, &BreedingGroupTickList::selectSubGroup);
+    connect(subButtons_[3], &QPushButton::clicked, this, &BreedingGroupTickList::deselectSubGroup);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(groupView_, &ui::BrowseView::rowDoubleClicked, this, [this](int) { toggleGroup(); });
+    connect(subView_, &ui::BrowseView::rowDoubleClicked, this, [this](int) { toggleSubGroup(); });
+    connect(groupView_, &ui::BrowseView::currentRowChanged, this, &BreedingGroupTickList::showGroup);
+
+    resize(groupView_->dluX(420), groupView_->dluY(320));
+    if (!settingsFile_.empty()) ui::restoreWindowPlacement(*this, settingsFile_, kProcedure);
+    groupView_->restoreHeaderSort();
+    groupView_->setCurrentRow(0);
+    showGroup(groupView_->currentRow());
+    groupCount_->setText(QString::number(countTickedBreedingGroups(ctx_)));
+    subCount_->setText(QString::number(countTickedSubGroups(ctx_)));
+    groupView_->table()->setFocus();
+    auto* focus = new ui::FocusHighlightClass(*this);
+    focus->Init(ui::FocusHighlightSettings::standard());
+}
+
+BreedingGroupTickList::~BreedingGroupTickList() = default;
+
+std::uint32_t BreedingGroupTickList::highlightedGroup() const
+{
+    return static_cast<std::uint32_t>(numberAt(*groupModel_, groupView_->currentRow(), kGroupNumber));
+}
+
+bool BreedingGroupTickList::highlightedSubGroup(std::uint32_t& group, std::uint32_t& sub) const
+{
+    const int row = subView_->currentRow();
+    group = static_cast<std::uint32_t>(numberAt(*subModel_, row, kSubGroupOwner));
+    sub = static_cast<std::uint32_t>(numberAt(*subModel_, row, kSubGroupNumber));
+    return group != 0 && sub != 0;
+}
+
+void BreedingGroupTickList::showGroup(int row)
+{
+    const std::int64_t group = numberAt(*groupModel_, row, kGroupNumber);
+    if (group == shownGroup_) return;   // a refresh of the same group keeps the sub-group highlighted
+    shownGroup_ = group;
+    subModel_->setConditions({ui::BrowseCondition(WRK6::TABNUMB, ui::Compare::Equal, SqlValue(group))});
+    subView_->setCurrentRow(0);
+}
+
+template <class Change>
+void BreedingGroupTickList::change(ui::BrowseView& used, Change apply)
+{
+    try {
+        apply();
+    } catch (const ProcedureHalted&) {
+        reject();
+        return;
+    }
+    groupView_->refresh();
+    subView_->refresh();
+    groupCount_->setText(QString::number(countTickedBreedingGroups(ctx_)));
+    subCount_->setText(QString::number(countTickedSubGroups(ctx_)));
+    used.table()->setFocus();
+}
+
+void BreedingGroupTickList::toggleGroup()
+{
+    const std::uint32_t group = highlightedGroup();
+    if (group == 0) return;
+    change(*groupView_, [&] { tickBreedingGroup(ctx_, group, !breedingGroupTicked(ctx_, group)); });
+}
+
+void BreedingGroupTickList::selectGroup()
+{
+    const std::uint32_t group = highlightedGroup();
+    if (group == 0) return;
+    change(*groupView_, [&] { tickBreedingGroup(ctx_, group, true); });
+}
+
+void BreedingGroupTickList::deselectGroup()
+{
+    const std::uint32_t group = highlightedGroup();
+    if (group == 0) return;
+    change(*groupView_, [&] { tickBreedingGroup(ctx_, group, false); });
+}
+
+void BreedingGroupTickList::selectAllGroups()
+{
+    change(*groupView_, [&] { tickAllBreedingGroups(ctx_, true); });
+}
+
+void BreedingGroupTickList::deselectAllGroups()
+{
+    change(*groupView_, [&] { tickAllBreedingGroups(ctx_, false); });
+}
+
+void BreedingGroupTickList::toggleSubGroup()
+{
+    std::uint32_t group = 0, sub = 0;
+    if (!highlightedSubGroup(group, sub)) return;
+    change(*subView_, [&] { tickSubGroup(ctx_, group, sub, !subGroupTicked(ctx_, group, sub)); });
+}
+
+void BreedingGroupTickList::selectSubGroup()
+{
+    std::uint32_t group = 0, sub = 0;
+    if (!highlightedSubGroup(group, sub)) return;
+    change(*subView_, [&] { tickSubGroup(ctx_, group, sub, true); });
+}
+
+void BreedingGroupTickList::deselectSubGroup()
+{
+    std::uint32_t group = 0, sub = 0;
+    if (!highlightedSubGroup(group, sub)) return;
+    change(*subView_, [&] { tickSubGroup(ctx_, group, sub, false); });
+}
+
+void BreedingGroupTickList::selectAllSubGroups()
+{
+    change(*subView_, [&] { tickAllSubGroups(ctx_, highlightedGroup(), true); });
+}
+
+void BreedingGroupTickList::deselectAllSubGroups()
+{
+    change(*subView_, [&] { tickAllSubGroups(ctx_, highlightedGroup(), false); });
+}
+
+void BreedingGroupTickList::done(int result)
+{
+    if (!finished_) {
+        finished_ = true;
+        if (result == QDialog::Accepted) {
+            try {
+                queueBreedingGroups(ctx_);
+            } catch (const ProcedureHalted&) {
+                result = QDialog::Rejected;
+            }
+        }
+        groupView_->saveHeaderSort();
+        if (!settingsFile_.empty()) ui::saveWindowPlacement(*this, settingsFile_, kProcedure);
+        response_ = result == QDialog::Accepted && request_ != kSelectRequest ? 1 : 2;
+        ctx_.GLOBALRESPONSE = static_cast<std::uint8_t>(response_);
+    }
+    QDialog::done(result);
+}
+
+std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, std::string_view caption,
+                                                             QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillBreedingGroupRows(ctx);
+    return std::make_unique<BreedingGroupTickList>(
+        ctx, selectionCaption(caption, QStringLiteral("Select Multiple Breeding Group Records...")), request, parent);
+}
+
+int SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption, QWidget* parent)
+{
+    std::unique_ptr<BreedingGroupTickList> window;
+    try {
+        window = breedingGroupTickList(ctx, caption, parent);
+    } catch (const ProcedureHalted&) {
+        ctx.GLOBALRESPONSE = 2;
+        return 2;
+    }
+    window->exec();
+    return window->response();
+}
+
+}  // namespace vlk::common

@@ -1,0 +1,104 @@
+// The breeding-group tick-list: the groups above, the highlighted group's
+// sub-groups below, each list with its own tick buttons. A group's tick and
+// its sub-groups' ticks move together (common/breedinggroupticks.h); OK fills
+// GQU.BGRP and GQU.SBGRP, anything else leaves both empty.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QPushButton;
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::ui {
+class BrowseModel;
+class BrowseView;
+}  // namespace vlk::ui
+
+namespace vlk::common {
+
+class BreedingGroupTickList : public QDialog {
+    Q_OBJECT
+public:
+    // The rows must be filled (fillBreedingGroupRows); `request` is the
+    // caller's GLOBALREQUEST, noted before the window clears it.
+    BreedingGroupTickList(DataContext& ctx, const QString& caption, std::uint8_t request, QWidget* parent = nullptr);
+    ~BreedingGroupTickList() override;
+
+    ui::BrowseView& groups() const { return *groupView_; }
+    ui::BrowseView& subGroups() const { return *subView_; }
+
+    // Under the groups list (a double-click toggles).
+    void toggleGroup();
+    void selectGroup();
+    void deselectGroup();
+    void selectAllGroups();
+    void deselectAllGroups();
+    // Under the sub-groups list.
+    void toggleSubGroup();
+    void selectSubGroup();
+    void deselectSubGroup();
+    void selectAllSubGroups();
+    void deselectAllSubGroups();
+
+    QPushButton* selectAllGroupsButton() const { return groupButtons_[0]; }
+    QPushButton* deselectAllGroupsButton() const { return groupButtons_[1]; }
+    QPushButton* selectGroupButton() const { return groupButtons_[2]; }
+    QPushButton* deselectGroupButton() const { return groupButtons_[3]; }
+    QPushButton* selectAllSubGroupsButton() const { return subButtons_[0]; }
+    QPushButton* deselectAllSubGroupsButton() const { return subButtons_[1]; }
+    QPushButton* selectSubGroupButton() const { return subButtons_[2]; }
+    QPushButton* deselectSubGroupButton() const { return subButtons_[3]; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QLabel* groupCount() const { return groupCount_; }
+    QLabel* subGroupCount() const { return subCount_; }
+
+    // 2 until OK has filled the queues.
+    int response() const { return response_; }
+
+    void done(int result) override;
+
+private:
+    // The highlighted group's number (0: none); with `sub`, the highlighted sub-group's.
+    std::uint32_t highlightedGroup() const;
+    bool highlightedSubGroup(std::uint32_t& group, std::uint32_t& sub) const;
+    void showGroup(int row);
+    // Runs a change; a fatal error closes the window as cancelled.
+    template <class Change>
+    void change(ui::BrowseView& used, Change apply);
+
+    DataContext& ctx_;
+    std::uint8_t request_;
+    std::filesystem::path settingsFile_;
+    ui::BrowseModel* groupModel_ = nullptr;
+    ui::BrowseModel* subModel_ = nullptr;
+    ui::BrowseView* groupView_ = nullptr;
+    ui::BrowseView* subView_ = nullptr;
+    QPushButton* groupButtons_[4] = {};
+    QPushButton* subButtons_[4] = {};
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* groupCount_ = nullptr;
+    QLabel* subCount_ = nullptr;
+    std::int64_t shownGroup_ = -1;
+    int response_ = 2;
+    bool finished_ = false;
+};
+
+// Fills the rows and builds the window, unshown; an empty caption gives the default.
+std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, std::string_view caption = {},
+                                                             QWidget* parent = nullptr);
+// Runs the window modally: 1 completed, 2 cancelled (also after OK under the select request).
+int SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption = {}, QWidget* parent = nullptr);
+
+}  // namespace vlk::common

@@ -1,0 +1,447 @@
+#include "common/ui/ticklistwindows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <vector>
+
+#include "common/calcsupport.h"
+#include "common/categorytitles.h"
+#include "common/errorhandler.h"
+#include "common/healthactivityticks.h"
+#include "common/ticklists.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/library.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/inifile.h"
+#include "ui/browseview.h"
+#include "ui/focushighlight.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+using ui::BrowseField;
+using ui::BrowseOrder;
+using ui::BrowseSpec;
+using ui::LocatorKind;
+using ui::TickListSetup;
+
+namespace {
+
+constexpr int kSelectRequest = 4;
+
+const QString kSelectionDeselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
+const QString kSelectionCancelTip = QStringLiteral("Cancel the Selection Procedure and close the window");
+
+std::filesystem::path settingsFile()
+{
+    const IniFile* ini = currentSettingsFile();
+    return ini ? ini->path() : std::filesystem::path();
+}
+
+TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
+{
+    TickListSetup s;
+    s.procedure = std::move(procedure);
+    s.caption = std::move(caption);
+    s.listTip = std::move(listTip);
+    s.settingsFile = settingsFile();
+    return s;
+}
+
+// The one-row operations act on a row whose number (a carried queue field) is not 0 ...
+std::function<bool(const ui::BrowseModel&, int)> numberNotZero(int queueIndex)
+{
+    return [queueIndex](const ui::BrowseModel& m, int row) {
+        const SqlValue v = m.value(row, queueIndex);
+        const auto* n = std::get_if<std::int64_t>(&v);
+        return n != nullptr && *n != 0;
+    };
+}
+
+// ... or whose code (the first column) is not blank.
+bool codeNotBlank(const ui::BrowseModel& m, int row) { return !m.text(row, 0).trimmed().isEmpty(); }
+
+// The rows the fill ticked already, in the order they were added.
+std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
+{
+    auto rows = ctx.access<WRK09TAB>();
+    rows->clear();
+    rows.rec().SELECTED = 1;
+    rows->setRange(WRK9Z::SELECTEDK, 1);
+    std::vector<std::int64_t> ticked;
+    while (rows->next() == 0) ticked.push_back(rows->currentRowid());
+    return ticked;
+}
+
+std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup,
+                                            QueueTickList::Queue queue, std::uint8_t request, QWidget* parent)
+{
+    return std::make_unique<QueueTickList>(ctx, std::move(spec), std::move(setup), std::move(queue), request,
+                                           parent);
+}
+
+// Builds and runs a window; a fatal error while filling ends it as cancelled.
+template <class Build>
+int run(DataContext& ctx, Build build)
+{
+    std::unique_ptr<QueueTickList> window;
+    try {
+        window = build();
+    } catch (const ProcedureHalted&) {
+        ctx.GLOBALRESPONSE = 2;
+        return 2;
+    }
+    window->exec();
+    return window->response();
+}
+
+BrowseSpec groupSpec(const char* description)
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(std::string("40L(2)|M~Grp Code~@s8@200L(2)|M~") + description +
+                                    "~@s68@14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
+                  BrowseField(WRK9::GROUPNUMB)};
+    spec.orders = {BrowseOrder{"Group Code", WRK9::GROUPCODEK}, BrowseOrder{description, WRK9::GROUPDESCK}};
+    return spec;
+}
+
+}  // namespace
+
+QString selectionCaption(std::string_view given, const QString& fallback)
+{
+    const std::string_view clipped = clip(given);
+    if (clipped.empty()) return fallback;
+    return QString::fromStdString(std::string(clipped.substr(0, 80)));
+}
+
+QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup, Queue queue,
+                             std::uint8_t request, QWidget* parent)
+    : ui::TickList(ctx.manager(WRKTAB09::decl()), std::move(spec), setup, parent), ctx_(ctx),
+      procedure_(setup.procedure), queue_(std::move(queue)), request_(request)
+{
+    const std::vector<std::int64_t> preset = tickedAtOpening(ctx_);
+    if (!preset.empty()) {
+        ui::BrowseModel& m = model();
+        while (m.canFetchMore({})) m.fetchMore({});
+        for (const std::int64_t rowid : preset)
+            for (int row = 0; row < m.rowCount(); ++row)
+                if (m.rowid(row) == rowid) {
+                    browse().setCurrentRow(row);
+                    selectOne();
+                    break;
+                }
+        browse().setCurrentRow(0);
+    }
+    auto* focus = new ui::FocusHighlightClass(*this);
+    focus->Init(ui::FocusHighlightSettings::standard());
+}
+
+void QueueTickList::storeTicks()
+{
+    const std::vector<std::int64_t> rowids = model().allRowids();
+    Transaction tx(ctx_.db());
+    calcsupport::haltUnlessStarted(ctx_, tx, procedure_, 4, "WRK09TAB");
+    auto rows = ctx_.access<WRK09TAB>();
+    for (const std::int64_t rowid : rowids) {
+        int rc = rows->fetchRowid(rowid);
+        if (rc == 0) {
+            const std::uint8_t selected = ticks().isTicked(rowid) ? 1 : 0;
+            const auto priority = static_cast<std::uint16_t>(ticks().priority(rowid));
+            if (rows.rec().SELECTED == selected && rows.rec().SELPRIORITY == priority) continue;
+            rows.rec().SELECTED = selected;
+            rows.rec().SELPRIORITY = priority;
+            rc = rows->update();
+        }
+        if (rc != 0)
+            GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRK09TAB", calcsupport::writeErrorText(),
+                               "Unable to Update Work Table record");
+    }
+    calcsupport::commitOrHalt(ctx_, tx, procedure_, 4, "WRK09TAB");
+}
+
+void QueueTickList::done(int result)
+{
+    if (!finished_) {
+        finished_ = true;
+        if (result == QDialog::Accepted) {
+            try {
+                storeTicks();
+                queue_(ctx_);
+            } catch (const ProcedureHalted&) {
+                result = QDialog::Rejected;
+            }
+        }
+        ui::TickList::done(result);
+        response_ = result == QDialog::Accepted && request_ != kSelectRequest ? 1 : 2;
+        ctx_.GLOBALRESPONSE = static_cast<std::uint8_t>(response_);
+        return;
+    }
+    ui::TickList::done(result);
+}
+
+std::unique_ptr<QueueTickList> whereIsAnimalTickList(DataContext& ctx, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillWhereIsAnimalRows(ctx);
+    BrowseSpec spec;
+    spec.format = ListFormat::parse("[30L(2)|M~Code~@s3@200L(2)|M~Description~@s68@]|M~Where-is-Animal~14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
+                  BrowseField(WRK9::GROUPNUMB)};
+    spec.orders = {BrowseOrder{"WIA Code", WRK9::GROUPCODEK}, BrowseOrder{"WIA Description", WRK9::GROUPDESCK}};
+    TickListSetup setup = setupFor("SelMultipleWhereIsAnimal", QStringLiteral("Select Multiple Where-is-Animal Options"),
+                                   QStringLiteral("Browsing Where-is-Animal Code Records"));
+    setup.tickColumn = 2;
+    setup.tickable = numberNotZero(3);
+    return openTickList(ctx, std::move(spec), std::move(setup), queueWhereIsAnimal, request, parent);
+}
+
+std::unique_ptr<QueueTickList> userCommentTickList(DataContext& ctx, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillUserCommentRows(ctx);
+    BrowseSpec spec;
+    spec.format =
+        ListFormat::parse("[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Comment or Black Mark~14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::ACTCODE), BrowseField(WRK9::ACTDESC), BrowseField::supplied()};
+    spec.orders = {BrowseOrder{"Comm Code", WRK9::ACTCODEK}, BrowseOrder{"Comment Description", WRK9::ACTDESCK}};
+    TickListSetup setup = setupFor("SelMultipleUserComments", QStringLiteral("Select Multiple User Comment records"),
+                                   QStringLiteral("Browsing User Defined Comments or Black Mark Records"));
+    setup.tickColumn = 2;
+    setup.tickable = codeNotBlank;
+    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.cancelTip = kSelectionCancelTip;
+    return openTickList(ctx, std::move(spec), std::move(setup), queueUserComments, request, parent);
+}
+
+std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::string_view category,
+                                                      std::string_view repeatUnits, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillHealthActivityRows(ctx, category, repeatUnits);
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(
+        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@20L(2)|M~Cat~@s3@]|M~Activity~"
+        "200L(2)|M~Treatment Group~@s68@"
+        "[12C|M~S~@n1@12C|M~A~@s1@]|M~R~"
+        "[30R(2)|M~Interval~@n6@30R(2)|M~No~@n6@]|M~Repeat~"
+        "14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::ACTCODE),   BrowseField(WRK9::ACTDESC),  BrowseField(WRK9::GROUPCODE),
+                  BrowseField(WRK9::SCDESCRIP), BrowseField(WRK9::SPECIES),  BrowseField(WRK9::REPUNITS),
+                  BrowseField(WRK9::REPINTER),  BrowseField(WRK9::NOREPEATS), BrowseField::supplied()};
+    spec.orders = {BrowseOrder{"Activity Code", WRK9::ACTCODEK, LocatorKind::Entry},
+                   BrowseOrder{"Activity Description", WRK9::ACTDESCK},
+                   BrowseOrder{"Category", WRK9::GROUPDESCK}};
+    TickListSetup setup = setupFor("SelMultipleHealthActivity",
+                                   QString::fromStdString(healthActivityCaption(category)),
+                                   QStringLiteral("Browsing Animal Health Activity Records"));
+    setup.tickColumn = 8;
+    setup.tickable = codeNotBlank;
+    setup.selectOneSecond = true;
+    setup.widthDlu = 520;
+    auto window = openTickList(ctx, std::move(spec), std::move(setup), queueHealthActivities, request, parent);
+    QLineEdit* find = window->browse().locatorEntry();
+    find->setPlaceholderText(QStringLiteral("Find by Activity Code .:"));
+    find->setToolTip(QStringLiteral("Animal health activity code"));
+    find->setStatusTip(find->toolTip());
+    return window;
+}
+
+namespace {
+
+std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string procedure, std::string_view category,
+                                            QString countLabel, std::uint8_t request, QWidget* parent)
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(
+        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~System~[30R(2)|M~Priority~@n6@14C|M~Sel~]|M~Sel~");
+    spec.queue = {BrowseField(WRK9::ACTCODE), BrowseField(WRK9::ACTDESC), BrowseField::supplied(),
+                  BrowseField::supplied()};
+    spec.orders = {BrowseOrder{"Code", WRK9::ACTCODEK}, BrowseOrder{"Description", WRK9::ACTDESCK}};
+    TickListSetup setup = setupFor(std::move(procedure),
+                                   QString::fromStdString(std::string(clip(GETSYSTEMCODECATDESCRIPTION(category)))),
+                                   QStringLiteral("Browsing System Code Records"));
+    setup.countLabel = std::move(countLabel);
+    setup.priorityColumn = 2;
+    setup.tickColumn = 3;
+    setup.tickable = codeNotBlank;
+    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.cancelTip = kSelectionCancelTip;
+    return openTickList(ctx, std::move(spec), std::move(setup), queueSystemCodesByPriority, request, parent);
+}
+
+}  // namespace
+
+std::unique_ptr<QueueTickList> systemCodeTickList(DataContext& ctx, std::string_view category,
+                                                  std::string_view breed, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillSystemCodeRows(ctx, category, breed);
+    return codeTickList(ctx, "SelMultipleSystemCodes", category, QStringLiteral("Selected Records .:"), request,
+                        parent);
+}
+
+std::unique_ptr<QueueTickList> vetVisitCodeTickList(DataContext& ctx, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillVetVisitCodeRows(ctx);
+    return codeTickList(ctx, "SelMultipleVetVisitCodes", "ATTC", QStringLiteral("Records Selected .:"), request,
+                        parent);
+}
+
+std::unique_ptr<QueueTickList> cancellationReasonTickList(DataContext& ctx, std::string_view category,
+                                                          QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillCancellationReasonRows(ctx, category);
+    BrowseSpec spec;
+    spec.format =
+        ListFormat::parse("30L(2)|M~Code~@s3@200L(2)|M~Cancellation Code Description~@s68@14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::CANCODE), BrowseField(WRK9::CANDESC), BrowseField::supplied()};
+    spec.orders = {BrowseOrder{"Cancellation Code", WRK9::CANCODEK},
+                   BrowseOrder{"Cancellation Description", WRK9::CANDESCK}};
+    TickListSetup setup = setupFor("SelMultipleCancellationReasons",
+                                   QStringLiteral("Select Multiple Cancellation records"), QString());
+    setup.tickColumn = 2;
+    setup.tickable = codeNotBlank;
+    setup.selectOneSecond = true;
+    return openTickList(ctx, std::move(spec), std::move(setup), queueCancellationReasons, request, parent);
+}
+
+std::unique_ptr<QueueTickList> flockTickList(DataContext& ctx, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillFlockRows(ctx);
+    BrowseSpec spec;
+    spec.format = ListFormat::parse("[40L(2)|M~No~@s8@200L(2)|M~Name~@s68@]|M~Flock~14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
+                  BrowseField(WRK9::GROUPNUMB)};
+    spec.orders = {BrowseOrder{"Flock No", WRK9::GROUPCODEK}, BrowseOrder{"Flock Name", WRK9::GROUPDESCK}};
+    TickListSetup setup =
+        setupFor("SelMultipleFlockNumbers", QStringLiteral("Select Multiple Flock Number records"), QString());
+    setup.tickColumn = 2;
+    setup.tickable = numberNotZero(3);
+    return openTickList(ctx, std::move(spec), std::move(setup), queueFlocks, request, parent);
+}
+
+std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::string_view repeatUnits,
+                                                      QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillDispensaryItemRows(ctx, repeatUnits);
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(
+        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Dispensary Item~"
+        "[45R(2)|M~Units~@n-10.1@]|M~Stock~"
+        "[40R(2)|M~Dosage~@n8.1@]|M~Default~"
+        "[28R(2)|M~Meat~@n5@]|M~WD~"
+        "[30R(2)|M~Interval~@n6@12C|M~U~@s1@30R(2)|M~Number~@n6@]|M~Follow-Up Treatments~"
+        "14C|M~Sel~");
+    spec.queue = {BrowseField(WRK9::ACTCODE),   BrowseField(WRK9::ACTDESC),  BrowseField(WRK9::DPENUNITS),
+                  BrowseField(WRK9::DOSAGE),    BrowseField(WRK9::MEATWDRAW), BrowseField(WRK9::REPINTER),
+                  BrowseField(WRK9::REPUNITS),  BrowseField(WRK9::NOREPEATS), BrowseField::supplied()};
+    spec.orders = {BrowseOrder{"Code", WRK9::ACTCODEK, LocatorKind::Entry},
+                   BrowseOrder{"Description", WRK9::ACTDESCK}};
+    TickListSetup setup = setupFor("SelMultipleDispensaryItem",
+                                   QStringLiteral("Select Multiple Dispensary Item records"), QString());
+    setup.tickColumn = 8;
+    setup.tickable = codeNotBlank;
+    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.widthDlu = 520;
+    auto window = openTickList(ctx, std::move(spec), std::move(setup), queueDispensaryItems, request, parent);
+    const QString tip = QStringLiteral("Un-Mark the selection of all the Records in the Browse List");
+    window->deselectAllButton()->setToolTip(tip);
+    window->deselectAllButton()->setStatusTip(tip);
+    window->browse().locatorEntry()->setPlaceholderText(QStringLiteral("Find by Dispensary Item .:"));
+    return window;
+}
+
+std::unique_ptr<QueueTickList> productionGroupTickList(DataContext& ctx, std::optional<std::uint16_t> flock,
+                                                       std::string_view category, std::string_view caption,
+                                                       QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillProductionGroupRows(ctx, flock, category);
+    TickListSetup setup =
+        setupFor("SelMultipleProductionGroups",
+                 selectionCaption(caption, QStringLiteral("Select Multiple Production Group records")), QString());
+    setup.tickColumn = 2;
+    setup.tickable = numberNotZero(3);
+    const std::string cat(category);
+    return openTickList(ctx, groupSpec("Production Group Description"), std::move(setup),
+                [cat](DataContext& c) { queueProductionGroups(c, cat); }, request, parent);
+}
+
+std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::string_view category,
+                                                    std::string_view caption, QWidget* parent)
+{
+    const std::uint8_t request = ctx.GLOBALREQUEST;
+    fillFeedingGroupRows(ctx, category);
+    TickListSetup setup =
+        setupFor("SelMultipleFeedingGroups",
+                 selectionCaption(caption, QStringLiteral("Select Multiple Feeding Group records")), QString());
+    setup.countLabel = QStringLiteral("Records Selected .:");
+    setup.tickColumn = 2;
+    setup.tickable = numberNotZero(3);
+    const std::string cat(category);
+    return openTickList(ctx, groupSpec("Feeding Group Description"), std::move(setup),
+                [cat](DataContext& c) { queueFeedingGroups(c, cat); }, request, parent);
+}
+
+int SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent)
+{
+    return run(ctx, [&] { return whereIsAnimalTickList(ctx, parent); });
+}
+
+int SelMultipleUserComments(DataContext& ctx, QWidget* parent)
+{
+    return run(ctx, [&] { return userCommentTickList(ctx, parent); });
+}
+
+int SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
+                              QWidget* parent)
+{
+    return run(ctx, [&] { return healthActivityTickList(ctx, category, repeatUnits, parent); });
+}
+
+int SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed, QWidget* parent)
+{
+    return run(ctx, [&] { return systemCodeTickList(ctx, category, breed, parent); });
+}
+
+int SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent)
+{
+    return run(ctx, [&] { return vetVisitCodeTickList(ctx, parent); });
+}
+
+int SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent)
+{
+    return run(ctx, [&] { return cancellationReasonTickList(ctx, category, parent); });
+}
+
+int SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent)
+{
+    return run(ctx, [&] { return flockTickList(ctx, parent); });
+}
+
+int SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent)
+{
+    return run(ctx, [&] { return dispensaryItemTickList(ctx, repeatUnits, parent); });
+}
+
+int SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock, std::string_view category,
+                                std::string_view caption, QWidget* parent)
+{
+    return run(ctx, [&] { return productionGroupTickList(ctx, flock, category, caption, parent); });
+}
+
+int SelMultipleFeedingGroups(DataContext& ctx, std::string_view category, std::string_view caption,
+                             QWidget* parent)
+{
+    return run(ctx, [&] { return feedingGroupTickList(ctx, category, caption, parent); });
+}
+
+}  // namespace vlk::common

@@ -1,0 +1,309 @@
+#include "common/ui/breedinggroupwindow.h"
+#include "common/ui/ticklistwindows.h"
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA04A.h"
+#include "dictionary/generated/HDATA04B.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::common;
+
+namespace {
+
+struct DataSet {
+    test::TempDir dir{"ticklists"};
+    std::unique_ptr<Database> db;
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<DataContext> ctx;
+
+    DataSet()
+    {
+        DatabasePaths paths;
+        paths.data = dir.path() / "data.db";
+        paths.program = dir.path() / "program.db";
+        std::string error;
+        db = openDataSet(paths, OpenMode::CreateData, &error);
+        if (!db) qFatal("data set: %s", error.c_str());
+        ctx = std::make_unique<DataContext>(*db, errors);
+        resetGlobals();
+    }
+    ~DataSet() { resetGlobals(); }
+
+    void addSystemCode(std::uint16_t number, const char* category, const char* code)
+    {
+        auto c = ctx->access<GDATA02A>();
+        c->clear();
+        c.rec().SCNUMBER = number;
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        c.rec().SCDESCRIP = std::string("Code ") + code;
+        QCOMPARE(c->insert(), 0);
+    }
+    void addUserCode(std::uint16_t number, const char* category, const char* code)
+    {
+        auto u = ctx->access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = number;
+        u.rec().CATEGORY = category;
+        u.rec().USERCODE = code;
+        u.rec().UCDESCRIP = code;
+        QCOMPARE(u->insert(), 0);
+    }
+    void addBreedingGroup(std::uint32_t group, const char* code)
+    {
+        auto g = ctx->access<HDATA04A>();
+        g->clear();
+        g.rec().GROUPNUMB = group;
+        g.rec().GROUPCODE = code;
+        g.rec().GROUPDESC = code;
+        QCOMPARE(g->insert(), 0);
+    }
+    void addSubGroup(std::uint32_t sub, std::uint32_t group, const char* code)
+    {
+        auto s = ctx->access<HDATA04B>();
+        s->clear();
+        s.rec().SUBGRPNUM = sub;
+        s.rec().GROUPNUMB = group;
+        s.rec().SUBGRPCDE = code;
+        QCOMPARE(s->insert(), 0);
+    }
+};
+
+// The row whose first column reads `text`; -1 when none.
+int rowOf(ui::BrowseView& view, const QString& text)
+{
+    ui::BrowseModel& m = view.model();
+    while (m.canFetchMore({})) m.fetchMore({});
+    for (int row = 0; row < m.rowCount(); ++row)
+        if (m.text(row, 0).trimmed() == text) return row;
+    return -1;
+}
+
+void doubleClick(ui::BrowseView& view, int row)
+{
+    view.setCurrentRow(row);
+    const QPoint at = view.table()->visualRect(view.model().index(row, 0)).center();
+    QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.table()->viewport(), Qt::LeftButton, {}, at);
+}
+
+std::vector<std::uint16_t> scdc()
+{
+    std::vector<std::uint16_t> out;
+    for (const auto& e : GQU.SCDC) out.push_back(e.SCNUMBER);
+    return out;
+}
+
+}  // namespace
+
+class TickListWindowsTest : public QObject {
+    Q_OBJECT
+
+    test::TempDir machine_{"ticklists-machine"};
+
+private slots:
+    void initTestCase()
+    {
+        // Window places and header orders go to a settings file of the test's own.
+        qputenv("VELKORA_MACHINE_DIR", QByteArray::fromStdString(machine_.path().string()));
+        resetLibraryForTests();
+    }
+
+    void codesComeBackInTheOrderTheyWereTicked()
+    {
+        DataSet ds;
+        ds.addSystemCode(61001, "ZZZZ", "A");
+        ds.addSystemCode(61002, "ZZZZ", "B");
+        ds.addSystemCode(61003, "ZZZZ", "C");
+        GQU.SCDC = {{7}};
+        auto w = systemCodeTickList(*ds.ctx, "ZZZZ", "000");
+        QVERIFY(GQU.SCDC.empty());
+        QCOMPARE(w->windowTitle(), QString("Unrecognisable Catagory"));
+        w->show();
+        ui::BrowseView& view = w->browse();
+        for (const char* code : {"C", "A", "B"}) doubleClick(view, rowOf(view, code));
+        QCOMPARE(w->countLabel()->text(), QString("3"));
+        const auto priority = [&](const char* code) {
+            return view.model().data(view.model().index(rowOf(view, code), 2)).toString();
+        };
+        QCOMPARE(priority("C"), QString("1"));
+        QCOMPARE(priority("A"), QString("2"));
+        QCOMPARE(priority("B"), QString("3"));
+
+        w->okButton()->click();
+        QCOMPARE(w->response(), 1);
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(scdc(), (std::vector<std::uint16_t>{61003, 61001, 61002}));
+        // The ticks and priorities stay in the work table.
+        auto rows = ds.ctx->access<WRKTAB09>();
+        rows->clear();
+        rows.rec().INTNUMB = 61001;
+        QCOMPARE(rows->fetch(WRK9::INTNUMBK), 0);
+        QCOMPARE(int(rows.rec().SELECTED), 1);
+        QCOMPARE(int(rows.rec().SELPRIORITY), 2);
+
+        // Unticking A closes the order up: C, B.
+        w = systemCodeTickList(*ds.ctx, "ZZZZ", "000");
+        w->show();
+        for (const char* code : {"C", "A", "B"}) doubleClick(w->browse(), rowOf(w->browse(), code));
+        w->browse().setCurrentRow(rowOf(w->browse(), "A"));
+        w->deselectOneButton()->click();
+        w->okButton()->click();
+        QCOMPARE(scdc(), (std::vector<std::uint16_t>{61003, 61002}));
+    }
+
+    void cancelLeavesTheQueueEmpty()
+    {
+        DataSet ds;
+        ds.addUserCode(20, "WIA", "KA");
+        ds.addUserCode(21, "WIA", "KB");
+        GQU.WISA = {{99}};
+        auto w = whereIsAnimalTickList(*ds.ctx);
+        w->show();
+        w->selectAllButton()->click();
+        QCOMPARE(w->countLabel()->text(), QString("2"));
+        w->cancelButton()->click();
+        QCOMPARE(w->response(), 2);
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QVERIFY(GQU.WISA.empty());
+
+        // Ticked against code order, queued in code order; the table is emptied.
+        w = whereIsAnimalTickList(*ds.ctx);
+        w->show();
+        for (const char* code : {"KB", "KA"}) doubleClick(w->browse(), rowOf(w->browse(), code));
+        w->okButton()->click();
+        QCOMPARE(GQU.WISA.size(), std::size_t{2});
+        QCOMPARE(GQU.WISA[0].UCNUMBER, std::uint16_t{20});
+        QCOMPARE(GQU.WISA[1].UCNUMBER, std::uint16_t{21});
+        QCOMPARE(ds.ctx->access<WRKTAB09>()->recordCount(), std::int64_t{0});
+
+        // Under the select request OK fills the queue but reports cancelled.
+        ds.ctx->GLOBALREQUEST = 4;
+        w = whereIsAnimalTickList(*ds.ctx);
+        QCOMPARE(ds.ctx->GLOBALREQUEST, std::uint8_t{0});
+        w->show();
+        w->selectAllButton()->click();
+        w->okButton()->click();
+        QCOMPARE(w->response(), 2);
+        QCOMPARE(GQU.WISA.size(), std::size_t{2});
+    }
+
+    void theCurrentFlockStartsTickedAndUntickingItSticks()
+    {
+        DataSet ds;
+        for (std::uint16_t flock : {2, 9, 10}) {
+            auto f = ds.ctx->access<HDATA01A>();
+            f->clear();
+            f.rec().HRDNUMB = flock;
+            f.rec().HERDNAME = "Flock " + std::to_string(flock);
+            QCOMPARE(f->insert(), 0);
+        }
+        {
+            auto p = ds.ctx->access<GDATA03A>();
+            p->setPhysicalOrder();
+            QCOMPARE(p->next(), 0);
+            p.rec().HRDNUMB = 9;
+            QCOMPARE(p->update(), 0);
+        }
+        auto w = flockTickList(*ds.ctx);
+        w->show();
+        QCOMPARE(w->countLabel()->text(), QString("1"));
+        QCOMPARE(w->browse().model().text(0, 0).trimmed(), QString("10"));   // by the number's text
+        w->okButton()->click();
+        QCOMPARE(GQU.FLKNO.size(), std::size_t{1});
+        QCOMPARE(GQU.FLKNO[0].FLKNUMB, std::uint16_t{9});
+
+        w = flockTickList(*ds.ctx);
+        w->show();
+        doubleClick(w->browse(), rowOf(w->browse(), "9"));    // unticks the current flock
+        doubleClick(w->browse(), rowOf(w->browse(), "10"));
+        doubleClick(w->browse(), rowOf(w->browse(), "2"));
+        w->okButton()->click();
+        QCOMPARE(GQU.FLKNO.size(), std::size_t{2});
+        QCOMPARE(GQU.FLKNO[0].FLKNUMB, std::uint16_t{2});
+        QCOMPARE(GQU.FLKNO[1].FLKNUMB, std::uint16_t{10});
+    }
+
+    void aBreedingGroupMovesWithItsSubGroups()
+    {
+        DataSet ds;
+        ds.addBreedingGroup(10, "A");
+        ds.addBreedingGroup(20, "B");
+        ds.addSubGroup(101, 10, "A1");
+        ds.addSubGroup(102, 10, "A2");
+        ds.addSubGroup(201, 20, "B1");
+        GQU.BGRP = {{99}};
+        auto w = breedingGroupTickList(*ds.ctx);
+        QCOMPARE(w->windowTitle(), QString("Select Multiple Breeding Group Records..."));
+        w->show();
+        ui::BrowseView& groups = w->groups();
+        ui::BrowseView& subs = w->subGroups();
+
+        // Ticking a sub-group ticks its group.
+        groups.setCurrentRow(rowOf(groups, "A"));
+        QCOMPARE(subs.model().rowCount(), 2);
+        doubleClick(subs, rowOf(subs, "A2"));
+        QCOMPARE(w->groupCount()->text(), QString("1"));
+        QCOMPARE(w->subGroupCount()->text(), QString("1"));
+
+        // A group's tick takes its sub-groups along.
+        groups.setCurrentRow(rowOf(groups, "B"));
+        QCOMPARE(subs.model().rowCount(), 1);
+        w->selectGroupButton()->click();
+        QCOMPARE(w->groupCount()->text(), QString("2"));
+        QCOMPARE(w->subGroupCount()->text(), QString("2"));
+        QVERIFY(!subs.model().data(subs.model().index(0, 2), Qt::DecorationRole).isNull());
+        doubleClick(groups, rowOf(groups, "B"));
+        QCOMPARE(w->groupCount()->text(), QString("1"));
+        QCOMPARE(w->subGroupCount()->text(), QString("1"));
+
+        w->okButton()->click();
+        QCOMPARE(w->response(), 1);
+        QCOMPARE(GQU.BGRP.size(), std::size_t{1});
+        QCOMPARE(GQU.BGRP[0].GROUPNUMB, std::uint32_t{10});
+        QCOMPARE(GQU.SBGRP.size(), std::size_t{1});
+        QCOMPARE(GQU.SBGRP[0].SUBGRPNUM, std::uint32_t{102});
+
+        // Select All under the sub-groups ticks only the highlighted group;
+        // Cancel then leaves both queues empty.
+        w = breedingGroupTickList(*ds.ctx);
+        w->show();
+        w->groups().setCurrentRow(rowOf(w->groups(), "B"));
+        w->selectAllSubGroupsButton()->click();
+        QCOMPARE(w->groupCount()->text(), QString("1"));
+        QCOMPARE(w->subGroupCount()->text(), QString("3"));
+        w->cancelButton()->click();
+        QCOMPARE(w->response(), 2);
+        QVERIFY(GQU.BGRP.empty());
+        QVERIFY(GQU.SBGRP.empty());
+    }
+};
+
+QTEST_MAIN(TickListWindowsTest)
+#include "ticklistwindows_test.moc"
