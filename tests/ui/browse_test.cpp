@@ -12,6 +12,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtdataset.h"
 #include "support/tempdir.h"
 
 #include <QLabel>
@@ -35,22 +36,10 @@ namespace {
 // (bench_browse works on 100,000).
 constexpr int kAnimals = 20000;
 
-struct DataSet {
-    test::TempDir dir{"browse"};
-    std::unique_ptr<Database> db;
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<DataContext> ctx;
+struct DataSet : test::QtDataSet {
 
-    DataSet()
+    DataSet() : QtDataSet("browse")
     {
-        DatabasePaths paths;
-        paths.data = dir.path() / "data.db";
-        paths.program = dir.path() / "program.db";
-        std::string error;
-        db = openDataSet(paths, OpenMode::CreateData, &error);
-        if (!db) qFatal("data set: %s", error.c_str());
-        ctx = std::make_unique<DataContext>(*db, errors);
     }
     std::filesystem::path settings() const { return dir.path() / "TWB_VLK_001.INI"; }
 

@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtdataset.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
 
@@ -38,23 +39,11 @@ using namespace vlk::ui;
 
 namespace {
 
-struct DataSet {
-    test::TempDir dir{"codelookups"};
-    std::unique_ptr<Database> db;
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<DataContext> ctx;
+struct DataSet : test::QtDataSet {
     std::unique_ptr<IniFile> settings;
 
-    DataSet()
+    DataSet() : QtDataSet("codelookups")
     {
-        DatabasePaths paths;
-        paths.data = dir.path() / "data.db";
-        paths.program = dir.path() / "program.db";
-        std::string error;
-        db = openDataSet(paths, OpenMode::CreateData, &error);
-        if (!db) qFatal("data set: %s", error.c_str());
-        ctx = std::make_unique<DataContext>(*db, errors);
         settings = std::make_unique<IniFile>(dir.path() / "TWB_VLK_001.INI");
         VLK01_INIT(nullptr, settings.get());
     }

@@ -16,6 +16,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtdataset.h"
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -34,22 +35,10 @@ using namespace vlk::common;
 
 namespace {
 
-struct DataSet {
-    test::TempDir dir{"ticklists"};
-    std::unique_ptr<Database> db;
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<DataContext> ctx;
+struct DataSet : test::QtDataSet {
 
-    DataSet()
+    DataSet() : QtDataSet("ticklists")
     {
-        DatabasePaths paths;
-        paths.data = dir.path() / "data.db";
-        paths.program = dir.path() / "program.db";
-        std::string error;
-        db = openDataSet(paths, OpenMode::CreateData, &error);
-        if (!db) qFatal("data set: %s", error.c_str());
-        ctx = std::make_unique<DataContext>(*db, errors);
         resetGlobals();
     }
     ~DataSet() { resetGlobals(); }

@@ -1,0 +1,40 @@
+// A new data set in its own temporary folder, for window tests: the data
+// set's and the program folder's databases with every table and the first
+// records, and a context whose messages go to a scripted port.
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dictionary/datasetdb.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+namespace vlk::test {
+
+struct QtDataSet {
+    TempDir dir;
+    std::unique_ptr<Database> db;
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<DataContext> ctx;
+
+    explicit QtDataSet(std::string_view tag) : dir(tag)
+    {
+        DatabasePaths paths;
+        paths.data = dir.path() / "data.db";
+        paths.program = dir.path() / "program.db";
+        std::string error;
+        db = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        if (!db) qFatal("data set: %s", error.c_str());
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+};
+
+}  // namespace vlk::test
