@@ -37,10 +37,7 @@ namespace {
 constexpr int kAnimals = 20000;
 
 struct DataSet : test::QtDataSet {
-
-    DataSet() : QtDataSet("browse")
-    {
-    }
+    DataSet() : QtDataSet("browse") {}
     std::filesystem::path settings() const { return dir.path() / "TWB_VLK_001.INI"; }
 
     // Work table 9 rows of the window's own copy: code, description, number.

@@ -36,7 +36,6 @@ using namespace vlk::common;
 namespace {
 
 struct DataSet : test::QtDataSet {
-
     DataSet() : QtDataSet("ticklists")
     {
         resetGlobals();
