@@ -129,6 +129,12 @@ void TickList::selectOne()
     changed();
 }
 
+void TickList::presetTicks(const std::vector<std::int64_t>& rowids)
+{
+    for (const std::int64_t rowid : rowids) ticks_.tick(rowid);
+    changed();
+}
+
 void TickList::deselectOne()
 {
     std::int64_t rowid = 0;

@@ -56,6 +56,9 @@ public:
     // The tick operations, as the buttons and a double-click run them.
     void toggleHighlighted();
     void selectOne();
+    // Rows ticked before the user sees the list (a choice remembered from
+    // before), in this order.
+    void presetTicks(const std::vector<std::int64_t>& rowids);
     void deselectOne();
     void selectAll();
     void deselectAll();

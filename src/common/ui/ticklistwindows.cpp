@@ -123,19 +123,7 @@ QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup se
     : ui::TickList(ctx.manager(WRKTAB09::decl()), std::move(spec), setup, parent), ctx_(ctx),
       procedure_(setup.procedure), queue_(std::move(queue)), request_(request)
 {
-    const std::vector<std::int64_t> preset = tickedAtOpening(ctx_);
-    if (!preset.empty()) {
-        ui::BrowseModel& m = model();
-        while (m.canFetchMore({})) m.fetchMore({});
-        for (const std::int64_t rowid : preset)
-            for (int row = 0; row < m.rowCount(); ++row)
-                if (m.rowid(row) == rowid) {
-                    browse().setCurrentRow(row);
-                    selectOne();
-                    break;
-                }
-        browse().setCurrentRow(0);
-    }
+    presetTicks(tickedAtOpening(ctx_));
     auto* focus = new ui::FocusHighlightClass(*this);
     focus->Init(ui::FocusHighlightSettings::standard());
 }
