@@ -2,6 +2,7 @@
 // the frame itself. Each area adds its windows here as they are built.
 #include "main/ui/frame.h"
 
+#include "common/ui/selectionhooks.h"
 #include "main/autocompile.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "runtime/date.h"
@@ -11,6 +12,7 @@ namespace vlk::main {
 
 void registerFrameWindows()
 {
+    common::wireSelectionLookups();
     auto& windows = Frame::windowFactories();
     windows.insert(QStringLiteral("CreateVLKSBackup"),
                    [](Frame& frame, const QString&) -> QWidget* { return CreateVLKSBackup::open(frame.run(), frame.port()); });

@@ -1,0 +1,134 @@
+#include "common/ui/selanimals.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/ui/selanimalfilters.h"
+#include "common/ui/selectionhooks.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/inifile.h"
+#include "ui/browseview.h"
+#include "ui/focushighlight.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+
+namespace {
+
+ui::BrowseSpec animalSpec()
+{
+    ui::BrowseSpec spec;
+    spec.format = ListFormat::parse(
+        "25R(2)|M~Flk~C(0)@n6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@45L(2)|M~Birth "
+        "Date~C(0)@d06B@20L(2)|M~Cat~C(0)@s4@24L(2)|M~Rating~@s6@");
+    spec.queue = {ui::BrowseField(ADAMDZ::HRDNUMB),  ui::BrowseField(ADAMDZ::IDENNUMB),
+                  ui::BrowseField(ADAMDZ::NAME),     ui::BrowseField(ADAMDZ::BRTDATE),
+                  ui::BrowseField(ADAMDZ::CATEGORY), ui::BrowseField(ADAMDZ::CLSRATING),
+                  ui::BrowseField(ADAMDZ::ANIMNUMB), ui::BrowseField(ADAMDZ::NAMEEXT)};
+    spec.orders = {
+        ui::BrowseOrder{QStringLiteral("Identity &Number"), ADAMDZ::IDENNUMBK, ui::LocatorKind::Entry,
+                        ADAMDZ::IDENNUMB.index},
+        ui::BrowseOrder{QStringLiteral("&Animals Name"), ADAMDZ::NAMENAMEEXTK, ui::LocatorKind::Entry,
+                        ADAMDZ::NAME.index},
+        ui::BrowseOrder{QStringLiteral("Category"), ADAMDZ::CATEGORYK, ui::LocatorKind::Entry,
+                        ADAMDZ::CATEGORY.index},
+        ui::BrowseOrder{QStringLiteral("Rating"), ADAMDZ::CLSRATINGK, ui::LocatorKind::Entry,
+                        ADAMDZ::CLSRATING.index},
+    };
+    return spec;
+}
+
+ui::LookupSetup animalSetup()
+{
+    ui::LookupSetup setup;
+    setup.procedure = "SelAnimals";
+    setup.caption = QStringLiteral("Select an Animal record");
+    setup.listTip = QStringLiteral("Browsing Master Animal Records");
+    setup.widthDlu = 340;
+    setup.heightDlu = 250;
+    if (IniFile* settings = dict::currentSettingsFile()) setup.settingsFile = settings->path();
+    return setup;
+}
+
+ui::LookupContext animalContext()
+{
+    ui::LookupContext c;
+    c.filterType = GBL.FILTYPE;
+    return c;
+}
+
+}  // namespace
+
+AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent)
+    : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalSpec(), animalSetup(), animalContext(), parent),
+      ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
+{
+    setFilter_ = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),
+                                                  style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                                 QStringLiteral("Set Filter"), this);
+    setFilter_->setAutoDefault(false);
+    // The kit's row of buttons is the second item of the window's layout.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {
+        if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(1)->layout())) row->insertWidget(1, setFilter_);
+    }
+    connect(setFilter_, &QPushButton::clicked, this, &AnimalLookupWindow::setFilter);
+
+    if (keepsSavedFilter(filterType_)) {
+        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx_, login_, filterType_)) filter_ = *saved;
+    }
+    applyFilter();
+    browse().setCurrentRow(0);
+
+    auto* focus = new ui::FocusHighlightClass(*this);
+    focus->Init(ui::FocusHighlightSettings::standard());
+    focus->SetTouchKeyboard(false, false);
+}
+
+void AnimalLookupWindow::applyFilter()
+{
+    // Every tab reads through the same model, so the filter holds on each.
+    std::vector<ui::BrowseCondition> conditions;
+    for (const FilterTerm& t : filterTerms(filter_)) conditions.emplace_back(t.field, ui::Compare::Equal, t.value);
+    model().setConditions(std::move(conditions));
+
+    const bool on = filter_.anySelected();
+    setFilter_->setText(QString::fromLatin1(filterButtonText(filter_).data(),
+                                            static_cast<qsizetype>(filterButtonText(filter_).size())));
+    QFont font = setFilter_->font();
+    font.setUnderline(on);
+    setFilter_->setFont(font);
+    QPalette palette = setFilter_->palette();
+    palette.setColor(QPalette::ButtonText, on ? QColor(Qt::red) : QPalette().color(QPalette::ButtonText));
+    setFilter_->setPalette(palette);
+}
+
+void AnimalLookupWindow::setFilter()
+{
+    AnimalFilter edited = filter_;
+    if (SelAnimalFilters(ctx_, port_, edited, {}, this) == 1) {
+        if (keepsSavedFilter(filterType_)) saveFilter(ctx_, login_, filterType_, edited);
+        filter_ = edited;
+        applyFilter();
+        browse().setCurrentRow(0);
+    }
+    browse().table()->setFocus();
+}
+
+bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent)
+{
+    AnimalLookupWindow window(ctx, port, parent);
+    runModal(window);
+    return window.completed();
+}
+
+}  // namespace vlk::common

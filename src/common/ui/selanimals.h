@@ -1,0 +1,46 @@
+// SelAnimals: the animal lookup whose list is narrowed by the filter the
+// user keeps per login and filter type (GBL.FILTYPE "G", "F" or "M").
+#pragma once
+
+#include <string>
+
+#include "common/animalfilter.h"
+#include "ui/lookupwindow.h"
+
+namespace vlk {
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::common {
+
+class AnimalLookupWindow : public ui::LookupWindow {
+public:
+    // Reads GBL.FILTYPE, GBL.CURRENTLOGIN and the request when it opens; the
+    // animals are read through ZADATA01AZ, where the chosen one is left.
+    AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
+
+    const AnimalFilter& filter() const { return filter_; }
+    bool filtered() const { return filter_.anySelected(); }
+    QPushButton* setFilterButton() const { return setFilter_; }
+
+    // Set Filter: the filter dialog; on Filter the filter is saved (for the
+    // types kept) and applied.
+    void setFilter();
+
+private:
+    void applyFilter();
+
+    DataContext& ctx_;
+    UserPort& port_;
+    std::string filterType_;
+    std::string login_;
+    AnimalFilter filter_;
+    QPushButton* setFilter_ = nullptr;
+};
+
+// The procedure: true (GLOBALRESPONSE 1) with the chosen animal in the
+// ZADATA01AZ buffer, false when cancelled.
+bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
+
+}  // namespace vlk::common

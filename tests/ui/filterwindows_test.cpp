@@ -1,0 +1,341 @@
+#include "common/ui/attentionfilterdialog.h"
+#include "common/ui/multianimalwindows.h"
+#include "common/ui/selanimalfilters.h"
+#include "common/ui/selanimals.h"
+#include "common/ui/selectionhooks.h"
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/SDATA01A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/inifile.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+#include "ui/browseview.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::common;
+using namespace vlk::dict;
+
+namespace {
+
+// A new data set (seeded codes and system parameters) with flock 1, its
+// breed DOR, and the window-settings file in the same temporary folder.
+struct DataSet {
+    test::TempDir dir{"filterwindows"};
+    std::unique_ptr<Database> db;
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<DataContext> ctx;
+    std::unique_ptr<IniFile> settings;
+
+    DataSet()
+    {
+        const DatabasePaths paths{dir.path() / "data" / "data.db", dir.path() / "program.db", dir.path() / "work.db",
+                                  false};
+        std::filesystem::create_directories(paths.data.parent_path());
+        std::string error;
+        db = openDataSet(paths, OpenMode::CreateData, &error);
+        if (!db) qFatal("data set: %s", error.c_str());
+        ctx = std::make_unique<DataContext>(*db, errors);
+        settings = std::make_unique<IniFile>(dir.path() / "TWB_VLK_001.INI");
+        resetLibraryForTests();
+        VLK01_INIT(nullptr, settings.get());
+        resetGlobals();
+        setDialogDriver({});
+
+        auto f = ctx->access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = 1;
+        f.rec().HERDNAME = "Home";
+        if (f->insert() != 0) qFatal("flock");
+        auto b = ctx->access<HDATA01B>();
+        b->clear();
+        b.rec().BRDNUMB = 1;
+        b.rec().HRDNUMB = 1;
+        b.rec().BRDCODE = "DOR";
+        if (b->insert() != 0) qFatal("flock breed");
+    }
+    ~DataSet()
+    {
+        setDialogDriver({});
+        resetGlobals();
+        resetLibraryForTests();
+    }
+
+    std::uint16_t code(const char* category, const char* code)
+    {
+        auto c = ctx->access<GDSCDE99>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+    void addAnimal(std::uint32_t number, const char* iden, const char* gender)
+    {
+        auto a = ctx->access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = iden;
+        a.rec().NAME = iden;
+        a.rec().STRUCTIDNO = "F";
+        a.rec().BRDCODE = "DOR";
+        a.rec().GENDER = code("GENC", gender);
+        a.rec().INHRDSTATUS = code("CANC", "001");
+        a.rec().FERTSTATUS = 1;
+        a.rec().ACTSTATUS = 1;
+        a.rec().BRTDATE = Date::fromYmd(2020, 5, 10);
+        QCOMPARE(a->insert(), 0);
+    }
+
+    std::int64_t workRows()
+    {
+        auto w = ctx->access<WRKTAB09>();
+        return w->recordCount();
+    }
+};
+
+// Types a value into a condition's entry and leaves it.
+void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text)
+{
+    QLineEdit* e = control == FilterControl::Breed ? d.breedEntry(n) : d.valueEntry(n);
+    e->setText(QString::fromLatin1(text));
+    d.checkEntry(n, control);
+}
+
+}  // namespace
+
+class FilterWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterDialogWritesCodesAsTheSystemKeepsThem()
+    {
+        DataSet ds;
+        AnimalFilter original;
+        AnimalFilterDialog d(*ds.ctx, ds.port, original);
+        d.show();
+        QVERIFY(d.valueEntry(5)->isReadOnly());   // switched off: read-only and aqua
+        QCOMPARE(d.valueEntry(5)->palette().color(QPalette::Base), QColor(0, 255, 255));
+
+        d.checkBox(5)->click();
+        QVERIFY(!d.valueEntry(5)->isReadOnly());
+        enter(d, 5, FilterControl::Code, "1");
+        QCOMPARE(d.valueEntry(5)->text(), QStringLiteral("001"));
+        QVERIFY(!d.descriptionField(5)->text().isEmpty());
+        QCOMPARE(d.editor().filter().SYSFILNUM[4], std::uint32_t{ds.code("GENC", "001")});
+
+        // A code that is not there opens the lookup; none answers (cancelled):
+        // the number is cleared and Filter keeps the dialog open on it.
+        d.checkBox(6)->click();
+        enter(d, 6, FilterControl::Code, "77");
+        QCOMPARE(d.valueEntry(6)->text(), QStringLiteral("077"));
+        QCOMPARE(d.editor().filter().SYSFILNUM[5], 0u);
+        d.filterPressed();
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+
+        d.checkBox(6)->click();   // untick
+        d.filterPressed();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.chosenFilter().SELFILCAT[4], std::uint8_t{1});
+        QCOMPARE(d.chosenFilter().SELFILCAT[5], std::uint8_t{0});
+    }
+
+    void inFlockFemaleListRefusesDeadStatuses()
+    {
+        DataSet ds;
+        AnimalFilter original;
+        AnimalFilterDialog d(*ds.ctx, ds.port, original, "BrwInFlockFemaleRecords");
+        d.show();
+        QVERIFY(!d.checkBox(5)->isEnabled());
+        QVERIFY(!d.checkBox(21)->isEnabled());
+
+        d.checkBox(3)->click();
+        enter(d, 3, FilterControl::Code, "011");
+        QCOMPARE(ds.port.messages().size(), std::size_t{1});
+        QCOMPARE(ds.port.lastMessage().text, std::string("Only Alive Status Codes '000 and 001' are Applicable"));
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Warning"));
+        QCOMPARE(d.valueEntry(3)->text(), QStringLiteral("011"));
+        d.filterPressed();   // the refused status does not slip through
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+
+        ds.port.clear();
+        enter(d, 3, FilterControl::Code, "1");
+        QVERIFY(ds.port.messages().empty());
+        QCOMPARE(d.valueEntry(3)->text(), QStringLiteral("001"));
+        d.filterPressed();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void cancelLeavesTheCallersFilter()
+    {
+        DataSet ds;
+        AnimalFilter filter;
+        filter.SELFILCAT[0] = 1;
+        filter.SYSFILNUM[0] = 1;
+        setDialogDriver([](QDialog& dialog) {
+            auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
+            d.eraseButton()->click();
+            d.cancelButton()->click();
+            return d.result();
+        });
+        const AnimalFilter before = filter;
+        QCOMPARE(SelAnimalFilters(*ds.ctx, ds.port, filter), std::uint8_t{0});
+        QVERIFY(filter == before);
+    }
+
+    void savedFilterComesBackAndLimitsTheList()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "EWE2", "001");
+        ds.addAnimal(3, "RAM1", "002");
+        GBL.FILTYPE = "F";
+        GBL.CURRENTLOGIN = "tester";
+        {
+            ds.ctx->GLOBALREQUEST = 4;
+            AnimalLookupWindow w(*ds.ctx, ds.port);
+            w.show();
+            QCOMPARE(w.model().rowCount(), 3);
+            QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
+            setDialogDriver([](QDialog& dialog) {
+                auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
+                d.checkBox(5)->click();
+                enter(d, 5, FilterControl::Code, "1");
+                d.filterButton()->click();
+                return d.result();
+            });
+            w.setFilterButton()->click();
+            QCOMPARE(w.model().rowCount(), 2);
+            QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Filtered"));
+            w.browse().setTab(3);   // the filter holds on every tab
+            QCOMPARE(w.model().rowCount(), 2);
+            w.cancelButton()->click();
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        }
+        QVERIFY(loadSavedFilter(*ds.ctx, "TESTER", "F").has_value());
+
+        // The dam's lookup opens filtered again, and the chosen ewe is in ZADATA01AZ.
+        {
+            ds.ctx->GLOBALREQUEST = 4;
+            AnimalLookupWindow w(*ds.ctx, ds.port);
+            w.show();
+            QCOMPARE(w.model().rowCount(), 2);
+            QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Filtered"));
+            w.browse().setCurrentRow(1);
+            w.selectButton()->click();
+            QVERIFY(w.completed());
+            QCOMPARE(ds.ctx->access<ZADATA01AZ>().rec().IDENNUMB, std::string("EWE2"));
+        }
+        // Not for a sire's.
+        {
+            GBL.FILTYPE = "M";
+            ds.ctx->GLOBALREQUEST = 4;
+            AnimalLookupWindow w(*ds.ctx, ds.port);
+            QCOMPARE(w.model().rowCount(), 3);
+            QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
+        }
+    }
+
+    void okWithNothingTickedSelectsNoAnimal()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "EWE2", "001");
+        ds.addAnimal(3, "RAM1", "002");
+        setDialogDriver([](QDialog& dialog) {
+            auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
+            d.compileButton()->click();
+            return d.result();
+        });
+
+        {
+            GQU.SELANIM = {{99}};
+            MultiAnimalTickList w(*ds.ctx, ds.port, "F");
+            w.show();
+            QVERIFY(GQU.SELANIM.empty());
+            w.compileButton()->click();
+            QCOMPARE(w.model().rowCount(), 2);   // the ewes only
+            w.okButton()->click();
+            QCOMPARE(w.outcome(), std::uint8_t{2});
+            QCOMPARE(ds.port.lastMessage().text, std::string("Not one Animal Record was Selected!"));
+            QCOMPARE(ds.port.lastMessage().caption, std::string("Warning..."));
+            QVERIFY(GQU.SELANIM.empty());
+            QCOMPARE(ds.workRows(), std::int64_t{0});
+        }
+        {
+            MultiAnimalTickList w(*ds.ctx, ds.port, "F");
+            w.show();
+            w.compileButton()->click();
+            w.browse().setCurrentRow(1);
+            w.selectOneButton()->click();
+            w.okButton()->click();
+            QCOMPARE(w.outcome(), std::uint8_t{1});
+            QCOMPARE(GQU.SELANIM.size(), std::size_t{1});
+            QCOMPARE(GQU.SELANIM[0].ANIMNUMB, std::uint32_t{2});
+            QCOMPARE(ds.workRows(), std::int64_t{0});
+        }
+        {
+            // Cancel after ticking hands over nothing.
+            MultiAnimalTickList w(*ds.ctx, ds.port, "F");
+            w.show();
+            w.compileButton()->click();
+            w.selectAllButton()->click();
+            w.cancelButton()->click();
+            QCOMPARE(w.outcome(), std::uint8_t{2});
+            QVERIFY(GQU.SELANIM.empty());
+            QCOMPARE(ds.workRows(), std::int64_t{0});
+        }
+    }
+    void attentionFilterNamesOneAnimal()
+    {
+        DataSet ds;
+        ds.addAnimal(7, "EWE7", "001");
+        std::array<std::uint8_t, 31> options{};
+        std::uint32_t animal = 5;
+        AttentionFilterDialog d(*ds.ctx, ds.port, options, animal);
+        d.show();
+        QVERIFY(d.identityEntry()->isReadOnly());
+        d.optionBox(31)->click();
+        QVERIFY(!d.optionBox(3)->isEnabled());
+
+        // Not in the table: the animal lookup opens; cancelled, no animal and Filter stays.
+        setDialogDriver([](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        });
+        d.identityEntry()->setText(QStringLiteral("NOBODY"));
+        d.acceptIdentity();
+        QVERIFY(!d.filterPressed(options, animal));
+        QCOMPARE(animal, 5u);
+
+        d.identityEntry()->setText(QStringLiteral("EWE7"));
+        d.acceptIdentity();
+        QCOMPARE(d.nameField()->text(), QStringLiteral("EWE7"));
+        QVERIFY(d.filterPressed(options, animal));
+        QCOMPARE(animal, 7u);
+        QCOMPARE(options[30], std::uint8_t{1});
+    }
+};
+
+QTEST_MAIN(FilterWindowsTest)
+#include "filterwindows_test.moc"
