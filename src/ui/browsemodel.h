@@ -69,6 +69,7 @@ struct BrowseSpec {
     ListFormat format;
     std::vector<BrowseField> queue;     // the list's fields (as the format numbers them), then those carried
     std::vector<BrowseOrder> orders;    // in the order of the tabs
+    QString locatorPrompt;              // the label before an entry locator's entry; empty: none
 };
 
 class BrowseModel : public QAbstractTableModel {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -145,13 +147,19 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
 
     entry_ = new QLineEdit(this);
     entry_->installEventFilter(this);
+    prompt_ = new QLabel(model_.spec().locatorPrompt, this);
+    prompt_->setBuddy(entry_);
     table_->viewport()->installEventFilter(this);
+    auto* locator = new QHBoxLayout;
+    locator->setContentsMargins(0, 0, 0, 0);
+    locator->addWidget(prompt_);
+    locator->addWidget(entry_, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(tabs_);
-    layout->addWidget(entry_);
+    layout->addLayout(locator);
     layout->addWidget(table_, 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { setTab(index); });
@@ -169,6 +177,12 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
 }
 
 BrowseView::~BrowseView() = default;
+
+void BrowseView::setLocatorPrompt(const QString& text)
+{
+    prompt_->setText(text);
+    prompt_->setVisible(entry_->isVisibleTo(this) && !text.isEmpty());
+}
 
 QTableView* BrowseView::table() const
 {
@@ -239,6 +253,7 @@ void BrowseView::afterOrderChange()
     search_.clear();
     entry_->clear();
     entry_->setVisible(model_.locatorKind() == LocatorKind::Entry);
+    prompt_->setVisible(entry_->isVisibleTo(this) && !prompt_->text().isEmpty());
     QHeaderView* header = table_->horizontalHeader();
     header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
     if (model_.headerSortColumn() >= 0) header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());

@@ -9,6 +9,7 @@
 
 #include "ui/browsemodel.h"
 
+class QLabel;
 class QLineEdit;
 class QTabBar;
 class QTableView;
@@ -29,6 +30,9 @@ public:
     QTabBar* tabs() const { return tabs_; }
     // The entry of an entry locator; hidden for the other kinds.
     QLineEdit* locatorEntry() const { return entry_; }
+    // The label before that entry, shown with it when it has a text.
+    QLabel* locatorPrompt() const { return prompt_; }
+    void setLocatorPrompt(const QString& text);
 
     int currentRow() const;
     void setCurrentRow(int row);
@@ -77,6 +81,7 @@ private:
     QTabBar* tabs_ = nullptr;
     BrowseTable* table_ = nullptr;
     QLineEdit* entry_ = nullptr;
+    QLabel* prompt_ = nullptr;
     QString search_;
     std::filesystem::path settingsFile_;
     std::string section_;

@@ -55,7 +55,7 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
     layout->addLayout(buttons);
 
     connect(select_, &QPushButton::clicked, this, &LookupWindow::selectHighlighted);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &LookupWindow::closeClicked);
     connect(view_, &BrowseView::rowDoubleClicked, this, [this](int) { selectHighlighted(); });
     connect(model_, &QAbstractItemModel::modelReset, this, &LookupWindow::updateSelect);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &LookupWindow::updateSelect);
@@ -65,14 +65,65 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);
     view_->table()->setFocus();
+    if (setup_.browseOrSelect) {
+        cancel_->setText(QStringLiteral("Close"));
+        cancel_->setIcon(appIcon(AppIcon::Close));
+        select_->setVisible(request_ == SelectRequest);
+    }
     updateSelect();
+}
+
+void LookupWindow::closeClicked()
+{
+    // A plain browse ends completed; a lookup's Cancel or Close cancels.
+    if (setup_.browseOrSelect && request_ != SelectRequest) {
+        completed_ = true;
+        accept();
+        return;
+    }
+    reject();
+}
+
+BrowseView& LookupWindow::addDetail(TableManager& table, BrowseSpec spec, LookupDetailSetup setup)
+{
+    detailTable_ = &table;
+    detailSetup_ = std::move(setup);
+    if (request_ == SelectRequest) detailSaved_ = std::make_unique<TableState>(table.saveState());
+    detailModel_ = new BrowseModel(table, std::move(spec), this);
+    detailModel_->setConditions(detailSetup_.follow ? detailSetup_.follow(view_->currentRow())
+                                                    : std::vector<BrowseCondition>{});
+    detailView_ = new BrowseView(*detailModel_, this);
+    detailView_->table()->setToolTip(detailSetup_.listTip);
+    detailView_->table()->setStatusTip(detailSetup_.listTip);
+    detailView_->setSortSettings(setup_.settingsFile, setup_.procedure, detailSetup_.listControl);
+    detailView_->restoreHeaderSort();
+    detailView_->setCurrentRow(0);
+
+    // The two lists side by side, the first on the left.
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->removeWidget(view_);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(view_, 1);
+    lists->addWidget(detailView_, 1);
+    layout->insertLayout(0, lists, 1);
+    connect(view_, &BrowseView::currentRowChanged, this, &LookupWindow::followMaster);
+    return *detailView_;
+}
+
+void LookupWindow::followMaster(int row)
+{
+    if (!detailView_ || !detailSetup_.follow) return;
+    detailModel_->setConditions(detailSetup_.follow(row));
+    detailView_->setCurrentRow(0);
+    detailView_->table()->scrollToTop();
+    if (detailSetup_.focusMaster) view_->table()->setFocus();
 }
 
 LookupWindow::~LookupWindow() = default;
 
 void LookupWindow::updateSelect()
 {
-    const bool rows = model_->rowCount() > 0;
+    const bool rows = model_->rowCount() > 0 && (!setup_.browseOrSelect || request_ == SelectRequest);
     select_->setEnabled(rows);
     select_->setDefault(rows);
 }
@@ -84,6 +135,10 @@ void LookupWindow::selectHighlighted()
     if (rowid == 0) return;
     // The whole record as stored now, not the list's copy of it.
     if (table_.fetchRowid(rowid) != 0) return;
+    if (detailView_) {
+        const std::int64_t detailRowid = detailView_->currentRowid();
+        if (detailRowid == 0 || detailTable_->fetchRowid(detailRowid) != 0) detailTable_->clear();
+    }
     chosen_ = rowid;
     completed_ = true;
     accept();
@@ -94,6 +149,8 @@ void LookupWindow::done(int result)
     if (!closed_) {
         closed_ = true;
         view_->saveHeaderSort();
+        if (detailView_) detailView_->saveHeaderSort();
+        if (!completed_ && detailSaved_) detailTable_->restoreState(*detailSaved_);
         if (!setup_.settingsFile.empty()) saveWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
         if (!completed_ && saved_) table_.restoreState(*saved_);
         table_.context().GLOBALRESPONSE = completed_ ? Completed : Cancelled;

@@ -3,13 +3,15 @@
 // Opened with the select request, it keeps a copy of the table's buffer; Select
 // (the button, Enter, a double-click) re-reads the highlighted row's whole
 // record into the table's buffer and completes; Cancel, or any other close,
-// puts the copy back and reports cancelled.
+// puts the copy back and reports cancelled. A browse-or-select window opened
+// without the request is a plain browse that Close completes.
 #pragma once
 
 #include <QDialog>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,21 @@ struct LookupSetup {
     std::vector<BrowseCondition> conditions; // filter and ranges, from the context
     std::filesystem::path settingsFile;      // the per-machine window-settings file
     int listControl = 1;                     // the number in "SortHeader_<n>"
+    // Also a plain browse: without the select request Select is hidden, and
+    // the Close button (in place of Cancel) reports completed.
+    bool browseOrSelect = false;
+};
+
+// A second list beside the first whose rows follow the first list's
+// highlighted row. It has no Select of its own; a completed Select also puts
+// its highlighted row into its table's buffer (cleared when it is empty), and
+// a cancel restores that buffer.
+struct LookupDetailSetup {
+    QString listTip;
+    int listControl = 2;
+    // The detail's conditions for the first list's row (-1: none highlighted).
+    std::function<std::vector<BrowseCondition>(int masterRow)> follow;
+    bool focusMaster = false;  // the focus goes back to the first list after each change
 };
 
 class LookupWindow : public QDialog {
@@ -65,6 +82,9 @@ public:
     QPushButton* selectButton() const { return select_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+    BrowseView& addDetail(TableManager& table, BrowseSpec spec, LookupDetailSetup setup);
+    BrowseView* detail() const { return detailView_; }
+
     // After the window closed: whether a row was chosen, and which.
     bool completed() const { return completed_; }
     std::int64_t chosenRowid() const { return chosen_; }
@@ -76,6 +96,8 @@ public:
 
 private:
     void updateSelect();
+    void followMaster(int row);
+    void closeClicked();
 
     TableManager& table_;
     LookupSetup setup_;
@@ -89,6 +111,11 @@ private:
     bool completed_ = false;
     std::int64_t chosen_ = 0;
     bool closed_ = false;
+    TableManager* detailTable_ = nullptr;
+    std::unique_ptr<TableState> detailSaved_;
+    LookupDetailSetup detailSetup_;
+    BrowseModel* detailModel_ = nullptr;
+    BrowseView* detailView_ = nullptr;
 };
 
 }  // namespace vlk::ui

@@ -4,6 +4,7 @@
 #include "common/ui/servicelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupdefinition.h"
+#include "common/ui/selectionhooks.h"
 #include "common/ui/worktablelookups.h"
 
 #include "dictionary/datasetdb.h"
@@ -11,7 +12,11 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB05.h"
+#include "dictionary/generated/WRKTAB06.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
@@ -25,6 +30,9 @@
 #include "ui/browseview.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -276,6 +284,201 @@ private slots:
         QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
     }
 
+    void aFlockLookupsBreedListFollowsTheHighlightedFlock()
+    {
+        DataSet ds;
+        auto flocks = ds.ctx->access<HDATA01A>();
+        for (auto [flock, name] : {std::pair{7, "Hillside"}, {8, "Valley"}, {9, "Empty"}}) {
+            flocks->clear();
+            flocks.rec().HRDNUMB = static_cast<std::uint16_t>(flock);
+            flocks.rec().HERDNAME = name;
+            QCOMPARE(flocks->insert(), 0);
+        }
+        auto fb = ds.ctx->access<HDATA01B>();
+        std::uint32_t n = 1;
+        for (auto [flock, breed] : {std::pair{7, "SUF"}, {7, "AFO"}, {8, "ALP"}}) {
+            fb->clear();
+            fb.rec().BRDNUMB = n++;
+            fb.rec().HRDNUMB = static_cast<std::uint16_t>(flock);
+            fb.rec().BRDCODE = breed;
+            QCOMPARE(fb->insert(), 0);
+        }
+        auto breeds = ds.ctx->access<GDATA01A>();
+        auto rowOf = [](const BrowseModel& m, const QString& text) { return column(m, 0).indexOf(text); };
+
+        // Moving the flock refills the breeds from their first row; Select returns both.
+        ds.ctx->GLOBALREQUEST = 4;
+        setLookupDriver([&](LookupWindow& w) {
+            w.show();
+            QVERIFY(w.detail());
+            BrowseModel& breedList = w.detail()->model();
+            w.browse().setCurrentRow(rowOf(w.model(), "7"));
+            QCOMPARE(column(breedList, 0), QStringList({"AFO", "SUF"}));
+            QCOMPARE(column(breedList, 1).first(), QString("Afrino"));
+            w.detail()->setCurrentRow(1);
+            w.browse().setCurrentRow(rowOf(w.model(), "8"));
+            QCOMPARE(column(breedList, 0), QStringList({"ALP"}));
+            QCOMPARE(w.detail()->currentRow(), 0);
+            // A double-click in the breeds does not select.
+            emit w.detail()->rowDoubleClicked(0);
+            QVERIFY(w.isVisible());
+            w.selectHighlighted();
+        });
+        QVERIFY(SelFlock(*ds.ctx));
+        QCOMPARE(flocks.rec().HRDNUMB, std::uint16_t{8});
+        QCOMPARE(std::string(fb.rec().BRDCODE), std::string("ALP"));
+        QCOMPARE(std::string(breeds.rec().BRDCODE), std::string("ALP"));
+
+        // A flock without breeds: the flock returns, the breed buffers are cleared.
+        ds.ctx->GLOBALREQUEST = 4;
+        setLookupDriver([&](LookupWindow& w) {
+            w.browse().setCurrentRow(rowOf(w.model(), "9"));
+            QCOMPARE(w.detail()->model().rowCount(), 0);
+            w.selectHighlighted();
+        });
+        QVERIFY(SelFlock(*ds.ctx));
+        QCOMPARE(flocks.rec().HRDNUMB, std::uint16_t{9});
+        QCOMPARE(std::string(fb.rec().BRDCODE), std::string());
+        QCOMPARE(std::string(breeds.rec().BRDCODE), std::string());
+
+        // Cancel puts both buffers back, through the table the windows call.
+        fb.rec().BRDCODE = "SUF";
+        wireSelectionLookups();
+        setLookupDriver([&](LookupWindow& w) {
+            w.browse().setCurrentRow(rowOf(w.model(), "7"));
+            w.cancelButton()->click();
+        });
+        QVERIFY(!callLookup(selectionLookups().SelFlock, *ds.ctx, nullptr));
+        QCOMPARE(flocks.rec().HRDNUMB, std::uint16_t{9});
+        QCOMPARE(std::string(fb.rec().BRDCODE), std::string("SUF"));
+        selectionLookups() = {};
+    }
+
+    void aMortalityReasonIsTakenOnlyFromItsOwnCategory()
+    {
+        DataSet ds;
+        addUserCode(*ds.ctx, 601, "CIR", "A", "Heart failure");
+        addUserCode(*ds.ctx, 602, "CIR", "B", "Stroke");
+        addUserCode(*ds.ctx, 603, "UNK", "X", "Not known");
+        auto rowOf = [](const BrowseModel& m, const QString& code) { return column(m, 1).indexOf(code); };
+        struct Case {
+            const char* category;
+            int reasonRow;
+            bool select;
+            std::uint16_t wantCategory, wantReason;
+        };
+        const Case cases[] = {{"CIR", 1, true, 1014, 602},
+                              {"UNK", 0, true, 1026, 0},   // "UNK" never takes a reason
+                              {"DIG", 0, true, 1015, 0},   // no reasons
+                              {"CIR", 0, false, 0, 0}};
+        for (const Case& c : cases) {
+            std::uint16_t category = 77, reason = 77;
+            ds.ctx->GLOBALREQUEST = 4;
+            setLookupDriver([&](LookupWindow& w) {
+                w.show();
+                w.browse().setCurrentRow(rowOf(w.model(), c.category));
+                w.detail()->setCurrentRow(c.reasonRow);
+                if (c.select) w.selectHighlighted();
+            });
+            QCOMPARE(SelMortalityReason(*ds.ctx, category, reason), c.select);
+            QCOMPARE(category, c.wantCategory);
+            QCOMPARE(reason, c.wantReason);
+        }
+        QCOMPARE(ds.ctx->manager(WRKTAB05_decl).recordCount(), std::int64_t{0});
+        QCOMPARE(ds.ctx->manager(WRKTAB06_decl).recordCount(), std::int64_t{0});
+    }
+
+    void aHealthActivityLookupListsOneCategoryWithItsRemarks()
+    {
+        DataSet ds;
+        auto acts = ds.ctx->access<GUSER02A>();
+        for (auto [number, category, code, remarks] :
+             {std::tuple{1u, 5, "B2", "Second"}, {2u, 5, "A1", "First"}, {3u, 4, "C3", "Other category"}}) {
+            acts->clear();
+            acts.rec().AHNUMBER = number;
+            acts.rec().AHACODE = static_cast<std::uint16_t>(category);
+            acts.rec().ACTCODE = code;
+            acts.rec().Remarks = remarks;
+            QCOMPARE(acts->insert(), 0);
+        }
+        GBL.CATEGORY = "MAS";
+        ds.ctx->GLOBALREQUEST = 4;
+        setLookupDriver([&](LookupWindow& w) {
+            w.show();
+            QCOMPARE(w.browse().tabs()->tabText(0), QString("Category"));
+            QCOMPARE(column(w.model(), 1), QStringList({"A1", "B2"}));
+            QCOMPARE(column(w.model(), 0), QStringList({"MAS", "MAS"}));
+            auto* remarks = w.findChild<QPlainTextEdit*>("remarks");
+            QCOMPARE(remarks->toPlainText(), QString("First"));
+            w.browse().setCurrentRow(1);
+            QCOMPARE(remarks->toPlainText(), QString("Second"));
+            w.selectHighlighted();
+        });
+        QVERIFY(SelHealthActivity(*ds.ctx));
+        QCOMPARE(acts.rec().AHNUMBER, std::uint32_t{1});
+
+        GBL.CATEGORY = "ZZZ";   // not a health category: the procedure ends, no window
+        bool opened = false;
+        setLookupDriver([&](LookupWindow&) { opened = true; });
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, SelHealthActivity(*ds.ctx));
+        QVERIFY(!opened);
+    }
+
+    void aBrowseOrSelectLookupHidesSelectWhenOnlyBrowsing()
+    {
+        DataSet ds;
+        struct Case {
+            std::uint8_t request;
+            bool completes;
+        };
+        for (const Case c : {Case{0, true}, Case{4, false}}) {
+            ds.ctx->GLOBALREQUEST = c.request;
+            setLookupDriver([&](LookupWindow& w) {
+                w.show();
+                QCOMPARE(w.windowTitle(), QString("Browse/Select an Application Specie Code Record..."));
+                QCOMPARE(w.selectButton()->isVisible(), c.request == 4);
+                QCOMPARE(w.selectButton()->isEnabled(), c.request == 4);
+                QCOMPARE(w.cancelButton()->text(), QString("Close"));
+                QVERIFY(w.model().rowCount() > 0);
+                w.cancelButton()->click();
+            });
+            QCOMPARE(SelAppSpecieCode(*ds.ctx), c.completes);
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, static_cast<std::uint8_t>(c.completes ? 1 : 2));
+        }
+        // Selecting with the request re-reads the row and its species code.
+        ds.ctx->GLOBALREQUEST = 4;
+        setLookupDriver([&](LookupWindow& w) { w.selectHighlighted(); });
+        QVERIFY(SelAppSpecieCode(*ds.ctx));
+        QVERIFY(ds.ctx->access<GDSCDE14>().rec().SCNUMBER != 0);
+    }
+
+    void anEntryLocatorShowsItsPrompt()
+    {
+        DataSet ds;
+        LookupDefinition def;
+        def.table = &GDATA01A_decl;
+        def.procedure = "PromptTest";
+        def.format = "25L|M~SA~@s3@165L|M~Breed Name~@s50@";
+        def.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
+        def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry},
+                      BrowseOrder{QStringLiteral("Name"), GDBRD::BREEDNAMEK}};
+        def.locatorPrompt = QStringLiteral("Find by Breed Code .:");
+        ds.ctx->GLOBALREQUEST = 4;
+        auto w = makeLookupWindow(*ds.ctx, def);
+        w->show();
+        BrowseView& view = w->browse();
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by Breed Code .:"));
+        QVERIFY(view.locatorPrompt()->isVisible());
+        QCOMPARE(view.locatorPrompt()->buddy(), view.locatorEntry());
+        view.setTab(1);   // no entry on this tab, so no prompt
+        QVERIFY(!view.locatorPrompt()->isVisible());
+        view.setTab(0);
+        view.setLocatorPrompt(QStringLiteral("Find .:"));
+        QVERIFY(view.locatorPrompt()->isVisible());
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find .:"));
+        w->reject();
+    }
+
     void everyLookupOpensOnItsListFormat()
     {
         DataSet ds;
@@ -285,6 +488,7 @@ private slots:
             {"Select an ICAR Breed Code record", SelICARBreedCode},
             {"Select a GS1 Specie Code Record", SelGS1SpecieCode},
             {"Select a Dispensary Item", SelDispensaryItem},
+            {"Select a Flock Operator Record...", SelFlockOperator},
             {"Browse the Body Part records", SelBodyPart},
             {"Select a Feeding Group record", SelFeedingGroup},
             {"Select a Production Group record", SelProductionGroup},

@@ -1,20 +1,30 @@
 #include "common/ui/codelookups.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
+#include "common/calcsupport.h"
 #include "common/categorytitles.h"
+#include "common/errorhandler.h"
 #include "common/ui/lookupdefinition.h"
+#include "common/worktables.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA01B.h"
+#include "dictionary/generated/GDATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/WRKTAB05.h"
+#include "dictionary/generated/WRKTAB06.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -58,6 +68,28 @@ QString userCodeCaption(std::string_view category)
     for (const auto& [c, caption] : captions)
         if (code == c) return QString::fromLatin1(caption);
     return QStringLiteral("Unknown User Code Category: ") + QString::fromStdString(std::string(code));
+}
+
+// The remarks of the highlighted row below the list, read from the table as it is now.
+void addRemarks(ui::LookupWindow& w, const QString& tip, std::function<QString(std::int64_t rowid)> read)
+{
+    auto* prompt = new QLabel(QStringLiteral("Remarks .:"), &w);
+    auto* remarks = new QPlainTextEdit(&w);
+    remarks->setObjectName(QStringLiteral("remarks"));
+    remarks->setReadOnly(true);
+    remarks->setToolTip(tip);
+    remarks->setMaximumHeight(w.browse().dluY(60));
+    if (auto* layout = qobject_cast<QVBoxLayout*>(w.layout())) {
+        layout->insertWidget(1, prompt);
+        layout->insertWidget(2, remarks);
+    }
+    ui::BrowseView* view = &w.browse();
+    auto show = [view, remarks, read](int) {
+        const std::int64_t rowid = view->currentRowid();
+        remarks->setPlainText(rowid != 0 ? read(rowid) : QString());
+    };
+    QObject::connect(view, &ui::BrowseView::currentRowChanged, remarks, show);
+    show(0);
 }
 
 }  // namespace
@@ -168,29 +200,13 @@ bool SelDispensaryItem(DataContext& ctx, QWidget* parent)
                  GUDID::REPUNITS, GUDID::REPINTER, GUDID::NOREPEATS, GUDID::DPENNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Dispe&nsary Item"), GUDID::DPENCODEK},
                   BrowseOrder{QStringLiteral("Ite&m Description"), GUDID::DPENDESCK}};
-    // The remarks of the highlighted item, read from the table as it is now.
     def.dress = [](ui::LookupWindow& w, DataContext& c) {
-        auto* prompt = new QLabel(QStringLiteral("Remarks .:"), &w);
-        auto* remarks = new QPlainTextEdit(&w);
-        remarks->setObjectName(QStringLiteral("remarks"));
-        remarks->setReadOnly(true);
-        remarks->setToolTip(QStringLiteral("Any remarks related to the dispensary item"));
-        remarks->setMaximumHeight(w.browse().dluY(60));
-        if (auto* layout = qobject_cast<QVBoxLayout*>(w.layout())) {
-            layout->insertWidget(1, prompt);
-            layout->insertWidget(2, remarks);
-        }
         TableManager* items = &c.manager(GUSER02B_decl);
-        ui::BrowseView* view = &w.browse();
-        auto show = [items, view, remarks](int) {
+        addRemarks(w, QStringLiteral("Any remarks related to the dispensary item"), [items](std::int64_t rowid) {
             GUDID::Record rec;
-            const std::int64_t rowid = view->currentRowid();
-            remarks->setPlainText(rowid != 0 && items->readStored(rowid, &rec) == 0
-                                      ? QString::fromStdString(std::string(clip(rec.Remarks)))
-                                      : QString());
-        };
-        QObject::connect(view, &ui::BrowseView::currentRowChanged, remarks, show);
-        show(0);
+            return items->readStored(rowid, &rec) == 0 ? QString::fromStdString(std::string(clip(rec.Remarks)))
+                                                       : QString();
+        });
     };
     return runLookup(ctx, def, parent);
 }
@@ -209,6 +225,168 @@ bool SelBodyPart(DataContext& ctx, QWidget* parent)
     def.orders = {BrowseOrder{QStringLiteral("&Body Part"), KeyId{-1}, LocatorKind::None},
                   BrowseOrder{QStringLiteral("Body Part &Description"), KeyId{-1}, LocatorKind::None}};
     return runLookup(ctx, def, parent);
+}
+
+bool SelHealthActivity(DataContext& ctx, QWidget* parent)
+{
+    // The health category named by the first three characters of GBL:CATEGORY.
+    std::uint16_t category = 0;
+    {
+        auto codes = ctx.access<GDSCDE99>();
+        const TableState held = codes->saveState();
+        codes.rec().CATEGORY = assignString("AHAC", 4);
+        codes.rec().BRDCODE = assignString("000", 3);
+        codes.rec().SYSCODE = assignString(std::string_view(currentLookupContext().category).substr(0, 3), 3);
+        const int rc = codes->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
+        category = codes.rec().SCNUMBER;
+        codes->restoreState(held);
+        if (rc != 0) {
+            ctx.GLOBALREQUEST = 0;
+            ctx.GLOBALRESPONSE = 2;
+            GLOBALERRORHANDLER(ctx, "SelHealthActivity", 1, 1, rc, "GDSCDE99", readErrorText(ctx, rc),
+                               "Unable to Read Animal Health Category record");
+            return false;
+        }
+    }
+    LookupDefinition def;
+    def.table = &GUSER02A_decl;
+    def.procedure = "SelHealthActivity";
+    def.caption = QStringLiteral("Select an Animal Health Activity");
+    def.listTip = QStringLiteral("Browsing Animal Health Activities");
+    def.widthDlu = 423;
+    def.heightDlu = 280;
+    def.format = "34L(10)|FM~Category~C(0)@s3@35L(2)|FM~Act Code~C(0)@s6@120L(2)|M~Activity Description~C(0)S(200)@s68@"
+                 "100L(2)|M~Treatment Group~C(0)S(100)@s68@12C|M~RS~S(100)@n1@15C|M~RA~@s1@25R(2)|M~Rp Int~C(0)@n6@"
+                 "30L(2)|M~No Rep~L(1)@n6@";
+    def.joins = {LookupJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, GUAHA::TREATGROUP},
+                 LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUAHA::AHACODE}};
+    def.queue = {LookupField(1, GDSCDA::SYSCODE), GUAHA::ACTCODE,   GUAHA::ACTDESC,
+                 LookupField(0, GDSCDB::SCDESCRIP), GUAHA::SPECIES, GUAHA::REPUNITS,
+                 GUAHA::REPINTER, GUAHA::NOREPEATS, GUAHA::AHNUMBER,
+                 LookupField(0, GDSCDB::SCNUMBER), LookupField(1, GDSCDA::SCNUMBER)};
+    // The filter holds one category, so its own number then the activity code
+    // gives the category-code-then-activity-code order without sorting by the joined code.
+    def.orders = {BrowseOrder{QStringLiteral("Category"), GUAHA::AHACODEACTCODEK, LocatorKind::None},
+                  BrowseOrder{QStringLiteral("Activity Code"), GUAHA::ACTCODEK},
+                  BrowseOrder{QStringLiteral("Activity Description"), GUAHA::ACTDESCK}};
+    def.conditions = [category](const ui::LookupContext&, TableManager&) {
+        return std::vector<BrowseCondition>{BrowseCondition(GUAHA::AHACODE, Compare::Equal, std::int64_t{category})};
+    };
+    def.dress = [](ui::LookupWindow& w, DataContext& c) {
+        TableManager* activities = &c.manager(GUSER02A_decl);
+        ui::BrowseView* view = &w.browse();
+        addRemarks(w, QStringLiteral("Any remarks related to the activity"), [activities, view](std::int64_t rowid) {
+            GUAHA::Record rec;
+            const QString text = activities->readStored(rowid, &rec) == 0
+                                     ? QString::fromStdString(std::string(clip(rec.Remarks)))
+                                     : QString();
+            view->table()->setFocus();
+            return text;
+        });
+    };
+    return runLookup(ctx, def, parent);
+}
+
+bool SelAppSpecieCode(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &ZGDATA01C_decl;
+    def.procedure = "SelAppSpecieCode";
+    def.caption = QStringLiteral("Browse/Select an Application Specie Code Record...");
+    def.widthDlu = 265;
+    def.heightDlu = 300;
+    def.format = "[20C|M~Code~@s3@200L(2)|M~Description~C(0)@s68@]|~Application Specie~"
+                 "[20L(8)|M~Code~L(3)@n1@]|~GS1~L(5)0L(222)M@n6@";
+    def.joins = {LookupJoin{&GDSCDE14_decl, GDSCDN::SCNUMBERK, GDSPLZ::SPECDENUM}};
+    def.queue = {LookupField(0, GDSCDN::SYSCODE), LookupField(0, GDSCDN::SCDESCRIP), GDSPLZ::GS1SPECDE,
+                 LookupField(0, GDSCDN::SCNUMBER)};
+    def.orders = {BrowseOrder{QStringLiteral("Tab1"), KeyId{-1}, LocatorKind::None}};
+    def.browseOrSelect = true;
+    return runLookup(ctx, def, parent);
+}
+
+bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent)
+{
+    static constexpr std::string_view procedure = "SelMortalityReason";
+    category = 0;
+    reason = 0;
+    EMPTYWORKTABLE05(ctx, procedure);
+    EMPTYWORKTABLE06(ctx, procedure);
+    {
+        // The mortality categories and, under each, the user codes of its code.
+        Transaction tx(ctx.db());
+        calcsupport::haltUnlessStarted(ctx, tx, procedure, 1, "WRKTAB05,WRKTAB06");
+        TableManager& codes = ctx.manager(GDSCDE99_decl);
+        TableManager& users = ctx.manager(GUSCDE99_decl);
+        auto cats = ctx.access<WRKTAB05>();
+        auto reasons = ctx.access<WRKTAB06>();
+        const auto mocc = codes.rowidsWhere(GDSCDZ::CATEGORYBREEDSYSCODEK.index,
+                                            {storedText(GDSCDE99_decl, GDSCDZ::CATEGORY, "MOCC")});
+        for (std::int64_t rowid : mocc.value_or(std::vector<std::int64_t>{})) {
+            GDSCDZ::Record code;
+            if (codes.readStored(rowid, &code) != 0) continue;
+            cats->clear();
+            cats.rec().TABNUMB = code.SCNUMBER;
+            cats.rec().MOCCNUMB = code.SCNUMBER;
+            cats.rec().MOCCCODE = code.SYSCODE;
+            cats.rec().MOCCDESC = code.SCDESCRIP;
+            if (const int rc = cats->insert(); rc != 0)
+                GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
+                                   "Unable to Add Work Table record");
+            const auto under = users.rowidsWhere(GUUCDZ::CATEGORYUSERCODEK.index,
+                                                 {storedText(GUSCDE99_decl, GUUCDZ::CATEGORY, code.SYSCODE)});
+            for (std::int64_t u : under.value_or(std::vector<std::int64_t>{})) {
+                GUUCDZ::Record user;
+                if (users.readStored(u, &user) != 0) continue;
+                reasons->clear();
+                reasons.rec().TABNUMB = code.SCNUMBER;
+                reasons.rec().FLDNUMB = user.UCNUMBER;
+                reasons.rec().MORCNUMB = user.UCNUMBER;
+                reasons.rec().FLDNAME = user.USERCODE;
+                reasons.rec().MORCCODE = user.USERCODE;
+                reasons.rec().MORCDESC = user.UCDESCRIP;
+                if (const int rc = reasons->insert(); rc != 0)
+                    GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "WRKTAB06", calcsupport::writeErrorText(),
+                                       "Unable to Add Work Table record");
+            }
+        }
+        calcsupport::commitOrHalt(ctx, tx, procedure, 1, "WRKTAB05,WRKTAB06");
+    }
+
+    LookupDefinition def;
+    def.table = &WRKTAB05_decl;
+    def.procedure = std::string(procedure);
+    def.caption = QStringLiteral("Select Mortality Reason record");
+    def.listTip = QStringLiteral("Browsing Mortality Category Records");
+    def.widthDlu = 500;
+    def.heightDlu = 300;
+    def.format = "0L(2)|M~Tab Numb~@n13@[20L(2)|M~Cat~C(0)@s3@272L(2)|M~Description~@s68@]|M~Mortality Category~";
+    def.queue = {WRK5::TABNUMB, WRK5::MOCCCODE, WRK5::MOCCDESC};
+    def.orders = {BrowseOrder{QStringLiteral("Tab 1"), WRK5::MOCCCODEK}};
+    LookupDetail list;
+    list.table = &WRKTAB06_decl;
+    list.listTip = QStringLiteral("Browsing Mortality Reason Records");
+    list.format = "0L(2)|M~Tab No~@n13@[20L(2)|M~Code~C(0)@s3@272L(2)|M~Description~@s68@]|M~Mortality Reason~";
+    list.queue = {WRK6::TABNUMB, WRK6::MORCCODE, WRK6::MORCDESC};
+    list.order = BrowseOrder{QStringLiteral("Tab 2"), WRK6::TABNUMBMORCCODEK};
+    list.links = {{WRK6::TABNUMB, WRK5::TABNUMB}};
+    def.detail = std::move(list);
+    def.dress = [](ui::LookupWindow& w, DataContext&) {
+        w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Mortality Category/Reason record"));
+        w.selectButton()->setStatusTip(w.selectButton()->toolTip());
+    };
+    const bool completed = runLookup(ctx, def, parent);
+    if (completed) {
+        const WRK5::Record cat = ctx.access<WRKTAB05>().rec();
+        const WRK6::Record why = ctx.access<WRKTAB06>().rec();
+        if (cat.TABNUMB != 0) category = static_cast<std::uint16_t>(cat.TABNUMB);
+        // "UNK" has no reasons; another category's reason counts only when it is listed under it.
+        if (clip(cat.MOCCCODE) != "UNK" && why.TABNUMB == cat.TABNUMB && cat.TABNUMB != 0) reason = why.MORCNUMB;
+    }
+    // Nothing of the lists outlives the call.
+    EMPTYWORKTABLE05(ctx, procedure);
+    EMPTYWORKTABLE06(ctx, procedure);
+    return completed;
 }
 
 }  // namespace vlk::common

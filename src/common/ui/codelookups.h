@@ -4,6 +4,8 @@
 // record in the table's buffer of `ctx` out; true when the call completed.
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
 
 namespace vlk {
@@ -25,5 +27,20 @@ bool SelGS1SpecieCode(DataContext& ctx, QWidget* parent = nullptr);
 bool SelDispensaryItem(DataContext& ctx, QWidget* parent = nullptr);
 // GDATA05A, in the order the records were added.
 bool SelBodyPart(DataContext& ctx, QWidget* parent = nullptr);
+
+// GUSER02A, the activities of the health category named by GBL:CATEGORY
+// (an "AHAC" code of every breed), with the highlighted activity's remarks;
+// a category not on file goes to the global error handler.
+bool SelHealthActivity(DataContext& ctx, QWidget* parent = nullptr);
+// ZGDATA01C with the application species code each link names. Also a plain
+// browse: called without the select request, Select is hidden and Close
+// completes with no row chosen.
+bool SelAppSpecieCode(DataContext& ctx, QWidget* parent = nullptr);
+// The mortality categories (system codes "MOCC") beside the reasons (user
+// codes) of the highlighted one, built in WRKTAB05 and WRKTAB06 for the call
+// and emptied after it. On completion `category` is the chosen category's
+// number and `reason` the highlighted reason's, 0 for "UNK" or when the
+// category has none; both 0 on cancel.
+bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent = nullptr);
 
 }  // namespace vlk::common

@@ -1,7 +1,13 @@
 #include "common/ui/flocklookups.h"
 
+#include <QPushButton>
+
 #include "common/ui/lookupdefinition.h"
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA06A.h"
@@ -14,6 +20,68 @@ using ui::BrowseCondition;
 using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
+
+bool SelFlock(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &HDATA01A_decl;
+    def.procedure = "SelFlock";
+    def.caption = QStringLiteral("Select Flock/Breed Record...");
+    def.listTip = QStringLiteral("Browsing Flock/Breeder Records");
+    def.widthDlu = 320;
+    def.heightDlu = 145;
+    def.listControl = 3;
+    def.format = "30R(2)|M~Flk No~C(0)@n6@160L(2)|M~Flock Name~@s40@";
+    def.queue = {HDHBS::HRDNUMB, HDHBS::HERDNAME};
+    def.orders = {BrowseOrder{QStringLiteral("Tab 1"), HDHBS::FLKNUMBK}};
+    LookupDetail breeds;
+    breeds.table = &HDATA01B_decl;
+    breeds.listTip = QStringLiteral("Browsing Breed Records");
+    breeds.format = "20C|M~Brd~@s3@100L(2)|M~Breed Name~C(0)@s50@4L(2)|M~RS~@s1@";
+    breeds.joins = {LookupJoin{&GDATA01A_decl, GDBRD::BRDCODEK, HDHBT::BRDCODE}};
+    breeds.queue = {HDHBT::BRDCODE,  LookupField(0, GDBRD::BREEDNAME), HDHBT::REGSTATUS,
+                    HDHBT::BRDNUMB,  HDHBT::HRDNUMB,                   LookupField(0, GDBRD::BRDCODE)};
+    // The flock is held by the range, so the locator searches the breed code.
+    breeds.order = BrowseOrder{QStringLiteral("Tab 2"), HDHBT::FLKNUMBBRDCODEK};
+    breeds.links = {{HDHBT::HRDNUMB, HDHBS::HRDNUMB}};
+    breeds.listControl = 7;
+    def.detail = std::move(breeds);
+    def.dress = [](ui::LookupWindow& w, DataContext&) {
+        w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Flock/Breeder record"));
+        w.selectButton()->setStatusTip(w.selectButton()->toolTip());
+    };
+    return runLookup(ctx, def, parent);
+}
+
+bool SelFlockOperator(DataContext& ctx, QWidget* parent)
+{
+    LookupDefinition def;
+    def.table = &GUSER06A_decl;
+    def.procedure = "SelFlockOperator";
+    def.caption = QStringLiteral("Select a Flock Operator Record...");
+    def.listTip = QStringLiteral("Browsing Flock Operator Records");
+    def.widthDlu = 324;
+    def.heightDlu = 160;
+    def.format = "35L(2)|M~Opr Iden~C(0)@s6@120L(2)|M~Flock Oprerator Name~@s30@";
+    def.queue = {GUHOP::HOPRIDEN, GUHOP::HOPRNAME, GUHOP::HOPRNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("&Opr Iden"), GUHOP::HOPRIDENK},
+                  BrowseOrder{QStringLiteral("Operator &Name"), GUHOP::HOPRNAMEK}};
+    LookupDetail duties;
+    duties.table = &GUSER06B_decl;
+    duties.listTip = QStringLiteral("Browsing Responsibility Records");
+    duties.format = "30C|M~Res Cde~@s3@272L(2)|M~Responsibility~@s68@";
+    duties.joins = {LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUHOR::RESPCODE}};
+    duties.queue = {LookupField(0, GDSCDA::SYSCODE), LookupField(0, GDSCDA::SCDESCRIP), GUHOR::HOPRNUMB,
+                    GUHOR::RESPCODE, LookupField(0, GDSCDA::SCNUMBER)};
+    // The list cannot sort by the joined code: the responsibility's number
+    // orders it, and with the operator held by the range a locator has nothing to search.
+    duties.order = BrowseOrder{QStringLiteral("Tab 2"), GUHOR::HOPRNUMBRESPCODEK, LocatorKind::None};
+    duties.links = {{GUHOR::HOPRNUMB, GUHOP::HOPRNUMB}};
+    duties.listControl = 7;
+    duties.focusMaster = true;
+    def.detail = std::move(duties);
+    return runLookup(ctx, def, parent);
+}
 
 bool SelFlockBreed(DataContext& ctx, QWidget* parent)
 {

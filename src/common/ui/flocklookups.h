@@ -11,6 +11,14 @@ class DataContext;
 
 namespace vlk::common {
 
+// HDATA01A, every flock, beside the breeds of the highlighted flock; on
+// completion the breed highlighted there is in the HDATA01B and GDATA01A
+// buffers (both cleared when the flock has none).
+bool SelFlock(DataContext& ctx, QWidget* parent = nullptr);
+// GUSER06A, every operator, beside the responsibilities of the highlighted
+// one; on completion the responsibility highlighted there is in the GUSER06B
+// and GDSCDE01 buffers (cleared when there is none).
+bool SelFlockOperator(DataContext& ctx, QWidget* parent = nullptr);
 // HDATA01B, the breeds of GBL:FLKNUMB; on completion the breed's GDATA01A
 // record is in that table's buffer too.
 bool SelFlockBreed(DataContext& ctx, QWidget* parent = nullptr);

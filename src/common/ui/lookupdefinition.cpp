@@ -33,7 +33,7 @@ LookupDriver& driver()
 // moving the joined tables' buffers.
 class JoinCells {
 public:
-    JoinCells(DataContext& ctx, const LookupDefinition& def) : ctx_(ctx), joins_(def.joins) {}
+    JoinCells(DataContext& ctx, std::vector<LookupJoin> joins) : ctx_(ctx), joins_(std::move(joins)) {}
 
     SqlValue value(int join, const SqlValue& link, int field)
     {
@@ -102,28 +102,93 @@ SqlValue storedText(const TableDecl& decl, FieldId field, std::string_view text)
     return std::string(clip(assignString(text, length)));
 }
 
+namespace {
+
+struct BuiltSpec {
+    ui::BrowseSpec spec;
+    std::vector<int> linkAt;     // the queue index of each join's link field
+    std::vector<int> carriedAt;  // the queue index of each field of `carried`
+};
+
+// The browse spec of a list: its queue, then each join's link field and each
+// field of `carried` that the queue does not already hold.
+BuiltSpec buildSpec(const std::string& format, const std::vector<LookupField>& queue,
+                    const std::vector<LookupJoin>& joins, std::vector<ui::BrowseOrder> orders,
+                    const std::vector<FieldId>& carried = {})
+{
+    BuiltSpec b;
+    b.spec.format = ListFormat::parse(format);
+    b.spec.orders = std::move(orders);
+    for (const LookupField& f : queue)
+        b.spec.queue.push_back(f.join < 0 && f.field >= 0 ? ui::BrowseField(FieldId{f.field}) : ui::BrowseField::supplied());
+    auto at = [&](FieldId field) {
+        for (std::size_t q = 0; q < queue.size(); ++q)
+            if (queue[q].join < 0 && queue[q].field == field.index) return static_cast<int>(q);
+        for (std::size_t q = queue.size(); q < b.spec.queue.size(); ++q)
+            if (b.spec.queue[q].field == field.index) return static_cast<int>(q);
+        b.spec.queue.emplace_back(field);
+        return static_cast<int>(b.spec.queue.size()) - 1;
+    };
+    for (const LookupJoin& j : joins) b.linkAt.push_back(at(j.link));
+    for (FieldId f : carried) b.carriedAt.push_back(at(f));
+    return b;
+}
+
+// Shows the joined fields of a list's queue, and what `extra` supplies.
+void installCells(DataContext& ctx, ui::BrowseModel& model, const std::vector<LookupField>& queue,
+                  const std::vector<LookupJoin>& joins, const std::vector<int>& linkAt,
+                  std::function<std::optional<QVariant>(const ui::BrowseModel&, int, int, int)> extra)
+{
+    const bool joined = std::any_of(queue.begin(), queue.end(), [](const LookupField& f) { return f.join >= 0; });
+    if (!joined && !extra) return;
+    auto cells = std::make_shared<JoinCells>(ctx, joins);
+    const std::vector<int> columnFields = model.format().columnFields();
+    ui::BrowseModel* m = &model;
+    model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
+        if (extra) {
+            if (auto v = extra(*m, row, column, role)) return v;
+        }
+        if (role != Qt::DisplayRole || column < 0 || column >= static_cast<int>(columnFields.size()))
+            return std::nullopt;
+        const int q = columnFields[static_cast<std::size_t>(column)];
+        if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
+            return std::nullopt;
+        const LookupField& f = queue[static_cast<std::size_t>(q)];
+        const SqlValue link = m->value(row, linkAt[static_cast<std::size_t>(f.join)]);
+        const SqlValue v = cells->value(f.join, link, f.field);
+        const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
+        return QVariant(shown(v, decl.fields[static_cast<std::size_t>(f.field)],
+                              m->format().columns[static_cast<std::size_t>(column)].picture));
+    });
+}
+
+// The rows the record in `decl`'s buffer joins, into their own buffers.
+void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<LookupJoin>& joins)
+{
+    TableManager& table = ctx.manager(decl);
+    for (const LookupJoin& j : joins) {
+        TableManager& m = ctx.manager(*j.table);
+        const SqlValue link = elementSqlValue(decl, table.record(), j.link.index, 0);
+        auto rows = m.rowidsWhere(j.key.index, {link});
+        if (rows && !rows->empty())
+            m.fetchRowid(rows->front());
+        else
+            m.clear();
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
 {
     TableManager& table = ctx.manager(*def.table);
     const ui::LookupContext context = currentLookupContext();
 
-    ui::BrowseSpec spec;
-    spec.format = ListFormat::parse(def.format);
-    spec.orders = def.orders;
-    for (const LookupField& f : def.queue)
-        spec.queue.push_back(f.join < 0 && f.field >= 0 ? ui::BrowseField(FieldId{f.field}) : ui::BrowseField::supplied());
-    // Each join's link field rides in the queue, where the list reads it.
-    std::vector<int> linkAt;
-    for (const LookupJoin& j : def.joins) {
-        int at = -1;
-        for (std::size_t q = 0; q < def.queue.size(); ++q)
-            if (def.queue[q].join < 0 && def.queue[q].field == j.link.index) at = static_cast<int>(q);
-        if (at < 0) {
-            at = static_cast<int>(spec.queue.size());
-            spec.queue.emplace_back(j.link);
-        }
-        linkAt.push_back(at);
-    }
+    std::vector<FieldId> masterLinks;
+    if (def.detail)
+        for (const LookupDetail::Link& l : def.detail->links) masterLinks.push_back(l.master);
+    BuiltSpec built = buildSpec(def.format, def.queue, def.joins, def.orders, masterLinks);
+    built.spec.locatorPrompt = def.locatorPrompt;
 
     ui::LookupSetup setup;
     setup.procedure = def.procedure;
@@ -131,10 +196,12 @@ std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const Looku
     setup.listTip = def.listTip;
     setup.widthDlu = def.widthDlu;
     setup.heightDlu = def.heightDlu;
+    setup.listControl = def.listControl;
+    setup.browseOrSelect = def.browseOrSelect;
     if (def.conditions) setup.conditions = def.conditions(context, table);
     if (IniFile* settings = dict::currentSettingsFile(); settings) setup.settingsFile = settings->path();
 
-    auto window = std::make_unique<ui::LookupWindow>(table, std::move(spec), std::move(setup), context, parent);
+    auto window = std::make_unique<ui::LookupWindow>(table, std::move(built.spec), std::move(setup), context, parent);
     if (!def.headerSort) {
         window->browse().table()->horizontalHeader()->setSectionsClickable(false);
         window->browse().setSortSettings({}, {});
@@ -144,31 +211,33 @@ std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const Looku
         window->cancelButton()->setText(QStringLiteral("Close"));
         window->cancelButton()->setIcon(ui::appIcon(ui::AppIcon::Close));
     }
+    installCells(ctx, window->model(), def.queue, def.joins, built.linkAt, def.cells);
 
-    const bool joined = std::any_of(def.queue.begin(), def.queue.end(), [](const LookupField& f) { return f.join >= 0; });
-    if (joined || def.cells) {
-        auto cells = std::make_shared<JoinCells>(ctx, def);
-        const std::vector<int> columnFields = window->model().format().columnFields();
-        const std::vector<LookupField> queue = def.queue;
-        auto extra = def.cells;
-        const std::vector<LookupJoin> joins = def.joins;
-        ui::BrowseModel* model = &window->model();
-        model->setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
-            if (extra) {
-                if (auto v = extra(*model, row, column, role)) return v;
+    if (def.detail) {
+        const LookupDetail& d = *def.detail;
+        BuiltSpec detail = buildSpec(d.format, d.queue, d.joins, {d.order});
+        ui::LookupDetailSetup ds;
+        ds.listTip = d.listTip;
+        ds.listControl = d.listControl;
+        ds.focusMaster = d.focusMaster;
+        ui::BrowseModel* master = &window->model();
+        const std::vector<LookupDetail::Link> links = d.links;
+        const std::vector<int> at = built.carriedAt;
+        ds.follow = [master, links, at](int row) {
+            std::vector<ui::BrowseCondition> out;
+            for (std::size_t i = 0; i < links.size(); ++i) {
+                if (row < 0 || row >= master->rowCount()) {
+                    // No row to follow: a range nothing is in.
+                    out.emplace_back(links[i].detail, ui::Compare::Less, std::int64_t{0});
+                    out.emplace_back(links[i].detail, ui::Compare::GreaterOrEqual, std::int64_t{0});
+                } else {
+                    out.emplace_back(links[i].detail, ui::Compare::Equal, master->value(row, at[i]));
+                }
             }
-            if (role != Qt::DisplayRole || column < 0 || column >= static_cast<int>(columnFields.size()))
-                return std::nullopt;
-            const int q = columnFields[static_cast<std::size_t>(column)];
-            if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
-                return std::nullopt;
-            const LookupField& f = queue[static_cast<std::size_t>(q)];
-            const SqlValue link = model->value(row, linkAt[static_cast<std::size_t>(f.join)]);
-            const SqlValue v = cells->value(f.join, link, f.field);
-            const TableDecl& joined = *joins[static_cast<std::size_t>(f.join)].table;
-            return QVariant(shown(v, joined.fields[static_cast<std::size_t>(f.field)],
-                                  model->format().columns[static_cast<std::size_t>(column)].picture));
-        });
+            return out;
+        };
+        ui::BrowseView& view = window->addDetail(ctx.manager(*d.table), std::move(detail.spec), std::move(ds));
+        installCells(ctx, view.model(), d.queue, d.joins, detail.linkAt, {});
     }
     if (def.dress) def.dress(*window, ctx);
     return window;
@@ -186,17 +255,11 @@ bool runLookup(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
         window->reject();
         return false;
     }
-    // The rows the chosen record joins, into their own buffers.
-    TableManager& table = ctx.manager(*def.table);
-    for (const LookupJoin& j : def.joins) {
-        TableManager& m = ctx.manager(*j.table);
-        const SqlValue link = elementSqlValue(*def.table, table.record(), j.link.index, 0);
-        auto rows = m.rowidsWhere(j.key.index, {link});
-        if (rows && !rows->empty())
-            m.fetchRowid(rows->front());
-        else
-            m.clear();
-    }
+    // A plain browse closed: no row was chosen, no buffer moves.
+    if (window->chosenRowid() == 0) return true;
+    // The rows the chosen records join, into their own buffers.
+    readJoins(ctx, *def.table, def.joins);
+    if (def.detail) readJoins(ctx, *def.detail->table, def.detail->joins);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ struct LookupField {
     }
 };
 
+// The second list of a two-list lookup: its rows are those of `table` whose
+// `links` fields equal the first list's fields on its highlighted row.
+struct LookupDetail {
+    struct Link {
+        FieldId detail;    // a field of the detail's table
+        FieldId master;    // the field of the lookup's table it must equal
+    };
+    const TableDecl* table = nullptr;
+    QString listTip;
+    std::string format;
+    std::vector<LookupField> queue;          // joins index `joins` below
+    ui::BrowseOrder order;
+    std::vector<LookupJoin> joins;
+    std::vector<Link> links;
+    int listControl = 2;                     // the number in "SortHeader_<n>"
+    bool focusMaster = false;                // the focus goes back to the first list after each change
+};
+
 struct LookupDefinition {
     const TableDecl* table = nullptr;
     std::string procedure;
@@ -63,6 +82,14 @@ struct LookupDefinition {
     std::function<std::vector<ui::BrowseCondition>(const ui::LookupContext&, TableManager&)> conditions;
     bool headerSort = true;                  // false: header clicks do nothing, none is saved
     bool closeButton = false;                // "Close" in place of "Cancel"
+    // Also a plain browse: called without the select request, Select is
+    // hidden and Close completes.
+    bool browseOrSelect = false;
+    int listControl = 1;                     // the number in "SortHeader_<n>"
+    QString locatorPrompt;                   // the label before an entry locator
+    // A second list that follows the highlighted row; on completion its row
+    // (and the rows it joins) are in their tables' buffers, cleared when it is empty.
+    std::optional<LookupDetail> detail;
     // Anything the member adds to the window (a heading, a detail panel).
     std::function<void(ui::LookupWindow&, DataContext&)> dress;
     // Cells the list shows that no field holds (an icon); nullopt: the model's.

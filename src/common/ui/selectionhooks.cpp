@@ -30,6 +30,7 @@ SelectionLookups& selectionLookups()
 void wireSelectionLookups()
 {
     SelectionLookups& l = selectionLookups();
+    l.SelFlock = [](DataContext& ctx, QWidget* parent) { return SelFlock(ctx, parent); };
     l.SelFlockBreed = [](DataContext& ctx, QWidget* parent) { return SelFlockBreed(ctx, parent); };
     l.SelSystemCode = [](DataContext& ctx, QWidget* parent) { return SelSystemCode(ctx, parent); };
     l.SelUserCode = [](DataContext& ctx, QWidget* parent) { return SelUserCode(ctx, parent); };
@@ -49,7 +50,6 @@ void wireSelectionLookups()
     l.SelMultipleWhereIsAnimal = [](DataContext& ctx, QWidget* parent) {
         return SelMultipleWhereIsAnimal(ctx, parent) == 1;
     };
-    // SelFlock has no window yet: its entries stay typed-only.
 }
 
 bool callLookup(const SelectionLookup& lookup, DataContext& ctx, QWidget* parent)
