@@ -101,6 +101,11 @@ void BrowseModel::buildTerms()
             if (!present) terms_.push_back({kc.field, 0, column, kc.descending});
         }
     }
+    for (const int field : spec_.orders[static_cast<std::size_t>(order_)].thenBy) {
+        const int column = sql_.firstColumn(field);
+        const bool present = std::any_of(terms_.begin(), terms_.end(), [&](const Term& t) { return t.column == column; });
+        if (!present) terms_.push_back({field, 0, column, false});
+    }
     for (const BrowseField& f : spec_.queue)
         queueSelected_.push_back(f.field < 0 ? -1 : selectedIndex(f.field, f.element));
     for (const Term& t : terms_) termSelected_.push_back(selectedIndex(t.field, t.element));

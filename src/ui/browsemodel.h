@@ -49,6 +49,7 @@ struct BrowseOrder {
     KeyId key{-1};                  // -1: the order records were added in
     LocatorKind locator = LocatorKind::Incremental;
     int locatorField = -1;          // -1: the key's first component that no equality condition holds
+    std::vector<int> thenBy{};      // fields sorted on after the key's own (ascending), as "+FIELD" orders add
 };
 
 enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };

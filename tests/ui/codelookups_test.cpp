@@ -522,6 +522,30 @@ private slots:
         ds.ctx->GLOBALREQUEST = 4;
         setLookupDriver([&](LookupWindow& w) { QCOMPARE(w.model().text(0, 2), QString("All Breeds")); });
         QVERIFY(!SelBreedCode(*ds.ctx));
+        // Under the Specie tab breeds of one species follow in ICAR code order,
+        // whatever order they were added in.
+        for (const auto& [code, icar] : {std::pair{"ZZ1", "ZZB"}, std::pair{"ZZ2", "ZZA"}}) {
+            auto b = ds.ctx->access<GDATA01A>();
+            b->clear();
+            b.rec().BRDCODE = code;
+            b.rec().ICARBRDCODE = icar;
+            b.rec().BREEDNAME = std::string("Test ") + code;
+            b.rec().SPECIECODE = "9";
+            QCOMPARE(b->insert(), 0);
+        }
+        ds.ctx->GLOBALREQUEST = 4;
+        setLookupDriver([&](LookupWindow& w) {
+            w.browse().setTab(2);
+            BrowseModel& m = w.model();
+            while (m.canFetchMore({})) m.fetchMore({});
+            QVERIFY(m.rowCount() > 1);
+            for (int row = 1; row < m.rowCount(); ++row) {
+                if (m.text(row, 3) != m.text(row - 1, 3)) continue;   // the species column
+                QVERIFY2(m.text(row - 1, 1).compare(m.text(row, 1), Qt::CaseInsensitive) <= 0,
+                         qPrintable(m.text(row - 1, 1) + " > " + m.text(row, 1)));
+            }
+        });
+        QVERIFY(!SelBreedCode(*ds.ctx));
 
         // A sire without a semen stock heading ends the procedure, no window opened.
         GBL.SIRENUMB = 4711;

@@ -147,7 +147,8 @@ bool SelBreedCode(DataContext& ctx, QWidget* parent)
     def.queue = {GDBRD::BRDCODE, GDBRD::ICARBRDCODE, GDBRD::BREEDNAME, GDBRD::SPECIECODE};
     def.orders = {BrowseOrder{QStringLiteral("Breed Code"), GDBRD::BRDCODEK},
                   BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK},
-                  BrowseOrder{QStringLiteral("Specie"), GDBRD::SPECIECODEK}};
+                  BrowseOrder{QStringLiteral("Specie"), GDBRD::SPECIECODEK, LocatorKind::Incremental, -1,
+                              {GDBRD::ICARBRDCODE.index}}};
     return runLookup(ctx, def, parent);
 }
 
