@@ -17,6 +17,7 @@
 #include "main/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
@@ -42,8 +43,7 @@ constexpr std::string_view UserTableNames[42] = {
 
 std::string clipped(std::string_view text)
 {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+    return std::string(clip(text));
 }
 
 fs::path absoluteFrom(const fs::path& base, const fs::path& folder)
@@ -120,11 +120,8 @@ ProgramRun::~ProgramRun()
 {
     // A run that was never shut down (an exception on the way) still gives
     // back its run number and work database.
-    if (ctx_ && run_ != 0) {
-        endRun(*ctx_, env_.programFolder, run_);
-        closeFrameTables();
-        removeWorkDatabase(workDatabasePath(env_.programFolder, run_));
-    }
+    if (ctx_ && run_ != 0) endRun(*ctx_, env_.programFolder, run_);
+    releaseRun();
     if (access_ && access_->loggedIn()) access_->logOut();
     VLK01_KILL();
 }
@@ -393,11 +390,16 @@ bool ProgramRun::shutdown()
             ok = false;
         }
     }
+    releaseRun();
+    return ok;
+}
+
+void ProgramRun::releaseRun()
+{
     closeFrameTables();
     // Once closed, nothing of the work database can come back.
     if (run_ != 0) removeWorkDatabase(workDatabasePath(env_.programFolder, run_));
     run_ = 0;
-    return ok;
 }
 
 StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)

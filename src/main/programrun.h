@@ -73,8 +73,8 @@ std::string backupReminderText(Date lastBackup, std::int32_t days);
 
 // The data-set switch's rule for a program that runs from a shared folder:
 // the chosen folder is taken to lie beside the data folder in use, so its last
-// name is put after the parent of the starting folder ("/srv/farm/DATA001" and
-// a stored "/home/x/DATA002" give "/srv/farm/DATA002"). nullopt when either
+// name is put after the parent of the starting folder ("server/farm/DATA001"
+// and a stored "local/DATA002" give "server/farm/DATA002"). nullopt when either
 // has no "/" to cut at.
 std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder);
 // Whether a folder lies on a network file system (NFS, SMB/CIFS, and the like).
@@ -138,6 +138,8 @@ private:
     StartOutcome upgrade(UpgradeCaller caller);
     bool openFrameTables(std::string* error);
     void closeFrameTables();
+    // Closes the databases and deletes the run's work database.
+    void releaseRun();
     void fillFolderGlobals();
     StartOutcome readParameters();
     void remindOfBackup();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 
@@ -17,8 +18,7 @@ namespace {
 
 std::string clipped(std::string_view text)
 {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+    return std::string(clip(text));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)

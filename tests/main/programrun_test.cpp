@@ -46,8 +46,8 @@ TEST(BackupReminder, DueOnlyWhenMoreDaysThanTheIntervalHavePassed)
 
 TEST(DataSetSwitch, ServerFolderPutsTheChosenNameBesideTheFolderInUse)
 {
-    EXPECT_EQ(serverFolderFor("/srv/farm/DATA001", "/home/pc/DATA002"), "/srv/farm/DATA002");
-    EXPECT_EQ(serverFolderFor("/srv/farm/DATA001", "DATA7"), std::nullopt);
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7"), std::nullopt);
     EXPECT_EQ(serverFolderFor("DATA001", "/x/DATA7"), std::nullopt);
 }
 
