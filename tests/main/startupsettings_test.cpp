@@ -18,7 +18,7 @@ TEST(StartupSettings, FilesLieInTheirFoldersWithOneSeparator)
     EXPECT_EQ(programSettingsPath("/opt/prog/"), fs::path("/opt/prog/VLK_PRG.INI"));
     EXPECT_EQ(dataSettingsPath("/d/DATA001"), fs::path("/d/DATA001/VLK-DATA.INI"));
     EXPECT_EQ(dataSettingsPath("/d/DATA001/"), fs::path("/d/DATA001/VLK-DATA.INI"));
-    EXPECT_EQ(windowSettingsPath("/home/u/.config/velkora"), fs::path("/home/u/.config/velkora/TWB_VLK_001.INI"));
+    EXPECT_EQ(windowSettingsPath("/opt/config/velkora"), fs::path("/opt/config/velkora/TWB_VLK_001.INI"));
 }
 
 TEST(StartupSettings, FirstStartCreatesProgramSettingsOnce)
