@@ -1,6 +1,6 @@
 #include "main/autocompile.h"
 
-#include "main/programrun.h"
+#include "session/programrun.h"
 
 #include <cstdio>
 #include <limits>
@@ -17,6 +17,8 @@
 #include "runtime/userport.h"
 
 namespace vlk::main {
+
+using namespace vlk::session;
 
 using namespace vlk::dict;
 

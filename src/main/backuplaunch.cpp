@@ -1,12 +1,14 @@
 #include "main/backuplaunch.h"
 
 #include "dictionary/globals.h"
-#include "main/programrun.h"
-#include "main/upgradelaunch.h"
+#include "session/programrun.h"
+#include "session/upgradelaunch.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/userport.h"
 
 namespace vlk::main {
+
+using namespace vlk::session;
 
 namespace fs = std::filesystem;
 using vlk::dict::GBL;

@@ -14,16 +14,19 @@
 #include <string_view>
 #include <vector>
 
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 
 namespace vlk {
 class AccessControl;
 class UserPort;
 }  // namespace vlk
 
+namespace vlk::session {
+class ProgramRun;
+}
+
 namespace vlk::main {
 
-class ProgramRun;
 
 inline constexpr std::string_view CreateVLKSBackupName = "CreateVLKSBackup";
 inline constexpr std::string_view RestoreVLKSTablesName = "RestoreVLKSTables";
@@ -37,14 +40,14 @@ enum class VolumeSize { OneMegabyte, TwoMegabyte };
 // The backup program's switches: the user switch, "/" with the method (and
 // for a backup the volume size, given for a single file too), and the
 // action's last switch: {"/S", "/S1", "/RUGSTEUN"}, {"/B", "/M", "/RESTORE"}.
-std::vector<std::string> backupProgramArguments(BackupAction action, UserType userType, BackupMethod method,
+std::vector<std::string> backupProgramArguments(BackupAction action, session::UserType userType, BackupMethod method,
                                                 VolumeSize size = VolumeSize::OneMegabyte);
 
 class BackupLaunch {
 public:
-    BackupLaunch(AccessControl& access, std::filesystem::path programFolder, UserType userType,
+    BackupLaunch(AccessControl& access, std::filesystem::path programFolder, session::UserType userType,
                  std::filesystem::path backupProgram, UserPort& port);
-    BackupLaunch(ProgramRun& run, UserPort& port);
+    BackupLaunch(session::ProgramRun& run, UserPort& port);
 
     // Whether the program folder makes this a work station; isNetworkFolder
     // unless replaced (tests).
@@ -69,7 +72,7 @@ private:
 
     AccessControl* access_;
     std::filesystem::path programFolder_;
-    UserType userType_;
+    session::UserType userType_;
     std::filesystem::path backupProgram_;
     UserPort* port_;
     std::function<bool(const std::filesystem::path&)> isWorkStation_;

@@ -15,8 +15,8 @@
 #include "dictionary/generated/GDATA00B.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/library.h"
-#include "main/programrun.h"
-#include "main/workfiles.h"
+#include "session/programrun.h"
+#include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -264,14 +264,14 @@ SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const Ba
     std::vector<ArchiveSource> sources;
     std::string error;
     const fs::path dataCopy = staging.path() / BackupDataEntry;
-    if (!copyDatabase(Folders::joinFolderFile(dataFolder, main::DataSetDatabaseName), dataCopy, error)) {
+    if (!copyDatabase(Folders::joinFolderFile(dataFolder, session::DataSetDatabaseName), dataCopy, error)) {
         out.result = {ArchiveFailure::Fatal, error};
         return out;
     }
     sources.push_back({std::string(BackupDataEntry), dataCopy});
     if (request.userType != 'B') {
         const fs::path userCopy = staging.path() / BackupUserEntry;
-        if (!copyDatabase(Folders::joinFolderFile(request.programFolder, main::ProgramDatabaseName), userCopy, error) ||
+        if (!copyDatabase(Folders::joinFolderFile(request.programFolder, session::ProgramDatabaseName), userCopy, error) ||
             !reduceToUserTables(userCopy, error)) {
             out.result = {ArchiveFailure::Fatal, error};
             return out;
@@ -418,7 +418,7 @@ void removeEndedRunsWorkFiles(DataContext& ctx, const fs::path& programFolder)
         // Only a log that plainly has no such run frees its files; a busy or
         // failing read keeps them.
         if (log->fetch(GDWRK::WFNUMBK) == ErrorCode::NoRecord)
-            main::removeWorkDatabase(main::workDatabasePath(programFolder, run));
+            session::removeWorkDatabase(session::workDatabasePath(programFolder, run));
     }
 }
 

@@ -6,9 +6,9 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/globals.h"
-#include "main/programrun.h"
-#include "main/startupsettings.h"
-#include "main/workfiles.h"
+#include "session/programrun.h"
+#include "session/startupsettings.h"
+#include "session/workfiles.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -73,12 +73,12 @@ std::string BackupProgram::caption() const
 
 fs::path BackupProgram::programDatabase() const
 {
-    return Folders::joinFolderFile(programFolder_, main::ProgramDatabaseName);
+    return Folders::joinFolderFile(programFolder_, session::ProgramDatabaseName);
 }
 
 fs::path BackupProgram::dataSetDatabase() const
 {
-    return Folders::joinFolderFile(dataFolder_, main::DataSetDatabaseName);
+    return Folders::joinFolderFile(dataFolder_, session::DataSetDatabaseName);
 }
 
 bool BackupProgram::start(const CommandTail& tail)
@@ -91,7 +91,7 @@ bool BackupProgram::start(const CommandTail& tail)
     method = tail.method;
     volumeSize = tail.volumeSize;
 
-    const main::CurrentDataSet current = main::readCurrentDataSet(programFolder_);
+    const session::CurrentDataSet current = session::readCurrentDataSet(programFolder_);
     dataFolder_ = current.dataFolder.is_relative() ? programFolder_ / current.dataFolder : current.dataFolder;
     flock_ = std::string(clip(current.flock));
     GAR.FOLDERS[0] = programFolder_.string();
@@ -115,7 +115,7 @@ bool BackupProgram::start(const CommandTail& tail)
             port_.message("An Accessible Data Folder is not Available!", "Velkora", Icon::Exclamation, Button::Ok);
             return false;
         }
-        const fs::path settings = main::dataSettingsPath(dataFolder_);
+        const fs::path settings = session::dataSettingsPath(dataFolder_);
         writeIniEntry(settings, "PROGRAM", "ProgPath", programFolder_.string());
         writeIniEntry(settings, "PROGRAM", "Flock", flock_);
     }
@@ -131,7 +131,7 @@ bool BackupProgram::start(const CommandTail& tail)
     db_->setBusyTimeout(5000);
     ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
     try {
-        const main::RunStart started = main::startRun(*ctx_, programFolder_, ProgramName);
+        const session::RunStart started = session::startRun(*ctx_, programFolder_, ProgramName);
         if (!started.ok()) {
             if (started.step == 18) {
                 port_.message("Work File Log Number Exceed 999,999 ...\rClear the User Log file GDATA00B.TPS...\r"
@@ -162,7 +162,7 @@ void BackupProgram::finish()
 {
     if (ctx_ && run_ != 0) {
         std::string error;
-        if (!main::endRun(*ctx_, programFolder_, run_, &error))
+        if (!session::endRun(*ctx_, programFolder_, run_, &error))
             port_.message("Unable to remove Work File Log record:\r" + error, "Velkora", Icon::Exclamation, Button::Ok);
     }
     run_ = 0;

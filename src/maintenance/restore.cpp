@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "dictionary/catalogue.h"
-#include "main/programrun.h"
+#include "session/programrun.h"
 #include "runtime/database.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
@@ -229,10 +229,10 @@ bool Restorer::checkAndExtract(const fs::path& scratch)
 
 bool Restorer::restoreTables(const fs::path& scratch)
 {
-    const bool buro = request_.userType == main::UserType::BuroUser;
+    const bool buro = request_.userType == session::UserType::BuroUser;
     std::string error;
-    auto db = Database::open({request_.dataFolder / main::DataSetDatabaseName,
-                              request_.programFolder / main::ProgramDatabaseName, {}, buro},
+    auto db = Database::open({request_.dataFolder / session::DataSetDatabaseName,
+                              request_.programFolder / session::ProgramDatabaseName, {}, buro},
                              OpenMode::Existing, &error);
     if (!db) return fail(ArchiveFailure::Fatal, fatal(error));
     // The backup's schema is outside input: nothing in it may run our functions.

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 #include "runtime/archive.h"
 
 namespace vlk::maintenance {
@@ -59,7 +59,7 @@ struct RestoreRequest {
     std::filesystem::path archive;         // a zip, or the first volume (".001") of a set
     std::filesystem::path dataFolder;      // the current data set's folder
     std::filesystem::path programFolder;   // holds the system tables (and Single User's user tables)
-    main::UserType userType = main::UserType::SingleUser;   // a blank user type is Single User
+    session::UserType userType = session::UserType::SingleUser;   // a blank user type is Single User
 };
 
 enum class RestoreStage { Checking, Extracting, Restoring };

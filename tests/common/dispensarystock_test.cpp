@@ -6,7 +6,7 @@
 #include "dictionary/generated/GUSER02S.h"
 #include "dictionary/generated/GUSER02T.h"
 #include "dictionary/generated/GUSER16B.h"
-#include "flockfixture.h"
+#include "common/flockfixture.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
-#include "flockfixture.h"
+#include "common/flockfixture.h"
 #include "runtime/database.h"
 
 namespace vlk::test {

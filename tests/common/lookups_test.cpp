@@ -15,7 +15,7 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "flockfixture.h"
+#include "common/flockfixture.h"
 
 namespace vlk::test {
 namespace {

@@ -3,8 +3,8 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
-#include "flockfixture.h"
-#include "servicelog.h"
+#include "common/flockfixture.h"
+#include "common/servicelog.h"
 
 namespace vlk::test {
 namespace {

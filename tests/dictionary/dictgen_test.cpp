@@ -85,6 +85,19 @@ TEST_F(Dictgen, RewritesOnlyFilesWhoseTextChanged)
     EXPECT_NE(readFile(out() / "TST04A.cpp").find("Owner of the code"), std::string::npos);
 }
 
+TEST_F(Dictgen, HeaderOpensWithTheDeclarationsLeadingComment)
+{
+    writeFile(declarations() / "TST05A.vdd",
+              "# What the table is for,\n#\n#   in the declaration's own words.\n\n# Not this: the block ended.\n"
+                  + readFile(declarations() / "TST05A.vdd"));
+    ASSERT_EQ(run(), 0) << errors();
+    const std::string header = readFile(out() / "TST05A.h");
+    EXPECT_NE(header.find("\n// What the table is for,\n//\n//   in the declaration's own words.\n#pragma once"),
+              std::string::npos)
+        << header.substr(0, 300);
+    EXPECT_EQ(header.find("Not this"), std::string::npos);
+}
+
 TEST_F(Dictgen, RemovesFilesOfTablesNoLongerDeclaredAndNothingElse)
 {
     ASSERT_EQ(run(), 0) << errors();

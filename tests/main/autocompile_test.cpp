@@ -15,6 +15,8 @@
 #include "dictionary/globals.h"
 
 namespace vlk::main {
+
+
 namespace {
 
 using namespace vlk::dict;

@@ -12,6 +12,9 @@
 #include "support/tempdir.h"
 
 namespace vlk::main {
+
+using namespace vlk::session;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA03A.h"
-#include "main/datasets.h"
-#include "main/programrun.h"
+#include "session/datasets.h"
+#include "session/programrun.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -85,7 +85,7 @@ protected:
         fs::create_directories(dest());
         {
             std::string error;
-            auto db = openDataSet({data() / main::DataSetDatabaseName, programDb(), {}, false}, OpenMode::CreateData,
+            auto db = openDataSet({data() / session::DataSetDatabaseName, programDb(), {}, false}, OpenMode::CreateData,
                                   &error);
             ASSERT_TRUE(db) << error;
             for (int i = 1; i <= 40; ++i)
@@ -102,8 +102,8 @@ protected:
         test::writeFile(data() / "notes.txt", "not saved");
         openProgram();
         // Sorted by folder, the missing one comes first.
-        main::addDataSet(*ctx_, "Home Flock", data().string() + "/");
-        main::addDataSet(*ctx_, "Gone Flock", (dir_.path() / "ABSENT").string());
+        session::addDataSet(*ctx_, "Home Flock", data().string() + "/");
+        session::addDataSet(*ctx_, "Gone Flock", (dir_.path() / "ABSENT").string());
     }
 
     void openProgram()
@@ -115,7 +115,7 @@ protected:
     }
 
     fs::path program() const { return dir_.path() / "prog"; }
-    fs::path programDb() const { return program() / main::ProgramDatabaseName; }
+    fs::path programDb() const { return program() / session::ProgramDatabaseName; }
     fs::path data() const { return dir_.path() / "DATA001"; }
     fs::path dest() const { return dir_.path() / "backups"; }
 
@@ -192,7 +192,7 @@ TEST_F(BackupTest, SavesReachableDataSetsWarnsOfMissingOnesAndStampsTheDay)
     EXPECT_EQ(sqlStrings(dataCopy, "PRAGMA integrity_check"), std::set<std::string>{"ok|"});
     const std::string animals = "SELECT * FROM ADATA01A ORDER BY rowid";
     EXPECT_EQ(sqlStrings(dataCopy, animals).size(), 40u);
-    EXPECT_EQ(sqlStrings(dataCopy, animals), sqlStrings(data() / main::DataSetDatabaseName, animals));
+    EXPECT_EQ(sqlStrings(dataCopy, animals), sqlStrings(data() / session::DataSetDatabaseName, animals));
 
     const fs::path userCopy = out / "velkora-user.db";
     EXPECT_EQ(sqlStrings(userCopy, "PRAGMA integrity_check"), std::set<std::string>{"ok|"});
@@ -269,7 +269,7 @@ TEST_F(BackupTest, RefusesWithoutDataSetsAndReportsAMissingDatabase)
     // A folder without its database is a failure, never an archive of settings only.
     const fs::path empty = dir_.path() / "DATA002";
     fs::create_directories(empty);
-    main::addDataSet(*ctx_, "Empty", empty.string());
+    session::addDataSet(*ctx_, "Empty", empty.string());
     port_.clear();
     EXPECT_EQ(backupAllDataSets(*ctx_, port_, request()).saved, 0);
     EXPECT_EQ(port_.lastMessage().text.rfind("Backup Operation was NOT Successful:\rFatal Error: ", 0), 0u);

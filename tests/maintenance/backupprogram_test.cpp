@@ -5,7 +5,7 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA00B.h"
 #include "dictionary/globals.h"
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
@@ -55,7 +55,7 @@ protected:
         DatabasePaths paths{data() / "velkora-data.db", prog() / "velkora-program.db", {}, false};
         fs::create_directories(data());
         ASSERT_TRUE(dict::openDataSet(paths, OpenMode::CreateData));
-        ASSERT_TRUE(main::recordCurrentDataSet(prog(), "Hill", data(), 1));
+        ASSERT_TRUE(session::recordCurrentDataSet(prog(), "Hill", data(), 1));
     }
     fs::path prog() const { return dir_.path() / "prog"; }
     fs::path data() const { return dir_.path() / "farm" / "DATA001"; }
@@ -95,7 +95,7 @@ TEST_F(BackupProgramTest, StartTakesTheCurrentDataSetAndEndsWithOnlyItsOwnLogRec
 
 TEST_F(BackupProgramTest, MissingDataFolderIsCreatedOnlyWithConsent)
 {
-    ASSERT_TRUE(main::recordCurrentDataSet(prog(), "North", dir_.path() / "north", 2));
+    ASSERT_TRUE(session::recordCurrentDataSet(prog(), "North", dir_.path() / "north", 2));
     {
         BackupProgram program(prog(), port_);
         port_.answer(Button::No);

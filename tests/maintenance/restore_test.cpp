@@ -1,6 +1,6 @@
 #include "maintenance/restore.h"
 
-#include "main/datasets.h"
+#include "session/datasets.h"
 #include "maintenance/backup.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -17,7 +17,7 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
-#include "main/programrun.h"
+#include "session/programrun.h"
 #include "runtime/database.h"
 #include "runtime/inifile.h"
 #include "support/rawzip.h"
@@ -75,7 +75,7 @@ const std::string Manifest =
 
 class RestoreTest : public ::testing::Test {
 protected:
-    void open(main::UserType type)
+    void open(session::UserType type)
     {
         type_ = type;
         fs::create_directories(program_);
@@ -93,8 +93,8 @@ protected:
     }
     DatabasePaths paths() const
     {
-        return {data_ / main::DataSetDatabaseName, program_ / main::ProgramDatabaseName, dir_.path() / "work.db",
-                type_ == main::UserType::BuroUser};
+        return {data_ / session::DataSetDatabaseName, program_ / session::ProgramDatabaseName, dir_.path() / "work.db",
+                type_ == session::UserType::BuroUser};
     }
     void addAnimal(int number, const std::string& iden)
     {
@@ -108,14 +108,14 @@ protected:
         ScriptedUserPort port;
         ErrorManager errors(port);
         DataContext ctx(*db_, errors);
-        if (main::listDataSets(ctx).empty()) {
-            EXPECT_NE(main::addDataSet(ctx, "Test Flock", data_.string()), 0);
+        if (session::listDataSets(ctx).empty()) {
+            EXPECT_NE(session::addDataSet(ctx, "Test Flock", data_.string()), 0);
         }
         BackupRequest request;
         request.programFolder = program_;
         request.destination = backups_;
         request.method = volumeSize == 0 ? 'S' : 'M';
-        request.userType = type_ == main::UserType::BuroUser ? 'B' : 'S';
+        request.userType = type_ == session::UserType::BuroUser ? 'B' : 'S';
         request.volumeBytes = volumeSize;
         request.today = Date::fromYmd(2026, 3, 20);
         fs::create_directories(backups_);
@@ -179,7 +179,7 @@ protected:
     fs::path program_ = dir_.path() / "prog";
     fs::path data_ = dir_.path() / "farm" / "DATA001";
     fs::path backups_ = dir_.path() / "backups";
-    main::UserType type_ = main::UserType::SingleUser;
+    session::UserType type_ = session::UserType::SingleUser;
     std::unique_ptr<Database> db_;
     sqlite3* h_ = nullptr;
     std::string user_;
@@ -187,7 +187,7 @@ protected:
 
 struct RoundTrip {
     const char* name;
-    main::UserType type;
+    session::UserType type;
     std::uint64_t volumeSize;
 };
 
@@ -228,14 +228,14 @@ TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, RestoreRoundTrip,
-                         ::testing::Values(RoundTrip{"SingleUserZip", main::UserType::SingleUser, 0},
-                                           RoundTrip{"SingleUserVolumes", main::UserType::SingleUser, 16384},
-                                           RoundTrip{"BuroUserZip", main::UserType::BuroUser, 0}),
+                         ::testing::Values(RoundTrip{"SingleUserZip", session::UserType::SingleUser, 0},
+                                           RoundTrip{"SingleUserVolumes", session::UserType::SingleUser, 16384},
+                                           RoundTrip{"BuroUserZip", session::UserType::BuroUser, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestoreTest, RefusesBadArchivesWithoutChangingAnything)
 {
-    open(main::UserType::SingleUser);
+    open(session::UserType::SingleUser);
     const fs::path good = makeBackup();
     const std::string zip = readFile(good);
     const std::string dataDb = readFile(dir_.path() / "staging" / "velkora-data.db");
@@ -305,7 +305,7 @@ TEST_F(RestoreTest, RefusesBadArchivesWithoutChangingAnything)
 
 TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
 {
-    open(main::UserType::SingleUser);
+    open(session::UserType::SingleUser);
     const fs::path archive = makeBackup();
     changeEverything();
     const Snapshot before = restorable();

@@ -22,7 +22,7 @@ using vlk::dict::GBL;
 using vlk::main::BackupLaunch;
 using vlk::main::CreateVLKSBackup;
 using vlk::main::RestoreVLKSTables;
-using vlk::main::UserType;
+using vlk::session::UserType;
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/globals.h"
-#include "main/datasets.h"
-#include "main/startupsettings.h"
+#include "session/datasets.h"
+#include "session/startupsettings.h"
 #include "maintenance/backupprogram.h"
 #include "maintenance/ui/backupframe.h"
 #include "runtime/accesscontrol.h"
@@ -77,9 +77,9 @@ struct Installation {
             sqlite3_exec(db->handle(), sql.c_str(), nullptr, nullptr, nullptr);
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
-            main::addDataSet(ctx, "Hill", data.string());
+            session::addDataSet(ctx, "Hill", data.string());
         }
-        main::recordCurrentDataSet(prog, "Hill", data, 1);
+        session::recordCurrentDataSet(prog, "Hill", data, 1);
         program = std::make_unique<BackupProgram>(prog, port);
         if (!program->start(parseCommandTail(tail))) qFatal("vlk99 did not start");
         AccessOptions options;

@@ -3,7 +3,7 @@
 
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
-#include "main/datasets.h"
+#include "session/datasets.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
@@ -27,6 +27,8 @@
 namespace fs = std::filesystem;
 using namespace vlk;
 using namespace vlk::main;
+
+using namespace vlk::session;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "main/ui/program.h"
 
 #include "dictionary/library.h"
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 #include "runtime/inifile.h"
 #include "support/tempdir.h"
 #include "ui/logindialog.h"
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(fs::exists(prog / "VLK_PRG.INI"));
         QVERIFY(fs::exists(prog / "velkora-program.db"));
         QVERIFY(fs::exists(data / "velkora-data.db"));
-        QCOMPARE(vlk::main::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
+        QCOMPARE(vlk::session::readDataVersion(data), std::string(vlk::dict::FCVERSION()));
         QCOMPARE(first.frameTitle, QStringLiteral("VLK - ") + QString::fromLatin1(vlk::dict::FCVERSION().data(), int(vlk::dict::FCVERSION().size())) + QStringLiteral(" [Not Defined - ") + QString::fromStdString(data.string()) + QStringLiteral("]"));
         for (const auto& entry : fs::directory_iterator(prog))
             QVERIFY2(entry.path().filename().string().rfind("W0", 0) != 0, entry.path().c_str());
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(rc, vlk::main::ExitFailure);
         QVERIFY2(session.dialogs.last().contains(QStringLiteral("failed with exit status 4")),
                  qPrintable(session.dialogs.join('|')));
-        QCOMPARE(vlk::main::readDataVersion(root_.path() / "prog" / "DATA001"), std::string());
+        QCOMPARE(vlk::session::readDataVersion(root_.path() / "prog" / "DATA001"), std::string());
         QVERIFY(session.frameTitle.isEmpty());
     }
 

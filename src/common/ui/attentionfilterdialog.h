@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "common/attentionfilter.h"
+#include "common/selection/attentionfilter.h"
 
 class QCheckBox;
 class QLineEdit;

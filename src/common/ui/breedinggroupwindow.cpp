@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/breedinggroupticks.h"
+#include "common/selection/breedinggroupticks.h"
 #include "common/errorhandler.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/WRKTAB05.h"

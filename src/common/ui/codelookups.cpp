@@ -13,7 +13,7 @@
 #include "common/categorytitles.h"
 #include "common/errorhandler.h"
 #include "common/ui/lookupdefinition.h"
-#include "common/worktables.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA01B.h"
 #include "dictionary/generated/GDATA01C.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/multianimalselection.h"
+#include "common/selection/multianimalselection.h"
 #include "ui/ticklist.h"
 
 class QCheckBox;

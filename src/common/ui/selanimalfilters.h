@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/animalfilter.h"
+#include "common/selection/animalfilter.h"
 
 class QCheckBox;
 class QLineEdit;

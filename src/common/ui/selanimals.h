@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/animalfilter.h"
+#include "common/selection/animalfilter.h"
 #include "ui/lookupwindow.h"
 
 namespace vlk {

@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "common/growthoperators.h"
+#include "common/selection/growthoperators.h"
 #include "common/servicereads.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/selectionhooks.h"

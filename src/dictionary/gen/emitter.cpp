@@ -185,7 +185,9 @@ std::string header(const Table& t, const std::string& ns)
 {
     std::ostringstream o;
     const std::string prefix = cppName(t.prefix);
-    o << banner(t) << "#pragma once\n"
+    o << banner(t);
+    for (const std::string& line : t.comment) o << (line.empty() ? "//" : "// " + line) << "\n";
+    o << "#pragma once\n"
       << "#include <array>\n#include <cstdint>\n#include <string>\n"
       << "#include \"runtime/date.h\"\n#include \"runtime/decimal.h\"\n#include \"runtime/tabledecl.h\"\n"
       << "namespace " << ns << " {\n"

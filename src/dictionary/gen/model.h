@@ -118,6 +118,7 @@ struct Alias {
 struct Table {
     std::string path;      // as given on the command line, for messages
     std::string fileName;  // "ADATA01A.vdd"
+    std::vector<std::string> comment;  // the file's leading comment lines, without their '#'
     std::string label;
     std::string prefix;
     std::uint64_t size = 0;

@@ -305,10 +305,31 @@ public:
         }
         if (continued && !tokens.empty()) statement(std::move(tokens), first);
         if (!table_ && !sawTable_) diagnostics_.error(path_, 1, "the file declares no table");
+        if (table_) table_->comment = leadingComment(text);
         return std::move(table_);
     }
 
 private:
+    // The comment block the file opens with, which says what the table is for;
+    // it ends at the first line that is not a comment.
+    static std::vector<std::string> leadingComment(std::string_view text)
+    {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            auto eol = text.find('\n', start);
+            if (eol == std::string_view::npos) eol = text.size();
+            std::string_view line = text.substr(start, eol - start);
+            start = eol + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.empty() || line.front() != '#') break;
+            line.remove_prefix(1);
+            if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+            lines.emplace_back(line);
+        }
+        return lines;
+    }
+
     void statement(std::vector<Token> tokens, int line)
     {
         line_ = line;

@@ -8,9 +8,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "main/programrun.h"
+#include "session/programrun.h"
 
 namespace vlk::main {
+
+using namespace vlk::session;
 
 namespace {
 

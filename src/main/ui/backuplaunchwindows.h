@@ -20,16 +20,19 @@ namespace vlk {
 class UserPort;
 }
 
+namespace vlk::session {
+class ProgramRun;
+}
+
 namespace vlk::main {
 
-class ProgramRun;
 
 class CreateVLKSBackup : public QWidget {
 public:
     // nullptr when the window may not open (a work station); the reason has
     // been shown.
     static CreateVLKSBackup* open(BackupLaunch launch, QWidget* parent = nullptr);
-    static CreateVLKSBackup* open(ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
+    static CreateVLKSBackup* open(session::ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
 
     QRadioButton* singleFileButton() const { return singleFile_; }
     QRadioButton* multipleVolumesButton() const { return multipleVolumes_; }
@@ -61,7 +64,7 @@ public:
     // nullptr when the window may not open (a work station, a user below the
     // supervisor level); the reason has been shown.
     static RestoreVLKSTables* open(BackupLaunch launch, QWidget* parent = nullptr);
-    static RestoreVLKSTables* open(ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
+    static RestoreVLKSTables* open(session::ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
 
     QRadioButton* singleFileButton() const { return singleFile_; }
     QRadioButton* multipleVolumesButton() const { return multipleVolumes_; }

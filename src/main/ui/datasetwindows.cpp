@@ -21,6 +21,9 @@
 
 namespace vlk::main {
 
+using namespace vlk::session;
+
+
 namespace {
 
 QPushButton* button(const QString& text, const QString& tip, QWidget* parent)

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "main/datasets.h"
-#include "main/programrun.h"
+#include "session/datasets.h"
+#include "session/programrun.h"
 
 class QLineEdit;
 class QPushButton;
@@ -28,10 +28,10 @@ inline constexpr std::string_view DataSetControlList = "Access|InsertBtn|EditBtn
 class EditDataSets : public QDialog {
 public:
     enum class Request { Insert, Change, View };
-    EditDataSets(DataContext& ctx, Request request, const DataSetRecord& record, QWidget* parent = nullptr);
+    EditDataSets(DataContext& ctx, Request request, const session::DataSetRecord& record, QWidget* parent = nullptr);
 
     // The record as stored once accepted (an insert has its number then).
-    const DataSetRecord& record() const { return record_; }
+    const session::DataSetRecord& record() const { return record_; }
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* folderEdit() const { return folder_; }
     QPushButton* okButton() const { return ok_; }
@@ -41,7 +41,7 @@ public:
 private:
     DataContext& ctx_;
     Request request_;
-    DataSetRecord record_;
+    session::DataSetRecord record_;
     QLineEdit* name_;
     QLineEdit* folder_;
     QPushButton* ok_;
@@ -57,7 +57,7 @@ public:
 
     // False when the rights refuse the list: it must not open.
     bool allowed() const { return allowed_; }
-    std::optional<DataSetChoice> choice() const { return choice_; }
+    std::optional<session::DataSetChoice> choice() const { return choice_; }
 
     QTableWidget* list() const { return list_; }
     QPushButton* selectButton() const { return select_; }
@@ -87,11 +87,11 @@ private:
     AccessControl& access_;
     std::filesystem::path programFolder_;
     std::filesystem::path settingsFile_;
-    std::vector<DataSetRecord> sets_;
+    std::vector<session::DataSetRecord> sets_;
     std::string rights_;
     bool skipNextFetch_ = false;
     bool allowed_ = false;
-    std::optional<DataSetChoice> choice_;
+    std::optional<session::DataSetChoice> choice_;
     QTableWidget* list_;
     QTabBar* tabs_;
     QPushButton* select_;

@@ -27,6 +27,9 @@
 
 namespace vlk::main {
 
+using namespace vlk::session;
+
+
 namespace {
 
 using FrameAction = std::function<void(Frame&)>;

@@ -5,7 +5,7 @@
 // logged-in user.
 #pragma once
 
-#include "main/programrun.h"
+#include "session/programrun.h"
 #include "ui/mainframe.h"
 
 #include <QHash>
@@ -32,7 +32,7 @@ inline constexpr const char* NotYetAvailableTip = "Not yet available in this ver
 
 class Frame : public ui::MainFrame {
 public:
-    Frame(ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
+    Frame(session::ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
     ~Frame() override;
 
     // How a window is made: the frame hands it the run and the mode (blank,
@@ -45,7 +45,7 @@ public:
     // Opens the procedure's window as a child; false when it has none.
     bool startProcedure(const QString& procedure, const QString& mode = QString());
 
-    ProgramRun& run() { return run_; }
+    session::ProgramRun& run() { return run_; }
     UserPort& port() { return port_; }
     // The item (menu or toolbar) that runs an action, for tests.
     QAction* menuAction(const QString& action) const;
@@ -79,7 +79,7 @@ private:
     void runFrameAction(const QString& action);
     void tick();
 
-    ProgramRun& run_;
+    session::ProgramRun& run_;
     UserPort& port_;
     std::string rights_;
     bool skipNextFetch_ = false;

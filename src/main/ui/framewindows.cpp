@@ -10,6 +10,9 @@
 
 namespace vlk::main {
 
+using namespace vlk::session;
+
+
 void registerFrameWindows()
 {
     common::wireSelectionLookups();

@@ -4,6 +4,7 @@
 
 namespace vlk::main {
 
+
 namespace {
 
 constexpr MenuEntry Entries[] = {

@@ -1,5 +1,6 @@
 #include "main/ui/program.h"
 
+#include "devices/serialdevices.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
 #include "ui/logindialog.h"
@@ -11,6 +12,9 @@
 #include <QTimer>
 
 namespace vlk::main {
+
+using namespace vlk::session;
+
 
 namespace {
 
@@ -33,7 +37,9 @@ int runProgram(QApplication& app, ProgramOptions options)
 {
     ui::QtUserPort port;
     if (options.dialogHook) port.setDialogHook(options.dialogHook);
-    ProgramRun run(options.environment, port);
+    RunEnvironment environment = options.environment;
+    if (!environment.closeDevices) environment.closeDevices = [](UserPort& p) { devices::closeSerialDevices(p); };
+    ProgramRun run(environment, port);
     if (!run.prepareAccess()) return ExitFailure;
 
     QString login;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "main/programrun.h"
+#include "session/programrun.h"
 
 class QApplication;
 class QDialog;
@@ -14,7 +14,7 @@ class QMainWindow;
 namespace vlk::main {
 
 struct ProgramOptions {
-    RunEnvironment environment = RunEnvironment::standard();
+    session::RunEnvironment environment = session::RunEnvironment::standard();
     // Called with every modal dialog once it shows (message boxes, the log-in
     // dialogs), and with the frame once it is shown; for tests and scripted
     // demonstrations. Empty: nothing is called.

@@ -1,6 +1,6 @@
 #include "maintenance/ui/backupmain.h"
 
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 #include "maintenance/backupprogram.h"
 #include "maintenance/ui/backupframe.h"
 #include "runtime/accesscontrol.h"
@@ -26,11 +26,11 @@ int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
     const CommandTail tail = parseCommandTail(options.tail);
     if (!program.start(tail)) return 1;
     // Restoring asks for a supervisor, checked against the installation's users.
-    AccessControl access(program.database(), main::readSuperUserName(programFolder));
+    AccessControl access(program.database(), session::readSuperUserName(programFolder));
 
     BackupFrame frame(program, access);
     Folders::ensureFolder(machineFolder);
-    frame.setWindowSettingsFile(main::windowSettingsPath(machineFolder));
+    frame.setWindowSettingsFile(session::windowSettingsPath(machineFolder));
     ui::restoreWindowPlacement(frame, frame.windowSettingsFile(), "Main");
     frame.show();
     if (tail.openBackup)

@@ -1,7 +1,7 @@
 #include "maintenance/ui/backupwindows.h"
 
 #include "common/errorhandler.h"
-#include "main/startupsettings.h"
+#include "session/startupsettings.h"
 #include "maintenance/backup.h"
 #include "maintenance/backupprogram.h"
 #include "maintenance/restore.h"
@@ -283,7 +283,7 @@ void RestoreWindow::startRestore()
     request.archive = *chosen;
     request.dataFolder = program_.dataFolder();
     request.programFolder = program_.programFolder();
-    request.userType = program_.userType == 'B' ? main::UserType::BuroUser : main::UserType::SingleUser;
+    request.userType = program_.userType == 'B' ? session::UserType::BuroUser : session::UserType::SingleUser;
     RestoreResult result;
     {
         ProgressScope progress(port, "Restore Sheep Flock Data...", 0);

@@ -1,0 +1,176 @@
+#include "common/animal/reprocounters.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "common/codereads.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP04A.h"
+#include "dictionary/generated/ADREP04B.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+
+namespace {
+
+// The counters are single bytes: a count beyond 255 stays at 255 rather than
+// wrapping round to a small number.
+std::uint8_t byteCount(int count)
+{
+    return static_cast<std::uint8_t>(std::min(count, 255));
+}
+
+// The embryos of a flushing that have been transferred to a surrogate dam.
+std::vector<std::uint32_t> transferredEmbryos(DataContext& ctx, std::uint32_t flushing)
+{
+    std::vector<std::uint32_t> out;
+    auto embryos = ctx.access<ADREP04BZ>();
+    embryos->clear();
+    embryos.rec().FLUSHNUMB = flushing;
+    embryos->setRange(ADFLDZ::FLUSHEMBNUMBK, 1);
+    while (embryos->next() == 0)
+        if (embryos.rec().SDAMNUMB != 0) out.push_back(embryos.rec().EMBNUMB);
+    return out;
+}
+
+// The flushing an embryo belongs to; nullopt when the embryo is not stored.
+std::optional<std::uint32_t> flushingOf(DataContext& ctx, std::uint32_t embryo)
+{
+    auto embryos = ctx.access<ADREP04BZ>();
+    embryos->clear();
+    embryos.rec().EMBNUMB = embryo;
+    if (embryos->fetch(ADFLDZ::EMBNUMBK) != 0) return std::nullopt;
+    return embryos.rec().FLUSHNUMB;
+}
+
+// Counters are read and written in one transaction, so that a count made
+// while another user records a lamb or a diagnosis is never written back
+// stale. A transaction that cannot start ends the procedure.
+void beginOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step)
+{
+    if (!tx.started())
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, "ADREP04A", ctx.db().errorText(),
+                           "Unable to Logout Relevant Table(s)");
+}
+
+void commitOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step)
+{
+    if (tx.commit() != 0)
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, "ADREP04A", ctx.db().errorText(),
+                           "Unable to Update Embryo Flushing Header record");
+}
+
+}  // namespace
+
+std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date date)
+{
+    auto events = ctx.access<ADOEST99>();
+    events->clear();
+    events.rec().ANIMNUMB = ewe;
+    events.rec().LACTNUMB = lactation;
+    events->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
+    events.rec().MATDATE = date;
+    events.rec().MATTIME = Time(std::numeric_limits<std::int32_t>::max());
+    events->setPosition(ADOESZ::ANIMLACTNUMBMATDATETIME2DK);
+
+    int count = 0;
+    int rc;
+    while ((rc = events->next()) == 0) {
+        const auto& e = events.rec();
+        if (e.MATDATE > date) break;
+        if (e.MATDATE.isNull()) break;   // heats without a mating come last
+        const std::uint16_t impregnation = e.IMPREGNATION;
+        if (systemCodeOf(ctx, impregnation) != "007") ++count;
+    }
+    // A walk cut short would number the next service wrongly.
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        GLOBALERRORHANDLER(ctx, "GETNUMBERSERVICES", 1, 1, rc, events->decl().label, readErrorText(ctx, rc),
+                           "Unable to Read Reproduction Record");
+    return static_cast<std::int16_t>(std::min(count, static_cast<int>(std::numeric_limits<std::int16_t>::max())));
+}
+
+void CNTPOSITIVECONCEPTIONS(DataContext& ctx, std::uint32_t service)
+{
+    constexpr std::string_view kProcedure = "CNTPOSITIVECONCEPTIONS";
+    auto events = ctx.access<ADOEST99>();
+    events->clear();
+    events.rec().OESNUMB = service;
+    if (const int rc = events->fetch(ADOESZ::OESNUMBK); rc != 0) {
+        ctx.errors().port().message("Unable to read Reproduction record:\r" + readErrorText(ctx, rc), "Warning",
+                                    Icon::Exclamation, Button::Ok);
+        return;
+    }
+    const std::uint32_t embryo = events.rec().EMBNUMB;
+    if (embryo == 0) return;
+
+    Transaction tx(ctx.db());
+    beginOrHalt(ctx, tx, kProcedure, 2);
+    const auto flushing = flushingOf(ctx, embryo);
+    if (!flushing) return;
+    auto header = ctx.access<ADREP04AZ>();
+    header->clear();
+    header.rec().FLUSHNUMB = *flushing;
+    if (header->fetch(ADFLHZ::FLUSHNUMBK) != 0) return;
+
+    int positive = 0;
+    for (const std::uint32_t e : transferredEmbryos(ctx, *flushing)) {
+        events->clear();
+        events.rec().EMBNUMB = e;
+        if (events->fetch(ADOESZ::EMBNUMBK) == 0 && !events.rec().PDDATE.isNull() && events.rec().PDRESULT != 0)
+            ++positive;
+    }
+    header.rec().NOPOSCON = byteCount(positive);
+    if (const int rc = header->tryUpdate(); rc != 0)
+        GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, header->decl().label, ErrorManager::lastError().text,
+                           "Unable to Update Embryo Flushing Header record");
+    commitOrHalt(ctx, tx, kProcedure, 3);
+}
+
+void CNTEMBRYOGENDERS(DataContext& ctx, std::uint32_t embryo)
+{
+    constexpr std::string_view kProcedure = "CNTEMBRYOGENDERS";
+    const auto flushing = flushingOf(ctx, embryo);
+    if (!flushing) return;
+
+    Transaction tx(ctx.db());
+    beginOrHalt(ctx, tx, kProcedure, 1);
+    int males = 0, females = 0;
+    auto lambs = ctx.access<ADCALF99>();
+    for (const std::uint32_t e : transferredEmbryos(ctx, *flushing)) {
+        lambs->clear();
+        lambs.rec().EMBNUMB = e;
+        lambs->setRange(ADREPZ::EMBNUMBK, 1);
+        while (lambs->next() == 0) {
+            const auto code = findSystemCode(ctx, lambs.rec().GENDER);
+            if (!code) continue;
+            switch (genderClass(*code)) {
+            case GenderClass::Female: ++females; break;
+            case GenderClass::Male: ++males; break;
+            case GenderClass::Neither: break;
+            }
+        }
+    }
+
+    auto header = ctx.access<ADREP04A>();
+    header->clear();
+    header.rec().FLUSHNUMB = *flushing;
+    if (header->fetch(ADFLH::FLUSHNUMBK) == 0) {
+        header.rec().NOMALES = byteCount(males);
+        header.rec().NOFEMALES = byteCount(females);
+        if (const int rc = header->tryUpdate(); rc != 0)
+            GLOBALERRORHANDLER(ctx, kProcedure, 2, 1, rc, header->decl().label, ErrorManager::lastError().text,
+                               "Unable to Update Embryo Flushing Header record");
+    }
+    commitOrHalt(ctx, tx, kProcedure, 3);
+}
+
+}  // namespace vlk::common

@@ -1,0 +1,104 @@
+#include "devices/serialdevices.h"
+
+#include <array>
+
+#include "common/errorhandler.h"
+#include "dictionary/globals.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/userport.h"
+
+namespace vlk::devices {
+
+using namespace vlk::common;
+namespace {
+
+struct DeviceState {
+    std::uint8_t& open;
+    std::int16_t& port;
+};
+
+DeviceState stateOf(SerialDevice device)
+{
+    using dict::GBL;
+    switch (device) {
+    case SerialDevice::HighFrequencyReader: return {GBL.HFTOPEN, GBL.HFTPORT};
+    case SerialDevice::LowFrequencyReader: return {GBL.LFTOPEN, GBL.LFTPORT};
+    case SerialDevice::Scale: break;
+    }
+    return {GBL.SCLOPEN, GBL.SCLPORT};
+}
+
+constexpr SerialDevice kDevices[] = {SerialDevice::HighFrequencyReader, SerialDevice::LowFrequencyReader,
+                                     SerialDevice::Scale};
+
+}  // namespace
+
+PosixSerialPort& serialPortOf(SerialDevice device)
+{
+    static std::array<PosixSerialPort, 3> ports;
+    return ports[static_cast<std::size_t>(device)];
+}
+
+PosixSerialPort::Opening openSerialDevice(SerialDevice device, const LineSettings& line)
+{
+    PosixSerialPort& port = serialPortOf(device);
+    DeviceState state = stateOf(device);
+    if (state.open == 1 && port.isOpen()) return PosixSerialPort::Opening::Open;
+    const auto opening = port.open(serialDeviceFor(state.port + 1), line);
+    state.open = opening == PosixSerialPort::Opening::Open ? 1 : 0;
+    return opening;
+}
+
+int readCommunicationParameters(DataContext& ctx, std::string_view procedure, std::uint8_t halt,
+                                std::string_view message, dict::GDCPA::Record& into)
+{
+    auto parameters = ctx.access<dict::GDATA03B>();
+    parameters->setPhysicalOrder();
+    const int code = parameters->next();
+    if (code == 0) {
+        into = parameters.rec();
+        return 0;
+    }
+    const std::string error = code == ErrorCode::NoRecord ? "Record Not Found" : ctx.db().errorText();
+    GLOBALERRORHANDLER(ctx, procedure, 1, halt, code, "GDATA03B", error, message);
+    return code;
+}
+
+LineSettings lineSettings(std::uint32_t baud, std::uint16_t parity, std::uint16_t dataBits, std::uint16_t stopBits)
+{
+    return {baud, static_cast<Parity>(parity), dataBits, stopBits};
+}
+
+void reportSerialPortError(UserPort& port, std::string_view error)
+{
+    port.message(error, "Warning...", Icon::Exclamation, Button::Ok);
+}
+
+void closeSerialDevices(UserPort& report)
+{
+    for (SerialDevice device : kDevices) {
+        PosixSerialPort& port = serialPortOf(device);
+        DeviceState state = stateOf(device);
+        if (port.isOpen()) {
+            port.purge();
+            port.close();
+            if (!port.error().empty()) reportSerialPortError(report, port.error());
+        }
+        state.open = 0;
+    }
+}
+
+void changeSerialDevicePort(SerialDevice device, int configuredPort, UserPort& report)
+{
+    PosixSerialPort& port = serialPortOf(device);
+    DeviceState state = stateOf(device);
+    if (port.isOpen()) {
+        port.close();
+        if (!port.error().empty()) reportSerialPortError(report, port.error());
+    }
+    state.open = 0;
+    state.port = static_cast<std::int16_t>(configuredPort > 0 ? configuredPort - 1 : 0);
+}
+
+}  // namespace vlk::devices

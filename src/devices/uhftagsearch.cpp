@@ -1,0 +1,227 @@
+#include "devices/uhftagsearch.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "common/errorhandler.h"
+#include "devices/hftaglookups.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/userport.h"
+
+namespace vlk::devices {
+
+using namespace vlk::common;
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kSearch = "SearchAnimalUHFTagSeqNo";
+constexpr std::string_view kSearchCaption = "Search for an Animal using the Visual HF RFID Tag Number...";
+constexpr std::uint8_t kSelect = 4;
+constexpr std::uint8_t kCompleted = 1;
+
+void beginPass(DataContext& ctx, std::uint16_t step)
+{
+    Database& db = ctx.db();
+    const int begun = db.begin();
+    GLOBALERRORHANDLER(ctx, kSearch, step, 1, begun == 0 ? 0 : ErrorCode::IsLocked, "WRK09TAB", db.errorText(),
+                       "Unable to Logout Relevant Table(s)");
+}
+
+void endPass(DataContext& ctx, std::uint16_t step)
+{
+    Database& db = ctx.db();
+    const int committed = db.commit();
+    GLOBALERRORHANDLER(ctx, kSearch, step, 1, committed == 0 ? 0 : ErrorCode::IsLocked, "WRK09TAB", db.errorText(),
+                       "Unable to Add Work Table Record");
+}
+
+void addCandidate(DataContext& ctx, const ADAMD::Record& animal, std::uint16_t step)
+{
+    auto row = ctx.access<WRK09TAB>();
+    row->clear();
+    auto& r = row.rec();
+    char flock[8];
+    std::snprintf(flock, sizeof flock, "%02u", static_cast<unsigned>(animal.HRDNUMB));
+    r.INTNUMB = animal.ANIMNUMB;
+    r.STRSORT = flock + std::string(clip(animal.IDENNUMB));
+    r.FLKNUMB = animal.HRDNUMB;
+    r.IDENNUMB = animal.IDENNUMB;
+    r.BRDCODE = animal.BRDCODE;
+    r.BRTDATE = animal.BRTDATE;
+    r.LAMBDATE = animal.LASTCALFDATE;
+    r.LACTNUMB = animal.LACTNUMB;
+    r.BDAMIDEN = hftag::parentIdentity(ctx, animal.ANIMNUMB, hftag::Parent::Dam);
+    r.SIREIDEN = hftag::parentIdentity(ctx, animal.ANIMNUMB, hftag::Parent::Sire);
+    r.PGRP_CODE = hftag::productionGroup(ctx, animal.PRODNUMB).code;
+    r.FGRP_CODE = hftag::feedingGroup(ctx, animal.FEEDNUMB).code;
+    r.WISA_CODE = hftag::userCode(ctx, animal.WISA).code;
+    const int rc = row->tryInsert();
+    GLOBALERRORHANDLER(ctx, kSearch, step, 1, rc, "WRK09TAB", ErrorManager::lastError().text,
+                       "Unable to Add Work Table Record");
+}
+
+// The animal of the candidates: the only one, or the one the user selects.
+std::uint32_t chosen(DataContext& ctx, std::uint16_t& count, const SelanAnimal& select)
+{
+    auto rows = ctx.access<WRKTAB09>();
+    const std::int64_t n = rows->recordCount();
+    count = n > 0 ? static_cast<std::uint16_t>(n) : 0;
+    if (count == 0) return 0;
+    if (count == 1) {
+        rows->setOrder(WRK9::STRSORTK);
+        return rows->next() == 0 ? rows.rec().INTNUMB : 0;
+    }
+    ctx.GLOBALREQUEST = kSelect;
+    ctx.GLOBALRESPONSE = 0;
+    if (select) select(ctx);
+    ctx.GLOBALREQUEST = 0;
+    return ctx.GLOBALRESPONSE == kCompleted ? rows.rec().INTNUMB : 0;
+}
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual, std::uint16_t& count,
+                                      const SelanAnimal& select)
+{
+    count = 0;
+    const std::string number(clip(visual));
+    // A blank number would match every tag.
+    if (number.empty()) return 0;
+    const std::string text = "Search for an Animal with Visual Tag Number: " + number;
+
+    // Pass 1: the in-flock animals whose identity is the visual number.
+    EMPTYWORKTABLE09(ctx, kSearch);
+    std::uint32_t animal = 0;
+    {
+        ProgressScope progress(ctx.errors().port(), kSearchCaption, 16);
+        beginPass(ctx, 1);
+        auto animals = ctx.access<ZADATA01AZ>();
+        animals->clear();
+        animals.rec().IDENNUMB = number;
+        animals->setRange(ADAMDZ::IDENNUMBK, 1);
+        for (std::int64_t n = 1; animals->next() == 0; ++n) {
+            progress.step(n % 16, text);
+            // An animal without an in-flock status is not in the flock.
+            const std::uint16_t status = animals.rec().INHRDSTATUS;
+            if (status == 0) continue;
+            const std::string code = hftag::systemCode(ctx, status);
+            if (code == "000" || code == "001") addCandidate(ctx, animals.rec(), 2);
+        }
+        endPass(ctx, 2);
+    }
+    animal = chosen(ctx, count, select);
+
+    // Pass 2: the animals of status 000 whose tag number ends in it.
+    if (animal == 0) {
+        EMPTYWORKTABLE09(ctx, kSearch);
+        const std::uint16_t inFlock = hftag::systemCodeNumber(ctx, "CANC", "000", "000");
+        count = 0;
+        ProgressScope progress(ctx.errors().port(), kSearchCaption, 128);
+        beginPass(ctx, 3);
+        auto animals = ctx.access<ZADATA01AZ>();
+        animals->clear();
+        animals.rec().INHRDSTATUS = inFlock;
+        animals->setRange(ADAMDZ::ALIVESTATUSK, 1);
+        for (std::int64_t n = 1; animals->next() == 0; ++n) {
+            progress.step(n % 128, text);
+            if (endsWith(clip(animals.rec().ELTNUMB), number)) addCandidate(ctx, animals.rec(), 4);
+        }
+        endPass(ctx, 4);
+        progress.finish();
+        animal = chosen(ctx, count, select);
+    }
+
+    EMPTYWORKTABLE09(ctx, kSearch);
+    return animal;
+}
+
+SearchAnimalUHFTagSeqNoReTag::SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, SerialPort& serial, std::string& tag,
+                                                           SelanAnimal select)
+    : UhfTagProgrammingSession(ctx, serial, "SearchAnimalUHFTagSeqNoReTag"), tag_(tag), select_(std::move(select))
+{
+}
+
+bool SearchAnimalUHFTagSeqNoReTag::open()
+{
+    if (!readCommunicationParameters()) return false;
+    result_ = 0;
+    stopTimer();
+    return true;
+}
+
+void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
+{
+    seqNo_ = assignString(typed, 6);
+    if (seqNo_.empty()) return;
+    if (!hftag::numericText(seqNo_)) {
+        warn("The Supplied Sequence Number is Not Numeric");
+        return;
+    }
+    seqNo_.insert(0, 6 - seqNo_.size(), '0');
+
+    std::uint16_t count = 0;
+    const std::uint32_t found = SearchAnimalUHFTagSeqNo(ctx_, seqNo_, count, select_);
+    if (found == 0) {
+        warn(count < 2 ? "There is not an Animal for the Supplied Sequence Number"
+                       : "One of the Animal's with the Supplied Sequence Number was not Selected");
+        forgetAnimal();
+        return;
+    }
+    auto a = ctx_.access<ZADATA01AA>();
+    a->clear();
+    a.rec().ANIMNUMB = found;
+    const int rc = a->fetch(ADAMDA::ANIMNUMBK);
+    GLOBALERRORHANDLER(ctx_, procedure_, 3, 1, rc, "ZADATA01AA", ErrorManager::lastError().text,
+                       "Unable to Read Master Animal Record");
+    shown_ = hftag::particularsOf(ctx_, a.rec());
+    brtDate_ = shown_.birth;
+}
+
+void SearchAnimalUHFTagSeqNoReTag::forgetAnimal()
+{
+    ctx_.access<ZADATA01AA>()->clear();
+    shown_ = {};
+    brtDate_ = Date();
+}
+
+std::string SearchAnimalUHFTagSeqNoReTag::duplicateOf(const std::string& tagNumber, const std::string& identity)
+{
+    std::string found;
+    if (animalWithTag(tagNumber, &found)) return tagHeldBy("an Animal", found, tagNumber);
+    if (animalWithIdentity(shown_.flock, identity, shown_.animal))
+        return identityHeldBy("an Animal", identity, shown_.flock);
+    return {};
+}
+
+bool SearchAnimalUHFTagSeqNoReTag::handBack(const std::string& sequence, const std::string& tagNumber)
+{
+    auto a = ctx_.access<ZADATA01AA>();
+    if (shown_.animal == 0 || a.rec().ANIMNUMB != shown_.animal) return false;
+    // The stored record gets the two new values; what else was read when the
+    // animal was shown may have changed since.
+    int rc = a->fetch(ADAMDA::ANIMNUMBK);
+    if (rc == 0) {
+        a.rec().IDENNUMB = assignString(sequence, 14);
+        a.rec().ELTNUMB = assignString(tagNumber, 24);
+        rc = a->update();
+    }
+    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, rc, "ZADATA01AA", ErrorManager::lastError().text,
+                       "Unable to Update Master Animal Record");
+    tag_ = tagNumber;
+    return true;
+}
+
+}  // namespace vlk::devices

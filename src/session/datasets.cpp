@@ -1,0 +1,51 @@
+#include "session/datasets.h"
+
+#include "dictionary/generated/GDATA00A.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+
+namespace vlk::session {
+
+
+using namespace vlk::dict;
+
+std::vector<DataSetRecord> listDataSets(DataContext& ctx)
+{
+    std::vector<DataSetRecord> sets;
+    auto table = ctx.access<GDATA00A>();
+    table->clear();
+    table->setOrder(GDSET::DSNAMEK);
+    while (table->next() == 0) {
+        const auto& r = table.rec();
+        sets.push_back({r.DSNUMBER, std::string(clip(r.DSNAME)), std::string(clip(r.DSDIRECTORY))});
+    }
+    return sets;
+}
+
+std::string proposedDataSetFolder(const std::filesystem::path& programFolder)
+{
+    return Folders::joinFolderFile(programFolder, "DATA").string();
+}
+
+std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
+{
+    auto table = ctx.access<GDATA00A>();
+    table->clear();
+    table.rec().DSNAME = std::string(name);
+    table.rec().DSDIRECTORY = std::string(folder);
+    if (table->insert() != 0) return 0;
+    return table.rec().DSNUMBER;
+}
+
+bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name)
+{
+    auto table = ctx.access<GDATA00A>();
+    table->clear();
+    table.rec().DSNUMBER = number;
+    if (table->fetch(GDSET::DSNUMBERK) != 0) return false;
+    table.rec().DSNAME = std::string(name);
+    return table->update() == 0;
+}
+
+}  // namespace vlk::session

@@ -1,0 +1,36 @@
+// The installation's data sets (GDATA00A in the program folder): one record
+// per flock's data, numbered by the table, with a name and a folder that
+// neither have to be unique.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::session {
+
+struct DataSetRecord {
+    std::uint16_t number = 0;
+    std::string name;
+    std::string folder;
+};
+
+// Every data set, sorted by name (then by number, as the key keeps them).
+std::vector<DataSetRecord> listDataSets(DataContext& ctx);
+
+// The folder a new data set is offered: DATA in the program folder.
+std::string proposedDataSetFolder(const std::filesystem::path& programFolder);
+
+// Adds a data set and gives back its number; 0 when the table refused it
+// (the reason has been shown through the context's error manager).
+std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
+// Renames a data set; its folder stays. False when it was refused or is gone.
+bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name);
+
+}  // namespace vlk::session

@@ -1,0 +1,447 @@
+#include "session/programrun.h"
+
+#include <sys/statfs.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/errorhandler.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "session/workfiles.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/folders.h"
+#include "runtime/picture.h"
+#include "runtime/userport.h"
+
+namespace vlk::session {
+
+namespace fs = std::filesystem;
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view SystemTableNames[27] = {
+    "GDATA00A", "GDATA00B", "GDATA00C", "GDATA00D", "GDATA01A", "GDATA01B", "GDATA01C", "GDATA02A", "GDATA03A",
+    "GDATA03B", "GDATA04A", "GDATA04B", "GDATA04C", "GDATA05A", "GDATA06A", "GDATA07A", "GDATA07B", "GDATA07C",
+    "GDATA07D", "GDATA07E", "GDATA07F", "GDATA08A", "GDATA08B", "GDATA08C", "GDATA09A", "GDATA09B", "GDERRLOG"};
+
+constexpr std::string_view UserTableNames[42] = {
+    "GUSER01A", "GUSER02A", "GUSER02B", "GUSER02C", "GUSER02L", "GUSER02S", "GUSER02T", "GUSER03A", "GUSER04A",
+    "GUSER05A", "GUSER06A", "GUSER06B", "GUSER07A", "GUSER07B", "GUSER08A", "GUSER08B", "GUSER09A", "GUSER11A",
+    "GUSER13A", "GUSER14A", "GUSER14B", "GUSER15A", "GUSER15B", "GUSER16A", "GUSER16B", "GUSER16C", "GUSER16D",
+    "GUSER16E", "GUSER20A", "GUSER20B", "GUSER20C", "GUSER20D", "GUSER20E", "GUSER20F", "GUSER20G", "GUSER20H",
+    "GUSER20I", "GUSER21A", "GUSER21B", "GUSER21C", "GUSER21D", "GUSER21E"};
+
+std::string clipped(std::string_view text)
+{
+    return std::string(clip(text));
+}
+
+fs::path absoluteFrom(const fs::path& base, const fs::path& folder)
+{
+    return folder.is_relative() ? base / folder : folder;
+}
+
+}  // namespace
+
+RunEnvironment RunEnvironment::standard()
+{
+    RunEnvironment env;
+    env.programFolder = Folders::programFolder();
+    env.machineFolder = Folders::machineFolder();
+    env.programs = defaultUpgradePrograms();
+    env.backupProgram = Folders::executableFolder() / "vlk99";
+    env.executableTime = fileModificationTime(Folders::executableFolder() / "vlk");
+    return env;
+}
+
+std::optional<std::int32_t> overdueDays(Date today, Date last, std::uint16_t interval)
+{
+    if (last.isNull() || interval == 0) return std::nullopt;
+    const std::int32_t days = today.count() - last.count();
+    if (days <= interval) return std::nullopt;
+    return days;
+}
+
+std::optional<std::int32_t> backupReminderDays(Date today, Date lastBackup, std::uint16_t interval)
+{
+    return overdueDays(today, lastBackup, interval);
+}
+
+std::string backupReminderText(Date lastBackup, std::int32_t days)
+{
+    return "The Last Backup was done on the " + formatPicture(lastBackup, "@d6") + " (" + std::to_string(days) +
+           "-Days Ago).\n\n               Do You want to Create a new Backup?";
+}
+
+std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder)
+{
+    const std::size_t i = startingFolder.rfind('/');
+    const std::size_t j = chosenFolder.rfind('/');
+    if (i == std::string_view::npos || j == std::string_view::npos) return std::nullopt;
+    return clipped(startingFolder.substr(0, i)) + std::string(chosenFolder.substr(j));
+}
+
+bool isNetworkFolder(const fs::path& folder)
+{
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) return false;
+    constexpr std::array<unsigned long, 7> networkTypes{
+        0x6969,       // NFS
+        0x517B,       // SMB
+        0xFF534D42,   // CIFS
+        0xFE534D42,   // SMB2
+        0x564C,       // NCP
+        0x5346414F,   // AFS
+        0x65735546,   // FUSE (sshfs and the like)
+    };
+    for (unsigned long type : networkTypes)
+        if (static_cast<unsigned long>(info.f_type) == type) return true;
+    return false;
+}
+
+ProgramRun::ProgramRun(RunEnvironment environment, UserPort& port)
+    : env_(std::move(environment)), port_(port), errors_(std::make_unique<ErrorManager>(port))
+{
+    GBL.AppNameDesc = "TORVAN VLK";
+    VLK01_INIT(errors_.get(), nullptr);
+}
+
+ProgramRun::~ProgramRun()
+{
+    // A run that was never shut down (an exception on the way) still gives
+    // back its run number and work database.
+    if (ctx_ && run_ != 0) endRun(*ctx_, env_.programFolder, run_);
+    releaseRun();
+    if (access_ && access_->loggedIn()) access_->logOut();
+    VLK01_KILL();
+}
+
+bool ProgramRun::prepareAccess()
+{
+    std::string error;
+    if (!Folders::ensureFolder(env_.programFolder, &error)) {
+        stop("Unable to Create the Program Folder \"" + env_.programFolder.string() + "\" !\n" + error);
+        return false;
+    }
+    DatabasePaths paths;
+    paths.data = Folders::joinFolderFile(env_.programFolder, ProgramDatabaseName);
+    accessDb_ = Database::open(paths, OpenMode::CreateData, &error);
+    if (!accessDb_) {
+        stop("The program folder's database cannot be opened:\n" + error);
+        return false;
+    }
+    accessDb_->setBusyTimeout(5000);
+    ensureProgramSettings(env_.programFolder);
+    access_ = std::make_unique<AccessControl>(*accessDb_, readSuperUserName(env_.programFolder), env_.access);
+    if (!access_->ready()) {
+        stop("The users of the program cannot be read:\n" + accessDb_->errorText());
+        return false;
+    }
+    return true;
+}
+
+void ProgramRun::adoptSuperUser(std::string_view login)
+{
+    if (!readSuperUserName(env_.programFolder).empty()) return;
+    writeSuperUserName(env_.programFolder, login);
+    access_->setSuperUser(clipped(login));
+}
+
+StartOutcome ProgramRun::stop(std::string_view text, std::string_view caption)
+{
+    port_.message(text, caption, Icon::Exclamation, Button::Ok);
+    return StartOutcome::Stopped;
+}
+
+std::string ProgramRun::caption() const
+{
+    return flock_ + " - " + dataFolder_.string();
+}
+
+fs::path ProgramRun::windowSettingsFile() const
+{
+    return windowSettingsPath(env_.machineFolder);
+}
+
+DatabasePaths ProgramRun::pathsFor(const fs::path& dataFolder, bool withWork) const
+{
+    DatabasePaths paths;
+    paths.data = Folders::joinFolderFile(dataFolder, DataSetDatabaseName);
+    paths.program = Folders::joinFolderFile(env_.programFolder, ProgramDatabaseName);
+    if (withWork && run_ != 0) paths.work = workDatabasePath(env_.programFolder, run_);
+    paths.userTablesInData = userType_ == UserType::BuroUser;
+    return paths;
+}
+
+// A new data folder gets its database with every table and its first
+// records, so the structure upgrade finds something to bring up to date.
+bool ProgramRun::ensureDatabases(std::string* error) const
+{
+    const DatabasePaths paths = pathsFor(dataFolder_, false);
+    std::error_code ec;
+    const bool haveData = fs::exists(paths.data, ec);
+    if (haveData && fs::exists(paths.program, ec)) return true;
+    auto db = openDataSet(paths, haveData ? OpenMode::Existing : OpenMode::CreateData, error);
+    return db != nullptr;
+}
+
+void ProgramRun::fillFolderGlobals()
+{
+    GAR.FOLDERS[1] = dataFolder_.string();
+    GAR.FOLDERS[2] = flock_;
+    GAR.FOLDERS[3] = caption();
+    const fs::path userFolder = userType_ == UserType::BuroUser ? dataFolder_ : env_.programFolder;
+    for (std::size_t i = 0; i < GAR.GUTPSTABLE.size(); ++i)
+        GAR.GUTPSTABLE[i] = Folders::joinFolderFile(userFolder, UserTableNames[i]).string();
+}
+
+StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
+{
+    UpgradeRequest request;
+    request.caller = caller;
+    request.userType = userType_;
+    request.programFolder = env_.programFolder;
+    request.dataFolder = dataFolder_;
+    request.programVersion = clipped(GBL.VERSION);
+    request.programs = env_.programs;
+    request.executableTime = env_.executableTime;
+    if (!versionsDiffer(request.programVersion, readDataVersion(dataFolder_))) return StartOutcome::Ready;
+
+    std::string error;
+    if (!ensureDatabases(&error))
+        return stop("The data set in " + dataFolder_.string() + " cannot be created:\n" + error);
+    port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
+    port_.progressStep(0, "Table Structures will now be updated...\n" + flock_);
+    const UpgradeResult result = upgradeDataFolder(request);
+    port_.progressFinish();
+    if (!result.ok())
+        return stop(result.error + "\n\nThe data folder " + dataFolder_.string() + " was not upgraded.",
+                    "Upgrade failed");
+    return StartOutcome::Ready;
+}
+
+bool ProgramRun::openFrameTables(std::string* error)
+{
+    closeFrameTables();
+    paths_ = pathsFor(dataFolder_, true);
+    db_ = openDataSet(paths_, OpenMode::Existing, error);
+    if (!db_) return false;
+    db_->setBusyTimeout(5000);
+    ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
+    return true;
+}
+
+void ProgramRun::closeFrameTables()
+{
+    ctx_.reset();
+    db_.reset();
+}
+
+StartOutcome ProgramRun::readParameters()
+{
+    auto system = ctx_->access<GDATA03A>();
+    system->setPhysicalOrder();
+    common::GLOBALERRORHANDLER(*ctx_, "Main", 9, 1, system->next(), "GDATA03A",
+                               ErrorManager::lastError().text, "Unable to Read System Parameter record");
+    auto comms = ctx_->access<GDATA03B>();
+    comms->setPhysicalOrder();
+    common::GLOBALERRORHANDLER(*ctx_, "Main", 11, 1, comms->next(), "GDATA03B",
+                               ErrorManager::lastError().text, "Unable to Read Communication Parameter record");
+
+    // Port numbers in the globals count from 0; a port configured as 0 is none.
+    GBL.TAGREADERNO.clear();
+    GBL.HFTPORT = GBL.LFTPORT = GBL.SCLPORT = 0;
+    GBL.HFTOPEN = GBL.LFTOPEN = GBL.SCLOPEN = 0;
+    const std::string tagType = clipped(system.rec().ELTTAGTYPE);
+    GBL.TAGTYPE = tagType.empty() ? "N" : tagType;
+    const auto& c = comms.rec();
+    if (GBL.TAGTYPE == "H" && c.HTAGPORT > 0) GBL.HFTPORT = static_cast<std::int16_t>(c.HTAGPORT - 1);
+    if (GBL.TAGTYPE == "L") {
+        GBL.LFRDRTYPE = c.LRDRTYPE;
+        if (c.LTAGPORT > 0) GBL.LFTPORT = static_cast<std::int16_t>(c.LTAGPORT - 1);
+    }
+    if (c.SCLPORT > 0) GBL.SCLPORT = static_cast<std::int16_t>(c.SCLPORT - 1);
+    return StartOutcome::Ready;
+}
+
+StartOutcome ProgramRun::start()
+{
+    GBL.TERMINATE = 0;
+    GBL.CRLF = "\r\n";
+    GBL.VERSION = FCVERSION();
+    GBL.CURRENTLOGIN = access_->currentLogin();
+    GBL.CURRENTLEVEL = access_->currentLevel();
+    loggedIn_ = access_->loggedIn();
+
+    GAR.FOLDERS[0] = env_.programFolder.string();
+    for (std::size_t i = 0; i < GAR.GDTPSTABLE.size(); ++i)
+        GAR.GDTPSTABLE[i] = Folders::joinFolderFile(env_.programFolder, SystemTableNames[i]).string();
+
+    std::string error;
+    if (!Folders::ensureFolder(env_.machineFolder, &error))
+        return stop("Unable to Create the Folder \"" + env_.machineFolder.string() + "\" !");
+
+    ensureProgramSettings(env_.programFolder);
+    const CurrentDataSet current = readCurrentDataSet(env_.programFolder);
+    dataFolder_ = absoluteFrom(env_.programFolder, current.dataFolder);
+    flock_ = clipped(current.flock);
+    userType_ = readUserType(env_.programFolder);
+    fillFolderGlobals();
+
+    std::error_code ec;
+    if (!fs::is_directory(dataFolder_, ec)) {
+        const bool create = port_.message("The Folder: \n" + dataFolder_.string() +
+                                              "\nDo not Exist... Do you wish to create the Folder?",
+                                          "Warning!", Icon::Exclamation, Button::Yes | Button::No,
+                                          Button::Yes) == Button::Yes;
+        if (!create) return stop("You must Create and Select a Data Folder");
+        if (!Folders::ensureFolder(dataFolder_, &error)) {
+            port_.message(error, "Folder", Icon::Exclamation, Button::Ok);
+            return stop("An Accessible Data Folder is not Available!");
+        }
+        createDataSettings(dataFolder_, env_.programFolder, flock_, DataFolderOrigin::StartUp);
+    }
+    if (!fs::exists(dataSettingsPath(dataFolder_), ec))
+        createDataSettings(dataFolder_, env_.programFolder, flock_, DataFolderOrigin::StartUp);
+
+    if (upgrade(UpgradeCaller::StartUp) == StartOutcome::Stopped) return StartOutcome::Stopped;
+
+    const std::string rights = access_->rightsFor("Main", MainControlList);
+    if (rights.empty() || rights[0] != '1') {
+        port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
+        return StartOutcome::Refused;
+    }
+
+    if (!ensureDatabases(&error) || !openFrameTables(&error))
+        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+    try {
+        const RunStart started = startRun(*ctx_, env_.programFolder, clipped(GBL.CURRENTLOGIN));
+        if (!started.ok())
+            common::GLOBALERRORHANDLER(*ctx_, "Main", started.step, 1, started.code, "GDATA00B", started.error,
+                                       started.message);
+        run_ = started.run;
+        for (std::size_t i = 0; i < 15; ++i) GAR.WRKTABLE[i] = started.workDatabase.string();
+        GBL.SPECIE = "2";
+        // Reopened with the run's own work database attached.
+        if (!openFrameTables(&error))
+            return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+        return readParameters();
+    } catch (const common::ProcedureHalted&) {
+        common::showTerminationText(port_);
+        return StartOutcome::Stopped;
+    }
+}
+
+void ProgramRun::remindOfBackup()
+{
+    if (GBL.TERMINATE != 0 || !ctx_) return;
+    auto system = ctx_->access<GDATA03A>();
+    system->setPhysicalOrder();
+    if (system->next() != 0) return;
+    const auto days = backupReminderDays(Date::today(), system.rec().BUPDATE, system.rec().BUPINTVAL);
+    if (!days) return;
+    if (port_.message(backupReminderText(system.rec().BUPDATE, *days), "Warning/Question", Icon::Information,
+                      Button::Yes | Button::No, Button::Yes) != Button::Yes)
+        return;
+    std::error_code ec;
+    if (!fs::exists(env_.backupProgram, ec)) {
+        port_.message("The Program (" + env_.backupProgram.filename().string() +
+                          ") to Backup the Data Tables\ndoes not exists in the program Folder:\n" +
+                          env_.backupProgram.parent_path().string(),
+                      "", Icon::None, Button::Ok);
+        return;
+    }
+    if (access_->loggedOnUsers().size() > 1) {
+        port_.message("There is Other Network Users of the Program\n\n  They must First Exit the Program before the\n"
+                      "Backup function can be Executed successfully.",
+                      "Warning", Icon::Information, Button::Ok);
+        return;
+    }
+    const std::string userSwitch = userType_ == UserType::BuroUser ? "/B" : "/N";
+    if (!startDetached(env_.backupProgram, {userSwitch, "/RUGSTEUN"}, env_.programFolder))
+        port_.message("The Program (" + env_.backupProgram.filename().string() + ") could not be started.",
+                      "Warning", Icon::Exclamation, Button::Ok);
+}
+
+bool ProgramRun::shutdown()
+{
+    if (env_.closeDevices) env_.closeDevices(port_);
+    remindOfBackup();
+    if (access_ && access_->loggedIn()) access_->logOut();
+    bool ok = true;
+    if (ctx_ && run_ != 0) {
+        try {
+            std::string error;
+            if (!endRun(*ctx_, env_.programFolder, run_, &error))
+                common::GLOBALERRORHANDLER(*ctx_, "Main", 16, 1, 90, "GDATA00B", error,
+                                           "Unable to remove Work File Log record");
+        } catch (const common::ProcedureHalted&) {
+            common::showTerminationText(port_);
+            ok = false;
+        }
+    }
+    releaseRun();
+    return ok;
+}
+
+void ProgramRun::releaseRun()
+{
+    closeFrameTables();
+    // Once closed, nothing of the work database can come back.
+    if (run_ != 0) removeWorkDatabase(workDatabasePath(env_.programFolder, run_));
+    run_ = 0;
+}
+
+StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
+{
+    std::string folder = clipped(choice.folder);
+    if (isNetworkFolder(env_.programFolder)) {
+        const auto mapped = serverFolderFor(dataFolder_.string(), folder);
+        if (!mapped) {
+            port_.message("Unable to Generate the Selected Server Folder Name", "Warning...", Icon::Information,
+                          Button::Ok);
+            return StartOutcome::Refused;
+        }
+        folder = *mapped;
+    }
+    fs::path chosen = absoluteFrom(env_.programFolder, folder);
+    std::error_code ec;
+    if (!fs::is_directory(chosen, ec)) {
+        if (port_.message("The Folder:\n" + chosen.string() + "\nDo not Exist... Do you wish to create the Folder?",
+                          "Warning/Question...", Icon::Exclamation, Button::Yes | Button::No,
+                          Button::Yes) != Button::Yes)
+            return StartOutcome::Refused;
+        std::string error;
+        if (!Folders::ensureFolder(chosen, &error)) {
+            port_.message(error, "Folder", Icon::Exclamation, Button::Ok);
+            return StartOutcome::Refused;
+        }
+    }
+
+    // Keep the old trailing separator out of the recorded path.
+    std::string recorded = chosen.string();
+    while (recorded.size() > 1 && recorded.back() == '/') recorded.pop_back();
+    closeFrameTables();
+    dataFolder_ = recorded;
+    flock_ = clipped(choice.name);
+    recordCurrentDataSet(env_.programFolder, flock_, dataFolder_, choice.number);
+    if (!fs::exists(dataSettingsPath(dataFolder_), ec))
+        createDataSettings(dataFolder_, env_.programFolder, flock_, DataFolderOrigin::DataSetSwitch);
+    fillFolderGlobals();
+    if (upgrade(UpgradeCaller::DataSetSwitch) == StartOutcome::Stopped) return StartOutcome::Stopped;
+    std::string error;
+    if (!ensureDatabases(&error) || !openFrameTables(&error))
+        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+    return StartOutcome::Ready;
+}
+
+}  // namespace vlk::session

@@ -1,0 +1,109 @@
+#include "session/workfiles.h"
+
+#include <cstdio>
+
+#include "dictionary/generated/GDATA00B.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/folders.h"
+
+namespace vlk::session {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// SQLite keeps these beside a database while it is in use.
+constexpr std::string_view DatabaseCompanions[] = {"", "-journal", "-wal", "-shm"};
+
+int failureCode()
+{
+    const int code = ErrorManager::lastError().code;
+    return code != 0 ? code : 90;
+}
+
+}  // namespace
+
+void removeWorkDatabase(const fs::path& database)
+{
+    for (std::string_view suffix : DatabaseCompanions) {
+        std::error_code ec;   // a file in use stays; nobody is told
+        fs::remove(database.string() + std::string(suffix), ec);
+    }
+}
+
+std::string workDatabaseName(std::uint32_t run)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "W%06u.db", static_cast<unsigned>(run));
+    return name;
+}
+
+fs::path workDatabasePath(const fs::path& programFolder, std::uint32_t run)
+{
+    return Folders::joinFolderFile(programFolder, workDatabaseName(run));
+}
+
+RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_view login, Date today, Time now)
+{
+    RunStart result;
+    Database& db = ctx.db();
+    if (db.begin() != 0) {
+        result.error = db.errorText();
+        result.message = "Unable to Logout Relevant Table(s)";
+        result.step = 17;
+        result.code = failureCode();
+        return result;
+    }
+    auto log = ctx.access<dict::GDATA00B>();
+    log->clear();
+    log.rec().WFNUMB = 0xFFFFFFFFu;
+    log->setPosition(dict::GDWRK::WFNUMBK);
+    const std::uint64_t run = log->previous() == 0 ? std::uint64_t(log.rec().WFNUMB) + 1 : 1;
+    if (run > MaxRunNumber) {
+        db.rollback();
+        result.error = "Work File Log Number Exceed 999,999";
+        result.message = "Clear the User Log file GDATA00B.TPS... Before the Program can continue !!!";
+        result.step = 18;
+        result.code = -999;
+        return result;
+    }
+    log->clear();
+    log.rec().WFNUMB = static_cast<std::uint32_t>(run);
+    // The run's work tables share one database; the first name records it.
+    log.rec().WF1NAME = workDatabaseName(log.rec().WFNUMB);
+    log.rec().WFUSER = std::string(login.substr(0, 12));
+    log.rec().LOGDATE = today;
+    log.rec().LOGTIME = now;
+    if (log->tryInsert() != 0 || db.commit() != 0) {
+        result.error = db.errorText();
+        db.rollback();
+        result.message = "Unable to Add Work File Log record";
+        result.step = 19;
+        result.code = failureCode();
+        return result;
+    }
+    result.run = static_cast<std::uint32_t>(run);
+    result.workDatabase = workDatabasePath(programFolder, result.run);
+    removeWorkDatabase(result.workDatabase);
+    return result;
+}
+
+bool endRun(DataContext& ctx, const fs::path& programFolder, std::uint32_t run, std::string* error)
+{
+    bool ok = true;
+    if (run != 0) {
+        auto log = ctx.access<dict::GDATA00B>();
+        log->clear();
+        log.rec().WFNUMB = run;
+        if (log->fetch(dict::GDWRK::WFNUMBK) == 0 && log.rec().WFNUMB == run && log->remove() != 0) {
+            ok = false;
+            if (error) *error = ctx.db().errorText() + "\nUnable to remove Work File Log record";
+        }
+    }
+    removeWorkDatabase(workDatabasePath(programFolder, run));
+    return ok;
+}
+
+}  // namespace vlk::session

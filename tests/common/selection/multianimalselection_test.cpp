@@ -1,0 +1,191 @@
+#include "common/selection/multianimalselection.h"
+
+#include <vector>
+
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "common/selection/selectionfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::common;
+using dict::GQU;
+
+class MultiAnimalTest : public SelectionTest {
+protected:
+    void SetUp() override
+    {
+        SelectionTest::SetUp();
+        addFlock(1, "Home", "DOR");
+    }
+    std::vector<std::string> listed()
+    {
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->setOrder(dict::WRK9::IDENNUMBK);
+        std::vector<std::string> rows;
+        while (w->next() == 0) rows.push_back(w.rec().IDENNUMB);
+        return rows;
+    }
+    dict::WRK9::Record row(const std::string& iden)
+    {
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->clear();
+        w.rec().IDENNUMB = iden;
+        EXPECT_EQ(w->fetch(dict::WRK9::IDENNUMBK), 0) << iden;
+        return w.rec();
+    }
+    void tickRow(const std::string& iden)
+    {
+        auto w = ctx().access<dict::WRKTAB09>();
+        w->clear();
+        w.rec().IDENNUMB = iden;
+        ASSERT_EQ(w->fetch(dict::WRK9::IDENNUMBK), 0);
+        w.rec().SELECTED = 1;
+        ASSERT_EQ(w->update(), 0);
+    }
+    void addHeat(std::uint32_t oes, std::uint32_t ewe, Date heat, const std::string& code, Date mating = Date())
+    {
+        auto r = ctx().access<dict::ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = oes;
+        r.rec().ANIMNUMB = ewe;
+        r.rec().OESDATE = heat;
+        r.rec().OESCODE = code.empty() ? 0 : codeNumber("OESC", code);
+        r.rec().MATDATE = mating;
+        ASSERT_EQ(r->insert(), 0);
+    }
+    // Ewe 1 and ram 2 alive, ewe 3 dead.
+    void addFlockAnimals()
+    {
+        addAnimal(1, "E1", "001");
+        addAnimal(2, "R2", "002");
+        addAnimal(3, "E3", "001");
+        changeAnimal(3, [this](auto& a) { a.INHRDSTATUS = codeNumber("CANC", "011"); });
+    }
+};
+
+TEST_F(MultiAnimalTest, CompileListsTheLivingAnimalsThatPassEveryTickedCriterion)
+{
+    addFlockAnimals();
+    addAnimal(4, "L4", "001");
+    addPedigree(4, 2, 1);
+    addProductionGroup(6, "PG6");
+    changeAnimal(4, [](auto& a) { a.PRODNUMB = 6; a.LACTNUMB = 3; });
+
+    MultiAnimalCriteria c = openMultiAnimalCriteria(ctx(), "");
+    EXPECT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, c));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"E1", "L4", "R2"}));
+    const auto lamb = row("L4");
+    EXPECT_EQ(lamb.SIREIDENNUMB, "R2");
+    EXPECT_EQ(lamb.BDAMIDENNUMB, "E1");
+    EXPECT_EQ(lamb.PGRP_CODE, "PG6");
+    EXPECT_EQ(lamb.FLKNUMB, 1);
+    EXPECT_EQ(lamb.SELECTED, 0);
+
+    // A production-group criterion whose tick-list left the queue empty asks
+    // for the animals without a production group.
+    c.FILTERS[FilterProductionGroups] = 1;
+    EXPECT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, c));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"E1", "R2"}));
+    GQU.PGRP = {{6}};
+    EXPECT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, c));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"L4"}));
+
+    // Lactation limits never exclude a male.
+    c.FILTERS[FilterProductionGroups] = 0;
+    tickLactation(c);
+    c.MINLACTNUMB = 1;
+    c.MAXLACTNUMB = 2;
+    EXPECT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, c));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"R2"}));
+    EXPECT_TRUE(port_.messages().empty());
+
+    closeMultiAnimalCriteria();
+    EXPECT_TRUE(GQU.PGRP.empty());
+}
+
+TEST_F(MultiAnimalTest, CompileWarnsWhenNothingQualifiesOrTheLactationRangeIsReversed)
+{
+    addFlockAnimals();
+    MultiAnimalCriteria c;
+    c.FILTERS[FilterBreed] = 1;   // blank breed: nobody
+    EXPECT_FALSE(CmpMultiAnimalSelectionList(ctx(), port_, c));
+    EXPECT_TRUE(listed().empty());
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text, "There is not any Animals that Qualify");
+
+    MultiAnimalCriteria reversed;
+    reversed.FILTERS[FilterLactation] = 1;
+    reversed.MINLACTNUMB = 3;
+    reversed.MAXLACTNUMB = 1;
+    EXPECT_FALSE(CmpMultiAnimalSelectionList(ctx(), port_, reversed));
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[1].text,
+              "The Maximum Lactation Number cannot be\nSmaller then the Minimum Lactation Number.");
+}
+
+TEST_F(MultiAnimalTest, GenderAndLactationCriteriaExcludeEachOther)
+{
+    MultiAnimalCriteria c = openMultiAnimalCriteria(ctx(), "M");
+    EXPECT_TRUE(c.ticked(FilterGender));
+    EXPECT_TRUE(c.genderFixed);
+    EXPECT_EQ(c.FERT_ACT, 1);
+    EXPECT_EQ(c.GENCODE, "002");
+    EXPECT_EQ(fertileActiveLabel(c.GENCODE), "Active Breeding Sire .:");
+    tickLactation(c);
+    EXPECT_FALSE(c.ticked(FilterGender));
+    EXPECT_EQ(c.GENNUMB, 0);
+
+    EXPECT_TRUE(acceptGenderCode(ctx(), c, "1"));
+    EXPECT_EQ(c.GENCODE, "001");
+    EXPECT_TRUE(c.ticked(FilterLactation));
+    EXPECT_TRUE(acceptGenderCode(ctx(), c, "4"));
+    EXPECT_FALSE(c.ticked(FilterLactation));
+    EXPECT_FALSE(acceptGenderCode(ctx(), c, "77"));   // opens the lookup
+}
+
+TEST_F(MultiAnimalTest, ReproductionStatusOfAEwe)
+{
+    const Date may = Date::fromYmd(2024, 5, 1);
+    addAnimal(1, "E1", "001");
+    addAnimal(5, "E5", "001");
+    addAnimal(6, "E6", "001");
+    addAnimal(7, "E7", "001");
+    changeAnimal(5, [](auto& a) { a.PREGSTATUS = 1; });
+    addHeat(1, 1, may, "002");                   // heat, no mating
+    addHeat(2, 5, may, "002");                   // pregnant whatever her records say
+    addHeat(3, 7, may, "002", may.addDays(1));   // mated
+
+    EXPECT_EQ(reproductionStatus(ctx(), animal(1)), 5);
+    EXPECT_EQ(reproductionStatus(ctx(), animal(5)), 1);
+    EXPECT_EQ(reproductionStatus(ctx(), animal(6)), 2);
+    EXPECT_EQ(reproductionStatus(ctx(), animal(7)), 3);
+}
+
+TEST_F(MultiAnimalTest, OkHandsTheTickedAnimalsOverAndEmptiesTheWorkTable)
+{
+    addFlockAnimals();
+    EXPECT_EQ(selMultipleAnimalCaption("F"), "Select Multiple Female Animal Records...");
+    GQU.SELANIM = {{99}};
+    openSelMultipleAnimalRecords();
+    EXPECT_TRUE(GQU.SELANIM.empty());
+
+    ASSERT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, MultiAnimalCriteria{}));
+    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), 2);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text, "Not one Animal Record was Selected!");
+    EXPECT_EQ(port_.messages()[0].caption, "Warning...");
+    EXPECT_TRUE(GQU.SELANIM.empty());
+    EXPECT_TRUE(listed().empty());
+
+    ASSERT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, MultiAnimalCriteria{}));
+    tickRow("R2");
+    tickRow("E1");
+    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), 1);
+    ASSERT_EQ(GQU.SELANIM.size(), 2u);
+    EXPECT_TRUE(listed().empty());
+}
+
+}  // namespace
+}  // namespace vlk::test

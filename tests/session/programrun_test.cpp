@@ -1,0 +1,401 @@
+#include "session/programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "dictionary/generated/GDATA00B.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "dictionary/globals.h"
+#include "dictionary/library.h"
+#include "session/workfiles.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/inifile.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+namespace vlk::session {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vlk::dict;
+
+TEST(BackupReminder, DueOnlyWhenMoreDaysThanTheIntervalHavePassed)
+{
+    const Date today = Date::fromYmd(2026, 3, 20);
+    struct Case {
+        Date last;
+        std::uint16_t interval;
+        std::optional<std::int32_t> days;
+    };
+    const Case cases[] = {
+        {today.addDays(-6), 6, std::nullopt},
+        {today.addDays(-7), 6, 7},
+        {Date(), 6, std::nullopt},             // never backed up
+        {today.addDays(-400), 0, std::nullopt},   // reminders switched off
+    };
+    for (const Case& c : cases) EXPECT_EQ(backupReminderDays(today, c.last, c.interval), c.days) << c.last.count();
+    EXPECT_EQ(backupReminderText(Date::fromYmd(2026, 3, 13), 7),
+              "The Last Backup was done on the 13/03/2026 (7-Days Ago).\n\n"
+              "               Do You want to Create a new Backup?");
+}
+
+TEST(DataSetSwitch, ServerFolderPutsTheChosenNameBesideTheFolderInUse)
+{
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "local/DATA002"), "server/farm/DATA002");
+    EXPECT_EQ(serverFolderFor("server/farm/DATA001", "DATA7"), std::nullopt);
+    EXPECT_EQ(serverFolderFor("DATA001", "/x/DATA7"), std::nullopt);
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        resetLibraryForTests();
+        fs::create_directories(dir_.path() / "bin");
+        env_.programFolder = dir_.path() / "prog";
+        env_.machineFolder = dir_.path() / "machine";
+        env_.programs.structure = standIn("vlk00", 0);
+        env_.programs.version = dir_.path() / "bin" / "krn";   // not installed
+        env_.backupProgram = dir_.path() / "bin" / "vlk99";    // not installed
+        env_.executableTime = 1'700'000'000;
+        env_.access.opsLimit = 1;
+        env_.access.memLimit = 8192;
+        env_.access.machine = "pc1";
+        env_.access.processId = 1;
+    }
+    void TearDown() override { resetLibraryForTests(); }
+
+    fs::path dataFolder() const { return env_.programFolder / "DATA001"; }
+    fs::path trace() const { return dir_.path() / "trace"; }
+    std::string traced() const { return fs::exists(trace()) ? test::readFile(trace()) : std::string(); }
+
+    // A stand-in program that notes its name and arguments, then exits.
+    fs::path standIn(const std::string& name, int status)
+    {
+        const fs::path path = dir_.path() / "bin" / name;
+        test::writeFile(path, "#!/bin/sh\necho \"" + name + " $*\" >> '" + trace().string() + "'\nexit " +
+                                  std::to_string(status) + "\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+
+    // Access ready and BOSS (the super user) logged in.
+    std::unique_ptr<ProgramRun> loggedIn(const std::string& login = "BOSS", const std::string& password = "pw")
+    {
+        auto run = std::make_unique<ProgramRun>(env_, port_);
+        EXPECT_TRUE(run->prepareAccess());
+        if (!run->access().hasUsers()) {
+            EXPECT_EQ(run->access().createFirstUser("BOSS", "Owner", "pw"), AccessResult::Ok);
+            run->adoptSuperUser("BOSS");
+        }
+        EXPECT_EQ(run->access().logIn(login, password), AccessResult::Ok);
+        return run;
+    }
+
+    // A first start on a new machine that goes all the way, then ends.
+    void firstStart()
+    {
+        auto run = loggedIn();
+        port_.answer(Button::Yes);   // create the data folder
+        ASSERT_EQ(run->start(), StartOutcome::Ready);
+        ASSERT_TRUE(run->shutdown());
+        port_.clear();
+        fs::remove(trace());
+    }
+
+    std::vector<std::string> messageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : port_.messages()) texts.push_back(m.caption + ": " + m.text);
+        return texts;
+    }
+
+    test::TempDir dir_{"run"};
+    RunEnvironment env_;
+    ScriptedUserPort port_;
+};
+
+TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTheRun)
+{
+    auto run = loggedIn();
+    port_.answer(Button::Yes);
+    ASSERT_EQ(run->start(), StartOutcome::Ready) << ::testing::PrintToString(messageTexts());
+
+    const auto asked = port_.lastMessage();
+    EXPECT_EQ(asked.caption, "Warning!");
+    EXPECT_EQ(asked.text, "The Folder: \n" + dataFolder().string() + "\nDo not Exist... Do you wish to create the Folder?");
+    EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "SYSTEM", "SuperUserName"), "BOSS");
+    EXPECT_TRUE(fs::exists(dataFolder() / "velkora-data.db"));
+    EXPECT_EQ(traced(), "vlk00 /N\n");
+    EXPECT_EQ(readDataVersion(dataFolder()), std::string(FCVERSION()));
+    EXPECT_EQ(run->caption(), "Not Defined - " + dataFolder().string());
+
+    EXPECT_EQ(GAR.FOLDERS[0], env_.programFolder.string());
+    EXPECT_EQ(GAR.FOLDERS[1], dataFolder().string());
+    EXPECT_EQ(GAR.GDTPSTABLE[26], (env_.programFolder / "GDERRLOG").string());
+    EXPECT_EQ(GAR.GUTPSTABLE[41], (env_.programFolder / "GUSER21E").string());
+    EXPECT_EQ(std::string(vlk::clip(GBL.CURRENTLOGIN)), "BOSS");
+    EXPECT_EQ(GBL.CURRENTLEVEL, 3);
+    EXPECT_EQ(GBL.TAGTYPE, "N");   // the seeded parameters
+    EXPECT_EQ(GBL.SCLPORT, 0);     // scale on port 1, counted from 0
+
+    ASSERT_EQ(run->run(), 1u);
+    const fs::path work = workDatabasePath(env_.programFolder, 1);
+    EXPECT_EQ(run->databasePaths().work, work);
+    {
+        auto log = run->context().access<GDATA00B>();
+        EXPECT_EQ(log->recordCount(), 1);
+    }
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_FALSE(run->access().loggedIn());
+
+    // The next start finds the same data set and upgrades nothing.
+    run.reset();
+    fs::remove(trace());
+    run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_EQ(run->dataFolder(), dataFolder());
+    EXPECT_EQ(traced(), "");
+    EXPECT_EQ(run->run(), 1u);   // the first run's record is gone
+    auto log = run->context().access<GDATA00B>();
+    EXPECT_EQ(log->recordCount(), 1);
+}
+
+TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)
+{
+    auto run = loggedIn();
+    port_.answer(Button::No);
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    EXPECT_EQ(port_.lastMessage().text, "You must Create and Select a Data Folder");
+    EXPECT_FALSE(fs::exists(dataFolder()));
+    EXPECT_EQ(traced(), "");
+}
+
+TEST_F(ProgramRunTest, FailedStructureUpgradeStopsAndLeavesTheFolderUnstamped)
+{
+    env_.programs.structure = standIn("vlk00", 3);
+    auto run = loggedIn();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    EXPECT_NE(port_.lastMessage().text.find("failed with exit status 3"), std::string::npos);
+    EXPECT_NE(port_.lastMessage().text.find("was not upgraded"), std::string::npos);
+    EXPECT_EQ(readDataVersion(dataFolder()), "");
+    EXPECT_EQ(readUpgradeStamp(dataFolder()), "");
+    EXPECT_FALSE(run->started());
+}
+
+TEST_F(ProgramRunTest, FullWorkFileLogEndsTheStart)
+{
+    firstStart();
+    {
+        DatabasePaths paths;
+        paths.data = dataFolder() / "velkora-data.db";
+        paths.program = env_.programFolder / "velkora-program.db";
+        auto db = Database::open(paths, OpenMode::Existing);
+        ASSERT_TRUE(db);
+        ErrorManager errors(port_);
+        DataContext ctx(*db, errors);
+        auto log = ctx.access<GDATA00B>();
+        log->clear();
+        ASSERT_EQ(log->tryInsert(), 0);   // numbered automatically; a crashed run's number is set after
+        log.rec().WFNUMB = MaxRunNumber;
+        ASSERT_EQ(log->tryUpdate(), 0);
+    }
+    auto run = loggedIn();
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    const auto texts = messageTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[texts.size() - 2].find("Work File Log Number Exceed 999,999"), std::string::npos);
+    EXPECT_NE(texts[texts.size() - 2].find("Clear the User Log file GDATA00B.TPS"), std::string::npos);
+    EXPECT_NE(texts.back().find("The program will now be Terminated"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, RightsRefusingTheFrameEndTheStartAsRefused)
+{
+    firstStart();
+    {
+        auto admin = loggedIn();
+        ASSERT_EQ(admin->access().createUser("ANN", "Ann", 2, "ann pw"), AccessResult::Ok);
+        ASSERT_EQ(admin->access().setRights("Main", "ANN", "0"), AccessResult::Ok);
+    }
+    auto run = loggedIn("ANN", "ann pw");
+    EXPECT_EQ(run->start(), StartOutcome::Refused);
+    EXPECT_EQ(port_.lastMessage().text, std::string(AccessRestrictedText));
+    EXPECT_FALSE(run->started());
+    EXPECT_TRUE(run->shutdown());
+    EXPECT_FALSE(run->access().loggedIn());
+}
+
+TEST_F(ProgramRunTest, BuroUserKeepsTheUserTablesWithTheDataSet)
+{
+    fs::create_directories(env_.programFolder);
+    ASSERT_TRUE(createProgramSettings(env_.programFolder));
+    ASSERT_TRUE(writeUserType(env_.programFolder, UserType::BuroUser));
+    auto run = loggedIn();
+    port_.answer(Button::Yes);
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_EQ(traced(), "vlk00 /B\n");
+    EXPECT_TRUE(run->databasePaths().userTablesInData);
+    for (const std::string& name : GAR.GUTPSTABLE) EXPECT_EQ(fs::path(name).parent_path(), dataFolder());
+}
+
+TEST_F(ProgramRunTest, SerialPortGlobalsFollowTheParameterRecords)
+{
+    firstStart();
+    struct Case {
+        const char* tagType;
+        std::uint16_t hfPort, lfPort, scalePort;
+        const char* expectTagType;
+        std::int16_t hf, lf, scale;
+    };
+    const Case cases[] = {
+        {" ", 2, 3, 1, "N", 0, 0, 0},
+        {"H", 2, 3, 0, "H", 1, 0, 0},
+        {"L", 2, 3, 4, "L", 0, 2, 3},
+        {"L", 2, 0, 1, "L", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready);
+        auto system = run->context().access<GDATA03A>();
+        system->setPhysicalOrder();
+        ASSERT_EQ(system->next(), 0);
+        system.rec().ELTTAGTYPE = c.tagType;
+        ASSERT_EQ(system->update(), 0);
+        auto comms = run->context().access<GDATA03B>();
+        comms->setPhysicalOrder();
+        ASSERT_EQ(comms->next(), 0);
+        comms.rec().HTAGPORT = c.hfPort;
+        comms.rec().LTAGPORT = c.lfPort;
+        comms.rec().SCLPORT = c.scalePort;
+        ASSERT_EQ(comms->update(), 0);
+        run->shutdown();
+        run.reset();
+
+        run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready);
+        EXPECT_EQ(GBL.TAGTYPE, c.expectTagType) << c.tagType;
+        EXPECT_EQ(GBL.HFTPORT, c.hf) << c.tagType;
+        EXPECT_EQ(GBL.LFTPORT, c.lf) << c.tagType;
+        EXPECT_EQ(GBL.SCLPORT, c.scale) << c.tagType;
+        if (c.expectTagType == std::string("L")) {
+            EXPECT_EQ(GBL.LFRDRTYPE, "T");
+        }
+        run->shutdown();
+    }
+}
+
+class BackupReminderAtShutdown : public ProgramRunTest {
+protected:
+    // A run whose last backup was seven days ago with a reminder every six.
+    std::unique_ptr<ProgramRun> overdueRun()
+    {
+        firstStart();
+        auto run = loggedIn();
+        EXPECT_EQ(run->start(), StartOutcome::Ready);
+        auto system = run->context().access<GDATA03A>();
+        system->setPhysicalOrder();
+        EXPECT_EQ(system->next(), 0);
+        system.rec().BUPDATE = Date::today().addDays(-7);
+        system.rec().BUPINTVAL = 6;
+        EXPECT_EQ(system->update(), 0);
+        return run;
+    }
+};
+
+TEST_F(BackupReminderAtShutdown, MissingBackupProgramIsReported)
+{
+    auto run = overdueRun();
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(run->shutdown());
+    const auto messages = port_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].caption, "Warning/Question");
+    EXPECT_NE(messages[0].text.find("(7-Days Ago)"), std::string::npos);
+    EXPECT_NE(messages[1].text.find("to Backup the Data Tables\ndoes not exists in the program Folder:"),
+              std::string::npos);
+}
+
+TEST_F(BackupReminderAtShutdown, OtherUsersPreventTheBackup)
+{
+    env_.backupProgram = standIn("vlk99", 0);
+    auto run = overdueRun();
+    AccessOptions other = env_.access;
+    other.machine = "pc2";
+    other.processId = 2;
+    AccessControl elsewhere(run->database(), "BOSS", other);
+    ASSERT_EQ(elsewhere.logIn("BOSS", "pw"), AccessResult::Ok);
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_NE(port_.lastMessage().text.find("There is Other Network Users of the Program"), std::string::npos);
+    EXPECT_EQ(traced(), "");
+}
+
+TEST_F(BackupReminderAtShutdown, AloneTheBackupProgramIsStartedForTheUserType)
+{
+    env_.backupProgram = standIn("vlk99", 0);
+    auto run = overdueRun();
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(run->shutdown());
+    for (int i = 0; i < 100 && traced().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(traced(), "vlk99 /N /RUGSTEUN\n");
+}
+
+TEST_F(BackupReminderAtShutdown, NoReminderWhenClosingForABackup)
+{
+    auto run = overdueRun();
+    GBL.TERMINATE = 1;
+    ASSERT_TRUE(run->shutdown());
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(ProgramRunTest, SwitchToANewFolderCreatesUpgradesAndRecordsIt)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    const fs::path other = dir_.path() / "farm2";
+    port_.answer(Button::Yes);
+    ASSERT_EQ(run->switchDataSet({2, "North Farm  ", other.string() + "/"}), StartOutcome::Ready);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning/Question...");
+    EXPECT_EQ(run->dataFolder(), other);
+    EXPECT_EQ(traced(), "vlk00 /S\n");
+    EXPECT_EQ(readDataVersion(other), std::string(FCVERSION()));
+    const fs::path settings = env_.programFolder / "VLK_PRG.INI";
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "Flock"), "North Farm");
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "DataPath"), other.string());
+    EXPECT_EQ(readIniEntry(settings, "DATASET", "LastUsed"), "2");
+    EXPECT_EQ(run->databasePaths().data, other / "velkora-data.db");
+    EXPECT_EQ(GAR.FOLDERS[3], "North Farm - " + other.string());
+
+    // Back to the first data set: its version is current, so nothing runs.
+    fs::remove(trace());
+    ASSERT_EQ(run->switchDataSet({1, "Home", dataFolder().string()}), StartOutcome::Ready);
+    EXPECT_EQ(traced(), "");
+    EXPECT_EQ(run->databasePaths().data, dataFolder() / "velkora-data.db");
+    EXPECT_TRUE(run->shutdown());
+}
+
+TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    port_.answer(Button::No);
+    EXPECT_EQ(run->switchDataSet({2, "North", (dir_.path() / "none").string()}), StartOutcome::Refused);
+    EXPECT_EQ(run->dataFolder(), dataFolder());
+    EXPECT_TRUE(run->started());
+    EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");
+    EXPECT_TRUE(run->shutdown());
+}
+
+}  // namespace
+}  // namespace vlk::session

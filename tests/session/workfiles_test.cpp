@@ -1,0 +1,148 @@
+#include "session/workfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/GDATA00B.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "support/tempdir.h"
+
+namespace vlk::session {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupWorkFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", {}, false};
+        fs::create_directories(paths.data.parent_path());
+        std::string error;
+        db_ = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        ASSERT_TRUE(db_) << error;
+        ctx_ = std::make_unique<DataContext>(*db_, errors_);
+    }
+    void TearDown() override
+    {
+        ctx_.reset();
+        db_.reset();
+    }
+
+    void logRun(std::uint32_t run)
+    {
+        auto log = ctx_->access<dict::GDATA00B>();
+        log->clear();
+        // Inserting always numbers highest + 1; a crashed run's number is set after.
+        ASSERT_EQ(log->tryInsert(), 0);
+        log.rec().WFNUMB = run;
+        ASSERT_EQ(log->tryUpdate(), 0);
+    }
+    bool logged(std::uint32_t run)
+    {
+        auto log = ctx_->access<dict::GDATA00B>();
+        log->clear();
+        log.rec().WFNUMB = run;
+        return log->fetch(dict::GDWRK::WFNUMBK) == 0;
+    }
+    const fs::path& folder() const { return dir_.path(); }
+
+    test::TempDir dir_{"workfiles"};
+    ScriptedUserPort port_;
+    ErrorManager errors_{port_};
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<DataContext> ctx_;
+};
+
+TEST_F(StartupWorkFiles, WorkDatabaseIsNamedAfterTheRun)
+{
+    EXPECT_EQ(workDatabaseName(1), "W000001.db");
+    EXPECT_EQ(workDatabaseName(123), "W000123.db");
+    EXPECT_EQ(workDatabaseName(999'999), "W999999.db");
+    EXPECT_EQ(workDatabasePath("/p/", 123), fs::path("/p/W000123.db"));
+}
+
+TEST_F(StartupWorkFiles, RunTakesHighestLoggedNumberPlusOne)
+{
+    struct Case {
+        std::vector<std::uint32_t> logged;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {{}, 1},
+        {{5, 9}, 10},   // runs that crashed keep their numbers
+        {{1, 2, 3}, 4},
+        {{999'998}, 999'999},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ctx_->access<dict::GDATA00B>()->removeAll(), 0);
+        for (std::uint32_t run : c.logged) logRun(run);
+        const RunStart start = startRun(*ctx_, folder(), "anna", Date::fromYmd(2026, 3, 4), Time{});
+        ASSERT_TRUE(start.ok()) << start.error;
+        EXPECT_EQ(start.run, c.expected);
+        EXPECT_EQ(start.workDatabase, folder() / workDatabaseName(c.expected));
+
+        auto log = ctx_->access<dict::GDATA00B>();
+        log->clear();
+        log.rec().WFNUMB = c.expected;
+        ASSERT_EQ(log->fetch(dict::GDWRK::WFNUMBK), 0);
+        EXPECT_EQ(log.rec().WFUSER, "anna");
+        EXPECT_EQ(log.rec().WF1NAME, workDatabaseName(c.expected));
+        EXPECT_EQ(log.rec().LOGDATE, Date::fromYmd(2026, 3, 4));
+    }
+}
+
+TEST_F(StartupWorkFiles, FullLogEndsStartUpWithItsMessage)
+{
+    logRun(999'999);
+    const RunStart start = startRun(*ctx_, folder(), "anna");
+    EXPECT_FALSE(start.ok());
+    EXPECT_EQ(start.error, "Work File Log Number Exceed 999,999");
+    EXPECT_EQ(start.message, "Clear the User Log file GDATA00B.TPS... Before the Program can continue !!!");
+    EXPECT_FALSE(logged(1'000'000));
+    EXPECT_EQ(ctx_->access<dict::GDATA00B>()->recordCount(), 1);
+}
+
+TEST_F(StartupWorkFiles, LeftoverWorkDatabaseOfTheSameNumberIsRemoved)
+{
+    test::writeFile(folder() / "W000001.db", "old run");
+    test::writeFile(folder() / "W000001.db-journal", "old journal");
+    test::writeFile(folder() / "W000002.db", "another run");
+    const RunStart start = startRun(*ctx_, folder(), "anna");
+    ASSERT_EQ(start.run, 1u);
+    EXPECT_FALSE(fs::exists(folder() / "W000001.db"));
+    EXPECT_FALSE(fs::exists(folder() / "W000001.db-journal"));
+    EXPECT_TRUE(fs::exists(folder() / "W000002.db"));
+}
+
+TEST_F(StartupWorkFiles, ShutdownRemovesOnlyThisRunsRecordAndFiles)
+{
+    logRun(4);
+    const RunStart start = startRun(*ctx_, folder(), "anna");
+    ASSERT_EQ(start.run, 5u);
+    test::writeFile(start.workDatabase, "work");
+    test::writeFile(folder() / "W000004.db", "other run");
+
+    std::string error;
+    EXPECT_TRUE(endRun(*ctx_, folder(), start.run, &error)) << error;
+    EXPECT_FALSE(logged(5));
+    EXPECT_TRUE(logged(4));
+    EXPECT_FALSE(fs::exists(start.workDatabase));
+    EXPECT_TRUE(fs::exists(folder() / "W000004.db"));
+
+    // The number comes back once the highest run has ended.
+    EXPECT_EQ(startRun(*ctx_, folder(), "bert").run, 5u);
+}
+
+TEST_F(StartupWorkFiles, ShutdownWithoutRecordOrFilesSucceeds)
+{
+    EXPECT_TRUE(endRun(*ctx_, folder(), 7));
+    EXPECT_TRUE(endRun(*ctx_, folder(), 0));
+}
+
+}  // namespace
+}  // namespace vlk::session
