@@ -1,9 +1,7 @@
 // Small pieces shared by the animal calculations: the caller's decimal
-// outputs, whole-number results that must fit a SHORT, and the text handed to
-// the error handler after a read through an alias.
+// outputs, whole-number results that must fit a SHORT, and the texts handed
+// to the error handler.
 #pragma once
-
-#include "common/codereads.h"
 
 #include <cstdint>
 #include <limits>
@@ -34,15 +32,6 @@ inline std::int16_t toShort(const Decimal& whole)
     if (v > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     if (v < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
     return static_cast<std::int16_t>(v);
-}
-
-// The name the runtime reports for a table read through an alias: the file's.
-inline std::string tableName(const TableManager& m) { return std::string(m.decl().main().label); }
-
-// The runtime's text for a failed read.
-inline std::string readErrorText(const TableManager& m, int code)
-{
-    return common::readErrorText(m.context(), code);
 }
 
 // The runtime's text for a failed write: what the manager recorded.

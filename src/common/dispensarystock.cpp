@@ -50,11 +50,11 @@ void deleteSnapshot(DataContext& ctx, Date day)
         lines.rec().STOCKDATE = day;
         lines->setRange(GUDSDZ::STOCKDATEK, 1);
         if (lines->next() != 0) break;
-        haltOnWrite(ctx, lines->remove(), 2, "GUSER02TZ", "Unable to Delete Stock History Detail Record");
+        haltOnWrite(ctx, lines->remove(), 2, "GUSER02T", "Unable to Delete Stock History Detail Record");
         if (++bar > kDeleteBar) bar = 0;
         progress.step(bar, "Delete Dispensary Item Stock Statistics...");
     }
-    haltOnWrite(ctx, header->remove(), 3, "GUSER02SZ", "Unable to Delete Stock History Header Record");
+    haltOnWrite(ctx, header->remove(), 3, "GUSER02S", "Unable to Delete Stock History Header Record");
 }
 
 std::int64_t itemCount(DataContext& ctx)
@@ -81,7 +81,7 @@ void CmpDispensaryStockHistory(DataContext& ctx)
     auto header = ctx.access<GUSER02SZ>();
     header->clear();
     header.rec().STOCKDATE = today;
-    haltOnWrite(ctx, header->tryInsert(), 5, "GUSER02SZ", "Unable to Add Stock History Header Record");
+    haltOnWrite(ctx, header->tryInsert(), 5, "GUSER02S", "Unable to Add Stock History Header Record");
 
     auto items = ctx.access<GUDITD99>();
     auto lines = ctx.access<GUSER02TZ>();
@@ -99,7 +99,7 @@ void CmpDispensaryStockHistory(DataContext& ctx)
         line.COSTDATE = GetDispItemUnitCost(ctx, items.rec().DPENNUMB, line.UNITPRICE);
         if (!line.COSTDATE.isNull() && units > Decimal())
             setOut(line.TOTVALUE, (units * line.UNITPRICE).rounded(2));
-        haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02TZ", "Unable to Add Stock History Detail Record");
+        haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02T", "Unable to Add Stock History Detail Record");
     }
     calcsupport::commitOrHalt(ctx, tx, kCompile, 7, kStockTables);
     progress.finish();

@@ -1,21 +1,36 @@
 #include "common/errorhandler.h"
 
+#include "dictionary/catalogue.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
 namespace vlk::common {
 
 using namespace vlk::dict;
 
+namespace {
+
+// A name the dictionary knows as an alias is logged as its table; anything
+// else (several tables, a work file) stays as the caller wrote it.
+std::string_view loggedTableName(std::string_view table)
+{
+    if (const TableDecl* decl = findTable(clip(table))) return decl->main().label;
+    return table;
+}
+
+}  // namespace
+
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
                        std::string_view table, std::string_view error, std::string_view message)
 {
     if (code == 0) return 0;
+    table = loggedTableName(table);
     UserPort& port = ctx.errors().port();
 
     // The caller's work is undone before anything is logged, and the log row
@@ -51,6 +66,31 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
                  "....... Contact the Supplier ........",
                  "Program Error...", Icon::Exclamation, Button::Ok);
     return code;
+}
+
+std::string readErrorText(DataContext& ctx, int code)
+{
+    switch (code) {
+    case ErrorCode::NoRecord: return "Record Not Found";
+    case ErrorCode::IsLocked: return "Record Is Already Locked";
+    default: return ctx.db().errorText();
+    }
+}
+
+void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint16_t step, int code,
+                      std::string_view message)
+{
+    DataContext& ctx = table.context();
+    GLOBALERRORHANDLER(ctx, procedure, step, 1, code, table.decl().main().label, readErrorText(ctx, code), message);
+}
+
+void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
+                 std::string_view message)
+{
+    const int rc = table.fetch(key);
+    if (rc == 0) return;
+    table.clear();
+    haltOnFailedRead(table, procedure, step, rc, message);
 }
 
 void showTerminationText(UserPort& port)

@@ -9,6 +9,10 @@
 // procedure catches it and closes; other windows keep their work. At start-up
 // the main program catches it, shows the termination text and exits with a
 // non-zero status.
+//
+// The error log names a table by its label, never by an alias it was read
+// through: an alias is only another buffer over the same table, and the
+// runtime reports its reads under the table's own name.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +22,9 @@
 
 namespace vlk {
 class DataContext;
+class TableManager;
 class UserPort;
+struct KeyId;
 }  // namespace vlk
 
 namespace vlk::common {
@@ -34,6 +40,21 @@ private:
 
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
                        std::string_view table, std::string_view error, std::string_view message);
+
+// The runtime's text for a read that failed with `code`, for the error log
+// and warnings. A miss and a lock are not database faults, so the
+// connection's own text would say nothing useful about them.
+std::string readErrorText(DataContext& ctx, int code);
+
+// Ends the procedure over a failed read of `table` (halt 1), with the
+// read's text.
+void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint16_t step, int code,
+                      std::string_view message);
+
+// Reads the record of `table` whose `key` fields the caller set; a read that
+// fails clears the buffer and ends the procedure.
+void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
+                 std::string_view message);
 
 // The text shown when the program itself ends after a fatal error.
 void showTerminationText(UserPort& port);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/errorhandler.h"
-#include "common/servicereads.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
@@ -16,8 +15,6 @@
 namespace vlk::common {
 
 using namespace vlk::dict;
-using servicereads::errorText;
-using servicereads::tableName;
 
 namespace {
 
@@ -31,10 +28,8 @@ std::string responsibilityCode(DataContext& ctx, std::uint16_t number, std::stri
     auto code = ctx.access<GDSCDE99>();
     code->clear();
     code.rec().SCNUMBER = number;
-    const int rc = code->fetch(GDSCDZ::SCNUMBERK);
-    if (rc != 0)
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, tableName(code->decl()), errorText(ctx, rc),
-                           "Unable to Read Responsibility System Code record (" + quoted + ")");
+    fetchOrHalt(code.manager(), GDSCDZ::SCNUMBERK, procedure, step,
+                "Unable to Read Responsibility System Code record (" + quoted + ")");
     return std::string(clip(code.rec().SYSCODE));
 }
 

@@ -1,7 +1,6 @@
 #include "devices/hftaglookups.h"
 
-#include "common/lookups.h"
-
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -10,7 +9,6 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::devices::hftag {
@@ -18,48 +16,6 @@ namespace vlk::devices::hftag {
 using namespace vlk::common;
 
 using namespace vlk::dict;
-
-namespace {
-
-
-void missing(DataContext& ctx, std::string_view procedure, int rc, std::string_view table, const std::string& message)
-{
-    GLOBALERRORHANDLER(ctx, procedure, 1, 1, rc, table, ErrorManager::lastError().text, message);
-}
-
-}  // namespace
-
-std::string systemCode(DataContext& ctx, std::uint16_t number)
-{
-    return GetExtSystemCodeData(ctx, number);
-}
-
-std::uint16_t systemCodeNumber(DataContext& ctx, std::string_view category, std::string_view breed,
-                               std::string_view code)
-{
-    return GetIntSystemCodeData(ctx, category, breed, code);
-}
-
-CodeText productionGroup(DataContext& ctx, std::uint32_t group)
-{
-    CodeText t;
-    t.code = GetExtProductionGroup(ctx, group, &t.description);
-    return t;
-}
-
-CodeText feedingGroup(DataContext& ctx, std::uint32_t group)
-{
-    CodeText t;
-    t.code = GetExtFeedingGroup(ctx, group, &t.description);
-    return t;
-}
-
-CodeText userCode(DataContext& ctx, std::uint16_t number)
-{
-    CodeText t;
-    t.code = GetExtUserCodeData(ctx, number, &t.description);
-    return t;
-}
 
 std::string parentIdentity(DataContext& ctx, std::uint32_t animal, Parent parent)
 {
@@ -74,9 +30,9 @@ std::string parentIdentity(DataContext& ctx, std::uint32_t animal, Parent parent
     auto master = ctx.access<ZADATA01AD>();
     master->clear();
     master.rec().ANIMNUMB = number;
-    if (const int rc = master->fetch(ADAMDD::ANIMNUMBK); rc != 0)
-        missing(ctx, parent == Parent::Sire ? "GetExtBiologicalSireInformation" : "GetExtBiologicalDamInformation",
-                rc, "ZADATA01AD", "Unable to Read Master Animal Record");
+    fetchOrHalt(master.manager(), ADAMDD::ANIMNUMBK,
+                parent == Parent::Sire ? "GetExtBiologicalSireInformation" : "GetExtBiologicalDamInformation", 1,
+                "Unable to Read Master Animal Record");
     return std::string(clip(master.rec().IDENNUMB));
 }
 
@@ -88,9 +44,9 @@ AnimalParticulars particularsOf(DataContext& ctx, const ADAMD::Record& animal)
     p.flock = animal.HRDNUMB;
     p.tag = clip(animal.ELTNUMB);
     p.birth = animal.BRTDATE;
-    p.productionGroup = productionGroup(ctx, animal.PRODNUMB);
-    p.feedingGroup = feedingGroup(ctx, animal.FEEDNUMB);
-    p.whereIs = userCode(ctx, animal.WISA);
+    p.productionGroup.code = GetExtProductionGroup(ctx, animal.PRODNUMB, &p.productionGroup.description);
+    p.feedingGroup.code = GetExtFeedingGroup(ctx, animal.FEEDNUMB, &p.feedingGroup.description);
+    p.whereIs.code = GetExtUserCodeData(ctx, animal.WISA, &p.whereIs.description);
     return p;
 }
 

@@ -1,8 +1,6 @@
-// The few code and particulars lookups the tag windows and the tag search
-// need, each one keyed read through an alias of its own so the caller's
-// buffers stay as they were. They behave as the system's lookups of the same
-// names (given to the error handler) and give way to those once they are part
-// of the common services.
+// What the tag windows and the tag search show of an animal: its parents'
+// identities and its particulars, each read through an alias of its own so
+// the caller's buffers stay as they were.
 #pragma once
 
 #include <cstdint>
@@ -25,17 +23,6 @@ struct CodeText {
     std::string code;
     std::string description;
 };
-
-// The three-character code of system code `number`; a number the table does
-// not hold ends the procedure.
-std::string systemCode(DataContext& ctx, std::uint16_t number);
-// The number of a system code; a code the table does not hold ends the procedure.
-std::uint16_t systemCodeNumber(DataContext& ctx, std::string_view category, std::string_view breed,
-                               std::string_view code);
-// Blank for 0; a number without its record ends the procedure.
-CodeText productionGroup(DataContext& ctx, std::uint32_t group);
-CodeText feedingGroup(DataContext& ctx, std::uint32_t group);
-CodeText userCode(DataContext& ctx, std::uint16_t number);
 
 enum class Parent { Sire, Dam };
 // The parent's identity number, blank when none is recorded.

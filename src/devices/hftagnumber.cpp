@@ -6,7 +6,6 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 
@@ -39,9 +38,9 @@ std::string Generate_HF_RFID_TagNo(DataContext& ctx, Date date, std::string_view
 {
     auto parameters = ctx.access<dict::GDATA03A>();
     parameters->setPhysicalOrder();
-    const int rc = parameters->next();
-    GLOBALERRORHANDLER(ctx, "Generate_HF_RFID_TagNo", 1, 1, rc, "GDATA03A", ErrorManager::lastError().text,
-                       "Unable to Read System Parameter record");
+    if (const int rc = parameters->next(); rc != 0)
+        haltOnFailedRead(parameters.manager(), "Generate_HF_RFID_TagNo", 1, rc,
+                         "Unable to Read System Parameter record");
 
     // Counted signed: a date before the Standard Tag Date is refused, not
     // wrapped into a huge number.

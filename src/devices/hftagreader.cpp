@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/errorhandler.h"
+#include "devices/serialdevices.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA09A.h"
 #include "dictionary/generated/GDATA09B.h"
 #include "dictionary/globals.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::devices {
 
-using namespace vlk::common;
 
 using dict::GBL;
 
@@ -39,14 +37,10 @@ void HfTagReaderSession::warn(std::string_view text) { user().message(text, "War
 
 bool HfTagReaderSession::readCommunicationParameters()
 {
-    auto c = ctx_.access<dict::GDATA03B>();
-    c->setPhysicalOrder();
-    const int rc = c->next();
-    if (GLOBALERRORHANDLER(ctx_, procedure_, 1, 0, rc, "GDATA03B", ErrorManager::lastError().text,
-                           "Unable to Read Communication Parameter record")
-        != 0)
-        return false;
-    const auto& r = c.rec();
+    dict::GDCPA::Record r;
+    const int rc =
+        devices::readCommunicationParameters(ctx_, procedure_, 0, "Unable to Read Communication Parameter record", r);
+    if (rc != 0) return false;
     line_.port = r.HTAGPORT;
     line_.settings.baud = r.HTAGBAUD;
     line_.settings.parity = static_cast<Parity>(std::min<unsigned>(r.HTAGPARITY, 4));

@@ -60,8 +60,7 @@ int readCommunicationParameters(DataContext& ctx, std::string_view procedure, st
         into = parameters.rec();
         return 0;
     }
-    const std::string error = code == ErrorCode::NoRecord ? "Record Not Found" : ctx.db().errorText();
-    GLOBALERRORHANDLER(ctx, procedure, 1, halt, code, "GDATA03B", error, message);
+    GLOBALERRORHANDLER(ctx, procedure, 1, halt, code, "GDATA03B", readErrorText(ctx, code), message);
     return code;
 }
 

@@ -9,7 +9,6 @@
 #include "dictionary/generated/ADREP01B.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 
@@ -181,9 +180,7 @@ void ProgramUHFTagOldAnimals::pressPrimeAnimal()
     auto a = ctx_.access<ZADATA01AA>();
     a->clear();
     a.rec().ANIMNUMB = animal_;
-    const int rc = a->fetch(ADAMDA::ANIMNUMBK);
-    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, rc, "ZADATA01AA", ErrorManager::lastError().text,
-                       "Unable to Read Master Animal Record");
+    fetchOrHalt(a.manager(), ADAMDA::ANIMNUMBK, procedure_, 2, "Unable to Read Master Animal Record");
     shown_ = hftag::particularsOf(ctx_, a.rec());
     brtDate_ = shown_.birth;
 }

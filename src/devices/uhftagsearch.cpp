@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "devices/hftaglookups.h"
 #include "common/selection/worktables.h"
@@ -60,11 +61,11 @@ void addCandidate(DataContext& ctx, const ADAMD::Record& animal, std::uint16_t s
     r.LACTNUMB = animal.LACTNUMB;
     r.BDAMIDEN = hftag::parentIdentity(ctx, animal.ANIMNUMB, hftag::Parent::Dam);
     r.SIREIDEN = hftag::parentIdentity(ctx, animal.ANIMNUMB, hftag::Parent::Sire);
-    r.PGRP_CODE = hftag::productionGroup(ctx, animal.PRODNUMB).code;
-    r.FGRP_CODE = hftag::feedingGroup(ctx, animal.FEEDNUMB).code;
-    r.WISA_CODE = hftag::userCode(ctx, animal.WISA).code;
+    r.PGRP_CODE = GetExtProductionGroup(ctx, animal.PRODNUMB);
+    r.FGRP_CODE = GetExtFeedingGroup(ctx, animal.FEEDNUMB);
+    r.WISA_CODE = GetExtUserCodeData(ctx, animal.WISA);
     const int rc = row->tryInsert();
-    GLOBALERRORHANDLER(ctx, kSearch, step, 1, rc, "WRK09TAB", ErrorManager::lastError().text,
+    GLOBALERRORHANDLER(ctx, kSearch, step, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
                        "Unable to Add Work Table Record");
 }
 
@@ -117,7 +118,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
             // An animal without an in-flock status is not in the flock.
             const std::uint16_t status = animals.rec().INHRDSTATUS;
             if (status == 0) continue;
-            const std::string code = hftag::systemCode(ctx, status);
+            const std::string code = GetExtSystemCodeData(ctx, status);
             if (code == "000" || code == "001") addCandidate(ctx, animals.rec(), 2);
         }
         endPass(ctx, 2);
@@ -127,7 +128,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     // Pass 2: the animals of status 000 whose tag number ends in it.
     if (animal == 0) {
         EMPTYWORKTABLE09(ctx, kSearch);
-        const std::uint16_t inFlock = hftag::systemCodeNumber(ctx, "CANC", "000", "000");
+        const std::uint16_t inFlock = GetIntSystemCodeData(ctx, "CANC", "000", "000");
         count = 0;
         ProgressScope progress(ctx.errors().port(), kSearchCaption, 128);
         beginPass(ctx, 3);
@@ -183,9 +184,7 @@ void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
     auto a = ctx_.access<ZADATA01AA>();
     a->clear();
     a.rec().ANIMNUMB = found;
-    const int rc = a->fetch(ADAMDA::ANIMNUMBK);
-    GLOBALERRORHANDLER(ctx_, procedure_, 3, 1, rc, "ZADATA01AA", ErrorManager::lastError().text,
-                       "Unable to Read Master Animal Record");
+    fetchOrHalt(a.manager(), ADAMDA::ANIMNUMBK, procedure_, 3, "Unable to Read Master Animal Record");
     shown_ = hftag::particularsOf(ctx_, a.rec());
     brtDate_ = shown_.birth;
 }
@@ -212,13 +211,10 @@ bool SearchAnimalUHFTagSeqNoReTag::handBack(const std::string& sequence, const s
     if (shown_.animal == 0 || a.rec().ANIMNUMB != shown_.animal) return false;
     // The stored record gets the two new values; what else was read when the
     // animal was shown may have changed since.
-    int rc = a->fetch(ADAMDA::ANIMNUMBK);
-    if (rc == 0) {
-        a.rec().IDENNUMB = assignString(sequence, 14);
-        a.rec().ELTNUMB = assignString(tagNumber, 24);
-        rc = a->update();
-    }
-    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, rc, "ZADATA01AA", ErrorManager::lastError().text,
+    fetchOrHalt(a.manager(), ADAMDA::ANIMNUMBK, procedure_, 2, "Unable to Update Master Animal Record");
+    a.rec().IDENNUMB = assignString(sequence, 14);
+    a.rec().ELTNUMB = assignString(tagNumber, 24);
+    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, a->update(), "ADATA01A", ErrorManager::lastError().text,
                        "Unable to Update Master Animal Record");
     tag_ = tagNumber;
     return true;

@@ -201,20 +201,18 @@ fs::path dataFolderPath(const fs::path& programFolder, std::string_view stored)
     return folder.is_relative() ? programFolder / folder : folder;
 }
 
-void readSystemParameters(DataContext& ctx, Table<GDATA03A>& system, std::uint16_t step, std::string_view message)
+void readSystemParameters(Table<GDATA03A>& system, std::uint16_t step, std::string_view message)
 {
     system->clear();
     system->setPhysicalOrder();
-    const int code = system->next();
-    if (code != 0)
-        common::GLOBALERRORHANDLER(ctx, CreateVLKSBackupProcedure, step, 1, code, "GDATA03A",
-                                   ErrorManager::lastError().text, message);
+    if (const int code = system->next(); code != 0)
+        common::haltOnFailedRead(system.manager(), CreateVLKSBackupProcedure, step, code, message);
 }
 
 void stampSystemParameters(DataContext& ctx, Date today, int sequence)
 {
     auto system = ctx.access<GDATA03A>();
-    readSystemParameters(ctx, system, 8, "Unable to Update System Parameter Record");
+    readSystemParameters(system, 8, "Unable to Update System Parameter Record");
     system.rec().BUPDATE = today;
     system.rec().BUPFEXT = static_cast<std::uint8_t>(sequence);
     const int code = system->update();
@@ -325,7 +323,7 @@ BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRe
     int lastSequence = 0;
     {
         auto system = ctx.access<GDATA03A>();
-        readSystemParameters(ctx, system, 1, "Unable to Read System Parameter Record");
+        readSystemParameters(system, 1, "Unable to Read System Parameter Record");
         lastBackup = system.rec().BUPDATE;
         lastSequence = system.rec().BUPFEXT;
     }

@@ -250,12 +250,12 @@ StartOutcome ProgramRun::readParameters()
 {
     auto system = ctx_->access<GDATA03A>();
     system->setPhysicalOrder();
-    common::GLOBALERRORHANDLER(*ctx_, "Main", 9, 1, system->next(), "GDATA03A",
-                               ErrorManager::lastError().text, "Unable to Read System Parameter record");
+    if (const int rc = system->next(); rc != 0)
+        common::haltOnFailedRead(system.manager(), "Main", 9, rc, "Unable to Read System Parameter record");
     auto comms = ctx_->access<GDATA03B>();
     comms->setPhysicalOrder();
-    common::GLOBALERRORHANDLER(*ctx_, "Main", 11, 1, comms->next(), "GDATA03B",
-                               ErrorManager::lastError().text, "Unable to Read Communication Parameter record");
+    if (const int rc = comms->next(); rc != 0)
+        common::haltOnFailedRead(comms.manager(), "Main", 11, rc, "Unable to Read Communication Parameter record");
 
     // Port numbers in the globals count from 0; a port configured as 0 is none.
     GBL.TAGREADERNO.clear();

@@ -1,9 +1,12 @@
 #include "common/errorhandler.h"
 
+#include <functional>
+
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::test {
 namespace {
@@ -20,6 +23,15 @@ protected:
         int n = 0;
         while (log->next() == 0) ++n;
         return n;
+    }
+
+    GDERR::Record lastLogRow()
+    {
+        auto log = ctx().access<GDERRLOG>();
+        log->setOrder(GDERR::LOGDATETIMEK);
+        GDERR::Record last;
+        while (log->next() == 0) last = log.rec();
+        return last;
     }
 };
 
@@ -77,6 +89,105 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheL
     // The next transaction starts normally.
     Transaction again(db());
     EXPECT_TRUE(again.started());
+}
+
+TEST_F(ErrorHandlerTest, TheLogNamesTheTableNeverTheAliasReadThrough)
+{
+    const struct {
+        const char* given;
+        const char* logged;
+    } cases[] = {
+        {"ZADATA01AZ", "ADATA01A"},
+        {"gdscde99", "GDATA02A"},   // as the dictionary finds labels, without regard to case
+        {"WRK09TAB", "WRKTAB09"},
+        {"ADREP04A", "ADREP04A"},
+        {"HDATA04A, HDATA04B", "HDATA04A, HDATA04B"},   // no one table: as written
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GLOBALERRORHANDLER(ctx(), "Proc", 1, 0, 90, c.given, "Error", "Message"), 90);
+        EXPECT_EQ(lastLogRow().TABLE, c.logged) << c.given;
+        EXPECT_EQ(port_.messages().at(port_.messages().size() - 2).text,
+                  std::string("Table: ") + c.logged + "\rError: Error\rMessage: Message");
+    }
+}
+
+// Every cause of a failed read has one text, the same wherever it is met.
+TEST_F(ErrorHandlerTest, AFailedReadEndsTheProcedureWithTheTextOfItsCause)
+{
+    addAnimal(1, "ZA1");
+    auto animal = ctx().access<ZADATA01AZ>();
+    auto other = Database::open(db().paths(), OpenMode::Existing);
+    ASSERT_TRUE(other);
+    db().setBusyTimeout(50);
+
+    // Each case makes a real read of the animal fail and gives its code.
+    const struct Case {
+        const char* cause;
+        std::function<int()> failedRead;
+        int code;
+        std::string text;
+    } cases[] = {
+        {"not found",
+         [&] {
+             animal.rec().ANIMNUMB = 2;
+             return animal->fetch(ADAMDZ::ANIMNUMBK);
+         },
+         ErrorCode::NoRecord, "Record Not Found"},
+        {"locked",
+         [&] {
+             // Another user holds the data set while it writes.
+             EXPECT_EQ(other->exec("BEGIN EXCLUSIVE"), 0);
+             animal.rec().ANIMNUMB = 1;
+             const int rc = animal->fetch(ADAMDZ::ANIMNUMBK);
+             other->exec("ROLLBACK");
+             return rc;
+         },
+         ErrorCode::IsLocked, "Record Is Already Locked"},
+        {"other",
+         [&] {
+             EXPECT_EQ(other->exec("DROP TABLE ADATA01A"), 0);
+             animal.rec().ANIMNUMB = 1;
+             return animal->fetch(ADAMDZ::ANIMNUMBK);
+         },
+         ErrorCode::DataError, "no such table: main.ADATA01A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        const int rc = c.failedRead();
+        ASSERT_EQ(rc, c.code);
+        EXPECT_THROW(
+            common::haltOnFailedRead(animal.manager(), "CalcADA", 1, rc, "Unable to Read Master Animal record"),
+            common::ProcedureHalted);
+        const GDERR::Record row = lastLogRow();
+        EXPECT_EQ(row.MODULE, "CalcADA");
+        EXPECT_EQ(row.ERRCODE, c.code);
+        EXPECT_EQ(row.TABLE, "ADATA01A");
+        EXPECT_EQ(row.ERROR_, c.text);
+        EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+        EXPECT_EQ(port_.lastMessage().text,
+                  "Table: ADATA01A\rError: " + c.text + "\rMessage: Unable to Read Master Animal record");
+    }
+}
+
+TEST_F(ErrorHandlerTest, FetchOrHaltReadsTheRecordOrEndsWithACleanBuffer)
+{
+    addAnimal(1, "ZA1");
+    auto animal = ctx().access<ZADATA01AD>();
+    animal.rec().ANIMNUMB = 1;
+    common::fetchOrHalt(animal.manager(), ADAMDD::ANIMNUMBK, "Proc", 1, "Unable to Read Master Animal Record");
+    EXPECT_EQ(animal.rec().IDENNUMB, "ZA1");
+    EXPECT_EQ(logRows(), 0);
+
+    animal.rec().ANIMNUMB = 7;
+    EXPECT_THROW(
+        common::fetchOrHalt(animal.manager(), ADAMDD::ANIMNUMBK, "Proc", 3, "Unable to Read Master Animal Record"),
+        common::ProcedureHalted);
+    EXPECT_EQ(animal.rec().ANIMNUMB, 0u);
+    EXPECT_EQ(animal.rec().IDENNUMB, "");
+    const GDERR::Record row = lastLogRow();
+    EXPECT_EQ(row.POSITION, 3);
+    EXPECT_EQ(row.TABLE, "ADATA01A");
+    EXPECT_EQ(row.ERROR_, "Record Not Found");
 }
 
 }  // namespace

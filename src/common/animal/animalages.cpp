@@ -79,12 +79,8 @@ Date CalcMinBreedingDate(DataContext& ctx, std::string_view breed, std::uint16_t
     params->clear();
     params.rec().HRDNUMB = flock;
     params.rec().BRDCODE = assignString(breed, 3);
-    const int rc = params->fetch(HDHBBZ::FLKNUMBBRDCODEK);
-    if (rc != 0) {
-        GLOBALERRORHANDLER(ctx, "CalcMinBreedingDate", 14, 1, rc, calcsupport::tableName(params.manager()),
-                           calcsupport::readErrorText(params.manager(), rc),
-                           "Unable to Read Flock/Breed Parameter record");
-    }
+    fetchOrHalt(params.manager(), HDHBBZ::FLKNUMBBRDCODEK, "CalcMinBreedingDate", 14,
+                "Unable to Read Flock/Breed Parameter record");
     const Decimal days = Decimal::fromInt(params.rec().MINBREDAGE) * daysPerMonth();
     return birth.addDays(static_cast<std::int32_t>(days.rounded(0).units()));
 }

@@ -1,11 +1,9 @@
 #include "common/animal/animalchecks.h"
 
-#include "common/lookups.h"
-
 #include <array>
 
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
-#include "common/servicereads.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -15,8 +13,6 @@
 namespace vlk::common {
 
 using namespace vlk::dict;
-using servicereads::errorText;
-using servicereads::tableName;
 
 namespace {
 
@@ -70,10 +66,7 @@ std::int16_t CheckTreatmentGroup(DataContext& ctx, std::uint32_t animal, std::st
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
     a.rec().ANIMNUMB = animal;
-    const int rc = a->fetch(ADAMDZ::ANIMNUMBK);
-    if (rc != 0)
-        GLOBALERRORHANDLER(ctx, "CheckTreatmentGroup", 1, 1, rc, tableName(a->decl()), errorText(ctx, rc),
-                           "Unable to Read Master Animal Record");
+    fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, "CheckTreatmentGroup", 1, "Unable to Read Master Animal Record");
     const auto& r = a.rec();
     const std::string gender = GetExtSystemCodeData(ctx, r.GENDER);
 
@@ -118,10 +111,8 @@ std::uint8_t CheckSpecieCode(DataContext& ctx, std::string_view breed1, std::str
     auto speciesOf = [&](const std::string& code) {
         breed->clear();
         breed.rec().BRDCODE = code;
-        const int rc = breed->fetch(GDBRDZ::BRDCODEK);
-        if (rc != 0)
-            GLOBALERRORHANDLER(ctx, "CheckSpecieCode", 1, 1, rc, tableName(breed->decl()), errorText(ctx, rc),
-                               "Unable to Read Breed Code Record (" + std::string(clip(code)) + ")");
+        fetchOrHalt(breed.manager(), GDBRDZ::BRDCODEK, "CheckSpecieCode", 1,
+                    "Unable to Read Breed Code Record (" + std::string(clip(code)) + ")");
         return std::string(clip(breed.rec().SPECIECODE));
     };
     const std::string species1 = speciesOf(b1);
@@ -135,10 +126,8 @@ std::uint8_t CheckSpecieCode(DataContext& ctx, std::string_view breed1, std::str
         code.rec().CATEGORY = "SPEC";
         code.rec().BRDCODE = "000";
         code.rec().SYSCODE = species;
-        const int rc = code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
-        if (rc != 0)
-            GLOBALERRORHANDLER(ctx, "CheckSpecieCode", 1, 1, rc, tableName(code->decl()), errorText(ctx, rc),
-                               "Unable to Read Specie System Code Record (" + species + ")");
+        fetchOrHalt(code.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, "CheckSpecieCode", 1,
+                    "Unable to Read Specie System Code Record (" + species + ")");
         return std::string(clip(code.rec().SCDESCRIP));
     };
     const std::string first = description(species1);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "common/codereads.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -32,21 +32,19 @@ void put(T* out, const T& value)
 
 // Reads the ewe's master record into `master`; a missing one ends the
 // procedure.
-void readEwe(DataContext& ctx, Table<ZADATA01AZ>& master, std::uint32_t ewe, std::string_view procedure)
+void readEwe(Table<ZADATA01AZ>& master, std::uint32_t ewe, std::string_view procedure)
 {
     master->clear();
     master.rec().ANIMNUMB = ewe;
-    const int rc = master->fetch(ADAMDZ::ANIMNUMBK);
-    if (rc != 0)
-        GLOBALERRORHANDLER(ctx, procedure, 1, 1, rc, master->decl().label, readErrorText(ctx, rc),
-                           "Unable to Read Master Animal Record: (" + std::to_string(ewe) + ")");
+    fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, procedure, 1,
+                "Unable to Read Master Animal Record: (" + std::to_string(ewe) + ")");
 }
 
 // The events of one ewe and lactation along `key`, latest first.
 class Events {
 public:
     Events(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, KeyId key)
-        : ctx_(ctx), events_(ctx.access<ADOEST99>())
+        : events_(ctx.access<ADOEST99>())
     {
         events_->clear();
         events_.rec().ANIMNUMB = ewe;
@@ -59,13 +57,11 @@ public:
         const int rc = events_->next();
         if (rc == 0) return &events_.rec();
         if (rc != ErrorCode::NoRecord)
-            GLOBALERRORHANDLER(ctx_, "GetPregnancyStatus", 2, 1, rc, events_->decl().label, readErrorText(ctx_, rc),
-                               "Unable to Read Reproduction Record");
+            haltOnFailedRead(events_.manager(), "GetPregnancyStatus", 2, rc, "Unable to Read Reproduction Record");
         return nullptr;
     }
 
 private:
-    DataContext& ctx_;
     Table<ADOEST99> events_;
 };
 
@@ -101,14 +97,14 @@ std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, s
     if (ewe == 0) return write();
 
     auto master = ctx.access<ZADATA01AZ>();
-    readEwe(ctx, master, ewe, "GetPregnancyStatus");
-    if (systemCodeOf(ctx, master.rec().GENDER) != "001") return write();
+    readEwe(master, ewe, "GetPregnancyStatus");
+    if (GetExtSystemCodeData(ctx, master.rec().GENDER) != "001") return write();
     const auto m = master.rec();
 
     std::unordered_map<std::uint16_t, std::string> heatCodes;
     const auto heatCode = [&](std::uint16_t number) -> const std::string& {
         auto it = heatCodes.find(number);
-        if (it == heatCodes.end()) it = heatCodes.emplace(number, systemCodeOf(ctx, number)).first;
+        if (it == heatCodes.end()) it = heatCodes.emplace(number, GetExtSystemCodeData(ctx, number)).first;
         return it->second;
     };
 
@@ -195,9 +191,9 @@ std::string GetLactationStatus(DataContext& ctx, std::uint32_t ewe, std::uint16_
     if (ewe == 0) return {};
 
     auto master = ctx.access<ZADATA01AZ>();
-    readEwe(ctx, master, ewe, "GetLactationStatus");
+    readEwe(master, ewe, "GetLactationStatus");
     const auto& m = master.rec();
-    if (systemCodeOf(ctx, m.GENDER) != "001") return {};
+    if (GetExtSystemCodeData(ctx, m.GENDER) != "001") return {};
     if (m.LACTSTATUS == 0) return m.LACTNUMB > 0 ? "D" : "H";
 
     const Date today = Date::today();

@@ -1,12 +1,11 @@
 #include "common/animal/growth.h"
 
-#include "common/lookups.h"
-
 #include <cstdlib>
 #include <iterator>
 #include <limits>
 
 #include "common/calcsupport.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
@@ -66,19 +65,13 @@ std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lacta
     auto master = ctx.access<ZADATA01AZ>();
     master->clear();
     master.rec().ANIMNUMB = animal;
-    if (const int rc = master->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        GLOBALERRORHANDLER(ctx, "CalcADA", 1, 1, rc, calcsupport::tableName(master.manager()),
-                           calcsupport::readErrorText(master.manager(), rc), "Unable to Read Master Animal record");
-    }
+    fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, "CalcADA", 1, "Unable to Read Master Animal record");
     const std::string sex = GetExtSystemCodeData(ctx, gender);
     auto params = ctx.access<HDHBRB99>();
     params->clear();
     params.rec().HRDNUMB = master.rec().HRDNUMB;
     params.rec().BRDCODE = master.rec().BRDCODE;
-    if (const int rc = params->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        GLOBALERRORHANDLER(ctx, "CalcADA", 2, 1, rc, calcsupport::tableName(params.manager()),
-                           calcsupport::readErrorText(params.manager(), rc), "Unable to Read Flock/Breed record");
-    }
+    fetchOrHalt(params.manager(), HDHBBZ::FLKNUMBBRDCODEK, "CalcADA", 2, "Unable to Read Flock/Breed record");
 
     const bool female = sex == "001" || sex == "003";
     std::optional<Date> limit;

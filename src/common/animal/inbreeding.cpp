@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/codereads.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -39,7 +39,7 @@ enum class As { Sire, Dam };
 class Search {
 public:
     Search(DataContext& ctx, std::uint32_t mate)
-        : ctx_(ctx), mate_(mate), pedigree_(ctx.access<ZADATA01BZ>()), master_(ctx.access<ZADATA01AC>()),
+        : mate_(mate), pedigree_(ctx.access<ZADATA01BZ>()), master_(ctx.access<ZADATA01AC>()),
           codes_(ctx.access<GDSCDE99>())
     {
     }
@@ -52,7 +52,7 @@ public:
         pedigree_.rec().ANIMNUMB = animal;
         const int rc = pedigree_->fetch(ADPEDZ::ANIMNUMBK);
         if (rc == ErrorCode::NoRecord) return {};
-        if (rc != 0) fail(step, rc, pedigree_->decl().label, message);
+        if (rc != 0) haltOnFailedRead(pedigree_.manager(), kProcedure, step, rc, message);
         return {pedigree_.rec().SIRENUMB, pedigree_.rec().GDAMNUMB};
     }
 
@@ -74,7 +74,8 @@ public:
             const auto& r = pedigree_.rec();
             if (r.ANIMNUMB != except) found.push_back({r.ANIMNUMB, r.SIRENUMB, r.GDAMNUMB});
         }
-        if (rc != ErrorCode::NoRecord) fail(94, rc, pedigree_->decl().label, "Unable to Read Pedigree Records");
+        if (rc != ErrorCode::NoRecord)
+            haltOnFailedRead(pedigree_.manager(), kProcedure, 94, rc, "Unable to Read Pedigree Records");
 
         bool hit = false;
         for (const Relative& r : found) {
@@ -107,24 +108,16 @@ private:
     {
         master_->clear();
         master_.rec().ANIMNUMB = animal;
-        const int rc = master_->fetch(ADAMDC::ANIMNUMBK);
-        if (rc != 0) fail(43, rc, master_->decl().label, "Unable to Read Master Animal Record");
+        fetchOrHalt(master_.manager(), ADAMDC::ANIMNUMBK, kProcedure, 43, "Unable to Read Master Animal Record");
         const std::uint16_t number = master_.rec().GENDER;
         if (const auto known = genders_.find(number); known != genders_.end()) return known->second;
 
         codes_->clear();
         codes_.rec().SCNUMBER = number;
-        const int crc = codes_->fetch(GDSCDZ::SCNUMBERK);
-        if (crc != 0) fail(44, crc, codes_->decl().label, "Unable to Read Gender System Code Record");
+        fetchOrHalt(codes_.manager(), GDSCDZ::SCNUMBERK, kProcedure, 44, "Unable to Read Gender System Code Record");
         return genders_[number] = genderClass(codes_.rec().SYSCODE);
     }
 
-    void fail(std::uint16_t step, int rc, std::string_view table, std::string_view message)
-    {
-        GLOBALERRORHANDLER(ctx_, kProcedure, step, 1, rc, table, readErrorText(ctx_, rc), message);
-    }
-
-    DataContext& ctx_;
     std::uint32_t mate_;
     Table<ZADATA01BZ> pedigree_;
     Table<ZADATA01AC> master_;

@@ -1,7 +1,6 @@
 #include "common/animal/parentinformation.h"
 
 #include "common/errorhandler.h"
-#include "common/servicereads.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "runtime/datacontext.h"
@@ -10,8 +9,6 @@
 namespace vlk::common {
 
 using namespace vlk::dict;
-using servicereads::errorText;
-using servicereads::tableName;
 
 namespace {
 
@@ -39,10 +36,7 @@ std::string parentInformation(DataContext& ctx, std::string_view procedure, Pare
     auto pedigree = ctx.access<ZADATA01BZ>();
     pedigree->clear();
     pedigree.rec().ANIMNUMB = animal;
-    int rc = pedigree->fetch(ADPEDZ::ANIMNUMBK);
-    if (rc != 0)
-        GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, tableName(pedigree->decl()), errorText(ctx, rc),
-                           "Unable to Read Master Pedigree Record");
+    fetchOrHalt(pedigree.manager(), ADPEDZ::ANIMNUMBK, procedure, 2, "Unable to Read Master Pedigree Record");
     const auto& p = pedigree.rec();
     const std::uint32_t number = which == Parent::Sire            ? p.SIRENUMB
                                  : which == Parent::BiologicalDam ? p.GDAMNUMB
@@ -52,10 +46,7 @@ std::string parentInformation(DataContext& ctx, std::string_view procedure, Pare
     auto parent = ctx.access<ZADATA01AD>();
     parent->clear();
     parent.rec().ANIMNUMB = number;
-    rc = parent->fetch(ADAMDD::ANIMNUMBK);
-    if (rc != 0)
-        GLOBALERRORHANDLER(ctx, procedure, 1, 1, rc, tableName(parent->decl()), errorText(ctx, rc),
-                           "Unable to Read Master Animal Record");
+    fetchOrHalt(parent.manager(), ADAMDD::ANIMNUMBK, procedure, 1, "Unable to Read Master Animal Record");
     const auto& a = parent.rec();
     if (out.number) *out.number = a.ANIMNUMB;
     if (out.flock) *out.flock = a.HRDNUMB;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/codereads.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
@@ -89,12 +89,11 @@ std::int16_t GETNUMBERSERVICES(DataContext& ctx, std::uint32_t ewe, std::uint16_
         if (e.MATDATE > date) break;
         if (e.MATDATE.isNull()) break;   // heats without a mating come last
         const std::uint16_t impregnation = e.IMPREGNATION;
-        if (systemCodeOf(ctx, impregnation) != "007") ++count;
+        if (GetExtSystemCodeData(ctx, impregnation) != "007") ++count;
     }
     // A walk cut short would number the next service wrongly.
     if (rc != 0 && rc != ErrorCode::NoRecord)
-        GLOBALERRORHANDLER(ctx, "GETNUMBERSERVICES", 1, 1, rc, events->decl().label, readErrorText(ctx, rc),
-                           "Unable to Read Reproduction Record");
+        haltOnFailedRead(events.manager(), "GETNUMBERSERVICES", 1, rc, "Unable to Read Reproduction Record");
     return static_cast<std::int16_t>(std::min(count, static_cast<int>(std::numeric_limits<std::int16_t>::max())));
 }
 
@@ -150,9 +149,9 @@ void CNTEMBRYOGENDERS(DataContext& ctx, std::uint32_t embryo)
         lambs.rec().EMBNUMB = e;
         lambs->setRange(ADREPZ::EMBNUMBK, 1);
         while (lambs->next() == 0) {
-            const auto code = findSystemCode(ctx, lambs.rec().GENDER);
-            if (!code) continue;
-            switch (genderClass(*code)) {
+            const SystemCodeRead code = FindSystemCodeNumber(ctx, lambs.rec().GENDER);
+            if (!code.found()) continue;
+            switch (genderClass(code.code)) {
             case GenderClass::Female: ++females; break;
             case GenderClass::Male: ++males; break;
             case GenderClass::Neither: break;

@@ -2,7 +2,6 @@
 
 #include "common/textutils.h"
 
-#include "common/calcsupport.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA01D.h"
@@ -42,11 +41,8 @@ std::string markOnBirthDate(DataContext& ctx, std::uint16_t flock, std::string_v
     params->clear();
     params.rec().HRDNUMB = flock;
     params.rec().BRDCODE = assignString(breed, 3);
-    if (const int rc = params->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, calcsupport::tableName(params.manager()),
-                           calcsupport::readErrorText(params.manager(), rc),
-                           "Unable to read Flock/Breed record for: " + std::string(animal));
-    }
+    fetchOrHalt(params.manager(), HDHBBZ::FLKNUMBBRDCODEK, procedure, step,
+                "Unable to read Flock/Breed record for: " + std::string(animal));
     auto marks = ctx.access<HDHBRD99>();
     marks->clear();
     marks.rec().BRDNUMB = params.rec().BRDNUMB;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/codesearch.h"
-#include "common/lookups.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -31,8 +31,7 @@ Table<ZADATA01AZ> masterRecord(DataContext& ctx, std::uint32_t animal, std::stri
 {
     auto a = ctx.access<ZADATA01AZ>();
     a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0)
-        EndOnFailedRead(ctx, a.manager(), procedure, step, rc, message);
+    fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, procedure, step, message);
     return a;
 }
 
@@ -57,11 +56,8 @@ std::string GetProgenyBreedCode(DataContext& ctx, std::string_view fallback, std
     const std::string read = std::string(clip(breed).empty() ? clip(fallback) : clip(breed));
     auto b = ctx.access<ZGDATA01A>();
     b.rec().BRDCODE = assignString(read, 3);
-    if (const int rc = b->fetch(GDBRDZ::BRDCODEK); rc != 0) {
-        EndOnFailedRead(ctx, b.manager(), "GetProgenyBreedCode", 1, rc,
-                        "Unable to Read Breed Code (" + read + ") record");
-        return std::string(3, ' ');
-    }
+    fetchOrHalt(b.manager(), GDBRDZ::BRDCODEK, "GetProgenyBreedCode", 1,
+                "Unable to Read Breed Code (" + read + ") record");
     if (species) *species = padded(b.rec().SPECIECODE, 3);
     return padded(b.rec().ICARBRDCODE, 3);
 }
@@ -93,11 +89,8 @@ std::string GetFlockPrefixSuffix(DataContext& ctx, std::uint16_t flock, std::str
     auto m = ctx.access<HDHBRB99>();
     m.rec().HRDNUMB = flock;
     m.rec().BRDCODE = assignString(breed, 3);
-    if (const int rc = m->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        EndOnFailedRead(ctx, m.manager(), "GetFlockPrefixSuffix", 1, rc,
-                        "Unable to read Flock/Breed record for: " + std::string(clip(identity)));
-        return {};
-    }
+    fetchOrHalt(m.manager(), HDHBBZ::FLKNUMBBRDCODEK, "GetFlockPrefixSuffix", 1,
+                "Unable to read Flock/Breed record for: " + std::string(clip(identity)));
     const std::uint32_t membership = m.rec().BRDNUMB;
 
     // The latest period of the membership that starts on or before the date.
@@ -143,7 +136,7 @@ std::string GetVozeLactTerReason(DataContext& ctx, std::uint16_t reason, std::ui
     if (reason == 0) return "99";
     const SystemCodeRead read = FindSystemCodeNumber(ctx, reason);
     if (!read.found()) {
-        EndOnFailedRead(ctx, read, "GetVozeLactTerReason", 1, "Unable to Obtain Termination Reason");
+        haltOnFailedRead(ctx, read, "GetVozeLactTerReason", 1, "Unable to Obtain Termination Reason");
         return "99";
     }
     const std::string& code = read.code;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/codesearch.h"
+#include "common/codes/codes.h"
 #include "common/registry/registrybreeds.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "runtime/datacontext.h"
@@ -51,7 +51,7 @@ std::uint16_t codeNumber(DataContext& ctx, std::string_view category, std::strin
 {
     const SystemCodeRead read = FindSystemCode(ctx, category, breed, code);
     if (!read.found()) {
-        EndOnFailedRead(ctx, read, procedure, 1, failure);
+        haltOnFailedRead(ctx, read, procedure, 1, failure);
         return 0;
     }
     if (codeOut) *codeOut = padded(read.code, 3);

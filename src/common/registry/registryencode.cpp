@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "common/codesearch.h"
-#include "common/lookups.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "common/registry/registrybreeds.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -33,14 +33,12 @@ std::string translate(std::string_view code, std::initializer_list<Row> rows, st
     return padded(fallback, width);
 }
 
-std::string codeOf(DataContext& ctx, std::uint16_t number) { return GetExtSystemCodeData(ctx, number); }
-
 }  // namespace
 
 std::string EncodeRegisAuthorityCANC(DataContext& ctx, std::string_view breed, std::string_view species,
                                      std::uint16_t cancellation, std::uint32_t /*reference*/)
 {
-    const std::string code = codeOf(ctx, cancellation);
+    const std::string code = GetExtSystemCodeData(ctx, cancellation);
     if (!isRegistryListed(breed, species)) return padded("", 2);
     return translate(code,
                      {{{"001", "002", "014"}, "03"}, {{"011"}, "01"}, {{"012", "015"}, "05"}, {{"013"}, "02"}}, "??",
@@ -50,7 +48,7 @@ std::string EncodeRegisAuthorityCANC(DataContext& ctx, std::string_view breed, s
 std::string EncodeRegisAuthorityTRFC(DataContext& ctx, std::string_view breed, std::string_view species,
                                      std::uint16_t transfer)
 {
-    const std::string code = codeOf(ctx, transfer);
+    const std::string code = GetExtSystemCodeData(ctx, transfer);
     if (!isRegistryListed(breed, species)) return padded("", 3);
     return translate(code, {{{"001"}, "1"}, {{"002", "003"}, "2"}, {{"012"}, "3"}}, "???", 3);
 }
@@ -58,7 +56,7 @@ std::string EncodeRegisAuthorityTRFC(DataContext& ctx, std::string_view breed, s
 std::string EncodeRegisAuthorityIDMC(DataContext& ctx, std::string_view breed, std::string_view species,
                                      std::uint16_t method)
 {
-    const std::string code = codeOf(ctx, method);
+    const std::string code = GetExtSystemCodeData(ctx, method);
     if (!isRegistryListed(breed, species)) return padded("", 1);
     return translate(code,
                      {{{"001"}, "1"}, {{"002"}, "2"}, {{"003"}, "3"}, {{"004"}, "4"}, {{"005"}, "5"}, {{"006"}, "6"},
@@ -69,7 +67,7 @@ std::string EncodeRegisAuthorityIDMC(DataContext& ctx, std::string_view breed, s
 std::string EncodeRegisAuthorityHORC(DataContext& ctx, std::string_view breed, std::string_view species,
                                      std::uint16_t hornPoll)
 {
-    const std::string code = codeOf(ctx, hornPoll);
+    const std::string code = GetExtSystemCodeData(ctx, hornPoll);
     if (!isRegistryListed(breed, species)) return padded("", 2);
     return translate(code,
                      {{{"001"}, "H"}, {{"002"}, "P"}, {{"003"}, "SC"}, {{"004"}, "DH"}, {{"005"}, "PP"},
@@ -80,19 +78,19 @@ std::string EncodeRegisAuthorityHORC(DataContext& ctx, std::string_view breed, s
 std::string EncodeRegisAuthorityCOLC(DataContext& ctx, std::string_view /*breed*/, std::string_view species,
                                      std::uint16_t colour)
 {
-    codeOf(ctx, colour);   // a broken code number ends the procedure whatever the species
+    GetExtSystemCodeData(ctx, colour);   // a broken code number ends the procedure whatever the species
     const std::string_view s = clip(species);
     return padded(s == kSpeciesSheep || s == kSpeciesGoats ? "01" : "", 2);
 }
 
 std::string EncodeRegisAuthorityGENC(DataContext& ctx, std::uint16_t gender)
 {
-    return translate(codeOf(ctx, gender), {{{"001", "003"}, "F"}, {{"002", "004"}, "M"}}, "", 1);
+    return translate(GetExtSystemCodeData(ctx, gender), {{{"001", "003"}, "F"}, {{"002", "004"}, "M"}}, "", 1);
 }
 
 std::string EncodeRegisAuthorityDYSC(DataContext& ctx, std::uint16_t dystocia)
 {
-    return translate(codeOf(ctx, dystocia),
+    return translate(GetExtSystemCodeData(ctx, dystocia),
                      {{{"010", "012", "020", "022"}, "1"},
                       {{"011", "013", "021", "023"}, "2"},
                       {{"014", "015", "024", "025"}, "3"},
@@ -103,7 +101,7 @@ std::string EncodeRegisAuthorityDYSC(DataContext& ctx, std::uint16_t dystocia)
 
 std::string EncodeRegisAuthorityBRSC(DataContext& ctx, std::uint16_t lambStatus)
 {
-    return translate(codeOf(ctx, lambStatus),
+    return translate(GetExtSystemCodeData(ctx, lambStatus),
                      {{{"001", "002", "003", "004", "005", "006"}, "1"},
                       {{"011"}, "2"},
                       {{"012"}, "3"},
@@ -114,7 +112,7 @@ std::string EncodeRegisAuthorityBRSC(DataContext& ctx, std::uint16_t lambStatus)
 
 std::string EncodeRegisAuthorityIMPC(DataContext& ctx, std::uint16_t impregnation)
 {
-    return translate(codeOf(ctx, impregnation),
+    return translate(GetExtSystemCodeData(ctx, impregnation),
                      {{{"001", "002", "005"}, "1"}, {{"003", "006", "007", "008"}, "2"}, {{"004"}, "3"}}, "", 1);
 }
 
@@ -126,7 +124,7 @@ std::string EncodeRegisAuthoritySIBC(std::uint16_t lambsBorn)
 std::string EncodeRegisAuthorityREQC(DataContext& ctx, std::uint16_t requiredStatus, std::uint16_t flock,
                                      std::string_view breed, std::string_view genderLetter)
 {
-    const std::string code = codeOf(ctx, requiredStatus);
+    const std::string code = GetExtSystemCodeData(ctx, requiredStatus);
     if (code == "001") return "N";
     if (code != "002") return "Y";
     if (clip(genderLetter) == "F") return "N";
@@ -134,12 +132,9 @@ std::string EncodeRegisAuthorityREQC(DataContext& ctx, std::uint16_t requiredSta
     auto p = ctx.access<HDHBRB99>();
     p.rec().HRDNUMB = flock;
     p.rec().BRDCODE = assignString(breed, 3);
-    if (const int rc = p->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        EndOnFailedRead(ctx, p.manager(), "EncodeRegisAuthorityREQC", 1, rc,
-                        "Unable to read Flock/Breed Parameter Record for Flock: " + std::to_string(flock)
-                            + "; Breed: " + std::string(clip(breed)));
-        return " ";
-    }
+    fetchOrHalt(p.manager(), HDHBBZ::FLKNUMBBRDCODEK, "EncodeRegisAuthorityREQC", 1,
+                "Unable to read Flock/Breed Parameter Record for Flock: " + std::to_string(flock)
+                    + "; Breed: " + std::string(clip(breed)));
     return padded(p.rec().GRDBULLNFR, 1);
 }
 
@@ -150,7 +145,7 @@ std::string EncodeRegisAuthorityPDRC(DataContext& ctx, std::uint16_t damStatus, 
 {
     for (std::string* out : {speciesLetter, parentLetter, damStatusLetter})
         if (out) *out = " ";
-    const std::string status = codeOf(ctx, damStatus);
+    const std::string status = GetExtSystemCodeData(ctx, damStatus);
     const std::string dam = assignString(damBreed, 3);
 
     // Lambs of a dam that is not registered go to the registry as commercial sheep.
@@ -167,20 +162,14 @@ std::string EncodeRegisAuthorityPDRC(DataContext& ctx, std::uint16_t damStatus, 
 
     auto b = ctx.access<ZGDATA01A>();
     b.rec().BRDCODE = breed;
-    if (const int rc = b->fetch(GDBRDZ::BRDCODEK); rc != 0) {
-        EndOnFailedRead(ctx, b.manager(), "EncodeRegisAuthorityPDRC", 1, rc,
-                        "Unable to Read Flock's Breed Code record (" + breed + ")");
-        return padded("", 3);
-    }
+    fetchOrHalt(b.manager(), GDBRDZ::BRDCODEK, "EncodeRegisAuthorityPDRC", 1,
+                "Unable to Read Flock's Breed Code record (" + breed + ")");
     const std::string result = padded(b.rec().ICARBRDCODE, 3);
 
     b->clear();
     b.rec().BRDCODE = dam;
-    if (const int rc = b->fetch(GDBRDZ::BRDCODEK); rc != 0) {
-        EndOnFailedRead(ctx, b.manager(), "EncodeRegisAuthorityPDRC", 2, rc,
-                        "Unable to Read Dam's Breed Code record (" + dam + ")");
-        return result;
-    }
+    fetchOrHalt(b.manager(), GDBRDZ::BRDCODEK, "EncodeRegisAuthorityPDRC", 2,
+                "Unable to Read Dam's Breed Code record (" + dam + ")");
     const std::string_view family = std::string_view(b.rec().SPECIECODE).substr(0, 2);
     if (speciesLetter) *speciesLetter = family == "02" ? "S" : family == "03" ? "G" : " ";
     return result;

@@ -69,7 +69,7 @@ void setGroupRows(DataContext& ctx, const std::vector<std::int64_t>& rows, bool 
             g.rec().SELECTED = ticked ? 1 : 0;
             rc = g->update();
         }
-        written(ctx, rc, step, "WRK05TAB");
+        written(ctx, rc, step, "WRKTAB05");
     }
 }
 
@@ -83,7 +83,7 @@ void setSubGroupRows(DataContext& ctx, const std::vector<std::int64_t>& rows, bo
             s.rec().SELECTED = ticked ? 1 : 0;
             rc = s->update();
         }
-        written(ctx, rc, step, "WRK06TAB");
+        written(ctx, rc, step, "WRKTAB06");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "common/selection/growthoperators.h"
 
 #include "common/errorhandler.h"
-#include "common/servicereads.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -13,7 +12,6 @@
 namespace vlk::common {
 
 using namespace vlk::dict;
-using servicereads::errorText;
 
 namespace {
 
@@ -50,9 +48,8 @@ std::optional<PrimaryFlockBreed> primaryFlockBreed(DataContext& ctx)
 {
     auto p = ctx.access<GDATA03A>();
     p->setPhysicalOrder();
-    const int rc = p->next();
-    GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, "GDATA03A", errorText(ctx, rc),
-                       "Unable to Read System Parameter Record");
+    if (const int rc = p->next(); rc != 0)
+        haltOnFailedRead(p.manager(), kProcedure, 1, rc, "Unable to Read System Parameter Record");
     if (p.rec().HRDNUMB == 0 || clip(p.rec().BRDCODE).empty()) return std::nullopt;
     return PrimaryFlockBreed{p.rec().HRDNUMB, std::string(clip(p.rec().BRDCODE))};
 }
@@ -83,9 +80,8 @@ bool hasGrowthResponsibility(DataContext& ctx, std::uint16_t flockOperator, Grow
     code.rec().CATEGORY = "RSPC";
     code.rec().BRDCODE = "000";
     code.rec().SYSCODE = codes[k];
-    const int rc = code->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
-    GLOBALERRORHANDLER(ctx, kProcedure, static_cast<std::uint16_t>(k + 2), 1, rc, "GDATA02A", errorText(ctx, rc),
-                       failures[k]);
+    fetchOrHalt(code.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kProcedure, static_cast<std::uint16_t>(k + 2),
+                failures[k]);
 
     auto resp = ctx.access<GUSER06B>();
     resp->clear();

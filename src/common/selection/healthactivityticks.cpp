@@ -11,6 +11,7 @@
 #include "dictionary/globals.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::common {
@@ -27,16 +28,16 @@ bool offered(std::string_view unit, std::string_view repeatUnits)
     return letter.size() == 1 && letter != "|" && repeatUnits.find(letter) != std::string_view::npos;
 }
 
-// The system code with the given number; false when there is none.
-bool systemCode(DataContext& ctx, std::uint16_t number, GDSCDA::Record& out)
+// The system code with the given number: the read's code, NoRecord for 0.
+int systemCode(DataContext& ctx, std::uint16_t number, GDSCDA::Record& out)
 {
-    if (number == 0) return false;
+    if (number == 0) return ErrorCode::NoRecord;
     auto c = ctx.access<GDSCDE01>();
     c->clear();
     c.rec().SCNUMBER = number;
-    if (c->fetch(GDSCDA::SCNUMBERK) != 0) return false;
-    out = c.rec();
-    return true;
+    const int rc = c->fetch(GDSCDA::SCNUMBERK);
+    if (rc == 0) out = c.rec();
+    return rc;
 }
 
 }  // namespace
@@ -58,10 +59,8 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         c.rec().CATEGORY = "AHAC";
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = assignString(cat, 3);
-        const int rc = c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
-        if (rc != 0)
-            GLOBALERRORHANDLER(ctx, kProcedure, 5, 1, rc, "GDSCDE99", calcsupport::readErrorText(c.manager(), rc),
-                               "Unable to Read Animal Health Activity record");
+        fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kProcedure, 5,
+                    "Unable to Read Animal Health Activity record");
         activities.rec().AHACODE = c.rec().SCNUMBER;
         activities->setRange(GUAHAZ::AHACODEACTCODEK, 1);
     }
@@ -79,16 +78,16 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         r.ACTDESC = a.ACTDESC;
         if (everyCategory) {
             GDSCDA::Record own;
-            if (!systemCode(ctx, a.AHACODE, own))
-                GLOBALERRORHANDLER(ctx, kProcedure, 3, 1, ErrorCode::NoRecord, "GDSCDE01",
-                                   readErrorText(ctx, ErrorCode::NoRecord), "Unable to Read Health Category System Code record");
+            if (const int rc = systemCode(ctx, a.AHACODE, own); rc != 0)
+                haltOnFailedRead(ctx.access<GDSCDE01>().manager(), kProcedure, 3, rc,
+                                 "Unable to Read Health Category System Code record");
             r.GROUPCODE = assignString(clip(own.SYSCODE), 8);
             r.GROUPDESC = assignString(std::string(clip(own.SYSCODE)) + " - " + std::string(clip(a.ACTCODE)), 68);
         } else {
             r.GROUPCODE = assignString(cat, 8);
         }
         GDSCDA::Record treatment;
-        if (systemCode(ctx, a.TREATGROUP, treatment)) r.SCDESCRIP = treatment.SCDESCRIP;
+        if (systemCode(ctx, a.TREATGROUP, treatment) == 0) r.SCDESCRIP = treatment.SCDESCRIP;
         r.SPECIES = a.SPECIES;
         r.REPUNITS = a.REPUNITS;
         r.REPINTER = a.REPINTER;

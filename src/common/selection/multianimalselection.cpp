@@ -5,9 +5,8 @@
 
 #include "common/animal/animalages.h"
 #include "common/calcsupport.h"
-#include "common/codereads.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
-#include "common/lookups.h"
 #include "common/selection/selectionchecks.h"
 #include "common/selection/selectionqueues.h"
 #include "common/selection/worktables.h"
@@ -51,9 +50,8 @@ GDSPT::Record systemParameters(DataContext& ctx)
 {
     auto p = ctx.access<GDATA03A>();
     p->setPhysicalOrder();
-    const int rc = p->next();
-    GLOBALERRORHANDLER(ctx, kCompile, 1, 1, rc, "GDATA03A", ErrorManager::lastError().text,
-                       "Unable to Read System Parameter Record");
+    if (const int rc = p->next(); rc != 0)
+        haltOnFailedRead(p.manager(), kCompile, 1, rc, "Unable to Read System Parameter Record");
     return p.rec();
 }
 
@@ -103,13 +101,13 @@ std::string identityOf(DataContext& ctx, std::uint32_t animal)
 std::string heatCode(DataContext& ctx, std::uint16_t number, const ADAMD::Record& ewe)
 {
     if (number == 0) return {};
-    auto code = findSystemCode(ctx, number);
-    if (!code) {
-        GLOBALERRORHANDLER(ctx, kCompile, 8, 1, ErrorCode::NoRecord, "GDATA02A", "Record Not Found",
-                           "Unable to Read Heat System Code record for: " + std::string(clip(ewe.IDENNUMB)));
+    const SystemCodeRead code = FindSystemCodeNumber(ctx, number);
+    if (!code.found()) {
+        haltOnFailedRead(ctx, code, kCompile, 8,
+                         "Unable to Read Heat System Code record for: " + std::string(clip(ewe.IDENNUMB)));
         return {};
     }
-    return *code;
+    return code.code;
 }
 
 bool negativeDiagnosis(const ADOES::Record& r) { return !r.PDDATE.isNull() && r.PDRESULT == 0; }
@@ -388,12 +386,9 @@ std::string multiAnimalAge(DataContext& ctx, const ADAMD::Record& a, std::uint16
     p->clear();
     p.rec().HRDNUMB = a.HRDNUMB;
     p.rec().BRDCODE = a.BRDCODE;
-    if (const int rc = p->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        GLOBALERRORHANDLER(ctx, kCompile, 6, 1, rc, "HDATA01B", calcsupport::readErrorText(p.manager(), rc),
-                           "Unable to Read a Flock (" + std::to_string(a.HRDNUMB) + ") Breed (" +
-                               std::string(clip(a.BRDCODE)) + ") System Parameter Record");
-        return {};
-    }
+    fetchOrHalt(p.manager(), HDHBBZ::FLKNUMBBRDCODEK, kCompile, 6,
+                "Unable to Read a Flock (" + std::to_string(a.HRDNUMB) + ") Breed (" + std::string(clip(a.BRDCODE))
+                    + ") System Parameter Record");
     const auto puberty = static_cast<std::int32_t>(std::lround(p.rec().PUBERTYMALE * 30.4375));
     if (!a.BRTDATE.isNull() && today - a.BRTDATE > puberty) return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), 5);
     return months();
@@ -409,7 +404,7 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
     std::int64_t written = 0;
     {
         Transaction tx(ctx.db());
-        calcsupport::haltUnlessStarted(ctx, tx, kCompile, 4, "WRK09TAB");
+        calcsupport::haltUnlessStarted(ctx, tx, kCompile, 4, "WRKTAB09");
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
         const Passing passes{ctx, c, female};
@@ -425,7 +420,7 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
             writeRow(ctx, a, female, today);
             ++written;
         }
-        calcsupport::commitOrHalt(ctx, tx, kCompile, 7, "WRK09TAB");
+        calcsupport::commitOrHalt(ctx, tx, kCompile, 7, "WRKTAB09");
     }
     if (progress) progress(0);
     if (written > 0) return true;

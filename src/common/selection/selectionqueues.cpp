@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/lookups.h"
+#include "common/codes/codes.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA04C.h"

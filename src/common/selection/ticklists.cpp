@@ -317,9 +317,8 @@ void fillFlockRows(DataContext& ctx)
     GQU.FLKNO.clear();
     auto p = ctx.access<GDATA03A>();
     p->setPhysicalOrder();
-    const int rc = p->next();
-    GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, "GDATA03A", ErrorManager::lastError().text,
-                       "Unable to Read Systema Parameters record");
+    if (const int rc = p->next(); rc != 0)
+        haltOnFailedRead(p.manager(), kProcedure, 1, rc, "Unable to Read Systema Parameters record");
     const std::uint16_t current = p.rec().HRDNUMB;
     buildRows(ctx, kProcedure, [&](auto add) {
         auto f = ctx.access<HDATA01A>();

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "common/calcsupport.h"
-#include "common/categorytitles.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/ui/lookupdefinition.h"
 #include "common/selection/worktables.h"
@@ -244,8 +244,8 @@ bool SelHealthActivity(DataContext& ctx, QWidget* parent)
         if (rc != 0) {
             ctx.GLOBALREQUEST = 0;
             ctx.GLOBALRESPONSE = 2;
-            GLOBALERRORHANDLER(ctx, "SelHealthActivity", 1, 1, rc, "GDSCDE99", readErrorText(ctx, rc),
-                               "Unable to Read Animal Health Category record");
+            haltOnFailedRead(codes.manager(), "SelHealthActivity", 1, rc,
+                             "Unable to Read Animal Health Category record");
             return false;
         }
     }

@@ -15,8 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
-#include "common/lookups.h"
 #include "common/ui/entrystate.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GDATA02A.h"

@@ -24,8 +24,8 @@
 #include <optional>
 #include <string>
 
+#include "common/errorhandler.h"
 #include "common/selection/growthoperators.h"
-#include "common/servicereads.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -97,7 +97,7 @@ std::int16_t recheckDays(DataContext& ctx, UserPort& port, std::uint16_t flock, 
     fb.rec().BRDCODE = breed;
     if (const int rc = fb->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
         port.message("Unable to Read Flock/Breed Parameters Record (" + std::to_string(flock) + "/" +
-                         std::string(clip(breed)) + ")\r" + servicereads::errorText(ctx, rc),
+                         std::string(clip(breed)) + ")\r" + readErrorText(ctx, rc),
                      "Warning...", Icon::Information, Button::Ok);
         return 0;
     }

@@ -34,14 +34,6 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-namespace {
-std::string readError(DataContext& ctx, int code)
-{
-    return code == ErrorCode::NoRecord ? std::string("Record Not Found") : ctx.db().errorText();
-}
-
-}  // namespace
-
 bool SelMating(DataContext& ctx, QWidget* parent)
 {
     enum { PdOperator, MatOperator, OesOperator, Sire, Impregnation, OesCode };
@@ -135,16 +127,13 @@ bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
     // The heading's sire and straw; a sire without them ends the procedure.
     auto master = ctx.access<ZADATA01AZ>();
     master.rec().ANIMNUMB = sire;
-    if (const int rc = master->fetch(ADAMDZ::ANIMNUMBK); rc != 0)
-        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 1, 1, rc, "ADATA01A", readError(ctx, rc),
-                           "Unable to Read Master Animal record");
+    fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, "SelFlaskCanister", 1, "Unable to Read Master Animal record");
     auto header = ctx.access<ADCSS01A>();
     const TableState heldHeader = header->saveState();
     header.rec().ANIMNUMB = sire;
     if (const int rc = header->fetch(ADSSH::ANIMNUMBK); rc != 0) {
         header->restoreState(heldHeader);
-        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 2, 1, rc, "ADCSS01A", readError(ctx, rc),
-                           "Unable to Read Semen Stock Header record");
+        haltOnFailedRead(header.manager(), "SelFlaskCanister", 2, rc, "Unable to Read Semen Stock Header record");
     }
     const QString iden = QString::fromStdString(std::string(clip(master.rec().IDENNUMB)));
     const QString strawIden = QString::fromStdString(std::string(clip(header.rec().STRAWIDEN)));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/calcsupport.h"
-#include "common/categorytitles.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/healthactivityticks.h"
 #include "common/selection/ticklists.h"
@@ -145,7 +145,7 @@ void QueueTickList::storeTicks()
             rc = rows->update();
         }
         if (rc != 0)
-            GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRK09TAB", calcsupport::writeErrorText(),
+            GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRKTAB09", calcsupport::writeErrorText(),
                                "Unable to Update Work Table record");
     }
     calcsupport::commitOrHalt(ctx_, tx, procedure_, 4, "WRK09TAB");

@@ -1,4 +1,7 @@
-#include "common/lookups.h"
+#include "common/codes/codes.h"
+
+#include <array>
+#include <utility>
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01C.h"
@@ -13,7 +16,6 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 
@@ -33,18 +35,6 @@ void setOut(std::string* out, std::string_view value)
     if (out) *out = std::string(trimmed(value));
 }
 
-// A read that a lookup cannot do without failed: the error handler logs it,
-// tells the user and ends the procedure (halt 1). Named after the main table,
-// as the error log names tables.
-void readFailed(DataContext& ctx, TableManager& table, std::string_view procedure, std::uint16_t step, int code,
-                const std::string& message)
-{
-    table.clear();
-    const TableDecl& decl = table.decl().aliasOf ? *table.decl().aliasOf : table.decl();
-    const std::string error = code == ErrorCode::NoRecord ? std::string("Record Not Found") : ctx.db().errorText();
-    GLOBALERRORHANDLER(ctx, procedure, step, 1, code, decl.label, error, message);
-}
-
 // The shape the group, item and material lookups share: code and description
 // of the record with `number`, the procedure ended on a miss.
 template <class Tag, class Rec>
@@ -57,13 +47,63 @@ std::string codeAndDescription(DataContext& ctx, std::uint32_t number, std::stri
     if (number == 0) return {};
     auto t = ctx.access<Tag>();
     t.rec().*numberField = number;
-    if (const int rc = t->fetch(key); rc != 0) {
-        readFailed(ctx, t.manager(), procedure, 1, rc, std::string(message));
-        return {};
-    }
+    fetchOrHalt(t.manager(), key, procedure, 1, message);
     setOut(description, t.rec().*descriptionField);
     return t.rec().*codeField;
 }
+
+SystemCodeRead systemCodeRead(Table<GDSCDE99>& c, int rc)
+{
+    SystemCodeRead r;
+    r.rc = rc;
+    if (rc == 0) {
+        r.number = c.rec().SCNUMBER;
+        r.code = c.rec().SYSCODE;
+    } else {
+        c->clear();
+    }
+    return r;
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kCategoryTitles{{
+    {"AHAC", "Animal Health Activity Category Codes"},
+    {"ATTC", "System Attention Codes"},
+    {"BRNC", "Lamb Notification Codes"},
+    {"BRSC", "Lamb Status Codes"},
+    {"CANC", "Cancellation Codes"},
+    {"COLC", "Colour Codes"},
+    {"CTYC", "ISO Country Codes"},
+    {"CULC", "Culling Reason Codes"},
+    {"DYSC", "Dystokia Codes"},
+    {"EMSC", "Embryo Status Codes"},
+    {"EPMC", "Embryo Preserving Method Codes"},
+    {"EQGC", "Embryo Quality Grade Codes"},
+    {"EQTC", "Embryo Quality Type Codes"},
+    {"EYEC", "Eye Pigmentation Codes"},
+    {"GENC", "Gender Codes"},
+    {"SECC", "Section Codes"},
+    {"HCDC", "Hoof Care Diagnosis Codes"},
+    {"HORC", "Horn/Poll Codes"},
+    {"IDMC", "Identification Method Codes"},
+    {"IMPC", "Impregnation Codes"},
+    {"LANC", "Language Codes"},
+    {"MOCC", "Mortality Category Codes"},
+    {"MORC", "Mortality Reason Codes"},
+    {"OESC", "Heat Observation Codes"},
+    {"REGC", "Registration Status Codes"},
+    {"REQC", "Required Registration Status Codes"},
+    {"RSPC", "Responsibility Codes"},
+    {"SEMC", "Semen Availability Codes"},
+    {"SIRC", "Sire Recommendation Codes"},
+    {"SPEC", "Specie Codes"},
+    {"TEMC", "Temperament Codes"},
+    {"TRFC", "Transfer Codes"},
+    {"TRGC", "Treatment Group Codes"},
+    {"UCDC", "User Code Definition Category Codes"},
+    {"UDRC", "User Defined Report Category Codes"},
+    {"UQTC", "Udder Half Codes"},
+    {"UTSC", "Uterus Status Codes (Reproduction)"},
+}};
 
 }  // namespace
 
@@ -74,11 +114,8 @@ std::string GetExtSystemCodeData(DataContext& ctx, std::uint16_t number, std::st
     if (number == 0) return {};
     auto c = ctx.access<GDSCDE99>();
     c.rec().SCNUMBER = number;
-    if (const int rc = c->fetch(GDSCDZ::SCNUMBERK); rc != 0) {
-        readFailed(ctx, c.manager(), "GetExtSystemCodeData", 1, rc,
-                   "Unable to Read System Code Record (" + std::to_string(number) + ")");
-        return {};
-    }
+    fetchOrHalt(c.manager(), GDSCDZ::SCNUMBERK, "GetExtSystemCodeData", 1,
+                "Unable to Read System Code Record (" + std::to_string(number) + ")");
     setOut(description, c.rec().SCDESCRIP);
     setOut(breed, c.rec().BRDCODE);
     return c.rec().SYSCODE;
@@ -92,12 +129,9 @@ std::uint16_t GetIntSystemCodeData(DataContext& ctx, std::string_view category, 
     c.rec().CATEGORY = assignString(category, 4);
     c.rec().BRDCODE = assignString(breed, 3);
     c.rec().SYSCODE = assignString(code, 3);
-    if (const int rc = c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK); rc != 0) {
-        const std::string message = "Unable to Read System Code Record (" + c.rec().CATEGORY + " - " + c.rec().BRDCODE
-                                    + " - " + c.rec().SYSCODE + ")";
-        readFailed(ctx, c.manager(), "GetIntSystemCodeData", 1, rc, message);
-        return 0;
-    }
+    fetchOrHalt(c.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, "GetIntSystemCodeData", 1,
+                "Unable to Read System Code Record (" + c.rec().CATEGORY + " - " + c.rec().BRDCODE + " - "
+                    + c.rec().SYSCODE + ")");
     setOut(description, c.rec().SCDESCRIP);
     return c.rec().SCNUMBER;
 }
@@ -109,11 +143,8 @@ std::string GetExtUserCodeData(DataContext& ctx, std::uint16_t number, std::stri
     if (number == 0) return {};
     auto u = ctx.access<GUSCDE99>();
     u.rec().UCNUMBER = number;
-    if (const int rc = u->fetch(GUUCDZ::UCNUMBERK); rc != 0) {
-        readFailed(ctx, u.manager(), "GetExtUserCodeData", 1, rc,
-                   "Unable to Read User Code Record (" + std::to_string(number) + ")");
-        return {};
-    }
+    fetchOrHalt(u.manager(), GUUCDZ::UCNUMBERK, "GetExtUserCodeData", 1,
+                "Unable to Read User Code Record (" + std::to_string(number) + ")");
     setOut(description, u.rec().UCDESCRIP);
     setOut(category, u.rec().CATEGORY);
     return u.rec().USERCODE;
@@ -166,11 +197,8 @@ std::string GetEweFamilyName(DataContext& ctx, std::uint32_t number)
     if (number == 0) return {};
     auto f = ctx.access<ADCFAM99>();
     f.rec().CFAMNUMB = number;
-    if (const int rc = f->fetch(ADFAMZ::CFAMNUMBK); rc != 0) {
-        readFailed(ctx, f.manager(), "GetEweFamilyName", 1, rc,
-                   "Unable to Read Ewe Family Record: (" + std::to_string(number) + ")");
-        return {};
-    }
+    fetchOrHalt(f.manager(), ADFAMZ::CFAMNUMBK, "GetEweFamilyName", 1,
+                "Unable to Read Ewe Family Record: (" + std::to_string(number) + ")");
     return std::string(trimmed(f.rec().FAMILY));
 }
 
@@ -181,19 +209,14 @@ std::string GetDefaultCountry(DataContext& ctx, std::uint16_t flock, std::string
     auto p = ctx.access<HDHBRB99>();
     p.rec().HRDNUMB = flock;
     p.rec().BRDCODE = assignString(breed, 3);
-    if (const int rc = p->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        readFailed(ctx, p.manager(), "GetDefaultCountry", 2, rc,
-                   "Unable to Read Animals Flock/Breed Parameter Record");
-        return {};
-    }
+    fetchOrHalt(p.manager(), HDHBBZ::FLKNUMBBRDCODEK, "GetDefaultCountry", 2,
+                "Unable to Read Animals Flock/Breed Parameter Record");
     const std::uint16_t country = p.rec().COUNTRY;
     if (country == 0) return {};
     auto c = ctx.access<GDSCDE99>();
     c.rec().SCNUMBER = country;
-    if (const int rc = c->fetch(GDSCDZ::SCNUMBERK); rc != 0) {
-        readFailed(ctx, c.manager(), "GetDefaultCountry", 1, rc, "Unable to Read Default Country System Code Record");
-        return {};
-    }
+    fetchOrHalt(c.manager(), GDSCDZ::SCNUMBERK, "GetDefaultCountry", 1,
+                "Unable to Read Default Country System Code Record");
     return c.rec().SYSCODE;
 }
 
@@ -220,6 +243,45 @@ std::string GETEXTBREEDNAME(DataContext& ctx, std::string_view breed)
         return {};
     }
     return b.rec().BREEDNAME;
+}
+
+SystemCodeRead FindSystemCode(DataContext& ctx, std::string_view category, std::string_view breed,
+                              std::string_view code)
+{
+    auto c = ctx.access<GDSCDE99>();
+    c.rec().CATEGORY = assignString(category, 4);
+    c.rec().BRDCODE = assignString(breed, 3);
+    c.rec().SYSCODE = assignString(code, 3);
+    return systemCodeRead(c, c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK));
+}
+
+SystemCodeRead FindSystemCodeNumber(DataContext& ctx, std::uint16_t number)
+{
+    auto c = ctx.access<GDSCDE99>();
+    c.rec().SCNUMBER = number;
+    return systemCodeRead(c, c->fetch(GDSCDZ::SCNUMBERK));
+}
+
+void haltOnFailedRead(DataContext& ctx, const SystemCodeRead& read, std::string_view procedure, std::uint16_t step,
+                      std::string_view message)
+{
+    haltOnFailedRead(ctx.access<GDSCDE99>().manager(), procedure, step, read.rc, message);
+}
+
+GenderClass genderClass(std::string_view code)
+{
+    code = clip(code);
+    if (code == "001" || code == "003") return GenderClass::Female;
+    if (code == "002" || code == "004") return GenderClass::Male;
+    return GenderClass::Neither;
+}
+
+std::string GETSYSTEMCODECATDESCRIPTION(std::string_view category)
+{
+    const std::string_view wanted = clip(category);
+    for (const auto& [code, title] : kCategoryTitles)
+        if (code == wanted) return std::string(title);
+    return "Unrecognisable Catagory";
 }
 
 }  // namespace vlk::common

@@ -1,9 +1,10 @@
-#include "common/lookups.h"
+#include "common/codes/codes.h"
 
 #include <functional>
 #include <vector>
 
 #include "common/errorhandler.h"
+#include "common/flockfixture.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/GUSER01A.h"
@@ -15,7 +16,6 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "common/flockfixture.h"
 
 namespace vlk::test {
 namespace {
@@ -239,6 +239,22 @@ TEST_F(LookupTest, FlockAndBreedNamesAreBlankWhenMissing)
     EXPECT_EQ(GETEXTBREEDNAME(ctx(), "ZZZ"), "");
     EXPECT_TRUE(port_.messages().empty());
     EXPECT_TRUE(logRows().empty());
+}
+
+TEST(CategoryTitles, ExactCodesGiveTheirTitlesAndAnythingElseIsUnrecognisable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"GENC", "Gender Codes"},
+        {"AHAC    ", "Animal Health Activity Category Codes"},   // trailing blanks do not count
+        {"SECC", "Section Codes"},
+        {"UTSC", "Uterus Status Codes (Reproduction)"},
+        {"genc", "Unrecognisable Catagory"},   // case counts
+        {" GENC", "Unrecognisable Catagory"},
+        {"GEN", "Unrecognisable Catagory"},
+        {"", "Unrecognisable Catagory"},
+        {"ZZZZ", "Unrecognisable Catagory"},
+    };
+    for (const auto& [category, title] : cases) EXPECT_EQ(GETSYSTEMCODECATDESCRIPTION(category), title) << category;
 }
 
 }  // namespace

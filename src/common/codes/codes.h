@@ -1,8 +1,9 @@
-// Code and name lookups: an internal number (or a category, breed and code)
-// turned into the stored code, name or description with one keyed read.
+// Reading codes: an internal number (or a category, breed and code) turned
+// into the stored code, name or description with one keyed read, and the
+// titles of the system-code categories.
 //
-// Each lookup reads through an alias of its table in the caller's context, so
-// a record the caller holds in the main buffer stays as it was. Results and
+// Each read goes through an alias of its table in the caller's context, so a
+// record the caller holds in the main buffer stays as it was. Results and
 // outputs are texts without trailing blanks, as record fields hold them; a
 // blank result is empty. An optional output that is passed is cleared first
 // and, from a found record, receives the field without leading or trailing
@@ -12,7 +13,13 @@
 // reading, because 0 is what a record holds in a field that was never filled
 // (a lamb whose gender was not recorded). A missing non-zero number is a
 // broken link and ends the procedure through GLOBALERRORHANDLER (halt 1),
-// except in GetExtFlockName and GETEXTBREEDNAME, which give blanks.
+// except in GetExtFlockName and GETEXTBREEDNAME, which give blanks, and in
+// FindSystemCode and FindSystemCodeNumber, which leave the decision to their
+// caller.
+//
+// The rules of the calculations test coded fields against the three-character
+// codes, never against the stored numbers, because the numbers differ from one
+// installation to the next.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +56,37 @@ std::string GetDefaultCountry(DataContext& ctx, std::uint16_t flock, std::string
 // Tolerant: blank when there is no such flock or breed.
 std::string GetExtFlockName(DataContext& ctx, std::uint16_t flock, std::string* prefix = nullptr);
 std::string GETEXTBREEDNAME(DataContext& ctx, std::string_view breed);
+
+// A system-code read for procedures that decide themselves what a miss
+// means: the registry conversions end with their own name and message, or
+// treat an unknown code as an answer (a country the registry knows and the
+// system does not).
+struct SystemCodeRead {
+    int rc = 0;                // the fetch's code; 0 when found
+    std::uint16_t number = 0;  // GDSCD:SCNUMBER of the record found
+    std::string code;          // its GDSCD:SYSCODE
+    bool found() const { return rc == 0; }
+};
+
+// Category + breed + code (each cut to its field).
+SystemCodeRead FindSystemCode(DataContext& ctx, std::string_view category, std::string_view breed,
+                              std::string_view code);
+// By internal number.
+SystemCodeRead FindSystemCodeNumber(DataContext& ctx, std::uint16_t number);
+
+// Ends the calling procedure over a system-code read it cannot do without.
+void haltOnFailedRead(DataContext& ctx, const SystemCodeRead& read, std::string_view procedure, std::uint16_t step,
+                      std::string_view message);
+
+enum class GenderClass { Female, Male, Neither };
+
+// "001" and "003" count as female, "002" and "004" as male.
+GenderClass genderClass(std::string_view code);
+
+// The human title of a system-code category, for the captions of code
+// lookups and the headings of code lists; no table holds them. The category
+// is matched exactly, case included, trailing blanks not counting; any other
+// gives "Unrecognisable Catagory".
+std::string GETSYSTEMCODECATDESCRIPTION(std::string_view category);
 
 }  // namespace vlk::common
