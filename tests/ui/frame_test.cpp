@@ -7,6 +7,7 @@
 #include "main/ui/backuplaunchwindows.h"
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
+#include "main/ui/program.h"
 #include "runtime/scripteduserport.h"
 #include "support/tempdir.h"
 
@@ -89,8 +90,8 @@ class FrameTest : public QObject {
 private slots:
     void init()
     {
-        Frame::windowFactories().clear();
-        registerFrameWindows();
+        ui::ProcedureRegistry::instance().clear();
+        registerProcedures(ui::ProcedureRegistry::instance());
     }
 
     void menusFollowTheTableInOrder()
@@ -140,16 +141,16 @@ private slots:
     {
         StartedRun started;
         QString lastMode;
-        Frame::windowFactories().insert(QStringLiteral("BrwSystemCodes"), [&](Frame&, const QString& mode) {
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwSystemCodes"), [&](ui::ProcedureHost&, const QString& mode) {
             lastMode = mode;
             return new Probe(mode);
         });
-        Frame::windowFactories().insert(QStringLiteral("BrwFlockCompositionSummary"),
-                                        [&](Frame&, const QString& mode) {
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwFlockCompositionSummary"),
+                                        [&](ui::ProcedureHost&, const QString& mode) {
                                             lastMode = mode;
                                             return new Probe(mode);
                                         });
-        Frame::windowFactories().insert(QStringLiteral("BrwReproductionStats"), [&](Frame&, const QString& mode) {
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwReproductionStats"), [&](ui::ProcedureHost&, const QString& mode) {
             lastMode = mode;
             return new Probe(mode);
         });
@@ -181,8 +182,8 @@ private slots:
     void childReopensWhereItWasClosed()
     {
         StartedRun started;
-        Frame::windowFactories().insert(QStringLiteral("BrwSystemCodes"),
-                                        [](Frame&, const QString& mode) { return new Probe(mode); });
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwSystemCodes"),
+                                        [](ui::ProcedureHost&, const QString& mode) { return new Probe(mode); });
         Frame frame(*started.run, started.port);
         frame.resize(1000, 700);
         frame.show();
@@ -222,7 +223,7 @@ private slots:
 
     void browseOperatorsNeedsLevelThreeAndTheRight()
     {
-        registerFrameAction(QStringLiteral("ds_operatorbrowse"), [](Frame&) {});
+        ui::ProcedureRegistry::instance().addAction(QStringLiteral("ds_operatorbrowse"), [](ui::ProcedureHost&) {});
         {
             StartedRun started("CLERK");
             Frame frame(*started.run, started.port);

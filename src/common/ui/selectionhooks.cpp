@@ -71,4 +71,9 @@ int runModal(QDialog& dialog)
     return dialog.exec();
 }
 
+void registerSelectionProcedures(ui::ProcedureRegistry&)
+{
+    wireSelectionLookups();
+}
+
 }  // namespace vlk::common

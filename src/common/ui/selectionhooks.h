@@ -11,6 +11,10 @@
 class QDialog;
 class QWidget;
 
+namespace vlk::ui {
+class ProcedureRegistry;
+}
+
 namespace vlk {
 class DataContext;
 }
@@ -50,5 +54,10 @@ bool callLookup(const SelectionLookup& lookup, DataContext& ctx, QWidget* parent
 using DialogDriver = std::function<int(QDialog&)>;
 void setDialogDriver(DialogDriver driver);
 int runModal(QDialog& dialog);
+
+// Registers what the selection windows give the frame: so far only the
+// lookups the filter windows open (wireSelectionLookups); the selection
+// windows themselves are opened by the forms, not from the menus.
+void registerSelectionProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::common

@@ -34,7 +34,8 @@ namespace {
 
 using FrameAction = std::function<void(Frame&)>;
 
-// What the frame does itself, by the action names of the menu table.
+// What the frame does itself, by the action names of the menu table; the
+// actions of other windows' libraries are in the procedure registry.
 QHash<QString, FrameAction>& frameActions()
 {
     static QHash<QString, FrameAction> actions{
@@ -64,17 +65,21 @@ QString clipped(const std::string& text)
     return QString::fromStdString(std::string(clip(text)));
 }
 
-}  // namespace
-
-QHash<QString, Frame::WindowFactory>& Frame::windowFactories()
+bool hasFrameAction(const QString& action)
 {
-    static QHash<QString, WindowFactory> factories;
-    return factories;
+    return frameActions().contains(action) || ui::ProcedureRegistry::instance().hasAction(action);
 }
 
-void registerFrameAction(const QString& action, std::function<void(Frame&)> run)
+bool hasWindow(const QString& procedure)
 {
-    frameActions().insert(action, std::move(run));
+    return ui::ProcedureRegistry::instance().hasWindow(procedure);
+}
+
+}  // namespace
+
+DataContext& Frame::context()
+{
+    return run_.context();
 }
 
 Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
@@ -130,7 +135,7 @@ void Frame::buildMenus()
         if (entry.flags & MenuPrinter) action->setIcon(ui::appIcon(ui::AppIcon::Print));
         const QString name = QString::fromUtf8(entry.action);
         const bool frameThread = entry.flags & MenuFrameThread;
-        const bool available = frameThread ? frameActions().contains(name) : windowFactories().contains(name);
+        const bool available = frameThread ? hasFrameAction(name) : hasWindow(name);
         if (!available) {
             action->setEnabled(false);
             action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
@@ -165,7 +170,7 @@ void Frame::buildToolbar()
         action->setIcon(ui::appIcon(exit ? ui::AppIcon::Exit
                                          : name == QLatin1String("CreateVLKSBackup") ? ui::AppIcon::Backup
                                                                                     : ui::AppIcon::AnimalRecords));
-        if (!exit && !windowFactories().contains(name)) {
+        if (!exit && !hasWindow(name)) {
             action->setEnabled(false);
             action->setToolTip(QString::fromUtf8(NotYetAvailableTip));
         }
@@ -191,8 +196,8 @@ QAction* Frame::toolbarAction(const QString& action) const
 
 bool Frame::startProcedure(const QString& procedure, const QString& mode)
 {
-    const auto factory = windowFactories().constFind(procedure);
-    if (factory == windowFactories().constEnd()) return false;
+    const auto* factory = ui::ProcedureRegistry::instance().window(procedure);
+    if (!factory) return false;
     QWidget* window = (*factory)(*this, mode);
     if (!window) return false;
     openChild(window, procedure);
@@ -201,8 +206,10 @@ bool Frame::startProcedure(const QString& procedure, const QString& mode)
 
 void Frame::runFrameAction(const QString& action)
 {
-    const auto run = frameActions().constFind(action);
-    if (run != frameActions().constEnd()) (*run)(*this);
+    if (const auto own = frameActions().constFind(action); own != frameActions().constEnd())
+        (*own)(*this);
+    else if (const auto* run = ui::ProcedureRegistry::instance().action(action))
+        (*run)(*this);
     applyFrameRights();
 }
 
@@ -214,7 +221,7 @@ void Frame::refreshFrameStatus()
     setLoginZone(clipped(dict::GBL.CURRENTLOGIN));
     setWindowTitle(QStringLiteral("VLK - ") + clipped(dict::GBL.VERSION) + QStringLiteral(" [") +
                    clipped(dict::GAR.FOLDERS[3]) + QStringLiteral("]"));
-    if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse")); operators && frameActions().contains(QStringLiteral("ds_operatorbrowse")))
+    if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse")); operators && hasFrameAction(QStringLiteral("ds_operatorbrowse")))
         operators->setEnabled(dict::GBL.CURRENTLEVEL == AccessControl::kSupervisorLevel);
     applyFrameRights();
 }
@@ -285,8 +292,7 @@ void Frame::logOnAgain()
 
 void Frame::editRights()
 {
-    const auto run = frameActions().constFind(QStringLiteral("RightsEditor"));
-    if (run != frameActions().constEnd()) (*run)(*this);
+    if (const auto* run = ui::ProcedureRegistry::instance().action(QStringLiteral("RightsEditor"))) (*run)(*this);
     skipNextFetch_ = false;
     fetchFrameRights();
     applyFrameRights();
@@ -302,8 +308,7 @@ void Frame::printSetup()
 
 void Frame::autoCompileCheck()
 {
-    const auto run = frameActions().constFind(QStringLiteral("AutoCompileCheck"));
-    if (run != frameActions().constEnd()) (*run)(*this);
+    if (const auto* run = ui::ProcedureRegistry::instance().action(QStringLiteral("AutoCompileCheck"))) (*run)(*this);
 }
 
 }  // namespace vlk::main

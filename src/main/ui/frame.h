@@ -7,6 +7,7 @@
 
 #include "session/programrun.h"
 #include "ui/mainframe.h"
+#include "ui/procedureregistry.h"
 
 #include <QHash>
 #include <QString>
@@ -30,23 +31,22 @@ namespace vlk::main {
 
 inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
 
-class Frame : public ui::MainFrame {
+class Frame : public ui::MainFrame, public ui::ProcedureHost {
 public:
     Frame(session::ProgramRun& run, UserPort& port, QWidget* parent = nullptr);
     ~Frame() override;
 
-    // How a window is made: the frame hands it the run and the mode (blank,
-    // "AutoComp", a date) its menu item or caller gives.
-    using WindowFactory = std::function<QWidget*(Frame& frame, const QString& mode)>;
-    // Every window the program has; items naming a procedure not in here are
-    // disabled. The windows register themselves in registerFrameWindows().
-    static QHash<QString, WindowFactory>& windowFactories();
+    // The frame a procedure of the main program's own windows was started
+    // from: those run only in this frame.
+    static Frame& of(ui::ProcedureHost& host) { return static_cast<Frame&>(host); }
 
     // Opens the procedure's window as a child; false when it has none.
     bool startProcedure(const QString& procedure, const QString& mode = QString());
 
     session::ProgramRun& run() { return run_; }
-    UserPort& port() { return port_; }
+    DataContext& context() override;
+    UserPort& port() override { return port_; }
+    QWidget* hostWidget() override { return this; }
     // The item (menu or toolbar) that runs an action, for tests.
     QAction* menuAction(const QString& action) const;
     QAction* toolbarAction(const QString& action) const;
@@ -91,10 +91,8 @@ private:
     ui::FocusHighlightClass* focusHighlight_ = nullptr;
 };
 
-// Adds one of the frame's own actions (an item the frame handles itself, such
-// as the operator maintenance) under its action name.
-void registerFrameAction(const QString& action, std::function<void(Frame&)> run);
-// Registers the windows and frame actions built so far.
-void registerFrameWindows();
+// Registers the main program's own windows and frame actions (the backup
+// launch, operator maintenance, the rights editor, the compile check).
+void registerMainProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::main

@@ -1,5 +1,6 @@
 #include "main/ui/program.h"
 
+#include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
@@ -32,6 +33,12 @@ int execDialog(QDialog& dialog, const ProgramOptions& options)
 }
 
 }  // namespace
+
+void registerProcedures(ui::ProcedureRegistry& registry)
+{
+    common::registerSelectionProcedures(registry);
+    registerMainProcedures(registry);
+}
 
 int runProgram(QApplication& app, ProgramOptions options)
 {
@@ -67,7 +74,7 @@ int runProgram(QApplication& app, ProgramOptions options)
     if (outcome == StartOutcome::Stopped) return ExitFailure;
     if (outcome == StartOutcome::Refused) return run.shutdown() ? 0 : ExitFailure;
 
-    registerFrameWindows();
+    registerProcedures(ui::ProcedureRegistry::instance());
     Frame frame(run, port);
     ui::restoreWindowPlacement(frame, run.windowSettingsFile(), "Main");
     QTimer heartbeat;

@@ -11,6 +11,10 @@ class QApplication;
 class QDialog;
 class QMainWindow;
 
+namespace vlk::ui {
+class ProcedureRegistry;
+}
+
 namespace vlk::main {
 
 struct ProgramOptions {
@@ -25,6 +29,10 @@ struct ProgramOptions {
 // Exit codes: 0 after a normal end, a cancelled log-in or a refusal of the
 // rights; 1 when the program stopped because something failed.
 inline constexpr int ExitFailure = 1;
+
+// Every window library the program links registers its procedures here,
+// before the frame builds its menus.
+void registerProcedures(ui::ProcedureRegistry& registry);
 
 // Runs the program until the user closes the frame; returns the exit code.
 int runProgram(QApplication& app, ProgramOptions options = {});

@@ -1,8 +1,7 @@
-// The windows the frame can open, and the frame actions that live outside
-// the frame itself. Each area adds its windows here as they are built.
+// The main program's own windows and the frame actions that live outside the
+// frame itself. Every other area registers its windows from its own library.
 #include "main/ui/frame.h"
 
-#include "common/ui/selectionhooks.h"
 #include "main/autocompile.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "runtime/date.h"
@@ -13,35 +12,41 @@ namespace vlk::main {
 using namespace vlk::session;
 
 
-void registerFrameWindows()
+void registerMainProcedures(ui::ProcedureRegistry& registry)
 {
-    common::wireSelectionLookups();
-    auto& windows = Frame::windowFactories();
-    windows.insert(QStringLiteral("CreateVLKSBackup"),
-                   [](Frame& frame, const QString&) -> QWidget* { return CreateVLKSBackup::open(frame.run(), frame.port()); });
-    windows.insert(QStringLiteral("RestoreVLKSTables"), [](Frame& frame, const QString&) -> QWidget* {
+    registry.addWindow(QStringLiteral("CreateVLKSBackup"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        Frame& frame = Frame::of(host);
+        return CreateVLKSBackup::open(frame.run(), frame.port());
+    });
+    registry.addWindow(QStringLiteral("RestoreVLKSTables"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        Frame& frame = Frame::of(host);
         return RestoreVLKSTables::open(frame.run(), frame.port());
     });
 
-    registerFrameAction(QStringLiteral("ds_operatorbrowse"), [](Frame& frame) {
+    registry.addAction(QStringLiteral("ds_operatorbrowse"), [](ui::ProcedureHost& host) {
+        Frame& frame = Frame::of(host);
         ui::OperatorBrowseDialog dialog(frame.run().access(), &frame);
         dialog.exec();
     });
-    registerFrameAction(QStringLiteral("ds_changepassword"), [](Frame& frame) {
+    registry.addAction(QStringLiteral("ds_changepassword"), [](ui::ProcedureHost& host) {
+        Frame& frame = Frame::of(host);
         ui::ChangePasswordDialog dialog(frame.run().access(), &frame);
         dialog.exec();
     });
-    registerFrameAction(QStringLiteral("ds_CurrentlyLoggedIn"), [](Frame& frame) {
+    registry.addAction(QStringLiteral("ds_CurrentlyLoggedIn"), [](ui::ProcedureHost& host) {
+        Frame& frame = Frame::of(host);
         ui::LoggedOnUsersDialog dialog(frame.run().access(), &frame);
         dialog.exec();
     });
-    registerFrameAction(QStringLiteral("RightsEditor"), [](Frame& frame) {
+    registry.addAction(QStringLiteral("RightsEditor"), [](ui::ProcedureHost& host) {
+        Frame& frame = Frame::of(host);
         ui::RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),
                                                  QString::fromUtf8(MainControlList.data(),
                                                                    static_cast<int>(MainControlList.size())),
                                                  &frame);
     });
-    registerFrameAction(QStringLiteral("AutoCompileCheck"), [](Frame& frame) {
+    registry.addAction(QStringLiteral("AutoCompileCheck"), [](ui::ProcedureHost& host) {
+        Frame& frame = Frame::of(host);
         AutoCompileCheck(frame.run().context(), frame.port(), Date::today(),
                          [&frame](std::string_view procedure, std::string_view mode) {
                              frame.startProcedure(QString::fromUtf8(procedure.data(), static_cast<int>(procedure.size())),

@@ -1,0 +1,41 @@
+#include "ui/procedureregistry.h"
+
+#include <utility>
+
+namespace vlk::ui {
+
+ProcedureRegistry& ProcedureRegistry::instance()
+{
+    static ProcedureRegistry registry;
+    return registry;
+}
+
+void ProcedureRegistry::addWindow(const QString& procedure, WindowFactory factory)
+{
+    windows_.insert(procedure, std::move(factory));
+}
+
+void ProcedureRegistry::addAction(const QString& action, Action run)
+{
+    actions_.insert(action, std::move(run));
+}
+
+const ProcedureRegistry::WindowFactory* ProcedureRegistry::window(const QString& procedure) const
+{
+    const auto it = windows_.constFind(procedure);
+    return it == windows_.constEnd() ? nullptr : &*it;
+}
+
+const ProcedureRegistry::Action* ProcedureRegistry::action(const QString& action) const
+{
+    const auto it = actions_.constFind(action);
+    return it == actions_.constEnd() ? nullptr : &*it;
+}
+
+void ProcedureRegistry::clear()
+{
+    windows_.clear();
+    actions_.clear();
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,57 @@
+// The procedures a frame can start, each registered by the window library
+// that builds it. A menu item names a procedure; the frame looks it up here
+// and opens its window, or runs it as one of the frame's own actions. Items
+// whose procedure nobody registered stay disabled.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::ui {
+
+// What a registered procedure is started from: the frame's own context (the
+// window copies what it needs when it opens), the user port and the frame's
+// widget as the parent of dialogs.
+class ProcedureHost {
+public:
+    virtual ~ProcedureHost() = default;
+    virtual DataContext& context() = 0;
+    virtual UserPort& port() = 0;
+    virtual QWidget* hostWidget() = 0;
+};
+
+class ProcedureRegistry {
+public:
+    // Makes the procedure's window with the mode (blank, "AutoComp", a date)
+    // its menu item or caller gives; nullptr when it refused to open.
+    using WindowFactory = std::function<QWidget*(ProcedureHost& host, const QString& mode)>;
+    // Runs one of the frame's own actions (an item the frame handles itself).
+    using Action = std::function<void(ProcedureHost& host)>;
+
+    // The program's one registry.
+    static ProcedureRegistry& instance();
+
+    void addWindow(const QString& procedure, WindowFactory factory);
+    void addAction(const QString& action, Action run);
+    const WindowFactory* window(const QString& procedure) const;
+    const Action* action(const QString& action) const;
+    bool hasWindow(const QString& procedure) const { return windows_.contains(procedure); }
+    bool hasAction(const QString& action) const { return actions_.contains(action); }
+    // Forgets everything registered; for tests.
+    void clear();
+
+private:
+    QHash<QString, WindowFactory> windows_;
+    QHash<QString, Action> actions_;
+};
+
+}  // namespace vlk::ui
