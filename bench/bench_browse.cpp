@@ -1,5 +1,7 @@
 // A browse over 100,000 animals: opening on a key and locating a value,
-// against the bare SQLite query that finds the same row.
+// against the bare SQLite query that finds the same row; and a page deep in
+// the list against the first page, on unique keys and on the flock number,
+// which 20,000 animals share each.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,6 +19,8 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/keysetcursor.h"
+#include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
 #include "ui/browsemodel.h"
@@ -139,6 +143,67 @@ void BM_BrowseLocate(benchmark::State& state)
     state.counters["mismatches"] = static_cast<double>(mismatches);
 }
 BENCHMARK(BM_BrowseLocate)->Unit(benchmark::kMicrosecond);
+
+// The orders a page is read along: the key, its components' columns.
+struct PageOrder {
+    KeyId key;
+    const char* sql;   // the same order for the plain query that finds the deep row
+};
+
+const PageOrder kPageOrders[] = {
+    {ADAMD::IDENNUMBK, "IDENNUMB, rowid"},
+    {ADAMD::ANIMNUMBK, "ANIMNUMB, rowid"},
+    {ADAMD::FLKNUMBK, "HRDNUMB, rowid"},
+};
+
+// A page of 64 rows along an order (argument 0: ident, 1: number, 2: flock
+// number), after the first row (argument 1 = 0) or after row 51,200.
+void BM_BrowsePage(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const PageOrder& order = kPageOrders[state.range(0)];
+    const std::int64_t depth = state.range(1);
+    TableSql& sql = f.db->tableSql(ADATA01A_decl);
+    KeysetCursor cursor(*f.db, sql);
+    const KeyDecl& key = ADATA01A_decl.keys[static_cast<std::size_t>(order.key.index)];
+    std::vector<int> columns;
+    std::vector<CursorTerm> terms;
+    for (const KeyComponent& kc : key.components) {
+        columns.push_back(sql.firstColumn(kc.field));
+        terms.push_back({sql.firstColumn(kc.field), kc.descending});
+    }
+    columns.push_back(sql.firstColumn(ADAMD::NAME.index));
+    cursor.setColumns(columns);
+    cursor.setOrder(terms, order.key.index);
+
+    // The place of the row the page starts after, found by plain SQLite.
+    std::string find = "SELECT rowid";
+    for (const KeyComponent& kc : key.components) find += ", " + sqlName(ADATA01A_decl.fields[static_cast<std::size_t>(kc.field)].name);
+    find += std::string(" FROM ADATA01A ORDER BY ") + order.sql + " LIMIT 1 OFFSET ?";
+    sqlite3_stmt* st = f.db->prepare(find);
+    sqlite3_bind_int64(st, 1, depth);
+    std::vector<SqlValue> at;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        for (std::size_t i = 0; i < key.components.size(); ++i) {
+            if (sqlite3_column_type(st, static_cast<int>(i) + 1) == SQLITE_TEXT)
+                at.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, static_cast<int>(i) + 1))));
+            else
+                at.emplace_back(std::int64_t{sqlite3_column_int64(st, static_cast<int>(i) + 1)});
+        }
+        at.emplace_back(std::int64_t{sqlite3_column_int64(st, 0)});
+    }
+    sqlite3_reset(st);
+
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto page = cursor.page(true, KeysetCursor::Position::After, at, 64);
+        rows = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows_read_per_page"] = static_cast<double>(cursor.rowsRead()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

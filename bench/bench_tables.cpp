@@ -34,14 +34,17 @@ struct Fixture {
     ErrorManager errors{port};
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
+    sqlite3* plain = nullptr;   // the same file through SQLite alone, to compare with
 
     Fixture()
     {
         db = Database::open({dir / "data.db", {}, {}, false}, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
+        sqlite3_open((dir / "data.db").c_str(), &plain);
     }
     ~Fixture()
     {
+        sqlite3_close_v2(plain);
         ctx.reset();
         db.reset();
     }
@@ -85,7 +88,7 @@ void fillPlain(Fixture& f)
     }
     cols += ", \"Remarks\"";
     params += ", ?";
-    sqlite3* db = f.db->handle();
+    sqlite3* db = f.plain;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO ADATA01A (" + cols + ") VALUES (" + params + ")").c_str(), -1, &st, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -158,7 +161,7 @@ void BM_FetchByKeyPlain(benchmark::State& state)
 {
     Fixture& f = filled();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(f.db->handle(), "SELECT rowid, * FROM ADATA01A WHERE HRDNUMB = ? AND IDENNUMB = ? LIMIT 1", -1,
+    sqlite3_prepare_v2(f.plain, "SELECT rowid, * FROM ADATA01A WHERE HRDNUMB = ? AND IDENNUMB = ? LIMIT 1", -1,
                        &st, nullptr);
     std::mt19937 rng(7);
     for (auto _ : state) {
@@ -178,26 +181,37 @@ void BM_FetchByKeyPlain(benchmark::State& state)
 }
 BENCHMARK(BM_FetchByKeyPlain);
 
+// The walks compared (argument 0): along the unique flock and ident key, and
+// along the flock number alone, which a seventh of the animals share each, so
+// that every batch after the first starts inside a run of equal values.
+struct Walk {
+    KeyId key;
+    const char* plain;
+};
+const Walk kWalks[] = {
+    {ADAMD::FLKIDENNUMBK, "SELECT rowid, * FROM ADATA01A ORDER BY HRDNUMB, IDENNUMB, rowid"},
+    {ADAMD::FLKNUMBK, "SELECT rowid, * FROM ADATA01A ORDER BY HRDNUMB, rowid"},
+};
+
 void BM_WalkEngine(benchmark::State& state)
 {
     Fixture& f = filled();
     auto a = f.ctx->access<ADATA01A>();
     for (auto _ : state) {
-        a->setOrder(ADAMD::FLKIDENNUMBK);
+        a->setOrder(kWalks[state.range(0)].key);
         int n = 0;
         while (a->next() == 0) ++n;
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_WalkEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WalkPlain(benchmark::State& state)
 {
     Fixture& f = filled();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(f.db->handle(), "SELECT rowid, * FROM ADATA01A ORDER BY HRDNUMB, IDENNUMB, rowid", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(f.plain, kWalks[state.range(0)].plain, -1, &st, nullptr);
     for (auto _ : state) {
         int n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -211,7 +225,7 @@ void BM_WalkPlain(benchmark::State& state)
     sqlite3_finalize(st);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_WalkPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

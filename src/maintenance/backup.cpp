@@ -1,6 +1,5 @@
 #include "maintenance/backup.h"
 
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "dictionary/library.h"
 #include "session/programrun.h"
 #include "session/workfiles.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -63,90 +63,23 @@ std::string isoDate(Date date)
     return text;
 }
 
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-// A consistent copy through SQLite's backup API: the source is read under one
-// read lock from the first page to the last, so a writer elsewhere can never
-// leave a half-changed copy.
 bool copyDatabase(const fs::path& source, const fs::path& target, std::string& error)
 {
-    Connection from;
-    Connection to;
-    if (sqlite3_open_v2(source.c_str(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = fatal("Unable to open " + source.string() + ": " + sqlite3_errmsg(from.db));
-        return false;
-    }
-    sqlite3_busy_timeout(from.db, 10000);
-    if (sqlite3_open_v2(target.c_str(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = fatal("Unable to create " + target.string() + ": " + sqlite3_errmsg(to.db));
-        return false;
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-    if (!backup) {
-        error = fatal("Unable to copy " + source.string() + ": " + sqlite3_errmsg(to.db));
-        return false;
-    }
-    int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        error = fatal("Unable to copy " + source.string() + ": " + sqlite3_errstr(rc));
-        return false;
-    }
-    return true;
+    if (copyDatabaseFile(source, target, error)) return true;
+    error = fatal(error);
+    return false;
 }
 
-// Leaves only the user tables in a copy of the program folder's database.
+// Leaves only the user tables in a copy of the program folder's database;
+// never lets a copy go out with the system tables still in it.
 bool reduceToUserTables(const fs::path& file, std::string& error)
 {
     std::set<std::string> keep;
     for (const TableDecl* decl : allTables())
-        if (!decl->isAlias() && decl->location == Location::User) keep.insert(upper(decl->label));
-
-    Connection conn;
-    if (sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        error = fatal("Unable to open " + file.string() + ": " + sqlite3_errmsg(conn.db));
-        return false;
-    }
-    std::vector<std::pair<std::string, std::string>> drops;   // type, name
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(conn.db,
-                           "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
-        // Never let a copy go out with the system tables still in it.
-        error = fatal("Unable to read the tables of " + file.string() + ": " + sqlite3_errmsg(conn.db));
-        return false;
-    }
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        if (type == "view" || !keep.contains(upper(name))) drops.emplace_back(type, name);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        error = fatal("Unable to read the tables of " + file.string() + ": " + sqlite3_errstr(rc));
-        return false;
-    }
-
-    std::string sql = "BEGIN;";
-    for (const auto& [type, name] : drops) {
-        std::string quoted;
-        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        sql += (type == "view" ? "DROP VIEW \"" : "DROP TABLE \"") + quoted + "\";";
-    }
-    sql += "COMMIT;";
-    char* message = nullptr;
-    if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
-        sqlite3_exec(conn.db, "VACUUM", nullptr, nullptr, &message) != SQLITE_OK) {
-        error = fatal("Unable to prepare the user tables: " + std::string(message ? message : ""));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+        if (!decl->isAlias() && decl->location == Location::User) keep.insert(upperAscii(decl->label));
+    if (keepOnlyTables(file, keep, error)) return true;
+    error = fatal(error);
+    return false;
 }
 
 // The data folder's VL*.INI files, as ordinary files only.

@@ -2,7 +2,6 @@
 
 #include "maintenance/backup.h"
 
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -48,59 +47,6 @@ bool isSettingsEntry(std::string_view name)
 std::string fatal(std::string_view what)
 {
     return std::string(archiveFailureText(ArchiveFailure::Fatal)) + ": " + std::string(what);
-}
-
-// "ok", or what PRAGMA integrity_check found.
-std::string integrityOf(const fs::path& file)
-{
-    sqlite3* db = nullptr;
-    const std::string name = file.string();
-    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        std::string err = db ? sqlite3_errmsg(db) : "cannot open";
-        sqlite3_close(db);
-        return err;
-    }
-    sqlite3_stmt* st = nullptr;
-    std::string answer;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-        answer = sqlite3_errmsg(db);
-    } else {
-        int rc = 0;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!answer.empty()) answer += "; ";
-            answer += text ? text : "";
-        }
-        if (rc != SQLITE_DONE) answer = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return answer;
-}
-
-// The columns of `table` in `schema`, in table order; empty when there is no
-// such table (views and the like do not count).
-std::vector<std::string> tableColumns(Database& db, std::string_view schema, std::string_view table)
-{
-    std::vector<std::string> cols;
-    sqlite3_stmt* st = nullptr;
-    const std::string master =
-        "SELECT 1 FROM " + sqlName(schema) + ".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
-    if (sqlite3_prepare_v2(db.handle(), master.c_str(), -1, &st, nullptr) != SQLITE_OK) return cols;
-    sqlite3_bind_text(st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-    const bool exists = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    if (!exists) return cols;
-    if (sqlite3_prepare_v2(db.handle(), "SELECT name FROM pragma_table_info(?, ?)", -1, &st, nullptr) != SQLITE_OK)
-        return cols;
-    sqlite3_bind_text(st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, schema.data(), static_cast<int>(schema.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (text) cols.emplace_back(text);
-    }
-    sqlite3_finalize(st);
-    return cols;
 }
 
 // One table to bring back: from which attached backup into which schema.
@@ -221,7 +167,7 @@ bool Restorer::checkAndExtract(const fs::path& scratch)
 
     for (const std::string& db : {data_, user_}) {
         if (db.empty()) continue;
-        const std::string check = integrityOf(scratch / db);
+        const std::string check = checkDatabaseFile(scratch / db);
         if (check != "ok") return fail(ArchiveFailure::Fatal, fatal("the backup's " + db + " is damaged: " + check));
     }
     return true;
@@ -235,10 +181,8 @@ bool Restorer::restoreTables(const fs::path& scratch)
                               request_.programFolder / session::ProgramDatabaseName, {}, buro},
                              OpenMode::Existing, &error);
     if (!db) return fail(ArchiveFailure::Fatal, fatal(error));
-    // The backup's schema is outside input: nothing in it may run our functions.
-    db->exec("PRAGMA trusted_schema = OFF");
-    if (!db->attachFile(scratch / data_, "bkd", &error)) return fail(ArchiveFailure::Fatal, fatal(error));
-    if (!user_.empty() && !db->attachFile(scratch / user_, "bku", &error))
+    if (!db->attachForeignFile(scratch / data_, "bkd", &error)) return fail(ArchiveFailure::Fatal, fatal(error));
+    if (!user_.empty() && !db->attachForeignFile(scratch / user_, "bku", &error))
         return fail(ArchiveFailure::Fatal, fatal(error));
 
     // A Single User backup carries the user tables in their own database;
@@ -260,26 +204,17 @@ bool Restorer::restoreTables(const fs::path& scratch)
         const std::string label(p.decl->label);
         if (!report(RestoreStage::Restoring, label, i, plans.size()))
             return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
-        const std::vector<std::string> from = tableColumns(*db, p.source, label);
         // A table the backup lacks is kept as it is: it may be newer than the backup.
-        if (from.empty()) continue;
+        if (db->tableColumns(p.source, label).empty()) continue;
         if (!db->tableSql(*p.decl).ensureCreated())
             return fail(ArchiveFailure::Fatal, fatal("cannot create " + label + ": " + db->errorText()));
-        std::string cols = "rowid";
-        for (const std::string& c : tableColumns(*db, p.target, label)) {
-            if (std::any_of(from.begin(), from.end(), [&](const std::string& f) { return sameName(f, c); }))
-                cols += ", " + sqlName(c);
-        }
-        const std::string target = sqlName(p.target) + "." + sqlName(label);
-        const std::string source = sqlName(p.source) + "." + sqlName(label);
-        if (db->exec("DELETE FROM " + target) != SQLITE_OK
-            || db->exec("INSERT INTO " + target + " (" + cols + ") SELECT " + cols + " FROM " + source) != SQLITE_OK)
+        if (!db->copyRows(p.source, p.target, label))
             return fail(ArchiveFailure::Fatal, fatal("cannot restore " + label + ": " + db->errorText()));
         (p.decl->location == Location::Data ? anyData : anyUser) = true;
     }
     if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
         return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
-    if (tx.commit() != SQLITE_OK)
+    if (tx.commit() != 0)
         return fail(ArchiveFailure::Fatal, fatal("the restored tables could not be stored: " + db->errorText()));
     result_.userTablesRestored = anyUser;
     result_.dataTablesRestored = anyData;

@@ -255,7 +255,7 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
                            + " (login, machine, pid, started, heartbeat) VALUES (?1, ?2, ?3, ?4, ?4)");
     ins.bind(1, user->login).bind(2, options_.machine).bind(3, options_.processId).bind(4, t);
     if (!ins.run()) return AccessResult::StorageError;
-    const std::int64_t id = sqlite3_last_insert_rowid(db_.handle());
+    const std::int64_t id = db_.lastInsertRowid();
     if (!rehashed.empty()) {
         Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
         up.bind(1, user->login).bind(2, rehashed);
@@ -315,7 +315,7 @@ AccessResult AccessControl::changeUser(std::string_view login, std::string_view 
     Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE login = ?1");
     st.bind(1, normalLogin(login)).bind(2, name).bind(3, std::int64_t{level});
     if (!st.run()) return AccessResult::StorageError;
-    if (sqlite3_changes(db_.handle()) == 0) return AccessResult::UnknownUser;
+    if (db_.changes() == 0) return AccessResult::UnknownUser;
     if (!administratorRemains()) return AccessResult::LastAdministrator;
     return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
 }
@@ -329,7 +329,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, login);
     if (!st.run()) return AccessResult::StorageError;
-    if (sqlite3_changes(db_.handle()) == 0) return AccessResult::UnknownUser;
+    if (db_.changes() == 0) return AccessResult::UnknownUser;
     if (!administratorRemains()) return AccessResult::LastAdministrator;
     // A later user of the same login starts with the default rights and no session.
     Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE login = ?1");
@@ -362,7 +362,7 @@ AccessResult AccessControl::setPassword(std::string_view login, std::string_view
     if (h.empty()) return AccessResult::StorageError;
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
     if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return AccessResult::StorageError;
-    return sqlite3_changes(db_.handle()) == 0 ? AccessResult::UnknownUser : AccessResult::Ok;
+    return db_.changes() == 0 ? AccessResult::UnknownUser : AccessResult::Ok;
 }
 
 AccessResult AccessControl::changePassword(std::string_view oldPassword, std::string_view newPassword)
@@ -459,7 +459,7 @@ bool AccessControl::heartbeat()
 {
     if (!ready_ || !loggedIn()) return false;
     Statement st(db_, "UPDATE " + table("ac_sessions") + " SET heartbeat = ?2 WHERE id = ?1");
-    return st.bind(1, sessionId_).bind(2, now()).run() && sqlite3_changes(db_.handle()) == 1;
+    return st.bind(1, sessionId_).bind(2, now()).run() && db_.changes() == 1;
 }
 
 std::vector<SessionInfo> AccessControl::loggedOnUsers()

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "runtime/fixedstring.h"
 #include "runtime/tablesql.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace vlk {
@@ -43,7 +45,178 @@ bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view sch
     return true;
 }
 
+// A connection of its own to one database file, closed when it goes.
+struct FileConnection {
+    sqlite3* db = nullptr;
+    ~FileConnection() { sqlite3_close_v2(db); }
+    bool open(const std::filesystem::path& file, int flags)
+    {
+        return sqlite3_open_v2(file.string().c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    }
+    std::string errorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+};
+
+// Numbered values bound in order from 1.
+void bindAll(sqlite3_stmt* st, const std::vector<SqlValue>& binds)
+{
+    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
+}
+
+std::optional<std::vector<SqlRow>> queryOnce(sqlite3* db, std::string_view sql, const std::vector<SqlValue>& binds)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    bindAll(st, binds);
+    std::vector<SqlRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        SqlRow row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: row.emplace_back(std::int64_t{sqlite3_column_int64(st, i)}); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.emplace_back(std::string(text ? text : ""));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return rows;
+}
+
 }  // namespace
+
+bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error)
+{
+    FileConnection from;
+    FileConnection to;
+    if (!from.open(source, SQLITE_OPEN_READONLY)) {
+        error = "Unable to open " + source.string() + ": " + from.errorText();
+        return false;
+    }
+    sqlite3_busy_timeout(from.db, 10000);
+    if (!to.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        error = "Unable to create " + target.string() + ": " + to.errorText();
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!backup) {
+        error = "Unable to copy " + source.string() + ": " + to.errorText();
+        return false;
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = "Unable to copy " + source.string() + ": " + sqlite3_errstr(rc);
+        return false;
+    }
+    return true;
+}
+
+std::string checkDatabaseFile(const std::filesystem::path& file)
+{
+    FileConnection conn;
+    if (!conn.open(file, SQLITE_OPEN_READONLY)) return conn.db ? conn.errorText() : "cannot open";
+    const auto rows = queryOnce(conn.db, "PRAGMA integrity_check", {});
+    if (!rows) return conn.errorText();
+    std::string answer;
+    for (const SqlRow& row : *rows) {
+        if (!answer.empty()) answer += "; ";
+        if (const auto* text = std::get_if<std::string>(&row.front())) answer += *text;
+    }
+    return answer;
+}
+
+bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::string>& keep, std::string& error)
+{
+    FileConnection conn;
+    if (!conn.open(file, SQLITE_OPEN_READWRITE)) {
+        error = "Unable to open " + file.string() + ": " + conn.errorText();
+        return false;
+    }
+    const auto found = queryOnce(conn.db,
+                                 "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                 {});
+    if (!found) {
+        error = "Unable to read the tables of " + file.string() + ": " + conn.errorText();
+        return false;
+    }
+    std::string sql = "BEGIN;";
+    for (const SqlRow& row : *found) {
+        const std::string& type = std::get<std::string>(row[0]);
+        const std::string& name = std::get<std::string>(row[1]);
+        if (type != "view" && keep.contains(upperAscii(name))) continue;
+        sql += (type == "view" ? "DROP VIEW " : "DROP TABLE ") + sqlName(name) + ";";
+    }
+    sql += "COMMIT;";
+    char* message = nullptr;
+    if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK
+        || sqlite3_exec(conn.db, "VACUUM", nullptr, nullptr, &message) != SQLITE_OK) {
+        error = "Unable to prepare the user tables: " + std::string(message ? message : "");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::attachForeignFile(const std::filesystem::path& file, std::string_view schema, std::string* error)
+{
+    exec("PRAGMA trusted_schema = OFF");
+    return attach(db_, file, schema, error);
+}
+
+std::optional<std::vector<SqlRow>> Database::query(std::string_view sql, const std::vector<SqlValue>& binds)
+{
+    return queryOnce(db_, sql, binds);
+}
+
+std::int64_t Database::changes() const
+{
+    return sqlite3_changes64(db_);
+}
+
+std::int64_t Database::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::vector<std::string> Database::tableColumns(std::string_view schema, std::string_view table)
+{
+    std::vector<std::string> cols;
+    const auto exists = query("SELECT 1 FROM " + sqlName(schema)
+                                  + ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                              {std::string(table)});
+    if (!exists || exists->empty()) return cols;
+    const auto rows = query("SELECT name FROM pragma_table_info(?1, ?2)", {std::string(table), std::string(schema)});
+    if (!rows) return cols;
+    for (const SqlRow& row : *rows)
+        if (const auto* name = std::get_if<std::string>(&row.front())) cols.push_back(*name);
+    return cols;
+}
+
+bool Database::copyRows(std::string_view source, std::string_view target, std::string_view table)
+{
+    const std::vector<std::string> from = tableColumns(source, table);
+    std::string cols = "rowid";
+    for (const std::string& c : tableColumns(target, table)) {
+        const bool shared = std::any_of(from.begin(), from.end(),
+                                        [&](const std::string& f) { return upperAscii(f) == upperAscii(c); });
+        if (shared) cols += ", " + sqlName(c);
+    }
+    const std::string into = sqlName(target) + "." + sqlName(table);
+    return exec("DELETE FROM " + into) == SQLITE_OK
+           && exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + sqlName(source) + "."
+                   + sqlName(table))
+                  == SQLITE_OK;
+}
 
 bool Database::attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error)
 {

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 
 struct sqlite3;
@@ -24,6 +27,8 @@ struct sqlite3_stmt;
 namespace vlk {
 
 class TableSql;
+
+using SqlRow = std::vector<SqlValue>;
 
 struct DatabasePaths {
     std::filesystem::path data;      // the data set's database
@@ -46,10 +51,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    sqlite3* handle() const { return db_; }
     // Attaches another database file under `schema` (a name of our own, never
     // taken from input); the file is created when missing.
     bool attachFile(const std::filesystem::path& file, std::string_view schema, std::string* error = nullptr);
+    // Attaches a file that came from outside (a backup): from then on no
+    // schema of this connection may run the program's functions.
+    bool attachForeignFile(const std::filesystem::path& file, std::string_view schema, std::string* error = nullptr);
     const DatabasePaths& paths() const { return paths_; }
 
     // A prepared statement, kept for the life of the connection; reset before
@@ -57,6 +64,13 @@ public:
     sqlite3_stmt* prepare(std::string_view sql);
     // Runs SQL without results; SQLITE_OK or the error code.
     int exec(std::string_view sql);
+    // Runs one statement once with bound values (numbered from 1) and gives
+    // its rows, NULL read as an empty text; nullopt, with errorText(), when
+    // it fails.
+    std::optional<std::vector<SqlRow>> query(std::string_view sql, const std::vector<SqlValue>& binds = {});
+    // Records the last write changed, and the rowid the last insert gave.
+    std::int64_t changes() const;
+    std::int64_t lastInsertRowid() const;
     std::string errorText() const;
     // How long a write waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
@@ -73,6 +87,13 @@ public:
     void dropWorkInstance(int workInstance);
     // Finalises cached statements of a table that is gone.
     void forgetStatements(const std::vector<std::string>& sqls);
+    // The columns of `table` in `schema`, in table order; empty when the
+    // schema holds no such table (views do not count).
+    std::vector<std::string> tableColumns(std::string_view schema, std::string_view table);
+    // Empties `table` in `target` and fills it from the table of that name in
+    // `source`: the rowid and each column both have, matched by name without
+    // regard to case. False, with errorText(), when it fails.
+    bool copyRows(std::string_view source, std::string_view target, std::string_view table);
     // Creates every table of the list that is missing (a new database).
     bool createTables(std::span<const TableDecl* const> decls);
 
@@ -111,6 +132,19 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
 };
+
+// Whole database files, apart from any connection.
+//
+// A consistent copy of `source` in `target` by the online backup: the source
+// is read under one read lock from the first page to the last, so a writer
+// elsewhere never leaves a half-changed copy. False, with `error` saying what
+// failed and why.
+bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error);
+// "ok", or what the integrity check of the file found.
+std::string checkDatabaseFile(const std::filesystem::path& file);
+// Leaves only the tables named in `keep` (in capitals) in the file, views
+// dropped too, and compacts it. False, with `error`, when it fails.
+bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::string>& keep, std::string& error);
 
 // Runs a group of writes as one transaction; rolls back unless committed.
 class Transaction {

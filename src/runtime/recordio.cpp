@@ -1,5 +1,7 @@
 #include "runtime/recordio.h"
 
+#include <cstdio>
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -103,6 +105,19 @@ SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, i
         }
     }
     return getInteger(decl, record, field, element);
+}
+
+std::string sqlText(const SqlValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&value)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.15g", *d);
+        std::string out = text;
+        if (out.find_first_of(".eEn") == std::string::npos) out += ".0";
+        return out;
+    }
+    return std::get<std::string>(value);
 }
 
 void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value)

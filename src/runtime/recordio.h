@@ -19,6 +19,10 @@ namespace vlk {
 // units of decimals included), reals, text.
 using SqlValue = std::variant<std::int64_t, double, std::string>;
 
+// The value as SQL shows it as text: integers in decimal, reals to 15
+// significant digits with a decimal point.
+std::string sqlText(const SqlValue& value);
+
 // A field element's value by name: dates and times as their counts.
 using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;
 

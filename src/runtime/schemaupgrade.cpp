@@ -93,33 +93,17 @@ private:
         if (db_.exec(sql) != SQLITE_OK) throw Failure{db_.errorText() + " (" + sql + ")"};
     }
 
-    sqlite3_stmt* prepare(const std::string& sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-            const std::string error = sqlite3_errmsg(db_.handle());
-            sqlite3_finalize(st);
-            throw Failure{error + " (" + sql + ")"};
-        }
-        return st;
-    }
-
     // Rows of a query as text, every column.
     std::vector<std::vector<std::string>> rows(const std::string& sql)
     {
-        sqlite3_stmt* st = prepare(sql);
+        const auto found = db_.query(sql);
+        if (!found) throw Failure{db_.errorText() + " (" + sql + ")"};
         std::vector<std::vector<std::string>> out;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-            }
-            out.push_back(std::move(row));
+        for (const SqlRow& row : *found) {
+            std::vector<std::string> texts;
+            for (const SqlValue& v : row) texts.push_back(sqlText(v));
+            out.push_back(std::move(texts));
         }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) throw Failure{std::string(sqlite3_errmsg(db_.handle())) + " (" + sql + ")"};
         return out;
     }
 
@@ -282,7 +266,7 @@ private:
         exec("CREATE TABLE " + qualified(temp) + creates[0].substr(prefix.size()));
         exec("INSERT INTO " + qualified(temp) + " (" + targets + ") SELECT " + sources + " FROM " + qualified(oldName)
              + " ORDER BY rowid");
-        c.rowsCopied = sqlite3_changes64(db_.handle());
+        c.rowsCopied = db_.changes();
         exec("DROP TABLE " + qualified(oldName));
         exec("ALTER TABLE " + qualified(temp) + " RENAME TO " + sqlName(label));
         // A unique key the old rows break fails here, and the whole database

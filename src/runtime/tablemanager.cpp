@@ -370,9 +370,9 @@ int TableManager::write(bool inserting, bool showErrors)
         }
         return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, failMessage, showErrors);
     }
-    if (!inserting && sqlite3_changes(db.handle()) == 0)
+    if (!inserting && db.changes() == 0)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
-    if (inserting) rowid_ = sqlite3_last_insert_rowid(db.handle());
+    if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
     if (tx && tx->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
@@ -413,7 +413,7 @@ int TableManager::remove()
         ErrorManager::setLastError(code, context_.db().errorText(), decl_.label);
         return code;
     }
-    if (sqlite3_changes(context_.db().handle()) == 0) return ErrorCode::RecordNotAvailable;
+    if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
     context_.db().noteWrite();
     rowid_ = 0;
     return ErrorCode::None;

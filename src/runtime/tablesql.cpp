@@ -1,6 +1,7 @@
 #include "runtime/tablesql.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -289,31 +290,84 @@ sqlite3_stmt* TableSql::maxOfKeyLast(int key)
     return s;
 }
 
-std::string keysetCondition(const std::vector<std::string>& names, const std::vector<bool>& ascending, bool inclusive,
-                            int first)
+namespace {
+
+std::string parameter(int number)
 {
-    auto parameter = [first](std::size_t i) { return "?" + std::to_string(first + static_cast<int>(i)); };
-    const bool uniform = std::all_of(ascending.begin(), ascending.end(), [&](bool a) { return a == ascending.front(); });
+    return "?" + std::to_string(number);
+}
+
+// The lexicographic comparison that puts a row after the position, for an
+// order no index follows: one scan tests it row by row.
+std::string keysetCondition(const std::vector<WalkTerm>& terms, bool inclusive, int first)
+{
+    const bool uniform = std::all_of(terms.begin(), terms.end(),
+                                     [&](const WalkTerm& t) { return t.ascending == terms.front().ascending; });
     if (uniform) {
         std::string lhs;
         std::string rhs;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            lhs += (i ? ", " : "") + names[i];
-            rhs += (i ? ", " : "") + parameter(i);
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            lhs += (i ? ", " : "") + terms[i].name;
+            rhs += (i ? ", " : "") + parameter(first + static_cast<int>(i));
         }
-        return "(" + lhs + ") " + (ascending.front() ? ">" : "<") + (inclusive ? "= (" : " (") + rhs + ")";
+        return "(" + lhs + ") " + (terms.front().ascending ? ">" : "<") + (inclusive ? "= (" : " (") + rhs + ")";
     }
-    // Mixed directions: the lexicographic comparison written out; the
-    // numbered parameters repeat.
     std::string pos;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < terms.size(); ++i) {
         std::string term = "(";
-        for (std::size_t j = 0; j < i; ++j) term += names[j] + " = " + parameter(j) + " AND ";
-        const bool last = i + 1 == names.size();
-        term += names[i] + (ascending[i] ? " >" : " <") + (last && inclusive ? "= " : " ") + parameter(i) + ")";
+        for (std::size_t j = 0; j < i; ++j) term += terms[j].name + " = " + parameter(first + static_cast<int>(j)) + " AND ";
+        const bool last = i + 1 == terms.size();
+        term += terms[i].name + (terms[i].ascending ? " >" : " <") + (last && inclusive ? "= " : " ")
+                + parameter(first + static_cast<int>(i)) + ")";
         pos += (i ? " OR " : "") + term;
     }
     return "(" + pos + ")";
+}
+
+std::string selectWhere(const std::string& list, const std::string& from, const std::vector<std::string>& conditions)
+{
+    std::string sql = "SELECT " + list + " FROM " + from;
+    for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
+    return sql;
+}
+
+}  // namespace
+
+std::string keysetSelect(const std::vector<std::string>& columns, const std::string& from,
+                         const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
+                         KeysetPosition position, int first, bool seek)
+{
+    std::string list;
+    for (std::size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + columns[i];
+    const int limit = first + (position == KeysetPosition::Start ? 0 : static_cast<int>(terms.size()));
+    const bool inclusive = position == KeysetPosition::From;
+    if (position == KeysetPosition::Start || !seek || terms.size() == 1) {
+        std::vector<std::string> conds = conditions;
+        if (position != KeysetPosition::Start) conds.push_back(keysetCondition(terms, inclusive, first));
+        std::string sql = selectWhere(list, from, conds) + " ORDER BY ";
+        for (std::size_t i = 0; i < terms.size(); ++i)
+            sql += (i ? ", " : "") + terms[i].name + (terms[i].ascending ? "" : " DESC");
+        return sql + " LIMIT " + parameter(limit);
+    }
+    // One branch per place the position can be left at, deepest first; the
+    // branches do not overlap, and ordering the union by result position
+    // lets SQLite merge them and stop at the limit.
+    std::string sql;
+    for (std::size_t i = terms.size(); i-- > 0;) {
+        std::vector<std::string> conds = conditions;
+        for (std::size_t j = 0; j < i; ++j) conds.push_back(terms[j].name + " = " + parameter(first + static_cast<int>(j)));
+        const bool last = i + 1 == terms.size();
+        conds.push_back(terms[i].name + (terms[i].ascending ? " >" : " <") + (last && inclusive ? "= " : " ")
+                        + parameter(first + static_cast<int>(i)));
+        sql += (sql.empty() ? "" : " UNION ALL ") + selectWhere(list, from, conds);
+    }
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const auto at = std::find(columns.begin(), columns.end(), terms[i].name);
+        if (at == columns.end()) throw std::logic_error("a walk's term is not among its columns: " + terms[i].name);
+        sql += (i ? ", " : "") + std::to_string(at - columns.begin() + 1) + (terms[i].ascending ? "" : " DESC");
+    }
+    return sql + " LIMIT " + parameter(limit);
 }
 
 sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
@@ -324,27 +378,19 @@ sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
     const KeyDecl& k = key < 0 ? kNoKey : decl_.keys[static_cast<std::size_t>(key)];
     const int n = static_cast<int>(k.components.size());
     std::vector<std::string> conds;
-    for (int i = 0; i < fixed; ++i) conds.push_back(sqlName(componentColumn(key, i).name) + " = ?");
+    for (int i = 0; i < fixed; ++i) conds.push_back(sqlName(componentColumn(key, i).name) + " = " + parameter(i + 1));
     const std::string opt = optionalCondition(key);
     if (!opt.empty()) conds.push_back(opt);
-    if (positioned) {
-        // After the bound position: the remaining components, then the rowid,
-        // each compared in its own direction of the walk.
-        std::vector<std::string> names;
-        std::vector<bool> ascending;
-        for (int i = fixed; i < n; ++i) {
-            names.push_back(sqlName(componentColumn(key, i).name));
-            ascending.push_back(k.components[static_cast<std::size_t>(i)].descending != forward);
-        }
-        names.push_back("rowid");
-        ascending.push_back(forward);
-        const std::string pos = keysetCondition(names, ascending, false, fixed + 1);
-        conds.push_back(pos);
-    }
-    std::string sql = "SELECT " + selectList_ + " FROM " + qualified_;
-    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
-    sql += " ORDER BY " + keyColumns(key, forward, true) + " LIMIT ?";
-    s = prepare(sql);
+    // The key's components after the fixed ones, then the rowid, each in its
+    // own direction along the walk.
+    std::vector<WalkTerm> terms;
+    for (int i = fixed; i < n; ++i)
+        terms.push_back({sqlName(componentColumn(key, i).name), k.components[static_cast<std::size_t>(i)].descending != forward});
+    terms.push_back({"rowid", forward});
+    std::vector<std::string> columns{"rowid"};
+    for (const Column& c : columns_) columns.push_back(sqlName(c.name));
+    s = prepare(keysetSelect(columns, qualified_, conds, terms,
+                             positioned ? KeysetPosition::After : KeysetPosition::Start, fixed + 1, true));
     return s;
 }
 

@@ -28,12 +28,28 @@ ColumnKind columnKind(FieldType type);
 // An identifier quoted for SQL, inner quotes doubled.
 std::string sqlName(std::string_view name);
 
-// The condition that puts a row after a position along a walk (at or after
-// it when inclusive): `names` are the walk's columns, last the rowid, each
-// ascending or not along the walk. The position's values are bound once each
-// as ?first, ?first+1, ... in the order of `names`.
-std::string keysetCondition(const std::vector<std::string>& names, const std::vector<bool>& ascending, bool inclusive,
-                            int first);
+// One column of a walk's order (as SQL names it, or "rowid") and whether it
+// ascends along the walk.
+struct WalkTerm {
+    std::string name;
+    bool ascending;
+};
+
+enum class KeysetPosition { Start, After, From };
+
+// The SELECT of one page along a walk: `columns` are the result, the walk's
+// terms among them; `conditions` hold the walk's filters, their parameters
+// numbered below `first`; `terms` the order, the rowid last. From a position
+// (After it, or From it inclusively) its values are bound as ?first,
+// ?first+1, ... in the order of `terms`; the row limit is the next parameter.
+// Where the terms follow an index (`seek`), each place the position can be
+// left at is a branch of its own (a = ? AND b = ? AND rowid > ?, a = ? AND
+// b > ?, a > ?), merged along the order, so SQLite seeks on the whole
+// position however many rows share a key value; otherwise one scan with the
+// comparison written out.
+std::string keysetSelect(const std::vector<std::string>& columns, const std::string& from,
+                         const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
+                         KeysetPosition position, int first, bool seek);
 
 struct Column {
     std::string name;

@@ -2,8 +2,6 @@
 
 #include <QColor>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -15,31 +13,6 @@
 namespace vlk::ui {
 
 namespace {
-
-const char* compareSql(Compare op)
-{
-    switch (op) {
-    case Compare::Equal: return " = ?";
-    case Compare::NotEqual: return " <> ?";
-    case Compare::Less: return " < ?";
-    case Compare::LessOrEqual: return " <= ?";
-    case Compare::Greater: return " > ?";
-    case Compare::GreaterOrEqual: return " >= ?";
-    }
-    return " = ?";
-}
-
-// Resets a statement once read, so that no read transaction stays open.
-struct ResetGuard {
-    sqlite3_stmt* st;
-    ~ResetGuard()
-    {
-        if (st) {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        }
-    }
-};
 
 Qt::Alignment alignmentOf(ListAlign align)
 {
@@ -58,7 +31,8 @@ BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent)
     : QAbstractTableModel(parent),
       table_(table),
       sql_(table.context().db().tableSql(table.decl().main(), table.context().workInstanceFor(table.decl()))),
-      spec_(std::move(spec))
+      spec_(std::move(spec)),
+      cursor_(table.context().db(), sql_)
 {
     sql_.ensureCreated();
     if (spec_.orders.empty()) spec_.orders.push_back(BrowseOrder{});
@@ -111,6 +85,11 @@ void BrowseModel::buildTerms()
     for (const Term& t : terms_) termSelected_.push_back(selectedIndex(t.field, t.element));
     const int locator = spec_.orders[static_cast<std::size_t>(order_)].locatorField;
     if (locator >= 0) selectedIndex(locator, 0);
+    cursor_.setColumns(selected_);
+    std::vector<CursorTerm> terms;
+    for (const Term& t : terms_) terms.push_back({t.column, t.descending});
+    // A header sort follows no key, so the key's optional condition does not apply.
+    cursor_.setOrder(std::move(terms), sortColumn_ < 0 ? key : -1);
 }
 
 void BrowseModel::setOrder(int order)
@@ -137,6 +116,7 @@ void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
 void BrowseModel::setConditions(std::vector<BrowseCondition> conditions)
 {
     conditions_ = std::move(conditions);
+    cursor_.setConditions(conditions_);
     toFirst();
 }
 
@@ -159,110 +139,10 @@ int BrowseModel::locatorField() const
     return terms_.empty() ? -1 : terms_.front().field;
 }
 
-void BrowseModel::whereConditions(std::string& sql, std::vector<SqlValue>& binds) const
-{
-    std::vector<std::string> conds;
-    for (const BrowseCondition& c : conditions_) {
-        conds.push_back(sqlName(sql_.columns()[static_cast<std::size_t>(sql_.firstColumn(c.field) + c.element)].name)
-                        + compareSql(c.op));
-        binds.push_back(c.value);
-    }
-    if (sortColumn_ < 0) {
-        const std::string optional = sql_.optionalCondition(spec_.orders[static_cast<std::size_t>(order_)].key.index);
-        if (!optional.empty()) conds.push_back(optional);
-    }
-    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
-}
-
-void BrowseModel::step(sqlite3_stmt* st, std::vector<Row>& out)
-{
-    ++queriesRun_;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        Row row;
-        row.rowid = sqlite3_column_int64(st, 0);
-        row.values.reserve(selected_.size());
-        for (std::size_t i = 0; i < selected_.size(); ++i) {
-            const int c = static_cast<int>(i) + 1;
-            switch (sql_.columns()[static_cast<std::size_t>(selected_[i])].kind) {
-            case ColumnKind::Integer: row.values.emplace_back(std::int64_t{sqlite3_column_int64(st, c)}); break;
-            case ColumnKind::Real: row.values.emplace_back(sqlite3_column_double(st, c)); break;
-            case ColumnKind::Text: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row.values.emplace_back(std::string(text ? text : ""));
-                break;
-            }
-            }
-        }
-        ++rowsRead_;
-        out.push_back(std::move(row));
-    }
-}
-
 std::vector<BrowseModel::Row> BrowseModel::readPage(bool forward, Position position, const std::vector<SqlValue>& at,
                                                     int limit)
 {
-    std::string sql = "SELECT rowid";
-    for (int c : selected_) sql += ", " + sqlName(sql_.columns()[static_cast<std::size_t>(c)].name);
-    sql += " FROM " + sql_.qualifiedName();
-    std::vector<SqlValue> binds;
-    whereConditions(sql, binds);
-    const char* glue = sql.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ";
-    // The walk's terms, then the rowid, each with the way it ascends along this walk.
-    std::vector<std::string> names;
-    std::vector<bool> ascending;
-    for (const Term& t : terms_) {
-        names.push_back(sqlName(sql_.columns()[static_cast<std::size_t>(t.column)].name));
-        ascending.push_back(t.descending != forward);
-    }
-    names.push_back("rowid");
-    ascending.push_back(forward);
-    if (position == Position::AtLeast) {
-        // The locator's own field, first of what varies in the order.
-        const int field = locatorField();
-        const auto term = std::find_if(terms_.begin(), terms_.end(), [&](const Term& t) { return t.field == field; });
-        const bool up = term == terms_.end() ? true : ascending[static_cast<std::size_t>(term - terms_.begin())];
-        sql += glue + sqlName(sql_.columns()[static_cast<std::size_t>(sql_.firstColumn(field))].name)
-               + (up ? " >= ?" : " <= ?");
-        binds.push_back(at.front());
-    } else if (position != Position::None) {
-        // Numbered from the binds so far; the LIMIT after them takes the next number.
-        const std::string pos =
-            keysetCondition(names, ascending, position == Position::From, static_cast<int>(binds.size()) + 1);
-        binds.insert(binds.end(), at.begin(), at.end());
-        sql += glue + pos;
-    }
-    sql += " ORDER BY ";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        sql += (i ? ", " : "") + names[i] + (ascending[i] ? "" : " DESC");
-    sql += " LIMIT ?";
-    binds.emplace_back(std::int64_t{limit});
-
-    std::vector<Row> out;
-    sqlite3_stmt* st = table_.context().db().prepare(sql);
-    if (!st) return out;
-    ResetGuard guard{st};
-    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
-    step(st, out);
-    return out;
-}
-
-std::optional<BrowseModel::Row> BrowseModel::readRowid(std::int64_t rowid)
-{
-    std::string sql = "SELECT rowid";
-    for (int c : selected_) sql += ", " + sqlName(sql_.columns()[static_cast<std::size_t>(c)].name);
-    sql += " FROM " + sql_.qualifiedName();
-    std::vector<SqlValue> binds;
-    whereConditions(sql, binds);
-    sql += sql.find(" WHERE ") == std::string::npos ? " WHERE rowid = ?" : " AND rowid = ?";
-    binds.emplace_back(rowid);
-    sqlite3_stmt* st = table_.context().db().prepare(sql);
-    if (!st) return std::nullopt;
-    ResetGuard guard{st};
-    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
-    std::vector<Row> out;
-    step(st, out);
-    if (out.empty()) return std::nullopt;
-    return std::move(out.front());
+    return cursor_.page(forward, position, at, limit);
 }
 
 std::vector<SqlValue> BrowseModel::tuple(const Row& row) const
@@ -284,7 +164,7 @@ void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreA
 
 int BrowseModel::toFirst()
 {
-    auto rows = readPage(true, Position::None, {}, pageSize_);
+    auto rows = readPage(true, Position::Start, {}, pageSize_);
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     replaceRows(std::move(rows), false, more);
     return rows_.empty() ? -1 : 0;
@@ -292,7 +172,7 @@ int BrowseModel::toFirst()
 
 int BrowseModel::toLast()
 {
-    auto rows = readPage(false, Position::None, {}, pageSize_);
+    auto rows = readPage(false, Position::Start, {}, pageSize_);
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     std::reverse(rows.begin(), rows.end());
     replaceRows(std::move(rows), more, false);
@@ -380,13 +260,23 @@ std::optional<SqlValue> BrowseModel::locatorValue(const QString& text) const
     return SqlValue{d->rounded(places).units()};
 }
 
+std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
+{
+    // The locator's own field, first of what varies in the order, searched
+    // in the way its term runs.
+    const int field = locatorField();
+    const auto term = std::find_if(terms_.begin(), terms_.end(), [&](const Term& t) { return t.field == field; });
+    const bool up = term == terms_.end() || !term->descending;
+    return cursor_.locate(sql_.firstColumn(field), up, value);
+}
+
 int BrowseModel::locate(const QString& text)
 {
     const auto value = locatorValue(text);
     if (!value) return -1;
-    auto found = readPage(true, Position::AtLeast, {*value}, 1);
-    if (found.empty()) return -1;
-    return readAround(found.front(), true);
+    auto found = locateRow(*value);
+    if (!found) return -1;
+    return readAround(*found, true);
 }
 
 int BrowseModel::stepLocate(QChar c, int current)
@@ -408,33 +298,18 @@ int BrowseModel::stepLocate(QChar c, int current)
             return readAround(next.front(), true);
         }
     }
-    auto found = readPage(true, Position::AtLeast, {SqlValue{letter.toStdString()}}, 1);
-    if (found.empty() || !startsWith(found.front())) return -1;
-    return readAround(found.front(), true);
+    auto found = locateRow(SqlValue{letter.toStdString()});
+    if (!found || !startsWith(*found)) return -1;
+    return readAround(*found, true);
 }
 
 int BrowseModel::refresh(int current)
 {
     if (current < 0 || current >= static_cast<int>(rows_.size())) return toFirst();
     const Row& held = rows_[static_cast<std::size_t>(current)];
-    if (auto now = readRowid(held.rowid)) return readAround(*now, true);
+    if (auto now = cursor_.row(held.rowid)) return readAround(*now, true);
     const Row anchor = held;
     return readAround(anchor, true);
-}
-
-std::vector<std::int64_t> BrowseModel::allRowids() const
-{
-    std::string sql = "SELECT rowid FROM " + sql_.qualifiedName();
-    std::vector<SqlValue> binds;
-    whereConditions(sql, binds);
-    sql += " ORDER BY rowid";
-    std::vector<std::int64_t> out;
-    sqlite3_stmt* st = table_.context().db().prepare(sql);
-    if (!st) return out;
-    ResetGuard guard{st};
-    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
-    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st, 0));
-    return out;
 }
 
 SqlValue BrowseModel::value(int row, int queueIndex) const

@@ -18,12 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/keysetcursor.h"
 #include "runtime/listformat.h"
 #include "runtime/picture.h"
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
-
-struct sqlite3_stmt;
 
 namespace vlk {
 class TableManager;
@@ -52,19 +51,9 @@ struct BrowseOrder {
     std::vector<int> thenBy{};      // fields sorted on after the key's own (ascending), as "+FIELD" orders add
 };
 
-enum class Compare { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
-
+using vlk::Compare;
 // A filter or range term; its value is always bound, never written into the SQL.
-struct BrowseCondition {
-    int field = 0;
-    int element = 0;
-    Compare op = Compare::Equal;
-    SqlValue value;
-    BrowseCondition(FieldId id, Compare compare, SqlValue v, int elementIndex = 0)
-        : field(id.index), element(elementIndex), op(compare), value(std::move(v))
-    {
-    }
-};
+using BrowseCondition = vlk::CursorCondition;
 
 struct BrowseSpec {
     ListFormat format;
@@ -128,7 +117,7 @@ public:
     QString text(int row, int column) const;
     // Every row within the conditions, in the order records were added: what
     // "all rows" means to a tick list.
-    std::vector<std::int64_t> allRowids() const;
+    std::vector<std::int64_t> allRowids() const { return cursor_.allRowids(); }
 
     // What a window adds to a cell: nullopt leaves it to the model.
     using CellProvider = std::function<std::optional<QVariant>(int row, int column, int role)>;
@@ -137,8 +126,8 @@ public:
     void redrawAll();
 
     // What reading cost so far: rows read from the table, and queries run.
-    std::int64_t rowsRead() const { return rowsRead_; }
-    std::int64_t queriesRun() const { return queriesRun_; }
+    std::int64_t rowsRead() const { return cursor_.rowsRead(); }
+    std::int64_t queriesRun() const { return cursor_.queriesRun(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -158,25 +147,20 @@ private:
         int column;       // in the table's columns
         bool descending;
     };
-    struct Row {
-        std::int64_t rowid = 0;
-        std::vector<SqlValue> values;   // one per selected column
-    };
-    enum class Position { None, After, From, AtLeast };
+    using Row = KeysetCursor::Row;
+    using Position = KeysetCursor::Position;
 
     void buildTerms();
     int selectedIndex(int field, int element);
     std::vector<SqlValue> tuple(const Row& row) const;
     // One page: `forward` along the order or against it; the position is a
-    // tuple of the terms and the rowid (After, From), or the locator value (AtLeast).
+    // tuple of the terms and the rowid (After, From).
     std::vector<Row> readPage(bool forward, Position position, const std::vector<SqlValue>& at, int limit);
-    std::optional<Row> readRowid(std::int64_t rowid);
+    std::optional<Row> locateRow(const SqlValue& value);
     int readAround(const Row& anchor, bool inclusive);
     void replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter);
     std::optional<SqlValue> locatorValue(const QString& text) const;
     QString formatted(const SqlValue& value, int field, const std::optional<Picture>& picture) const;
-    void whereConditions(std::string& sql, std::vector<SqlValue>& binds) const;
-    void step(sqlite3_stmt* st, std::vector<Row>& out);
 
     TableManager& table_;
     TableSql& sql_;
@@ -196,8 +180,7 @@ private:
     bool moreAfter_ = false;
     int pageSize_ = 64;
     CellProvider provider_;
-    std::int64_t rowsRead_ = 0;
-    std::int64_t queriesRun_ = 0;
+    KeysetCursor cursor_;
 };
 
 }  // namespace vlk::ui

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -44,11 +43,9 @@ protected:
     // The number of rows of a table, read past the engine.
     long long count(const std::string& table)
     {
-        sqlite3_stmt* st = db_->prepare("SELECT COUNT(*) FROM " + table);
-        long long n = -1;
-        if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-        if (st) sqlite3_reset(st);
-        return n;
+        const auto rows = db_->query("SELECT COUNT(*) FROM " + table);
+        if (!rows || rows->empty()) return -1;
+        return std::get<std::int64_t>(rows->front().front());
     }
 
     // The rows of a table as this test's context sees it (its own work tables).

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <map>
@@ -33,22 +32,18 @@ protected:
         ASSERT_TRUE(db_) << error;
     }
 
-    void sql(const std::string& text) { ASSERT_EQ(db_->exec(text), SQLITE_OK) << db_->errorText() << "\n" << text; }
+    void sql(const std::string& text) { ASSERT_EQ(db_->exec(text), 0) << db_->errorText() << "\n" << text; }
 
     std::vector<std::vector<std::string>> rows(const std::string& query)
     {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_->handle(), query.c_str(), -1, &st, nullptr), SQLITE_OK) << query;
+        const auto found = db_->query(query);
+        EXPECT_TRUE(found) << query << ": " << db_->errorText();
         std::vector<std::vector<std::string>> out;
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "<null>");
-            }
-            out.push_back(row);
+        for (const SqlRow& row : found.value_or(std::vector<SqlRow>{})) {
+            std::vector<std::string> texts;
+            for (const SqlValue& v : row) texts.push_back(sqlText(v));
+            out.push_back(texts);
         }
-        sqlite3_finalize(st);
         return out;
     }
 
@@ -296,7 +291,7 @@ TEST_F(SchemaUpgradeProgram, UpgradesAPreparedDataSetAndRenamesTheGroupTables)
                            "INSERT INTO main.HDATA04C (rowid) VALUES (11); "
                            "INSERT INTO main.HDATA04B (rowid) VALUES (22); "
                            "DROP INDEX main.ADATA01A_ANIMNUMBK"),
-                  SQLITE_OK)
+                  0)
             << db->errorText();
     }
     ASSERT_EQ(run(program), 0) << output();
@@ -307,12 +302,8 @@ TEST_F(SchemaUpgradeProgram, UpgradesAPreparedDataSetAndRenamesTheGroupTables)
                                  OpenMode::Existing, &error);
         ASSERT_TRUE(db) << error;
         auto rowidOf = [&](const std::string& table) {
-            sqlite3_stmt* st = db->prepare("SELECT group_concat(rowid) FROM main." + table);
-            std::string v = st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
-                                ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                                : "";
-            if (st) sqlite3_reset(st);
-            return v;
+            const auto rows = db->query("SELECT group_concat(rowid) FROM main." + table);
+            return rows && !rows->empty() ? sqlText(rows->front().front()) : std::string();
         };
         EXPECT_EQ(rowidOf("HDATA04D"), "11");
         EXPECT_EQ(rowidOf("HDATA04C"), "22");

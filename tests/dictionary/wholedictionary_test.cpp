@@ -1,7 +1,6 @@
 // The program's dictionary as a whole: nothing dropped, and a data set's
 // database built from it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -106,17 +105,13 @@ std::vector<std::string> schemaOf(Database& db)
 {
     std::vector<std::string> rows;
     for (const char* schema : {"main", "prg"}) {
-        sqlite3_stmt* st = db.prepare(std::string("SELECT type, name, sql FROM ") + schema
-                                      + ".sqlite_master ORDER BY type, name");
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto found = db.query(std::string("SELECT type, name, sql FROM ") + schema
+                                    + ".sqlite_master ORDER BY type, name");
+        for (const SqlRow& values : found.value_or(std::vector<SqlRow>{})) {
             std::string row = schema;
-            for (int c = 0; c < 3; ++c) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row += "|" + std::string(t ? t : "");
-            }
+            for (const SqlValue& v : values) row += "|" + sqlText(v);
             rows.push_back(row);
         }
-        sqlite3_reset(st);
     }
     return rows;
 }

@@ -1,7 +1,6 @@
 #include "maintenance/backup.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -50,20 +49,13 @@ TEST(BackupNames, ArchiveNameAndDailySequence)
 std::set<std::string> sqlStrings(const fs::path& file, const std::string& sql)
 {
     std::set<std::string> out;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    while (st && sqlite3_step(st) == SQLITE_ROW) {
+    auto db = Database::open({file, {}, {}, false}, OpenMode::Existing);
+    if (!db) return out;
+    for (const SqlRow& values : db->query(sql).value_or(std::vector<SqlRow>{})) {
         std::string row;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const unsigned char* text = sqlite3_column_text(st, i);
-            row += std::string(text ? reinterpret_cast<const char*>(text) : "<null>") + "|";
-        }
+        for (const SqlValue& v : values) row += sqlText(v) + "|";
         out.insert(row);
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     return out;
 }
 

@@ -7,7 +7,6 @@
 #include "runtime/scripteduserport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -35,39 +34,30 @@ using test::writeFile;
 using Rows = std::vector<std::string>;
 using Snapshot = std::map<std::string, Rows>;
 
-Rows rowsOf(sqlite3* db, const std::string& schema, const std::string& table)
+Rows rowsOf(Database& db, const std::string& schema, const std::string& table)
 {
+    const auto found = db.query("SELECT rowid, * FROM \"" + schema + "\".\"" + table + "\" ORDER BY rowid");
+    if (!found) return {"<no table>"};
     Rows rows;
-    sqlite3_stmt* st = nullptr;
-    const std::string sql = "SELECT rowid, * FROM \"" + schema + "\".\"" + table + "\" ORDER BY rowid";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return {"<no table>"};
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    for (const SqlRow& values : *found) {
         std::string row;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            row += std::to_string(sqlite3_column_type(st, i)) + ":" + (text ? text : "") + "|";
-        }
+        for (const SqlValue& v : values) row += std::to_string(v.index()) + ":" + sqlText(v) + "|";
         rows.push_back(row);
     }
-    sqlite3_finalize(st);
     return rows;
 }
 
-std::string integrity(sqlite3* db, const std::string& schema)
+std::string integrity(Database& db, const std::string& schema)
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, ("PRAGMA \"" + schema + "\".integrity_check").c_str(), -1, &st, nullptr);
     std::string out;
-    while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
+    for (const SqlRow& row : db.query("PRAGMA \"" + schema + "\".integrity_check").value_or(std::vector<SqlRow>{}))
+        out += sqlText(row.front());
     return out;
 }
 
-void exec(sqlite3* db, const std::string& sql)
+void exec(Database& db, const std::string& sql)
 {
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
-    sqlite3_free(err);
+    ASSERT_EQ(db.exec(sql), 0) << sql << ": " << db.errorText();
 }
 
 const std::string Manifest =
@@ -83,10 +73,9 @@ protected:
         std::string error;
         db_ = dict::openDataSet(paths(), OpenMode::CreateData, &error);
         ASSERT_TRUE(db_) << error;
-        h_ = db_->handle();
         user_ = std::string(db_->schemaFor(Location::User));
         for (int i = 1; i <= 6; ++i) addAnimal(i, "IDEN" + std::to_string(i));
-        exec(h_, "INSERT INTO " + user_ + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES "
+        exec(*db_, "INSERT INTO " + user_ + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES "
                  "(1, 'WIA', '001', 'Camp one'), (2, 'WIA', '002', 'Camp two'), (3, 'BLM', '001', 'Limp')");
         writeFile(data_ / "VLK-DATA.INI", "[PROGRAM]\nFlock=Test Flock\n");
         writeFile(data_ / "VLK-EXTRA.INI", "[X]\nA=1\n");
@@ -98,7 +87,7 @@ protected:
     }
     void addAnimal(int number, const std::string& iden)
     {
-        exec(h_, "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, Remarks) VALUES ("
+        exec(*db_, "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, Remarks) VALUES ("
                      + std::to_string(number) + ", 1, '" + iden + "', 'DOR', 'note " + iden + "')");
     }
 
@@ -133,8 +122,8 @@ protected:
         Snapshot s;
         for (const TableDecl* d : dict::allTables()) {
             if (d->isAlias()) continue;
-            if (d->location == Location::Data) s[std::string(d->label)] = rowsOf(h_, "main", std::string(d->label));
-            if (d->location == Location::User) s[std::string(d->label)] = rowsOf(h_, user_, std::string(d->label));
+            if (d->location == Location::Data) s[std::string(d->label)] = rowsOf(*db_, "main", std::string(d->label));
+            if (d->location == Location::User) s[std::string(d->label)] = rowsOf(*db_, user_, std::string(d->label));
         }
         return s;
     }
@@ -143,24 +132,24 @@ protected:
         Snapshot s;
         for (const TableDecl* d : dict::allTables())
             if (!d->isAlias() && d->location == Location::Program)
-                s[std::string(d->label)] = rowsOf(h_, "prg", std::string(d->label));
+                s[std::string(d->label)] = rowsOf(*db_, "prg", std::string(d->label));
         return s;
     }
     // Damage done after the backup: rows deleted, added and changed in data
     // and user tables, and a change to system tables the restore must keep.
     void changeEverything()
     {
-        exec(h_, "DELETE FROM main.ADATA01A WHERE ANIMNUMB IN (2, 4)");
+        exec(*db_, "DELETE FROM main.ADATA01A WHERE ANIMNUMB IN (2, 4)");
         addAnimal(7, "LATE7");
-        exec(h_, "UPDATE main.ADATA01A SET IDENNUMB = 'CHANGED' WHERE ANIMNUMB = 1");
-        exec(h_, "DELETE FROM " + user_ + ".GUSER01A WHERE UCNUMBER = 2");
-        exec(h_, "INSERT INTO " + user_
+        exec(*db_, "UPDATE main.ADATA01A SET IDENNUMB = 'CHANGED' WHERE ANIMNUMB = 1");
+        exec(*db_, "DELETE FROM " + user_ + ".GUSER01A WHERE UCNUMBER = 2");
+        exec(*db_, "INSERT INTO " + user_
                      + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES (9, 'WIA', '009', 'New')");
-        exec(h_, "UPDATE prg.GDATA01A SET BREEDNAME = 'Renamed breed' "
+        exec(*db_, "UPDATE prg.GDATA01A SET BREEDNAME = 'Renamed breed' "
                  "WHERE rowid = (SELECT MIN(rowid) FROM prg.GDATA01A)");
-        exec(h_, "INSERT INTO prg.GDATA01A (BRDCODE, BREEDNAME) VALUES ('ZZZ', 'Added breed')");
-        exec(h_, "DELETE FROM prg.GDATA03A");
-        exec(h_, "INSERT INTO prg.GDATA03A (BUPINTVAL, BUPFOLDER) VALUES (14, '/backups')");
+        exec(*db_, "INSERT INTO prg.GDATA01A (BRDCODE, BREEDNAME) VALUES ('ZZZ', 'Added breed')");
+        exec(*db_, "DELETE FROM prg.GDATA03A");
+        exec(*db_, "INSERT INTO prg.GDATA03A (BUPINTVAL, BUPFOLDER) VALUES (14, '/backups')");
         writeFile(data_ / "VLK-DATA.INI", "[PROGRAM]\nFlock=Changed\n");
         fs::remove(data_ / "VLK-EXTRA.INI");
     }
@@ -181,7 +170,6 @@ protected:
     fs::path backups_ = dir_.path() / "backups";
     session::UserType type_ = session::UserType::SingleUser;
     std::unique_ptr<Database> db_;
-    sqlite3* h_ = nullptr;
     std::string user_;
 };
 
@@ -217,8 +205,8 @@ TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
     const Snapshot restored = restorable();
     for (const auto& [label, rows] : backedUp) EXPECT_EQ(restored.at(label), rows) << label;
     EXPECT_EQ(system(), systemAfterChange);
-    EXPECT_EQ(integrity(h_, "main"), "ok");
-    EXPECT_EQ(integrity(h_, "prg"), "ok");
+    EXPECT_EQ(integrity(*db_, "main"), "ok");
+    EXPECT_EQ(integrity(*db_, "prg"), "ok");
     EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), "[PROGRAM]\nFlock=Test Flock\n");
     EXPECT_EQ(readFile(data_ / "VLK-EXTRA.INI"), "[X]\nA=1\n");
     EXPECT_TRUE(noScratchLeft());

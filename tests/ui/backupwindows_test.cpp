@@ -10,6 +10,7 @@
 #include "maintenance/backupprogram.h"
 #include "maintenance/ui/backupframe.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
@@ -27,7 +28,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -39,14 +39,11 @@ namespace {
 
 int countAnimalsThenLoseOne(const fs::path& database)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(database.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ADATA01A", -1, &st, nullptr);
-    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "DELETE FROM ADATA01A WHERE ANIMNUMB = 2", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    auto db = Database::open({database, {}, {}, false}, OpenMode::Existing);
+    if (!db) return -1;
+    const auto rows = db->query("SELECT COUNT(*) FROM ADATA01A");
+    const int n = rows && !rows->empty() ? static_cast<int>(std::get<std::int64_t>(rows->front().front())) : -1;
+    db->exec("DELETE FROM ADATA01A WHERE ANIMNUMB = 2");
     return n;
 }
 
@@ -74,7 +71,7 @@ struct Installation {
             const std::string sql =
                 "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (1, 1, 'A1'), (2, 1, 'A2'), "
                 "(3, 1, 'A3'); UPDATE prg.GDATA03A SET BUPFOLDER = '" + backups.string() + "'";
-            sqlite3_exec(db->handle(), sql.c_str(), nullptr, nullptr, nullptr);
+            db->exec(sql);
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
             session::addDataSet(ctx, "Hill", data.string());

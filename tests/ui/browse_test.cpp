@@ -21,7 +21,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <sqlite3.h>
 
 #include <memory>
 #include <set>
@@ -53,23 +52,13 @@ struct DataSet : test::QtDataSet {
     }
 };
 
-// Many animals, quickly: one transaction, one prepared insert.
+// Many animals, quickly: one statement numbers them all.
 void addAnimals(Database& db, int count)
 {
-    QCOMPARE(db.begin(), 0);
-    sqlite3_stmt* st = db.prepare("INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, NAME) VALUES (?, 1, ?, ?)");
-    QVERIFY(st);
-    char iden[32];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(iden, sizeof iden, "ID%07d", i);
-        sqlite3_bind_int64(st, 1, i);
-        sqlite3_bind_text(st, 2, iden, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, i % 2 ? "Ewe" : "Ram", -1, SQLITE_STATIC);
-        QCOMPARE(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_reset(st);
-    }
-    sqlite3_reset(st);
-    QCOMPARE(db.commit(), 0);
+    QVERIFY(db.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                     "INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, NAME) "
+                     "SELECT i, 1, printf('ID%07d', i), CASE WHEN i % 2 THEN 'Ewe' ELSE 'Ram' END FROM n",
+                     {std::int64_t{count}}));
 }
 
 std::int64_t intAt(const BrowseModel& m, int row, int queue)

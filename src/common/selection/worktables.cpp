@@ -1,7 +1,5 @@
 #include "common/selection/worktables.h"
 
-#include <sqlite3.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +27,7 @@ void emptyWorkTable(DataContext& ctx, int number, std::string_view caller)
     // part of that action and goes with it when it is undone.
     Database& db = ctx.db();
     const int begun = db.begin();
-    GLOBALERRORHANDLER(ctx, procedure, 1, 1, begun == SQLITE_OK ? 0 : ErrorCode::IsLocked, label, db.errorText(),
+    GLOBALERRORHANDLER(ctx, procedure, 1, 1, begun == 0 ? 0 : ErrorCode::IsLocked, label, db.errorText(),
                        "Unable to Logout Relevant Table(s)");
     const std::int64_t rows = table.recordCount();
     const int removed = table.removeAll();
@@ -37,7 +35,7 @@ void emptyWorkTable(DataContext& ctx, int number, std::string_view caller)
         GLOBALERRORHANDLER(ctx, procedure, 2, 1, removed, label, ErrorManager::lastError().text,
                            "Unable to Delete Work Table record");
     }
-    if (db.commit() != SQLITE_OK)
+    if (db.commit() != 0)
         GLOBALERRORHANDLER(ctx, procedure, 2, 1, ErrorCode::IsLocked, label, db.errorText(),
                            "Unable to Delete Work Table record");
     progress.step(rows < 0 ? 0 : rows);

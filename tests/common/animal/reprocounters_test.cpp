@@ -1,7 +1,5 @@
 #include "common/animal/reprocounters.h"
 
-#include <sqlite3.h>
-
 #include <array>
 
 #include "common/errorhandler.h"
@@ -180,15 +178,15 @@ TEST_F(ReproCountersTest, AFlockHeldByAnotherUserEndsTheGenderCountUnchanged)
 {
     embryoFlock();
     lamb(1001, "002");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db().paths().data.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto other = Database::open({db().paths().data, {}, {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->begin(), 0);
     db().setBusyTimeout(0);
     EXPECT_THROW(CNTEMBRYOGENDERS(ctx(), 1001), common::ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Table: ADREP04A\r"), std::string::npos) << port_.lastMessage().text;
     EXPECT_NE(port_.lastMessage().text.find("Message: Unable to Logout Relevant Table(s)"), std::string::npos);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other->rollback();
+    other.reset();
     EXPECT_EQ(header(500), (std::array<int, 3>{9, 9, 9}));
 }
 
