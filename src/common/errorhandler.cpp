@@ -7,6 +7,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -51,6 +52,21 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
                  "....... Contact the Supplier ........",
                  "Program Error...", Icon::Exclamation, Button::Ok);
     return code;
+}
+
+void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                       std::string_view tables)
+{
+    if (!scope.started())
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(),
+                           "Unable to Logout Relevant Table(s)");
+}
+
+void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                  std::string_view tables, std::string_view message)
+{
+    if (scope.commit() != 0)
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
 }
 
 void showTerminationText(UserPort& port)

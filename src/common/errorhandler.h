@@ -19,6 +19,7 @@
 namespace vlk {
 class DataContext;
 class UserPort;
+class WriteScope;
 }  // namespace vlk
 
 namespace vlk::common {
@@ -34,6 +35,16 @@ private:
 
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
                        std::string_view table, std::string_view error, std::string_view message);
+
+// A user action's scope over `tables` that could not start within the lock
+// wait ends the procedure, with the database's text of that moment.
+void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                       std::string_view tables);
+
+// A commit that fails has already been rolled back; it is reported and ends
+// the procedure, never passed off as done.
+void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                  std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 
 // The text shown when the program itself ends after a fatal error.
 void showTerminationText(UserPort& port);

@@ -45,6 +45,7 @@ public:
         std::string filter;                              // ChooseFile
         bool forSaving = false;                          // ChooseFile
         std::optional<std::filesystem::path> chosen;     // ChooseFile, ChooseFolder
+        int openTransactions = 0;   // the showing thread's open transactions when it happened
     };
 
     // The script.
@@ -67,8 +68,6 @@ public:
     // Forgets what happened and what is still scripted.
     void clear();
 
-    unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
-                     unsigned buttons = Button::Ok, unsigned defaultButton = 0) override;
     void progressStart(std::string_view caption, std::int64_t total) override;
     bool progressStep(std::int64_t done, std::string_view text = {}) override;
     void progressFinish() override;
@@ -78,7 +77,13 @@ public:
     std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
                                                       const std::filesystem::path& startFolder) override;
 
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override;
+
 private:
+    Entry& record(Kind kind);
+
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::deque<unsigned> messageAnswers_;

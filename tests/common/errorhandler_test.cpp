@@ -4,6 +4,7 @@
 #include "dictionary/globals.h"
 #include "flockfixture.h"
 #include "runtime/database.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(ErrorHandlerTest, WithoutHaltItLogsTellsAndReturnsTheCode)
 
 TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheLogRowKept)
 {
-    Transaction tx(db());
+    WriteScope tx(db());
     addAnimal(1, "ZA1");
     addAnimal(2, "ZA2");
     EXPECT_THROW(GLOBALERRORHANDLER(ctx(), "UpdMasterRecords", 3, 1, 40, "ADATA01A", "Creates Duplicate Key",
@@ -75,7 +76,7 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheL
     EXPECT_EQ(port_.messages().size(), 1u);   // the procedure ends; the program goes on
 
     // The next transaction starts normally.
-    Transaction again(db());
+    WriteScope again(db());
     EXPECT_TRUE(again.started());
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
 
@@ -121,12 +122,23 @@ void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text
     d.checkEntry(n, control);
 }
 
+// The criteria window, whenever it opens, compiles with what it shows.
+void compileWithTheCriteriaAsTheyStand()
+{
+    setDialogDriver([](QDialog& dialog) {
+        auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
+        d.compileButton()->click();
+        return d.result();
+    });
+}
+
 }  // namespace
 
 class FilterWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void filterDialogWritesCodesAsTheSystemKeepsThem()
     {
         DataSet ds;
@@ -262,11 +274,7 @@ private slots:
         ds.addAnimal(1, "EWE1", "001");
         ds.addAnimal(2, "EWE2", "001");
         ds.addAnimal(3, "RAM1", "002");
-        setDialogDriver([](QDialog& dialog) {
-            auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
-            d.compileButton()->click();
-            return d.result();
-        });
+        compileWithTheCriteriaAsTheyStand();
 
         {
             GQU.SELANIM = {{99}};
@@ -337,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilterWindowsTest)
+VLK_QTEST_MAIN(FilterWindowsTest)
 #include "filterwindows_test.moc"

@@ -8,6 +8,7 @@
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ class FrameTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void init()
     {
         Frame::windowFactories().clear();
@@ -320,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameTest)
+VLK_QTEST_MAIN(FrameTest)
 #include "frame_test.moc"

@@ -30,6 +30,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
 #include "ui/windowplacement.h"
@@ -484,7 +485,7 @@ bool MultiAnimalTickList::writeTicks()
 {
     const std::vector<std::int64_t> ticked = ticks().inPriorityOrder();
     if (ticked.empty()) return true;
-    Transaction tx(ctx_.db());
+    WriteScope tx(ctx_.db());
     if (!tx.started()) {
         GLOBALERRORHANDLER(ctx_, kTickList, 3, 1, ErrorManager::lastError().code, "WRK09TAB",
                            ErrorManager::lastError().text, "Unable to Logout Relevant Table(s)");
