@@ -314,6 +314,25 @@ private slots:
             QCOMPARE(ds.workRows(), std::int64_t{0});
         }
     }
+    void aTickThatCannotBeStoredEndsTheSelectionAndSaysWhy()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "EWE2", "001");
+        compileWithTheCriteriaAsTheyStand();
+        MultiAnimalTickList w(*ds.ctx, ds.port, "F");
+        w.show();
+        w.compileButton()->click();
+        w.selectAllButton()->click();
+        // The rows go from under the ticks (the list emptied elsewhere).
+        QCOMPARE(ds.ctx->access<WRKTAB09>()->removeAll(), 0);
+        w.okButton()->click();
+        QCOMPARE(w.outcome(), std::uint8_t{2});
+        QVERIFY(GQU.SELANIM.empty());
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Fatal Data Access Error..."));
+        QVERIFY(ds.port.lastMessage().text.find("WRKTAB09") != std::string::npos);
+        QCOMPARE(ds.port.lastMessage().openTransactions, 0);
+    }
     void attentionFilterNamesOneAnimal()
     {
         DataSet ds;
