@@ -10,6 +10,10 @@
 // fails where the unexpected question was asked. So does a scripted answer
 // that is not one of the buttons offered.
 //
+// A notice raised while a transaction is open is recorded when the port shows
+// it, after the thread's last transaction ended (userport.h); every entry
+// says how many transactions the showing thread had open at that moment.
+//
 // Thread-safe: work under test may run on a worker thread.
 #pragma once
 
