@@ -18,6 +18,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
 #include "benchfolder.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::string iden(int i)
 void fillWithEngine(Fixture& f)
 {
     auto a = f.ctx->access<ADATA01A>();
-    Transaction tx(*f.db);
+    WriteScope tx(*f.db);
     for (int i = 1; i <= kAnimals; ++i) {
         a->clear();
         a.rec().ANIMNUMB = static_cast<std::uint32_t>(i);

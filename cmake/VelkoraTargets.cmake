@@ -41,11 +41,13 @@ function(vlk_ui_library name)
   vlk_warnings(${name})
 endfunction()
 
-# vlk_test(<name> SOURCES ... DEPENDS ...): a GoogleTest program under CTest.
+# vlk_test(<name> SOURCES ... DEPENDS ...): a GoogleTest program under CTest,
+# with our main (tests/support/testmain.cpp): a test that shows a message
+# while a transaction is open fails.
 function(vlk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock vlk_test_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   vlk_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

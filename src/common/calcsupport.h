@@ -37,24 +37,4 @@ inline std::int16_t toShort(const Decimal& whole)
 // The runtime's text for a failed write: what the manager recorded.
 inline std::string writeErrorText() { return ErrorManager::lastError().text; }
 
-// A transaction over `tables` that could not start within the lock wait ends
-// the procedure with the message of the system.
-inline void haltUnlessStarted(DataContext& ctx, const Transaction& tx, std::string_view procedure,
-                              std::uint16_t step, std::string_view tables)
-{
-    if (!tx.started())
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, ctx.db().errorText(),
-                           "Unable to Logout Relevant Table(s)");
-}
-
-// A commit that fails has already been rolled back; it is reported, never
-// passed off as done.
-inline void commitOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step,
-                         std::string_view tables)
-{
-    if (const int rc = tx.commit(); rc != 0)
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, ctx.db().errorText(),
-                           "Unable to Commit Relevant Table(s)");
-}
-
 }  // namespace vlk::common::calcsupport

@@ -13,6 +13,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -73,8 +74,8 @@ void CmpDispensaryStockHistory(DataContext& ctx)
     const Date today = Date::today();
     // Replacing today's snapshot and compiling the new one is one action: a
     // compile that fails keeps the snapshot it was to replace.
-    Transaction tx(ctx.db());
-    calcsupport::haltUnlessStarted(ctx, tx, kCompile, 1, kStockTables);
+    WriteScope tx(ctx.db());
+    haltUnlessStarted(tx, ctx, kCompile, 1, kStockTables);
     deleteSnapshot(ctx, today);
 
     ProgressScope progress(ctx.errors().port(), kCaption, itemCount(ctx));
@@ -101,7 +102,7 @@ void CmpDispensaryStockHistory(DataContext& ctx)
             setOut(line.TOTVALUE, (units * line.UNITPRICE).rounded(2));
         haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02T", "Unable to Add Stock History Detail Record");
     }
-    calcsupport::commitOrHalt(ctx, tx, kCompile, 7, kStockTables);
+    commitOrHalt(tx, ctx, kCompile, 7, kStockTables);
     progress.finish();
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -91,6 +92,21 @@ void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std
     if (rc == 0) return;
     table.clear();
     haltOnFailedRead(table, procedure, step, rc, message);
+}
+
+void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                       std::string_view tables)
+{
+    if (!scope.started())
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(),
+                           "Unable to Logout Relevant Table(s)");
+}
+
+void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                  std::string_view tables, std::string_view message)
+{
+    if (scope.commit() != 0)
+        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
 }
 
 void showTerminationText(UserPort& port)

@@ -25,6 +25,7 @@ class DataContext;
 class TableManager;
 class UserPort;
 struct KeyId;
+class WriteScope;
 }  // namespace vlk
 
 namespace vlk::common {
@@ -55,6 +56,15 @@ void haltOnFailedRead(TableManager& table, std::string_view procedure, std::uint
 // fails clears the buffer and ends the procedure.
 void fetchOrHalt(TableManager& table, KeyId key, std::string_view procedure, std::uint16_t step,
                  std::string_view message);
+// A user action's scope over `tables` that could not start within the lock
+// wait ends the procedure, with the database's text of that moment.
+void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                       std::string_view tables);
+
+// A commit that fails has already been rolled back; it is reported and ends
+// the procedure, never passed off as done.
+void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
+                  std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 
 // The text shown when the program itself ends after a fatal error.
 void showTerminationText(UserPort& port);

@@ -14,6 +14,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::devices {
 
@@ -27,22 +28,6 @@ constexpr std::string_view kSearch = "SearchAnimalUHFTagSeqNo";
 constexpr std::string_view kSearchCaption = "Search for an Animal using the Visual HF RFID Tag Number...";
 constexpr std::uint8_t kSelect = 4;
 constexpr std::uint8_t kCompleted = 1;
-
-void beginPass(DataContext& ctx, std::uint16_t step)
-{
-    Database& db = ctx.db();
-    const int begun = db.begin();
-    GLOBALERRORHANDLER(ctx, kSearch, step, 1, begun == 0 ? 0 : ErrorCode::IsLocked, "WRK09TAB", db.errorText(),
-                       "Unable to Logout Relevant Table(s)");
-}
-
-void endPass(DataContext& ctx, std::uint16_t step)
-{
-    Database& db = ctx.db();
-    const int committed = db.commit();
-    GLOBALERRORHANDLER(ctx, kSearch, step, 1, committed == 0 ? 0 : ErrorCode::IsLocked, "WRK09TAB", db.errorText(),
-                       "Unable to Add Work Table Record");
-}
 
 void addCandidate(DataContext& ctx, const ADAMD::Record& animal, std::uint16_t step)
 {
@@ -108,7 +93,8 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     std::uint32_t animal = 0;
     {
         ProgressScope progress(ctx.errors().port(), kSearchCaption, 16);
-        beginPass(ctx, 1);
+        WriteScope pass(ctx);
+        haltUnlessStarted(pass, ctx, kSearch, 1, "WRK09TAB");
         auto animals = ctx.access<ZADATA01AZ>();
         animals->clear();
         animals.rec().IDENNUMB = number;
@@ -121,7 +107,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
             const std::string code = GetExtSystemCodeData(ctx, status);
             if (code == "000" || code == "001") addCandidate(ctx, animals.rec(), 2);
         }
-        endPass(ctx, 2);
+        commitOrHalt(pass, ctx, kSearch, 2, "WRK09TAB", "Unable to Add Work Table Record");
     }
     animal = chosen(ctx, count, select);
 
@@ -131,7 +117,8 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
         const std::uint16_t inFlock = GetIntSystemCodeData(ctx, "CANC", "000", "000");
         count = 0;
         ProgressScope progress(ctx.errors().port(), kSearchCaption, 128);
-        beginPass(ctx, 3);
+        WriteScope pass(ctx);
+        haltUnlessStarted(pass, ctx, kSearch, 3, "WRK09TAB");
         auto animals = ctx.access<ZADATA01AZ>();
         animals->clear();
         animals.rec().INHRDSTATUS = inFlock;
@@ -140,7 +127,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
             progress.step(n % 128, text);
             if (endsWith(clip(animals.rec().ELTNUMB), number)) addCandidate(ctx, animals.rec(), 4);
         }
-        endPass(ctx, 4);
+        commitOrHalt(pass, ctx, kSearch, 4, "WRK09TAB", "Unable to Add Work Table Record");
         progress.finish();
         animal = chosen(ctx, count, select);
     }
@@ -210,12 +197,17 @@ bool SearchAnimalUHFTagSeqNoReTag::handBack(const std::string& sequence, const s
     auto a = ctx_.access<ZADATA01AA>();
     if (shown_.animal == 0 || a.rec().ANIMNUMB != shown_.animal) return false;
     // The stored record gets the two new values; what else was read when the
-    // animal was shown may have changed since.
+    // animal was shown may have changed since, so it is read again in the
+    // scope that writes it.
+    WriteScope scope(ctx_);
+    haltUnlessStarted(scope, ctx_, procedure_, 2, "ADATA01A");
     fetchOrHalt(a.manager(), ADAMDA::ANIMNUMBK, procedure_, 2, "Unable to Update Master Animal Record");
     a.rec().IDENNUMB = assignString(sequence, 14);
     a.rec().ELTNUMB = assignString(tagNumber, 24);
-    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, a->update(), "ADATA01A", ErrorManager::lastError().text,
+    const int rc = a->tryUpdate();
+    GLOBALERRORHANDLER(ctx_, procedure_, 2, 1, rc, "ADATA01A", ErrorManager::lastError().text,
                        "Unable to Update Master Animal Record");
+    commitOrHalt(scope, ctx_, procedure_, 2, "ADATA01A", "Unable to Update Master Animal Record");
     tag_ = tagNumber;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/writescope.h"
 
 namespace vlk::dict {
 namespace {
@@ -166,10 +167,10 @@ bool seedLandscapeSettings(DataContext& ctx, std::string* error)
 template <class Body>
 bool inTransaction(DataContext& ctx, std::string* error, Body body)
 {
-    Transaction tx(ctx.db());
-    if (!tx.started()) return fail(error, ctx.db().errorText());
+    WriteScope tx(ctx.db());
+    if (!tx.started()) return fail(error, tx.errorText());
     if (!body()) return false;
-    if (tx.commit() != 0) return fail(error, ctx.db().errorText());
+    if (tx.commit() != 0) return fail(error, tx.errorText());
     return true;
 }
 

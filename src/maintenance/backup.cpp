@@ -23,6 +23,7 @@
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::maintenance {
 
@@ -142,16 +143,21 @@ void readSystemParameters(Table<GDATA03A>& system, std::uint16_t step, std::stri
         common::haltOnFailedRead(system.manager(), CreateVLKSBackupProcedure, step, code, message);
 }
 
+// Other stations change the parameters meanwhile: the record is read inside
+// the scope that writes it, and only the stamp changes.
 void stampSystemParameters(DataContext& ctx, Date today, int sequence)
 {
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, CreateVLKSBackupProcedure, 8, "GDATA03A");
     auto system = ctx.access<GDATA03A>();
     readSystemParameters(system, 8, "Unable to Update System Parameter Record");
     system.rec().BUPDATE = today;
     system.rec().BUPFEXT = static_cast<std::uint8_t>(sequence);
-    const int code = system->update();
-    if (code != 0)
+    if (const int code = system->tryUpdate(); code != 0)
         common::GLOBALERRORHANDLER(ctx, CreateVLKSBackupProcedure, 8, 1, code, "GDATA03A",
                                    ErrorManager::lastError().text, "Unable to Update System Parameter Record");
+    common::commitOrHalt(scope, ctx, CreateVLKSBackupProcedure, 8, "GDATA03A",
+                         "Unable to Update System Parameter Record");
 }
 
 void writeManifest(const fs::path& file, const DataSet& set, const fs::path& dataFolder, char userType, Date today)

@@ -16,6 +16,7 @@
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/tablesql.h"
+#include "runtime/writescope.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -196,8 +197,8 @@ bool Restorer::restoreTables(const fs::path& scratch)
             plans.push_back({decl, userSource, std::string(db->schemaFor(Location::User))});
     }
 
-    Transaction tx(*db);
-    if (!tx.started()) return fail(ArchiveFailure::Fatal, fatal("the tables are in use: " + db->errorText()));
+    WriteScope tx(*db);
+    if (!tx.started()) return fail(ArchiveFailure::Fatal, fatal("the tables are in use: " + tx.errorText()));
     bool anyData = false, anyUser = false;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const TablePlan& p = plans[i];
@@ -215,7 +216,7 @@ bool Restorer::restoreTables(const fs::path& scratch)
     if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
         return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
     if (tx.commit() != 0)
-        return fail(ArchiveFailure::Fatal, fatal("the restored tables could not be stored: " + db->errorText()));
+        return fail(ArchiveFailure::Fatal, fatal("the restored tables could not be stored: " + tx.errorText()));
     result_.userTablesRestored = anyUser;
     result_.dataTablesRestored = anyData;
     return true;

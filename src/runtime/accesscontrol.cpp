@@ -12,6 +12,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tabledecl.h"
 #include "runtime/textencoding.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 namespace {
@@ -126,7 +127,7 @@ std::int64_t AccessControl::now() const
 
 bool AccessControl::createTables()
 {
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return false;
     const std::string sql[] = {
         "CREATE TABLE IF NOT EXISTS " + table("ac_users")
@@ -210,7 +211,7 @@ AccessResult AccessControl::createFirstUser(std::string_view login, std::string_
     if (hasUsers()) return AccessResult::UsersExist;
     const std::string h = hash(password);
     if (h.empty()) return AccessResult::StorageError;
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return AccessResult::StorageError;
     // Checked again inside the write lock: two programs may start the same fresh installation.
     if (hasUsers()) return AccessResult::UsersExist;
@@ -246,7 +247,7 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
         rehashed = hash(password);
 
     const std::int64_t t = now();
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return AccessResult::StorageError;
     Statement purge(db_, "DELETE FROM " + table("ac_sessions") + " WHERE heartbeat < ?1 OR id = ?2");
     purge.bind(1, t - options_.sessionTimeoutSeconds).bind(2, sessionId_);
@@ -310,7 +311,7 @@ AccessResult AccessControl::changeUser(std::string_view login, std::string_view 
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     if (!validLevel(level)) return AccessResult::InvalidLevel;
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return AccessResult::StorageError;
     Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE login = ?1");
     st.bind(1, normalLogin(login)).bind(2, name).bind(3, std::int64_t{level});
@@ -324,7 +325,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     login = normalLogin(login);
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return AccessResult::StorageError;
     Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, login);
@@ -431,7 +432,7 @@ AccessResult AccessControl::setRights(std::string_view window, std::string_view 
 AccessResult AccessControl::setRights(std::string_view window, const std::vector<RightsChange>& changes,
                                       std::string* failedLogin)
 {
-    Transaction tx(db_);
+    WriteScope tx(db_);
     if (!tx.started()) return AccessResult::StorageError;
     for (const RightsChange& change : changes) {
         // A refusal returns with tx still open, which rolls the earlier rows back.

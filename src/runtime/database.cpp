@@ -4,6 +4,7 @@
 
 #include "runtime/fixedstring.h"
 #include "runtime/tablesql.h"
+#include "runtime/userport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -261,6 +262,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
 
 Database::~Database()
 {
+    // Closing ends an open transaction as a rollback would.
+    if (depth_ > 0) transactionsClosed();
     tables_.clear();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
@@ -364,8 +367,13 @@ int Database::begin()
 {
     const int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT vlk" + std::to_string(depth_));
     if (rc == SQLITE_OK) {
-        if (depth_ == 0) ++serial_;
+        if (depth_ == 0) {
+            ++serial_;
+            transactionOpened();
+        }
         ++depth_;
+    } else {
+        transactionError_ = errorText();
     }
     return rc;
 }
@@ -375,10 +383,12 @@ int Database::commit()
     if (depth_ == 0) return SQLITE_MISUSE;
     const int rc = depth_ == 1 ? exec("COMMIT") : exec("RELEASE vlk" + std::to_string(depth_ - 1));
     if (rc == SQLITE_OK) {
-        --depth_;
-    } else if (depth_ == 1) {
+        if (--depth_ == 0) transactionsClosed();
+    } else {
+        // Read now: the rollback below replaces the connection's error text.
+        transactionError_ = errorText();
         // A commit that fails (a lock that never cleared) leaves nothing half written.
-        rollback();
+        if (depth_ == 1) rollback();
     }
     return rc;
 }
@@ -396,6 +406,7 @@ void Database::rollback()
     --depth_;
     ++writes_;   // whatever was cached may now be stale
     for (auto& entry : tables_) entry.second->forgetCreated();
+    if (depth_ == 0) transactionsClosed();
 }
 
 }  // namespace vlk

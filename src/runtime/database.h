@@ -102,9 +102,12 @@ public:
     int commit();
     void rollback();
     int transactionDepth() const { return depth_; }
-    // Counts outermost transactions, so a Transaction can tell that the one
+    // Counts outermost transactions, so a WriteScope can tell that the one
     // it began has already been ended by someone else (the error handler).
     std::uint64_t transactionSerial() const { return serial_; }
+    // The connection's error text when begin() or commit() last failed, read
+    // before anything else could replace it.
+    const std::string& transactionErrorText() const { return transactionError_; }
 
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const { return writes_; }
@@ -131,6 +134,7 @@ private:
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
+    std::string transactionError_;
 };
 
 // Whole database files, apart from any connection.
@@ -145,47 +149,5 @@ std::string checkDatabaseFile(const std::filesystem::path& file);
 // Leaves only the tables named in `keep` (in capitals) in the file, views
 // dropped too, and compacts it. False, with `error`, when it fails.
 bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::string>& keep, std::string& error);
-
-// Runs a group of writes as one transaction; rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(Database& db)
-        : db_(db), rc_(db.begin()), depth_(db.transactionDepth()), serial_(db.transactionSerial())
-    {
-    }
-    ~Transaction()
-    {
-        if (active()) db_.rollback();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool started() const { return rc_ == 0; }
-    int commit()
-    {
-        if (!active()) return rc_ != 0 ? rc_ : (done_ ? 0 : 21 /* SQLITE_MISUSE: ended under us */);
-        done_ = true;
-        return db_.commit();
-    }
-    void rollback()
-    {
-        if (!active()) return;
-        done_ = true;
-        db_.rollback();
-    }
-
-private:
-    // Still ours to end: begun, not ended here, and not rolled back under us.
-    bool active() const
-    {
-        return rc_ == 0 && !done_ && db_.transactionDepth() == depth_ && db_.transactionSerial() == serial_;
-    }
-
-    Database& db_;
-    int rc_;
-    int depth_;
-    std::uint64_t serial_;
-    bool done_ = false;
-};
 
 }  // namespace vlk

@@ -9,6 +9,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 namespace {
@@ -16,37 +17,23 @@ namespace {
 // Relations that lead back to themselves end here rather than recurse for ever.
 constexpr int kMaxDepth = 32;
 
-// A message that has to wait until the transaction is over: nothing is
-// asked or shown while the tables are locked.
-struct Pending {
-    int messageId = 0;
-    std::string file;
-    std::string message;
-    std::string errorText;
-    int errorCode = 0;
+// Set when a rule or a child's write refused and said so: a delete that was
+// refused is said once, never offered again.
+thread_local bool tRefused = false;
 
-    void set(int id, std::string_view f, std::string_view m = {}, std::string_view e = {}, int code = 0)
-    {
-        messageId = id;
-        file = f;
-        message = m;
-        errorText = e;
-        errorCode = code;
-    }
-    void show(ErrorManager& errors)
-    {
-        if (messageId == 0) return;
-        MessageArgs a;
-        a.file = file;
-        a.message = message;
-        a.errorText = errorText;
-        a.errorCode = errorCode;
-        errors.throwMessage(messageId, a);
-        messageId = 0;
-    }
-};
-
-thread_local Pending* tPending = nullptr;
+// Said while the transaction is open, the message waits for its end (the
+// user port holds it back) and is shown after the rollback.
+void refuse(ErrorManager& errors, int id, std::string_view file, std::string_view message = {},
+            std::string_view errorText = {}, int code = 0)
+{
+    MessageArgs a;
+    a.file = file;
+    a.message = message;
+    a.errorText = errorText;
+    a.errorCode = code;
+    errors.throwMessage(id, a);
+    tRefused = true;
+}
 
 std::vector<SqlValue> linkValues(const RelationDecl& r, const TableDecl& parent, const void* record)
 {
@@ -80,35 +67,16 @@ TableManager& RelationManager::table() const
     return context_.manager(decl_);
 }
 
-int RelationManager::begin()
-{
-    const int rc = context_.db().begin();
-    if (rc == SQLITE_OK) return ErrorCode::None;
-    MessageArgs args;
-    args.file = decl_.label;
-    const std::string text = context_.db().errorText();
-    args.errorText = text;
-    context_.errors().throwMessage(Msg::AbortTransaction, args);
-    return ErrorCode::IsLocked;
-}
-
 int RelationManager::update()
 {
     if (table().currentRowid() == 0) return ErrorCode::RecordNotAvailable;
-    Pending pending;
-    tPending = &pending;
-    if (begin() != ErrorCode::None) {
-        tPending = nullptr;
-        return ErrorCode::IsLocked;
-    }
+    WriteScope scope(context_);
+    if (!scope.reportUnlessStarted(context_.errors(), decl_.label)) return ErrorCode::IsLocked;
     int rc = applyUpdate(0);
-    if (rc == ErrorCode::None && context_.db().commit() != SQLITE_OK) {
+    if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) {
         rc = ErrorCode::IsLocked;
-        pending.set(Msg::AbortTransaction, decl_.label, {}, context_.db().errorText());
+        refuse(context_.errors(), Msg::AbortTransaction, decl_.label, {}, scope.errorText());
     }
-    if (rc != ErrorCode::None) context_.db().rollback();
-    tPending = nullptr;
-    pending.show(context_.errors());
     return rc;
 }
 
@@ -133,7 +101,7 @@ int RelationManager::applyUpdate(int depth)
         if (r.onUpdate == RelationRule::Restrict) {
             for (std::size_t i = 0; i < r.links.size(); ++i)
                 setElementFromSql(decl_, t.record(), r.links[i].parentField, 0, before[i]);
-            if (tPending) tPending->set(Msg::RestrictUpdate, r.child->label);
+            refuse(context_.errors(), Msg::RestrictUpdate, r.child->label);
             return ErrorCode::Restricted;
         }
         RelationManager& childRelations = context_.relation(*r.child);
@@ -153,10 +121,10 @@ int RelationManager::applyUpdate(int depth)
         child.restoreState(saved);
     }
     const int rc = t.tryUpdate();
-    if (rc == ErrorCode::DuplicateKey && tPending)
-        tPending->set(Msg::DuplicateKey, decl_.label, ErrorManager::lastError().text);
-    else if (rc != ErrorCode::None && tPending)
-        tPending->set(Msg::PutError, decl_.label, {}, ErrorManager::lastError().text, rc);
+    if (rc == ErrorCode::DuplicateKey)
+        refuse(context_.errors(), Msg::DuplicateKey, decl_.label, ErrorManager::lastError().text);
+    else if (rc != ErrorCode::None)
+        refuse(context_.errors(), Msg::PutError, decl_.label, {}, ErrorManager::lastError().text, rc);
     return rc;
 }
 
@@ -169,22 +137,18 @@ int RelationManager::remove(bool confirm)
         if (context_.errors().throwMessage(Msg::ConfirmDelete, args) != Level::Benign) return ErrorCode::Cancelled;
     }
     while (true) {
-        Pending pending;
-        tPending = &pending;
-        if (begin() != ErrorCode::None) {
-            tPending = nullptr;
-            return ErrorCode::IsLocked;
+        tRefused = false;
+        int rc = ErrorCode::None;
+        {
+            WriteScope scope(context_);
+            if (!scope.reportUnlessStarted(context_.errors(), decl_.label)) return ErrorCode::IsLocked;
+            rc = applyDelete(0);
+            if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) rc = ErrorCode::IsLocked;
         }
-        int rc = applyDelete(0);
-        if (rc == ErrorCode::None && context_.db().commit() != SQLITE_OK) rc = ErrorCode::IsLocked;
-        if (rc != ErrorCode::None) context_.db().rollback();
-        tPending = nullptr;
         if (rc == ErrorCode::None) return rc;
-        if (pending.messageId != 0) {
-            // Refused by a rule, or by a child's own write: said once, not retried.
-            pending.show(context_.errors());
-            return rc;
-        }
+        // Refused by a rule, or by a child's own write: said once (after the
+        // rollback), not retried.
+        if (tRefused) return rc;
         MessageArgs args;
         args.file = decl_.label;
         if (context_.errors().throwMessage(Msg::DeleteError, args) != Level::Benign) return rc;
@@ -206,7 +170,7 @@ int RelationManager::applyDelete(int depth)
         if (!rowids) return ErrorCode::DataError;
         if (rowids->empty()) continue;
         if (r.onDelete == RelationRule::Restrict) {
-            if (tPending) tPending->set(Msg::RestrictDelete, r.child->label);
+            refuse(context_.errors(), Msg::RestrictDelete, r.child->label);
             return ErrorCode::Restricted;
         }
         RelationManager& childRelations = context_.relation(*r.child);

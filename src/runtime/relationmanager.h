@@ -34,7 +34,6 @@ public:
 private:
     int applyUpdate(int depth);
     int applyDelete(int depth);
-    int begin();
 
     DataContext& context_;
     const TableDecl& decl_;

@@ -13,6 +13,7 @@
 
 #include "runtime/database.h"
 #include "runtime/tablesql.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 namespace {
@@ -380,7 +381,7 @@ SchemaUpgradeReport upgradeSchema(Database& db, std::span<const TableDecl* const
     for (const std::string& schema : schemas) {
         const std::size_t changesBefore = report.changes.size();
         const std::size_t narrowingsBefore = report.narrowings.size();
-        Transaction tx(db);
+        WriteScope tx(db);
         if (!tx.started()) {
             report.ok = false;
             report.error = "cannot begin a transaction on " + schema + ": " + db.errorText();

@@ -90,12 +90,19 @@ void ScriptedUserPort::clear()
     progressCancelled_ = false;
 }
 
-unsigned ScriptedUserPort::message(std::string_view text, std::string_view caption, Icon icon,
-                                   unsigned buttons, unsigned defaultButton)
+ScriptedUserPort::Entry& ScriptedUserPort::record(Kind kind)
+{
+    Entry& e = entries_.emplace_back();
+    e.kind = kind;
+    e.openTransactions = openTransactions();
+    return e;
+}
+
+unsigned ScriptedUserPort::showMessage(std::string_view text, std::string_view caption, Icon icon,
+                                       unsigned buttons, unsigned defaultButton)
 {
     std::lock_guard lock(mutex_);
-    Entry& e = entries_.emplace_back();
-    e.kind = Kind::Message;
+    Entry& e = record(Kind::Message);
     e.text = text;
     e.caption = caption;
     e.icon = icon;
@@ -123,8 +130,7 @@ unsigned ScriptedUserPort::message(std::string_view text, std::string_view capti
 void ScriptedUserPort::progressStart(std::string_view caption, std::int64_t total)
 {
     std::lock_guard lock(mutex_);
-    Entry& e = entries_.emplace_back();
-    e.kind = Kind::ProgressStart;
+    Entry& e = record(Kind::ProgressStart);
     e.caption = caption;
     e.count = total;
 }
@@ -134,8 +140,7 @@ bool ScriptedUserPort::progressStep(std::int64_t done, std::string_view text)
     std::lock_guard lock(mutex_);
     if (stepsUntilCancel_ > 0 && --stepsUntilCancel_ == 0)
         progressCancelled_ = true;
-    Entry& e = entries_.emplace_back();
-    e.kind = Kind::ProgressStep;
+    Entry& e = record(Kind::ProgressStep);
     e.text = text;
     e.count = done;
     e.cancelled = progressCancelled_;
@@ -147,7 +152,7 @@ void ScriptedUserPort::progressFinish()
     std::lock_guard lock(mutex_);
     // Cancel closes that one dialog; the next progress starts afresh.
     progressCancelled_ = false;
-    entries_.emplace_back().kind = Kind::ProgressFinish;
+    record(Kind::ProgressFinish);
 }
 
 std::optional<std::filesystem::path> ScriptedUserPort::chooseFile(std::string_view caption,
@@ -155,8 +160,7 @@ std::optional<std::filesystem::path> ScriptedUserPort::chooseFile(std::string_vi
                                                                   std::string_view filter, bool forSaving)
 {
     std::lock_guard lock(mutex_);
-    Entry& e = entries_.emplace_back();
-    e.kind = Kind::ChooseFile;
+    Entry& e = record(Kind::ChooseFile);
     e.caption = caption;
     e.startFolder = startFolder;
     e.filter = filter;
@@ -172,8 +176,7 @@ std::optional<std::filesystem::path> ScriptedUserPort::chooseFolder(std::string_
                                                                     const std::filesystem::path& startFolder)
 {
     std::lock_guard lock(mutex_);
-    Entry& e = entries_.emplace_back();
-    e.kind = Kind::ChooseFolder;
+    Entry& e = record(Kind::ChooseFolder);
     e.caption = caption;
     e.startFolder = startFolder;
     if (folderAnswers_.empty())

@@ -10,6 +10,10 @@
 // fails where the unexpected question was asked. So does a scripted answer
 // that is not one of the buttons offered.
 //
+// A notice raised while a transaction is open is recorded when the port shows
+// it, after the thread's last transaction ended (userport.h); every entry
+// says how many transactions the showing thread had open at that moment.
+//
 // Thread-safe: work under test may run on a worker thread.
 #pragma once
 
@@ -45,6 +49,7 @@ public:
         std::string filter;                              // ChooseFile
         bool forSaving = false;                          // ChooseFile
         std::optional<std::filesystem::path> chosen;     // ChooseFile, ChooseFolder
+        int openTransactions = 0;   // the showing thread's open transactions when it happened
     };
 
     // The script.
@@ -67,8 +72,6 @@ public:
     // Forgets what happened and what is still scripted.
     void clear();
 
-    unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
-                     unsigned buttons = Button::Ok, unsigned defaultButton = 0) override;
     void progressStart(std::string_view caption, std::int64_t total) override;
     bool progressStep(std::int64_t done, std::string_view text = {}) override;
     void progressFinish() override;
@@ -78,7 +81,13 @@ public:
     std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
                                                       const std::filesystem::path& startFolder) override;
 
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override;
+
 private:
+    Entry& record(Kind kind);
+
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     std::deque<unsigned> messageAnswers_;

@@ -8,6 +8,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/database.h"
 #include "runtime/tablesql.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 namespace {
@@ -297,10 +298,12 @@ int TableManager::duplicateKey(std::int64_t exceptRowid)
     return -1;
 }
 
-int TableManager::reportFailure(int code, int messageId, bool show, std::string_view message)
+int TableManager::reportFailure(int code, int messageId, bool show, std::string_view message,
+                                std::string_view dbText)
 {
     const std::string text = code == ErrorCode::DuplicateKey ? std::string("Creates Duplicate Key")
-                                                             : context_.db().errorText();
+                             : dbText.empty()                 ? context_.db().errorText()
+                                                              : std::string(dbText);
     ErrorManager::setLastError(code, message.empty() ? text : std::string(message), decl_.label);
     if (show) {
         MessageArgs args;
@@ -330,10 +333,13 @@ int TableManager::write(bool inserting, bool showErrors)
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
     // Numbers taken as highest + 1 are taken inside the inserting transaction;
     // any other write is a single statement, atomic on its own.
-    std::optional<Transaction> tx;
+    // Its messages, like every message raised while it is open, are shown
+    // after it has ended.
+    std::optional<WriteScope> numbering;
     if (autoNumbered) {
-        tx.emplace(db);
-        if (!tx->started()) return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
+        numbering.emplace(db);
+        if (!numbering->started())
+            return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
@@ -374,8 +380,8 @@ int TableManager::write(bool inserting, bool showErrors)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
-    if (tx && tx->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
+    if (numbering && numbering->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
     return ErrorCode::None;
 }
 

@@ -126,7 +126,9 @@ private:
     int fillBatch(bool forward);
     int write(bool inserting, bool showErrors);
     int checkField(const CheckDecl& check, bool handleErrors);
-    int reportFailure(int code, int messageId, bool show, std::string_view message = {});
+    // dbText: the database's text read when the failure happened; empty: read now.
+    int reportFailure(int code, int messageId, bool show, std::string_view message = {},
+                      std::string_view dbText = {});
 
     DataContext& context_;
     const TableDecl& decl_;

@@ -1,9 +1,86 @@
 #include "runtime/userport.h"
 
 #include <array>
+#include <atomic>
+#include <bit>
+#include <deque>
 #include <utility>
 
 namespace vlk {
+namespace {
+
+struct HeldMessage {
+    UserPort* port;
+    std::string text;
+    std::string caption;
+    Icon icon;
+    unsigned buttons;
+    unsigned defaultButton;
+};
+
+thread_local int tOpenTransactions = 0;
+// Made when a message is first held and gone once all are shown: a plain
+// pointer has no destructor, so a port that outlives the thread's own
+// objects can still look at it.
+thread_local std::deque<HeldMessage>* tHeld = nullptr;
+std::atomic<std::uint64_t> gShownInsideTransaction{0};
+
+}  // namespace
+
+UserPort::~UserPort()
+{
+    if (tHeld) std::erase_if(*tHeld, [this](const HeldMessage& m) { return m.port == this; });
+}
+
+unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                           unsigned defaultButton)
+{
+    if (tOpenTransactions > 0) {
+        if (std::popcount(buttons) <= 1) {
+            if (!tHeld) tHeld = new std::deque<HeldMessage>;
+            tHeld->push_back({this, std::string(text), std::string(caption), icon, buttons, defaultButton});
+            return buttons ? buttons : Button::Ok;
+        }
+        ++gShownInsideTransaction;
+    }
+    return showMessage(text, caption, icon, buttons, defaultButton);
+}
+
+int openTransactions()
+{
+    return tOpenTransactions;
+}
+
+void transactionOpened()
+{
+    ++tOpenTransactions;
+}
+
+void transactionsClosed()
+{
+    if (tOpenTransactions > 0) --tOpenTransactions;
+    // A message shown here may start and end a transaction of its own (a
+    // window's event loop runs), which shows its own held messages in turn.
+    while (tOpenTransactions == 0 && tHeld && !tHeld->empty()) {
+        HeldMessage m = std::move(tHeld->front());
+        tHeld->pop_front();
+        // A notice that cannot be shown is not worth ending the program for,
+        // and this runs when a transaction is undone during unwinding.
+        try {
+            m.port->showMessage(m.text, m.caption, m.icon, m.buttons, m.defaultButton);
+        } catch (...) {
+        }
+    }
+    if (tOpenTransactions == 0 && tHeld && tHeld->empty()) {
+        delete tHeld;
+        tHeld = nullptr;
+    }
+}
+
+std::uint64_t shownInsideTransaction()
+{
+    return gShownInsideTransaction.load();
+}
 
 std::string buttonNames(unsigned buttons)
 {
@@ -78,7 +155,7 @@ void ProgressScope::finish()
     port_.progressFinish();
 }
 
-unsigned QuietUserPort::message(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton)
+unsigned QuietUserPort::showMessage(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton)
 {
     if (defaultButton & buttons) return defaultButton;
     for (unsigned b = 1; b <= Button::Help; b <<= 1)

@@ -39,14 +39,23 @@ std::string buttonNames(unsigned buttons);
 
 class UserPort {
 public:
-    virtual ~UserPort() = default;
+    UserPort() = default;
+    UserPort(const UserPort&) = delete;
+    UserPort& operator=(const UserPort&) = delete;
+    // Drops what this port still holds back: nobody is left to show it on.
+    virtual ~UserPort();
 
     // Shows text (verbatim: the system's messages carry their own tabs and
     // line breaks) and returns the one button pressed. defaultButton 0 means
     // the first button offered.
-    virtual unsigned message(std::string_view text, std::string_view caption,
-                             Icon icon = Icon::Information, unsigned buttons = Button::Ok,
-                             unsigned defaultButton = 0) = 0;
+    //
+    // While the calling thread has a transaction open, a notice (one button,
+    // or none) is held back and shown when the thread's last transaction
+    // ends, and its button is returned at once. A question cannot wait for an
+    // answer: it is shown at once, and counted (shownInsideTransaction) as
+    // the fault it is.
+    unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
+                     unsigned buttons = Button::Ok, unsigned defaultButton = 0);
 
     // A message with only an OK button.
     void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);
@@ -67,14 +76,34 @@ public:
                                                             bool forSaving) = 0;
     virtual std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
                                                               const std::filesystem::path& startFolder) = 0;
+
+protected:
+    // What the port does to show a message; message() decides when.
+    virtual unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                                 unsigned defaultButton) = 0;
+
+private:
+    friend void transactionsClosed();
 };
+
+// The calling thread's open transactions, across every connection it uses.
+// The database raises the count when an outermost transaction begins and
+// lowers it when that transaction commits or rolls back; at 0 the messages
+// held back meanwhile are shown, in order, each on the port it was raised on.
+int openTransactions();
+void transactionOpened();
+// Never throws: it runs when a transaction is undone during unwinding.
+void transactionsClosed();
+
+// Process-wide: messages shown (not held back) while the showing thread had
+// a transaction open. Tests fail any test during which it rose.
+std::uint64_t shownInsideTransaction();
 
 // A port for work done where nobody is watching (setting up a new folder):
 // shows nothing, answers every question with its default button and cancels
 // every choice.
 class QuietUserPort : public UserPort {
 public:
-    unsigned message(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton) override;
     void progressStart(std::string_view, std::int64_t) override {}
     bool progressStep(std::int64_t, std::string_view) override { return true; }
     void progressFinish() override {}
@@ -87,6 +116,9 @@ public:
     {
         return std::nullopt;
     }
+
+protected:
+    unsigned showMessage(std::string_view, std::string_view, Icon, unsigned buttons, unsigned defaultButton) override;
 };
 
 // Starts progress on construction and finishes it on destruction, so that an

@@ -4,6 +4,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
+#include "runtime/writescope.h"
 
 namespace vlk::session {
 
@@ -40,12 +41,15 @@ std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_vi
 
 bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name)
 {
+    // Read where it is written: a folder changed meanwhile by another station stays.
+    WriteScope scope(ctx);
+    if (!scope.started()) return false;
     auto table = ctx.access<GDATA00A>();
     table->clear();
     table.rec().DSNUMBER = number;
     if (table->fetch(GDSET::DSNUMBERK) != 0) return false;
     table.rec().DSNAME = std::string(name);
-    return table->update() == 0;
+    return table->update() == 0 && scope.commit() == 0;
 }
 
 }  // namespace vlk::session

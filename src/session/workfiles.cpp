@@ -7,6 +7,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/folders.h"
+#include "runtime/writescope.h"
 
 namespace vlk::session {
 
@@ -48,9 +49,9 @@ fs::path workDatabasePath(const fs::path& programFolder, std::uint32_t run)
 RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_view login, Date today, Time now)
 {
     RunStart result;
-    Database& db = ctx.db();
-    if (db.begin() != 0) {
-        result.error = db.errorText();
+    WriteScope scope(ctx);
+    if (!scope.started()) {
+        result.error = scope.errorText();
         result.message = "Unable to Logout Relevant Table(s)";
         result.step = 17;
         result.code = failureCode();
@@ -62,7 +63,7 @@ RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_v
     log->setPosition(dict::GDWRK::WFNUMBK);
     const std::uint64_t run = log->previous() == 0 ? std::uint64_t(log.rec().WFNUMB) + 1 : 1;
     if (run > MaxRunNumber) {
-        db.rollback();
+        scope.rollback();
         result.error = "Work File Log Number Exceed 999,999";
         result.message = "Clear the User Log file GDATA00B.TPS... Before the Program can continue !!!";
         result.step = 18;
@@ -76,9 +77,8 @@ RunStart startRun(DataContext& ctx, const fs::path& programFolder, std::string_v
     log.rec().WFUSER = std::string(login.substr(0, 12));
     log.rec().LOGDATE = today;
     log.rec().LOGTIME = now;
-    if (log->tryInsert() != 0 || db.commit() != 0) {
-        result.error = db.errorText();
-        db.rollback();
+    if (const int added = log->tryInsert(); added != 0 || scope.commit() != 0) {
+        result.error = added != 0 ? ctx.db().errorText() : scope.errorText();
         result.message = "Unable to Add Work File Log record";
         result.step = 19;
         result.code = failureCode();

@@ -153,7 +153,7 @@ int QtUserPort::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
-unsigned QtUserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                              unsigned defaultButton)
 {
     const QString qtText = messageText(text);

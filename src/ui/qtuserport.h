@@ -38,9 +38,6 @@ public:
     explicit QtUserPort(QWidget* parent = nullptr);
     ~QtUserPort() override;
 
-    unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
-                     unsigned buttons = Button::Ok, unsigned defaultButton = 0) override;
-
     void progressStart(std::string_view caption, std::int64_t total) override;
     bool progressStep(std::int64_t done, std::string_view text = {}) override;
     void progressFinish() override;
@@ -59,6 +56,10 @@ public:
 
     // The open progress dialog, or null.
     QProgressDialog* progressDialog() const;
+
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override;
 
 private:
     int execModal(QDialog& dialog);

@@ -7,6 +7,7 @@
 #include "common/flockfixture.h"
 #include "runtime/database.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(ErrorHandlerTest, WithoutHaltItLogsTellsAndReturnsTheCode)
 
 TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheLogRowKept)
 {
-    Transaction tx(db());
+    WriteScope tx(db());
     addAnimal(1, "ZA1");
     addAnimal(2, "ZA2");
     EXPECT_THROW(GLOBALERRORHANDLER(ctx(), "UpdMasterRecords", 3, 1, 40, "ADATA01A", "Creates Duplicate Key",
@@ -87,7 +88,7 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheL
     EXPECT_EQ(port_.messages().size(), 1u);   // the procedure ends; the program goes on
 
     // The next transaction starts normally.
-    Transaction again(db());
+    WriteScope again(db());
     EXPECT_TRUE(again.started());
 }
 

@@ -7,6 +7,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "devices/playedreader.h"
 #include "runtime/database.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -205,22 +206,31 @@ TEST_F(ProgramTagTest, ALambsTagMayBeNobodyElses)
     };
     addAnimal(90, "DAM90");
     for (const auto& c : cases) {
-        Transaction scratch(db());   // rolled back after each case
-        c.setUp();
-        port_.clear();
-        PlayedReader line;
-        std::string identity, tag;
-        ProgramUHFTagNewAnimals w(ctx(), line, c.mode, born(100), 1, identity, tag, c.sibling);
-        ASSERT_TRUE(w.open());
-        w.pressProgramButton();
-        runTimer(w, line);
+        bool verified = false;
+        std::size_t writes = 0;
+        std::string newTag;
+        {
+            // Rolled back after each case; what it said is seen after that.
+            WriteScope scratch(db());
+            c.setUp();
+            port_.clear();
+            PlayedReader line;
+            std::string identity, tag;
+            ProgramUHFTagNewAnimals w(ctx(), line, c.mode, born(100), 1, identity, tag, c.sibling);
+            ASSERT_TRUE(w.open());
+            w.pressProgramButton();
+            runTimer(w, line);
+            verified = w.verified();
+            writes = line.count(kWrite);
+            newTag = w.newUhfTag();
+        }
         if (c.refusal.empty()) {
-            EXPECT_TRUE(w.verified()) << c.name;
+            EXPECT_TRUE(verified) << c.name;
             EXPECT_TRUE(port_.messages().empty()) << c.name;
         } else {
             EXPECT_EQ(shown(), std::vector<std::string>{c.refusal}) << c.name;
-            EXPECT_EQ(line.count(kWrite), 0u) << c.name;
-            EXPECT_EQ(w.newUhfTag(), "") << c.name;
+            EXPECT_EQ(writes, 0u) << c.name;
+            EXPECT_EQ(newTag, "") << c.name;
         }
     }
 }
@@ -239,16 +249,20 @@ TEST_F(ProgramTagTest, AnExistingAnimalMayKeepItsOwnIdentity)
         {"an animal of another flock has it", "A1", 2, false},
     };
     for (const auto& c : cases) {
-        Transaction scratch(db());
-        putAnimal(1, c.own, 1);
-        if (c.otherFlock != 0) putAnimal(2, "589012", c.otherFlock);
-        port_.clear();
-        PlayedReader line;
-        ProgramUHFTagOldAnimals w(ctx(), line, 1, identity_, tag_);
-        ASSERT_TRUE(w.open());
-        w.pressProgramButton();
-        runTimer(w, line);
-        EXPECT_EQ(w.verified(), !c.refused) << c.name;
+        bool verified = false;
+        {
+            WriteScope scratch(db());
+            putAnimal(1, c.own, 1);
+            if (c.otherFlock != 0) putAnimal(2, "589012", c.otherFlock);
+            port_.clear();
+            PlayedReader line;
+            ProgramUHFTagOldAnimals w(ctx(), line, 1, identity_, tag_);
+            ASSERT_TRUE(w.open());
+            w.pressProgramButton();
+            runTimer(w, line);
+            verified = w.verified();
+        }
+        EXPECT_EQ(verified, !c.refused) << c.name;
         if (c.refused) {
             EXPECT_EQ(shown(), std::vector<std::string>{
                                    "There is already an Animal (589012) with this Identity Number in Flock: 1"});

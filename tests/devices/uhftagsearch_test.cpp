@@ -3,6 +3,7 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "devices/playedreader.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(TagSearchTest, AnAnimalWhoseTagEndsInTheNumberIsFoundOnlyWhenInTheFlock)
         std::uint32_t found;
     };
     for (const Case& c : {Case{"000", 1}, Case{"001", 0}}) {
-        Transaction scratch(db());
+        WriteScope scratch(db());
         putAnimal(1, "X1", 1, c.status, "1300100589012");
         putAnimal(2, "X2", 1, "000", "1300100589013");
         std::uint16_t count = 0;
@@ -123,20 +124,25 @@ TEST_F(TagSearchTest, ADeclinedListFallsBackToTheTagsAndSaysWhatWasFound)
         {"several by tag, declined again", 2, "One of the Animal's with the Supplied Sequence Number was not Selected"},
     };
     for (const auto& c : cases) {
-        Transaction scratch(db());
-        putAnimal(1, "589012", 1, "001");
-        putAnimal(2, "589012", 2, "001");
-        for (int i = 0; i < c.byTag; ++i)
-            putAnimal(10 + i, "T" + std::to_string(i), 1, "000", "99999" + std::to_string(i) + "0589012");
-        port_.clear();
-        selections_ = 0;
-        std::string tag = "OLD";
-        SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
-        ASSERT_TRUE(w.open());
-        w.acceptSequenceNumber("589012");
+        std::uint32_t animal = 99;
+        {
+            // Rolled back after each case; what it said is seen after that.
+            WriteScope scratch(db());
+            putAnimal(1, "589012", 1, "001");
+            putAnimal(2, "589012", 2, "001");
+            for (int i = 0; i < c.byTag; ++i)
+                putAnimal(10 + i, "T" + std::to_string(i), 1, "000", "99999" + std::to_string(i) + "0589012");
+            port_.clear();
+            selections_ = 0;
+            std::string tag = "OLD";
+            SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
+            ASSERT_TRUE(w.open());
+            w.acceptSequenceNumber("589012");
+            animal = w.animal().animal;
+        }
         EXPECT_EQ(selections_, c.byTag >= 2 ? 2 : 1) << c.name;
         EXPECT_EQ(shown(), std::vector<std::string>{c.warning}) << c.name;
-        EXPECT_EQ(w.animal().animal, 0u) << c.name;
+        EXPECT_EQ(animal, 0u) << c.name;
     }
 }
 

@@ -353,17 +353,18 @@ TEST_F(AnimalTablesTest, AChangeThatCannotGetTheLockChangesNothing)
 {
     ASSERT_EQ(addAnimal(1, 10, "A"), 0);
     ASSERT_EQ(fetchAnimal(1), 0);
-    // Another user holds the data set's write lock.
+    // Another user (another program: nothing of this thread's) holds the
+    // data set's write lock.
     auto other = Database::open(db().paths(), OpenMode::Existing);
     ASSERT_TRUE(other);
-    ASSERT_EQ(other->begin(), 0);
+    ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), 0);
     db().setBusyTimeout(50);
     ctx().access<ADATA01A>().rec().NAME = "Bella";
     EXPECT_EQ(ctx().relate<ADATA01A>().update(), ErrorCode::IsLocked);
     EXPECT_EQ(port_.lastMessage().caption, "Transaction cancelled");
     EXPECT_EQ(port_.lastMessage().text,
               "Error: (database is locked) attempting to frame the transaction on ADATA01A.");
-    other->rollback();
+    other->exec("ROLLBACK");
     ASSERT_EQ(ctx().relate<ADATA01A>().update(), 0);
     EXPECT_EQ(count("ADATA01A WHERE NAME = 'Bella'"), 1);
 }

@@ -8,6 +8,7 @@
 #include "dictionary/catalogue.h"
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -84,14 +85,21 @@ protected:
             auto scratch = otherContext();
             TableManager& parent = scratch->manager(*c.parent);
             TableManager& child = scratch->manager(*c.relation->child);
-            Transaction tx(db());
+            WriteScope tx(db());
             EXPECT_TRUE(setUpPair(c, parent, child));
             body(c, *scratch, parent, child, child.currentRowid());
             tx.rollback();
+            // A refusal is told once the scaffolding's transaction is over.
+            if (!refusal_.empty()) {
+                EXPECT_EQ(port_.lastMessage().text, refusal_);
+            }
+            refusal_.clear();
             ++tested;
         }
         return tested;
     }
+
+    std::string refusal_;   // the message a case expects after its rollback
 
     std::vector<SqlValue> expectedLinks(const Case& c, bool changed, bool cleared)
     {
@@ -112,9 +120,8 @@ TEST_F(EveryRelation, DeletesFollowTheirRules)
         switch (c.relation->onDelete) {
         case RelationRule::Restrict:
             EXPECT_EQ(rc, ErrorCode::Restricted);
-            EXPECT_EQ(port_.lastMessage().text, "This record is referenced from the file "
-                                                    + std::string(c.relation->child->label)
-                                                    + ". This record cannot be deleted while these references exist.");
+            refusal_ = "This record is referenced from the file " + std::string(c.relation->child->label)
+                       + ". This record cannot be deleted while these references exist.";
             EXPECT_EQ(storedChildLinks(c, child, childRow), expectedLinks(c, false, false));
             break;
         case RelationRule::Cascade:

@@ -7,6 +7,7 @@
 #include "enginetest.h"
 #include "runtime/fixedstring.h"
 #include "runtime/keysetcursor.h"
+#include "runtime/writescope.h"
 #include "testdict/generated/tables.h"
 
 namespace vlk::test {
@@ -65,7 +66,7 @@ protected:
         const char* kinds[] = {"a", "A", "b", "", "B"};
         const char* groups[] = {"x", "X", "", "y", "x", "x"};
         auto p = ctx().access<TST01A>();
-        Transaction tx(db());
+        WriteScope tx(db());
         for (int i = 0; i < 60; ++i) {
             const std::uint32_t numb = static_cast<std::uint32_t>((i * 37) % 60 + 1);
             Parent row{numb, (i % 3 ? "c" : "C") + std::to_string(numb), kinds[i % 5], (i % 4 < 2) ? 100 : 200,

@@ -3,6 +3,7 @@
 // and the alias ZTST01AA -(restrict update, restrict delete)-> TST04A.
 #include "enginetest.h"
 #include "runtime/relationmanager.h"
+#include "runtime/writescope.h"
 #include "testdict/generated/tables.h"
 
 namespace vlk::test {
@@ -233,7 +234,7 @@ TEST_F(RelationsTest, AutoNumberedKeysTakeTheHighestPlusOne)
         EXPECT_EQ(w.rec().ID, static_cast<std::uint32_t>(i + 1));
     }
     // Numbers are taken inside the transaction of the caller.
-    Transaction tx(db());
+    WriteScope tx(db());
     w->clear();
     ASSERT_EQ(w->insert(), 0);
     EXPECT_EQ(w.rec().ID, 4u);
@@ -249,7 +250,7 @@ TEST_F(RelationsTest, ATableFirstTouchedInsideARolledBackChangeIsStillThereAfter
     // caller's transaction, which the caller then rolls back.
     addParent(1, "ONE");
     ASSERT_EQ(fetchParent(1), 0);
-    Transaction tx(db());
+    WriteScope tx(db());
     ASSERT_EQ(ctx().relate<TST01A>().remove(), 0);
     tx.rollback();
     EXPECT_EQ(count("TST01A"), 1);

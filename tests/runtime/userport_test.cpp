@@ -255,5 +255,39 @@ TEST(ScriptedUserPortTest, NamesButtons)
     EXPECT_EQ(buttonNames(Button::Help | 256), "Help|256");
 }
 
+// The hold as the database drives it: transactionOpened when an outermost
+// transaction begins, transactionsClosed when it ends.
+TEST(MessageHoldTest, APortGoneBeforeTheEndTakesItsNoticesWithIt)
+{
+    ScriptedUserPort stays;
+    transactionOpened();
+    {
+        ScriptedUserPort goes;
+        goes.notify("never shown", "Gone");
+        stays.notify("shown", "Stays");
+    }
+    transactionsClosed();
+    ASSERT_EQ(stays.messages().size(), 1u);
+    EXPECT_EQ(stays.lastMessage().text, "shown");
+}
+
+TEST(MessageHoldTest, ANoticeThatFailsDoesNotStopTheOthersNorThrowFromTheEnd)
+{
+    struct Failing : QuietUserPort {
+        unsigned showMessage(std::string_view, std::string_view, Icon, unsigned, unsigned) override
+        {
+            throw std::runtime_error("no display");
+        }
+    } failing;
+    ScriptedUserPort port;
+    transactionOpened();
+    EXPECT_EQ(failing.message("lost", "A", Icon::Warning, Button::Ok), Button::Ok);
+    port.notify("after it", "B");
+    EXPECT_NO_THROW(transactionsClosed());
+    EXPECT_EQ(openTransactions(), 0);
+    ASSERT_EQ(port.messages().size(), 1u);
+    EXPECT_EQ(port.lastMessage().text, "after it");
+}
+
 }  // namespace
 }  // namespace vlk

@@ -2,6 +2,7 @@
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ class AccessDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void rightsEditorIsRefusedBelowLevel3()
     {
         Installation inst;
@@ -407,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessDialogsTest)
+VLK_QTEST_MAIN(AccessDialogsTest)
 #include "accessdialogs_test.moc"

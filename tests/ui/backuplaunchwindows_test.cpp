@@ -4,6 +4,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QGroupBox>
@@ -91,6 +92,7 @@ class BackupLaunchWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void backupTakesTheChosenMethodAndSize()
     {
         Installation inst;
@@ -192,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackupLaunchWindowsTest)
+VLK_QTEST_MAIN(BackupLaunchWindowsTest)
 #include "backuplaunchwindows_test.moc"

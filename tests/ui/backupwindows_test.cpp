@@ -14,6 +14,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ class BackupWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void backupThenRestoreBringsTheDataBack()
     {
         Installation inst("");
@@ -177,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackupWindowsTest)
+VLK_QTEST_MAIN(BackupWindowsTest)
 #include "backupwindows_test.moc"

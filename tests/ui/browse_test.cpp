@@ -1,4 +1,5 @@
 #include "ui/browsemodel.h"
+#include "support/qtransactionguard.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 #include "ui/ticklist.h"
@@ -115,6 +116,7 @@ class BrowseTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void aLargeTableIsReadInPagesAlongTheKey()
     {
         DataSet ds;
@@ -384,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BrowseTest)
+VLK_QTEST_MAIN(BrowseTest)
 #include "browse_test.moc"

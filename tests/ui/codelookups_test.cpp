@@ -26,6 +26,7 @@
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
 
@@ -86,6 +87,7 @@ class CodeLookupsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void aSystemCodeLookupListsOneCategoryAndBreedAndReturnsTheChoice()
     {
         DataSet ds;
@@ -556,5 +558,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CodeLookupsTest)
+VLK_QTEST_MAIN(CodeLookupsTest)
 #include "codelookups_test.moc"

@@ -18,6 +18,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
 
@@ -121,12 +122,23 @@ void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text
     d.checkEntry(n, control);
 }
 
+// The criteria window, whenever it opens, compiles with what it shows.
+void compileWithTheCriteriaAsTheyStand()
+{
+    setDialogDriver([](QDialog& dialog) {
+        auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
+        d.compileButton()->click();
+        return d.result();
+    });
+}
+
 }  // namespace
 
 class FilterWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void filterDialogWritesCodesAsTheSystemKeepsThem()
     {
         DataSet ds;
@@ -262,11 +274,7 @@ private slots:
         ds.addAnimal(1, "EWE1", "001");
         ds.addAnimal(2, "EWE2", "001");
         ds.addAnimal(3, "RAM1", "002");
-        setDialogDriver([](QDialog& dialog) {
-            auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
-            d.compileButton()->click();
-            return d.result();
-        });
+        compileWithTheCriteriaAsTheyStand();
 
         {
             GQU.SELANIM = {{99}};
@@ -306,6 +314,25 @@ private slots:
             QCOMPARE(ds.workRows(), std::int64_t{0});
         }
     }
+    void aTickThatCannotBeStoredEndsTheSelectionAndSaysWhy()
+    {
+        DataSet ds;
+        ds.addAnimal(1, "EWE1", "001");
+        ds.addAnimal(2, "EWE2", "001");
+        compileWithTheCriteriaAsTheyStand();
+        MultiAnimalTickList w(*ds.ctx, ds.port, "F");
+        w.show();
+        w.compileButton()->click();
+        w.selectAllButton()->click();
+        // The rows go from under the ticks (the list emptied elsewhere).
+        QCOMPARE(ds.ctx->access<WRKTAB09>()->removeAll(), 0);
+        w.okButton()->click();
+        QCOMPARE(w.outcome(), std::uint8_t{2});
+        QVERIFY(GQU.SELANIM.empty());
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Fatal Data Access Error..."));
+        QVERIFY(ds.port.lastMessage().text.find("WRKTAB09") != std::string::npos);
+        QCOMPARE(ds.port.lastMessage().openTransactions, 0);
+    }
     void attentionFilterNamesOneAnimal()
     {
         DataSet ds;
@@ -337,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilterWindowsTest)
+VLK_QTEST_MAIN(FilterWindowsTest)
 #include "filterwindows_test.moc"

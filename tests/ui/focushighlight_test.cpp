@@ -1,4 +1,5 @@
 #include "ui/focushighlight.h"
+#include "support/qtransactionguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,7 @@ class FocusHighlightTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void colourValuesHoldBlueInTheHighByte_data()
     {
         QTest::addColumn<uint>("value");
@@ -300,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FocusHighlightTest)
+VLK_QTEST_MAIN(FocusHighlightTest)
 #include "focushighlight_test.moc"

@@ -9,6 +9,7 @@
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
 #include "runtime/scripteduserport.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ class FrameTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void init()
     {
         ui::ProcedureRegistry::instance().clear();
@@ -323,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameTest)
+VLK_QTEST_MAIN(FrameTest)
 #include "frame_test.moc"

@@ -1,5 +1,7 @@
 #include "ui/icons.h"
 
+#include "support/qtransactionguard.h"
+
 #include <QtTest>
 
 using vlk::ui::AppIcon;
@@ -8,6 +10,7 @@ class IconsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     // Where the desktop has no such icon (no theme at all under the offscreen
     // platform) the style's icon stands in: no button is ever left empty.
     void everyIconHasAPicture()
@@ -18,5 +21,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IconsTest)
+VLK_QTEST_MAIN(IconsTest)
 #include "icons_test.moc"

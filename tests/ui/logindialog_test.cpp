@@ -2,6 +2,7 @@
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
 #include <QDialogButtonBox>
@@ -54,6 +55,7 @@ class LoginDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void logInRefusesAndLetsTheUserTryAgain()
     {
         Installation inst;
@@ -177,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoginDialogTest)
+VLK_QTEST_MAIN(LoginDialogTest)
 #include "logindialog_test.moc"

@@ -5,6 +5,7 @@
 #include "dictionary/library.h"
 #include "session/startupsettings.h"
 #include "runtime/inifile.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "ui/logindialog.h"
 
@@ -158,6 +159,7 @@ private slots:
 
     void cleanup()
     {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         std::error_code ec;
         fs::remove_all(root_.path() / "prog", ec);
         fs::remove_all(root_.path() / "machine", ec);
@@ -167,5 +169,5 @@ private:
     vlk::test::TempDir root_{"program"};
 };
 
-QTEST_MAIN(ProgramTest)
+VLK_QTEST_MAIN(ProgramTest)
 #include "program_test.moc"

@@ -9,6 +9,7 @@
 #include "dictionary/library.h"
 #include "runtime/inifile.h"
 #include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -97,6 +98,7 @@ class SelectionDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void recheckOffersOnlyTheNonZeroDays()
     {
         DataSet ds;
@@ -209,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SelectionDialogsTest)
+VLK_QTEST_MAIN(SelectionDialogsTest)
 #include "selectiondialogs_test.moc"

@@ -17,6 +17,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -116,6 +117,7 @@ class TickListWindowsTest : public QObject {
     test::TempDir machine_{"ticklists-machine"};
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void initTestCase()
     {
         // Window places and header orders go to a settings file of the test's own.
@@ -293,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TickListWindowsTest)
+VLK_QTEST_MAIN(TickListWindowsTest)
 #include "ticklistwindows_test.moc"

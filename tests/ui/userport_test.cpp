@@ -1,4 +1,5 @@
 #include "ui/mainframe.h"
+#include "support/qtransactionguard.h"
 #include "ui/qtuserport.h"
 
 #include <QEventLoop>
@@ -73,6 +74,7 @@ class QtUserPortTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
     void messageReturnsThePressedButton()
     {
         QtUserPort port;
@@ -256,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtUserPortTest)
+VLK_QTEST_MAIN(QtUserPortTest)
 #include "userport_test.moc"

@@ -12,6 +12,7 @@
 #include "dictionary/generated/HDATA04D.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -129,8 +130,8 @@ void UpdBreedingGroupRecords(DataContext& ctx, std::uint32_t group)
 {
     constexpr std::string_view kProcedure = "UpdBreedingGroupRecords";
     constexpr std::string_view kTables = "HDATA04A,HDATA04B";
-    Transaction tx(ctx.db());
-    calcsupport::haltUnlessStarted(ctx, tx, kProcedure, 1, kTables);
+    WriteScope tx(ctx.db());
+    haltUnlessStarted(tx, ctx, kProcedure, 1, kTables);
 
     auto groups = ctx.access<XHDATA04A>();
     groups->clear();
@@ -175,7 +176,7 @@ void UpdBreedingGroupRecords(DataContext& ctx, std::uint32_t group)
             GLOBALERRORHANDLER(ctx, kProcedure, 3, 1, rc, "HDATA04A", calcsupport::writeErrorText(),
                                "Unable to Update Breeing Group Record");
     }
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 4, kTables);
+    commitOrHalt(tx, ctx, kProcedure, 4, kTables);
 }
 
 }  // namespace vlk::common

@@ -15,6 +15,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -50,23 +51,6 @@ std::optional<std::uint32_t> flushingOf(DataContext& ctx, std::uint32_t embryo)
     embryos.rec().EMBNUMB = embryo;
     if (embryos->fetch(ADFLDZ::EMBNUMBK) != 0) return std::nullopt;
     return embryos.rec().FLUSHNUMB;
-}
-
-// Counters are read and written in one transaction, so that a count made
-// while another user records a lamb or a diagnosis is never written back
-// stale. A transaction that cannot start ends the procedure.
-void beginOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step)
-{
-    if (!tx.started())
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, "ADREP04A", ctx.db().errorText(),
-                           "Unable to Logout Relevant Table(s)");
-}
-
-void commitOrHalt(DataContext& ctx, Transaction& tx, std::string_view procedure, std::uint16_t step)
-{
-    if (tx.commit() != 0)
-        GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, "ADREP04A", ctx.db().errorText(),
-                           "Unable to Update Embryo Flushing Header record");
 }
 
 }  // namespace
@@ -111,8 +95,10 @@ void CNTPOSITIVECONCEPTIONS(DataContext& ctx, std::uint32_t service)
     const std::uint32_t embryo = events.rec().EMBNUMB;
     if (embryo == 0) return;
 
-    Transaction tx(ctx.db());
-    beginOrHalt(ctx, tx, kProcedure, 2);
+    // Counters are read and written in one scope, so that a count made while
+    // another user records a lamb or a diagnosis is never written back stale.
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 2, "ADREP04A");
     const auto flushing = flushingOf(ctx, embryo);
     if (!flushing) return;
     auto header = ctx.access<ADREP04AZ>();
@@ -131,7 +117,7 @@ void CNTPOSITIVECONCEPTIONS(DataContext& ctx, std::uint32_t service)
     if (const int rc = header->tryUpdate(); rc != 0)
         GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, header->decl().label, ErrorManager::lastError().text,
                            "Unable to Update Embryo Flushing Header record");
-    commitOrHalt(ctx, tx, kProcedure, 3);
+    commitOrHalt(tx, ctx, kProcedure, 3, "ADREP04A", "Unable to Update Embryo Flushing Header record");
 }
 
 void CNTEMBRYOGENDERS(DataContext& ctx, std::uint32_t embryo)
@@ -140,8 +126,8 @@ void CNTEMBRYOGENDERS(DataContext& ctx, std::uint32_t embryo)
     const auto flushing = flushingOf(ctx, embryo);
     if (!flushing) return;
 
-    Transaction tx(ctx.db());
-    beginOrHalt(ctx, tx, kProcedure, 1);
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 1, "ADREP04A");
     int males = 0, females = 0;
     auto lambs = ctx.access<ADCALF99>();
     for (const std::uint32_t e : transferredEmbryos(ctx, *flushing)) {
@@ -169,7 +155,7 @@ void CNTEMBRYOGENDERS(DataContext& ctx, std::uint32_t embryo)
             GLOBALERRORHANDLER(ctx, kProcedure, 2, 1, rc, header->decl().label, ErrorManager::lastError().text,
                                "Unable to Update Embryo Flushing Header record");
     }
-    commitOrHalt(ctx, tx, kProcedure, 3);
+    commitOrHalt(tx, ctx, kProcedure, 3, "ADREP04A", "Unable to Update Embryo Flushing Header record");
 }
 
 }  // namespace vlk::common

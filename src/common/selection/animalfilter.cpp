@@ -22,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -597,8 +598,8 @@ std::optional<AnimalFilter> loadSavedFilter(DataContext& ctx, std::string_view l
 void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter)
 {
     constexpr std::string_view kProcedure = "SelAnimals";
-    Transaction tx(ctx.db());
-    calcsupport::haltUnlessStarted(ctx, tx, kProcedure, 1, "SDATA01A");
+    WriteScope tx(ctx.db());
+    haltUnlessStarted(tx, ctx, kProcedure, 1, "SDATA01A");
     auto row = ctx.access<SDATA01A>();
     row->clear();
     row.rec().FILUSER = upperLogin(login);
@@ -609,14 +610,14 @@ void saveFilter(DataContext& ctx, std::string_view login, std::string_view filte
     row.rec().SYSFILNUM = filter.SYSFILNUM;
     row.rec().BRDFILVAL = filter.BRDFILVAL;
     if (exists) {
-        if (const int rc = row->update(); rc != 0)
+        if (const int rc = row->tryUpdate(); rc != 0)
             GLOBALERRORHANDLER(ctx, kProcedure, 2, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                                "Unable to Update Filter record");
-    } else if (const int rc = row->insert(); rc != 0) {
+    } else if (const int rc = row->tryInsert(); rc != 0) {
         GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                            "Unable to Add Filter record");
     }
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 3, "SDATA01A");
+    commitOrHalt(tx, ctx, kProcedure, 3, "SDATA01A");
 }
 
 }  // namespace vlk::common

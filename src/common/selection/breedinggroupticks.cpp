@@ -12,6 +12,7 @@
 #include "dictionary/globals.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -20,11 +21,6 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kProcedure = "SelMultipleBreedingGroups";
-
-void startedOrHalt(DataContext& ctx, const Transaction& tx, std::uint16_t step, std::string_view tables)
-{
-    calcsupport::haltUnlessStarted(ctx, tx, kProcedure, step, tables);
-}
 
 void written(DataContext& ctx, int rc, std::uint16_t step, std::string_view table)
 {
@@ -67,7 +63,7 @@ void setGroupRows(DataContext& ctx, const std::vector<std::int64_t>& rows, bool 
         if (rc == 0 && g.rec().SELECTED == (ticked ? 1 : 0)) continue;
         if (rc == 0) {
             g.rec().SELECTED = ticked ? 1 : 0;
-            rc = g->update();
+            rc = g->tryUpdate();
         }
         written(ctx, rc, step, "WRKTAB05");
     }
@@ -81,7 +77,7 @@ void setSubGroupRows(DataContext& ctx, const std::vector<std::int64_t>& rows, bo
         if (rc == 0 && s.rec().SELECTED == (ticked ? 1 : 0)) continue;
         if (rc == 0) {
             s.rec().SELECTED = ticked ? 1 : 0;
-            rc = s->update();
+            rc = s->tryUpdate();
         }
         written(ctx, rc, step, "WRKTAB06");
     }
@@ -129,8 +125,8 @@ void fillBreedingGroupRows(DataContext& ctx)
     EMPTYWORKTABLE06(ctx, kProcedure);
     GQU.BGRP.clear();
     GQU.SBGRP.clear();
-    Transaction tx(ctx.db());
-    startedOrHalt(ctx, tx, 2, "WRK05TAB,WRK06TAB");
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 2, "WRK05TAB,WRK06TAB");
     auto groups = ctx.access<ZHDATA04A>();
     groups->setOrder(HDBGTZ::GROUPNUMBK);
     auto subs = ctx.access<ZHDATA04B>();
@@ -152,7 +148,7 @@ void fillBreedingGroupRows(DataContext& ctx)
         g.rec().ENDDATE = group.ENDDATE;
         g.rec().SORT_FLD = group.GROUPCODE;
         g.rec().SELECTED = 0;
-        added(g->insert(), "WRKTAB05");
+        added(g->tryInsert(), "WRKTAB05");
         subs->clear();
         subs.rec().GROUPNUMB = group.GROUPNUMB;
         subs->setRange(HDSBGZ::GROUPNUMBK, 1);
@@ -166,10 +162,10 @@ void fillBreedingGroupRows(DataContext& ctx)
             s.rec().SUBGRPDESC = sub.SUBGRPDESC;
             s.rec().SORT_FLD = sub.SUBGRPCDE;
             s.rec().SELECTED = 0;
-            added(s->insert(), "WRKTAB06");
+            added(s->tryInsert(), "WRKTAB06");
         }
     }
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 2, "WRK05TAB,WRK06TAB");
+    commitOrHalt(tx, ctx, kProcedure, 2, "WRK05TAB,WRK06TAB");
 }
 
 bool breedingGroupTicked(DataContext& ctx, std::uint32_t group)
@@ -184,29 +180,29 @@ bool subGroupTicked(DataContext& ctx, std::uint32_t group, std::uint32_t subGrou
 
 void tickBreedingGroup(DataContext& ctx, std::uint32_t group, bool ticked)
 {
-    Transaction tx(ctx.db());
-    startedOrHalt(ctx, tx, 4, "WRK06TAB");
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 4, "WRK06TAB");
     setGroup(ctx, group, ticked, 5);
     setSubGroupRows(ctx, subGroupRows(ctx, &group), ticked, 5);
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 4, "WRK06TAB");
+    commitOrHalt(tx, ctx, kProcedure, 4, "WRK06TAB");
 }
 
 void tickAllBreedingGroups(DataContext& ctx, bool ticked)
 {
-    Transaction tx(ctx.db());
-    startedOrHalt(ctx, tx, 6, "WRK05TAB,WRK06TAB");
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 6, "WRK05TAB,WRK06TAB");
     setGroupRows(ctx, groupRows(ctx), ticked, 7);
     // Every group is now ticked (or none is): every sub-group follows.
     setSubGroupRows(ctx, subGroupRows(ctx, nullptr), ticked, 7);
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 6, "WRK05TAB,WRK06TAB");
+    commitOrHalt(tx, ctx, kProcedure, 6, "WRK05TAB,WRK06TAB");
 }
 
 void tickSubGroup(DataContext& ctx, std::uint32_t group, std::uint32_t subGroup, bool ticked)
 {
     const std::int64_t row = subGroupRow(ctx, group, subGroup);
     if (row == 0) return;
-    Transaction tx(ctx.db());
-    startedOrHalt(ctx, tx, 8, "WRK06TAB");
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 8, "WRK06TAB");
     setSubGroupRows(ctx, {row}, ticked, 9);
     if (ticked) {
         setGroup(ctx, group, true, 9);
@@ -221,16 +217,16 @@ void tickSubGroup(DataContext& ctx, std::uint32_t group, std::uint32_t subGroup,
         while (!anyLeft && s->next() == 0) anyLeft = s.rec().SELECTED == 1;
         if (!anyLeft) setGroup(ctx, group, false, 9);
     }
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 8, "WRK06TAB");
+    commitOrHalt(tx, ctx, kProcedure, 8, "WRK06TAB");
 }
 
 void tickAllSubGroups(DataContext& ctx, std::uint32_t highlightedGroup, bool ticked)
 {
-    Transaction tx(ctx.db());
-    startedOrHalt(ctx, tx, 10, "WRK05TAB,WRK06TAB");
+    WriteScope tx(ctx);
+    haltUnlessStarted(tx, ctx, kProcedure, 10, "WRK05TAB,WRK06TAB");
     if (highlightedGroup != 0) setGroup(ctx, highlightedGroup, ticked, 11);
     setSubGroupRows(ctx, subGroupRows(ctx, nullptr), ticked, 11);
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 10, "WRK05TAB,WRK06TAB");
+    commitOrHalt(tx, ctx, kProcedure, 10, "WRK05TAB,WRK06TAB");
 }
 
 std::int64_t countTickedBreedingGroups(DataContext& ctx) { return countTicked<WRK05TAB>(ctx, WRK5Z::SELECTEDK); }

@@ -13,6 +13,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -65,8 +66,8 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         activities->setRange(GUAHAZ::AHACODEACTCODEK, 1);
     }
 
-    Transaction tx(ctx.db());
-    calcsupport::haltUnlessStarted(ctx, tx, kProcedure, 2, "WRKTAB09");
+    WriteScope tx(ctx.db());
+    haltUnlessStarted(tx, ctx, kProcedure, 2, "WRKTAB09");
     auto row = ctx.access<WRK09TAB>();
     while (activities->next() == 0) {
         const auto a = activities.rec();
@@ -93,11 +94,11 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         r.REPINTER = a.REPINTER;
         r.NOREPEATS = a.NOREPEATS;
         r.SELECTED = 0;
-        if (const int rc = row->insert(); rc != 0)
+        if (const int rc = row->tryInsert(); rc != 0)
             GLOBALERRORHANDLER(ctx, kProcedure, everyCategory ? 4 : 6, 1, rc, "WRKTAB09",
                                calcsupport::writeErrorText(), "Unable to Add Work Table record");
     }
-    calcsupport::commitOrHalt(ctx, tx, kProcedure, 2, "WRKTAB09");
+    commitOrHalt(tx, ctx, kProcedure, 2, "WRKTAB09");
 }
 
 void queueHealthActivities(DataContext& ctx)

@@ -30,6 +30,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -199,7 +200,7 @@ void writeRow(DataContext& ctx, const ADAMD::Record& a, std::uint16_t female, Da
         if (s->next() == 0) r.CONDSCORE = s.rec().CONDSCORE.rounded(1);
     }
     r.SELECTED = 0;
-    if (const int rc = row->insert(); rc != 0)
+    if (const int rc = row->tryInsert(); rc != 0)
         GLOBALERRORHANDLER(ctx, kCompile, 5, 1, rc, "WRKTAB09", calcsupport::writeErrorText(),
                            "Unable to Add Work Table record");
 }
@@ -403,8 +404,8 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
     // wherever it stands, and other readers keep the order they were given.
     std::int64_t written = 0;
     {
-        Transaction tx(ctx.db());
-        calcsupport::haltUnlessStarted(ctx, tx, kCompile, 4, "WRKTAB09");
+        WriteScope tx(ctx.db());
+        haltUnlessStarted(tx, ctx, kCompile, 4, "WRKTAB09");
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
         const Passing passes{ctx, c, female};
@@ -420,7 +421,7 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
             writeRow(ctx, a, female, today);
             ++written;
         }
-        calcsupport::commitOrHalt(ctx, tx, kCompile, 7, "WRKTAB09");
+        commitOrHalt(tx, ctx, kCompile, 7, "WRKTAB09");
     }
     if (progress) progress(0);
     if (written > 0) return true;

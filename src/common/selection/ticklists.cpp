@@ -22,6 +22,7 @@
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -37,18 +38,18 @@ template <class Fill>
 void buildRows(DataContext& ctx, std::string_view procedure, Fill fill)
 {
     EMPTYWORKTABLE09(ctx, procedure);
-    Transaction tx(ctx.db());
-    calcsupport::haltUnlessStarted(ctx, tx, procedure, 2, "WRKTAB09");
+    WriteScope tx(ctx.db());
+    haltUnlessStarted(tx, ctx, procedure, 2, "WRKTAB09");
     auto row = ctx.access<WRK09TAB>();
     auto add = [&](auto set) {
         row->clear();
         set(row.rec());
-        if (const int rc = row->insert(); rc != 0)
+        if (const int rc = row->tryInsert(); rc != 0)
             GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "WRKTAB09", calcsupport::writeErrorText(),
                                "Unable to Add Work Table record");
     };
     fill(add);
-    calcsupport::commitOrHalt(ctx, tx, procedure, 2, "WRKTAB09");
+    commitOrHalt(tx, ctx, procedure, 2, "WRKTAB09");
 }
 
 // The ticked rows, in the order they were added.
@@ -163,8 +164,8 @@ void queueGroups(DataContext& ctx, std::string_view category)
     const std::string cat(clip(category));
     const std::vector<Row> ticked = tickedRows(ctx);
     {
-        Transaction tx(ctx.db());
-        calcsupport::haltUnlessStarted(ctx, tx, G::procedure, 4, G::Remembered::decl().label);
+        WriteScope tx(ctx.db());
+        haltUnlessStarted(tx, ctx, G::procedure, 4, G::Remembered::decl().label);
         if (remembered(cat)) {
             auto memory = ctx.access<typename G::Remembered>();
             memory->clear();
@@ -183,12 +184,12 @@ void queueGroups(DataContext& ctx, std::string_view category)
                 memory->clear();
                 memory.rec().GROUPNUMB = r.GROUPNUMB;
                 memory.rec().MODGRPCAT = cat;
-                if (const int rc = memory->insert(); rc != 0)
+                if (const int rc = memory->tryInsert(); rc != 0)
                     GLOBALERRORHANDLER(ctx, G::procedure, 6, 1, rc, G::Remembered::decl().label,
                                        calcsupport::writeErrorText(), G::addFailed);
             }
         }
-        calcsupport::commitOrHalt(ctx, tx, G::procedure, 7, G::Remembered::decl().label);
+        commitOrHalt(tx, ctx, G::procedure, 7, G::Remembered::decl().label);
     }
     G::clearQueue();
     for (const Row& r : ticked) G::push(r.GROUPNUMB);

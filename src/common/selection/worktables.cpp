@@ -9,6 +9,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::common {
 
@@ -25,19 +26,15 @@ void emptyWorkTable(DataContext& ctx, int number, std::string_view caller)
 
     // Inside the caller's own transaction, if it has one, the emptying is
     // part of that action and goes with it when it is undone.
-    Database& db = ctx.db();
-    const int begun = db.begin();
-    GLOBALERRORHANDLER(ctx, procedure, 1, 1, begun == 0 ? 0 : ErrorCode::IsLocked, label, db.errorText(),
-                       "Unable to Logout Relevant Table(s)");
+    WriteScope scope(ctx);
+    haltUnlessStarted(scope, ctx, procedure, 1, label);
     const std::int64_t rows = table.recordCount();
     const int removed = table.removeAll();
     if (removed != 0) {
         GLOBALERRORHANDLER(ctx, procedure, 2, 1, removed, label, ErrorManager::lastError().text,
                            "Unable to Delete Work Table record");
     }
-    if (db.commit() != 0)
-        GLOBALERRORHANDLER(ctx, procedure, 2, 1, ErrorCode::IsLocked, label, db.errorText(),
-                           "Unable to Delete Work Table record");
+    commitOrHalt(scope, ctx, procedure, 2, label, "Unable to Delete Work Table record");
     progress.step(rows < 0 ? 0 : rows);
 }
 

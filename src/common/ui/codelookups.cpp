@@ -28,6 +28,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 
 namespace vlk::common {
@@ -315,8 +316,8 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     EMPTYWORKTABLE06(ctx, procedure);
     {
         // The mortality categories and, under each, the user codes of its code.
-        Transaction tx(ctx.db());
-        calcsupport::haltUnlessStarted(ctx, tx, procedure, 1, "WRKTAB05,WRKTAB06");
+        WriteScope tx(ctx.db());
+        haltUnlessStarted(tx, ctx, procedure, 1, "WRKTAB05,WRKTAB06");
         TableManager& codes = ctx.manager(GDSCDE99_decl);
         TableManager& users = ctx.manager(GUSCDE99_decl);
         auto cats = ctx.access<WRKTAB05>();
@@ -331,7 +332,7 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
             cats.rec().MOCCNUMB = code.SCNUMBER;
             cats.rec().MOCCCODE = code.SYSCODE;
             cats.rec().MOCCDESC = code.SCDESCRIP;
-            if (const int rc = cats->insert(); rc != 0)
+            if (const int rc = cats->tryInsert(); rc != 0)
                 GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
                                    "Unable to Add Work Table record");
             const auto under = users.rowidsWhere(GUUCDZ::CATEGORYUSERCODEK.index,
@@ -346,12 +347,12 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
                 reasons.rec().FLDNAME = user.USERCODE;
                 reasons.rec().MORCCODE = user.USERCODE;
                 reasons.rec().MORCDESC = user.UCDESCRIP;
-                if (const int rc = reasons->insert(); rc != 0)
+                if (const int rc = reasons->tryInsert(); rc != 0)
                     GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "WRKTAB06", calcsupport::writeErrorText(),
                                        "Unable to Add Work Table record");
             }
         }
-        calcsupport::commitOrHalt(ctx, tx, procedure, 1, "WRKTAB05,WRKTAB06");
+        commitOrHalt(tx, ctx, procedure, 1, "WRKTAB05,WRKTAB06");
     }
 
     LookupDefinition def;

@@ -30,6 +30,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
 #include "ui/windowplacement.h"
@@ -484,23 +485,26 @@ bool MultiAnimalTickList::writeTicks()
 {
     const std::vector<std::int64_t> ticked = ticks().inPriorityOrder();
     if (ticked.empty()) return true;
-    Transaction tx(ctx_.db());
-    if (!tx.started()) {
-        GLOBALERRORHANDLER(ctx_, kTickList, 3, 1, ErrorManager::lastError().code, "WRK09TAB",
-                           ErrorManager::lastError().text, "Unable to Logout Relevant Table(s)");
+    // A tick that cannot be stored ends the procedure with the reason; it is
+    // never dropped while the selection goes on without it.
+    try {
+        WriteScope tx(ctx_);
+        haltUnlessStarted(tx, ctx_, kTickList, 3, "WRK09TAB");
+        auto rows = ctx_.access<WRKTAB09>();
+        for (std::int64_t rowid : ticked) {
+            if (const int rc = rows->fetchRowid(rowid); rc != 0)
+                GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", readErrorText(ctx_, rc),
+                                   "Unable to Read Work Table record");
+            rows.rec().SELECTED = 1;
+            if (const int rc = rows->tryUpdate(); rc != 0)
+                GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
+                                   "Unable to Update Work Table record");
+        }
+        commitOrHalt(tx, ctx_, kTickList, 2, "WRKTAB09", "Unable to Update Work Table record");
+    } catch (const ProcedureHalted&) {
         return false;
     }
-    auto rows = ctx_.access<WRKTAB09>();
-    for (std::int64_t rowid : ticked) {
-        if (rows->fetchRowid(rowid) != 0) continue;
-        rows.rec().SELECTED = 1;
-        if (const int rc = rows->update(); rc != 0) {
-            GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
-                               "Unable to Update Work Table record");
-            return false;
-        }
-    }
-    return tx.commit() == 0;
+    return true;
 }
 
 void MultiAnimalTickList::done(int result)

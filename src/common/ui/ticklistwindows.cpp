@@ -16,6 +16,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
+#include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
 
@@ -131,8 +132,8 @@ QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup se
 void QueueTickList::storeTicks()
 {
     const std::vector<std::int64_t> rowids = model().allRowids();
-    Transaction tx(ctx_.db());
-    calcsupport::haltUnlessStarted(ctx_, tx, procedure_, 4, "WRK09TAB");
+    WriteScope tx(ctx_.db());
+    haltUnlessStarted(tx, ctx_, procedure_, 4, "WRK09TAB");
     auto rows = ctx_.access<WRK09TAB>();
     for (const std::int64_t rowid : rowids) {
         int rc = rows->fetchRowid(rowid);
@@ -142,13 +143,13 @@ void QueueTickList::storeTicks()
             if (rows.rec().SELECTED == selected && rows.rec().SELPRIORITY == priority) continue;
             rows.rec().SELECTED = selected;
             rows.rec().SELPRIORITY = priority;
-            rc = rows->update();
+            rc = rows->tryUpdate();
         }
         if (rc != 0)
             GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRKTAB09", calcsupport::writeErrorText(),
                                "Unable to Update Work Table record");
     }
-    calcsupport::commitOrHalt(ctx_, tx, procedure_, 4, "WRK09TAB");
+    commitOrHalt(tx, ctx_, procedure_, 4, "WRK09TAB");
 }
 
 void QueueTickList::done(int result)

@@ -7,6 +7,7 @@
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
 #include "common/flockfixture.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(BreedingGroupTest, RecountJoinsTheCallersTransaction)
     addSubGroup(10, 1);
     addEwe(10, 100, 1, 2);
     {
-        Transaction tx(db());
+        WriteScope tx(db());
         UpdBreedingGroupRecords(ctx(), 1);
         EXPECT_EQ(db().transactionDepth(), 1);
         tx.rollback();

@@ -180,12 +180,12 @@ TEST_F(ReproCountersTest, AFlockHeldByAnotherUserEndsTheGenderCountUnchanged)
     lamb(1001, "002");
     auto other = Database::open({db().paths().data, {}, {}, false}, OpenMode::Existing);
     ASSERT_TRUE(other);
-    ASSERT_EQ(other->begin(), 0);
+    ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), 0);  // another program: nothing of this thread's
     db().setBusyTimeout(0);
     EXPECT_THROW(CNTEMBRYOGENDERS(ctx(), 1001), common::ProcedureHalted);
     EXPECT_NE(port_.lastMessage().text.find("Table: ADREP04A\r"), std::string::npos) << port_.lastMessage().text;
     EXPECT_NE(port_.lastMessage().text.find("Message: Unable to Logout Relevant Table(s)"), std::string::npos);
-    other->rollback();
+    other->exec("ROLLBACK");
     other.reset();
     EXPECT_EQ(header(500), (std::array<int, 3>{9, 9, 9}));
 }

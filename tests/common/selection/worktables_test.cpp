@@ -3,6 +3,7 @@
 #include "dictionary/generated/WRKTAB07.h"
 #include "common/flockfixture.h"
 #include "runtime/database.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -14,7 +15,7 @@ protected:
     void fill(int rows)
     {
         auto w = ctx().access<WRKTAB07>();
-        Transaction tx(db());
+        WriteScope tx(db());
         for (int i = 0; i < rows; ++i) {
             w->clear();
             ASSERT_EQ(w->tryInsert(), 0);
@@ -46,7 +47,7 @@ TEST_F(WorkTableEmptier, EmptiesTheTableWithProgress)
 TEST_F(WorkTableEmptier, InsideTheCallersTransactionItIsUndoneWithIt)
 {
     fill(3);
-    Transaction tx(db());
+    WriteScope tx(db());
     common::EMPTYWORKTABLE07(ctx(), "Caller");
     EXPECT_EQ(rows(), 0);
     tx.rollback();

@@ -1,0 +1,54 @@
+// One user action's writes as one transaction.
+//
+// A scope begins BEGIN IMMEDIATE, so that a lock it cannot get is met before
+// anything is read for writing; a scope opened inside another is a savepoint
+// of it. It rolls back unless committed. While any transaction of the thread
+// is open the user port holds back its notices and shows them after the last
+// one ends (userport.h), so nothing is said while the tables are locked.
+//
+// The database's error text of a failed begin or commit is kept as it was at
+// that moment, so a report never shows what a later statement left behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+
+class DataContext;
+class Database;
+class ErrorManager;
+
+class WriteScope {
+public:
+    explicit WriteScope(Database& db);
+    explicit WriteScope(DataContext& ctx);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    bool started() const { return rc_ == 0; }
+    // 0 when committed; otherwise the database's code, everything rolled
+    // back, and errorText() says why.
+    int commit();
+    void rollback();
+
+    // The database's text for a begin or commit that failed.
+    const std::string& errorText() const { return errorText_; }
+    // A lock not obtained, told with message 27 naming `file`; false then.
+    bool reportUnlessStarted(ErrorManager& errors, std::string_view file) const;
+
+private:
+    // Still ours to end: begun, not ended here, and not rolled back under us.
+    bool active() const;
+
+    Database& db_;
+    int rc_;
+    int depth_;
+    std::uint64_t serial_;
+    bool done_ = false;
+    std::string errorText_;
+};
+
+}  // namespace vlk

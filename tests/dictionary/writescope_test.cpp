@@ -1,0 +1,194 @@
+// One user action, one transaction, nothing said inside it: the write scope
+// on real databases, a second connection to the same files beside it.
+#include <functional>
+
+#include "enginetest.h"
+#include "runtime/writescope.h"
+#include "support/transactionguard.h"
+#include "testdict/generated/tables.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::testdict;
+
+// Hands every message on to the scripted port after letting the test look
+// at the moment it is shown.
+class WatchedPort : public UserPort {
+public:
+    WatchedPort(ScriptedUserPort& inner, std::function<void()> onMessage)
+        : inner_(inner), onMessage_(std::move(onMessage))
+    {
+    }
+    void progressStart(std::string_view c, std::int64_t t) override { inner_.progressStart(c, t); }
+    bool progressStep(std::int64_t d, std::string_view t) override { return inner_.progressStep(d, t); }
+    void progressFinish() override { inner_.progressFinish(); }
+    std::optional<std::filesystem::path> chooseFile(std::string_view c, const std::filesystem::path& s,
+                                                    std::string_view f, bool w) override
+    {
+        return inner_.chooseFile(c, s, f, w);
+    }
+    std::optional<std::filesystem::path> chooseFolder(std::string_view c, const std::filesystem::path& s) override
+    {
+        return inner_.chooseFolder(c, s);
+    }
+
+protected:
+    unsigned showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
+                         unsigned defaultButton) override
+    {
+        onMessage_();
+        return inner_.message(text, caption, icon, buttons, defaultButton);
+    }
+
+private:
+    ScriptedUserPort& inner_;
+    std::function<void()> onMessage_;
+};
+
+class WriteScopeTest : public EngineTest {
+protected:
+    // Another station on the same files; it does not wait for a lock.
+    std::unique_ptr<Database> otherStation()
+    {
+        std::string error;
+        auto other = Database::open(db().paths(), OpenMode::Existing, &error);
+        EXPECT_TRUE(other) << error;
+        if (other) other->setBusyTimeout(0);
+        return other;
+    }
+    int addParent(DataContext& ctx, std::uint32_t numb, const std::string& code)
+    {
+        auto p = ctx.access<TST01A>();
+        p->clear();
+        p.rec().NUMB = numb;
+        p.rec().CODE = code;
+        p.rec().KIND = "A";
+        return p->insert();
+    }
+};
+
+TEST_F(WriteScopeTest, ADuplicateKeyIsToldAfterTheRollbackWhileOthersCanWrite)
+{
+    ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    ScriptedUserPort otherPort;
+    ErrorManager otherErrors(otherPort);
+    DataContext otherCtx(*other, otherErrors);
+
+    int openWhenShown = -1;
+    int otherWrote = -1;
+    WatchedPort watched(port_, [&] {
+        openWhenShown = openTransactions();
+        otherWrote = addParent(otherCtx, 2, "TWO");
+    });
+    errors_.setPort(watched);
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        ASSERT_EQ(addParent(ctx(), 3, "THREE"), 0);
+        EXPECT_EQ(addParent(ctx(), 4, "ONE"), ErrorCode::DuplicateKey);
+        EXPECT_TRUE(port_.messages().empty()) << "shown while the tables were locked";
+    }
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Duplicate Key Error");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(openWhenShown, 0);
+    EXPECT_EQ(otherWrote, 0) << "the other station had to wait";
+    EXPECT_EQ(count("TST01A"), 2);   // ONE, and the other station's TWO; THREE went with the rollback
+}
+
+TEST_F(WriteScopeTest, NoticesWaitForTheOutermostScopeAndComeInOrderOnTheirOwnPorts)
+{
+    ScriptedUserPort second;
+    {
+        WriteScope outer(ctx());
+        port_.notify("first", "A");
+        {
+            WriteScope inner(ctx());
+            second.notify("second", "B");
+            ASSERT_EQ(inner.commit(), 0);
+        }
+        port_.message("third", "C", Icon::Warning, 0);
+        EXPECT_TRUE(port_.messages().empty());
+        EXPECT_TRUE(second.messages().empty());
+        ASSERT_EQ(outer.commit(), 0);
+    }
+    ASSERT_EQ(port_.messages().size(), 2u);
+    EXPECT_EQ(port_.messages()[0].text, "first");
+    EXPECT_EQ(port_.messages()[1].text, "third");
+    ASSERT_EQ(second.messages().size(), 1u);
+    EXPECT_EQ(second.messages()[0].openTransactions, 0);
+}
+
+TEST_F(WriteScopeTest, AScopeOnAnotherConnectionOfTheThreadHoldsToo)
+{
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    {
+        WriteScope work(*other);
+        ASSERT_TRUE(work.started());
+        port_.notify("held", "A");
+        EXPECT_EQ(openTransactions(), 1);
+    }
+    EXPECT_EQ(openTransactions(), 0);
+    ASSERT_EQ(port_.messages().size(), 1u);
+}
+
+TEST_F(WriteScopeTest, AQuestionInsideAScopeIsShownAtOnceAndTripsTheGuard)
+{
+    const std::uint64_t before = shownInsideTransaction();
+    port_.answer(Button::No);
+    {
+        WriteScope action(ctx());
+        EXPECT_FALSE(port_.askYesNo("Sure?", "Question"));
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().openTransactions, 1);
+    }
+    EXPECT_EQ(shownInsideTransaction(), before + 1);
+    // Tripped on purpose: this test must not fail the suite.
+    forgiveMessagesInTransaction();
+}
+
+TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
+{
+    // Another program holds the write lock (nothing of this thread's).
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), 0);
+    db().setBusyTimeout(0);
+    WriteScope action(ctx());
+    ASSERT_FALSE(action.started());
+    // A statement that succeeds after the failed begin must not replace the reason.
+    ASSERT_EQ(db().exec("SELECT 1"), 0);
+    EXPECT_FALSE(action.reportUnlessStarted(errors_, "TST01A"));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::AbortTransaction));
+    EXPECT_NE(port_.lastMessage().text.find("locked"), std::string::npos) << port_.lastMessage().text;
+    EXPECT_NE(action.commit(), 0);
+}
+
+TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
+{
+    ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+    auto other = otherStation();
+    ASSERT_TRUE(other);
+    db().setBusyTimeout(0);
+    WriteScope action(ctx());
+    ASSERT_TRUE(action.started());
+    ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
+    // A reader on the other station keeps the commit from taking its lock.
+    ASSERT_EQ(other->exec("BEGIN"), 0);
+    // A read inside a transaction keeps its shared lock until the transaction ends.
+    ASSERT_TRUE(other->query("SELECT NUMB FROM TST01A"));
+    EXPECT_NE(action.commit(), 0);
+    EXPECT_NE(action.errorText().find("locked"), std::string::npos) << action.errorText();
+    ASSERT_EQ(other->exec("COMMIT"), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_EQ(count("TST01A"), 1);
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,25 @@
+// The main of every GoogleTest program: GoogleTest's own, plus the guard
+// that fails a test in which a message was shown inside a transaction.
+#include <gtest/gtest.h>
+
+#include "support/transactionguard.h"
+
+namespace {
+
+class TransactionGuardListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { vlk::test::forgiveMessagesInTransaction(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        if (const std::uint64_t rose = vlk::test::takeMessagesInTransaction(); rose != 0)
+            ADD_FAILURE() << vlk::test::messagesInTransactionFault(rose);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TransactionGuardListener);
+    return RUN_ALL_TESTS();
+}
