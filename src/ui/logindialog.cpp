@@ -35,7 +35,7 @@ QString storageMessage()
 }  // namespace
 
 LoginDialog::LoginDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
+    : ProcedureDialog("LoginDialog", {}, parent),
       access_(access),
       login_(loginField(this)),
       password_(passwordField(this)),
@@ -69,7 +69,7 @@ void LoginDialog::accept()
     }
     if (result == AccessResult::Ok) {
         message_->setVisible(false);
-        QDialog::accept();
+        ProcedureDialog::accept();
         return;
     }
     // Unknown login and wrong password get the same answer on purpose.
@@ -82,11 +82,11 @@ void LoginDialog::accept()
 void LoginDialog::done(int result)
 {
     password_->clear();
-    QDialog::done(result);
+    ProcedureDialog::done(result);
 }
 
 FirstUserDialog::FirstUserDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
+    : ProcedureDialog("FirstUserDialog", {}, parent),
       access_(access),
       login_(loginField(this)),
       name_(new QLineEdit(this)),
@@ -140,7 +140,7 @@ void FirstUserDialog::accept()
     case AccessResult::Ok:
         created_ = login_->text().trimmed();
         message_->setVisible(false);
-        QDialog::accept();
+        ProcedureDialog::accept();
         return;
     case AccessResult::InvalidLogin:
         refuse(tr("Enter a login of 1 to %1 characters, not starting with a space.").arg(AccessControl::kLoginLength));
@@ -163,7 +163,7 @@ void FirstUserDialog::done(int result)
 {
     password_->clear();
     repeat_->clear();
-    QDialog::done(result);
+    ProcedureDialog::done(result);
 }
 
 }  // namespace vlk::ui

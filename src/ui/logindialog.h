@@ -6,11 +6,12 @@
 // AccessControl is wiped after the call.
 #pragma once
 
-#include <QDialog>
 
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+
+#include "ui/procedurewindow.h"
 
 namespace vlk {
 class AccessControl;
@@ -20,7 +21,7 @@ namespace vlk::ui {
 
 // OK logs in; a refusal is shown inside the dialog, which stays open for
 // another try. Accepted means AccessControl now has the user logged in.
-class LoginDialog : public QDialog {
+class LoginDialog : public ProcedureDialog {
 public:
     explicit LoginDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -49,7 +50,7 @@ private:
 // creates the user (at the supervisor level) and closes; an empty password,
 // a mismatch or a login AccessControl refuses keeps the dialog open.
 // Nobody is logged in afterwards: the caller shows the LoginDialog.
-class FirstUserDialog : public QDialog {
+class FirstUserDialog : public ProcedureDialog {
 public:
     explicit FirstUserDialog(AccessControl& access, QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "support/tempdir.h"
+#include "ui/procedurewindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -92,9 +93,9 @@ int rowOf(const QTableWidget* table, const QString& login)
 // The browse's modal dialogs answered in order by the steps of a script.
 struct Script {
     std::deque<std::function<void(QDialog&)>> steps;
-    void attach(OperatorBrowseDialog& browse)
+    void attach(OperatorBrowseDialog&)
     {
-        browse.setDialogHook([this](QDialog& dialog) {
+        vlk::ui::setModalDriver([this](QDialog& dialog) {
             if (!steps.empty()) {
                 auto step = steps.front();
                 steps.pop_front();
@@ -122,6 +123,8 @@ class AccessDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { vlk::ui::setModalDriver({}); }
+
     void rightsEditorIsRefusedBelowLevel3()
     {
         Installation inst;

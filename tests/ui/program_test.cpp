@@ -7,6 +7,7 @@
 #include "runtime/inifile.h"
 #include "support/tempdir.h"
 #include "ui/logindialog.h"
+#include "ui/procedurewindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -50,7 +51,7 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
     options.environment.backupProgram = root / "no-vlk99";
     options.environment.access.opsLimit = 1;
     options.environment.access.memLimit = 8192;
-    options.dialogHook = [&session](QDialog& dialog) {
+    vlk::ui::setModalDriver([&session](QDialog& dialog) {
         if (auto* first = dynamic_cast<vlk::ui::FirstUserDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("FirstUserDialog");
             fill(first->loginEdit(), QStringLiteral("BOSS"));
@@ -77,7 +78,7 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
             session.dialogs << QString::fromLatin1(dialog.metaObject()->className());
             dialog.reject();
         }
-    };
+    });
     options.frameHook = [&session](QMainWindow& frame) {
         if (session.moveFrameTo.isValid()) frame.setGeometry(session.moveFrameTo);
         session.frameTitle = frame.windowTitle();
@@ -158,6 +159,7 @@ private slots:
 
     void cleanup()
     {
+        vlk::ui::setModalDriver({});
         std::error_code ec;
         fs::remove_all(root_.path() / "prog", ec);
         fs::remove_all(root_.path() / "machine", ec);

@@ -12,7 +12,7 @@
 #include "common/calcsupport.h"
 #include "common/categorytitles.h"
 #include "common/errorhandler.h"
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "common/worktables.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA01B.h"
@@ -242,8 +242,8 @@ bool SelHealthActivity(DataContext& ctx, QWidget* parent)
         category = codes.rec().SCNUMBER;
         codes->restoreState(held);
         if (rc != 0) {
-            ctx.GLOBALREQUEST = 0;
-            ctx.GLOBALRESPONSE = 2;
+            ctx.GLOBALREQUEST = Request::None;
+            ctx.GLOBALRESPONSE = Response::Cancelled;
             GLOBALERRORHANDLER(ctx, "SelHealthActivity", 1, 1, rc, "GDSCDE99", readErrorText(ctx, rc),
                                "Unable to Read Animal Health Category record");
             return false;

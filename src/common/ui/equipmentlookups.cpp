@@ -1,6 +1,6 @@
 #include "common/ui/equipmentlookups.h"
 
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/GDATA06A.h"
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER15B.h"

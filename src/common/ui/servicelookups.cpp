@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/errorhandler.h"
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"

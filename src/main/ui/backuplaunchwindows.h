@@ -16,6 +16,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace vlk::ui {
+class ProcedureWindow;
+}
+
 namespace vlk {
 class UserPort;
 }
@@ -45,6 +49,7 @@ private:
     void methodChosen();
     void start();
 
+    ui::ProcedureWindow* procedure_;
     BackupLaunch launch_;
     QRadioButton* singleFile_;
     QRadioButton* multipleVolumes_;
@@ -73,6 +78,7 @@ private:
     RestoreVLKSTables(BackupLaunch launch, QWidget* parent);
     void start();
 
+    ui::ProcedureWindow* procedure_;
     BackupLaunch launch_;
     QRadioButton* singleFile_;
     QRadioButton* multipleVolumes_;

@@ -7,6 +7,7 @@
 #include "main/ui/backuplaunchwindows.h"
 #include "runtime/date.h"
 #include "ui/accessdialogs.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::main {
 
@@ -22,15 +23,15 @@ void registerFrameWindows()
 
     registerFrameAction(QStringLiteral("ds_operatorbrowse"), [](Frame& frame) {
         ui::OperatorBrowseDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("ds_changepassword"), [](Frame& frame) {
         ui::ChangePasswordDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("ds_CurrentlyLoggedIn"), [](Frame& frame) {
         ui::LoggedOnUsersDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("RightsEditor"), [](Frame& frame) {
         ui::RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),

@@ -4,6 +4,7 @@
 #include "runtime/fixedstring.h"
 #include "ui/logindialog.h"
 #include "main/ui/frame.h"
+#include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 #include "ui/windowplacement.h"
 
@@ -18,21 +19,11 @@ namespace {
 // never looks crashed.
 constexpr int HeartbeatMilliseconds = 30'000;
 
-int execDialog(QDialog& dialog, const ProgramOptions& options)
-{
-    if (options.dialogHook) {
-        auto hook = options.dialogHook;
-        QTimer::singleShot(0, &dialog, [&dialog, hook] { hook(dialog); });
-    }
-    return dialog.exec();
-}
-
 }  // namespace
 
 int runProgram(QApplication& app, ProgramOptions options)
 {
     ui::QtUserPort port;
-    if (options.dialogHook) port.setDialogHook(options.dialogHook);
     ProgramRun run(options.environment, port);
     if (!run.prepareAccess()) return ExitFailure;
 
@@ -42,7 +33,7 @@ int runProgram(QApplication& app, ProgramOptions options)
         // password of the user's choosing.
         ui::FirstUserDialog first(run.access());
         first.setWindowTitle(QStringLiteral("Velkora - the Super User"));
-        if (execDialog(first, options) != QDialog::Accepted) return 0;
+        if (ui::runModal(first) != QDialog::Accepted) return 0;
         login = first.createdLogin();
         run.adoptSuperUser(login.toStdString());
     }
@@ -51,7 +42,7 @@ int runProgram(QApplication& app, ProgramOptions options)
         dialog.setWindowTitle(QString::fromStdString(std::string(clip(dict::GBL.AppNameDesc))) +
                               QStringLiteral(" | Velkora"));
         if (!login.isEmpty()) dialog.setLogin(login);
-        if (execDialog(dialog, options) != QDialog::Accepted) {
+        if (ui::runModal(dialog) != QDialog::Accepted) {
             run.shutdown();
             return 0;
         }
