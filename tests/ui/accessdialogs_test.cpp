@@ -1,4 +1,4 @@
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
@@ -23,6 +23,7 @@
 using vlk::AccessControl;
 using vlk::AccessResult;
 using namespace vlk::ui;
+using namespace vlk::main;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "main/startupsettings.h"
 #include "runtime/inifile.h"
 #include "support/tempdir.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 #include "ui/procedurewindow.h"
 
 #include <QApplication>
@@ -52,14 +52,14 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
     options.environment.access.opsLimit = 1;
     options.environment.access.memLimit = 8192;
     vlk::ui::setModalDriver([&session](QDialog& dialog) {
-        if (auto* first = dynamic_cast<vlk::ui::FirstUserDialog*>(&dialog)) {
+        if (auto* first = dynamic_cast<vlk::main::FirstUserDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("FirstUserDialog");
             fill(first->loginEdit(), QStringLiteral("BOSS"));
             fill(first->nameEdit(), QStringLiteral("Owner"));
             fill(first->passwordEdit(), session.password);
             fill(first->repeatEdit(), session.password);
             first->buttons()->button(QDialogButtonBox::Ok)->click();
-        } else if (auto* login = dynamic_cast<vlk::ui::LoginDialog*>(&dialog)) {
+        } else if (auto* login = dynamic_cast<vlk::main::LoginDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("LoginDialog");
             if (session.cancelLogin) {
                 login->reject();

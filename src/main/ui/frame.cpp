@@ -8,7 +8,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
 #include "ui/icons.h"
@@ -269,7 +269,7 @@ void Frame::selectDataSet()
 
 void Frame::logOnAgain()
 {
-    ui::LogOnAgainDialog dialog(run_.access(), this);
+    LogOnAgainDialog dialog(run_.access(), this);
     ui::runModal(dialog);   // a refused or cancelled log-in keeps the user who was logged in
     skipNextFetch_ = false;
     fetchFrameRights();

@@ -6,7 +6,7 @@
 #include "main/autocompile.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "runtime/date.h"
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 #include "ui/procedurewindow.h"
 
 namespace vlk::main {
@@ -22,19 +22,19 @@ void registerFrameWindows()
     });
 
     registerFrameAction(QStringLiteral("ds_operatorbrowse"), [](Frame& frame) {
-        ui::OperatorBrowseDialog dialog(frame.run().access(), &frame);
+        OperatorBrowseDialog dialog(frame.run().access(), &frame);
         ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("ds_changepassword"), [](Frame& frame) {
-        ui::ChangePasswordDialog dialog(frame.run().access(), &frame);
+        ChangePasswordDialog dialog(frame.run().access(), &frame);
         ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("ds_CurrentlyLoggedIn"), [](Frame& frame) {
-        ui::LoggedOnUsersDialog dialog(frame.run().access(), &frame);
+        LoggedOnUsersDialog dialog(frame.run().access(), &frame);
         ui::runModal(dialog);
     });
     registerFrameAction(QStringLiteral("RightsEditor"), [](Frame& frame) {
-        ui::RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),
+        RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),
                                                  QString::fromUtf8(MainControlList.data(),
                                                                    static_cast<int>(MainControlList.size())),
                                                  &frame);

@@ -2,7 +2,7 @@
 
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
@@ -31,14 +31,14 @@ int runProgram(QApplication& app, ProgramOptions options)
     if (!run.access().hasUsers()) {
         // A new installation: its first user is the super user, with a
         // password of the user's choosing.
-        ui::FirstUserDialog first(run.access());
+        FirstUserDialog first(run.access());
         first.setWindowTitle(QStringLiteral("Velkora - the Super User"));
         if (ui::runModal(first) != QDialog::Accepted) return 0;
         login = first.createdLogin();
         run.adoptSuperUser(login.toStdString());
     }
     {
-        ui::LoginDialog dialog(run.access());
+        LoginDialog dialog(run.access());
         dialog.setWindowTitle(QString::fromStdString(std::string(clip(dict::GBL.AppNameDesc))) +
                               QStringLiteral(" | Velkora"));
         if (!login.isEmpty()) dialog.setLogin(login);

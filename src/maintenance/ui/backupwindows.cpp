@@ -6,11 +6,11 @@
 #include "maintenance/backupprogram.h"
 #include "maintenance/restore.h"
 #include "maintenance/ui/backupframe.h"
+#include "maintenance/ui/supervisorlogin.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
 #include "ui/focushighlight.h"
-#include "ui/logindialog.h"
 #include "ui/procedurewindow.h"
 
 #include <QCloseEvent>
@@ -231,9 +231,8 @@ bool RestoreWindow::supervisorPresent()
 {
     AccessControl& access = frame_.access();
     if (access.loggedIn() && access.isAdministrator()) return true;
-    ui::LoginDialog login(access, this);
-    login.setWindowTitle(QStringLiteral("Restore: a Supervisor's Log-in"));
-    if (ui::runModal(login) == QDialog::Accepted && access.isAdministrator()) return true;
+    SupervisorLogInDialog login(access, this);
+    if (login.runModal() == QDialog::Accepted && access.isAdministrator()) return true;
     if (access.loggedIn()) access.logOut();
     program_.port().message("Only a supervisor (level 3) may restore the data.", "Warning", Icon::Exclamation,
                             Button::Ok);

@@ -1,4 +1,4 @@
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 #include "ui/dialogparts.h"
 #include "ui/procedurewindow.h"
 
@@ -19,7 +19,13 @@
 
 #include <string_view>
 
-namespace vlk::ui {
+namespace vlk::main {
+
+using ui::messageField;
+using ui::okCancel;
+using ui::passwordField;
+using ui::SecretBytes;
+using ui::showMessage;
 
 namespace {
 
@@ -114,7 +120,7 @@ QString accessResultText(AccessResult result)
 // ---------------------------------------------------------------------------
 
 OperatorFormDialog::OperatorFormDialog(AccessControl& access, Mode mode, const UserInfo& user, QWidget* parent)
-    : ProcedureDialog("OperatorFormDialog", {}, parent),
+    : ui::ProcedureDialog("OperatorFormDialog", {}, parent),
       access_(access),
       mode_(mode),
       login_(new QLineEdit(this)),
@@ -186,7 +192,7 @@ void OperatorFormDialog::accept()
     }
     if (result == AccessResult::Ok) {
         message_->setVisible(false);
-        ProcedureDialog::accept();
+        ui::ProcedureDialog::accept();
         return;
     }
     QWidget* focus = nullptr;
@@ -212,13 +218,13 @@ void OperatorFormDialog::done(int result)
 {
     password_->clear();
     repeat_->clear();
-    ProcedureDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------
 
 OperatorBrowseDialog::OperatorBrowseDialog(AccessControl& access, QWidget* parent)
-    : ProcedureDialog("OperatorBrowseDialog", {}, parent),
+    : ui::ProcedureDialog("OperatorBrowseDialog", {}, parent),
       access_(access),
       table_(listTable({tr("Login"), tr("Name"), tr("Level")}, this)),
       message_(messageField(this)),
@@ -355,7 +361,7 @@ void OperatorBrowseDialog::deleteOperator()
 // ---------------------------------------------------------------------------
 
 ChangePasswordDialog::ChangePasswordDialog(AccessControl& access, QWidget* parent)
-    : ProcedureDialog("ChangePasswordDialog", {}, parent),
+    : ui::ProcedureDialog("ChangePasswordDialog", {}, parent),
       access_(access),
       old_(passwordField(this)),
       new_(passwordField(this)),
@@ -397,7 +403,7 @@ void ChangePasswordDialog::accept()
     }
     if (result == AccessResult::Ok) {
         message_->setVisible(false);
-        ProcedureDialog::accept();
+        ui::ProcedureDialog::accept();
         return;
     }
     showMessage(message_, accessResultText(result));
@@ -409,7 +415,7 @@ void ChangePasswordDialog::done(int result)
     old_->clear();
     new_->clear();
     repeat_->clear();
-    ProcedureDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +428,8 @@ LogOnAgainDialog::LogOnAgainDialog(AccessControl& access, QWidget* parent) : Log
 // ---------------------------------------------------------------------------
 
 LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
-    : ProcedureDialog("LoggedOnUsersDialog", {}, parent), table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this))
+    : ui::ProcedureDialog("LoggedOnUsersDialog", {}, parent),
+      table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this))
 {
     setWindowTitle(tr("Logged On Users"));
     const std::vector<SessionInfo> sessions = access.loggedOnUsers();
@@ -444,7 +451,7 @@ LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
 
 RightsEditorDialog::RightsEditorDialog(AccessControl& access, const QString& window, const QString& controlList,
                                        QWidget* parent)
-    : ProcedureDialog("RightsEditorDialog", {}, parent),
+    : ui::ProcedureDialog("RightsEditorDialog", {}, parent),
       access_(access),
       window_(window.toStdString()),
       entries_(AccessControl::entryCount(controlList.toStdString())),
@@ -557,7 +564,7 @@ void RightsEditorDialog::accept()
     }
     for (std::size_t k = 0; k < changedRows.size(); ++k) rows_[changedRows[k]].stored = changes[k].rights;
     message_->setVisible(false);
-    ProcedureDialog::accept();
+    ui::ProcedureDialog::accept();
 }
 
 bool RightsEditorDialog::openRightsEditor(AccessControl& access, const QString& window, const QString& controlList,
@@ -573,4 +580,4 @@ bool RightsEditorDialog::openRightsEditor(AccessControl& access, const QString& 
     return ui::runModal(dialog) == QDialog::Accepted;
 }
 
-}  // namespace vlk::ui
+}  // namespace vlk::main

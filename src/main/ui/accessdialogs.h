@@ -13,7 +13,7 @@
 #pragma once
 
 #include "runtime/accesscontrol.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 #include "ui/procedurewindow.h"
 
 #include <QString>
@@ -29,7 +29,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace vlk::ui {
+namespace vlk::main {
 
 // The one wording of every AccessControl answer.
 QString accessResultText(AccessResult result);
@@ -37,7 +37,7 @@ QString accessResultText(AccessResult result);
 // One operator: a new one (login, name, level, password twice), a change of
 // name and level, or a new password. OK calls AccessControl; a refusal is
 // shown inside the dialog, which stays open.
-class OperatorFormDialog : public ProcedureDialog {
+class OperatorFormDialog : public ui::ProcedureDialog {
 public:
     enum class Mode { Insert, Change, Password };
 
@@ -77,7 +77,7 @@ private:
 // "&Browse Operators": the users with Insert, Change, Delete and Set
 // Password. Every action goes to AccessControl; its refusal is shown in the
 // dialog (or in the operator form, which stays open for a correction).
-class OperatorBrowseDialog : public ProcedureDialog {
+class OperatorBrowseDialog : public ui::ProcedureDialog {
 public:
     explicit OperatorBrowseDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -119,7 +119,7 @@ private:
 
 // "&Change Password" for the logged-in user: the old password and the new
 // one twice; OK calls AccessControl::changePassword.
-class ChangePasswordDialog : public ProcedureDialog {
+class ChangePasswordDialog : public ui::ProcedureDialog {
 public:
     explicit ChangePasswordDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -152,7 +152,7 @@ public:
 
 // "&Who is on Network": the live sessions (login, machine, started, last
 // heartbeat), oldest first.
-class LoggedOnUsersDialog : public ProcedureDialog {
+class LoggedOnUsersDialog : public ui::ProcedureDialog {
 public:
     explicit LoggedOnUsersDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -166,7 +166,7 @@ private:
 // position of the window's control list. Positions without a control keep
 // what is stored (default "1"). OK stores the rows whose ticks changed with
 // AccessControl::setRights; a refusal is shown and the dialog stays open.
-class RightsEditorDialog : public ProcedureDialog {
+class RightsEditorDialog : public ui::ProcedureDialog {
 public:
     RightsEditorDialog(AccessControl& access, const QString& window, const QString& controlList,
                        QWidget* parent = nullptr);
@@ -207,4 +207,4 @@ private:
     QDialogButtonBox* buttons_;
 };
 
-}  // namespace vlk::ui
+}  // namespace vlk::main
