@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "common/breedinggroupticks.h"
-#include "common/errorhandler.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"

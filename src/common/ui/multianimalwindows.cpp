@@ -15,8 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "common/errorhandler.h"
 #include "common/lookups.h"
+#include "common/selection/tickwrites.h"
 #include "common/ui/entrystate.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -25,9 +25,7 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "ui/browseview.h"
@@ -476,25 +474,7 @@ void MultiAnimalTickList::compile()
 
 bool MultiAnimalTickList::writeTicks()
 {
-    const std::vector<std::int64_t> ticked = ticks().inPriorityOrder();
-    if (ticked.empty()) return true;
-    Transaction tx(ctx_.db());
-    if (!tx.started()) {
-        GLOBALERRORHANDLER(ctx_, kTickList, 3, 1, ErrorManager::lastError().code, "WRK09TAB",
-                           ErrorManager::lastError().text, "Unable to Logout Relevant Table(s)");
-        return false;
-    }
-    auto rows = ctx_.access<WRKTAB09>();
-    for (std::int64_t rowid : ticked) {
-        if (rows->fetchRowid(rowid) != 0) continue;
-        rows.rec().SELECTED = 1;
-        if (const int rc = rows->update(); rc != 0) {
-            GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
-                               "Unable to Update Work Table record");
-            return false;
-        }
-    }
-    return tx.commit() == 0;
+    return markTickedAnimals(ctx_, ticks().inPriorityOrder());
 }
 
 void MultiAnimalTickList::done(int result)

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "common/growthoperators.h"
-#include "common/servicereads.h"
+#include "common/selection/selectionreads.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -67,18 +67,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 std::int16_t recheckDays(DataContext& ctx, UserPort& port, std::uint16_t flock, std::string_view breed,
                          QWidget* parent)
 {
-    auto fb = ctx.access<HDHBRB99>();
-    fb->clear();
-    fb.rec().HRDNUMB = flock;
-    fb.rec().BRDCODE = breed;
-    if (const int rc = fb->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        port.message("Unable to Read Flock/Breed Parameters Record (" + std::to_string(flock) + "/" +
-                         std::string(clip(breed)) + ")\r" + servicereads::errorText(ctx, rc),
-                     "Warning...", Icon::Information, Button::Ok);
-        return 0;
-    }
-    const std::array<std::uint16_t, 4> days{fb.rec().PPRDAYS1, fb.rec().PPRDAYS2, fb.rec().PPRDAYS3,
-                                            fb.rec().PPRDAYS4};
+    const auto options = recheckDayOptions(ctx, port, flock, breed);
+    if (!options) return 0;
+    const std::array<std::uint16_t, 4> days = *options;
     if (days == std::array<std::uint16_t, 4>{}) return 0;
 
     PlacedDialog dialog("SelPPERecheckDays", parent);

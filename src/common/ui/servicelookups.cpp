@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/errorhandler.h"
+#include "common/selection/selectionreads.h"
 #include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -20,7 +20,6 @@
 #include "dictionary/generated/GUSER05A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/globals.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -33,14 +32,6 @@ using ui::BrowseCondition;
 using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
-
-namespace {
-std::string readError(DataContext& ctx, int code)
-{
-    return code == ErrorCode::NoRecord ? std::string("Record Not Found") : ctx.db().errorText();
-}
-
-}  // namespace
 
 bool SelMating(DataContext& ctx, QWidget* parent)
 {
@@ -131,26 +122,12 @@ bool SelLambing(DataContext& ctx, QWidget* parent)
 
 bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
 {
-    const std::uint32_t sire = GBL.SIRENUMB;
     // The heading's sire and straw; a sire without them ends the procedure.
-    auto master = ctx.access<ZADATA01AZ>();
-    master.rec().ANIMNUMB = sire;
-    if (const int rc = master->fetch(ADAMDZ::ANIMNUMBK); rc != 0)
-        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 1, 1, rc, "ADATA01A", readError(ctx, rc),
-                           "Unable to Read Master Animal record");
-    auto header = ctx.access<ADCSS01A>();
-    const TableState heldHeader = header->saveState();
-    header.rec().ANIMNUMB = sire;
-    if (const int rc = header->fetch(ADSSH::ANIMNUMBK); rc != 0) {
-        header->restoreState(heldHeader);
-        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 2, 1, rc, "ADCSS01A", readError(ctx, rc),
-                           "Unable to Read Semen Stock Header record");
-    }
-    const QString iden = QString::fromStdString(std::string(clip(master.rec().IDENNUMB)));
-    const QString strawIden = QString::fromStdString(std::string(clip(header.rec().STRAWIDEN)));
-    const QString strawColour = QString::fromStdString(std::string(clip(header.rec().STRAWCOLOUR)));
-    const QString stock = QString::fromStdString(Picture::parse("@n-9.1")->format(header.rec().SEMSTOCK)).trimmed();
-    header->restoreState(heldHeader);
+    const FlaskCanisterHeading h = flaskCanisterHeading(ctx, GBL.SIRENUMB);
+    const QString iden = QString::fromStdString(h.identity);
+    const QString strawIden = QString::fromStdString(h.strawIdentity);
+    const QString strawColour = QString::fromStdString(h.strawColour);
+    const QString stock = QString::fromStdString(Picture::parse("@n-9.1")->format(h.stock)).trimmed();
 
     LookupDefinition def;
     def.table = &ADCSS01B_decl;

@@ -5,14 +5,12 @@
 
 #include <vector>
 
-#include "common/calcsupport.h"
 #include "common/categorytitles.h"
-#include "common/errorhandler.h"
 #include "common/healthactivityticks.h"
+#include "common/selection/tickwrites.h"
 #include "common/ticklists.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/library.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -119,25 +117,10 @@ QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup se
 
 void QueueTickList::storeTicks()
 {
-    const std::vector<std::int64_t> rowids = model().allRowids();
-    Transaction tx(ctx_.db());
-    calcsupport::haltUnlessStarted(ctx_, tx, procedure_, 4, "WRK09TAB");
-    auto rows = ctx_.access<WRK09TAB>();
-    for (const std::int64_t rowid : rowids) {
-        int rc = rows->fetchRowid(rowid);
-        if (rc == 0) {
-            const std::uint8_t selected = ticks().isTicked(rowid) ? 1 : 0;
-            const auto priority = static_cast<std::uint16_t>(ticks().priority(rowid));
-            if (rows.rec().SELECTED == selected && rows.rec().SELPRIORITY == priority) continue;
-            rows.rec().SELECTED = selected;
-            rows.rec().SELPRIORITY = priority;
-            rc = rows->update();
-        }
-        if (rc != 0)
-            GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRK09TAB", calcsupport::writeErrorText(),
-                               "Unable to Update Work Table record");
-    }
-    calcsupport::commitOrHalt(ctx_, tx, procedure_, 4, "WRK09TAB");
+    std::vector<RowTick> rows;
+    for (const std::int64_t rowid : model().allRowids())
+        rows.push_back({rowid, ticks().isTicked(rowid), static_cast<std::uint16_t>(ticks().priority(rowid))});
+    storeQueueTicks(ctx_, procedure_, rows);
 }
 
 void QueueTickList::done(int result)

@@ -1,0 +1,78 @@
+#include "common/selection/selectionreads.h"
+
+#include "common/codereads.h"
+#include "common/errorhandler.h"
+#include "common/servicereads.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/userport.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+
+std::uint16_t healthActivityCategory(DataContext& ctx, std::string_view category)
+{
+    auto codes = ctx.access<GDSCDE99>();
+    const TableState held = codes->saveState();
+    codes.rec().CATEGORY = assignString("AHAC", 4);
+    codes.rec().BRDCODE = assignString("000", 3);
+    codes.rec().SYSCODE = assignString(category.substr(0, 3), 3);
+    const int rc = codes->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
+    const std::uint16_t number = codes.rec().SCNUMBER;
+    codes->restoreState(held);
+    if (rc != 0) {
+        ctx.GLOBALREQUEST = Request::None;
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        GLOBALERRORHANDLER(ctx, "SelHealthActivity", 1, 1, rc, "GDSCDE99", readErrorText(ctx, rc),
+                           "Unable to Read Animal Health Category record");
+    }
+    return number;
+}
+
+std::optional<std::array<std::uint16_t, 4>> recheckDayOptions(DataContext& ctx, UserPort& port, std::uint16_t flock,
+                                                              std::string_view breed)
+{
+    auto fb = ctx.access<HDHBRB99>();
+    fb->clear();
+    fb.rec().HRDNUMB = flock;
+    fb.rec().BRDCODE = breed;
+    if (const int rc = fb->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
+        port.message("Unable to Read Flock/Breed Parameters Record (" + std::to_string(flock) + "/" +
+                         std::string(clip(breed)) + ")\r" + servicereads::errorText(ctx, rc),
+                     "Warning...", Icon::Information, Button::Ok);
+        return std::nullopt;
+    }
+    return std::array<std::uint16_t, 4>{fb.rec().PPRDAYS1, fb.rec().PPRDAYS2, fb.rec().PPRDAYS3, fb.rec().PPRDAYS4};
+}
+
+FlaskCanisterHeading flaskCanisterHeading(DataContext& ctx, std::uint32_t sire)
+{
+    const auto readError = [&ctx](int code) {
+        return code == ErrorCode::NoRecord ? std::string("Record Not Found") : ctx.db().errorText();
+    };
+    auto master = ctx.access<ZADATA01AZ>();
+    master.rec().ANIMNUMB = sire;
+    if (const int rc = master->fetch(ADAMDZ::ANIMNUMBK); rc != 0)
+        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 1, 1, rc, "ADATA01A", readError(rc),
+                           "Unable to Read Master Animal record");
+    auto header = ctx.access<ADCSS01A>();
+    const TableState heldHeader = header->saveState();
+    header.rec().ANIMNUMB = sire;
+    if (const int rc = header->fetch(ADSSH::ANIMNUMBK); rc != 0) {
+        header->restoreState(heldHeader);
+        GLOBALERRORHANDLER(ctx, "SelFlaskCanister", 2, 1, rc, "ADCSS01A", readError(rc),
+                           "Unable to Read Semen Stock Header record");
+    }
+    FlaskCanisterHeading heading{std::string(clip(master.rec().IDENNUMB)), std::string(clip(header.rec().STRAWIDEN)),
+                                 std::string(clip(header.rec().STRAWCOLOUR)), header.rec().SEMSTOCK};
+    header->restoreState(heldHeader);
+    return heading;
+}
+
+}  // namespace vlk::common
