@@ -1,6 +1,8 @@
 #include "common/ui/codelookups.h"
 #include "common/errorhandler.h"
 #include "common/ui/equipmentlookups.h"
+#include "common/ui/feedinglookups.h"
+#include "common/ui/planlookups.h"
 #include "common/ui/servicelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
