@@ -16,9 +16,10 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "runtime/procedurehalted.h"
 
 namespace vlk {
 class DataContext;
@@ -30,14 +31,7 @@ class WriteScope;
 
 namespace vlk::common {
 
-class ProcedureHalted : public std::runtime_error {
-public:
-    ProcedureHalted(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
+using ProcedureHalted = vlk::ProcedureHalted;
 
 int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16_t step, std::uint8_t halt, int code,
                        std::string_view table, std::string_view error, std::string_view message);

@@ -13,10 +13,6 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::uint8_t kSelect = 4;
-constexpr std::uint8_t kCompleted = 1;
-constexpr std::uint8_t kCancelled = 2;
-
 // Every record along `key`; the alias buffer and position are given back.
 template <class Alias>
 std::vector<typename Alias::Record> listed(DataContext& ctx, KeyId key)
@@ -38,9 +34,9 @@ std::size_t locateLocation(const std::vector<Row>& rows, std::string_view typed)
     return static_cast<std::size_t>(at - rows.begin());
 }
 
-void respond(DataContext& ctx, std::uint8_t response)
+void respond(DataContext& ctx, Response response)
 {
-    if (ctx.GLOBALREQUEST == kSelect) ctx.GLOBALRESPONSE = response;
+    if (ctx.GLOBALREQUEST == Request::Select) ctx.GLOBALRESPONSE = response;
 }
 
 }  // namespace
@@ -57,10 +53,10 @@ void SelRFIDReaderLocation::select(std::size_t row)
     auto chosen = ctx_.access<ZGDATA09A>();
     chosen.rec().READLOC = rows_.at(row).READLOC;
     if (chosen->fetch(GDTRLZ::READLOCK) != 0) return;   // gone since it was listed
-    respond(ctx_, kCompleted);
+    respond(ctx_, Response::Completed);
 }
 
-void SelRFIDReaderLocation::close() { respond(ctx_, kCancelled); }
+void SelRFIDReaderLocation::close() { respond(ctx_, Response::Cancelled); }
 
 SelRFIDReaderNumber::SelRFIDReaderNumber(DataContext& ctx)
     : ctx_(ctx), rows_(listed<ZGDATA09B>(ctx, GDTRNZ::READLOCNUMK))
@@ -75,9 +71,9 @@ void SelRFIDReaderNumber::select(std::size_t row)
     chosen.rec().READLOC = rows_.at(row).READLOC;
     chosen.rec().READNUM = rows_.at(row).READNUM;
     if (chosen->fetch(GDTRNZ::READLOCNUMK) != 0) return;
-    respond(ctx_, kCompleted);
+    respond(ctx_, Response::Completed);
 }
 
-void SelRFIDReaderNumber::close() { respond(ctx_, kCancelled); }
+void SelRFIDReaderNumber::close() { respond(ctx_, Response::Cancelled); }
 
 }  // namespace vlk::devices

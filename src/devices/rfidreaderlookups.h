@@ -1,8 +1,8 @@
 // The pick lists of the RFID reader tables, without their widgets: the reader
 // locations and the registered readers, listed through the aliases so the
-// caller's own buffers stay as they are. In select mode (ctx.GLOBALREQUEST 4)
+// caller's own buffers stay as they are. Under the select request
 // the chosen entry lands in the caller's alias buffer (ZGDATA09A, ZGDATA09B)
-// with GLOBALRESPONSE 1; Close reports 2.
+// completed; Close reports cancelled.
 #pragma once
 
 #include <cstddef>

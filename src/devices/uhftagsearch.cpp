@@ -26,8 +26,6 @@ namespace {
 
 constexpr std::string_view kSearch = "SearchAnimalUHFTagSeqNo";
 constexpr std::string_view kSearchCaption = "Search for an Animal using the Visual HF RFID Tag Number...";
-constexpr std::uint8_t kSelect = 4;
-constexpr std::uint8_t kCompleted = 1;
 
 void addCandidate(DataContext& ctx, const ADAMD::Record& animal, std::uint16_t step)
 {
@@ -65,11 +63,11 @@ std::uint32_t chosen(DataContext& ctx, std::uint16_t& count, const SelanAnimal& 
         rows->setOrder(WRK9::STRSORTK);
         return rows->next() == 0 ? rows.rec().INTNUMB : 0;
     }
-    ctx.GLOBALREQUEST = kSelect;
-    ctx.GLOBALRESPONSE = 0;
+    ctx.GLOBALREQUEST = Request::Select;
+    ctx.GLOBALRESPONSE = Response::None;
     if (select) select(ctx);
-    ctx.GLOBALREQUEST = 0;
-    return ctx.GLOBALRESPONSE == kCompleted ? rows.rec().INTNUMB : 0;
+    ctx.GLOBALREQUEST = Request::None;
+    return ctx.GLOBALRESPONSE == Response::Completed ? rows.rec().INTNUMB : 0;
 }
 
 bool endsWith(std::string_view text, std::string_view tail)

@@ -12,7 +12,7 @@
 namespace vlk::devices {
 
 // The animal selection window over the candidates of work table 9: called
-// with ctx.GLOBALREQUEST 4 (select); it sets ctx.GLOBALRESPONSE to 1 and
+// with the select request; it reports completed and
 // leaves the chosen row in the WRKTAB09 buffer when the user chose one.
 using SelanAnimal = std::function<void(DataContext&)>;
 

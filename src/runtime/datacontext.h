@@ -40,6 +40,11 @@ enum class WorkTables {
     Shared,   // the run's lists, as the windows that keep a list in step with others use them
 };
 
+// What a caller asks of the form or lookup it opens (GLOBALREQUEST) and how
+// that window ended (GLOBALRESPONSE).
+enum class Request : std::uint8_t { None = 0, Insert = 1, Change = 2, Delete = 3, Select = 4, View = 6 };
+enum class Response : std::uint8_t { None = 0, Completed = 1, Cancelled = 2 };
+
 class DataContext {
 public:
     DataContext(Database& db, ErrorManager& errors, WorkTables work = WorkTables::Own);
@@ -72,8 +77,8 @@ public:
     int workInstanceFor(const TableDecl& decl) const;
 
     // The request protocol between a caller and the form or lookup it opens.
-    std::uint8_t GLOBALREQUEST = 0;
-    std::uint8_t GLOBALRESPONSE = 0;
+    Request GLOBALREQUEST = Request::None;
+    Response GLOBALRESPONSE = Response::None;
     std::int32_t VCRREQUEST = 0;
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/dialogparts.h"
 
+#include "runtime/accesscontrol.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,6 +11,27 @@
 namespace vlk::ui {
 
 SecretBytes::SecretBytes(const QLineEdit& edit) : bytes_(edit.text().toUtf8()) {}
+
+QLineEdit* loginField(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(static_cast<int>(AccessControl::kLoginLength));
+    return edit;
+}
+
+QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& password)
+{
+    AccessResult result;
+    {
+        SecretBytes secret(password);
+        password.clear();
+        result = access.logIn(login.text().toStdString(), secret.view());
+    }
+    if (result == AccessResult::Ok) return {};
+    // Unknown login and wrong password get the same answer on purpose.
+    return result == AccessResult::StorageError ? QObject::tr("The user database could not be read or written.")
+                                                : QObject::tr("Login refused: unknown login or wrong password.");
+}
 
 QLineEdit* passwordField(QWidget* parent)
 {

@@ -14,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
+namespace vlk {
+class AccessControl;
+}
+
 namespace vlk::ui {
 
 // The field's text as UTF-8 for the call, wiped from memory afterwards (the
@@ -33,7 +37,12 @@ private:
     QByteArray bytes_;
 };
 
+// A login of at most the length access control keeps.
+QLineEdit* loginField(QWidget* parent);
 QLineEdit* passwordField(QWidget* parent);
+// Logs in with what the two fields hold and clears the password; empty when
+// it succeeded, else why not (an unknown login and a wrong password alike).
+QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& password);
 // Hidden until showMessage; plain text, so a typed login is never read as markup.
 QLabel* messageField(QWidget* parent);
 void showMessage(QLabel* label, const QString& text);

@@ -10,25 +10,18 @@
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
-namespace {
-constexpr std::uint8_t SelectRequest = 4;
-constexpr std::uint8_t Completed = 1;
-constexpr std::uint8_t Cancelled = 2;
-}  // namespace
-
 LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup setup, LookupContext context,
                            QWidget* parent)
-    : QDialog(parent), table_(table), setup_(std::move(setup)), context_(std::move(context))
+    : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(table), setup_(std::move(setup)), context_(std::move(context))
 {
     DataContext& ctx = table_.context();
     request_ = ctx.GLOBALREQUEST;
-    ctx.GLOBALREQUEST = 0;
-    ctx.GLOBALRESPONSE = 0;
-    if (request_ == SelectRequest) saved_ = std::make_unique<TableState>(table_.saveState());
+    ctx.GLOBALREQUEST = Request::None;
+    ctx.GLOBALRESPONSE = Response::None;
+    if (request_ == Request::Select) saved_ = std::make_unique<TableState>(table_.saveState());
 
     setWindowTitle(setup_.caption.left(50).trimmed());
     model_ = new BrowseModel(table_, std::move(spec), this);
@@ -61,14 +54,14 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
     connect(model_, &QAbstractItemModel::rowsInserted, this, &LookupWindow::updateSelect);
 
     resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
-    if (!setup_.settingsFile.empty()) restoreWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
+    procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);
     view_->table()->setFocus();
     if (setup_.browseOrSelect) {
         cancel_->setText(QStringLiteral("Close"));
         cancel_->setIcon(appIcon(AppIcon::Close));
-        select_->setVisible(request_ == SelectRequest);
+        select_->setVisible(request_ == Request::Select);
     }
     updateSelect();
 }
@@ -76,7 +69,7 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
 void LookupWindow::closeClicked()
 {
     // A plain browse ends completed; a lookup's Cancel or Close cancels.
-    if (setup_.browseOrSelect && request_ != SelectRequest) {
+    if (setup_.browseOrSelect && request_ != Request::Select) {
         completed_ = true;
         accept();
         return;
@@ -88,7 +81,7 @@ BrowseView& LookupWindow::addDetail(TableManager& table, BrowseSpec spec, Lookup
 {
     detailTable_ = &table;
     detailSetup_ = std::move(setup);
-    if (request_ == SelectRequest) detailSaved_ = std::make_unique<TableState>(table.saveState());
+    if (request_ == Request::Select) detailSaved_ = std::make_unique<TableState>(table.saveState());
     detailModel_ = new BrowseModel(table, std::move(spec), this);
     detailModel_->setConditions(detailSetup_.follow ? detailSetup_.follow(view_->currentRow())
                                                     : std::vector<BrowseCondition>{});
@@ -123,7 +116,7 @@ LookupWindow::~LookupWindow() = default;
 
 void LookupWindow::updateSelect()
 {
-    const bool rows = model_->rowCount() > 0 && (!setup_.browseOrSelect || request_ == SelectRequest);
+    const bool rows = model_->rowCount() > 0 && (!setup_.browseOrSelect || request_ == Request::Select);
     select_->setEnabled(rows);
     select_->setDefault(rows);
 }
@@ -151,12 +144,12 @@ void LookupWindow::done(int result)
         view_->saveHeaderSort();
         if (detailView_) detailView_->saveHeaderSort();
         if (!completed_ && detailSaved_) detailTable_->restoreState(*detailSaved_);
-        if (!setup_.settingsFile.empty()) saveWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
+        procedure().savePlacement();
         if (!completed_ && saved_) table_.restoreState(*saved_);
-        table_.context().GLOBALRESPONSE = completed_ ? Completed : Cancelled;
+        table_.context().GLOBALRESPONSE = completed_ ? Response::Completed : Response::Cancelled;
     }
     (void)result;
-    QDialog::done(completed_ ? QDialog::Accepted : QDialog::Rejected);
+    ProcedureDialog::done(completed_ ? QDialog::Accepted : QDialog::Rejected);
 }
 
 }  // namespace vlk::ui

@@ -7,7 +7,6 @@
 // without the request is a plain browse that Close completes.
 #pragma once
 
-#include <QDialog>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/datacontext.h"
 #include "ui/browsemodel.h"
+#include "ui/procedurewindow.h"
 
 class QPushButton;
 
@@ -66,7 +67,7 @@ struct LookupDetailSetup {
     bool focusMaster = false;  // the focus goes back to the first list after each change
 };
 
-class LookupWindow : public QDialog {
+class LookupWindow : public ProcedureDialog {
     Q_OBJECT
 public:
     // Reads the request from the table's context and clears the request and
@@ -78,7 +79,7 @@ public:
     BrowseView& browse() const { return *view_; }
     BrowseModel& model() const { return *model_; }
     const LookupContext& context() const { return context_; }
-    std::uint8_t request() const { return request_; }
+    Request request() const { return request_; }
     QPushButton* selectButton() const { return select_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -102,7 +103,7 @@ private:
     TableManager& table_;
     LookupSetup setup_;
     LookupContext context_;
-    std::uint8_t request_ = 0;
+    Request request_ = Request::None;
     std::unique_ptr<TableState> saved_;
     BrowseModel* model_ = nullptr;
     BrowseView* view_ = nullptr;

@@ -7,12 +7,13 @@
 #include <QProgressDialog>
 #include <QStringList>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <utility>
+
+#include "ui/procedurewindow.h"
 
 namespace vlk::ui {
 namespace {
@@ -133,24 +134,9 @@ QtUserPort::~QtUserPort()
     delete progress_.data();
 }
 
-void QtUserPort::setDialogHook(DialogHook hook)
-{
-    hook_ = std::move(hook);
-}
-
 QProgressDialog* QtUserPort::progressDialog() const
 {
     return progress_.data();
-}
-
-int QtUserPort::execModal(QDialog& dialog)
-{
-    if (hook_) {
-        // Posted before exec so that it runs inside the dialog's own loop,
-        // where clicking a button ends exec as a user's click would.
-        QTimer::singleShot(0, &dialog, [this, &dialog] { hook_(dialog); });
-    }
-    return dialog.exec();
 }
 
 unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
@@ -176,7 +162,7 @@ unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption
         for (const auto& [bit, qt] : kButtons)
             if (chosenDefault == bit)
                 box.setDefaultButton(qt);
-        execModal(box);
+        runModal(box);
         const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
         for (const auto& [bit, qt] : kButtons)
             if (clicked == qt)
@@ -288,7 +274,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
                            fromPath(startFolder), qtFilter);
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = toPath(dialog.selectedFiles().constFirst());
     });
     return chosen;
@@ -304,7 +290,7 @@ std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view c
                            fromPath(startFolder));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = toPath(dialog.selectedFiles().constFirst());
     });
     return chosen;

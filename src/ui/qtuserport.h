@@ -14,11 +14,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 
-class QDialog;
 class QProgressDialog;
 class QWidget;
 
@@ -48,12 +46,6 @@ public:
     std::optional<std::filesystem::path> chooseFolder(std::string_view caption,
                                                       const std::filesystem::path& startFolder) override;
 
-    // Called on the GUI thread with every modal dialog (message box, file
-    // dialog) once its event loop runs, so tests and scripted demos can
-    // inspect and answer it. Empty: nothing is called.
-    using DialogHook = std::function<void(QDialog&)>;
-    void setDialogHook(DialogHook hook);
-
     // The open progress dialog, or null.
     QProgressDialog* progressDialog() const;
 
@@ -62,11 +54,9 @@ protected:
                          unsigned defaultButton) override;
 
 private:
-    int execModal(QDialog& dialog);
     void updateProgress();
 
     QPointer<QWidget> parent_;
-    DialogHook hook_;
     QPointer<QProgressDialog> progress_;
     std::int64_t total_ = 0;
     std::atomic<bool> cancelled_{false};

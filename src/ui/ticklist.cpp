@@ -11,16 +11,15 @@
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::ui {
 
 TickList::TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent)
-    : QDialog(parent), table_(table), setup_(std::move(setup))
+    : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(table), setup_(std::move(setup))
 {
     DataContext& ctx = table_.context();
-    ctx.GLOBALREQUEST = 0;
-    ctx.GLOBALRESPONSE = 0;
+    ctx.GLOBALREQUEST = Request::None;
+    ctx.GLOBALRESPONSE = Response::None;
     setWindowTitle(setup_.caption);
     model_ = new BrowseModel(table_, std::move(spec), this);
     if (!setup_.conditions.empty()) model_->setConditions(setup_.conditions);
@@ -88,7 +87,7 @@ TickList::TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QW
     connect(view_, &BrowseView::rowDoubleClicked, this, [this](int) { toggleHighlighted(); });
 
     resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
-    if (!setup_.settingsFile.empty()) restoreWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
+    procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);
     view_->table()->setFocus();
@@ -161,10 +160,10 @@ void TickList::done(int result)
         closed_ = true;
         if (result == QDialog::Accepted) selection_ = ticks_.inPriorityOrder();
         view_->saveHeaderSort();
-        if (!setup_.settingsFile.empty()) saveWindowPlacement(*this, setup_.settingsFile, setup_.procedure);
-        table_.context().GLOBALRESPONSE = result == QDialog::Accepted ? 1 : 2;
+        procedure().savePlacement();
+        table_.context().GLOBALRESPONSE = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
     }
-    QDialog::done(result);
+    ProcedureDialog::done(result);
 }
 
 }  // namespace vlk::ui

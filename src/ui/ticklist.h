@@ -3,7 +3,6 @@
 // rows to the caller; Cancel and any other close hand over none.
 #pragma once
 
-#include <QDialog>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "runtime/tickpriorities.h"
 #include "ui/browsemodel.h"
+#include "ui/procedurewindow.h"
 
 class QLabel;
 class QPushButton;
@@ -42,7 +42,7 @@ struct TickListSetup {
     std::function<bool(const BrowseModel&, int row)> tickable;
 };
 
-class TickList : public QDialog {
+class TickList : public ProcedureDialog {
     Q_OBJECT
 public:
     TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ TEST_F(ReaderListTest, LocationsAreListedInOrderAndTheChosenOneLandsInTheAlias)
     addLocation("A2", "Auction Ring");
     ctx().access<ZGDATA09A>().rec().READLOC = "ZZ";   // the caller's, until a choice is made
 
-    ctx().GLOBALREQUEST = 4;
+    ctx().GLOBALREQUEST = Request::Select;
     SelRFIDReaderLocation list(ctx());
     ASSERT_EQ(list.rows().size(), 3u);
     EXPECT_EQ(list.rows()[0].READLOC, "07");
@@ -32,7 +32,7 @@ TEST_F(ReaderListTest, LocationsAreListedInOrderAndTheChosenOneLandsInTheAlias)
         EXPECT_EQ(list.locate(c.typed), c.row) << c.typed;
 
     list.select(list.locate("a"));
-    EXPECT_EQ(ctx().GLOBALRESPONSE, 1);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Completed);
     EXPECT_EQ(ctx().access<ZGDATA09A>().rec().READLOC, "A2");
     EXPECT_EQ(ctx().access<ZGDATA09A>().rec().READDESC, "Auction Ring");
 }
@@ -46,11 +46,11 @@ TEST_F(ReaderListTest, ClosingAnEmptyListCompletesNothing)
     locations->setOrder(GDTRL::READLOCK);
     while (locations->next() == 0) ASSERT_EQ(locations->remove(), 0);
 
-    ctx().GLOBALREQUEST = 4;
+    ctx().GLOBALREQUEST = Request::Select;
     SelRFIDReaderLocation list(ctx());
     EXPECT_TRUE(list.rows().empty());
     list.close();
-    EXPECT_EQ(ctx().GLOBALRESPONSE, 2);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
 }
 
 TEST_F(ReaderListTest, ReadersAreListedByLocationThenNumber)
@@ -58,7 +58,7 @@ TEST_F(ReaderListTest, ReadersAreListedByLocationThenNumber)
     addLocation("05", "Dip");
     addReader("RDR000999", "05");
     addReader("RDR000001", "12");
-    ctx().GLOBALREQUEST = 4;
+    ctx().GLOBALREQUEST = Request::Select;
     SelRFIDReaderNumber list(ctx());
     ASSERT_EQ(list.rows().size(), 3u);
     EXPECT_EQ(list.rows()[0].READNUM, "RDR000999");
@@ -67,7 +67,7 @@ TEST_F(ReaderListTest, ReadersAreListedByLocationThenNumber)
     EXPECT_EQ(list.locate("1"), 1u);
 
     list.select(2);
-    EXPECT_EQ(ctx().GLOBALRESPONSE, 1);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Completed);
     EXPECT_EQ(ctx().access<ZGDATA09B>().rec().READNUM, "RDR000123");
     EXPECT_EQ(ctx().access<ZGDATA09B>().rec().READLOC, "12");
 }

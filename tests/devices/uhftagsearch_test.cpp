@@ -35,11 +35,11 @@ protected:
     {
         return [this, n](DataContext& c) {
             ++selections_;
-            EXPECT_EQ(c.GLOBALREQUEST, 4);
+            EXPECT_EQ(c.GLOBALREQUEST, Request::Select);
             auto rows = c.access<WRKTAB09>();
             rows->setOrder(WRK9::STRSORTK);
             for (int i = 0; i < n; ++i) ASSERT_EQ(rows->next(), 0);
-            c.GLOBALRESPONSE = n > 0 ? 1 : 2;
+            c.GLOBALRESPONSE = n > 0 ? Response::Completed : Response::Cancelled;
         };
     }
 
@@ -79,7 +79,7 @@ TEST_F(TagSearchTest, SeveralCandidatesAreListedForTheUserToChoose)
         auto rows = c.access<WRKTAB09>();
         rows->setOrder(WRK9::STRSORTK);
         while (rows->next() == 0) listed.push_back(rows.rec());
-        c.GLOBALRESPONSE = 1;   // the buffer holds the last row
+        c.GLOBALRESPONSE = Response::Completed;   // the buffer holds the last row
     };
     std::uint16_t count = 0;
     EXPECT_EQ(SearchAnimalUHFTagSeqNo(ctx(), "589012", count, second), 2u);

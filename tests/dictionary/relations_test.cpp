@@ -272,9 +272,9 @@ TEST_F(RelationsTest, ContextsHaveTheirOwnBuffersAndCreateOnlyWhatTheyUse)
     EXPECT_EQ(count("sqlite_master WHERE name = 'TST03A'"), 0);
 
     // The request protocol's variables are each context's own.
-    ctx().GLOBALREQUEST = 2;
-    EXPECT_EQ(other->GLOBALREQUEST, 0);
-    EXPECT_EQ(other->GLOBALRESPONSE, 0);
+    ctx().GLOBALREQUEST = Request::Change;
+    EXPECT_EQ(other->GLOBALREQUEST, Request::None);
+    EXPECT_EQ(other->GLOBALRESPONSE, Response::None);
     EXPECT_EQ(other->VCRREQUEST, 0);
 }
 

@@ -238,10 +238,10 @@ private slots:
 
         codes->clear();
         codes.rec().SYSCODE = "ZZZ";
-        ds.ctx->GLOBALREQUEST = 4;
+        ds.ctx->GLOBALREQUEST = Request::Select;
         {
             LookupWindow lookup(codes.manager(), codeSpec(), setup);
-            QCOMPARE(ds.ctx->GLOBALREQUEST, std::uint8_t{0});
+            QCOMPARE(ds.ctx->GLOBALREQUEST, Request::None);
             QCOMPARE(lookup.selectButton()->text(), QString("&Select"));
             QCOMPARE(lookup.model().rowCount(), 3);
             lookup.show();
@@ -250,33 +250,33 @@ private slots:
             QTest::keyClick(lookup.browse().table(), Qt::Key_Return);   // the default button
             QVERIFY(lookup.completed());
         }
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{9003});
         QCOMPARE(std::string(codes.rec().SCDESCRIP), std::string("Second"));
 
         codes.rec().SYSCODE = "ZZZ";
         codes.rec().SCNUMBER = 7;
-        ds.ctx->GLOBALREQUEST = 4;
+        ds.ctx->GLOBALREQUEST = Request::Select;
         {
             LookupWindow lookup(codes.manager(), codeSpec(), setup);
             lookup.show();
             lookup.browse().setCurrentRow(2);
             lookup.cancelButton()->click();
         }
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(std::string(codes.rec().SYSCODE), std::string("ZZZ"));
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{7});
 
         // Nothing to choose: Select stays off, Enter and double-click do not close.
         setup.conditions.front().value = std::string("NONE");
-        ds.ctx->GLOBALREQUEST = 4;
+        ds.ctx->GLOBALREQUEST = Request::Select;
         LookupWindow empty(codes.manager(), codeSpec(), setup);
         empty.show();
         QVERIFY(!empty.selectButton()->isEnabled());
         empty.selectHighlighted();
         QVERIFY(empty.isVisible());
         empty.reject();
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
     }
 
     void aHeaderSortIsKeptForTheNextOpening()
@@ -377,7 +377,7 @@ private slots:
         ticks.deselectOneButton()->click();
         ticks.okButton()->click();
         QCOMPARE(ticks.selection().size(), std::size_t{3});
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
 
         TickList cancelled(work, workSpec(), setup);
         cancelled.selectAll();

@@ -1,5 +1,6 @@
 #include "ui/mainframe.h"
 #include "support/qtransactionguard.h"
+#include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 
 #include <QEventLoop>
@@ -48,7 +49,7 @@ struct BoxAnswer {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool onGuiThread = false;
 
-    QtUserPort::DialogHook hook()
+    vlk::ui::ModalDriver hook()
     {
         return [this](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -74,12 +75,17 @@ class QtUserPortTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        vlk::ui::setModalDriver({});
+    }
+
     void messageReturnsThePressedButton()
     {
         QtUserPort port;
         auto answer = BoxAnswer::clicking(QMessageBox::No);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         QCOMPARE(port.message("Delete this animal?", "Delete", Icon::Question, Button::Yes | Button::No, Button::Yes),
                  Button::No);
         QCOMPARE(answer.caption, QStringLiteral("Delete"));
@@ -108,7 +114,7 @@ private slots:
         QFETCH(unsigned, expected);
         QtUserPort port;
         auto answer = BoxAnswer::typing(Qt::Key_Return);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         QCOMPARE(port.message("Continue?", "Question", Icon::Question, buttons, defaultButton), expected);
     }
 
@@ -116,7 +122,7 @@ private slots:
     {
         QtUserPort port;
         auto answer = BoxAnswer::typing(Qt::Key_Escape);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         QCOMPARE(port.message("Save changes?", "Update", Icon::Question, Button::Yes | Button::No | Button::Cancel,
                               Button::Yes),
                  Button::Cancel);
@@ -139,7 +145,7 @@ private slots:
         QFETCH(QMessageBox::Icon, expected);
         QtUserPort port;
         auto answer = BoxAnswer::clicking(QMessageBox::Ok);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         port.notify("Done.", "Compile", icon);
         QCOMPARE(answer.icon, expected);
     }
@@ -148,7 +154,7 @@ private slots:
     {
         QtUserPort port;
         auto answer = BoxAnswer::clicking(QMessageBox::Ok);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         port.notify("Animal <B123> not found.\rCheck the number.\r\n\tThen retry.", "Lookup");
         QCOMPARE(answer.text, QStringLiteral("Animal <B123> not found.\nCheck the number.\n\tThen retry."));
         QCOMPARE(answer.format, Qt::PlainText);
@@ -158,7 +164,7 @@ private slots:
     {
         QtUserPort port;
         auto answer = BoxAnswer::clicking(QMessageBox::Yes);
-        port.setDialogHook(answer.hook());
+        vlk::ui::setModalDriver(answer.hook());
         unsigned pressed = 0;
         std::unique_ptr<QThread> worker(QThread::create(
             [&] { pressed = port.message("Import the file?", "Import", Icon::Question, Button::Yes | Button::No); }));
@@ -233,7 +239,7 @@ private slots:
         QVERIFY(dir.isValid());
         QtUserPort port;
         QString filter;
-        port.setDialogHook([&](QDialog& dialog) {
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
             auto* files = qobject_cast<QFileDialog*>(&dialog);
             QVERIFY(files);
             filter = files->nameFilters().join(QStringLiteral(";;"));
@@ -245,7 +251,7 @@ private slots:
         QCOMPARE(QString::fromStdString(chosen->filename().string()), QStringLiteral("export.csv"));
         QCOMPARE(filter, QStringLiteral("CSV files (*.csv)"));
 
-        port.setDialogHook([](QDialog& dialog) { dialog.reject(); });
+        vlk::ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         QVERIFY(!port.chooseFolder("Backup folder", dir.path().toStdString()));
     }
 

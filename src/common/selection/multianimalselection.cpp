@@ -447,7 +447,7 @@ std::string_view selMultipleAnimalCaption(std::string_view gender)
 
 void openSelMultipleAnimalRecords() { GQU.SELANIM.clear(); }
 
-std::uint8_t okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port)
+Response okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port)
 {
     GQU.SELANIM.clear();
     auto rows = ctx.access<WRK09TAB>();
@@ -455,8 +455,8 @@ std::uint8_t okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port)
     rows.rec().SELECTED = 1;
     rows->setRange(WRK9Z::SELECTEDK, 1);
     while (rows->next() == 0) GQU.SELANIM.push_back({rows.rec().ANIMNUMB});
-    const std::uint8_t result = GQU.SELANIM.empty() ? 2 : 1;
-    if (result == 2) port.notify("Not one Animal Record was Selected!", "Warning...", Icon::Warning);
+    const Response result = GQU.SELANIM.empty() ? Response::Cancelled : Response::Completed;
+    if (result == Response::Cancelled) port.notify("Not one Animal Record was Selected!", "Warning...", Icon::Warning);
     EMPTYWORKTABLE09(ctx, kTickList);
     return result;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/datacontext.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -96,9 +97,9 @@ std::string multiAnimalAge(DataContext& ctx, const dict::ADAMD::Record& animal, 
 // The tick-list window.
 std::string_view selMultipleAnimalCaption(std::string_view gender);
 void openSelMultipleAnimalRecords();
-// OK: the ticked rows into GQU.SELANIM; 1 when at least one, else 2 after
-// "Not one Animal Record was Selected!". Work table 9 is emptied.
-std::uint8_t okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port);
+// OK: the ticked rows into GQU.SELANIM; completed when at least one, else
+// cancelled after "Not one Animal Record was Selected!". Work table 9 is emptied.
+Response okSelMultipleAnimalRecords(DataContext& ctx, UserPort& port);
 // Any close: work table 9 emptied.
 void closeSelMultipleAnimalRecords(DataContext& ctx);
 

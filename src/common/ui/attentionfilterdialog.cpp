@@ -21,7 +21,6 @@
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -53,19 +52,13 @@ constexpr const char* kOptions[kAttentionOptions] = {
     " Animal Identity",
 };
 
-std::filesystem::path settingsPath()
-{
-    IniFile* settings = dict::currentSettingsFile();
-    return settings ? settings->path() : std::filesystem::path();
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
 AttentionFilterDialog::AttentionFilterDialog(DataContext& ctx, UserPort& port, std::span<const std::uint8_t> options,
                                              std::uint32_t animal, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), port_(port)
+    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(dict::currentSettingsFile()), parent), ctx_(ctx), port_(port)
 {
     editor_ = std::make_unique<AttentionFilterEditor>(ctx_, options, animal);
     setWindowTitle(QStringLiteral("Select Attention List Filters"));
@@ -128,13 +121,11 @@ AttentionFilterDialog::AttentionFilterDialog(DataContext& ctx, UserPort& port, s
     layout->addLayout(filterButtonRow(erase_, filter_, cancel_));
 
     redisplay();
-    if (const auto s = settingsPath(); !s.empty()) ui::restoreWindowPlacement(*this, s, kProcedure);
+    procedure().restorePlacement();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old == identity_ && now != cancel_ && !busy_ && !closed_) acceptIdentity();
+        if (old == identity_ && now != cancel_ && !busy_ && !closed_) procedure().guard([this] { acceptIdentity(); });
     });
-    auto* focus = new ui::FocusHighlightClass(*this);
-    focus->Init(ui::FocusHighlightSettings::standard());
-    focus->SetTouchKeyboard(false, false);
+    procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
 AttentionFilterDialog::~AttentionFilterDialog() = default;
@@ -157,7 +148,7 @@ void AttentionFilterDialog::acceptIdentity()
     busy_ = true;
     if (!editor_->acceptIdentity(identity_->text().toStdString())) {
         // Not found: the animal lookup, over every animal.
-        ctx_.GLOBALREQUEST = 4;
+        ctx_.GLOBALREQUEST = Request::Select;
         if (SelAnimals(ctx_, port_, this)) {
             editor_->chooseAnimal(ctx_.access<ZADATA01AZ>().rec().ANIMNUMB);
         } else {
@@ -194,9 +185,9 @@ void AttentionFilterDialog::done(int result)
 {
     if (!closed_) {
         closed_ = true;
-        if (const auto s = settingsPath(); !s.empty()) ui::saveWindowPlacement(*this, s, kProcedure);
+        procedure().savePlacement();
     }
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 std::uint8_t SelAttentionListFilters(DataContext& ctx, UserPort& port, std::span<std::uint8_t> options,
@@ -204,8 +195,10 @@ std::uint8_t SelAttentionListFilters(DataContext& ctx, UserPort& port, std::span
 {
     AttentionFilterDialog dialog(ctx, port, options, animal, parent);
     QObject::connect(dialog.filterButton(), &QPushButton::clicked, &dialog,
-                     [&dialog, options, &animal] { dialog.filterPressed(options, animal); });
-    return runModal(dialog) == QDialog::Accepted ? 1 : 0;
+                     [&dialog, options, &animal] {
+                         dialog.procedure().guard([&] { dialog.filterPressed(options, animal); });
+                     });
+    return dialog.runModal() == QDialog::Accepted ? 1 : 0;
 }
 
 }  // namespace vlk::common

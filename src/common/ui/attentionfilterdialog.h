@@ -2,14 +2,13 @@
 // the animal named by its identity number. The rules are AttentionFilterEditor's.
 #pragma once
 
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 
 #include "common/selection/attentionfilter.h"
+#include "ui/procedurewindow.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -22,7 +21,7 @@ class UserPort;
 
 namespace vlk::common {
 
-class AttentionFilterDialog : public QDialog {
+class AttentionFilterDialog : public ui::ProcedureDialog {
 public:
     AttentionFilterDialog(DataContext& ctx, UserPort& port, std::span<const std::uint8_t> options,
                           std::uint32_t animal, QWidget* parent = nullptr);

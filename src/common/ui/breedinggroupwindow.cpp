@@ -18,8 +18,6 @@
 #include "runtime/inifile.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
-#include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -31,7 +29,6 @@ using ui::BrowseSpec;
 namespace {
 
 constexpr std::string_view kProcedure = "SelMultipleBreedingGroups";
-constexpr int kSelectRequest = 4;
 
 // Queue positions of the carried fields.
 constexpr int kGroupNumber = 5;
@@ -75,13 +72,13 @@ BrowseSpec subGroupSpec()
 
 }  // namespace
 
-BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& caption, std::uint8_t request,
+BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& caption, Request request,
                                              QWidget* parent)
-    : QDialog(parent), ctx_(ctx), request_(request)
+    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(currentSettingsFile()), parent), ctx_(ctx),
+      request_(request)
 {
-    ctx_.GLOBALREQUEST = 0;
-    ctx_.GLOBALRESPONSE = 0;
-    if (const IniFile* ini = currentSettingsFile()) settingsFile_ = ini->path();
+    ctx_.GLOBALREQUEST = Request::None;
+    ctx_.GLOBALRESPONSE = Response::None;
     setWindowTitle(caption);
 
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
@@ -101,9 +98,9 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     tickCells(subModel_, 2, kSubGroupTick);
 
     groupView_ = new ui::BrowseView(*groupModel_, this);
-    groupView_->setSortSettings(settingsFile_, std::string(kProcedure), 1);
+    groupView_->setSortSettings(procedure().settingsFile(), std::string(kProcedure), 1);
     subView_ = new ui::BrowseView(*subModel_, this);
-    subView_->setSortSettings(settingsFile_, std::string(kProcedure), 2);
+    subView_->setSortSettings(procedure().settingsFile(), std::string(kProcedure), 2);
     subView_->tabs()->hide();
 
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
@@ -165,15 +162,14 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     connect(groupView_, &ui::BrowseView::currentRowChanged, this, &BreedingGroupTickList::showGroup);
 
     resize(groupView_->dluX(420), groupView_->dluY(320));
-    if (!settingsFile_.empty()) ui::restoreWindowPlacement(*this, settingsFile_, kProcedure);
+    procedure().restorePlacement();
     groupView_->restoreHeaderSort();
     groupView_->setCurrentRow(0);
     showGroup(groupView_->currentRow());
     groupCount_->setText(QString::number(countTickedBreedingGroups(ctx_)));
     subCount_->setText(QString::number(countTickedSubGroups(ctx_)));
     groupView_->table()->setFocus();
-    auto* focus = new ui::FocusHighlightClass(*this);
-    focus->Init(ui::FocusHighlightSettings::standard());
+    procedure().highlightFocus();
 }
 
 BreedingGroupTickList::~BreedingGroupTickList() = default;
@@ -203,12 +199,7 @@ void BreedingGroupTickList::showGroup(int row)
 template <class Change>
 void BreedingGroupTickList::change(ui::BrowseView& used, Change apply)
 {
-    try {
-        apply();
-    } catch (const ProcedureHalted&) {
-        reject();
-        return;
-    }
+    if (!procedure().guard(apply)) return;
     groupView_->refresh();
     subView_->refresh();
     groupCount_->setText(QString::number(countTickedBreedingGroups(ctx_)));
@@ -282,40 +273,34 @@ void BreedingGroupTickList::done(int result)
 {
     if (!finished_) {
         finished_ = true;
-        if (result == QDialog::Accepted) {
-            try {
-                queueBreedingGroups(ctx_);
-            } catch (const ProcedureHalted&) {
-                result = QDialog::Rejected;
-            }
-        }
+        procedure().setClosing();
+        if (result == QDialog::Accepted && !procedure().guard([&] { queueBreedingGroups(ctx_); }))
+            result = QDialog::Rejected;
         groupView_->saveHeaderSort();
-        if (!settingsFile_.empty()) ui::saveWindowPlacement(*this, settingsFile_, kProcedure);
-        response_ = result == QDialog::Accepted && request_ != kSelectRequest ? 1 : 2;
-        ctx_.GLOBALRESPONSE = static_cast<std::uint8_t>(response_);
+        procedure().savePlacement();
+        response_ = result == QDialog::Accepted && request_ != Request::Select ? Response::Completed : Response::Cancelled;
+        ctx_.GLOBALRESPONSE = response_;
     }
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, std::string_view caption,
                                                              QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillBreedingGroupRows(ctx);
     return std::make_unique<BreedingGroupTickList>(
         ctx, selectionCaption(caption, QStringLiteral("Select Multiple Breeding Group Records...")), request, parent);
 }
 
-int SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption, QWidget* parent)
+Response SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption, QWidget* parent)
 {
     std::unique_ptr<BreedingGroupTickList> window;
-    try {
-        window = breedingGroupTickList(ctx, caption, parent);
-    } catch (const ProcedureHalted&) {
-        ctx.GLOBALRESPONSE = 2;
-        return 2;
+    if (!ui::ProcedureWindow::beforeOpening([&] { window = breedingGroupTickList(ctx, caption, parent); })) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
     }
-    window->exec();
+    window->runModal();
     return window->response();
 }
 

@@ -4,13 +4,15 @@
 // GQU.BGRP and GQU.SBGRP, anything else leaves both empty.
 #pragma once
 
-#include <QDialog>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "runtime/datacontext.h"
+#include "ui/procedurewindow.h"
 
 class QLabel;
 class QPushButton;
@@ -26,12 +28,12 @@ class BrowseView;
 
 namespace vlk::common {
 
-class BreedingGroupTickList : public QDialog {
+class BreedingGroupTickList : public ui::ProcedureDialog {
     Q_OBJECT
 public:
     // The rows must be filled (fillBreedingGroupRows); `request` is the
     // caller's GLOBALREQUEST, noted before the window clears it.
-    BreedingGroupTickList(DataContext& ctx, const QString& caption, std::uint8_t request, QWidget* parent = nullptr);
+    BreedingGroupTickList(DataContext& ctx, const QString& caption, Request request, QWidget* parent = nullptr);
     ~BreedingGroupTickList() override;
 
     ui::BrowseView& groups() const { return *groupView_; }
@@ -63,8 +65,8 @@ public:
     QLabel* groupCount() const { return groupCount_; }
     QLabel* subGroupCount() const { return subCount_; }
 
-    // 2 until OK has filled the queues.
-    int response() const { return response_; }
+    // Cancelled until OK has filled the queues.
+    Response response() const { return response_; }
 
     void done(int result) override;
 
@@ -78,8 +80,7 @@ private:
     void change(ui::BrowseView& used, Change apply);
 
     DataContext& ctx_;
-    std::uint8_t request_;
-    std::filesystem::path settingsFile_;
+    Request request_;
     ui::BrowseModel* groupModel_ = nullptr;
     ui::BrowseModel* subModel_ = nullptr;
     ui::BrowseView* groupView_ = nullptr;
@@ -91,14 +92,14 @@ private:
     QLabel* groupCount_ = nullptr;
     QLabel* subCount_ = nullptr;
     std::int64_t shownGroup_ = -1;
-    int response_ = 2;
+    Response response_ = Response::Cancelled;
     bool finished_ = false;
 };
 
 // Fills the rows and builds the window, unshown; an empty caption gives the default.
 std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, std::string_view caption = {},
                                                              QWidget* parent = nullptr);
-// Runs the window modally: 1 completed, 2 cancelled (also after OK under the select request).
-int SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption = {}, QWidget* parent = nullptr);
+// Runs the window modally: completed, or cancelled (also after OK under the select request).
+Response SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption = {}, QWidget* parent = nullptr);
 
 }  // namespace vlk::common

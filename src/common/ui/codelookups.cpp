@@ -12,8 +12,11 @@
 #include "common/calcsupport.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
-#include "common/ui/lookupdefinition.h"
+#include "ui/lookupdefinition.h"
 #include "common/selection/worktables.h"
+#include "common/selection/mortalityreasons.h"
+#include "common/selection/selectionreads.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA01B.h"
 #include "dictionary/generated/GDATA01C.h"
@@ -24,7 +27,6 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -232,24 +234,7 @@ bool SelBodyPart(DataContext& ctx, QWidget* parent)
 bool SelHealthActivity(DataContext& ctx, QWidget* parent)
 {
     // The health category named by the first three characters of GBL:CATEGORY.
-    std::uint16_t category = 0;
-    {
-        auto codes = ctx.access<GDSCDE99>();
-        const TableState held = codes->saveState();
-        codes.rec().CATEGORY = assignString("AHAC", 4);
-        codes.rec().BRDCODE = assignString("000", 3);
-        codes.rec().SYSCODE = assignString(std::string_view(currentLookupContext().category).substr(0, 3), 3);
-        const int rc = codes->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK);
-        category = codes.rec().SCNUMBER;
-        codes->restoreState(held);
-        if (rc != 0) {
-            ctx.GLOBALREQUEST = 0;
-            ctx.GLOBALRESPONSE = 2;
-            haltOnFailedRead(codes.manager(), "SelHealthActivity", 1, rc,
-                             "Unable to Read Animal Health Category record");
-            return false;
-        }
-    }
+    const std::uint16_t category = healthActivityCategory(ctx, currentLookupContext().category);
     LookupDefinition def;
     def.table = &GUSER02A_decl;
     def.procedure = "SelHealthActivity";
@@ -312,48 +297,7 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     static constexpr std::string_view procedure = "SelMortalityReason";
     category = 0;
     reason = 0;
-    EMPTYWORKTABLE05(ctx, procedure);
-    EMPTYWORKTABLE06(ctx, procedure);
-    {
-        // The mortality categories and, under each, the user codes of its code.
-        WriteScope tx(ctx.db());
-        haltUnlessStarted(tx, ctx, procedure, 1, "WRKTAB05,WRKTAB06");
-        TableManager& codes = ctx.manager(GDSCDE99_decl);
-        TableManager& users = ctx.manager(GUSCDE99_decl);
-        auto cats = ctx.access<WRKTAB05>();
-        auto reasons = ctx.access<WRKTAB06>();
-        const auto mocc = codes.rowidsWhere(GDSCDZ::CATEGORYBREEDSYSCODEK.index,
-                                            {storedText(GDSCDE99_decl, GDSCDZ::CATEGORY, "MOCC")});
-        for (std::int64_t rowid : mocc.value_or(std::vector<std::int64_t>{})) {
-            GDSCDZ::Record code;
-            if (codes.readStored(rowid, &code) != 0) continue;
-            cats->clear();
-            cats.rec().TABNUMB = code.SCNUMBER;
-            cats.rec().MOCCNUMB = code.SCNUMBER;
-            cats.rec().MOCCCODE = code.SYSCODE;
-            cats.rec().MOCCDESC = code.SCDESCRIP;
-            if (const int rc = cats->tryInsert(); rc != 0)
-                GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB05", calcsupport::writeErrorText(),
-                                   "Unable to Add Work Table record");
-            const auto under = users.rowidsWhere(GUUCDZ::CATEGORYUSERCODEK.index,
-                                                 {storedText(GUSCDE99_decl, GUUCDZ::CATEGORY, code.SYSCODE)});
-            for (std::int64_t u : under.value_or(std::vector<std::int64_t>{})) {
-                GUUCDZ::Record user;
-                if (users.readStored(u, &user) != 0) continue;
-                reasons->clear();
-                reasons.rec().TABNUMB = code.SCNUMBER;
-                reasons.rec().FLDNUMB = user.UCNUMBER;
-                reasons.rec().MORCNUMB = user.UCNUMBER;
-                reasons.rec().FLDNAME = user.USERCODE;
-                reasons.rec().MORCCODE = user.USERCODE;
-                reasons.rec().MORCDESC = user.UCDESCRIP;
-                if (const int rc = reasons->tryInsert(); rc != 0)
-                    GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "WRKTAB06", calcsupport::writeErrorText(),
-                                       "Unable to Add Work Table record");
-            }
-        }
-        commitOrHalt(tx, ctx, procedure, 1, "WRKTAB05,WRKTAB06");
-    }
+    fillMortalityReasonRows(ctx);
 
     LookupDefinition def;
     def.table = &WRKTAB05_decl;
@@ -379,15 +323,11 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     };
     const bool completed = runLookup(ctx, def, parent);
     if (completed) {
-        const WRK5::Record cat = ctx.access<WRKTAB05>().rec();
-        const WRK6::Record why = ctx.access<WRKTAB06>().rec();
-        if (cat.TABNUMB != 0) category = static_cast<std::uint16_t>(cat.TABNUMB);
-        // "UNK" has no reasons; another category's reason counts only when it is listed under it.
-        if (clip(cat.MOCCCODE) != "UNK" && why.TABNUMB == cat.TABNUMB && cat.TABNUMB != 0) reason = why.MORCNUMB;
+        const MortalityChoice choice = chosenMortalityReason(ctx);
+        category = choice.category;
+        reason = choice.reason;
     }
-    // Nothing of the lists outlives the call.
-    EMPTYWORKTABLE05(ctx, procedure);
-    EMPTYWORKTABLE06(ctx, procedure);
+    emptyMortalityReasonRows(ctx);
     return completed;
 }
 

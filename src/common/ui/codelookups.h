@@ -1,6 +1,6 @@
 // The lookups over system and user codes, breeds, species, dispensary items
 // and body parts. Each follows the lookup protocol of lookupdefinition.h:
-// context globals and GLOBALREQUEST = 4 in, GLOBALRESPONSE and the chosen
+// context globals and the select request in, GLOBALRESPONSE and the chosen
 // record in the table's buffer of `ctx` out; true when the call completed.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER06A.h"

@@ -17,6 +17,7 @@
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "common/selection/tickwrites.h"
 #include "common/ui/entrystate.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -25,15 +26,12 @@
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -44,19 +42,11 @@ namespace {
 constexpr std::string_view kCriteria = "CmpMultiAnimalSelectionList";
 constexpr std::string_view kTickList = "SelMultipleAnimalRecords";
 
-std::filesystem::path settingsPath()
-{
-    IniFile* settings = dict::currentSettingsFile();
-    return settings ? settings->path() : std::filesystem::path();
-}
-
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void installHighlight(QWidget& window)
+void installHighlight(ui::ProcedureDialog& window)
 {
-    auto* focus = new ui::FocusHighlightClass(window);
-    focus->Init(ui::FocusHighlightSettings::standard());
-    focus->SetTouchKeyboard(false, false);
+    window.procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
 // The list's status marks: a letter on a coloured disc.
@@ -113,7 +103,7 @@ ui::TickListSetup tickSetup(std::string_view gender)
     setup.selectOneSecond = true;
     setup.widthDlu = 520;
     setup.heightDlu = 260;
-    setup.settingsFile = settingsPath();
+    setup.settingsFile = ui::settingsPathOf(dict::currentSettingsFile());
     return setup;
 }
 
@@ -130,10 +120,11 @@ std::int64_t intValue(const ui::BrowseModel& m, int row, int queue)
 
 MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender,
                                                      QWidget* parent)
-    : QDialog(parent), ctx_(ctx), port_(port)
+    : ui::ProcedureDialog(std::string(kCriteria), ui::settingsPathOf(dict::currentSettingsFile()), parent),
+      ctx_(ctx), port_(port)
 {
-    ctx_.GLOBALREQUEST = 0;
-    ctx_.GLOBALRESPONSE = 0;
+    ctx_.GLOBALREQUEST = Request::None;
+    ctx_.GLOBALRESPONSE = Response::None;
     c_ = openMultiAnimalCriteria(ctx_, gender);
     fertActFixed_ = c_.genderFixed;
     setWindowTitle(QStringLiteral("Compile a Multi-Animal Selection List..."));
@@ -198,7 +189,7 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
     cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* b : {compile_, cancel_}) b->setAutoDefault(false);
-    connect(compile_, &QPushButton::clicked, this, &MultiAnimalCriteriaDialog::compilePressed);
+    procedure().on(compile_, &QPushButton::clicked, [this] { compilePressed(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
@@ -214,7 +205,7 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
     layout->addLayout(buttons);
 
     redisplay();
-    if (const auto s = settingsPath(); !s.empty()) ui::restoreWindowPlacement(*this, s, kCriteria);
+    procedure().restorePlacement();
     connect(qApp, &QApplication::focusChanged, this, &MultiAnimalCriteriaDialog::focusMoved);
     installHighlight(*this);
     ticks_[0]->setFocus();
@@ -405,9 +396,11 @@ bool MultiAnimalCriteriaDialog::compilePressed()
         minimum_->setFocus();
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = CmpMultiAnimalSelectionList(ctx_, port_, c_, [this](int v) { progress_->setValue(v); });
-    QApplication::restoreOverrideCursor();
+    bool written = false;
+    {
+        const ui::WaitCursor wait;
+        written = CmpMultiAnimalSelectionList(ctx_, port_, c_, [this](int v) { progress_->setValue(v); });
+    }
     if (written) accept();
     return written;
 }
@@ -417,16 +410,16 @@ void MultiAnimalCriteriaDialog::done(int result)
     if (!closed_) {
         closed_ = true;
         closeMultiAnimalCriteria();
-        if (const auto s = settingsPath(); !s.empty()) ui::saveWindowPlacement(*this, s, kCriteria);
-        ctx_.GLOBALRESPONSE = result == QDialog::Accepted ? 1 : 2;
+        procedure().savePlacement();
+        ctx_.GLOBALRESPONSE = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
     }
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)
 {
     MultiAnimalCriteriaDialog dialog(ctx, port, gender, parent);
-    return runModal(dialog) == QDialog::Accepted;
+    return dialog.runModal() == QDialog::Accepted;
 }
 
 // ---- the tick-list
@@ -481,49 +474,28 @@ void MultiAnimalTickList::compile()
     browse().table()->setFocus();
 }
 
-bool MultiAnimalTickList::writeTicks()
-{
-    const std::vector<std::int64_t> ticked = ticks().inPriorityOrder();
-    if (ticked.empty()) return true;
-    // A tick that cannot be stored ends the procedure with the reason; it is
-    // never dropped while the selection goes on without it.
-    try {
-        WriteScope tx(ctx_);
-        haltUnlessStarted(tx, ctx_, kTickList, 3, "WRK09TAB");
-        auto rows = ctx_.access<WRKTAB09>();
-        for (std::int64_t rowid : ticked) {
-            if (const int rc = rows->fetchRowid(rowid); rc != 0)
-                GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", readErrorText(ctx_, rc),
-                                   "Unable to Read Work Table record");
-            rows.rec().SELECTED = 1;
-            if (const int rc = rows->tryUpdate(); rc != 0)
-                GLOBALERRORHANDLER(ctx_, kTickList, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
-                                   "Unable to Update Work Table record");
-        }
-        commitOrHalt(tx, ctx_, kTickList, 2, "WRKTAB09", "Unable to Update Work Table record");
-    } catch (const ProcedureHalted&) {
-        return false;
-    }
-    return true;
-}
-
 void MultiAnimalTickList::done(int result)
 {
     if (!finished_) {
         finished_ = true;
-        if (result == QDialog::Accepted && writeTicks())
-            outcome_ = okSelMultipleAnimalRecords(ctx_, port_);
-        else
-            closeSelMultipleAnimalRecords(ctx_);
-        if (outcome_ != 1) GQU.SELANIM.clear();
+        procedure().setClosing();
+        procedure().guard([&] {
+            if (result == QDialog::Accepted) {
+                markTickedAnimals(ctx_, ticks().inPriorityOrder());
+                outcome_ = okSelMultipleAnimalRecords(ctx_, port_);
+            } else {
+                closeSelMultipleAnimalRecords(ctx_);
+            }
+        });
+        if (outcome_ != Response::Completed) GQU.SELANIM.clear();
     }
     ui::TickList::done(result);
 }
 
-std::uint8_t SelMultipleAnimalRecords(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)
+Response SelMultipleAnimalRecords(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)
 {
     MultiAnimalTickList window(ctx, port, gender, parent);
-    runModal(window);
+    window.runModal();
     return window.outcome();
 }
 

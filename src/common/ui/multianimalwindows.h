@@ -4,8 +4,6 @@
 // common/multianimalselection.h.
 #pragma once
 
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,7 +25,7 @@ class UserPort;
 
 namespace vlk::common {
 
-class MultiAnimalCriteriaDialog : public QDialog {
+class MultiAnimalCriteriaDialog : public ui::ProcedureDialog {
 public:
     // `gender` is the tick-list's: "M", "F" or blank.
     MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent = nullptr);
@@ -88,8 +86,8 @@ public:
     MultiAnimalTickList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent = nullptr);
 
     QPushButton* compileButton() const { return compile_; }
-    // 1 when at least one animal went into GQU.SELANIM, else 2.
-    std::uint8_t outcome() const { return outcome_; }
+    // Completed when at least one animal went into GQU.SELANIM, else cancelled.
+    Response outcome() const { return outcome_; }
 
     // Compile: the criteria window, then the list read again from the top.
     void compile();
@@ -97,19 +95,17 @@ public:
     void done(int result) override;
 
 private:
-    bool writeTicks();
-
     DataContext& ctx_;
     UserPort& port_;
     std::string gender_;
     QPushButton* compile_ = nullptr;
-    std::uint8_t outcome_ = 2;
+    Response outcome_ = Response::Cancelled;
     bool finished_ = false;
 };
 
 // The procedures.
-std::uint8_t SelMultipleAnimalRecords(DataContext& ctx, UserPort& port, std::string_view gender = {},
-                                      QWidget* parent = nullptr);
+Response SelMultipleAnimalRecords(DataContext& ctx, UserPort& port, std::string_view gender = {},
+                                  QWidget* parent = nullptr);
 // The criteria window run modally; true when it compiled rows and closed.
 bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::string_view gender,
                                     QWidget* parent = nullptr);

@@ -26,7 +26,6 @@
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -47,12 +46,6 @@ constexpr const char* kStatusTexts[] = {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
 
-std::filesystem::path settingsPath()
-{
-    IniFile* settings = dict::currentSettingsFile();
-    return settings ? settings->path() : std::filesystem::path();
-}
-
 QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
@@ -62,20 +55,17 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* st
 
 AnimalFilterDialog::AnimalFilterDialog(DataContext& ctx, UserPort& port, const AnimalFilter& filter,
                                        std::string_view caller, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), port_(port), result_(filter)
+    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(dict::currentSettingsFile()), parent), ctx_(ctx), port_(port), result_(filter)
 {
-    ctx_.GLOBALREQUEST = 0;
-    ctx_.GLOBALRESPONSE = 0;
+    ctx_.GLOBALREQUEST = Request::None;
+    ctx_.GLOBALRESPONSE = Response::None;
     editor_ = std::make_unique<AnimalFilterEditor>(ctx_, port_, filter, caller);
     setWindowTitle(QStringLiteral("Select Master Animal Record Filters"));
     build();
     redisplay();
-    const std::filesystem::path settings = settingsPath();
-    if (!settings.empty()) ui::restoreWindowPlacement(*this, settings, kProcedure);
-    connect(qApp, &QApplication::focusChanged, this, &AnimalFilterDialog::focusMoved);
-    auto* focus = new ui::FocusHighlightClass(*this);
-    focus->Init(ui::FocusHighlightSettings::standard());
-    focus->SetTouchKeyboard(false, false);
+    procedure().restorePlacement();
+    procedure().on(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
+    procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
 AnimalFilterDialog::~AnimalFilterDialog() = default;
@@ -140,7 +130,7 @@ void AnimalFilterDialog::build()
             row.description->setFocusPolicy(Qt::NoFocus);
             grid->addWidget(row.description, line, 3);
         }
-        connect(row.tick, &QCheckBox::clicked, this, [this, n](bool on) { ticked(n, on); });
+        procedure().on(row.tick, &QCheckBox::clicked, [this, n](bool on) { ticked(n, on); });
     }
 
     erase_ = new QPushButton(themed("edit-clear", QStyle::SP_DialogResetButton, style()),
@@ -149,7 +139,7 @@ void AnimalFilterDialog::build()
                               this);
     cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     connect(erase_, &QPushButton::clicked, this, &AnimalFilterDialog::erasePressed);
-    connect(filter_, &QPushButton::clicked, this, &AnimalFilterDialog::filterPressed);
+    procedure().on(filter_, &QPushButton::clicked, [this] { filterPressed(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -407,17 +397,16 @@ void AnimalFilterDialog::done(int result)
 {
     if (!closed_) {
         closed_ = true;
-        const std::filesystem::path settings = settingsPath();
-        if (!settings.empty()) ui::saveWindowPlacement(*this, settings, kProcedure);
+        procedure().savePlacement();
     }
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 std::uint8_t SelAnimalFilters(DataContext& ctx, UserPort& port, AnimalFilter& filter, std::string_view caller,
                               QWidget* parent)
 {
     AnimalFilterDialog dialog(ctx, port, filter, caller, parent);
-    if (runModal(dialog) != QDialog::Accepted) return 0;
+    if (dialog.runModal() != QDialog::Accepted) return 0;
     filter = dialog.chosenFilter();
     return 1;
 }

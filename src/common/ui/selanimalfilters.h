@@ -2,8 +2,6 @@
 // animal filter. The rules are AnimalFilterEditor's; this is its window.
 #pragma once
 
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,6 +9,7 @@
 #include <string_view>
 
 #include "common/selection/animalfilter.h"
+#include "ui/procedurewindow.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -24,7 +23,7 @@ class UserPort;
 
 namespace vlk::common {
 
-class AnimalFilterDialog : public QDialog {
+class AnimalFilterDialog : public ui::ProcedureDialog {
 public:
     AnimalFilterDialog(DataContext& ctx, UserPort& port, const AnimalFilter& filter, std::string_view caller = {},
                        QWidget* parent = nullptr);

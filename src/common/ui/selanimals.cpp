@@ -56,7 +56,7 @@ ui::LookupSetup animalSetup()
     setup.listTip = QStringLiteral("Browsing Master Animal Records");
     setup.widthDlu = 340;
     setup.heightDlu = 250;
-    if (IniFile* settings = dict::currentSettingsFile()) setup.settingsFile = settings->path();
+    setup.settingsFile = ui::settingsPathOf(dict::currentSettingsFile());
     return setup;
 }
 
@@ -81,7 +81,7 @@ AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {
         if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(1)->layout())) row->insertWidget(1, setFilter_);
     }
-    connect(setFilter_, &QPushButton::clicked, this, &AnimalLookupWindow::setFilter);
+    procedure().on(setFilter_, &QPushButton::clicked, [this] { setFilter(); });
 
     if (keepsSavedFilter(filterType_)) {
         if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx_, login_, filterType_)) filter_ = *saved;
@@ -89,9 +89,7 @@ AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget
     applyFilter();
     browse().setCurrentRow(0);
 
-    auto* focus = new ui::FocusHighlightClass(*this);
-    focus->Init(ui::FocusHighlightSettings::standard());
-    focus->SetTouchKeyboard(false, false);
+    procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
 void AnimalLookupWindow::applyFilter()
@@ -127,7 +125,7 @@ void AnimalLookupWindow::setFilter()
 bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent)
 {
     AnimalLookupWindow window(ctx, port, parent);
-    runModal(window);
+    window.runModal();
     return window.completed();
 }
 

@@ -39,7 +39,7 @@ private:
     QPushButton* setFilter_ = nullptr;
 };
 
-// The procedure: true (GLOBALRESPONSE 1) with the chosen animal in the
+// The procedure: true (completed) with the chosen animal in the
 // ZADATA01AZ buffer, false when cancelled.
 bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
 

@@ -26,6 +26,7 @@
 
 #include "common/errorhandler.h"
 #include "common/selection/growthoperators.h"
+#include "common/selection/selectionreads.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -35,8 +36,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/userport.h"
-#include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::common {
 
@@ -44,37 +44,14 @@ using namespace vlk::dict;
 
 namespace {
 
-std::filesystem::path settingsPath()
-{
-    IniFile* settings = dict::currentSettingsFile();
-    return settings ? settings->path() : std::filesystem::path();
-}
-
-// A dialog that keeps its place under the procedure's name and carries the focus highlight.
-class PlacedDialog : public QDialog {
+// A dialog found by its procedure's name, placed and highlighted by the base.
+class PlacedDialog : public ui::ProcedureDialog {
 public:
-    PlacedDialog(const char* procedure, QWidget* parent) : QDialog(parent), procedure_(procedure)
+    PlacedDialog(const char* procedure, QWidget* parent)
+        : ui::ProcedureDialog(procedure, ui::settingsPathOf(dict::currentSettingsFile()), parent)
     {
         setObjectName(QString::fromLatin1(procedure));
     }
-    void finishOpening()
-    {
-        if (const auto s = settingsPath(); !s.empty()) ui::restoreWindowPlacement(*this, s, procedure_);
-        auto* focus = new ui::FocusHighlightClass(*this);
-        focus->Init(ui::FocusHighlightSettings::standard());
-    }
-    void done(int result) override
-    {
-        if (!closed_) {
-            closed_ = true;
-            if (const auto s = settingsPath(); !s.empty()) ui::saveWindowPlacement(*this, s, procedure_);
-        }
-        QDialog::done(result);
-    }
-
-private:
-    const char* procedure_;
-    bool closed_ = false;
 };
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
@@ -91,18 +68,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 std::int16_t recheckDays(DataContext& ctx, UserPort& port, std::uint16_t flock, std::string_view breed,
                          QWidget* parent)
 {
-    auto fb = ctx.access<HDHBRB99>();
-    fb->clear();
-    fb.rec().HRDNUMB = flock;
-    fb.rec().BRDCODE = breed;
-    if (const int rc = fb->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0) {
-        port.message("Unable to Read Flock/Breed Parameters Record (" + std::to_string(flock) + "/" +
-                         std::string(clip(breed)) + ")\r" + readErrorText(ctx, rc),
-                     "Warning...", Icon::Information, Button::Ok);
-        return 0;
-    }
-    const std::array<std::uint16_t, 4> days{fb.rec().PPRDAYS1, fb.rec().PPRDAYS2, fb.rec().PPRDAYS3,
-                                            fb.rec().PPRDAYS4};
+    const auto options = recheckDayOptions(ctx, port, flock, breed);
+    if (!options) return 0;
+    const std::array<std::uint16_t, 4> days = *options;
     if (days == std::array<std::uint16_t, 4>{}) return 0;
 
     PlacedDialog dialog("SelPPERecheckDays", parent);
@@ -154,7 +122,7 @@ std::int16_t recheckDays(DataContext& ctx, UserPort& port, std::uint16_t flock, 
     dialog.finishOpening();
     choices[0]->setFocus();
 
-    if (runModal(dialog) != QDialog::Accepted) return 0;
+    if (dialog.runModal() != QDialog::Accepted) return 0;
     for (std::size_t k = 1; k < choices.size(); ++k)
         if (choices[k]->isChecked() && !choices[k]->isHidden()) return remembered[k];
     return 0;
@@ -215,7 +183,7 @@ public:
                 identity_[k]->setText(text.toUpper());
                 identity_[k]->setCursorPosition(at);
             });
-            connect(identity_[k], &QLineEdit::returnPressed, this, [this, k] { guarded([&] { acceptIdentity(k); }); });
+            connect(identity_[k], &QLineEdit::returnPressed, this, [this, k] { procedure().guard([&] { acceptIdentity(k); }); });
             connect(tick_[k], &QCheckBox::toggled, this, [this, k](bool on) { setTicked(k, on, true); });
         }
 
@@ -223,7 +191,7 @@ public:
                           QStringLiteral("Accept the Supplied Information and Continue"));
         auto* cancel =
             button(this, "cancelButton", QStringLiteral("Cancel"), QStringLiteral("Cancel the Data Capturing Process"));
-        connect(ok, &QPushButton::clicked, this, [this] { guarded([&] { okPressed(); }); });
+        connect(ok, &QPushButton::clicked, this, [this] { procedure().guard([&] { okPressed(); }); });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
@@ -281,20 +249,17 @@ public:
 
     std::uint8_t result() const { return result_; }
     const std::array<std::uint16_t, 3>& operators() const { return operator_; }
-    void rethrow() const
-    {
-        if (failure_) std::rethrow_exception(failure_);
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         for (std::size_t k = 0; k < 3; ++k) {
             if (watched != identity_[k] || identity_[k]->isReadOnly()) continue;
-            if (event->type() == QEvent::FocusIn) guarded([&] { offerDefault(k); });
-            if (event->type() == QEvent::FocusOut && !closing_) guarded([&] { acceptIdentity(k); });
+            if (event->type() == QEvent::FocusIn) procedure().guard([&] { offerDefault(k); });
+            if (event->type() == QEvent::FocusOut && !closing_ && !procedure().closing())
+                procedure().guard([&] { acceptIdentity(k); });
             if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-                guarded([&] {
+                procedure().guard([&] {
                     if (callLookup(&SelFlockOperator, ctx_, this))
                         if (const auto op = flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB))
                             take(k, *op);
@@ -306,20 +271,6 @@ protected:
     }
 
 private:
-    // The table engine's halts must not cross the event loop: the dialog
-    // closes and the caller gets the failure after runModal.
-    template <typename F>
-    void guarded(F&& f)
-    {
-        try {
-            f();
-        } catch (...) {
-            failure_ = std::current_exception();
-            closing_ = true;
-            reject();
-        }
-    }
-
     static void paintInactive(QLineEdit& edit, bool inactive)
     {
         QPalette p = edit.palette();
@@ -382,7 +333,6 @@ private:
     std::array<std::uint16_t, 3> operator_{};
     std::uint8_t result_ = 0;
     bool closing_ = false;
-    std::exception_ptr failure_;
 };
 
 }  // namespace
@@ -397,8 +347,9 @@ std::uint8_t SelGrowthFlockOperators(DataContext& ctx, UserPort& port, std::uint
                                      std::uint16_t& bcs, QWidget* parent)
 {
     GrowthOperatorsDialog dialog(ctx, port, {mass, height, bcs}, parent);
-    const int rc = runModal(dialog);
-    dialog.rethrow();
+    const int rc = dialog.runModal();
+    // The halt was the caller's procedure's: it ends there too.
+    dialog.procedure().passHaltOn();
     if (rc != QDialog::Accepted) return 0;
     mass = dialog.operators()[0];
     height = dialog.operators()[1];

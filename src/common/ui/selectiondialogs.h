@@ -1,7 +1,7 @@
 // The two small option dialogs of the selection windows: the post-partum
 // recheck days of a flock and breed, and the operators of a batch of growth
-// measurements. Both run through runModal (selectionhooks.h), so tests drive
-// them with setDialogDriver; the dialogs are found by object name
+// measurements. Both run through runModal (the kit's procedurewindow.h), so tests drive
+// them with the kit's modal driver; the dialogs are found by object name
 // "SelPPERecheckDays" and "SelGrowthFlockOperators".
 #pragma once
 

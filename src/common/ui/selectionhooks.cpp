@@ -6,20 +6,9 @@
 #include "common/ui/ticklistwindows.h"
 #include "common/ui/worktablelookups.h"
 
-#include <QDialog>
-
 #include "runtime/datacontext.h"
 
 namespace vlk::common {
-
-namespace {
-constexpr std::uint8_t SelectRequest = 4;
-DialogDriver& driver()
-{
-    static DialogDriver d;
-    return d;
-}
-}  // namespace
 
 SelectionLookups& selectionLookups()
 {
@@ -39,36 +28,28 @@ void wireSelectionLookups()
     l.SelFeedingGroup = [](DataContext& ctx, QWidget* parent) { return SelFeedingGroup(ctx, parent); };
     l.SelEweFamily = [](DataContext& ctx, QWidget* parent) { return SelEweFamily(ctx, parent); };
     l.SelMultipleBreedingGroups = [](DataContext& ctx, QWidget* parent) {
-        return SelMultipleBreedingGroups(ctx, {}, parent) == 1;
+        return SelMultipleBreedingGroups(ctx, {}, parent) == Response::Completed;
     };
     l.SelMultipleProductionGroups = [](DataContext& ctx, QWidget* parent) {
-        return SelMultipleProductionGroups(ctx, std::nullopt, {}, {}, parent) == 1;
+        return SelMultipleProductionGroups(ctx, std::nullopt, {}, {}, parent) == Response::Completed;
     };
     l.SelMultipleFeedingGroups = [](DataContext& ctx, QWidget* parent) {
-        return SelMultipleFeedingGroups(ctx, {}, {}, parent) == 1;
+        return SelMultipleFeedingGroups(ctx, {}, {}, parent) == Response::Completed;
     };
     l.SelMultipleWhereIsAnimal = [](DataContext& ctx, QWidget* parent) {
-        return SelMultipleWhereIsAnimal(ctx, parent) == 1;
+        return SelMultipleWhereIsAnimal(ctx, parent) == Response::Completed;
     };
 }
 
 bool callLookup(const SelectionLookup& lookup, DataContext& ctx, QWidget* parent)
 {
-    ctx.GLOBALREQUEST = SelectRequest;
+    ctx.GLOBALREQUEST = Request::Select;
     if (!lookup) {
-        ctx.GLOBALREQUEST = 0;
-        ctx.GLOBALRESPONSE = 2;
+        ctx.GLOBALREQUEST = Request::None;
+        ctx.GLOBALRESPONSE = Response::Cancelled;
         return false;
     }
     return lookup(ctx, parent);
-}
-
-void setDialogDriver(DialogDriver d) { driver() = std::move(d); }
-
-int runModal(QDialog& dialog)
-{
-    if (driver()) return driver()(dialog);
-    return dialog.exec();
 }
 
 void registerSelectionProcedures(ui::ProcedureRegistry&)

@@ -1,5 +1,5 @@
 // What the filter and selection windows open but do not own: the lookups and
-// group tick-lists of other windows, and the way a modal dialog is run.
+// group tick-lists of other windows.
 //
 // Each lookup follows the lookup protocol: the caller sets the context globals
 // and GLOBALREQUEST, calls, and on true finds the chosen record in the table's
@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace vlk::ui {
@@ -48,12 +47,6 @@ void wireSelectionLookups();
 
 // Calls the lookup with the select request; false (cancelled) when it is not wired in.
 bool callLookup(const SelectionLookup& lookup, DataContext& ctx, QWidget* parent);
-
-// Runs a modal dialog: exec() unless a driver is set (tests drive the dialog
-// and return its result). An empty driver restores exec().
-using DialogDriver = std::function<int(QDialog&)>;
-void setDialogDriver(DialogDriver driver);
-int runModal(QDialog& dialog);
 
 // Registers what the selection windows give the frame: so far only the
 // lookups the filter windows open (wireSelectionLookups); the selection

@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/errorhandler.h"
-#include "common/ui/lookupdefinition.h"
+#include "common/selection/selectionreads.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
@@ -20,7 +20,6 @@
 #include "dictionary/generated/GUSER05A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/globals.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -123,23 +122,12 @@ bool SelLambing(DataContext& ctx, QWidget* parent)
 
 bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
 {
-    const std::uint32_t sire = GBL.SIRENUMB;
     // The heading's sire and straw; a sire without them ends the procedure.
-    auto master = ctx.access<ZADATA01AZ>();
-    master.rec().ANIMNUMB = sire;
-    fetchOrHalt(master.manager(), ADAMDZ::ANIMNUMBK, "SelFlaskCanister", 1, "Unable to Read Master Animal record");
-    auto header = ctx.access<ADCSS01A>();
-    const TableState heldHeader = header->saveState();
-    header.rec().ANIMNUMB = sire;
-    if (const int rc = header->fetch(ADSSH::ANIMNUMBK); rc != 0) {
-        header->restoreState(heldHeader);
-        haltOnFailedRead(header.manager(), "SelFlaskCanister", 2, rc, "Unable to Read Semen Stock Header record");
-    }
-    const QString iden = QString::fromStdString(std::string(clip(master.rec().IDENNUMB)));
-    const QString strawIden = QString::fromStdString(std::string(clip(header.rec().STRAWIDEN)));
-    const QString strawColour = QString::fromStdString(std::string(clip(header.rec().STRAWCOLOUR)));
-    const QString stock = QString::fromStdString(Picture::parse("@n-9.1")->format(header.rec().SEMSTOCK)).trimmed();
-    header->restoreState(heldHeader);
+    const FlaskCanisterHeading h = flaskCanisterHeading(ctx, GBL.SIRENUMB);
+    const QString iden = QString::fromStdString(h.identity);
+    const QString strawIden = QString::fromStdString(h.strawIdentity);
+    const QString strawColour = QString::fromStdString(h.strawColour);
+    const QString stock = QString::fromStdString(Picture::parse("@n-9.1")->format(h.stock)).trimmed();
 
     LookupDefinition def;
     def.table = &ADCSS01B_decl;

@@ -10,15 +10,14 @@
 #include "common/errorhandler.h"
 #include "common/selection/healthactivityticks.h"
 #include "common/selection/ticklists.h"
+#include "common/selection/tickwrites.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/library.h"
-#include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
-#include "ui/focushighlight.h"
 
 namespace vlk::common {
 
@@ -31,16 +30,9 @@ using ui::TickListSetup;
 
 namespace {
 
-constexpr int kSelectRequest = 4;
 
 const QString kSelectionDeselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
 const QString kSelectionCancelTip = QStringLiteral("Cancel the Selection Procedure and close the window");
-
-std::filesystem::path settingsFile()
-{
-    const IniFile* ini = currentSettingsFile();
-    return ini ? ini->path() : std::filesystem::path();
-}
 
 TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
 {
@@ -48,7 +40,7 @@ TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
     s.procedure = std::move(procedure);
     s.caption = std::move(caption);
     s.listTip = std::move(listTip);
-    s.settingsFile = settingsFile();
+    s.settingsFile = ui::settingsPathOf(currentSettingsFile());
     return s;
 }
 
@@ -78,7 +70,7 @@ std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
 }
 
 std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup,
-                                            QueueTickList::Queue queue, std::uint8_t request, QWidget* parent)
+                                            QueueTickList::Queue queue, Request request, QWidget* parent)
 {
     return std::make_unique<QueueTickList>(ctx, std::move(spec), std::move(setup), std::move(queue), request,
                                            parent);
@@ -86,16 +78,14 @@ std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, BrowseSpec spec, T
 
 // Builds and runs a window; a fatal error while filling ends it as cancelled.
 template <class Build>
-int run(DataContext& ctx, Build build)
+Response run(DataContext& ctx, Build build)
 {
     std::unique_ptr<QueueTickList> window;
-    try {
-        window = build();
-    } catch (const ProcedureHalted&) {
-        ctx.GLOBALRESPONSE = 2;
-        return 2;
+    if (!ui::ProcedureWindow::beforeOpening([&] { window = build(); })) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
     }
-    window->exec();
+    window->runModal();
     return window->response();
 }
 
@@ -120,53 +110,35 @@ QString selectionCaption(std::string_view given, const QString& fallback)
 }
 
 QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup, Queue queue,
-                             std::uint8_t request, QWidget* parent)
+                             Request request, QWidget* parent)
     : ui::TickList(ctx.manager(WRKTAB09::decl()), std::move(spec), setup, parent), ctx_(ctx),
       procedure_(setup.procedure), queue_(std::move(queue)), request_(request)
 {
     presetTicks(tickedAtOpening(ctx_));
-    auto* focus = new ui::FocusHighlightClass(*this);
-    focus->Init(ui::FocusHighlightSettings::standard());
+    procedure().highlightFocus();
 }
 
 void QueueTickList::storeTicks()
 {
-    const std::vector<std::int64_t> rowids = model().allRowids();
-    WriteScope tx(ctx_.db());
-    haltUnlessStarted(tx, ctx_, procedure_, 4, "WRK09TAB");
-    auto rows = ctx_.access<WRK09TAB>();
-    for (const std::int64_t rowid : rowids) {
-        int rc = rows->fetchRowid(rowid);
-        if (rc == 0) {
-            const std::uint8_t selected = ticks().isTicked(rowid) ? 1 : 0;
-            const auto priority = static_cast<std::uint16_t>(ticks().priority(rowid));
-            if (rows.rec().SELECTED == selected && rows.rec().SELPRIORITY == priority) continue;
-            rows.rec().SELECTED = selected;
-            rows.rec().SELPRIORITY = priority;
-            rc = rows->tryUpdate();
-        }
-        if (rc != 0)
-            GLOBALERRORHANDLER(ctx_, procedure_, 5, 1, rc, "WRKTAB09", calcsupport::writeErrorText(),
-                               "Unable to Update Work Table record");
-    }
-    commitOrHalt(tx, ctx_, procedure_, 4, "WRK09TAB");
+    std::vector<RowTick> rows;
+    for (const std::int64_t rowid : model().allRowids())
+        rows.push_back({rowid, ticks().isTicked(rowid), static_cast<std::uint16_t>(ticks().priority(rowid))});
+    storeQueueTicks(ctx_, procedure_, rows);
 }
 
 void QueueTickList::done(int result)
 {
     if (!finished_) {
         finished_ = true;
-        if (result == QDialog::Accepted) {
-            try {
+        procedure().setClosing();
+        if (result == QDialog::Accepted && !procedure().guard([&] {
                 storeTicks();
                 queue_(ctx_);
-            } catch (const ProcedureHalted&) {
-                result = QDialog::Rejected;
-            }
-        }
+            }))
+            result = QDialog::Rejected;
         ui::TickList::done(result);
-        response_ = result == QDialog::Accepted && request_ != kSelectRequest ? 1 : 2;
-        ctx_.GLOBALRESPONSE = static_cast<std::uint8_t>(response_);
+        response_ = result == QDialog::Accepted && request_ != Request::Select ? Response::Completed : Response::Cancelled;
+        ctx_.GLOBALRESPONSE = response_;
         return;
     }
     ui::TickList::done(result);
@@ -174,7 +146,7 @@ void QueueTickList::done(int result)
 
 std::unique_ptr<QueueTickList> whereIsAnimalTickList(DataContext& ctx, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillWhereIsAnimalRows(ctx);
     BrowseSpec spec;
     spec.format = ListFormat::parse("[30L(2)|M~Code~@s3@200L(2)|M~Description~@s68@]|M~Where-is-Animal~14C|M~Sel~");
@@ -190,7 +162,7 @@ std::unique_ptr<QueueTickList> whereIsAnimalTickList(DataContext& ctx, QWidget* 
 
 std::unique_ptr<QueueTickList> userCommentTickList(DataContext& ctx, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillUserCommentRows(ctx);
     BrowseSpec spec;
     spec.format =
@@ -209,7 +181,7 @@ std::unique_ptr<QueueTickList> userCommentTickList(DataContext& ctx, QWidget* pa
 std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::string_view category,
                                                       std::string_view repeatUnits, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillHealthActivityRows(ctx, category, repeatUnits);
     BrowseSpec spec;
     spec.format = ListFormat::parse(
@@ -242,7 +214,7 @@ std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::str
 namespace {
 
 std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string procedure, std::string_view category,
-                                            QString countLabel, std::uint8_t request, QWidget* parent)
+                                            QString countLabel, Request request, QWidget* parent)
 {
     BrowseSpec spec;
     spec.format = ListFormat::parse(
@@ -267,7 +239,7 @@ std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string proced
 std::unique_ptr<QueueTickList> systemCodeTickList(DataContext& ctx, std::string_view category,
                                                   std::string_view breed, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillSystemCodeRows(ctx, category, breed);
     return codeTickList(ctx, "SelMultipleSystemCodes", category, QStringLiteral("Selected Records .:"), request,
                         parent);
@@ -275,7 +247,7 @@ std::unique_ptr<QueueTickList> systemCodeTickList(DataContext& ctx, std::string_
 
 std::unique_ptr<QueueTickList> vetVisitCodeTickList(DataContext& ctx, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillVetVisitCodeRows(ctx);
     return codeTickList(ctx, "SelMultipleVetVisitCodes", "ATTC", QStringLiteral("Records Selected .:"), request,
                         parent);
@@ -284,7 +256,7 @@ std::unique_ptr<QueueTickList> vetVisitCodeTickList(DataContext& ctx, QWidget* p
 std::unique_ptr<QueueTickList> cancellationReasonTickList(DataContext& ctx, std::string_view category,
                                                           QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillCancellationReasonRows(ctx, category);
     BrowseSpec spec;
     spec.format =
@@ -302,7 +274,7 @@ std::unique_ptr<QueueTickList> cancellationReasonTickList(DataContext& ctx, std:
 
 std::unique_ptr<QueueTickList> flockTickList(DataContext& ctx, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillFlockRows(ctx);
     BrowseSpec spec;
     spec.format = ListFormat::parse("[40L(2)|M~No~@s8@200L(2)|M~Name~@s68@]|M~Flock~14C|M~Sel~");
@@ -319,7 +291,7 @@ std::unique_ptr<QueueTickList> flockTickList(DataContext& ctx, QWidget* parent)
 std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::string_view repeatUnits,
                                                       QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillDispensaryItemRows(ctx, repeatUnits);
     BrowseSpec spec;
     spec.format = ListFormat::parse(
@@ -352,7 +324,7 @@ std::unique_ptr<QueueTickList> productionGroupTickList(DataContext& ctx, std::op
                                                        std::string_view category, std::string_view caption,
                                                        QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillProductionGroupRows(ctx, flock, category);
     TickListSetup setup =
         setupFor("SelMultipleProductionGroups",
@@ -367,7 +339,7 @@ std::unique_ptr<QueueTickList> productionGroupTickList(DataContext& ctx, std::op
 std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::string_view category,
                                                     std::string_view caption, QWidget* parent)
 {
-    const std::uint8_t request = ctx.GLOBALREQUEST;
+    const Request request = ctx.GLOBALREQUEST;
     fillFeedingGroupRows(ctx, category);
     TickListSetup setup =
         setupFor("SelMultipleFeedingGroups",
@@ -380,54 +352,54 @@ std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::strin
                 [cat](DataContext& c) { queueFeedingGroups(c, cat); }, request, parent);
 }
 
-int SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent)
+Response SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent)
 {
     return run(ctx, [&] { return whereIsAnimalTickList(ctx, parent); });
 }
 
-int SelMultipleUserComments(DataContext& ctx, QWidget* parent)
+Response SelMultipleUserComments(DataContext& ctx, QWidget* parent)
 {
     return run(ctx, [&] { return userCommentTickList(ctx, parent); });
 }
 
-int SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
+Response SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
                               QWidget* parent)
 {
     return run(ctx, [&] { return healthActivityTickList(ctx, category, repeatUnits, parent); });
 }
 
-int SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed, QWidget* parent)
+Response SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed, QWidget* parent)
 {
     return run(ctx, [&] { return systemCodeTickList(ctx, category, breed, parent); });
 }
 
-int SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent)
+Response SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent)
 {
     return run(ctx, [&] { return vetVisitCodeTickList(ctx, parent); });
 }
 
-int SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent)
+Response SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent)
 {
     return run(ctx, [&] { return cancellationReasonTickList(ctx, category, parent); });
 }
 
-int SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent)
+Response SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent)
 {
     return run(ctx, [&] { return flockTickList(ctx, parent); });
 }
 
-int SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent)
+Response SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent)
 {
     return run(ctx, [&] { return dispensaryItemTickList(ctx, repeatUnits, parent); });
 }
 
-int SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock, std::string_view category,
+Response SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock, std::string_view category,
                                 std::string_view caption, QWidget* parent)
 {
     return run(ctx, [&] { return productionGroupTickList(ctx, flock, category, caption, parent); });
 }
 
-int SelMultipleFeedingGroups(DataContext& ctx, std::string_view category, std::string_view caption,
+Response SelMultipleFeedingGroups(DataContext& ctx, std::string_view category, std::string_view caption,
                              QWidget* parent)
 {
     return run(ctx, [&] { return feedingGroupTickList(ctx, category, caption, parent); });

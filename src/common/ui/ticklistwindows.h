@@ -2,10 +2,10 @@
 // with its candidates, lets the user tick them, and at OK writes the ticks
 // and their priorities back into the table and fills its global queue.
 //
-// Every Sel* function runs its window modally and returns the response: 1
-// completed (OK), 2 cancelled or closed, also 2 after OK when the caller had
-// set the select request (4). The queue is emptied when the window opens, so
-// anything but OK leaves it empty. A fatal data error ends the window with 2.
+// Every Sel* function runs its window modally and returns the response:
+// completed (OK), cancelled or closed, also cancelled after OK when the caller
+// had set the select request. The queue is emptied when the window opens, so
+// anything but OK leaves it empty. A fatal data error ends the window cancelled.
 // The *TickList builders fill the rows and return the window unshown, for a
 // caller (or a test) that runs it itself.
 #pragma once
@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/datacontext.h"
 
 #include "ui/ticklist.h"
 
@@ -33,10 +35,10 @@ public:
     // remembered group) start ticked, in the order they were added.
     // `request` is the caller's GLOBALREQUEST, noted before the window clears it.
     QueueTickList(DataContext& ctx, ui::BrowseSpec spec, ui::TickListSetup setup, Queue queue,
-                  std::uint8_t request, QWidget* parent = nullptr);
+                  Request request, QWidget* parent = nullptr);
 
-    // 2 until OK has filled the queue.
-    int response() const { return response_; }
+    // Cancelled until OK has filled the queue.
+    Response response() const { return response_; }
 
     void done(int result) override;
 
@@ -46,8 +48,8 @@ private:
     DataContext& ctx_;
     std::string procedure_;
     Queue queue_;
-    std::uint8_t request_;
-    int response_ = 2;
+    Request request_;
+    Response response_ = Response::Cancelled;
     bool finished_ = false;
 };
 
@@ -70,20 +72,20 @@ std::unique_ptr<QueueTickList> productionGroupTickList(DataContext& ctx, std::op
 std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::string_view category,
                                                     std::string_view caption, QWidget* parent = nullptr);
 
-int SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent = nullptr);
-int SelMultipleUserComments(DataContext& ctx, QWidget* parent = nullptr);
-int SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
+Response SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent = nullptr);
+Response SelMultipleUserComments(DataContext& ctx, QWidget* parent = nullptr);
+Response SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
                               QWidget* parent = nullptr);
-int SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed,
+Response SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed,
                            QWidget* parent = nullptr);
-int SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent = nullptr);
-int SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent = nullptr);
-int SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent = nullptr);
-int SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent = nullptr);
-int SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock = std::nullopt,
+Response SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent = nullptr);
+Response SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent = nullptr);
+Response SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent = nullptr);
+Response SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent = nullptr);
+Response SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock = std::nullopt,
                                 std::string_view category = {}, std::string_view caption = {},
                                 QWidget* parent = nullptr);
-int SelMultipleFeedingGroups(DataContext& ctx, std::string_view category = {}, std::string_view caption = {},
+Response SelMultipleFeedingGroups(DataContext& ctx, std::string_view category = {}, std::string_view caption = {},
                              QWidget* parent = nullptr);
 
 // A caller's caption: trailing blanks dropped, at most 80 characters; the

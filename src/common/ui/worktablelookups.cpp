@@ -1,6 +1,6 @@
 #include "common/ui/worktablelookups.h"
 
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/tablemanager.h"

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "session/programrun.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::main {
 
@@ -85,7 +86,7 @@ CreateVLKSBackup* CreateVLKSBackup::open(ProgramRun& run, UserPort& port, QWidge
 }
 
 CreateVLKSBackup::CreateVLKSBackup(BackupLaunch launch, QWidget* parent)
-    : QWidget(parent), launch_(std::move(launch))
+    : QWidget(parent), procedure_(new ui::ProcedureWindow(*this, std::string(CreateVLKSBackupName))), launch_(std::move(launch))
 {
     setObjectName(QString::fromLatin1(CreateVLKSBackupName));
     setWindowTitle(QStringLiteral("Create a Backup of the Sheep Flock Data Tables..."));
@@ -106,7 +107,7 @@ CreateVLKSBackup::CreateVLKSBackup(BackupLaunch launch, QWidget* parent)
     page->addWidget(plainLabel(QStringLiteral("Please indicate the desired Backup Method and Volume Size.")));
 
     connect(multipleVolumes_, &QRadioButton::toggled, this, [this] { methodChosen(); });
-    connect(backup_, &QPushButton::clicked, this, [this] { start(); });
+    procedure_->on(backup_, &QPushButton::clicked, [this] { start(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
     methodChosen();
 }
@@ -144,7 +145,7 @@ RestoreVLKSTables* RestoreVLKSTables::open(ProgramRun& run, UserPort& port, QWid
 }
 
 RestoreVLKSTables::RestoreVLKSTables(BackupLaunch launch, QWidget* parent)
-    : QWidget(parent), launch_(std::move(launch))
+    : QWidget(parent), procedure_(new ui::ProcedureWindow(*this, std::string(RestoreVLKSTablesName))), launch_(std::move(launch))
 {
     setObjectName(QString::fromLatin1(RestoreVLKSTablesName));
     setWindowTitle(QStringLiteral("Restore Sheep Flock Data Tables from a Backup File..."));
@@ -161,7 +162,7 @@ RestoreVLKSTables::RestoreVLKSTables(BackupLaunch launch, QWidget* parent)
     page->addWidget(explanation_);
     page->addWidget(plainLabel(QStringLiteral("Please Select the the Backup Method used to create the Backup File(s)")));
 
-    connect(restore_, &QPushButton::clicked, this, [this] { start(); });
+    procedure_->on(restore_, &QPushButton::clicked, [this] { start(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -16,6 +16,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace vlk::ui {
+class ProcedureWindow;
+}
+
 namespace vlk {
 class UserPort;
 }
@@ -48,6 +52,7 @@ private:
     void methodChosen();
     void start();
 
+    ui::ProcedureWindow* procedure_;
     BackupLaunch launch_;
     QRadioButton* singleFile_;
     QRadioButton* multipleVolumes_;
@@ -76,6 +81,7 @@ private:
     RestoreVLKSTables(BackupLaunch launch, QWidget* parent);
     void start();
 
+    ui::ProcedureWindow* procedure_;
     BackupLaunch launch_;
     QRadioButton* singleFile_;
     QRadioButton* multipleVolumes_;

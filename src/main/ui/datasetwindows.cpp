@@ -2,8 +2,7 @@
 
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
-#include "ui/focushighlight.h"
-#include "ui/windowplacement.h"
+#include "ui/procedurewindow.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -34,20 +33,18 @@ QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
     return b;
 }
 
-QString captionFor(EditDataSets::Request request)
+QString captionFor(Request request)
 {
-    switch (request) {
-    case EditDataSets::Request::Insert: return QStringLiteral("Add a new Data Set Record");
-    case EditDataSets::Request::Change: return QStringLiteral("Edit the Data Set Record");
-    case EditDataSets::Request::View: break;
-    }
+    if (request == Request::Insert) return QStringLiteral("Add a new Data Set Record");
+    if (request == Request::Change) return QStringLiteral("Edit the Data Set Record");
     return QStringLiteral("View Record");
 }
 
 }  // namespace
 
-EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecord& record, QWidget* parent)
-    : QDialog(parent),
+EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecord& record,
+                           const std::filesystem::path& settingsFile, QWidget* parent)
+    : ui::ProcedureDialog("EditDataSets", settingsFile, parent),
       ctx_(ctx),
       request_(request),
       record_(record),
@@ -79,7 +76,7 @@ EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecor
 
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("Ignore the Entered Information and return to the Browse"), this);
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &EditDataSets::accept);
+    procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, &EditDataSets::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -88,8 +85,7 @@ EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecor
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);
-    auto* highlight = new ui::FocusHighlightClass(*this);
-    highlight->Init(ui::FocusHighlightSettings::standard());
+    procedure().highlightFocus();
     name_->setFocus();
 }
 
@@ -110,11 +106,10 @@ void EditDataSets::accept()
 
 SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, const std::filesystem::path& programFolder,
                                        const std::filesystem::path& settingsFile, QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("SelectFlockDataset", settingsFile, parent),
       ctx_(ctx),
       access_(access),
       programFolder_(programFolder),
-      settingsFile_(settingsFile),
       list_(new QTableWidget(0, 2, this)),
       tabs_(new QTabBar(this)),
       select_(button(QStringLiteral("&Select"), QStringLiteral("Select the highlighted Data Set"), this)),
@@ -164,7 +159,7 @@ SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, 
     layout->addWidget(list_);
     layout->addLayout(buttons);
     resize(640, 360);
-    if (!settingsFile_.empty()) ui::restoreWindowPlacement(*this, settingsFile_, "SelectFlockDataset");
+    procedure().restorePlacement();
     refresh();
 }
 
@@ -212,10 +207,8 @@ void SelectFlockDataset::refresh(std::uint16_t current)
 
 bool SelectFlockDataset::runForm(EditDataSets& form)
 {
-    if (!settingsFile_.empty()) ui::restoreWindowPlacement(form, settingsFile_, "EditDataSets");
-    const bool stored = form.exec() == QDialog::Accepted;
-    if (!settingsFile_.empty()) ui::saveWindowPlacement(form, settingsFile_, "EditDataSets");
-    return stored;
+    form.procedure().restorePlacement();
+    return form.runModal() == QDialog::Accepted;
 }
 
 void SelectFlockDataset::insertDataSet()
@@ -223,7 +216,7 @@ void SelectFlockDataset::insertDataSet()
     if (!rightAt(1)) return;
     DataSetRecord fresh;
     fresh.folder = proposedDataSetFolder(programFolder_);
-    EditDataSets form(ctx_, EditDataSets::Request::Insert, fresh, this);
+    EditDataSets form(ctx_, Request::Insert, fresh, procedure().settingsFile(), this);
     if (runForm(form)) refresh(form.record().number);
 }
 
@@ -231,7 +224,7 @@ void SelectFlockDataset::editDataSet()
 {
     const int row = list_->currentRow();
     if (!rightAt(2) || row < 0 || row >= static_cast<int>(sets_.size())) return;
-    EditDataSets form(ctx_, EditDataSets::Request::Change, sets_[static_cast<std::size_t>(row)], this);
+    EditDataSets form(ctx_, Request::Change, sets_[static_cast<std::size_t>(row)], procedure().settingsFile(), this);
     if (runForm(form)) refresh(form.record().number);
 }
 
@@ -265,12 +258,6 @@ void SelectFlockDataset::changeEvent(QEvent* event)
         applyRights();
     }
     QDialog::changeEvent(event);
-}
-
-void SelectFlockDataset::done(int result)
-{
-    if (!settingsFile_.empty()) ui::saveWindowPlacement(*this, settingsFile_, "SelectFlockDataset");
-    QDialog::done(result);
 }
 
 }  // namespace vlk::main

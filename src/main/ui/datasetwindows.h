@@ -2,13 +2,13 @@
 // and the form that adds a data set or renames one.
 #pragma once
 
-#include <QDialog>
-
 #include <optional>
 #include <string>
 
 #include "session/datasets.h"
 #include "session/programrun.h"
+#include "runtime/datacontext.h"
+#include "ui/procedurewindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -17,7 +17,6 @@ class QTabBar;
 
 namespace vlk {
 class AccessControl;
-class DataContext;
 }  // namespace vlk
 
 namespace vlk::main {
@@ -25,10 +24,11 @@ namespace vlk::main {
 inline constexpr std::string_view DataSetControlList = "Access|InsertBtn|EditBtn";
 
 // One data-set record: insert, change (the name only) or view.
-class EditDataSets : public QDialog {
+class EditDataSets : public ui::ProcedureDialog {
 public:
-    enum class Request { Insert, Change, View };
-    EditDataSets(DataContext& ctx, Request request, const session::DataSetRecord& record, QWidget* parent = nullptr);
+    // Its place is kept under "EditDataSets" in `settingsFile` (empty: none).
+    EditDataSets(DataContext& ctx, Request request, const session::DataSetRecord& record,
+                 const std::filesystem::path& settingsFile = {}, QWidget* parent = nullptr);
 
     // The record as stored once accepted (an insert has its number then).
     const session::DataSetRecord& record() const { return record_; }
@@ -50,7 +50,7 @@ private:
 // The list of data sets. Accepted means a data set was chosen; the caller
 // then switches to it (ProgramRun::switchDataSet). Insert and Edit follow the
 // user's rights for "SelectFlockDataset"; data sets are never deleted here.
-class SelectFlockDataset : public QDialog {
+class SelectFlockDataset : public ui::ProcedureDialog {
 public:
     SelectFlockDataset(DataContext& ctx, AccessControl& access, const std::filesystem::path& programFolder,
                        const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
@@ -72,7 +72,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void done(int result) override;
 
 private:
     void refresh(std::uint16_t current = 0);
@@ -86,7 +85,6 @@ private:
     DataContext& ctx_;
     AccessControl& access_;
     std::filesystem::path programFolder_;
-    std::filesystem::path settingsFile_;
     std::vector<session::DataSetRecord> sets_;
     std::string rights_;
     bool skipNextFetch_ = false;

@@ -8,8 +8,9 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
+#include "ui/procedurewindow.h"
 #include "ui/icons.h"
 
 #include <QAction>
@@ -267,7 +268,7 @@ void Frame::selectDataSet()
         port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
         return;
     }
-    const bool chosen = list.exec() == QDialog::Accepted && list.choice();
+    const bool chosen = ui::runModal(list) == QDialog::Accepted && list.choice();
     if (chosen && run_.switchDataSet(*list.choice()) == StartOutcome::Stopped) {
         failed_ = true;
         close();
@@ -278,8 +279,8 @@ void Frame::selectDataSet()
 
 void Frame::logOnAgain()
 {
-    ui::LogOnAgainDialog dialog(run_.access(), this);
-    dialog.exec();   // a refused or cancelled log-in keeps the user who was logged in
+    LogOnAgainDialog dialog(run_.access(), this);
+    ui::runModal(dialog);   // a refused or cancelled log-in keeps the user who was logged in
     skipNextFetch_ = false;
     fetchFrameRights();
     if (rights_.empty() || rights_[0] != '1') {
@@ -303,7 +304,7 @@ void Frame::printSetup()
     if (!printer_) printer_ = new QPrinter(QPrinter::HighResolution);
     QPrintDialog dialog(printer_, this);
     dialog.setWindowTitle(QStringLiteral("Setup Printer"));
-    dialog.exec();
+    ui::runModal(dialog);
 }
 
 void Frame::autoCompileCheck()

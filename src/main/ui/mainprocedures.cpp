@@ -5,7 +5,8 @@
 #include "main/autocompile.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "runtime/date.h"
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::main {
 
@@ -25,22 +26,22 @@ void registerMainProcedures(ui::ProcedureRegistry& registry)
 
     registry.addAction(QStringLiteral("ds_operatorbrowse"), [](ui::ProcedureHost& host) {
         Frame& frame = Frame::of(host);
-        ui::OperatorBrowseDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        OperatorBrowseDialog dialog(frame.run().access(), &frame);
+        ui::runModal(dialog);
     });
     registry.addAction(QStringLiteral("ds_changepassword"), [](ui::ProcedureHost& host) {
         Frame& frame = Frame::of(host);
-        ui::ChangePasswordDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        ChangePasswordDialog dialog(frame.run().access(), &frame);
+        ui::runModal(dialog);
     });
     registry.addAction(QStringLiteral("ds_CurrentlyLoggedIn"), [](ui::ProcedureHost& host) {
         Frame& frame = Frame::of(host);
-        ui::LoggedOnUsersDialog dialog(frame.run().access(), &frame);
-        dialog.exec();
+        LoggedOnUsersDialog dialog(frame.run().access(), &frame);
+        ui::runModal(dialog);
     });
     registry.addAction(QStringLiteral("RightsEditor"), [](ui::ProcedureHost& host) {
         Frame& frame = Frame::of(host);
-        ui::RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),
+        RightsEditorDialog::openRightsEditor(frame.run().access(), QStringLiteral("Main"),
                                                  QString::fromUtf8(MainControlList.data(),
                                                                    static_cast<int>(MainControlList.size())),
                                                  &frame);

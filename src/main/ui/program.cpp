@@ -4,8 +4,9 @@
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
+#include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 #include "ui/windowplacement.h"
 
@@ -23,15 +24,6 @@ namespace {
 // never looks crashed.
 constexpr int HeartbeatMilliseconds = 30'000;
 
-int execDialog(QDialog& dialog, const ProgramOptions& options)
-{
-    if (options.dialogHook) {
-        auto hook = options.dialogHook;
-        QTimer::singleShot(0, &dialog, [&dialog, hook] { hook(dialog); });
-    }
-    return dialog.exec();
-}
-
 }  // namespace
 
 void registerProcedures(ui::ProcedureRegistry& registry)
@@ -43,7 +35,6 @@ void registerProcedures(ui::ProcedureRegistry& registry)
 int runProgram(QApplication& app, ProgramOptions options)
 {
     ui::QtUserPort port;
-    if (options.dialogHook) port.setDialogHook(options.dialogHook);
     RunEnvironment environment = options.environment;
     if (!environment.closeDevices) environment.closeDevices = [](UserPort& p) { devices::closeSerialDevices(p); };
     ProgramRun run(environment, port);
@@ -53,18 +44,18 @@ int runProgram(QApplication& app, ProgramOptions options)
     if (!run.access().hasUsers()) {
         // A new installation: its first user is the super user, with a
         // password of the user's choosing.
-        ui::FirstUserDialog first(run.access());
+        FirstUserDialog first(run.access());
         first.setWindowTitle(QStringLiteral("Velkora - the Super User"));
-        if (execDialog(first, options) != QDialog::Accepted) return 0;
+        if (ui::runModal(first) != QDialog::Accepted) return 0;
         login = first.createdLogin();
         run.adoptSuperUser(login.toStdString());
     }
     {
-        ui::LoginDialog dialog(run.access());
+        LoginDialog dialog(run.access());
         dialog.setWindowTitle(QString::fromStdString(std::string(clip(dict::GBL.AppNameDesc))) +
                               QStringLiteral(" | Velkora"));
         if (!login.isEmpty()) dialog.setLogin(login);
-        if (execDialog(dialog, options) != QDialog::Accepted) {
+        if (ui::runModal(dialog) != QDialog::Accepted) {
             run.shutdown();
             return 0;
         }

@@ -8,7 +8,6 @@
 #include "session/programrun.h"
 
 class QApplication;
-class QDialog;
 class QMainWindow;
 
 namespace vlk::ui {
@@ -19,10 +18,9 @@ namespace vlk::main {
 
 struct ProgramOptions {
     session::RunEnvironment environment = session::RunEnvironment::standard();
-    // Called with every modal dialog once it shows (message boxes, the log-in
-    // dialogs), and with the frame once it is shown; for tests and scripted
-    // demonstrations. Empty: nothing is called.
-    std::function<void(QDialog&)> dialogHook;
+    // Called with the frame once it is shown, for tests and scripted
+    // demonstrations (modal dialogs meet the kit's modal driver). Empty:
+    // nothing is called.
     std::function<void(QMainWindow&)> frameHook;
 };
 

@@ -21,7 +21,6 @@ int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
         options.machineFolder.empty() ? Folders::machineFolder() : options.machineFolder;
 
     ui::QtUserPort port;
-    if (options.dialogHook) port.setDialogHook(options.dialogHook);
     BackupProgram program(programFolder, port);
     const CommandTail tail = parseCommandTail(options.tail);
     if (!program.start(tail)) return 1;

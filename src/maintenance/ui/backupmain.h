@@ -6,7 +6,6 @@
 #include <string>
 
 class QApplication;
-class QDialog;
 class QMainWindow;
 
 namespace vlk::maintenance {
@@ -15,8 +14,7 @@ struct BackupProgramOptions {
     std::filesystem::path programFolder;   // empty: Folders::programFolder()
     std::filesystem::path machineFolder;   // empty: Folders::machineFolder()
     std::string tail;                      // the command tail
-    // For tests: every modal dialog once it shows, and the frame once shown.
-    std::function<void(QDialog&)> dialogHook;
+    // For tests: the frame once shown (modal dialogs meet the kit's modal driver).
     std::function<void(QMainWindow&)> frameHook;
 };
 

@@ -6,11 +6,12 @@
 #include "maintenance/backupprogram.h"
 #include "maintenance/restore.h"
 #include "maintenance/ui/backupframe.h"
+#include "maintenance/ui/supervisorlogin.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
 #include "ui/focushighlight.h"
-#include "ui/logindialog.h"
+#include "ui/procedurewindow.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -46,12 +47,6 @@ QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
     auto* b = new QPushButton(text, parent);
     if (!tip.isEmpty()) b->setToolTip(tip);
     return b;
-}
-
-void highlightFocus(QWidget& window)
-{
-    auto* highlight = new ui::FocusHighlightClass(window);
-    highlight->Init(ui::FocusHighlightSettings::standard());
 }
 
 std::string text(const QLineEdit* edit)
@@ -93,6 +88,7 @@ QWidget* makeRemoveWindow(BackupFrame& frame)
 
 BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
     : QWidget(parent),
+      procedure_(new ui::ProcedureWindow(*this, "CreateVLKSBackup")),
       frame_(frame),
       program_(frame.program()),
       destination_(new QLineEdit(QString::fromStdString(frame.program().backupFolder().string()), this)),
@@ -104,6 +100,7 @@ BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
       buroUser_(new QRadioButton(QStringLiteral(" Buro User"), this)),
       backup_(button(QStringLiteral("&Backup"), QStringLiteral("Make a Backup of the Sheep Flock Data"), this))
 {
+    procedure_->setOnHalt([this] { endAfterFatalError(program_); });
     setObjectName(QStringLiteral("CreateVLKSBackup"));
     setWindowTitle(QStringLiteral("Backup Sheep Flock Data..."));
     destination_->setMaxLength(128);
@@ -123,7 +120,7 @@ BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
     auto* cancel = button(QStringLiteral("Cancel"), {}, this);
     connect(multipleVolumes_, &QRadioButton::toggled, this, &BackupWindow::methodChosen);
     connect(destination_, &QLineEdit::editingFinished, this, &BackupWindow::acceptDestination);
-    connect(backup_, &QPushButton::clicked, this, &BackupWindow::startBackup);
+    procedure_->on(backup_, &QPushButton::clicked, [this] { startBackup(); });
     connect(cancel, &QPushButton::clicked, this, &BackupWindow::close);
 
     auto* form = new QFormLayout;
@@ -138,7 +135,7 @@ BackupWindow::BackupWindow(BackupFrame& frame, QWidget* parent)
     layout->addWidget(volumeSize_);
     layout->addWidget(userType_);
     layout->addLayout(buttons);
-    highlightFocus(*this);
+    procedure_->highlightFocus();
 }
 
 void BackupWindow::methodChosen()
@@ -170,16 +167,15 @@ void BackupWindow::startBackup()
     request.method = program_.method;
     request.volumeSize = program_.volumeSize;
     request.userType = program_.userType;
+    // A fatal table error ends the program through the window's barrier.
     BackupOutcome outcome;
-    try {
+    {
         ProgressScope progress(program_.port(), "Backup Sheep Flock Data...", 0);
         outcome = backupAllDataSets(program_.context(), program_.port(), request, archiveProgress(program_.port()));
         progress.finish();
-        if (outcome.sequence == 0 && !outcome.cancelled) return;   // refused before any data set: try again
-        removeEndedRunsWorkFiles(program_.context(), program_.programFolder());
-    } catch (const common::ProcedureHalted&) {
-        endAfterFatalError(program_);
     }
+    if (outcome.sequence == 0 && !outcome.cancelled) return;   // refused before any data set: try again
+    removeEndedRunsWorkFiles(program_.context(), program_.programFolder());
     saved_ = outcome.saved > 0;
     close();
 }
@@ -193,6 +189,7 @@ void BackupWindow::closeEvent(QCloseEvent* event)
 
 RestoreWindow::RestoreWindow(BackupFrame& frame, QWidget* parent)
     : QWidget(parent),
+      procedure_(new ui::ProcedureWindow(*this, "RestoreVLKSTables")),
       frame_(frame),
       program_(frame.program()),
       singleFile_(new QRadioButton(QStringLiteral(" Single File"), this)),
@@ -213,7 +210,7 @@ RestoreWindow::RestoreWindow(BackupFrame& frame, QWidget* parent)
     userType_->setEnabled(!fixed);
 
     auto* cancel = button(QStringLiteral("Cancel"), {}, this);
-    connect(restore_, &QPushButton::clicked, this, &RestoreWindow::startRestore);
+    procedure_->on(restore_, &QPushButton::clicked, [this] { startRestore(); });
     connect(cancel, &QPushButton::clicked, this, &RestoreWindow::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -223,7 +220,7 @@ RestoreWindow::RestoreWindow(BackupFrame& frame, QWidget* parent)
     layout->addWidget(method_);
     layout->addWidget(userType_);
     layout->addLayout(buttons);
-    highlightFocus(*this);
+    procedure_->highlightFocus();
     // Started by the main program: straight to choosing the backup file.
     if (fixed) QTimer::singleShot(0, this, &RestoreWindow::startRestore);
 }
@@ -234,9 +231,8 @@ bool RestoreWindow::supervisorPresent()
 {
     AccessControl& access = frame_.access();
     if (access.loggedIn() && access.isAdministrator()) return true;
-    ui::LoginDialog login(access, this);
-    login.setWindowTitle(QStringLiteral("Restore: a Supervisor's Log-in"));
-    if (login.exec() == QDialog::Accepted && access.isAdministrator()) return true;
+    SupervisorLogInDialog login(access, this);
+    if (login.runModal() == QDialog::Accepted && access.isAdministrator()) return true;
     if (access.loggedIn()) access.logOut();
     program_.port().message("Only a supervisor (level 3) may restore the data.", "Warning", Icon::Exclamation,
                             Button::Ok);
@@ -307,6 +303,7 @@ void RestoreWindow::closeEvent(QCloseEvent* event)
 
 RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* parent)
     : QWidget(parent),
+      procedure_(new ui::ProcedureWindow(*this, "RemoveBackupFiles")),
       frame_(frame),
       folder_(new QLineEdit(QString::fromStdString(frame.program().backupFolder().string()), this)),
       date_(new QDateEdit(QDate::currentDate().addDays(-30), this)),
@@ -340,7 +337,7 @@ RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* pa
         }
         if (folderAccepted()) compileList();
     });
-    connect(remove_, &QPushButton::clicked, this, &RemoveBackupFilesWindow::removeListed);
+    procedure_->on(remove_, &QPushButton::clicked, [this] { removeListed(); });
     connect(cancel, &QPushButton::clicked, this, &RemoveBackupFilesWindow::close);
 
     auto* form = new QFormLayout;
@@ -356,7 +353,7 @@ RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* pa
     layout->addLayout(form);
     layout->addWidget(list_);
     layout->addLayout(buttons);
-    highlightFocus(*this);
+    procedure_->highlightFocus();
 }
 
 bool RemoveBackupFilesWindow::folderAccepted()

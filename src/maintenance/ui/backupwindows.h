@@ -18,6 +18,10 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace vlk::ui {
+class ProcedureWindow;
+}
+
 namespace vlk::maintenance {
 
 class BackupFrame;
@@ -49,6 +53,7 @@ protected:
 private:
     void methodChosen();
 
+    ui::ProcedureWindow* procedure_;
     BackupFrame& frame_;
     BackupProgram& program_;
     bool saved_ = false;
@@ -81,6 +86,7 @@ protected:
 private:
     bool supervisorPresent();
 
+    ui::ProcedureWindow* procedure_;
     BackupFrame& frame_;
     BackupProgram& program_;
     bool restored_ = false;
@@ -110,6 +116,7 @@ public:
 private:
     bool folderAccepted();
 
+    ui::ProcedureWindow* procedure_;
     BackupFrame& frame_;
     QLineEdit* folder_;
     QDateEdit* date_;

@@ -172,7 +172,7 @@ TEST_F(MultiAnimalTest, OkHandsTheTickedAnimalsOverAndEmptiesTheWorkTable)
     EXPECT_TRUE(GQU.SELANIM.empty());
 
     ASSERT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, MultiAnimalCriteria{}));
-    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), 2);
+    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), Response::Cancelled);
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].text, "Not one Animal Record was Selected!");
     EXPECT_EQ(port_.messages()[0].caption, "Warning...");
@@ -182,7 +182,7 @@ TEST_F(MultiAnimalTest, OkHandsTheTickedAnimalsOverAndEmptiesTheWorkTable)
     ASSERT_TRUE(CmpMultiAnimalSelectionList(ctx(), port_, MultiAnimalCriteria{}));
     tickRow("R2");
     tickRow("E1");
-    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), 1);
+    EXPECT_EQ(okSelMultipleAnimalRecords(ctx(), port_), Response::Completed);
     ASSERT_EQ(GQU.SELANIM.size(), 2u);
     EXPECT_TRUE(listed().empty());
 }

@@ -1,4 +1,4 @@
-#include "common/ui/lookupdefinition.h"
+#include "ui/lookupdefinition.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,25 +9,16 @@
 #include <optional>
 #include <memory>
 
-#include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
-#include "runtime/inifile.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
 
-namespace vlk::common {
+namespace vlk::ui {
 
 namespace {
-
-LookupDriver& driver()
-{
-    static LookupDriver d;
-    return d;
-}
 
 // The joined values of the rows shown, read once per link value without
 // moving the joined tables' buffers.
@@ -81,21 +72,6 @@ QString shown(const SqlValue& v, const FieldDecl& field, const std::string& pict
 
 }  // namespace
 
-ui::LookupContext currentLookupContext()
-{
-    const dict::GblData& g = dict::GBL;
-    ui::LookupContext c;
-    c.category = g.CATEGORY;
-    c.breed = g.BRDCODE;
-    c.flock = g.FLKNUMB;
-    c.animal = g.ANIMNUMB;
-    c.lactation = g.LACTNUMB;
-    c.sire = g.SIRENUMB;
-    c.sendGroup = g.SENDGROUP;
-    c.filterType = g.FILTYPE;
-    return c;
-}
-
 SqlValue storedText(const TableDecl& decl, FieldId field, std::string_view text)
 {
     const std::size_t length = decl.fields[static_cast<std::size_t>(field.index)].textLength();
@@ -105,7 +81,7 @@ SqlValue storedText(const TableDecl& decl, FieldId field, std::string_view text)
 namespace {
 
 struct BuiltSpec {
-    ui::BrowseSpec spec;
+    BrowseSpec spec;
     std::vector<int> linkAt;     // the queue index of each join's link field
     std::vector<int> carriedAt;  // the queue index of each field of `carried`
 };
@@ -113,14 +89,14 @@ struct BuiltSpec {
 // The browse spec of a list: its queue, then each join's link field and each
 // field of `carried` that the queue does not already hold.
 BuiltSpec buildSpec(const std::string& format, const std::vector<LookupField>& queue,
-                    const std::vector<LookupJoin>& joins, std::vector<ui::BrowseOrder> orders,
+                    const std::vector<LookupJoin>& joins, std::vector<BrowseOrder> orders,
                     const std::vector<FieldId>& carried = {})
 {
     BuiltSpec b;
     b.spec.format = ListFormat::parse(format);
     b.spec.orders = std::move(orders);
     for (const LookupField& f : queue)
-        b.spec.queue.push_back(f.join < 0 && f.field >= 0 ? ui::BrowseField(FieldId{f.field}) : ui::BrowseField::supplied());
+        b.spec.queue.push_back(f.join < 0 && f.field >= 0 ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
     auto at = [&](FieldId field) {
         for (std::size_t q = 0; q < queue.size(); ++q)
             if (queue[q].join < 0 && queue[q].field == field.index) return static_cast<int>(q);
@@ -135,15 +111,15 @@ BuiltSpec buildSpec(const std::string& format, const std::vector<LookupField>& q
 }
 
 // Shows the joined fields of a list's queue, and what `extra` supplies.
-void installCells(DataContext& ctx, ui::BrowseModel& model, const std::vector<LookupField>& queue,
+void installCells(DataContext& ctx, BrowseModel& model, const std::vector<LookupField>& queue,
                   const std::vector<LookupJoin>& joins, const std::vector<int>& linkAt,
-                  std::function<std::optional<QVariant>(const ui::BrowseModel&, int, int, int)> extra)
+                  std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra)
 {
     const bool joined = std::any_of(queue.begin(), queue.end(), [](const LookupField& f) { return f.join >= 0; });
     if (!joined && !extra) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
-    ui::BrowseModel* m = &model;
+    BrowseModel* m = &model;
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
         if (extra) {
             if (auto v = extra(*m, row, column, role)) return v;
@@ -179,10 +155,11 @@ void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<Lookup
 
 }  // namespace
 
-std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
+std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const LookupDefinition& def, QWidget* parent)
 {
+    DataContext& ctx = call.ctx;
     TableManager& table = ctx.manager(*def.table);
-    const ui::LookupContext context = currentLookupContext();
+    const LookupContext& context = call.context;
 
     std::vector<FieldId> masterLinks;
     if (def.detail)
@@ -190,7 +167,7 @@ std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const Looku
     BuiltSpec built = buildSpec(def.format, def.queue, def.joins, def.orders, masterLinks);
     built.spec.locatorPrompt = def.locatorPrompt;
 
-    ui::LookupSetup setup;
+    LookupSetup setup;
     setup.procedure = def.procedure;
     setup.caption = def.caption;
     setup.listTip = def.listTip;
@@ -199,9 +176,9 @@ std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const Looku
     setup.listControl = def.listControl;
     setup.browseOrSelect = def.browseOrSelect;
     if (def.conditions) setup.conditions = def.conditions(context, table);
-    if (IniFile* settings = dict::currentSettingsFile(); settings) setup.settingsFile = settings->path();
+    setup.settingsFile = call.settingsFile;
 
-    auto window = std::make_unique<ui::LookupWindow>(table, std::move(built.spec), std::move(setup), context, parent);
+    auto window = std::make_unique<LookupWindow>(table, std::move(built.spec), std::move(setup), context, parent);
     if (!def.headerSort) {
         window->browse().table()->horizontalHeader()->setSectionsClickable(false);
         window->browse().setSortSettings({}, {});
@@ -209,47 +186,45 @@ std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const Looku
     }
     if (def.closeButton) {
         window->cancelButton()->setText(QStringLiteral("Close"));
-        window->cancelButton()->setIcon(ui::appIcon(ui::AppIcon::Close));
+        window->cancelButton()->setIcon(appIcon(AppIcon::Close));
     }
     installCells(ctx, window->model(), def.queue, def.joins, built.linkAt, def.cells);
 
     if (def.detail) {
         const LookupDetail& d = *def.detail;
         BuiltSpec detail = buildSpec(d.format, d.queue, d.joins, {d.order});
-        ui::LookupDetailSetup ds;
+        LookupDetailSetup ds;
         ds.listTip = d.listTip;
         ds.listControl = d.listControl;
         ds.focusMaster = d.focusMaster;
-        ui::BrowseModel* master = &window->model();
+        BrowseModel* master = &window->model();
         const std::vector<LookupDetail::Link> links = d.links;
         const std::vector<int> at = built.carriedAt;
         ds.follow = [master, links, at](int row) {
-            std::vector<ui::BrowseCondition> out;
+            std::vector<BrowseCondition> out;
             for (std::size_t i = 0; i < links.size(); ++i) {
                 if (row < 0 || row >= master->rowCount()) {
                     // No row to follow: a range nothing is in.
-                    out.emplace_back(links[i].detail, ui::Compare::Less, std::int64_t{0});
-                    out.emplace_back(links[i].detail, ui::Compare::GreaterOrEqual, std::int64_t{0});
+                    out.emplace_back(links[i].detail, Compare::Less, std::int64_t{0});
+                    out.emplace_back(links[i].detail, Compare::GreaterOrEqual, std::int64_t{0});
                 } else {
-                    out.emplace_back(links[i].detail, ui::Compare::Equal, master->value(row, at[i]));
+                    out.emplace_back(links[i].detail, Compare::Equal, master->value(row, at[i]));
                 }
             }
             return out;
         };
-        ui::BrowseView& view = window->addDetail(ctx.manager(*d.table), std::move(detail.spec), std::move(ds));
+        BrowseView& view = window->addDetail(ctx.manager(*d.table), std::move(detail.spec), std::move(ds));
         installCells(ctx, view.model(), d.queue, d.joins, detail.linkAt, {});
     }
     if (def.dress) def.dress(*window, ctx);
     return window;
 }
 
-bool runLookup(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
+bool runLookup(const LookupCall& call, const LookupDefinition& def, QWidget* parent)
 {
-    auto window = makeLookupWindow(ctx, def, parent);
-    if (driver())
-        driver()(*window);
-    else
-        window->exec();
+    DataContext& ctx = call.ctx;
+    auto window = makeLookupWindow(call, def, parent);
+    window->runModal();
     // A window left without a response reports cancelled, buffer restored.
     if (!window->completed()) {
         window->reject();
@@ -263,9 +238,4 @@ bool runLookup(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
     return true;
 }
 
-void setLookupDriver(LookupDriver d)
-{
-    driver() = std::move(d);
-}
-
-}  // namespace vlk::common
+}  // namespace vlk::ui

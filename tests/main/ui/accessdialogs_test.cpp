@@ -1,9 +1,10 @@
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "ui/procedurewindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 using vlk::AccessControl;
 using vlk::AccessResult;
 using namespace vlk::ui;
+using namespace vlk::main;
 
 namespace {
 
@@ -93,9 +95,9 @@ int rowOf(const QTableWidget* table, const QString& login)
 // The browse's modal dialogs answered in order by the steps of a script.
 struct Script {
     std::deque<std::function<void(QDialog&)>> steps;
-    void attach(OperatorBrowseDialog& browse)
+    void attach(OperatorBrowseDialog&)
     {
-        browse.setDialogHook([this](QDialog& dialog) {
+        vlk::ui::setModalDriver([this](QDialog& dialog) {
             if (!steps.empty()) {
                 auto step = steps.front();
                 steps.pop_front();
@@ -123,7 +125,12 @@ class AccessDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        vlk::ui::setModalDriver({});
+    }
+
     void rightsEditorIsRefusedBelowLevel3()
     {
         Installation inst;

@@ -288,14 +288,14 @@ private slots:
         fresh.folder = proposedDataSetFolder(started.run->environment().programFolder);
         QCOMPARE(QString::fromStdString(fresh.folder),
                  QString::fromStdString((started.dir.path() / "prog" / "DATA").string()));
-        EditDataSets add(started.run->context(), EditDataSets::Request::Insert, fresh);
+        EditDataSets add(started.run->context(), Request::Insert, fresh);
         QCOMPARE(add.windowTitle(), QStringLiteral("Add a new Data Set Record"));
         add.nameEdit()->setText(QStringLiteral("North"));
         add.okButton()->click();
         QCOMPARE(add.result(), int(QDialog::Accepted));
         QVERIFY(add.record().number != 0);
 
-        EditDataSets change(started.run->context(), EditDataSets::Request::Change, add.record());
+        EditDataSets change(started.run->context(), Request::Change, add.record());
         QCOMPARE(change.windowTitle(), QStringLiteral("Edit the Data Set Record"));
         QVERIFY(change.folderEdit()->isReadOnly());
         change.nameEdit()->setText(QStringLiteral("North Hill"));

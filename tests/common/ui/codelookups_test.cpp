@@ -1,9 +1,11 @@
 #include "common/ui/codelookups.h"
 #include "common/errorhandler.h"
 #include "common/ui/equipmentlookups.h"
+#include "common/ui/feedinglookups.h"
+#include "common/ui/planlookups.h"
 #include "common/ui/servicelookups.h"
 #include "common/ui/flocklookups.h"
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "common/ui/selectionhooks.h"
 #include "common/ui/worktablelookups.h"
 
@@ -27,6 +29,7 @@
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/modaldriver.h"
 #include "support/tempdir.h"
 #include "ui/browseview.h"
 
@@ -58,7 +61,7 @@ struct DataSet : test::QtDataSet {
     }
     ~DataSet()
     {
-        setLookupDriver({});
+        vlk::ui::setModalDriver({});
         resetLibraryForTests();
     }
 };
@@ -104,8 +107,8 @@ private slots:
         GBL.BRDCODE = "SUF";
         codes->clear();
         codes.rec().SYSCODE = "ZZZ";
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(w.windowTitle(), QString("Identification Method Codes"));
             BrowseModel& m = w.model();
@@ -125,7 +128,7 @@ private slots:
             w.selectHighlighted();
         });
         QVERIFY(SelSystemCode(*ds.ctx));
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{953});
         QCOMPARE(std::string(codes.rec().SCDESCRIP), std::string("Electronic rumen bolus"));
 
@@ -135,8 +138,8 @@ private slots:
         codes.rec().SYSCODE = "ZZZ";
         codes.rec().SCNUMBER = 7;
         const auto before = codes.rec();
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(column(w.model(), 1), QStringList({"All-breed tag"}));
             w.browse().setTab(1);
@@ -144,20 +147,20 @@ private slots:
             w.cancelButton()->click();
         });
         QVERIFY(!SelSystemCode(*ds.ctx));
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(codes.rec().SCNUMBER, before.SCNUMBER);
         QCOMPARE(codes.rec().SYSCODE, before.SYSCODE);
 
         // A window that ends without Select or Cancel reports cancelled; an
         // unknown category names itself so.
         GBL.CATEGORY = "NONE";
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             QCOMPARE(w.windowTitle(), QString("Unrecognisable Catagory"));
             QVERIFY(!w.selectButton()->isEnabled());
         });
         QVERIFY(!SelSystemCode(*ds.ctx));
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(codes.rec().SCNUMBER, before.SCNUMBER);
     }
 
@@ -177,8 +180,8 @@ private slots:
                               {"XYZ ", "Unknown User Code Category: XYZ", {}}};
         for (const Case& c : cases) {
             GBL.CATEGORY = c.category;
-            ds.ctx->GLOBALREQUEST = 4;
-            setLookupDriver([&](LookupWindow& w) {
+            ds.ctx->GLOBALREQUEST = Request::Select;
+            vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
                 w.show();
                 QCOMPARE(w.windowTitle(), QString(c.caption));
                 QCOMPARE(column(w.model(), 0), c.codes);
@@ -188,8 +191,8 @@ private slots:
         }
         // The Description tab lists by description.
         GBL.CATEGORY = "WIA ";
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             w.browse().setTab(1);
             QCOMPARE(column(w.model(), 1), QStringList({"Barn", "Zeta camp"}));
@@ -215,8 +218,8 @@ private slots:
         auto breeds = ds.ctx->access<GDATA01A>();
         breeds->clear();
         GBL.FLKNUMB = 7;
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(column(w.model(), 0), QStringList({"AFO", "SUF"}));
             QCOMPARE(column(w.model(), 2).first(), QString("Afrino"));
@@ -228,8 +231,8 @@ private slots:
         QCOMPARE(std::string(breeds.rec().BREEDNAME), std::string("Afrino"));
 
         GBL.FLKNUMB = 9;   // no breeds
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) { QCOMPARE(w.model().rowCount(), 0); });
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { QCOMPARE(w.model().rowCount(), 0); });
         QVERIFY(!SelFlockBreed(*ds.ctx));
         QCOMPARE(std::string(fb.rec().BRDCODE), std::string("AFO"));
     }
@@ -248,8 +251,8 @@ private slots:
         }
         fam->clear();
         fam.rec().HRDNUMB = 3;
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(column(w.model(), 1), QStringList({"Anna", "Bella", "Clara"}));
             w.browse().table()->setFocus();
@@ -272,8 +275,8 @@ private slots:
             QCOMPARE(w9->insert(), 0);
         }
         w9->clear();
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(w.cancelButton()->text(), QString("Close"));
             QCOMPARE(w.model().text(0, 0), QString("1"));
@@ -282,7 +285,7 @@ private slots:
             w.cancelButton()->click();
         });
         QVERIFY(!SelanAnimal(*ds.ctx));
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
     }
 
@@ -309,8 +312,8 @@ private slots:
         auto rowOf = [](const BrowseModel& m, const QString& text) { return column(m, 0).indexOf(text); };
 
         // Moving the flock refills the breeds from their first row; Select returns both.
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QVERIFY(w.detail());
             BrowseModel& breedList = w.detail()->model();
@@ -332,8 +335,8 @@ private slots:
         QCOMPARE(std::string(breeds.rec().BRDCODE), std::string("ALP"));
 
         // A flock without breeds: the flock returns, the breed buffers are cleared.
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.browse().setCurrentRow(rowOf(w.model(), "9"));
             QCOMPARE(w.detail()->model().rowCount(), 0);
             w.selectHighlighted();
@@ -346,7 +349,7 @@ private slots:
         // Cancel puts both buffers back, through the table the windows call.
         fb.rec().BRDCODE = "SUF";
         wireSelectionLookups();
-        setLookupDriver([&](LookupWindow& w) {
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.browse().setCurrentRow(rowOf(w.model(), "7"));
             w.cancelButton()->click();
         });
@@ -375,8 +378,8 @@ private slots:
                               {"CIR", 0, false, 0, 0}};
         for (const Case& c : cases) {
             std::uint16_t category = 77, reason = 77;
-            ds.ctx->GLOBALREQUEST = 4;
-            setLookupDriver([&](LookupWindow& w) {
+            ds.ctx->GLOBALREQUEST = Request::Select;
+            vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
                 w.show();
                 w.browse().setCurrentRow(rowOf(w.model(), c.category));
                 w.detail()->setCurrentRow(c.reasonRow);
@@ -404,8 +407,8 @@ private slots:
             QCOMPARE(acts->insert(), 0);
         }
         GBL.CATEGORY = "MAS";
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(w.browse().tabs()->tabText(0), QString("Category"));
             QCOMPARE(column(w.model(), 1), QStringList({"A1", "B2"}));
@@ -421,7 +424,7 @@ private slots:
 
         GBL.CATEGORY = "ZZZ";   // not a health category: the procedure ends, no window
         bool opened = false;
-        setLookupDriver([&](LookupWindow&) { opened = true; });
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow&) { opened = true; });
         QVERIFY_THROWS_EXCEPTION(ProcedureHalted, SelHealthActivity(*ds.ctx));
         QVERIFY(!opened);
     }
@@ -430,26 +433,26 @@ private slots:
     {
         DataSet ds;
         struct Case {
-            std::uint8_t request;
+            Request request;
             bool completes;
         };
-        for (const Case c : {Case{0, true}, Case{4, false}}) {
+        for (const Case c : {Case{Request::None, true}, Case{Request::Select, false}}) {
             ds.ctx->GLOBALREQUEST = c.request;
-            setLookupDriver([&](LookupWindow& w) {
+            vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
                 w.show();
                 QCOMPARE(w.windowTitle(), QString("Browse/Select an Application Specie Code Record..."));
-                QCOMPARE(w.selectButton()->isVisible(), c.request == 4);
-                QCOMPARE(w.selectButton()->isEnabled(), c.request == 4);
+                QCOMPARE(w.selectButton()->isVisible(), c.request == Request::Select);
+                QCOMPARE(w.selectButton()->isEnabled(), c.request == Request::Select);
                 QCOMPARE(w.cancelButton()->text(), QString("Close"));
                 QVERIFY(w.model().rowCount() > 0);
                 w.cancelButton()->click();
             });
             QCOMPARE(SelAppSpecieCode(*ds.ctx), c.completes);
-            QCOMPARE(ds.ctx->GLOBALRESPONSE, static_cast<std::uint8_t>(c.completes ? 1 : 2));
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, c.completes ? Response::Completed : Response::Cancelled);
         }
         // Selecting with the request re-reads the row and its species code.
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) { w.selectHighlighted(); });
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { w.selectHighlighted(); });
         QVERIFY(SelAppSpecieCode(*ds.ctx));
         QVERIFY(ds.ctx->access<GDSCDE14>().rec().SCNUMBER != 0);
     }
@@ -465,8 +468,8 @@ private slots:
         def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry},
                       BrowseOrder{QStringLiteral("Name"), GDBRD::BREEDNAMEK}};
         def.locatorPrompt = QStringLiteral("Find by Breed Code .:");
-        ds.ctx->GLOBALREQUEST = 4;
-        auto w = makeLookupWindow(*ds.ctx, def);
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        auto w = makeLookupWindow(lookupCall(*ds.ctx), def);
         w->show();
         BrowseView& view = w->browse();
         QCOMPARE(view.locatorPrompt()->text(), QString("Find by Breed Code .:"));
@@ -510,19 +513,19 @@ private slots:
         };
         for (const auto& [caption, member] : members) {
             QString seen;
-            ds.ctx->GLOBALREQUEST = 4;
-            setLookupDriver([&](LookupWindow& w) {
+            ds.ctx->GLOBALREQUEST = Request::Select;
+            vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
                 w.show();
                 seen = w.windowTitle();
             });
             QVERIFY(!member(*ds.ctx, nullptr));
             QCOMPARE(seen, QString(caption));
-            QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         }
 
         // The breeds as seeded, first in breed-code order.
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) { QCOMPARE(w.model().text(0, 2), QString("All Breeds")); });
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { QCOMPARE(w.model().text(0, 2), QString("All Breeds")); });
         QVERIFY(!SelBreedCode(*ds.ctx));
         // Under the Specie tab breeds of one species follow in ICAR code order,
         // whatever order they were added in.
@@ -535,8 +538,8 @@ private slots:
             b.rec().SPECIECODE = "9";
             QCOMPARE(b->insert(), 0);
         }
-        ds.ctx->GLOBALREQUEST = 4;
-        setLookupDriver([&](LookupWindow& w) {
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.browse().setTab(2);
             BrowseModel& m = w.model();
             while (m.canFetchMore({})) m.fetchMore({});
@@ -552,7 +555,7 @@ private slots:
         // A sire without a semen stock heading ends the procedure, no window opened.
         GBL.SIRENUMB = 4711;
         bool opened = false;
-        setLookupDriver([&](LookupWindow&) { opened = true; });
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow&) { opened = true; });
         QVERIFY_THROWS_EXCEPTION(ProcedureHalted, SelFlaskCanister(*ds.ctx, nullptr));
         QVERIFY(!opened);
     }

@@ -1,5 +1,5 @@
 #include "common/ui/selectiondialogs.h"
-#include "common/ui/lookupdefinition.h"
+#include "common/ui/lookupcall.h"
 #include "common/ui/selectionhooks.h"
 
 #include "dictionary/generated/GDATA02A.h"
@@ -10,6 +10,7 @@
 #include "runtime/inifile.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "ui/procedurewindow.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -36,8 +37,7 @@ struct DataSet : test::QtDataSet {
     }
     ~DataSet()
     {
-        setDialogDriver({});
-        setLookupDriver({});
+        vlk::ui::setModalDriver({});
         resetLibraryForTests();
     }
 
@@ -105,7 +105,7 @@ private slots:
         ds.addFlockBreed(7, "DOR", {0, 21, 0, 35});
         QStringList shown;
         bool firstChecked = false;
-        setDialogDriver([&](QDialog& d) {
+        vlk::ui::setModalDriver([&](QDialog& d) {
             for (int k = 1; k <= 4; ++k) {
                 auto* r = child<QRadioButton>(d, QStringLiteral("recheck%1").arg(k));
                 if (!r->isHidden()) shown << r->text();
@@ -120,12 +120,12 @@ private slots:
         QVERIFY(firstChecked);
 
         // Next visit and cancel both give 0.
-        setDialogDriver([](QDialog& d) {
+        vlk::ui::setModalDriver([](QDialog& d) {
             child<QPushButton>(d, "okButton")->click();
             return d.result();
         });
         QCOMPARE(SelPPERecheckDays(*ds.ctx, ds.port, 7, "DOR"), std::int16_t{0});
-        setDialogDriver([](QDialog& d) {
+        vlk::ui::setModalDriver([](QDialog& d) {
             child<QRadioButton>(d, "recheck2")->setChecked(true);
             child<QPushButton>(d, "cancelButton")->click();
             return d.result();
@@ -138,7 +138,7 @@ private slots:
         DataSet ds;
         ds.addFlockBreed(7, "MER", {0, 0, 0, 0});
         bool opened = false;
-        setDialogDriver([&](QDialog&) {
+        vlk::ui::setModalDriver([&](QDialog&) {
             opened = true;
             return 0;
         });
@@ -162,7 +162,7 @@ private slots:
         // Opening with (5, 0, 0) shows operator 5 for mass; OK gives 1.
         std::uint16_t mass = 5, height = 0, bcs = 0;
         QStringList opened;
-        setDialogDriver([&](QDialog& d) {
+        vlk::ui::setModalDriver([&](QDialog& d) {
             opened << QString::number(child<QCheckBox>(d, "tick1")->isChecked()) << child<QLineEdit>(d, "identity1")->text()
                    << child<QLineEdit>(d, "name1")->text();
             child<QPushButton>(d, "okButton")->click();
@@ -174,7 +174,7 @@ private slots:
 
         // Height refused for AB; BCS taken for CD; unticked mass gives 0.
         bool clearedAfterRefusal = false, stayedOpen = false;
-        setDialogDriver([&](QDialog& d) {
+        vlk::ui::setModalDriver([&](QDialog& d) {
             child<QCheckBox>(d, "tick2")->setChecked(true);
             child<QLineEdit>(d, "identity2")->setText("AB");
             emit child<QLineEdit>(d, "identity2")->returnPressed();
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(stayedOpen);
 
         // Cancel leaves the parameters alone.
-        setDialogDriver([](QDialog& d) {
+        vlk::ui::setModalDriver([](QDialog& d) {
             child<QCheckBox>(d, "tick3")->setChecked(false);
             child<QPushButton>(d, "cancelButton")->click();
             return d.result();

@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(priority("B"), QString("3"));
 
         w->okButton()->click();
-        QCOMPARE(w->response(), 1);
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{1});
+        QCOMPARE(w->response(), Response::Completed);
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(scdc(), (std::vector<std::uint16_t>{61003, 61001, 61002}));
         // The ticks and priorities stay in the work table.
         auto rows = ds.ctx->access<WRKTAB09>();
@@ -179,8 +179,8 @@ private slots:
         w->selectAllButton()->click();
         QCOMPARE(w->countLabel()->text(), QString("2"));
         w->cancelButton()->click();
-        QCOMPARE(w->response(), 2);
-        QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+        QCOMPARE(w->response(), Response::Cancelled);
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QVERIFY(GQU.WISA.empty());
 
         // Ticked against code order, queued in code order; the table is emptied.
@@ -194,13 +194,13 @@ private slots:
         QCOMPARE(ds.ctx->access<WRKTAB09>()->recordCount(), std::int64_t{0});
 
         // Under the select request OK fills the queue but reports cancelled.
-        ds.ctx->GLOBALREQUEST = 4;
+        ds.ctx->GLOBALREQUEST = Request::Select;
         w = whereIsAnimalTickList(*ds.ctx);
-        QCOMPARE(ds.ctx->GLOBALREQUEST, std::uint8_t{0});
+        QCOMPARE(ds.ctx->GLOBALREQUEST, Request::None);
         w->show();
         w->selectAllButton()->click();
         w->okButton()->click();
-        QCOMPARE(w->response(), 2);
+        QCOMPARE(w->response(), Response::Cancelled);
         QCOMPARE(GQU.WISA.size(), std::size_t{2});
     }
 
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(w->subGroupCount()->text(), QString("1"));
 
         w->okButton()->click();
-        QCOMPARE(w->response(), 1);
+        QCOMPARE(w->response(), Response::Completed);
         QCOMPARE(GQU.BGRP.size(), std::size_t{1});
         QCOMPARE(GQU.BGRP[0].GROUPNUMB, std::uint32_t{10});
         QCOMPARE(GQU.SBGRP.size(), std::size_t{1});
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(w->groupCount()->text(), QString("1"));
         QCOMPARE(w->subGroupCount()->text(), QString("3"));
         w->cancelButton()->click();
-        QCOMPARE(w->response(), 2);
+        QCOMPARE(w->response(), Response::Cancelled);
         QVERIFY(GQU.BGRP.empty());
         QVERIFY(GQU.SBGRP.empty());
     }

@@ -1,5 +1,6 @@
-#include "ui/accessdialogs.h"
+#include "main/ui/accessdialogs.h"
 #include "ui/dialogparts.h"
+#include "ui/procedurewindow.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -14,12 +15,17 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string_view>
 
-namespace vlk::ui {
+namespace vlk::main {
+
+using ui::messageField;
+using ui::okCancel;
+using ui::passwordField;
+using ui::SecretBytes;
+using ui::showMessage;
 
 namespace {
 
@@ -114,7 +120,7 @@ QString accessResultText(AccessResult result)
 // ---------------------------------------------------------------------------
 
 OperatorFormDialog::OperatorFormDialog(AccessControl& access, Mode mode, const UserInfo& user, QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("OperatorFormDialog", {}, parent),
       access_(access),
       mode_(mode),
       login_(new QLineEdit(this)),
@@ -186,7 +192,7 @@ void OperatorFormDialog::accept()
     }
     if (result == AccessResult::Ok) {
         message_->setVisible(false);
-        QDialog::accept();
+        ui::ProcedureDialog::accept();
         return;
     }
     QWidget* focus = nullptr;
@@ -212,13 +218,13 @@ void OperatorFormDialog::done(int result)
 {
     password_->clear();
     repeat_->clear();
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------
 
 OperatorBrowseDialog::OperatorBrowseDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("OperatorBrowseDialog", {}, parent),
       access_(access),
       table_(listTable({tr("Login"), tr("Name"), tr("Level")}, this)),
       message_(messageField(this)),
@@ -247,15 +253,6 @@ OperatorBrowseDialog::OperatorBrowseDialog(AccessControl& access, QWidget* paren
     connect(password_, &QPushButton::clicked, this, [this] { setOperatorPassword(); });
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     refresh();
-}
-
-int OperatorBrowseDialog::execModal(QDialog& dialog)
-{
-    if (hook_) {
-        auto hook = hook_;
-        QTimer::singleShot(0, &dialog, [&dialog, hook] { hook(dialog); });
-    }
-    return dialog.exec();
 }
 
 void OperatorBrowseDialog::showResult(AccessResult result)
@@ -327,7 +324,7 @@ void OperatorBrowseDialog::runForm(OperatorFormDialog::Mode mode)
             if (fromStd(u.login) == login) user = u;
     }
     OperatorFormDialog form(access_, mode, user, this);
-    if (execModal(form) != QDialog::Accepted) return;
+    if (ui::runModal(form) != QDialog::Accepted) return;
     message_->setVisible(false);
     refresh(form.login());
 }
@@ -355,7 +352,7 @@ void OperatorBrowseDialog::deleteOperator()
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setTextFormat(Qt::PlainText);
     question.setDefaultButton(QMessageBox::No);
-    if (execModal(question) != QMessageBox::Yes) return;
+    if (ui::runModal(question) != QMessageBox::Yes) return;
     const AccessResult result = access_.deleteUser(login.toStdString());
     showResult(result);
     if (result == AccessResult::Ok) refresh();
@@ -364,7 +361,7 @@ void OperatorBrowseDialog::deleteOperator()
 // ---------------------------------------------------------------------------
 
 ChangePasswordDialog::ChangePasswordDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("ChangePasswordDialog", {}, parent),
       access_(access),
       old_(passwordField(this)),
       new_(passwordField(this)),
@@ -406,7 +403,7 @@ void ChangePasswordDialog::accept()
     }
     if (result == AccessResult::Ok) {
         message_->setVisible(false);
-        QDialog::accept();
+        ui::ProcedureDialog::accept();
         return;
     }
     showMessage(message_, accessResultText(result));
@@ -418,7 +415,7 @@ void ChangePasswordDialog::done(int result)
     old_->clear();
     new_->clear();
     repeat_->clear();
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +428,8 @@ LogOnAgainDialog::LogOnAgainDialog(AccessControl& access, QWidget* parent) : Log
 // ---------------------------------------------------------------------------
 
 LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent), table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this))
+    : ui::ProcedureDialog("LoggedOnUsersDialog", {}, parent),
+      table_(listTable({tr("Login"), tr("Machine"), tr("Started"), tr("Last Heartbeat")}, this))
 {
     setWindowTitle(tr("Logged On Users"));
     const std::vector<SessionInfo> sessions = access.loggedOnUsers();
@@ -453,7 +451,7 @@ LoggedOnUsersDialog::LoggedOnUsersDialog(AccessControl& access, QWidget* parent)
 
 RightsEditorDialog::RightsEditorDialog(AccessControl& access, const QString& window, const QString& controlList,
                                        QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("RightsEditorDialog", {}, parent),
       access_(access),
       window_(window.toStdString()),
       entries_(AccessControl::entryCount(controlList.toStdString())),
@@ -566,7 +564,7 @@ void RightsEditorDialog::accept()
     }
     for (std::size_t k = 0; k < changedRows.size(); ++k) rows_[changedRows[k]].stored = changes[k].rights;
     message_->setVisible(false);
-    QDialog::accept();
+    ui::ProcedureDialog::accept();
 }
 
 bool RightsEditorDialog::openRightsEditor(AccessControl& access, const QString& window, const QString& controlList,
@@ -575,11 +573,11 @@ bool RightsEditorDialog::openRightsEditor(AccessControl& access, const QString& 
     if (!access.isAdministrator()) {
         const AccessResult why = access.loggedIn() ? AccessResult::NotPermitted : AccessResult::NotLoggedIn;
         QMessageBox box(QMessageBox::Warning, tr("Access Restricted!"), accessResultText(why), QMessageBox::Ok, parent);
-        box.exec();
+        ui::runModal(box);
         return false;
     }
     RightsEditorDialog dialog(access, window, controlList, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return ui::runModal(dialog) == QDialog::Accepted;
 }
 
-}  // namespace vlk::ui
+}  // namespace vlk::main

@@ -7,7 +7,8 @@
 #include "runtime/inifile.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
+#include "ui/procedurewindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -51,15 +52,15 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
     options.environment.backupProgram = root / "no-vlk99";
     options.environment.access.opsLimit = 1;
     options.environment.access.memLimit = 8192;
-    options.dialogHook = [&session](QDialog& dialog) {
-        if (auto* first = dynamic_cast<vlk::ui::FirstUserDialog*>(&dialog)) {
+    vlk::ui::setModalDriver([&session](QDialog& dialog) {
+        if (auto* first = dynamic_cast<vlk::main::FirstUserDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("FirstUserDialog");
             fill(first->loginEdit(), QStringLiteral("BOSS"));
             fill(first->nameEdit(), QStringLiteral("Owner"));
             fill(first->passwordEdit(), session.password);
             fill(first->repeatEdit(), session.password);
             first->buttons()->button(QDialogButtonBox::Ok)->click();
-        } else if (auto* login = dynamic_cast<vlk::ui::LoginDialog*>(&dialog)) {
+        } else if (auto* login = dynamic_cast<vlk::main::LoginDialog*>(&dialog)) {
             session.dialogs << QStringLiteral("LoginDialog");
             if (session.cancelLogin) {
                 login->reject();
@@ -78,7 +79,7 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
             session.dialogs << QString::fromLatin1(dialog.metaObject()->className());
             dialog.reject();
         }
-    };
+    });
     options.frameHook = [&session](QMainWindow& frame) {
         if (session.moveFrameTo.isValid()) frame.setGeometry(session.moveFrameTo);
         session.frameTitle = frame.windowTitle();
@@ -160,6 +161,7 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        vlk::ui::setModalDriver({});
         std::error_code ec;
         fs::remove_all(root_.path() / "prog", ec);
         fs::remove_all(root_.path() / "machine", ec);

@@ -1,12 +1,14 @@
 // One place that turns a lookup's definition (its table, orders, filter,
 // queue, list format, caption and size) into a LookupWindow and runs it.
+// The caller hands in its context, the context globals as they stand and the
+// window-settings file, so the kit needs nothing above the runtime.
 //
 // Every Sel... lookup is a definition plus one call of runLookup. The calling
-// protocol is the system's: the caller sets the context globals and
-// GLOBALREQUEST = 4, calls, and finds GLOBALRESPONSE 1 with the chosen record
-// in the table's buffer of its context (and the joined records in their
-// buffers), or 2 with every buffer as it was. Each Sel... returns whether the
-// call completed.
+// protocol is the system's: the caller sets the context globals and the
+// select request, calls, and finds the response completed with the chosen
+// record in the table's buffer of its context (and the joined records in their
+// buffers), or cancelled with every buffer as it was. Each Sel... returns
+// whether the call completed.
 #pragma once
 
 #include <QString>
@@ -15,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <filesystem>
 
 #include "ui/lookupwindow.h"
 
@@ -25,7 +29,7 @@ class DataContext;
 class TableManager;
 }  // namespace vlk
 
-namespace vlk::common {
+namespace vlk::ui {
 
 // A table read beside the lookup's own: the record of `table` whose key
 // `key` (one component) equals the primary record's field `link`.
@@ -59,7 +63,7 @@ struct LookupDetail {
     QString listTip;
     std::string format;
     std::vector<LookupField> queue;          // joins index `joins` below
-    ui::BrowseOrder order;
+    BrowseOrder order;
     std::vector<LookupJoin> joins;
     std::vector<Link> links;
     int listControl = 2;                     // the number in "SortHeader_<n>"
@@ -75,11 +79,11 @@ struct LookupDefinition {
     int heightDlu = 300;
     std::string format;                      // the list format, in the list-format notation
     std::vector<LookupField> queue;          // the list's fields, then those carried
-    std::vector<ui::BrowseOrder> orders;     // in the order of the tabs: the first is in force at opening
+    std::vector<BrowseOrder> orders;     // in the order of the tabs: the first is in force at opening
     std::vector<LookupJoin> joins;
     // The filter and ranges, from the context copied at opening and the
     // table's buffer as the caller left it.
-    std::function<std::vector<ui::BrowseCondition>(const ui::LookupContext&, TableManager&)> conditions;
+    std::function<std::vector<BrowseCondition>(const LookupContext&, TableManager&)> conditions;
     bool headerSort = true;                  // false: header clicks do nothing, none is saved
     bool closeButton = false;                // "Close" in place of "Cancel"
     // Also a plain browse: called without the select request, Select is
@@ -91,29 +95,29 @@ struct LookupDefinition {
     // (and the rows it joins) are in their tables' buffers, cleared when it is empty.
     std::optional<LookupDetail> detail;
     // Anything the member adds to the window (a heading, a detail panel).
-    std::function<void(ui::LookupWindow&, DataContext&)> dress;
+    std::function<void(LookupWindow&, DataContext&)> dress;
     // Cells the list shows that no field holds (an icon); nullopt: the model's.
-    std::function<std::optional<QVariant>(const ui::BrowseModel&, int row, int column, int role)> cells;
+    std::function<std::optional<QVariant>(const BrowseModel&, int row, int column, int role)> cells;
 };
-
-// The context globals as they stand now: what a lookup copies when it opens.
-ui::LookupContext currentLookupContext();
 
 // The value of a text field as the table stores it: cut to the field, trailing blanks dropped.
 SqlValue storedText(const TableDecl& decl, FieldId field, std::string_view text);
 
-// Opens the window of `def` on the caller's request and context, runs it
-// modally and, on completion, reads the joined records into their buffers.
-// True when the call completed (GLOBALRESPONSE 1).
-bool runLookup(DataContext& ctx, const LookupDefinition& def, QWidget* parent = nullptr);
+// What a lookup opens on: the caller's request and buffers in `ctx`, the
+// context globals it copies, the window-settings file (empty: no place kept).
+struct LookupCall {
+    DataContext& ctx;
+    LookupContext context;
+    std::filesystem::path settingsFile;
+};
+
+// Opens the window of `def`, runs it modally (through the modal driver) and,
+// on completion, reads the joined records into their buffers. True when the
+// call completed.
+bool runLookup(const LookupCall& call, const LookupDefinition& def, QWidget* parent = nullptr);
 
 // Builds the window without running it.
-std::unique_ptr<ui::LookupWindow> makeLookupWindow(DataContext& ctx, const LookupDefinition& def,
-                                                   QWidget* parent = nullptr);
+std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const LookupDefinition& def,
+                                               QWidget* parent = nullptr);
 
-// What runs a lookup window in place of exec(): tests drive the window
-// (show, locate, select or cancel) and return. An empty driver restores exec().
-using LookupDriver = std::function<void(ui::LookupWindow&)>;
-void setLookupDriver(LookupDriver driver);
-
-}  // namespace vlk::common
+}  // namespace vlk::ui

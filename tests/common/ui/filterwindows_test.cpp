@@ -20,6 +20,7 @@
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "ui/procedurewindow.h"
 #include "ui/browseview.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ struct DataSet {
         resetLibraryForTests();
         VLK01_INIT(nullptr, settings.get());
         resetGlobals();
-        setDialogDriver({});
+        vlk::ui::setModalDriver({});
 
         auto f = ctx->access<HDATA01A>();
         f->clear();
@@ -74,7 +75,7 @@ struct DataSet {
     }
     ~DataSet()
     {
-        setDialogDriver({});
+        vlk::ui::setModalDriver({});
         resetGlobals();
         resetLibraryForTests();
     }
@@ -125,7 +126,7 @@ void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text
 // The criteria window, whenever it opens, compiles with what it shows.
 void compileWithTheCriteriaAsTheyStand()
 {
-    setDialogDriver([](QDialog& dialog) {
+    vlk::ui::setModalDriver([](QDialog& dialog) {
         auto& d = dynamic_cast<MultiAnimalCriteriaDialog&>(dialog);
         d.compileButton()->click();
         return d.result();
@@ -204,7 +205,7 @@ private slots:
         AnimalFilter filter;
         filter.SELFILCAT[0] = 1;
         filter.SYSFILNUM[0] = 1;
-        setDialogDriver([](QDialog& dialog) {
+        vlk::ui::setModalDriver([](QDialog& dialog) {
             auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
             d.eraseButton()->click();
             d.cancelButton()->click();
@@ -224,12 +225,12 @@ private slots:
         GBL.FILTYPE = "F";
         GBL.CURRENTLOGIN = "tester";
         {
-            ds.ctx->GLOBALREQUEST = 4;
+            ds.ctx->GLOBALREQUEST = Request::Select;
             AnimalLookupWindow w(*ds.ctx, ds.port);
             w.show();
             QCOMPARE(w.model().rowCount(), 3);
             QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
-            setDialogDriver([](QDialog& dialog) {
+            vlk::ui::setModalDriver([](QDialog& dialog) {
                 auto& d = dynamic_cast<AnimalFilterDialog&>(dialog);
                 d.checkBox(5)->click();
                 enter(d, 5, FilterControl::Code, "1");
@@ -242,13 +243,13 @@ private slots:
             w.browse().setTab(3);   // the filter holds on every tab
             QCOMPARE(w.model().rowCount(), 2);
             w.cancelButton()->click();
-            QCOMPARE(ds.ctx->GLOBALRESPONSE, std::uint8_t{2});
+            QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         }
         QVERIFY(loadSavedFilter(*ds.ctx, "TESTER", "F").has_value());
 
         // The dam's lookup opens filtered again, and the chosen ewe is in ZADATA01AZ.
         {
-            ds.ctx->GLOBALREQUEST = 4;
+            ds.ctx->GLOBALREQUEST = Request::Select;
             AnimalLookupWindow w(*ds.ctx, ds.port);
             w.show();
             QCOMPARE(w.model().rowCount(), 2);
@@ -261,7 +262,7 @@ private slots:
         // Not for a sire's.
         {
             GBL.FILTYPE = "M";
-            ds.ctx->GLOBALREQUEST = 4;
+            ds.ctx->GLOBALREQUEST = Request::Select;
             AnimalLookupWindow w(*ds.ctx, ds.port);
             QCOMPARE(w.model().rowCount(), 3);
             QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
@@ -284,7 +285,7 @@ private slots:
             w.compileButton()->click();
             QCOMPARE(w.model().rowCount(), 2);   // the ewes only
             w.okButton()->click();
-            QCOMPARE(w.outcome(), std::uint8_t{2});
+            QCOMPARE(w.outcome(), Response::Cancelled);
             QCOMPARE(ds.port.lastMessage().text, std::string("Not one Animal Record was Selected!"));
             QCOMPARE(ds.port.lastMessage().caption, std::string("Warning..."));
             QVERIFY(GQU.SELANIM.empty());
@@ -297,7 +298,7 @@ private slots:
             w.browse().setCurrentRow(1);
             w.selectOneButton()->click();
             w.okButton()->click();
-            QCOMPARE(w.outcome(), std::uint8_t{1});
+            QCOMPARE(w.outcome(), Response::Completed);
             QCOMPARE(GQU.SELANIM.size(), std::size_t{1});
             QCOMPARE(GQU.SELANIM[0].ANIMNUMB, std::uint32_t{2});
             QCOMPARE(ds.workRows(), std::int64_t{0});
@@ -309,7 +310,7 @@ private slots:
             w.compileButton()->click();
             w.selectAllButton()->click();
             w.cancelButton()->click();
-            QCOMPARE(w.outcome(), std::uint8_t{2});
+            QCOMPARE(w.outcome(), Response::Cancelled);
             QVERIFY(GQU.SELANIM.empty());
             QCOMPARE(ds.workRows(), std::int64_t{0});
         }
@@ -327,7 +328,7 @@ private slots:
         // The rows go from under the ticks (the list emptied elsewhere).
         QCOMPARE(ds.ctx->access<WRKTAB09>()->removeAll(), 0);
         w.okButton()->click();
-        QCOMPARE(w.outcome(), std::uint8_t{2});
+        QCOMPARE(w.outcome(), Response::Cancelled);
         QVERIFY(GQU.SELANIM.empty());
         QCOMPARE(ds.port.lastMessage().caption, std::string("Fatal Data Access Error..."));
         QVERIFY(ds.port.lastMessage().text.find("WRKTAB09") != std::string::npos);
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(!d.optionBox(3)->isEnabled());
 
         // Not in the table: the animal lookup opens; cancelled, no animal and Filter stays.
-        setDialogDriver([](QDialog& dialog) {
+        vlk::ui::setModalDriver([](QDialog& dialog) {
             dialog.reject();
             return dialog.result();
         });

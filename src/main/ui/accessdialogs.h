@@ -13,13 +13,12 @@
 #pragma once
 
 #include "runtime/accesscontrol.h"
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
+#include "ui/procedurewindow.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-namespace vlk::ui {
+namespace vlk::main {
 
 // The one wording of every AccessControl answer.
 QString accessResultText(AccessResult result);
@@ -38,7 +37,7 @@ QString accessResultText(AccessResult result);
 // One operator: a new one (login, name, level, password twice), a change of
 // name and level, or a new password. OK calls AccessControl; a refusal is
 // shown inside the dialog, which stays open.
-class OperatorFormDialog : public QDialog {
+class OperatorFormDialog : public ui::ProcedureDialog {
 public:
     enum class Mode { Insert, Change, Password };
 
@@ -78,15 +77,9 @@ private:
 // "&Browse Operators": the users with Insert, Change, Delete and Set
 // Password. Every action goes to AccessControl; its refusal is shown in the
 // dialog (or in the operator form, which stays open for a correction).
-class OperatorBrowseDialog : public QDialog {
+class OperatorBrowseDialog : public ui::ProcedureDialog {
 public:
     explicit OperatorBrowseDialog(AccessControl& access, QWidget* parent = nullptr);
-
-    // Called with every modal dialog this one opens (the operator form, the
-    // delete question) once its event loop runs, so tests and scripted demos
-    // can answer it. Empty: nothing is called.
-    using DialogHook = std::function<void(QDialog&)>;
-    void setDialogHook(DialogHook hook) { hook_ = std::move(hook); }
 
     // Reads the users again; the row of `login` is selected when present.
     void refresh(const QString& login = {});
@@ -109,7 +102,6 @@ public:
     QDialogButtonBox* buttons() const { return buttons_; }
 
 private:
-    int execModal(QDialog& dialog);
     void runForm(OperatorFormDialog::Mode mode);
     void showResult(AccessResult result);
     void updateButtons();
@@ -123,12 +115,11 @@ private:
     QPushButton* delete_;
     QPushButton* password_;
     QDialogButtonBox* buttons_;
-    DialogHook hook_;
 };
 
 // "&Change Password" for the logged-in user: the old password and the new
 // one twice; OK calls AccessControl::changePassword.
-class ChangePasswordDialog : public QDialog {
+class ChangePasswordDialog : public ui::ProcedureDialog {
 public:
     explicit ChangePasswordDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -161,7 +152,7 @@ public:
 
 // "&Who is on Network": the live sessions (login, machine, started, last
 // heartbeat), oldest first.
-class LoggedOnUsersDialog : public QDialog {
+class LoggedOnUsersDialog : public ui::ProcedureDialog {
 public:
     explicit LoggedOnUsersDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -175,7 +166,7 @@ private:
 // position of the window's control list. Positions without a control keep
 // what is stored (default "1"). OK stores the rows whose ticks changed with
 // AccessControl::setRights; a refusal is shown and the dialog stays open.
-class RightsEditorDialog : public QDialog {
+class RightsEditorDialog : public ui::ProcedureDialog {
 public:
     RightsEditorDialog(AccessControl& access, const QString& window, const QString& controlList,
                        QWidget* parent = nullptr);
@@ -216,4 +207,4 @@ private:
     QDialogButtonBox* buttons_;
 };
 
-}  // namespace vlk::ui
+}  // namespace vlk::main

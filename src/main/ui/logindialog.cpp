@@ -1,4 +1,4 @@
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 
 #include "runtime/accesscontrol.h"
 #include "ui/dialogparts.h"
@@ -12,20 +12,16 @@
 
 #include <string_view>
 
-namespace vlk::ui {
+namespace vlk::main {
+
+using ui::loginField;
+using ui::messageField;
+using ui::okCancel;
+using ui::passwordField;
+using ui::SecretBytes;
+using ui::showMessage;
 
 namespace {
-
-
-QLineEdit* loginField(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(static_cast<int>(AccessControl::kLoginLength));
-    return edit;
-}
-
-
-
 
 QString storageMessage()
 {
@@ -34,59 +30,13 @@ QString storageMessage()
 
 }  // namespace
 
-LoginDialog::LoginDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
-      access_(access),
-      login_(loginField(this)),
-      password_(passwordField(this)),
-      message_(messageField(this)),
-      buttons_(okCancel(this))
+LoginDialog::LoginDialog(AccessControl& access, QWidget* parent) : ui::CredentialsDialog("LoginDialog", access, parent)
 {
     setWindowTitle(tr("Log In"));
-    auto* form = new QFormLayout;
-    form->addRow(tr("&Login:"), login_);
-    form->addRow(tr("&Password:"), password_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(message_);
-    layout->addWidget(buttons_);
-    login_->setFocus();
-}
-
-void LoginDialog::setLogin(const QString& login)
-{
-    login_->setText(login);
-    password_->setFocus();
-}
-
-void LoginDialog::accept()
-{
-    AccessResult result;
-    {
-        SecretBytes password(*password_);
-        password_->clear();
-        result = access_.logIn(login_->text().toStdString(), password.view());
-    }
-    if (result == AccessResult::Ok) {
-        message_->setVisible(false);
-        QDialog::accept();
-        return;
-    }
-    // Unknown login and wrong password get the same answer on purpose.
-    showMessage(message_, result == AccessResult::StorageError
-                              ? storageMessage()
-                              : tr("Login refused: unknown login or wrong password."));
-    password_->setFocus();
-}
-
-void LoginDialog::done(int result)
-{
-    password_->clear();
-    QDialog::done(result);
 }
 
 FirstUserDialog::FirstUserDialog(AccessControl& access, QWidget* parent)
-    : QDialog(parent),
+    : ui::ProcedureDialog("FirstUserDialog", {}, parent),
       access_(access),
       login_(loginField(this)),
       name_(new QLineEdit(this)),
@@ -140,7 +90,7 @@ void FirstUserDialog::accept()
     case AccessResult::Ok:
         created_ = login_->text().trimmed();
         message_->setVisible(false);
-        QDialog::accept();
+        ui::ProcedureDialog::accept();
         return;
     case AccessResult::InvalidLogin:
         refuse(tr("Enter a login of 1 to %1 characters, not starting with a space.").arg(AccessControl::kLoginLength));
@@ -163,7 +113,7 @@ void FirstUserDialog::done(int result)
 {
     password_->clear();
     repeat_->clear();
-    QDialog::done(result);
+    ui::ProcedureDialog::done(result);
 }
 
-}  // namespace vlk::ui
+}  // namespace vlk::main

@@ -1,4 +1,4 @@
-#include "ui/logindialog.h"
+#include "main/ui/logindialog.h"
 
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
@@ -14,8 +14,8 @@
 #include <memory>
 
 using vlk::AccessControl;
-using vlk::ui::FirstUserDialog;
-using vlk::ui::LoginDialog;
+using vlk::main::FirstUserDialog;
+using vlk::main::LoginDialog;
 
 namespace {
 

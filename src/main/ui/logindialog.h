@@ -6,7 +6,7 @@
 // AccessControl is wiped after the call.
 #pragma once
 
-#include <QDialog>
+#include "ui/credentialsdialog.h"
 
 class QDialogButtonBox;
 class QLabel;
@@ -16,40 +16,21 @@ namespace vlk {
 class AccessControl;
 }
 
-namespace vlk::ui {
+namespace vlk::main {
 
-// OK logs in; a refusal is shown inside the dialog, which stays open for
-// another try. Accepted means AccessControl now has the user logged in.
-class LoginDialog : public QDialog {
+// The main program's log-in (the kit's credentials dialog): accepted means
+// AccessControl now has the user logged in. setLogin prefills the first user
+// just created.
+class LoginDialog : public ui::CredentialsDialog {
 public:
     explicit LoginDialog(AccessControl& access, QWidget* parent = nullptr);
-
-    // Prefills the login (e.g. the first user just created) and moves the
-    // focus to the password.
-    void setLogin(const QString& login);
-
-    QLineEdit* loginEdit() const { return login_; }
-    QLineEdit* passwordEdit() const { return password_; }
-    // The reason of the last refusal; hidden while there is none.
-    QLabel* messageLabel() const { return message_; }
-    QDialogButtonBox* buttons() const { return buttons_; }
-
-    void accept() override;
-    void done(int result) override;
-
-private:
-    AccessControl& access_;
-    QLineEdit* login_;
-    QLineEdit* password_;
-    QLabel* message_;
-    QDialogButtonBox* buttons_;
 };
 
 // For an installation without users: login, name, password twice. OK
 // creates the user (at the supervisor level) and closes; an empty password,
 // a mismatch or a login AccessControl refuses keeps the dialog open.
 // Nobody is logged in afterwards: the caller shows the LoginDialog.
-class FirstUserDialog : public QDialog {
+class FirstUserDialog : public ui::ProcedureDialog {
 public:
     explicit FirstUserDialog(AccessControl& access, QWidget* parent = nullptr);
 
@@ -79,4 +60,4 @@ private:
     QString created_;
 };
 
-}  // namespace vlk::ui
+}  // namespace vlk::main

@@ -1,0 +1,136 @@
+#include "ui/procedurewindow.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "runtime/datacontext.h"
+#include "runtime/inifile.h"
+#include "ui/focushighlight.h"
+#include "ui/windowplacement.h"
+
+namespace vlk::ui {
+
+namespace {
+
+ModalDriver& driver()
+{
+    static ModalDriver d;
+    return d;
+}
+
+constexpr const char* ProcedureProperty = "vlkProcedureWindow";
+
+}  // namespace
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void setModalDriver(ModalDriver d)
+{
+    driver() = std::move(d);
+}
+
+int runModal(QDialog& dialog)
+{
+    if (driver()) {
+        // Posted before exec so that it runs inside the dialog's own loop,
+        // where a click ends exec as the user's click would.
+        const ModalDriver d = driver();
+        QTimer::singleShot(0, &dialog, [&dialog, d] {
+            d(dialog);
+            if (dialog.isVisible()) dialog.reject();
+        });
+    }
+    return dialog.exec();
+}
+
+std::filesystem::path settingsPathOf(const IniFile* settings)
+{
+    return settings ? settings->path() : std::filesystem::path();
+}
+
+ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile)
+    : QObject(&window), window_(window), procedure_(std::move(procedure)), settingsFile_(std::move(settingsFile))
+{
+    window_.setProperty(ProcedureProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+}
+
+ProcedureWindow::~ProcedureWindow() = default;
+
+ProcedureWindow* ProcedureWindow::of(const QWidget& window)
+{
+    return static_cast<ProcedureWindow*>(window.property(ProcedureProperty).value<QObject*>());
+}
+
+DataContext& ProcedureWindow::adoptContext(std::unique_ptr<DataContext> context)
+{
+    context_ = std::move(context);
+    return *context_;
+}
+
+void ProcedureWindow::restorePlacement()
+{
+    if (!settingsFile_.empty()) restoreWindowPlacement(window_, settingsFile_, procedure_);
+}
+
+void ProcedureWindow::savePlacement()
+{
+    if (placementSaved_) return;
+    placementSaved_ = true;
+    if (!settingsFile_.empty()) saveWindowPlacement(window_, settingsFile_, procedure_);
+}
+
+FocusHighlightClass& ProcedureWindow::highlightFocus()
+{
+    if (!focus_) {
+        focus_ = new FocusHighlightClass(window_);
+        focus_->Init(FocusHighlightSettings::standard());
+    }
+    return *focus_;
+}
+
+void ProcedureWindow::passHaltOn() const
+{
+    if (halt_) std::rethrow_exception(halt_);
+}
+
+void ProcedureWindow::halted(std::exception_ptr halt)
+{
+    halt_ = std::move(halt);
+    if (onHalt_) onHalt_();
+    if (closing_) return;
+    closing_ = true;
+    if (auto* dialog = qobject_cast<QDialog*>(&window_))
+        dialog->reject();
+    else
+        window_.close();
+}
+
+ProcedureDialog::ProcedureDialog(std::string procedure, std::filesystem::path settingsFile, QWidget* parent)
+    : QDialog(parent)
+{
+    procedure_ = new ProcedureWindow(*this, std::move(procedure), std::move(settingsFile));
+}
+
+void ProcedureDialog::finishOpening()
+{
+    procedure_->restorePlacement();
+    procedure_->highlightFocus();
+}
+
+void ProcedureDialog::done(int result)
+{
+    procedure_->setClosing();
+    procedure_->savePlacement();
+    QDialog::done(result);
+}
+
+}  // namespace vlk::ui

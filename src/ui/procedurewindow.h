@@ -1,0 +1,172 @@
+// What every window of the system stands on.
+//
+// A window runs one procedure. Its ProcedureWindow holds what that procedure
+// owns beside its controls: its name (the window's section in the
+// window-settings file, where its place is kept), the settings file, the data
+// context when the window has one of its own, and the focus highlight. It is
+// also the one barrier of a halted procedure: a handler dispatched through
+// guard() or on() that meets a fatal data error (ProcedureHalted, thrown once
+// the error was rolled back, logged and shown) closes this window and no
+// other, and the halt never crosses the Qt event loop.
+//
+// Modal windows run through runModal(), where the one test driver answers
+// them: message boxes, file dialogs, lookups, tick lists and forms alike.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/procedurehalted.h"
+
+namespace vlk {
+class DataContext;
+class IniFile;
+}  // namespace vlk
+
+namespace vlk::ui {
+
+class FocusHighlightClass;
+
+// The wait cursor for as long as the guard lives, restored however the work
+// ends (a halt included).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Called with every modal dialog once its own event loop runs, so that tests
+// and scripted demos can inspect and answer it; a dialog the driver leaves
+// open is rejected. Empty: dialogs wait for the user.
+using ModalDriver = std::function<void(QDialog&)>;
+void setModalDriver(ModalDriver driver);
+// Runs `dialog` modally (through the driver when one is set) and returns its result.
+int runModal(QDialog& dialog);
+
+// The path of a window-settings file, empty for none.
+std::filesystem::path settingsPathOf(const IniFile* settings);
+
+class ProcedureWindow : public QObject {
+public:
+    // Attaches to `window`, which owns it. An empty settings file keeps no place.
+    ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile = {});
+    ~ProcedureWindow() override;
+
+    // The procedure part of `window`, or null when it has none.
+    static ProcedureWindow* of(const QWidget& window);
+
+    QWidget& window() const { return window_; }
+    const std::string& procedure() const { return procedure_; }
+    const std::filesystem::path& settingsFile() const { return settingsFile_; }
+
+    // A window with a data context of its own keeps it here; it lives as long as the window.
+    DataContext& adoptContext(std::unique_ptr<DataContext> context);
+    DataContext* context() const { return context_.get(); }
+
+    // The window's place as the user left it, and storing it when it closes
+    // (once; later calls do nothing).
+    void restorePlacement();
+    void savePlacement();
+
+    // The frame's focus highlight on the window's controls (made once).
+    FocusHighlightClass& highlightFocus();
+
+    // The barrier. Runs `handler`; when the procedure halts, the window
+    // closes (unless it is closing already) and false is returned.
+    template <class F>
+    bool guard(F&& handler)
+    {
+        try {
+            std::forward<F>(handler)();
+            return true;
+        } catch (const ProcedureHalted&) {
+            halted(std::current_exception());
+            return false;
+        }
+    }
+
+    // Connects `signal` of `sender` to `handler` behind the barrier; the
+    // handler takes the signal's arguments or none.
+    template <class Sender, class Signal, class F>
+    QMetaObject::Connection on(const Sender* sender, Signal signal, F handler)
+    {
+        return QObject::connect(sender, signal, this, [this, handler = std::move(handler)](auto&&... args) {
+            guard([&] {
+                if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                    handler(std::forward<decltype(args)>(args)...);
+                else
+                    handler();
+            });
+        });
+    }
+
+    // Runs work that builds or fills a window before it exists (nothing to
+    // close yet); false when the procedure halted.
+    template <class F>
+    static bool beforeOpening(F&& work)
+    {
+        try {
+            std::forward<F>(work)();
+            return true;
+        } catch (const ProcedureHalted&) {
+            return false;
+        }
+    }
+
+    // What else a halt ends besides the window (the program, for one that
+    // cannot go on without the data it lost).
+    void setOnHalt(std::function<void()> onHalt) { onHalt_ = std::move(onHalt); }
+    bool halted() const { return static_cast<bool>(halt_); }
+    // A dialog run for its caller's procedure hands the halt on once it closed.
+    void passHaltOn() const;
+
+    // Set while the window closes, so that a halt then does not close it twice.
+    void setClosing() { closing_ = true; }
+    bool closing() const { return closing_; }
+
+private:
+    void halted(std::exception_ptr halt);
+
+    QWidget& window_;
+    std::string procedure_;
+    std::filesystem::path settingsFile_;
+    std::unique_ptr<DataContext> context_;
+    FocusHighlightClass* focus_ = nullptr;
+    std::function<void()> onHalt_;
+    std::exception_ptr halt_;
+    bool placementSaved_ = false;
+    bool closing_ = false;
+};
+
+// A modal window on the procedure-window base: its place is restored by
+// finishOpening() and stored when it closes, and it carries the focus highlight.
+class ProcedureDialog : public QDialog {
+public:
+    ProcedureDialog(std::string procedure, std::filesystem::path settingsFile, QWidget* parent = nullptr);
+
+    ProcedureWindow& procedure() const { return *procedure_; }
+
+    // Puts the dialog where it was left and lights up the focused control;
+    // called once the controls are in place.
+    void finishOpening();
+
+    // Runs the dialog modally through the driver.
+    int runModal() { return ui::runModal(*this); }
+
+    void done(int result) override;
+
+private:
+    ProcedureWindow* procedure_;
+};
+
+}  // namespace vlk::ui

@@ -1,0 +1,132 @@
+#include "ui/procedurewindow.h"
+
+#include "runtime/procedurehalted.h"
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/focushighlight.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using vlk::ProcedureHalted;
+using vlk::ui::ProcedureDialog;
+using vlk::ui::ProcedureWindow;
+using vlk::ui::runModal;
+using vlk::ui::setModalDriver;
+using vlk::ui::WaitCursor;
+
+namespace {
+
+// A procedure's dialog whose button reads under the wait cursor and meets a fatal error.
+class HaltingDialog : public ProcedureDialog {
+public:
+    explicit HaltingDialog(std::filesystem::path settings = {}) : ProcedureDialog("HaltingDialog", std::move(settings))
+    {
+        button = new QPushButton(QStringLiteral("Read"), this);
+        (new QVBoxLayout(this))->addWidget(button);
+        procedure().on(button, &QPushButton::clicked, [this] {
+            const WaitCursor wait;
+            ++reads;
+            throw ProcedureHalted(40, "Unable to Read");
+        });
+    }
+    QPushButton* button;
+    int reads = 0;
+};
+
+}  // namespace
+
+class ProcedureWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        setModalDriver({});
+    }
+
+    void aHaltClosesItsOwnWindowOnlyAndRestoresTheCursor()
+    {
+        ProcedureDialog caller("Caller", {});
+        caller.show();
+        HaltingDialog dialog;
+        bool haltSeen = false;
+        dialog.procedure().setOnHalt([&] { haltSeen = true; });
+        setModalDriver([](QDialog& d) { static_cast<HaltingDialog&>(d).button->click(); });
+
+        QCOMPARE(runModal(dialog), int(QDialog::Rejected));
+        QCOMPARE(dialog.reads, 1);
+        QVERIFY(haltSeen);
+        QVERIFY(dialog.procedure().halted());
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(caller.isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // The caller's procedure ends too when the dialog hands the halt on.
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, dialog.procedure().passHaltOn());
+        QVERIFY(!caller.procedure().halted());
+    }
+
+    void aWindowThatIsNotADialogClosesOnAHalt()
+    {
+        QWidget window;
+        auto* procedure = new ProcedureWindow(window, "Plain");
+        window.show();
+        QCOMPARE(ProcedureWindow::of(window), procedure);
+        QVERIFY(procedure->guard([] {}));
+        QVERIFY(!procedure->guard([] { throw ProcedureHalted(1, "halt"); }));
+        QVERIFY(!window.isVisible());
+        // Before a window exists, a halt only reports that it happened.
+        QVERIFY(!ProcedureWindow::beforeOpening([] { throw ProcedureHalted(1, "halt"); }));
+        QVERIFY(ProcedureWindow::beforeOpening([] {}));
+    }
+
+    void aHaltWhileClosingDoesNotCloseTwice()
+    {
+        HaltingDialog dialog;
+        dialog.show();
+        dialog.procedure().setClosing();
+        QVERIFY(!dialog.procedure().guard([] { throw ProcedureHalted(1, "halt"); }));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void theDriverRejectsWhatItLeavesOpen()
+    {
+        ProcedureDialog dialog("Left", {});
+        int seen = 0;
+        setModalDriver([&](QDialog& d) {
+            ++seen;
+            QVERIFY(d.isVisible());
+        });
+        QCOMPARE(runModal(dialog), int(QDialog::Rejected));
+        QCOMPARE(seen, 1);
+
+        setModalDriver([](QDialog& d) { d.accept(); });
+        QCOMPARE(runModal(dialog), int(QDialog::Accepted));
+    }
+
+    void theDialogKeepsItsPlaceAndHighlightsTheFocus()
+    {
+        vlk::test::TempDir dir("procedurewindow");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        {
+            ProcedureDialog dialog("Placed", settings);
+            (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+            dialog.finishOpening();
+            dialog.setGeometry(120, 140, 333, 222);
+            setModalDriver([](QDialog& d) { d.accept(); });
+            dialog.runModal();
+        }
+        ProcedureDialog again("Placed", settings);
+        again.finishOpening();
+        QCOMPARE(again.size(), QSize(333, 222));
+        // A second highlight is never made.
+        QCOMPARE(&again.procedure().highlightFocus(), &again.procedure().highlightFocus());
+    }
+};
+
+VLK_QTEST_MAIN(ProcedureWindowTest)
+#include "procedurewindow_test.moc"
