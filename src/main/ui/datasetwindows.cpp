@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vlk::main {
 
 using namespace vlk::session;
@@ -107,7 +109,8 @@ void EditDataSets::accept()
 SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, const std::filesystem::path& programFolder,
                                        const std::filesystem::path& settingsFile, QWidget* parent)
     : ui::ProcedureDialog("SelectFlockDataset", settingsFile, parent),
-      ctx_(ctx),
+      // The list works on buffers of its own over the caller's connection.
+      ctx_(procedure().adoptContext(std::make_unique<DataContext>(ctx.db(), ctx.errors()))),
       access_(access),
       programFolder_(programFolder),
       list_(new QTableWidget(0, 2, this)),
