@@ -24,7 +24,6 @@ namespace vlk::main {
 
 using namespace vlk::session;
 
-
 namespace {
 
 QPushButton* button(const QString& text, const QString& tip, QWidget* parent)

@@ -30,7 +30,6 @@ namespace vlk::main {
 
 using namespace vlk::session;
 
-
 namespace {
 
 using FrameAction = std::function<void(Frame&)>;

@@ -12,7 +12,6 @@ namespace vlk::main {
 
 using namespace vlk::session;
 
-
 void registerMainProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(QStringLiteral("CreateVLKSBackup"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {

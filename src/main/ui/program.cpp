@@ -17,7 +17,6 @@ namespace vlk::main {
 
 using namespace vlk::session;
 
-
 namespace {
 
 // Well inside the session timeout of access control, so a running program
