@@ -17,6 +17,7 @@
 
 #include "runtime/datacontext.h"
 #include "ui/browsemodel.h"
+#include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
 
 class QPushButton;
@@ -28,18 +29,6 @@ struct TableState;
 namespace vlk::ui {
 
 class BrowseView;
-
-// What the caller hands over; the window keeps its own copy from the moment it opens.
-struct LookupContext {
-    std::string category;     // GBL:CATEGORY
-    std::string breed;        // GBL:BRDCODE
-    std::int64_t flock = 0;   // GBL:FLKNUMB
-    std::int64_t animal = 0;  // GBL:ANIMNUMB
-    std::int64_t lactation = 0;
-    std::int64_t sire = 0;
-    std::string sendGroup;
-    std::string filterType;   // GBL:FILTYPE
-};
 
 struct LookupSetup {
     std::string procedure;                   // registered name; the settings section

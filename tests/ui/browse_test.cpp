@@ -24,6 +24,7 @@
 
 
 #include <memory>
+#include <stdexcept>
 #include <set>
 
 using namespace vlk;
@@ -84,6 +85,20 @@ BrowseSpec workSpec()
                   BrowseField::supplied(), BrowseField(WRK9::GROUPNUMB)};
     spec.orders = {BrowseOrder{"Code", WRK9::GROUPCODEK}, BrowseOrder{"Description", WRK9::GROUPDESCK}};
     return spec;
+}
+
+// The same list as a tick list: the priority and the tick drawn in the columns of their fields.
+TickListSetup workTicks()
+{
+    TickListSetup setup;
+    setup.table = &WRKTAB09_decl;
+    setup.format = "[30L(2)|M~Code~@s8@200L(2)|M~Description~@s68@]|M~System~30R(2)|M~Priority~12C|M~Sel~";
+    setup.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ListField::drawnFor(WRK9::SELPRIORITY),
+                   ListField::drawnFor(WRK9::SELECTED), WRK9::GROUPNUMB};
+    setup.orders = {BrowseOrder{"Code", WRK9::GROUPCODEK}, BrowseOrder{"Description", WRK9::GROUPDESCK}};
+    setup.priorityField = WRK9::SELPRIORITY;
+    setup.tickField = WRK9::SELECTED;
+    return setup;
 }
 
 BrowseSpec codeSpec()
@@ -328,12 +343,9 @@ private slots:
         ds.addWork("B", "Code B", 2);
         ds.addWork("C", "Code C", 3);
         ds.addWork("", "No code", 0);
-        TickListSetup setup;
-        setup.priorityColumn = 2;
-        setup.tickColumn = 3;
+        TickListSetup setup = workTicks();
         setup.tickable = [](const BrowseModel& m, int row) { return !m.text(row, 0).isEmpty(); };
-        auto& work = ds.ctx->manager(WRKTAB09_decl);
-        TickList ticks(work, workSpec(), setup);
+        TickList ticks(*ds.ctx, setup);
         ticks.show();
         BrowseModel& m = ticks.model();
         const auto rowOf = [&](const QString& code) {
@@ -379,10 +391,41 @@ private slots:
         QCOMPARE(ticks.selection().size(), std::size_t{3});
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
 
-        TickList cancelled(work, workSpec(), setup);
+        TickList cancelled(*ds.ctx, setup);
         cancelled.selectAll();
         cancelled.cancelButton()->click();
         QVERIFY(cancelled.selection().empty());
+    }
+
+    void aFieldTheListDoesNotHoldIsRefusedByName()
+    {
+        DataSet ds;
+        TickListSetup setup = workTicks();
+        setup.procedure = "SelTest";
+        QCOMPARE(setup.columnOf(WRK9::SELECTED), 3);
+        QCOMPARE(setup.columnOf(WRK9::GROUPDESC), 1);
+        // Carried, not shown: no column, though the queue reads it.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, setup.columnOf(WRK9::GROUPNUMB));
+        setup.requireQueued(WRK9::GROUPNUMB);
+        // Drawn only: nothing is read for it.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, setup.requireQueued(WRK9::SELECTED));
+        try {
+            setup.columnOf(WRK9::ACTCODE);
+            QFAIL("a field in no column was given one");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString(e.what()), QString("SelTest: field WRKTAB09.ACTCODE is shown in no column of the list"));
+        }
+
+        // A tick list refuses a tick column it cannot find before it opens.
+        setup.tickField = WRK9::ACTCODE;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TickList(*ds.ctx, setup));
+        // And a model refuses a carried field it does not read.
+        setup.tickField = WRK9::SELECTED;
+        TickList ticks(*ds.ctx, setup);
+        ds.addWork("A", "Code A", 7);
+        ticks.model().setConditions({});
+        QCOMPARE(std::get<std::int64_t>(ticks.model().value(0, WRK9::GROUPNUMB)), std::int64_t{7});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ticks.model().value(0, WRK9::ACTDESC));
     }
 };
 
