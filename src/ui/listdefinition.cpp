@@ -82,26 +82,23 @@ void ListDefinition::requireQueued(FieldId field, int join) const
     if (!queued) throw std::invalid_argument(fieldName(*this, field, join) + " is not in the list's queue");
 }
 
-ListSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried)
+BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried)
 {
-    ListSpec b;
-    b.spec.format = ListFormat::parse(def.format);
-    b.spec.orders = def.orders;
-    b.spec.locatorPrompt = def.locatorPrompt;
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(def.format);
+    spec.orders = def.orders;
+    spec.locatorPrompt = def.locatorPrompt;
     const auto& queue = def.queue;
     for (const ListField& f : queue)
-        b.spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
-    auto at = [&](FieldId field) {
-        for (std::size_t q = 0; q < queue.size(); ++q)
-            if (!queue[q].drawn && queue[q].names(field, -1)) return static_cast<int>(q);
-        for (std::size_t q = queue.size(); q < b.spec.queue.size(); ++q)
-            if (b.spec.queue[q].field == field.index) return static_cast<int>(q);
-        b.spec.queue.emplace_back(field);
-        return static_cast<int>(b.spec.queue.size()) - 1;
+        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
+    auto read = [&](FieldId field) {
+        const bool held = std::any_of(spec.queue.begin(), spec.queue.end(),
+                                      [&](const BrowseField& f) { return f.field == field.index && f.element == 0; });
+        if (!held) spec.queue.emplace_back(field);
     };
-    for (const ListJoin& j : def.joins) b.linkAt.push_back(at(j.link));
-    for (FieldId f : carried) b.carriedAt.push_back(at(f));
-    return b;
+    for (const ListJoin& j : def.joins) read(j.link);
+    for (FieldId f : carried) read(f);
+    return spec;
 }
 
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile)
@@ -118,7 +115,6 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
 }
 
 void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
-                        const std::vector<int>& linkAt,
                         std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra)
 {
     const std::vector<ListField>& queue = def.queue;
@@ -138,7 +134,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue link = m->value(row, linkAt[static_cast<std::size_t>(f.join)]);
+        const SqlValue link = m->value(row, joins[static_cast<std::size_t>(f.join)].link);
         const SqlValue v = cells->value(f.join, link, f.field);
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
         const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;

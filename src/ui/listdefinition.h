@@ -92,13 +92,8 @@ struct ListDefinition {
 };
 
 // The browse spec of a list: its queue, then each join's link field and each
-// field of `carried` that the queue does not already hold.
-struct ListSpec {
-    BrowseSpec spec;
-    std::vector<int> linkAt;     // the queue index of each join's link field
-    std::vector<int> carriedAt;  // the queue index of each field of `carried`
-};
-ListSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
+// field of `carried` that the queue does not already read.
+BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
 
 // Puts the list's tip, header sort and locator prompt on its view; the
 // header sort is kept in `settingsFile` under the procedure's name.
@@ -106,7 +101,6 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
 
 // Shows the joined fields of a list's queue, and what `extra` supplies.
 void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
-                        const std::vector<int>& linkAt,
                         std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra = {});
 
 // The rows the record in `decl`'s buffer joins, into their own buffers.

@@ -23,57 +23,42 @@ std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const Loo
 {
     DataContext& ctx = call.ctx;
     TableManager& table = ctx.manager(*def.table);
-    const LookupContext& context = call.context;
-
-    std::vector<FieldId> masterLinks;
-    if (def.detail)
-        for (const LookupDetail::Link& l : def.detail->links) masterLinks.push_back(l.master);
-    ListSpec built = listSpec(def, masterLinks);
 
     LookupSetup setup;
-    setup.procedure = def.procedure;
-    setup.caption = def.caption;
-    setup.listTip = def.listTip;
-    setup.widthDlu = def.widthDlu;
-    setup.heightDlu = def.heightDlu;
-    setup.listControl = def.listControl;
-    setup.browseOrSelect = def.browseOrSelect;
-    if (def.conditions) setup.conditions = def.conditions(context, table);
     setup.settingsFile = call.settingsFile;
+    setup.browseOrSelect = def.browseOrSelect;
+    // The detail follows the first list's link fields, so they are read whether shown or not.
+    if (def.detail)
+        for (const LookupDetail::Link& l : def.detail->links) setup.carried.push_back(l.master);
 
-    auto window = std::make_unique<LookupWindow>(table, std::move(built.spec), std::move(setup), context, parent);
-    if (!def.headerSort) configureView(window->browse(), def, call.settingsFile);
+    auto window = std::make_unique<LookupWindow>(table, def, setup, call.context, parent);
     if (def.closeButton) {
         window->cancelButton()->setText(QStringLiteral("Close"));
         window->cancelButton()->setIcon(appIcon(AppIcon::Close));
     }
-    installJoinedCells(ctx, window->model(), def, built.linkAt, def.cells);
+    installJoinedCells(ctx, window->model(), def, def.cells);
 
     if (def.detail) {
         const LookupDetail& d = *def.detail;
-        ListSpec detail = listSpec(d);
         LookupDetailSetup ds;
-        ds.listTip = d.listTip;
-        ds.listControl = d.listControl;
         ds.focusMaster = d.focusMaster;
         BrowseModel* master = &window->model();
         const std::vector<LookupDetail::Link> links = d.links;
-        const std::vector<int> at = built.carriedAt;
-        ds.follow = [master, links, at](int row) {
+        ds.follow = [master, links](int row) {
             std::vector<BrowseCondition> out;
-            for (std::size_t i = 0; i < links.size(); ++i) {
+            for (const LookupDetail::Link& link : links) {
                 if (row < 0 || row >= master->rowCount()) {
                     // No row to follow: a range nothing is in.
-                    out.emplace_back(links[i].detail, Compare::Less, std::int64_t{0});
-                    out.emplace_back(links[i].detail, Compare::GreaterOrEqual, std::int64_t{0});
+                    out.emplace_back(link.detail, Compare::Less, std::int64_t{0});
+                    out.emplace_back(link.detail, Compare::GreaterOrEqual, std::int64_t{0});
                 } else {
-                    out.emplace_back(links[i].detail, Compare::Equal, master->value(row, at[i]));
+                    out.emplace_back(link.detail, Compare::Equal, master->value(row, link.master));
                 }
             }
             return out;
         };
-        BrowseView& view = window->addDetail(ctx.manager(*d.table), std::move(detail.spec), std::move(ds));
-        installJoinedCells(ctx, view.model(), d, detail.linkAt);
+        BrowseView& view = window->addDetail(ctx.manager(*d.table), d, std::move(ds));
+        installJoinedCells(ctx, view.model(), d);
     }
     if (def.dress) def.dress(*window, ctx);
     return window;

@@ -23,7 +23,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
     setWindowTitle(setup_.caption);
-    model_ = new BrowseModel(table_, listSpec(setup_).spec, this);
+    model_ = new BrowseModel(table_, listSpec(setup_), this);
     if (setup_.conditions) model_->setConditions(setup_.conditions(LookupContext{}, table_));
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
     model_->setCellProvider([this, tick](int row, int column, int role) -> std::optional<QVariant> {

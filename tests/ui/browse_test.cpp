@@ -101,16 +101,19 @@ TickListSetup workTicks()
     return setup;
 }
 
-BrowseSpec codeSpec()
+// The system codes within `conditions`, as they stand when a window opens.
+ListDefinition codeList(const std::vector<BrowseCondition>& conditions)
 {
-    BrowseSpec spec;
-    spec.format =
-        ListFormat::parse("[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)");
-    spec.queue = {BrowseField(GDSCD::SYSCODE), BrowseField(GDSCD::SCDESCRIP), BrowseField(GDSCD::SCNUMBER)};
-    spec.orders = {BrowseOrder{"Code", GDSCD::CATEGORYBREEDSYSCODEK, LocatorKind::Incremental, GDSCD::SYSCODE.index},
+    ListDefinition list;
+    list.table = &GDATA02A_decl;
+    list.procedure = "SelSystemCode";
+    list.format = "[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)";
+    list.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER};
+    list.orders = {BrowseOrder{"Code", GDSCD::CATEGORYBREEDSYSCODEK, LocatorKind::Incremental, GDSCD::SYSCODE.index},
                    BrowseOrder{"Description", GDSCD::CATEGORYBREEDSCDESCRIPK, LocatorKind::Incremental,
                                GDSCD::SCDESCRIP.index}};
-    return spec;
+    list.conditions = [&conditions](const LookupContext&, TableManager&) { return conditions; };
+    return list;
 }
 
 void addCode(DataContext& ctx, std::uint16_t number, const char* category, const char* code, const char* desc)
@@ -244,18 +247,18 @@ private slots:
         addCode(*ds.ctx, 9003, "XTST", "BBB", "Second");
         addCode(*ds.ctx, 9004, "XOTH", "AAB", "Other category");
         auto codes = ds.ctx->access<GDATA02A>();
+        std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST")),
+                                                BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
+        ListDefinition list = codeList(conditions);
+        list.caption = "Test Codes";
         LookupSetup setup;
-        setup.procedure = "SelSystemCode";
-        setup.caption = "Test Codes";
         setup.settingsFile = ds.settings();
-        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST")),
-                            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
 
         codes->clear();
         codes.rec().SYSCODE = "ZZZ";
         ds.ctx->GLOBALREQUEST = Request::Select;
         {
-            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            LookupWindow lookup(codes.manager(), list, setup);
             QCOMPARE(ds.ctx->GLOBALREQUEST, Request::None);
             QCOMPARE(lookup.selectButton()->text(), QString("&Select"));
             QCOMPARE(lookup.model().rowCount(), 3);
@@ -273,7 +276,7 @@ private slots:
         codes.rec().SCNUMBER = 7;
         ds.ctx->GLOBALREQUEST = Request::Select;
         {
-            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            LookupWindow lookup(codes.manager(), list, setup);
             lookup.show();
             lookup.browse().setCurrentRow(2);
             lookup.cancelButton()->click();
@@ -283,9 +286,9 @@ private slots:
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{7});
 
         // Nothing to choose: Select stays off, Enter and double-click do not close.
-        setup.conditions.front().value = std::string("NONE");
+        conditions.front().value = std::string("NONE");
         ds.ctx->GLOBALREQUEST = Request::Select;
-        LookupWindow empty(codes.manager(), codeSpec(), setup);
+        LookupWindow empty(codes.manager(), list, setup);
         empty.show();
         QVERIFY(!empty.selectButton()->isEnabled());
         empty.selectHighlighted();
@@ -300,13 +303,13 @@ private slots:
         addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
         addCode(*ds.ctx, 9002, "XTST", "BBB", "Alpha");
         addCode(*ds.ctx, 9003, "XTST", "CCC", "Mike");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        const ListDefinition list = codeList(conditions);
         LookupSetup setup;
-        setup.procedure = "SelSystemCode";
         setup.settingsFile = ds.settings();
-        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
         auto& codes = ds.ctx->manager(GDATA02A_decl);
         {
-            LookupWindow lookup(codes, codeSpec(), setup);
+            LookupWindow lookup(codes, list, setup);
             lookup.show();
             QCOMPARE(lookup.model().text(0, 0), QString("AAA"));
             lookup.browse().sortByColumn(1, Qt::DescendingOrder);
@@ -323,7 +326,7 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(readIniEntry(ds.settings(), "SelSystemCode", "SortHeader_1")), QString("-2"));
         {
-            LookupWindow lookup(codes, codeSpec(), setup);
+            LookupWindow lookup(codes, list, setup);
             QCOMPARE(lookup.model().headerSortColumn(), 1);
             QCOMPARE(lookup.model().headerSortDirection(), Qt::DescendingOrder);
             QCOMPARE(lookup.model().text(0, 1), QString("Zulu"));
@@ -332,7 +335,7 @@ private slots:
             QCOMPARE(lookup.model().text(0, 1), QString("Alpha"));
             lookup.reject();
         }
-        LookupWindow again(codes, codeSpec(), setup);
+        LookupWindow again(codes, list, setup);
         QCOMPARE(again.model().headerSortColumn(), -1);
     }
 

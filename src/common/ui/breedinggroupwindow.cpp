@@ -92,9 +92,9 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     };
     const ListDefinition groups = groupList();
     const ListDefinition subGroups = subGroupList();
-    groupModel_ = new ui::BrowseModel(ctx_.manager(*groups.table), ui::listSpec(groups).spec, this);
+    groupModel_ = new ui::BrowseModel(ctx_.manager(*groups.table), ui::listSpec(groups), this);
     tickCells(groupModel_, groups.columnOf(WRK5::SELECTED), WRK5::SELECTED);
-    subModel_ = new ui::BrowseModel(ctx_.manager(*subGroups.table), ui::listSpec(subGroups).spec, this);
+    subModel_ = new ui::BrowseModel(ctx_.manager(*subGroups.table), ui::listSpec(subGroups), this);
     subModel_->setConditions({ui::BrowseCondition(WRK6::TABNUMB, ui::Compare::Equal, SqlValue(std::int64_t{0}))});
     tickCells(subModel_, subGroups.columnOf(WRK6::SELECTED), WRK6::SELECTED);
 
