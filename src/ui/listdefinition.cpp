@@ -1,7 +1,6 @@
 #include "ui/listdefinition.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableView>
 
 #include <algorithm>

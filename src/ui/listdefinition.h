@@ -95,8 +95,9 @@ struct ListDefinition {
 // field of `carried` that the queue does not already read.
 BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
 
-// Puts the list's tip, header sort and locator prompt on its view; the
-// header sort is kept in `settingsFile` under the procedure's name.
+// Puts the list's tip and header sort on its view (the locator prompt comes
+// with the spec); the header sort is kept in `settingsFile` under the
+// procedure's name, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
 
 // Shows the joined fields of a list's queue, and what `extra` supplies.
