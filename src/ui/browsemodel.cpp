@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -319,9 +320,24 @@ SqlValue BrowseModel::value(int row, int queueIndex) const
     return rows_[static_cast<std::size_t>(row)].values[static_cast<std::size_t>(s)];
 }
 
-QString BrowseModel::formatted(const SqlValue& value, int field, const std::optional<Picture>& picture) const
+int BrowseModel::queueIndexOf(FieldId field) const
 {
-    const FieldDecl& fd = sql_.decl().fields[static_cast<std::size_t>(field)];
+    for (std::size_t q = 0; q < spec_.queue.size(); ++q)
+        if (spec_.queue[q].field == field.index && spec_.queue[q].element == 0) return static_cast<int>(q);
+    const auto& fields = sql_.decl().fields;
+    const std::string name = field.index >= 0 && field.index < static_cast<int>(fields.size())
+                                 ? std::string(fields[static_cast<std::size_t>(field.index)].name)
+                                 : "#" + std::to_string(field.index);
+    throw std::invalid_argument(std::string(sql_.decl().label) + "." + name + " is not in the list's queue");
+}
+
+SqlValue BrowseModel::value(int row, FieldId field) const
+{
+    return value(row, queueIndexOf(field));
+}
+
+QString cellText(const SqlValue& value, const FieldDecl& fd, const std::optional<Picture>& picture)
+{
     std::string out;
     if (const auto* text = std::get_if<std::string>(&value)) {
         out = picture ? picture->format(*text) : *text;
@@ -348,7 +364,8 @@ QString BrowseModel::text(int row, int column) const
     if (q >= static_cast<int>(spec_.queue.size())) return {};
     const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
     if (f.field < 0) return {};
-    return formatted(value(row, q), f.field, pictures_[static_cast<std::size_t>(column)]);
+    return cellText(value(row, q), sql_.decl().fields[static_cast<std::size_t>(f.field)],
+                    pictures_[static_cast<std::size_t>(column)]);
 }
 
 void BrowseModel::redrawAll()

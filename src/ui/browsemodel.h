@@ -62,6 +62,10 @@ struct BrowseSpec {
     QString locatorPrompt;              // the label before an entry locator's entry; empty: none
 };
 
+// A stored value as a list shows it: through the column's picture (none: as
+// stored), without surrounding blanks.
+QString cellText(const SqlValue& value, const FieldDecl& field, const std::optional<Picture>& picture);
+
 class BrowseModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -113,6 +117,9 @@ public:
     std::int64_t rowid(int row) const { return rows_[static_cast<std::size_t>(row)].rowid; }
     // The queue field's value as stored; an empty string for a supplied field.
     SqlValue value(int row, int queueIndex) const;
+    // The value of a field the queue reads; throws std::invalid_argument for one it does not.
+    SqlValue value(int row, FieldId field) const;
+    int queueIndexOf(FieldId field) const;
     // A list column's value through its picture.
     QString text(int row, int column) const;
     // Every row within the conditions, in the order records were added: what
@@ -160,7 +167,6 @@ private:
     int readAround(const Row& anchor, bool inclusive);
     void replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter);
     std::optional<SqlValue> locatorValue(const QString& text) const;
-    QString formatted(const SqlValue& value, int field, const std::optional<Picture>& picture) const;
 
     TableManager& table_;
     TableSql& sql_;

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 
+#include "ui/listdefinition.h"
 #include "ui/lookupwindow.h"
 
 class QWidget;
@@ -31,66 +32,24 @@ class TableManager;
 
 namespace vlk::ui {
 
-// A table read beside the lookup's own: the record of `table` whose key
-// `key` (one component) equals the primary record's field `link`.
-struct LookupJoin {
-    const TableDecl* table = nullptr;
-    KeyId key{-1};
-    FieldId link{-1};
-};
-
-// One browse-queue entry: a field of the lookup's table, or (join >= 0) of a joined table.
-struct LookupField {
-    int field = -1;
-    int join = -1;
-    LookupField(FieldId id) : field(id.index) {}
-    LookupField(int joinIndex, FieldId id) : field(id.index), join(joinIndex) {}
-    static LookupField supplied()
-    {
-        LookupField f(FieldId{-1});
-        return f;
-    }
-};
-
 // The second list of a two-list lookup: its rows are those of `table` whose
-// `links` fields equal the first list's fields on its highlighted row.
-struct LookupDetail {
+// `links` fields equal the first list's fields on its highlighted row. Its
+// first order is the one it reads in.
+struct LookupDetail : ListDefinition {
     struct Link {
         FieldId detail;    // a field of the detail's table
         FieldId master;    // the field of the lookup's table it must equal
     };
-    const TableDecl* table = nullptr;
-    QString listTip;
-    std::string format;
-    std::vector<LookupField> queue;          // joins index `joins` below
-    BrowseOrder order;
-    std::vector<LookupJoin> joins;
     std::vector<Link> links;
-    int listControl = 2;                     // the number in "SortHeader_<n>"
     bool focusMaster = false;                // the focus goes back to the first list after each change
+    LookupDetail() { listControl = 2; }
 };
 
-struct LookupDefinition {
-    const TableDecl* table = nullptr;
-    std::string procedure;
-    QString caption;
-    QString listTip;
-    int widthDlu = 300;
-    int heightDlu = 300;
-    std::string format;                      // the list format, in the list-format notation
-    std::vector<LookupField> queue;          // the list's fields, then those carried
-    std::vector<BrowseOrder> orders;     // in the order of the tabs: the first is in force at opening
-    std::vector<LookupJoin> joins;
-    // The filter and ranges, from the context copied at opening and the
-    // table's buffer as the caller left it.
-    std::function<std::vector<BrowseCondition>(const LookupContext&, TableManager&)> conditions;
-    bool headerSort = true;                  // false: header clicks do nothing, none is saved
+struct LookupDefinition : ListDefinition {
     bool closeButton = false;                // "Close" in place of "Cancel"
     // Also a plain browse: called without the select request, Select is
     // hidden and Close completes.
     bool browseOrSelect = false;
-    int listControl = 1;                     // the number in "SortHeader_<n>"
-    QString locatorPrompt;                   // the label before an entry locator
     // A second list that follows the highlighted row; on completion its row
     // (and the rows it joins) are in their tables' buffers, cleared when it is empty.
     std::optional<LookupDetail> detail;

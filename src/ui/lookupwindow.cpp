@@ -13,9 +13,10 @@
 
 namespace vlk::ui {
 
-LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup setup, LookupContext context,
+LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup setup, LookupContext context,
                            QWidget* parent)
-    : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(table), setup_(std::move(setup)), context_(std::move(context))
+    : ProcedureDialog(list.procedure, setup.settingsFile, parent), table_(table), list_(std::move(list)),
+      setup_(std::move(setup)), context_(std::move(context))
 {
     DataContext& ctx = table_.context();
     request_ = ctx.GLOBALREQUEST;
@@ -23,13 +24,14 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
     ctx.GLOBALRESPONSE = Response::None;
     if (request_ == Request::Select) saved_ = std::make_unique<TableState>(table_.saveState());
 
-    setWindowTitle(setup_.caption.left(50).trimmed());
-    model_ = new BrowseModel(table_, std::move(spec), this);
-    if (!setup_.conditions.empty()) model_->setConditions(setup_.conditions);
+    setWindowTitle(list_.caption.left(50).trimmed());
+    model_ = new BrowseModel(table_, listSpec(list_, setup_.carried), this);
+    if (list_.conditions) {
+        std::vector<BrowseCondition> conditions = list_.conditions(context_, table_);
+        if (!conditions.empty()) model_->setConditions(std::move(conditions));
+    }
     view_ = new BrowseView(*model_, this);
-    view_->table()->setToolTip(setup_.listTip);
-    view_->table()->setStatusTip(setup_.listTip);
-    view_->setSortSettings(setup_.settingsFile, setup_.procedure, setup_.listControl);
+    configureView(*view_, list_, setup_.settingsFile);
 
     select_ = new QPushButton(appIcon(AppIcon::Select), tr("&Select"), this);
     select_->setToolTip(QStringLiteral("Select the Highlighted record"));
@@ -53,7 +55,7 @@ LookupWindow::LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup set
     connect(model_, &QAbstractItemModel::modelReset, this, &LookupWindow::updateSelect);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &LookupWindow::updateSelect);
 
-    resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
+    resize(view_->dluX(list_.widthDlu), view_->dluY(list_.heightDlu));
     procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);
@@ -77,18 +79,19 @@ void LookupWindow::closeClicked()
     reject();
 }
 
-BrowseView& LookupWindow::addDetail(TableManager& table, BrowseSpec spec, LookupDetailSetup setup)
+BrowseView& LookupWindow::addDetail(TableManager& table, const ListDefinition& list, LookupDetailSetup setup)
 {
     detailTable_ = &table;
     detailSetup_ = std::move(setup);
     if (request_ == Request::Select) detailSaved_ = std::make_unique<TableState>(table.saveState());
-    detailModel_ = new BrowseModel(table, std::move(spec), this);
+    detailModel_ = new BrowseModel(table, listSpec(list), this);
     detailModel_->setConditions(detailSetup_.follow ? detailSetup_.follow(view_->currentRow())
                                                     : std::vector<BrowseCondition>{});
     detailView_ = new BrowseView(*detailModel_, this);
-    detailView_->table()->setToolTip(detailSetup_.listTip);
-    detailView_->table()->setStatusTip(detailSetup_.listTip);
-    detailView_->setSortSettings(setup_.settingsFile, setup_.procedure, detailSetup_.listControl);
+    // Both lists keep their header sort in the window's section.
+    ListDefinition inWindow = list;
+    inWindow.procedure = list_.procedure;
+    configureView(*detailView_, inWindow, setup_.settingsFile);
     detailView_->restoreHeaderSort();
     detailView_->setCurrentRow(0);
 

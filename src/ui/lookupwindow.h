@@ -17,6 +17,7 @@
 
 #include "runtime/datacontext.h"
 #include "ui/browsemodel.h"
+#include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
 
 class QPushButton;
@@ -29,30 +30,13 @@ namespace vlk::ui {
 
 class BrowseView;
 
-// What the caller hands over; the window keeps its own copy from the moment it opens.
-struct LookupContext {
-    std::string category;     // GBL:CATEGORY
-    std::string breed;        // GBL:BRDCODE
-    std::int64_t flock = 0;   // GBL:FLKNUMB
-    std::int64_t animal = 0;  // GBL:ANIMNUMB
-    std::int64_t lactation = 0;
-    std::int64_t sire = 0;
-    std::string sendGroup;
-    std::string filterType;   // GBL:FILTYPE
-};
-
+// What the window adds to its list.
 struct LookupSetup {
-    std::string procedure;                   // registered name; the settings section
-    QString caption;
-    QString listTip;                         // the list's tooltip and status text
-    int widthDlu = 300;                      // window size in dialog units
-    int heightDlu = 300;
-    std::vector<BrowseCondition> conditions; // filter and ranges, from the context
     std::filesystem::path settingsFile;      // the per-machine window-settings file
-    int listControl = 1;                     // the number in "SortHeader_<n>"
     // Also a plain browse: without the select request Select is hidden, and
     // the Close button (in place of Cancel) reports completed.
     bool browseOrSelect = false;
+    std::vector<FieldId> carried;            // read besides the list's queue (a detail's links)
 };
 
 // A second list beside the first whose rows follow the first list's
@@ -60,8 +44,6 @@ struct LookupSetup {
 // its highlighted row into its table's buffer (cleared when it is empty), and
 // a cancel restores that buffer.
 struct LookupDetailSetup {
-    QString listTip;
-    int listControl = 2;
     // The detail's conditions for the first list's row (-1: none highlighted).
     std::function<std::vector<BrowseCondition>(int masterRow)> follow;
     bool focusMaster = false;  // the focus goes back to the first list after each change
@@ -71,8 +53,9 @@ class LookupWindow : public ProcedureDialog {
     Q_OBJECT
 public:
     // Reads the request from the table's context and clears the request and
-    // response there; a select request saves the table's buffer.
-    LookupWindow(TableManager& table, BrowseSpec spec, LookupSetup setup, LookupContext context = {},
+    // response there; a select request saves the table's buffer. The list's
+    // conditions are taken from `context` and the table's buffer.
+    LookupWindow(TableManager& table, ListDefinition list, LookupSetup setup, LookupContext context = {},
                  QWidget* parent = nullptr);
     ~LookupWindow() override;
 
@@ -83,7 +66,7 @@ public:
     QPushButton* selectButton() const { return select_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-    BrowseView& addDetail(TableManager& table, BrowseSpec spec, LookupDetailSetup setup);
+    BrowseView& addDetail(TableManager& table, const ListDefinition& list, LookupDetailSetup setup);
     BrowseView* detail() const { return detailView_; }
 
     // After the window closed: whether a row was chosen, and which.
@@ -101,6 +84,7 @@ private:
     void closeClicked();
 
     TableManager& table_;
+    ListDefinition list_;
     LookupSetup setup_;
     LookupContext context_;
     Request request_ = Request::None;

@@ -14,32 +14,32 @@
 
 namespace vlk::ui {
 
-TickList::TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent)
-    : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(table), setup_(std::move(setup))
+TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
+    : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(ctx.manager(*setup.table)),
+      setup_(std::move(setup))
 {
-    DataContext& ctx = table_.context();
+    if (setup_.tickField) tickColumn_ = setup_.columnOf(*setup_.tickField);
+    if (setup_.priorityField) priorityColumn_ = setup_.columnOf(*setup_.priorityField);
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
     setWindowTitle(setup_.caption);
-    model_ = new BrowseModel(table_, std::move(spec), this);
-    if (!setup_.conditions.empty()) model_->setConditions(setup_.conditions);
+    model_ = new BrowseModel(table_, listSpec(setup_), this);
+    if (setup_.conditions) model_->setConditions(setup_.conditions(LookupContext{}, table_));
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
     model_->setCellProvider([this, tick](int row, int column, int role) -> std::optional<QVariant> {
-        if (column == setup_.tickColumn) {
+        if (column == tickColumn_) {
             if (role == Qt::DecorationRole && ticks_.isTicked(model_->rowid(row))) return QVariant(tick);
             if (role == Qt::DisplayRole) return QVariant(QString());
             if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
         }
-        if (column == setup_.priorityColumn && role == Qt::DisplayRole) {
+        if (column == priorityColumn_ && role == Qt::DisplayRole) {
             const int p = ticks_.priority(model_->rowid(row));
             return QVariant(p == 0 ? QString() : QString::number(p));
         }
         return std::nullopt;
     });
     view_ = new BrowseView(*model_, this);
-    view_->table()->setToolTip(setup_.listTip);
-    view_->table()->setStatusTip(setup_.listTip);
-    view_->setSortSettings(setup_.settingsFile, setup_.procedure, setup_.listControl);
+    configureView(*view_, setup_, setup_.settingsFile);
 
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);

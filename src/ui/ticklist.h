@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/tickpriorities.h"
 #include "ui/browsemodel.h"
+#include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
 
 class QLabel;
@@ -21,23 +23,18 @@ namespace vlk::ui {
 
 class BrowseView;
 
-struct TickListSetup {
-    std::string procedure;                       // the settings section
-    QString caption;
-    QString listTip;
+// A tick list is a list over one table (the definition's table, through the
+// caller's context) plus its tick operations.
+struct TickListSetup : ListDefinition {
     QString countLabel = QStringLiteral("Selected Records .:");
-    int tickColumn = -1;                         // list column that shows the tick
-    int priorityColumn = -1;                     // list column that shows the priority, blank when 0
+    std::optional<FieldId> tickField;            // the drawn field whose column shows the tick
+    std::optional<FieldId> priorityField;        // the drawn field whose column shows the priority, blank when 0
     // Select All, Select One, Deselect All, Deselect One rather than
     // Select All, Deselect All, Select One, Deselect One.
     bool selectOneSecond = false;
     QString deselectOneTip = QStringLiteral("Un-Mark the the Selection of the Highligted record");
     QString cancelTip = QStringLiteral("Cancel the Lookup Procedure and close the browse");
-    int widthDlu = 300;
-    int heightDlu = 300;
-    std::vector<BrowseCondition> conditions;
     std::filesystem::path settingsFile;
-    int listControl = 1;
     // Whether the one-row operations may act on a row (a blank code, a 0 number: no).
     std::function<bool(const BrowseModel&, int row)> tickable;
 };
@@ -45,12 +42,15 @@ struct TickListSetup {
 class TickList : public ProcedureDialog {
     Q_OBJECT
 public:
-    TickList(TableManager& table, BrowseSpec spec, TickListSetup setup, QWidget* parent = nullptr);
+    // Refuses (std::invalid_argument) a tick or priority field no column shows.
+    TickList(DataContext& ctx, TickListSetup setup, QWidget* parent = nullptr);
     ~TickList() override;
 
     BrowseView& browse() const { return *view_; }
     BrowseModel& model() const { return *model_; }
+    const TickListSetup& definition() const { return setup_; }
     const TickPriorities& ticks() const { return ticks_; }
+    int tickColumn() const { return tickColumn_; }
     int selectedCount() const { return ticks_.count(); }
 
     // The tick operations, as the buttons and a double-click run them.
@@ -82,6 +82,8 @@ private:
 
     TableManager& table_;
     TickListSetup setup_;
+    int tickColumn_ = -1;
+    int priorityColumn_ = -1;
     TickPriorities ticks_;
     std::vector<std::int64_t> selection_;
     BrowseModel* model_ = nullptr;

@@ -24,6 +24,7 @@
 
 
 #include <memory>
+#include <stdexcept>
 #include <set>
 
 using namespace vlk;
@@ -86,16 +87,33 @@ BrowseSpec workSpec()
     return spec;
 }
 
-BrowseSpec codeSpec()
+// The same list as a tick list: the priority and the tick drawn in the columns of their fields.
+TickListSetup workTicks()
 {
-    BrowseSpec spec;
-    spec.format =
-        ListFormat::parse("[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)");
-    spec.queue = {BrowseField(GDSCD::SYSCODE), BrowseField(GDSCD::SCDESCRIP), BrowseField(GDSCD::SCNUMBER)};
-    spec.orders = {BrowseOrder{"Code", GDSCD::CATEGORYBREEDSYSCODEK, LocatorKind::Incremental, GDSCD::SYSCODE.index},
+    TickListSetup setup;
+    setup.table = &WRKTAB09_decl;
+    setup.format = "[30L(2)|M~Code~@s8@200L(2)|M~Description~@s68@]|M~System~30R(2)|M~Priority~12C|M~Sel~";
+    setup.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ListField::drawnFor(WRK9::SELPRIORITY),
+                   ListField::drawnFor(WRK9::SELECTED), WRK9::GROUPNUMB};
+    setup.orders = {BrowseOrder{"Code", WRK9::GROUPCODEK}, BrowseOrder{"Description", WRK9::GROUPDESCK}};
+    setup.priorityField = WRK9::SELPRIORITY;
+    setup.tickField = WRK9::SELECTED;
+    return setup;
+}
+
+// The system codes within `conditions`, as they stand when a window opens.
+ListDefinition codeList(const std::vector<BrowseCondition>& conditions)
+{
+    ListDefinition list;
+    list.table = &GDATA02A_decl;
+    list.procedure = "SelSystemCode";
+    list.format = "[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)";
+    list.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER};
+    list.orders = {BrowseOrder{"Code", GDSCD::CATEGORYBREEDSYSCODEK, LocatorKind::Incremental, GDSCD::SYSCODE.index},
                    BrowseOrder{"Description", GDSCD::CATEGORYBREEDSCDESCRIPK, LocatorKind::Incremental,
                                GDSCD::SCDESCRIP.index}};
-    return spec;
+    list.conditions = [&conditions](const LookupContext&, TableManager&) { return conditions; };
+    return list;
 }
 
 void addCode(DataContext& ctx, std::uint16_t number, const char* category, const char* code, const char* desc)
@@ -229,18 +247,18 @@ private slots:
         addCode(*ds.ctx, 9003, "XTST", "BBB", "Second");
         addCode(*ds.ctx, 9004, "XOTH", "AAB", "Other category");
         auto codes = ds.ctx->access<GDATA02A>();
+        std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST")),
+                                                BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
+        ListDefinition list = codeList(conditions);
+        list.caption = "Test Codes";
         LookupSetup setup;
-        setup.procedure = "SelSystemCode";
-        setup.caption = "Test Codes";
         setup.settingsFile = ds.settings();
-        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST")),
-                            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
 
         codes->clear();
         codes.rec().SYSCODE = "ZZZ";
         ds.ctx->GLOBALREQUEST = Request::Select;
         {
-            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            LookupWindow lookup(codes.manager(), list, setup);
             QCOMPARE(ds.ctx->GLOBALREQUEST, Request::None);
             QCOMPARE(lookup.selectButton()->text(), QString("&Select"));
             QCOMPARE(lookup.model().rowCount(), 3);
@@ -258,7 +276,7 @@ private slots:
         codes.rec().SCNUMBER = 7;
         ds.ctx->GLOBALREQUEST = Request::Select;
         {
-            LookupWindow lookup(codes.manager(), codeSpec(), setup);
+            LookupWindow lookup(codes.manager(), list, setup);
             lookup.show();
             lookup.browse().setCurrentRow(2);
             lookup.cancelButton()->click();
@@ -268,9 +286,9 @@ private slots:
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{7});
 
         // Nothing to choose: Select stays off, Enter and double-click do not close.
-        setup.conditions.front().value = std::string("NONE");
+        conditions.front().value = std::string("NONE");
         ds.ctx->GLOBALREQUEST = Request::Select;
-        LookupWindow empty(codes.manager(), codeSpec(), setup);
+        LookupWindow empty(codes.manager(), list, setup);
         empty.show();
         QVERIFY(!empty.selectButton()->isEnabled());
         empty.selectHighlighted();
@@ -285,13 +303,13 @@ private slots:
         addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
         addCode(*ds.ctx, 9002, "XTST", "BBB", "Alpha");
         addCode(*ds.ctx, 9003, "XTST", "CCC", "Mike");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        const ListDefinition list = codeList(conditions);
         LookupSetup setup;
-        setup.procedure = "SelSystemCode";
         setup.settingsFile = ds.settings();
-        setup.conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
         auto& codes = ds.ctx->manager(GDATA02A_decl);
         {
-            LookupWindow lookup(codes, codeSpec(), setup);
+            LookupWindow lookup(codes, list, setup);
             lookup.show();
             QCOMPARE(lookup.model().text(0, 0), QString("AAA"));
             lookup.browse().sortByColumn(1, Qt::DescendingOrder);
@@ -308,7 +326,7 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(readIniEntry(ds.settings(), "SelSystemCode", "SortHeader_1")), QString("-2"));
         {
-            LookupWindow lookup(codes, codeSpec(), setup);
+            LookupWindow lookup(codes, list, setup);
             QCOMPARE(lookup.model().headerSortColumn(), 1);
             QCOMPARE(lookup.model().headerSortDirection(), Qt::DescendingOrder);
             QCOMPARE(lookup.model().text(0, 1), QString("Zulu"));
@@ -317,7 +335,7 @@ private slots:
             QCOMPARE(lookup.model().text(0, 1), QString("Alpha"));
             lookup.reject();
         }
-        LookupWindow again(codes, codeSpec(), setup);
+        LookupWindow again(codes, list, setup);
         QCOMPARE(again.model().headerSortColumn(), -1);
     }
 
@@ -328,12 +346,9 @@ private slots:
         ds.addWork("B", "Code B", 2);
         ds.addWork("C", "Code C", 3);
         ds.addWork("", "No code", 0);
-        TickListSetup setup;
-        setup.priorityColumn = 2;
-        setup.tickColumn = 3;
+        TickListSetup setup = workTicks();
         setup.tickable = [](const BrowseModel& m, int row) { return !m.text(row, 0).isEmpty(); };
-        auto& work = ds.ctx->manager(WRKTAB09_decl);
-        TickList ticks(work, workSpec(), setup);
+        TickList ticks(*ds.ctx, setup);
         ticks.show();
         BrowseModel& m = ticks.model();
         const auto rowOf = [&](const QString& code) {
@@ -379,10 +394,41 @@ private slots:
         QCOMPARE(ticks.selection().size(), std::size_t{3});
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
 
-        TickList cancelled(work, workSpec(), setup);
+        TickList cancelled(*ds.ctx, setup);
         cancelled.selectAll();
         cancelled.cancelButton()->click();
         QVERIFY(cancelled.selection().empty());
+    }
+
+    void aFieldTheListDoesNotHoldIsRefusedByName()
+    {
+        DataSet ds;
+        TickListSetup setup = workTicks();
+        setup.procedure = "SelTest";
+        QCOMPARE(setup.columnOf(WRK9::SELECTED), 3);
+        QCOMPARE(setup.columnOf(WRK9::GROUPDESC), 1);
+        // Carried, not shown: no column, though the queue reads it.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, setup.columnOf(WRK9::GROUPNUMB));
+        setup.requireQueued(WRK9::GROUPNUMB);
+        // Drawn only: nothing is read for it.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, setup.requireQueued(WRK9::SELECTED));
+        try {
+            setup.columnOf(WRK9::ACTCODE);
+            QFAIL("a field in no column was given one");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString(e.what()), QString("SelTest: field WRKTAB09.ACTCODE is shown in no column of the list"));
+        }
+
+        // A tick list refuses a tick column it cannot find before it opens.
+        setup.tickField = WRK9::ACTCODE;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TickList(*ds.ctx, setup));
+        // And a model refuses a carried field it does not read.
+        setup.tickField = WRK9::SELECTED;
+        TickList ticks(*ds.ctx, setup);
+        ds.addWork("A", "Code A", 7);
+        ticks.model().setConditions({});
+        QCOMPARE(std::get<std::int64_t>(ticks.model().value(0, WRK9::GROUPNUMB)), std::int64_t{7});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ticks.model().value(0, WRK9::ACTDESC));
     }
 };
 

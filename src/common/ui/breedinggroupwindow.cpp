@@ -18,56 +18,54 @@
 #include "runtime/inifile.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listdefinition.h"
 
 namespace vlk::common {
 
 using namespace vlk::dict;
-using ui::BrowseField;
 using ui::BrowseOrder;
-using ui::BrowseSpec;
+using ui::ListDefinition;
+using ui::ListField;
 
 namespace {
 
 constexpr std::string_view kProcedure = "SelMultipleBreedingGroups";
 
-// Queue positions of the carried fields.
-constexpr int kGroupNumber = 5;
-constexpr int kGroupTick = 6;
-constexpr int kSubGroupOwner = 3;
-constexpr int kSubGroupNumber = 4;
-constexpr int kSubGroupTick = 5;
-
-std::int64_t numberAt(const ui::BrowseModel& m, int row, int queueIndex)
+std::int64_t numberAt(const ui::BrowseModel& m, int row, FieldId field)
 {
     if (row < 0 || row >= m.rowCount()) return 0;
-    const SqlValue v = m.value(row, queueIndex);
+    const SqlValue v = m.value(row, field);
     const auto* n = std::get_if<std::int64_t>(&v);
     return n ? *n : 0;
 }
 
-BrowseSpec groupSpec()
+// The groups, with each group's number and tick carried.
+ListDefinition groupList()
 {
-    BrowseSpec spec;
-    spec.format = ListFormat::parse(
-        "[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Breeding Group~"
-        "[44C|M~Start~@d6@44C|M~End~@d6@]|M~Group Dates~14C|M~Sel~");
-    spec.queue = {BrowseField(WRK5::BGRP_CODE), BrowseField(WRK5::BGRP_DESC), BrowseField(WRK5::STRDATE),
-                  BrowseField(WRK5::ENDDATE),   BrowseField::supplied(),      BrowseField(WRK5::BGRP_NUMB),
-                  BrowseField(WRK5::SELECTED)};
-    spec.orders = {BrowseOrder{"Group Code", WRK5::BGRP_CODEK},
+    ListDefinition list;
+    list.table = &WRKTAB05::decl();
+    list.procedure = std::string(kProcedure);
+    list.format = "[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Breeding Group~"
+                  "[44C|M~Start~@d6@44C|M~End~@d6@]|M~Group Dates~14C|M~Sel~";
+    list.queue = {WRK5::BGRP_CODE, WRK5::BGRP_DESC, WRK5::STRDATE,     WRK5::ENDDATE,
+                  ListField::drawnFor(WRK5::SELECTED), WRK5::BGRP_NUMB, WRK5::SELECTED};
+    list.orders = {BrowseOrder{"Group Code", WRK5::BGRP_CODEK},
                    BrowseOrder{"Breeding Group Description", WRK5::BGRP_DESCK}};
-    return spec;
+    return list;
 }
 
-BrowseSpec subGroupSpec()
+// The highlighted group's sub-groups, with their owner, number and tick carried.
+ListDefinition subGroupList()
 {
-    BrowseSpec spec;
-    spec.format =
-        ListFormat::parse("[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Sub-Breeding Groups~14C|M~Sel~");
-    spec.queue = {BrowseField(WRK6::SUBGRPCDE), BrowseField(WRK6::SUBGRPDESC), BrowseField::supplied(),
-                  BrowseField(WRK6::BGRP_NUMB), BrowseField(WRK6::SUBGRPNUM), BrowseField(WRK6::SELECTED)};
-    spec.orders = {BrowseOrder{"Sub-Groups", WRK6::SUBGRPCDEK}};
-    return spec;
+    ListDefinition list;
+    list.table = &WRKTAB06::decl();
+    list.procedure = std::string(kProcedure);
+    list.format = "[56L(2)|M~Code~@s14@200L(2)|M~Description~@s68@]|M~Sub-Breeding Groups~14C|M~Sel~";
+    list.queue = {WRK6::SUBGRPCDE, WRK6::SUBGRPDESC, ListField::drawnFor(WRK6::SELECTED),
+                  WRK6::BGRP_NUMB, WRK6::SUBGRPNUM,  WRK6::SELECTED};
+    list.orders = {BrowseOrder{"Sub-Groups", WRK6::SUBGRPCDEK}};
+    list.listControl = 2;
+    return list;
 }
 
 }  // namespace
@@ -82,7 +80,8 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     setWindowTitle(caption);
 
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const auto tickCells = [tick](ui::BrowseModel* m, int tickColumn, int tickField) {
+    // Each list's tick is drawn from the carried SELECTED of its row.
+    const auto tickCells = [tick](ui::BrowseModel* m, int tickColumn, FieldId tickField) {
         m->setCellProvider([m, tick, tickColumn, tickField](int row, int column, int role) -> std::optional<QVariant> {
             if (column != tickColumn) return std::nullopt;
             if (role == Qt::DecorationRole && numberAt(*m, row, tickField) == 1) return QVariant(tick);
@@ -91,16 +90,18 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
             return std::nullopt;
         });
     };
-    groupModel_ = new ui::BrowseModel(ctx_.manager(WRKTAB05::decl()), groupSpec(), this);
-    tickCells(groupModel_, 4, kGroupTick);
-    subModel_ = new ui::BrowseModel(ctx_.manager(WRKTAB06::decl()), subGroupSpec(), this);
+    const ListDefinition groups = groupList();
+    const ListDefinition subGroups = subGroupList();
+    groupModel_ = new ui::BrowseModel(ctx_.manager(*groups.table), ui::listSpec(groups), this);
+    tickCells(groupModel_, groups.columnOf(WRK5::SELECTED), WRK5::SELECTED);
+    subModel_ = new ui::BrowseModel(ctx_.manager(*subGroups.table), ui::listSpec(subGroups), this);
     subModel_->setConditions({ui::BrowseCondition(WRK6::TABNUMB, ui::Compare::Equal, SqlValue(std::int64_t{0}))});
-    tickCells(subModel_, 2, kSubGroupTick);
+    tickCells(subModel_, subGroups.columnOf(WRK6::SELECTED), WRK6::SELECTED);
 
     groupView_ = new ui::BrowseView(*groupModel_, this);
-    groupView_->setSortSettings(procedure().settingsFile(), std::string(kProcedure), 1);
+    ui::configureView(*groupView_, groups, procedure().settingsFile());
     subView_ = new ui::BrowseView(*subModel_, this);
-    subView_->setSortSettings(procedure().settingsFile(), std::string(kProcedure), 2);
+    ui::configureView(*subView_, subGroups, procedure().settingsFile());
     subView_->tabs()->hide();
 
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
@@ -176,20 +177,20 @@ BreedingGroupTickList::~BreedingGroupTickList() = default;
 
 std::uint32_t BreedingGroupTickList::highlightedGroup() const
 {
-    return static_cast<std::uint32_t>(numberAt(*groupModel_, groupView_->currentRow(), kGroupNumber));
+    return static_cast<std::uint32_t>(numberAt(*groupModel_, groupView_->currentRow(), WRK5::BGRP_NUMB));
 }
 
 bool BreedingGroupTickList::highlightedSubGroup(std::uint32_t& group, std::uint32_t& sub) const
 {
     const int row = subView_->currentRow();
-    group = static_cast<std::uint32_t>(numberAt(*subModel_, row, kSubGroupOwner));
-    sub = static_cast<std::uint32_t>(numberAt(*subModel_, row, kSubGroupNumber));
+    group = static_cast<std::uint32_t>(numberAt(*subModel_, row, WRK6::BGRP_NUMB));
+    sub = static_cast<std::uint32_t>(numberAt(*subModel_, row, WRK6::SUBGRPNUM));
     return group != 0 && sub != 0;
 }
 
 void BreedingGroupTickList::showGroup(int row)
 {
-    const std::int64_t group = numberAt(*groupModel_, row, kGroupNumber);
+    const std::int64_t group = numberAt(*groupModel_, row, WRK5::BGRP_NUMB);
     if (group == shownGroup_) return;   // a refresh of the same group keeps the sub-group highlighted
     shownGroup_ = group;
     subModel_->setConditions({ui::BrowseCondition(WRK6::TABNUMB, ui::Compare::Equal, SqlValue(group))});

@@ -245,12 +245,12 @@ bool SelHealthActivity(DataContext& ctx, QWidget* parent)
     def.format = "34L(10)|FM~Category~C(0)@s3@35L(2)|FM~Act Code~C(0)@s6@120L(2)|M~Activity Description~C(0)S(200)@s68@"
                  "100L(2)|M~Treatment Group~C(0)S(100)@s68@12C|M~RS~S(100)@n1@15C|M~RA~@s1@25R(2)|M~Rp Int~C(0)@n6@"
                  "30L(2)|M~No Rep~L(1)@n6@";
-    def.joins = {LookupJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, GUAHA::TREATGROUP},
-                 LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUAHA::AHACODE}};
-    def.queue = {LookupField(1, GDSCDA::SYSCODE), GUAHA::ACTCODE,   GUAHA::ACTDESC,
-                 LookupField(0, GDSCDB::SCDESCRIP), GUAHA::SPECIES, GUAHA::REPUNITS,
+    def.joins = {ListJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, GUAHA::TREATGROUP},
+                 ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUAHA::AHACODE}};
+    def.queue = {ListField(1, GDSCDA::SYSCODE), GUAHA::ACTCODE,   GUAHA::ACTDESC,
+                 ListField(0, GDSCDB::SCDESCRIP), GUAHA::SPECIES, GUAHA::REPUNITS,
                  GUAHA::REPINTER, GUAHA::NOREPEATS, GUAHA::AHNUMBER,
-                 LookupField(0, GDSCDB::SCNUMBER), LookupField(1, GDSCDA::SCNUMBER)};
+                 ListField(0, GDSCDB::SCNUMBER), ListField(1, GDSCDA::SCNUMBER)};
     // The filter holds one category, so its own number then the activity code
     // gives the category-code-then-activity-code order without sorting by the joined code.
     def.orders = {BrowseOrder{QStringLiteral("Category"), GUAHA::AHACODEACTCODEK, LocatorKind::None},
@@ -284,9 +284,9 @@ bool SelAppSpecieCode(DataContext& ctx, QWidget* parent)
     def.heightDlu = 300;
     def.format = "[20C|M~Code~@s3@200L(2)|M~Description~C(0)@s68@]|~Application Specie~"
                  "[20L(8)|M~Code~L(3)@n1@]|~GS1~L(5)0L(222)M@n6@";
-    def.joins = {LookupJoin{&GDSCDE14_decl, GDSCDN::SCNUMBERK, GDSPLZ::SPECDENUM}};
-    def.queue = {LookupField(0, GDSCDN::SYSCODE), LookupField(0, GDSCDN::SCDESCRIP), GDSPLZ::GS1SPECDE,
-                 LookupField(0, GDSCDN::SCNUMBER)};
+    def.joins = {ListJoin{&GDSCDE14_decl, GDSCDN::SCNUMBERK, GDSPLZ::SPECDENUM}};
+    def.queue = {ListField(0, GDSCDN::SYSCODE), ListField(0, GDSCDN::SCDESCRIP), GDSPLZ::GS1SPECDE,
+                 ListField(0, GDSCDN::SCNUMBER)};
     def.orders = {BrowseOrder{QStringLiteral("Tab1"), KeyId{-1}, LocatorKind::None}};
     def.browseOrSelect = true;
     return runLookup(ctx, def, parent);
@@ -314,7 +314,7 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     list.listTip = QStringLiteral("Browsing Mortality Reason Records");
     list.format = "0L(2)|M~Tab No~@n13@[20L(2)|M~Code~C(0)@s3@272L(2)|M~Description~@s68@]|M~Mortality Reason~";
     list.queue = {WRK6::TABNUMB, WRK6::MORCCODE, WRK6::MORCDESC};
-    list.order = BrowseOrder{QStringLiteral("Tab 2"), WRK6::TABNUMBMORCCODEK};
+    list.orders = {BrowseOrder{QStringLiteral("Tab 2"), WRK6::TABNUMBMORCCODEK}};
     list.links = {{WRK6::TABNUMB, WRK5::TABNUMB}};
     def.detail = std::move(list);
     def.dress = [](ui::LookupWindow& w, DataContext&) {

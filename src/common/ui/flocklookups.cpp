@@ -38,11 +38,11 @@ bool SelFlock(DataContext& ctx, QWidget* parent)
     breeds.table = &HDATA01B_decl;
     breeds.listTip = QStringLiteral("Browsing Breed Records");
     breeds.format = "20C|M~Brd~@s3@100L(2)|M~Breed Name~C(0)@s50@4L(2)|M~RS~@s1@";
-    breeds.joins = {LookupJoin{&GDATA01A_decl, GDBRD::BRDCODEK, HDHBT::BRDCODE}};
-    breeds.queue = {HDHBT::BRDCODE,  LookupField(0, GDBRD::BREEDNAME), HDHBT::REGSTATUS,
-                    HDHBT::BRDNUMB,  HDHBT::HRDNUMB,                   LookupField(0, GDBRD::BRDCODE)};
+    breeds.joins = {ListJoin{&GDATA01A_decl, GDBRD::BRDCODEK, HDHBT::BRDCODE}};
+    breeds.queue = {HDHBT::BRDCODE,  ListField(0, GDBRD::BREEDNAME), HDHBT::REGSTATUS,
+                    HDHBT::BRDNUMB,  HDHBT::HRDNUMB,                   ListField(0, GDBRD::BRDCODE)};
     // The flock is held by the range, so the locator searches the breed code.
-    breeds.order = BrowseOrder{QStringLiteral("Tab 2"), HDHBT::FLKNUMBBRDCODEK};
+    breeds.orders = {BrowseOrder{QStringLiteral("Tab 2"), HDHBT::FLKNUMBBRDCODEK}};
     breeds.links = {{HDHBT::HRDNUMB, HDHBS::HRDNUMB}};
     breeds.listControl = 7;
     def.detail = std::move(breeds);
@@ -70,12 +70,12 @@ bool SelFlockOperator(DataContext& ctx, QWidget* parent)
     duties.table = &GUSER06B_decl;
     duties.listTip = QStringLiteral("Browsing Responsibility Records");
     duties.format = "30C|M~Res Cde~@s3@272L(2)|M~Responsibility~@s68@";
-    duties.joins = {LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUHOR::RESPCODE}};
-    duties.queue = {LookupField(0, GDSCDA::SYSCODE), LookupField(0, GDSCDA::SCDESCRIP), GUHOR::HOPRNUMB,
-                    GUHOR::RESPCODE, LookupField(0, GDSCDA::SCNUMBER)};
+    duties.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUHOR::RESPCODE}};
+    duties.queue = {ListField(0, GDSCDA::SYSCODE), ListField(0, GDSCDA::SCDESCRIP), GUHOR::HOPRNUMB,
+                    GUHOR::RESPCODE, ListField(0, GDSCDA::SCNUMBER)};
     // The list cannot sort by the joined code: the responsibility's number
     // orders it, and with the operator held by the range a locator has nothing to search.
-    duties.order = BrowseOrder{QStringLiteral("Tab 2"), GUHOR::HOPRNUMBRESPCODEK, LocatorKind::None};
+    duties.orders = {BrowseOrder{QStringLiteral("Tab 2"), GUHOR::HOPRNUMBRESPCODEK, LocatorKind::None}};
     duties.links = {{GUHOR::HOPRNUMB, GUHOP::HOPRNUMB}};
     duties.listControl = 7;
     duties.focusMaster = true;
@@ -93,9 +93,9 @@ bool SelFlockBreed(DataContext& ctx, QWidget* parent)
     def.widthDlu = 161;
     def.heightDlu = 145;
     def.format = "[20L(2)|M~SA~C(0)@s3@20L(2)|M~ICAR~C(0)@s3@]|M~Breed Code~200L(2)|M~Breed Name~@s50@";
-    def.joins = {LookupJoin{&GDATA01A_decl, GDBRD::BRDCODEK, HDHBT::BRDCODE}};
-    def.queue = {HDHBT::BRDCODE, LookupField(0, GDBRD::ICARBRDCODE), LookupField(0, GDBRD::BREEDNAME),
-                 HDHBT::BRDNUMB, HDHBT::HRDNUMB,   LookupField(0, GDBRD::BRDCODE)};
+    def.joins = {ListJoin{&GDATA01A_decl, GDBRD::BRDCODEK, HDHBT::BRDCODE}};
+    def.queue = {HDHBT::BRDCODE, ListField(0, GDBRD::ICARBRDCODE), ListField(0, GDBRD::BREEDNAME),
+                 HDHBT::BRDNUMB, HDHBT::HRDNUMB,   ListField(0, GDBRD::BRDCODE)};
     // The step locator searches the breed code: the flock is held by the filter.
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), HDHBT::FLKNUMBBRDCODEK, LocatorKind::Step}};
     def.conditions = [](const ui::LookupContext& c, TableManager&) {

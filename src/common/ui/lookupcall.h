@@ -8,8 +8,8 @@ namespace vlk::common {
 
 using ui::LookupDefinition;
 using ui::LookupDetail;
-using ui::LookupField;
-using ui::LookupJoin;
+using ui::ListField;
+using ui::ListJoin;
 using ui::storedText;
 
 // The context globals as they stand now: what a lookup copies when it opens.

@@ -68,38 +68,32 @@ QIcon mark(QChar letter, QColor colour)
     return QIcon(pixmap);
 }
 
-enum Column { ColFert = 5, ColPreg = 6, ColSel = 18 };
-enum Carried { QFert = 19, QPreg = 20 };
-
-ui::BrowseSpec workSpec()
+// The list over work table 9; the status marks and the tick are drawn in the
+// columns of FERTSTATUS, PREGSTATUS and SELECTED from the values carried.
+ui::TickListSetup tickSetup(std::string_view gender)
 {
-    ui::BrowseSpec spec;
-    spec.format = ListFormat::parse(
+    ui::TickListSetup setup;
+    setup.table = &WRKTAB09::decl();
+    setup.procedure = std::string(kTickList);
+    setup.caption = q(selMultipleAnimalCaption(gender));
+    setup.listTip = QStringLiteral("Browsing Animal Records");
+    setup.format =
         "[60L(2)|M~Animal~@s14@60L(2)|M~Sire~@s14@60L(2)|M~Dam~@s14@]|M~Identity Numbers~"
         "[14R(2)|M~No~@n2@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
         "[16L(2)|M~Cde~@s3@]|M~Brd~24L(2)|M~Age~@s5@[14R(2)|M~Sibl~@n1b@]|M~Brt~"
         "[56L(2)|M~Group~@s14@]|M~Breeding~[36L(2)|M~Group~@s8@]|M~Production~[36L(2)|M~Group~@s8@]|M~Feeding~"
         "18L(2)|M~WisA~@s3@[26R(2)|M~Mass~@n5.1b@28R(2)|M~ADA~@n-7@28R(2)|M~ADG~@n-7@]|M~Latest Weight~"
-        "[18R(2)|M~Score~@n3.1b@]|M~Cond~14C|M~Sel~");
-    using F = ui::BrowseField;
-    spec.queue = {F(WRK9::IDENNUMB),  F(WRK9::SIREIDENNUMB), F(WRK9::BDAMIDENNUMB), F(WRK9::FLKNUMB),
-                  F(WRK9::LACTNUMB),  F::supplied(),         F::supplied(),         F(WRK9::BRDCODE),
-                  F(WRK9::AGE),       F(WRK9::NUMBSIBL),     F(WRK9::BGRP_CODE),    F(WRK9::PGRP_CODE),
-                  F(WRK9::FGRP_CODE), F(WRK9::WISA_CODE),    F(WRK9::WEIGHT),       F(WRK9::ADA),
-                  F(WRK9::ADG),       F(WRK9::CONDSCORE),    F::supplied(),         F(WRK9::FERTSTATUS),
-                  F(WRK9::PREGSTATUS), F(WRK9::ANIMNUMB)};
-    spec.orders = {ui::BrowseOrder{QStringLiteral("Iden Number"), WRK9::IDENNUMBK, ui::LocatorKind::Incremental,
-                                   WRK9::IDENNUMB.index}};
-    return spec;
-}
-
-ui::TickListSetup tickSetup(std::string_view gender)
-{
-    ui::TickListSetup setup;
-    setup.procedure = std::string(kTickList);
-    setup.caption = q(selMultipleAnimalCaption(gender));
-    setup.listTip = QStringLiteral("Browsing Animal Records");
-    setup.tickColumn = ColSel;
+        "[18R(2)|M~Score~@n3.1b@]|M~Cond~14C|M~Sel~";
+    using F = ui::ListField;
+    setup.queue = {WRK9::IDENNUMB,  WRK9::SIREIDENNUMB, WRK9::BDAMIDENNUMB, WRK9::FLKNUMB,
+                   WRK9::LACTNUMB,  F::drawnFor(WRK9::FERTSTATUS), F::drawnFor(WRK9::PREGSTATUS), WRK9::BRDCODE,
+                   WRK9::AGE,       WRK9::NUMBSIBL,     WRK9::BGRP_CODE,    WRK9::PGRP_CODE,
+                   WRK9::FGRP_CODE, WRK9::WISA_CODE,    WRK9::WEIGHT,       WRK9::ADA,
+                   WRK9::ADG,       WRK9::CONDSCORE,    F::drawnFor(WRK9::SELECTED), WRK9::FERTSTATUS,
+                   WRK9::PREGSTATUS, WRK9::ANIMNUMB};
+    setup.orders = {ui::BrowseOrder{QStringLiteral("Iden Number"), WRK9::IDENNUMBK, ui::LocatorKind::Incremental,
+                                    WRK9::IDENNUMB.index}};
+    setup.tickField = WRK9::SELECTED;
     setup.selectOneSecond = true;
     setup.widthDlu = 520;
     setup.heightDlu = 260;
@@ -107,13 +101,12 @@ ui::TickListSetup tickSetup(std::string_view gender)
     return setup;
 }
 
-std::int64_t intValue(const ui::BrowseModel& m, int row, int queue)
+std::int64_t intValue(const ui::BrowseModel& m, int row, FieldId field)
 {
-    const SqlValue v = m.value(row, queue);
+    const SqlValue v = m.value(row, field);
     if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
     return 0;
 }
-
 }  // namespace
 
 // ---- the criteria window
@@ -425,9 +418,10 @@ bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::strin
 // ---- the tick-list
 
 MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)
-    : ui::TickList(ctx.manager(WRKTAB09::decl()), workSpec(), tickSetup(gender), parent),
-      ctx_(ctx), port_(port), gender_(clip(gender))
+    : ui::TickList(ctx, tickSetup(gender), parent), ctx_(ctx), port_(port), gender_(clip(gender))
 {
+    const int fertColumn = definition().columnOf(WRK9::FERTSTATUS);
+    const int pregColumn = definition().columnOf(WRK9::PREGSTATUS);
     openSelMultipleAnimalRecords();
 
     const QIcon tick = mark(QChar('S'), QColor(0, 160, 0));
@@ -440,17 +434,17 @@ MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::
                                      mark(QChar('R'), QColor(200, 0, 0)),
                                      mark(QChar('C'), QColor(240, 220, 0))};
     // The kit's own cells are replaced: the tick column is drawn here as well.
-    model().setCellProvider([this, tick, fertile, barren, repro](int row, int column,
-                                                                 int role) -> std::optional<QVariant> {
-        if (column != ColSel && column != ColFert && column != ColPreg) return std::nullopt;
+    model().setCellProvider([this, tick, fertile, barren, repro, fertColumn, pregColumn](
+                                int row, int column, int role) -> std::optional<QVariant> {
+        if (column != tickColumn() && column != fertColumn && column != pregColumn) return std::nullopt;
         if (role == Qt::DisplayRole) return QVariant(QString());
         if (role != Qt::DecorationRole) return std::nullopt;
-        if (column == ColSel) return ticks().isTicked(model().rowid(row)) ? QVariant(tick) : QVariant();
-        if (column == ColFert) {
-            const std::int64_t f = intValue(model(), row, QFert);
+        if (column == tickColumn()) return ticks().isTicked(model().rowid(row)) ? QVariant(tick) : QVariant();
+        if (column == fertColumn) {
+            const std::int64_t f = intValue(model(), row, WRK9::FERTSTATUS);
             return f == 1 ? QVariant(fertile) : f == 0 ? QVariant(barren) : QVariant();
         }
-        const std::int64_t p = intValue(model(), row, QPreg);
+        const std::int64_t p = intValue(model(), row, WRK9::PREGSTATUS);
         return p >= 1 && p <= 5 ? QVariant(repro[static_cast<std::size_t>(p)]) : QVariant();
     });
 

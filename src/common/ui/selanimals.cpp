@@ -25,17 +25,20 @@ using namespace vlk::dict;
 
 namespace {
 
-ui::BrowseSpec animalSpec()
+ui::ListDefinition animalList()
 {
-    ui::BrowseSpec spec;
-    spec.format = ListFormat::parse(
-        "25R(2)|M~Flk~C(0)@n6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@45L(2)|M~Birth "
-        "Date~C(0)@d06B@20L(2)|M~Cat~C(0)@s4@24L(2)|M~Rating~@s6@");
-    spec.queue = {ui::BrowseField(ADAMDZ::HRDNUMB),  ui::BrowseField(ADAMDZ::IDENNUMB),
-                  ui::BrowseField(ADAMDZ::NAME),     ui::BrowseField(ADAMDZ::BRTDATE),
-                  ui::BrowseField(ADAMDZ::CATEGORY), ui::BrowseField(ADAMDZ::CLSRATING),
-                  ui::BrowseField(ADAMDZ::ANIMNUMB), ui::BrowseField(ADAMDZ::NAMEEXT)};
-    spec.orders = {
+    ui::ListDefinition list;
+    list.table = &ZADATA01AZ::decl();
+    list.procedure = "SelAnimals";
+    list.caption = QStringLiteral("Select an Animal record");
+    list.listTip = QStringLiteral("Browsing Master Animal Records");
+    list.widthDlu = 340;
+    list.heightDlu = 250;
+    list.format = "25R(2)|M~Flk~C(0)@n6@60L(2)|M~Identity Number~C(0)@s14@120L(2)|M~Name~C(0)@s30@45L(2)|M~Birth "
+                  "Date~C(0)@d06B@20L(2)|M~Cat~C(0)@s4@24L(2)|M~Rating~@s6@";
+    list.queue = {ADAMDZ::HRDNUMB,  ADAMDZ::IDENNUMB,  ADAMDZ::NAME,     ADAMDZ::BRTDATE,
+                  ADAMDZ::CATEGORY, ADAMDZ::CLSRATING, ADAMDZ::ANIMNUMB, ADAMDZ::NAMEEXT};
+    list.orders = {
         ui::BrowseOrder{QStringLiteral("Identity &Number"), ADAMDZ::IDENNUMBK, ui::LocatorKind::Entry,
                         ADAMDZ::IDENNUMB.index},
         ui::BrowseOrder{QStringLiteral("&Animals Name"), ADAMDZ::NAMENAMEEXTK, ui::LocatorKind::Entry,
@@ -45,17 +48,12 @@ ui::BrowseSpec animalSpec()
         ui::BrowseOrder{QStringLiteral("Rating"), ADAMDZ::CLSRATINGK, ui::LocatorKind::Entry,
                         ADAMDZ::CLSRATING.index},
     };
-    return spec;
+    return list;
 }
 
 ui::LookupSetup animalSetup()
 {
     ui::LookupSetup setup;
-    setup.procedure = "SelAnimals";
-    setup.caption = QStringLiteral("Select an Animal record");
-    setup.listTip = QStringLiteral("Browsing Master Animal Records");
-    setup.widthDlu = 340;
-    setup.heightDlu = 250;
     setup.settingsFile = ui::settingsPathOf(dict::currentSettingsFile());
     return setup;
 }
@@ -70,7 +68,7 @@ ui::LookupContext animalContext()
 }  // namespace
 
 AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent)
-    : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalSpec(), animalSetup(), animalContext(), parent),
+    : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(), animalContext(), parent),
       ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
 {
     setFilter_ = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),

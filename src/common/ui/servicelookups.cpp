@@ -46,35 +46,35 @@ bool SelMating(DataContext& ctx, QWidget* parent)
                  "20C|M~Imp~@s3@60L(2)|M~Sire Iden No~C(0)@s14@30L(2)|M~Mat Opr~C(0)@s6@]|M~Matings~"
                  "[50R(2)|M~Date~C(0)@d06B@12L(2)|MI~PD~C(0)@n3@E(,,0FFFFFFH,0FFFFFFH)30L(2)|M~PD Opr~C(0)@s6@"
                  "27R(2)|M~No AI's~C(0)@n6@24L(2)|M~CiC~@n6@]|M~Pregnancy Determinations~");
-    def.joins = {LookupJoin{&GUHOPR03_decl, GUHOPC::HOPRNUMBK, ADOES::PDHOPRNUMB},
-                 LookupJoin{&GUHOPR02_decl, GUHOPB::HOPRNUMBK, ADOES::MATHOPRNUMB},
-                 LookupJoin{&GUHOPR01_decl, GUHOPA::HOPRNUMBK, ADOES::OESHOPRNUMB},
-                 LookupJoin{&ZADATA01AA_decl, ADAMDA::ANIMNUMBK, ADOES::SIRENUMB},
-                 LookupJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, ADOES::IMPREGNATION},
-                 LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADOES::OESCODE}};
+    def.joins = {ListJoin{&GUHOPR03_decl, GUHOPC::HOPRNUMBK, ADOES::PDHOPRNUMB},
+                 ListJoin{&GUHOPR02_decl, GUHOPB::HOPRNUMBK, ADOES::MATHOPRNUMB},
+                 ListJoin{&GUHOPR01_decl, GUHOPA::HOPRNUMBK, ADOES::OESHOPRNUMB},
+                 ListJoin{&ZADATA01AA_decl, ADAMDA::ANIMNUMBK, ADOES::SIRENUMB},
+                 ListJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, ADOES::IMPREGNATION},
+                 ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADOES::OESCODE}};
     def.queue = {ADOES::LACTNUMB,
                  ADOES::OESDATE,
                  ADOES::OESTIME,
-                 LookupField(OesCode, GDSCDA::SYSCODE),
-                 LookupField(OesOperator, GUHOPA::HOPRIDEN),
+                 ListField(OesCode, GDSCDA::SYSCODE),
+                 ListField(OesOperator, GUHOPA::HOPRIDEN),
                  ADOES::MATDATE,
                  ADOES::MATTIME,
-                 LookupField(Impregnation, GDSCDB::SYSCODE),
-                 LookupField(Sire, ADAMDA::IDENNUMB),
-                 LookupField(MatOperator, GUHOPB::HOPRIDEN),
+                 ListField(Impregnation, GDSCDB::SYSCODE),
+                 ListField(Sire, ADAMDA::IDENNUMB),
+                 ListField(MatOperator, GUHOPB::HOPRIDEN),
                  ADOES::PDDATE,
-                 LookupField::supplied(),   // the diagnosis icon
-                 LookupField(PdOperator, GUHOPC::HOPRIDEN),
+                 ListField::drawnFor(ADOES::PDRESULT),   // the diagnosis icon
+                 ListField(PdOperator, GUHOPC::HOPRIDEN),
                  ADOES::NOSERVICES,
                  ADOES::DAYSCIC,
                  ADOES::OESNUMB,
                  ADOES::ANIMNUMB,
-                 LookupField(PdOperator, GUHOPC::HOPRNUMB),
-                 LookupField(MatOperator, GUHOPB::HOPRNUMB),
-                 LookupField(OesOperator, GUHOPA::HOPRNUMB),
-                 LookupField(Sire, ADAMDA::ANIMNUMB),
-                 LookupField(Impregnation, GDSCDB::SCNUMBER),
-                 LookupField(OesCode, GDSCDA::SCNUMBER),
+                 ListField(PdOperator, GUHOPC::HOPRNUMB),
+                 ListField(MatOperator, GUHOPB::HOPRNUMB),
+                 ListField(OesOperator, GUHOPA::HOPRNUMB),
+                 ListField(Sire, ADAMDA::ANIMNUMB),
+                 ListField(Impregnation, GDSCDB::SCNUMBER),
+                 ListField(OesCode, GDSCDA::SCNUMBER),
                  ADOES::PDRESULT};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), ADOES::ANIMLACTNUMBMATDATETIME3DK, LocatorKind::Step,
                               ADOES::ANIMNUMB.index}};
@@ -83,13 +83,12 @@ bool SelMating(DataContext& ctx, QWidget* parent)
                                             BrowseCondition(ADOES::LACTNUMB, Compare::Equal, c.lactation)};
     };
     // The PD column: "~Ok2.Ico" for a result of 1, "~CancButt.Ico" for 0, nothing otherwise.
-    constexpr int pdColumn = 11;
-    constexpr int pdResult = 23;
-    def.cells = [](const ui::BrowseModel& m, int row, int column, int role) -> std::optional<QVariant> {
+    const int pdColumn = def.columnOf(ADOES::PDRESULT);
+    def.cells = [pdColumn](const ui::BrowseModel& m, int row, int column, int role) -> std::optional<QVariant> {
         if (column != pdColumn) return std::nullopt;
         if (role == Qt::DisplayRole) return QVariant(QString());
         if (role != Qt::DecorationRole) return std::nullopt;
-        const SqlValue v = m.value(row, pdResult);
+        const SqlValue v = m.value(row, ADOES::PDRESULT);
         const std::int64_t result = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : -1;
         if (result == 1) return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
         if (result == 0) return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -107,11 +106,11 @@ bool SelLambing(DataContext& ctx, QWidget* parent)
     def.listTip = QStringLiteral("Browsing Records");
     def.format = "30R(2)|M~Lact No~C(0)@n6@45R(2)|M~Lamb Date~C(0)@d06B@65L(2)|M~Prog Iden No~C(0)@s14@"
                  "20R(2)|M~Born~C(0)@n2@12L(2)|M~Gender~@s3@";
-    def.joins = {LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADREP::GENDER},
-                 LookupJoin{&ADATA01A_decl, ADAMD::ANIMNUMBK, ADREP::ANIMNUMB}};
+    def.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADREP::GENDER},
+                 ListJoin{&ADATA01A_decl, ADAMD::ANIMNUMBK, ADREP::ANIMNUMB}};
     def.queue = {ADREP::LACTNUMB, ADREP::CALFDATE, ADREP::PROGIDEN, ADREP::PROGBORN,
-                 LookupField(0, GDSCDA::SYSCODE), ADREP::BNOTNUMB, ADREP::ANIMNUMB,
-                 LookupField(0, GDSCDA::SCNUMBER), LookupField(1, ADAMD::ANIMNUMB)};
+                 ListField(0, GDSCDA::SYSCODE), ADREP::BNOTNUMB, ADREP::ANIMNUMB,
+                 ListField(0, GDSCDA::SCNUMBER), ListField(1, ADAMD::ANIMNUMB)};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), ADREP::ANIMNUMBCALFDATEK, LocatorKind::Step,
                               ADREP::ANIMNUMB.index}};
     def.conditions = [](const ui::LookupContext& c, TableManager&) {
@@ -169,14 +168,14 @@ bool SelSemenSupplier(DataContext& ctx, QWidget* parent)
     def.format = "60L(2)|M~Iden No~C(0)@s14@32L(2)|M~Supplier~C(0)@s6@[45R(2)|M~Purchased~C(0)@n-10.1@"
                  "50R(2)|M~Cost~C(0)@n-13.2@]|M~Total Semen~[45R(2)|M~Average~C(0)@n-11.2@"
                  "45R(2)|M~Current~C(0)@n-11.2@]|M~Semen Price~15L(2)|M~Avail~@s3@";
-    def.joins = {LookupJoin{&GUSER03A_decl, GUSAG::AGTNUMBK, ADSSA::AGTNUMB},
-                 LookupJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADSSA::SEMAVAIL},
-                 LookupJoin{&ADATA01A_decl, ADAMD::ANIMNUMBK, ADSSA::ANIMNUMB}};
-    def.queue = {LookupField(SireRecord, ADAMD::IDENNUMB), LookupField(Agent, GUSAG::SEMAGENT),
+    def.joins = {ListJoin{&GUSER03A_decl, GUSAG::AGTNUMBK, ADSSA::AGTNUMB},
+                 ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADSSA::SEMAVAIL},
+                 ListJoin{&ADATA01A_decl, ADAMD::ANIMNUMBK, ADSSA::ANIMNUMB}};
+    def.queue = {ListField(SireRecord, ADAMD::IDENNUMB), ListField(Agent, GUSAG::SEMAGENT),
                  ADSSA::TOTSEMPURCH, ADSSA::TOTSEMCOST, ADSSA::AVGSEMPRICE, ADSSA::CURSEMPRICE,
-                 LookupField(Availability, GDSCDA::SYSCODE), ADSSA::AGTNUMB, ADSSA::ANIMNUMB,
-                 LookupField(Agent, GUSAG::AGTNUMB), LookupField(Availability, GDSCDA::SCNUMBER),
-                 LookupField(SireRecord, ADAMD::ANIMNUMB)};
+                 ListField(Availability, GDSCDA::SYSCODE), ADSSA::AGTNUMB, ADSSA::ANIMNUMB,
+                 ListField(Agent, GUSAG::AGTNUMB), ListField(Availability, GDSCDA::SCNUMBER),
+                 ListField(SireRecord, ADAMD::ANIMNUMB)};
     // All rows are of one sire, so his identity orders nothing: the order they were added in.
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), KeyId{-1}, LocatorKind::None}};
     def.conditions = [](const ui::LookupContext& c, TableManager&) {

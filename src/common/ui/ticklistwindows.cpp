@@ -22,9 +22,8 @@
 namespace vlk::common {
 
 using namespace vlk::dict;
-using ui::BrowseField;
 using ui::BrowseOrder;
-using ui::BrowseSpec;
+using ui::ListField;
 using ui::LocatorKind;
 using ui::TickListSetup;
 
@@ -37,6 +36,7 @@ const QString kSelectionCancelTip = QStringLiteral("Cancel the Selection Procedu
 TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
 {
     TickListSetup s;
+    s.table = &WRKTAB09::decl();
     s.procedure = std::move(procedure);
     s.caption = std::move(caption);
     s.listTip = std::move(listTip);
@@ -44,18 +44,27 @@ TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
     return s;
 }
 
-// The one-row operations act on a row whose number (a carried queue field) is not 0 ...
-std::function<bool(const ui::BrowseModel&, int)> numberNotZero(int queueIndex)
+// The one-row operations act on a row whose number (a carried field) is not 0 ...
+std::function<bool(const ui::BrowseModel&, int)> numberNotZero(const TickListSetup& setup, FieldId field)
 {
-    return [queueIndex](const ui::BrowseModel& m, int row) {
-        const SqlValue v = m.value(row, queueIndex);
+    setup.requireQueued(field);
+    return [field](const ui::BrowseModel& m, int row) {
+        const SqlValue v = m.value(row, field);
         const auto* n = std::get_if<std::int64_t>(&v);
         return n != nullptr && *n != 0;
     };
 }
 
-// ... or whose code (the first column) is not blank.
-bool codeNotBlank(const ui::BrowseModel& m, int row) { return !m.text(row, 0).trimmed().isEmpty(); }
+// ... or whose code is not blank.
+std::function<bool(const ui::BrowseModel&, int)> codeNotBlank(const TickListSetup& setup, FieldId code)
+{
+    setup.requireQueued(code);
+    return [code](const ui::BrowseModel& m, int row) {
+        const SqlValue v = m.value(row, code);
+        const auto* text = std::get_if<std::string>(&v);
+        return text != nullptr && !trimmed(*text).empty();
+    };
+}
 
 // The rows the fill ticked already, in the order they were added.
 std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
@@ -69,11 +78,10 @@ std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
     return ticked;
 }
 
-std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup,
-                                            QueueTickList::Queue queue, Request request, QWidget* parent)
+std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, TickListSetup setup, QueueTickList::Queue queue,
+                                            Request request, QWidget* parent)
 {
-    return std::make_unique<QueueTickList>(ctx, std::move(spec), std::move(setup), std::move(queue), request,
-                                           parent);
+    return std::make_unique<QueueTickList>(ctx, std::move(setup), std::move(queue), request, parent);
 }
 
 // Builds and runs a window; a fatal error while filling ends it as cancelled.
@@ -89,15 +97,11 @@ Response run(DataContext& ctx, Build build)
     return window->response();
 }
 
-BrowseSpec groupSpec(const char* description)
+void groupList(TickListSetup& list, const char* description)
 {
-    BrowseSpec spec;
-    spec.format = ListFormat::parse(std::string("40L(2)|M~Grp Code~@s8@200L(2)|M~") + description +
-                                    "~@s68@14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
-                  BrowseField(WRK9::GROUPNUMB)};
-    spec.orders = {BrowseOrder{"Group Code", WRK9::GROUPCODEK}, BrowseOrder{description, WRK9::GROUPDESCK}};
-    return spec;
+    list.format = std::string("40L(2)|M~Grp Code~@s8@200L(2)|M~") + description + "~@s68@14C|M~Sel~";
+    list.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ListField::drawnFor(WRK9::SELECTED), WRK9::GROUPNUMB};
+    list.orders = {BrowseOrder{"Group Code", WRK9::GROUPCODEK}, BrowseOrder{description, WRK9::GROUPDESCK}};
 }
 
 }  // namespace
@@ -109,9 +113,8 @@ QString selectionCaption(std::string_view given, const QString& fallback)
     return QString::fromStdString(std::string(clipped.substr(0, 80)));
 }
 
-QueueTickList::QueueTickList(DataContext& ctx, BrowseSpec spec, TickListSetup setup, Queue queue,
-                             Request request, QWidget* parent)
-    : ui::TickList(ctx.manager(WRKTAB09::decl()), std::move(spec), setup, parent), ctx_(ctx),
+QueueTickList::QueueTickList(DataContext& ctx, TickListSetup setup, Queue queue, Request request, QWidget* parent)
+    : ui::TickList(ctx, setup, parent), ctx_(ctx),
       procedure_(setup.procedure), queue_(std::move(queue)), request_(request)
 {
     presetTicks(tickedAtOpening(ctx_));
@@ -148,34 +151,31 @@ std::unique_ptr<QueueTickList> whereIsAnimalTickList(DataContext& ctx, QWidget* 
 {
     const Request request = ctx.GLOBALREQUEST;
     fillWhereIsAnimalRows(ctx);
-    BrowseSpec spec;
-    spec.format = ListFormat::parse("[30L(2)|M~Code~@s3@200L(2)|M~Description~@s68@]|M~Where-is-Animal~14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
-                  BrowseField(WRK9::GROUPNUMB)};
-    spec.orders = {BrowseOrder{"WIA Code", WRK9::GROUPCODEK}, BrowseOrder{"WIA Description", WRK9::GROUPDESCK}};
     TickListSetup setup = setupFor("SelMultipleWhereIsAnimal", QStringLiteral("Select Multiple Where-is-Animal Options"),
                                    QStringLiteral("Browsing Where-is-Animal Code Records"));
-    setup.tickColumn = 2;
-    setup.tickable = numberNotZero(3);
-    return openTickList(ctx, std::move(spec), std::move(setup), queueWhereIsAnimal, request, parent);
+    setup.format = "[30L(2)|M~Code~@s3@200L(2)|M~Description~@s68@]|M~Where-is-Animal~14C|M~Sel~";
+    setup.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ListField::drawnFor(WRK9::SELECTED),
+                   WRK9::GROUPNUMB};
+    setup.orders = {BrowseOrder{"WIA Code", WRK9::GROUPCODEK}, BrowseOrder{"WIA Description", WRK9::GROUPDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = numberNotZero(setup, WRK9::GROUPNUMB);
+    return openTickList(ctx, std::move(setup), queueWhereIsAnimal, request, parent);
 }
 
 std::unique_ptr<QueueTickList> userCommentTickList(DataContext& ctx, QWidget* parent)
 {
     const Request request = ctx.GLOBALREQUEST;
     fillUserCommentRows(ctx);
-    BrowseSpec spec;
-    spec.format =
-        ListFormat::parse("[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Comment or Black Mark~14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::ACTCODE), BrowseField(WRK9::ACTDESC), BrowseField::supplied()};
-    spec.orders = {BrowseOrder{"Comm Code", WRK9::ACTCODEK}, BrowseOrder{"Comment Description", WRK9::ACTDESCK}};
     TickListSetup setup = setupFor("SelMultipleUserComments", QStringLiteral("Select Multiple User Comment records"),
                                    QStringLiteral("Browsing User Defined Comments or Black Mark Records"));
-    setup.tickColumn = 2;
-    setup.tickable = codeNotBlank;
+    setup.format = "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Comment or Black Mark~14C|M~Sel~";
+    setup.queue = {WRK9::ACTCODE, WRK9::ACTDESC, ListField::drawnFor(WRK9::SELECTED)};
+    setup.orders = {BrowseOrder{"Comm Code", WRK9::ACTCODEK}, BrowseOrder{"Comment Description", WRK9::ACTDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.deselectOneTip = kSelectionDeselectOneTip;
     setup.cancelTip = kSelectionCancelTip;
-    return openTickList(ctx, std::move(spec), std::move(setup), queueUserComments, request, parent);
+    return openTickList(ctx, std::move(setup), queueUserComments, request, parent);
 }
 
 std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::string_view category,
@@ -183,27 +183,25 @@ std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::str
 {
     const Request request = ctx.GLOBALREQUEST;
     fillHealthActivityRows(ctx, category, repeatUnits);
-    BrowseSpec spec;
-    spec.format = ListFormat::parse(
-        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@20L(2)|M~Cat~@s3@]|M~Activity~"
-        "200L(2)|M~Treatment Group~@s68@"
-        "[12C|M~S~@n1@12C|M~A~@s1@]|M~R~"
-        "[30R(2)|M~Interval~@n6@30R(2)|M~No~@n6@]|M~Repeat~"
-        "14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::ACTCODE),   BrowseField(WRK9::ACTDESC),  BrowseField(WRK9::GROUPCODE),
-                  BrowseField(WRK9::SCDESCRIP), BrowseField(WRK9::SPECIES),  BrowseField(WRK9::REPUNITS),
-                  BrowseField(WRK9::REPINTER),  BrowseField(WRK9::NOREPEATS), BrowseField::supplied()};
-    spec.orders = {BrowseOrder{"Activity Code", WRK9::ACTCODEK, LocatorKind::Entry},
-                   BrowseOrder{"Activity Description", WRK9::ACTDESCK},
-                   BrowseOrder{"Category", WRK9::GROUPDESCK}};
     TickListSetup setup = setupFor("SelMultipleHealthActivity",
                                    QString::fromStdString(healthActivityCaption(category)),
                                    QStringLiteral("Browsing Animal Health Activity Records"));
-    setup.tickColumn = 8;
-    setup.tickable = codeNotBlank;
+    setup.format = "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@20L(2)|M~Cat~@s3@]|M~Activity~"
+                   "200L(2)|M~Treatment Group~@s68@"
+                   "[12C|M~S~@n1@12C|M~A~@s1@]|M~R~"
+                   "[30R(2)|M~Interval~@n6@30R(2)|M~No~@n6@]|M~Repeat~"
+                   "14C|M~Sel~";
+    setup.queue = {WRK9::ACTCODE,   WRK9::ACTDESC,  WRK9::GROUPCODE,
+                   WRK9::SCDESCRIP, WRK9::SPECIES,  WRK9::REPUNITS,
+                   WRK9::REPINTER,  WRK9::NOREPEATS, ListField::drawnFor(WRK9::SELECTED)};
+    setup.orders = {BrowseOrder{"Activity Code", WRK9::ACTCODEK, LocatorKind::Entry},
+                    BrowseOrder{"Activity Description", WRK9::ACTDESCK},
+                    BrowseOrder{"Category", WRK9::GROUPDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.selectOneSecond = true;
     setup.widthDlu = 520;
-    auto window = openTickList(ctx, std::move(spec), std::move(setup), queueHealthActivities, request, parent);
+    auto window = openTickList(ctx, std::move(setup), queueHealthActivities, request, parent);
     QLineEdit* find = window->browse().locatorEntry();
     find->setPlaceholderText(QStringLiteral("Find by Activity Code .:"));
     find->setToolTip(QStringLiteral("Animal health activity code"));
@@ -216,22 +214,20 @@ namespace {
 std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string procedure, std::string_view category,
                                             QString countLabel, Request request, QWidget* parent)
 {
-    BrowseSpec spec;
-    spec.format = ListFormat::parse(
-        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~System~[30R(2)|M~Priority~@n6@14C|M~Sel~]|M~Sel~");
-    spec.queue = {BrowseField(WRK9::ACTCODE), BrowseField(WRK9::ACTDESC), BrowseField::supplied(),
-                  BrowseField::supplied()};
-    spec.orders = {BrowseOrder{"Code", WRK9::ACTCODEK}, BrowseOrder{"Description", WRK9::ACTDESCK}};
     TickListSetup setup = setupFor(std::move(procedure),
                                    QString::fromStdString(std::string(clip(GETSYSTEMCODECATDESCRIPTION(category)))),
                                    QStringLiteral("Browsing System Code Records"));
+    setup.format = "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~System~[30R(2)|M~Priority~@n6@14C|M~Sel~]|M~Sel~";
+    setup.queue = {WRK9::ACTCODE, WRK9::ACTDESC, ListField::drawnFor(WRK9::SELPRIORITY),
+                   ListField::drawnFor(WRK9::SELECTED)};
+    setup.orders = {BrowseOrder{"Code", WRK9::ACTCODEK}, BrowseOrder{"Description", WRK9::ACTDESCK}};
     setup.countLabel = std::move(countLabel);
-    setup.priorityColumn = 2;
-    setup.tickColumn = 3;
-    setup.tickable = codeNotBlank;
+    setup.priorityField = WRK9::SELPRIORITY;
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.deselectOneTip = kSelectionDeselectOneTip;
     setup.cancelTip = kSelectionCancelTip;
-    return openTickList(ctx, std::move(spec), std::move(setup), queueSystemCodesByPriority, request, parent);
+    return openTickList(ctx, std::move(setup), queueSystemCodesByPriority, request, parent);
 }
 
 }  // namespace
@@ -258,34 +254,31 @@ std::unique_ptr<QueueTickList> cancellationReasonTickList(DataContext& ctx, std:
 {
     const Request request = ctx.GLOBALREQUEST;
     fillCancellationReasonRows(ctx, category);
-    BrowseSpec spec;
-    spec.format =
-        ListFormat::parse("30L(2)|M~Code~@s3@200L(2)|M~Cancellation Code Description~@s68@14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::CANCODE), BrowseField(WRK9::CANDESC), BrowseField::supplied()};
-    spec.orders = {BrowseOrder{"Cancellation Code", WRK9::CANCODEK},
-                   BrowseOrder{"Cancellation Description", WRK9::CANDESCK}};
     TickListSetup setup = setupFor("SelMultipleCancellationReasons",
                                    QStringLiteral("Select Multiple Cancellation records"), QString());
-    setup.tickColumn = 2;
-    setup.tickable = codeNotBlank;
+    setup.format = "30L(2)|M~Code~@s3@200L(2)|M~Cancellation Code Description~@s68@14C|M~Sel~";
+    setup.queue = {WRK9::CANCODE, WRK9::CANDESC, ListField::drawnFor(WRK9::SELECTED)};
+    setup.orders = {BrowseOrder{"Cancellation Code", WRK9::CANCODEK},
+                    BrowseOrder{"Cancellation Description", WRK9::CANDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = codeNotBlank(setup, WRK9::CANCODE);
     setup.selectOneSecond = true;
-    return openTickList(ctx, std::move(spec), std::move(setup), queueCancellationReasons, request, parent);
+    return openTickList(ctx, std::move(setup), queueCancellationReasons, request, parent);
 }
 
 std::unique_ptr<QueueTickList> flockTickList(DataContext& ctx, QWidget* parent)
 {
     const Request request = ctx.GLOBALREQUEST;
     fillFlockRows(ctx);
-    BrowseSpec spec;
-    spec.format = ListFormat::parse("[40L(2)|M~No~@s8@200L(2)|M~Name~@s68@]|M~Flock~14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::GROUPCODE), BrowseField(WRK9::GROUPDESC), BrowseField::supplied(),
-                  BrowseField(WRK9::GROUPNUMB)};
-    spec.orders = {BrowseOrder{"Flock No", WRK9::GROUPCODEK}, BrowseOrder{"Flock Name", WRK9::GROUPDESCK}};
     TickListSetup setup =
         setupFor("SelMultipleFlockNumbers", QStringLiteral("Select Multiple Flock Number records"), QString());
-    setup.tickColumn = 2;
-    setup.tickable = numberNotZero(3);
-    return openTickList(ctx, std::move(spec), std::move(setup), queueFlocks, request, parent);
+    setup.format = "[40L(2)|M~No~@s8@200L(2)|M~Name~@s68@]|M~Flock~14C|M~Sel~";
+    setup.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ListField::drawnFor(WRK9::SELECTED),
+                   WRK9::GROUPNUMB};
+    setup.orders = {BrowseOrder{"Flock No", WRK9::GROUPCODEK}, BrowseOrder{"Flock Name", WRK9::GROUPDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = numberNotZero(setup, WRK9::GROUPNUMB);
+    return openTickList(ctx, std::move(setup), queueFlocks, request, parent);
 }
 
 std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::string_view repeatUnits,
@@ -293,26 +286,24 @@ std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::str
 {
     const Request request = ctx.GLOBALREQUEST;
     fillDispensaryItemRows(ctx, repeatUnits);
-    BrowseSpec spec;
-    spec.format = ListFormat::parse(
-        "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Dispensary Item~"
-        "[45R(2)|M~Units~@n-10.1@]|M~Stock~"
-        "[40R(2)|M~Dosage~@n8.1@]|M~Default~"
-        "[28R(2)|M~Meat~@n5@]|M~WD~"
-        "[30R(2)|M~Interval~@n6@12C|M~U~@s1@30R(2)|M~Number~@n6@]|M~Follow-Up Treatments~"
-        "14C|M~Sel~");
-    spec.queue = {BrowseField(WRK9::ACTCODE),   BrowseField(WRK9::ACTDESC),  BrowseField(WRK9::DPENUNITS),
-                  BrowseField(WRK9::DOSAGE),    BrowseField(WRK9::MEATWDRAW), BrowseField(WRK9::REPINTER),
-                  BrowseField(WRK9::REPUNITS),  BrowseField(WRK9::NOREPEATS), BrowseField::supplied()};
-    spec.orders = {BrowseOrder{"Code", WRK9::ACTCODEK, LocatorKind::Entry},
-                   BrowseOrder{"Description", WRK9::ACTDESCK}};
     TickListSetup setup = setupFor("SelMultipleDispensaryItem",
                                    QStringLiteral("Select Multiple Dispensary Item records"), QString());
-    setup.tickColumn = 8;
-    setup.tickable = codeNotBlank;
+    setup.format = "[40L(2)|M~Code~@s6@200L(2)|M~Description~@s68@]|M~Dispensary Item~"
+                   "[45R(2)|M~Units~@n-10.1@]|M~Stock~"
+                   "[40R(2)|M~Dosage~@n8.1@]|M~Default~"
+                   "[28R(2)|M~Meat~@n5@]|M~WD~"
+                   "[30R(2)|M~Interval~@n6@12C|M~U~@s1@30R(2)|M~Number~@n6@]|M~Follow-Up Treatments~"
+                   "14C|M~Sel~";
+    setup.queue = {WRK9::ACTCODE,   WRK9::ACTDESC,  WRK9::DPENUNITS,
+                   WRK9::DOSAGE,    WRK9::MEATWDRAW, WRK9::REPINTER,
+                   WRK9::REPUNITS,  WRK9::NOREPEATS, ListField::drawnFor(WRK9::SELECTED)};
+    setup.orders = {BrowseOrder{"Code", WRK9::ACTCODEK, LocatorKind::Entry},
+                    BrowseOrder{"Description", WRK9::ACTDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.deselectOneTip = kSelectionDeselectOneTip;
     setup.widthDlu = 520;
-    auto window = openTickList(ctx, std::move(spec), std::move(setup), queueDispensaryItems, request, parent);
+    auto window = openTickList(ctx, std::move(setup), queueDispensaryItems, request, parent);
     const QString tip = QStringLiteral("Un-Mark the selection of all the Records in the Browse List");
     window->deselectAllButton()->setToolTip(tip);
     window->deselectAllButton()->setStatusTip(tip);
@@ -329,10 +320,11 @@ std::unique_ptr<QueueTickList> productionGroupTickList(DataContext& ctx, std::op
     TickListSetup setup =
         setupFor("SelMultipleProductionGroups",
                  selectionCaption(caption, QStringLiteral("Select Multiple Production Group records")), QString());
-    setup.tickColumn = 2;
-    setup.tickable = numberNotZero(3);
+    groupList(setup, "Production Group Description");
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = numberNotZero(setup, WRK9::GROUPNUMB);
     const std::string cat(category);
-    return openTickList(ctx, groupSpec("Production Group Description"), std::move(setup),
+    return openTickList(ctx, std::move(setup),
                 [cat](DataContext& c) { queueProductionGroups(c, cat); }, request, parent);
 }
 
@@ -344,11 +336,12 @@ std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::strin
     TickListSetup setup =
         setupFor("SelMultipleFeedingGroups",
                  selectionCaption(caption, QStringLiteral("Select Multiple Feeding Group records")), QString());
+    groupList(setup, "Feeding Group Description");
     setup.countLabel = QStringLiteral("Records Selected .:");
-    setup.tickColumn = 2;
-    setup.tickable = numberNotZero(3);
+    setup.tickField = WRK9::SELECTED;
+    setup.tickable = numberNotZero(setup, WRK9::GROUPNUMB);
     const std::string cat(category);
-    return openTickList(ctx, groupSpec("Feeding Group Description"), std::move(setup),
+    return openTickList(ctx, std::move(setup),
                 [cat](DataContext& c) { queueFeedingGroups(c, cat); }, request, parent);
 }
 

@@ -34,7 +34,7 @@ public:
     // Rows of work table 9 that are ticked already (a current flock, a
     // remembered group) start ticked, in the order they were added.
     // `request` is the caller's GLOBALREQUEST, noted before the window clears it.
-    QueueTickList(DataContext& ctx, ui::BrowseSpec spec, ui::TickListSetup setup, Queue queue,
+    QueueTickList(DataContext& ctx, ui::TickListSetup setup, Queue queue,
                   Request request, QWidget* parent = nullptr);
 
     // Cancelled until OK has filled the queue.

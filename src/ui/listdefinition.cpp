@@ -1,0 +1,159 @@
+#include "ui/listdefinition.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "runtime/datacontext.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
+
+namespace vlk::ui {
+
+namespace {
+
+// The joined values of the rows shown, read once per link value without
+// moving the joined tables' buffers.
+class JoinCells {
+public:
+    JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins)) {}
+
+    SqlValue value(int join, const SqlValue& link, int field)
+    {
+        auto& cache = cache_[join];
+        auto it = cache.find(link);
+        if (it == cache.end()) {
+            const ListJoin& j = joins_[static_cast<std::size_t>(join)];
+            TableManager& m = ctx_.manager(*j.table);
+            RecordPtr rec = makeRecord(*j.table);
+            bool found = false;
+            if (auto rows = m.rowidsWhere(j.key.index, {link}); rows && !rows->empty())
+                found = m.readStored(rows->front(), rec.get()) == 0;
+            if (!found) rec.reset();
+            it = cache.emplace(link, std::shared_ptr<void>(rec.release(), RecordDeleter{j.table})).first;
+        }
+        if (!it->second) return std::string();
+        return elementSqlValue(*joins_[static_cast<std::size_t>(join)].table, it->second.get(), field, 0);
+    }
+
+private:
+    DataContext& ctx_;
+    std::vector<ListJoin> joins_;
+    std::map<int, std::map<SqlValue, std::shared_ptr<void>>> cache_;
+};
+
+// "SelX: field WRK9.SELECTED", for the refusals.
+std::string fieldName(const ListDefinition& def, FieldId field, int join)
+{
+    const TableDecl* decl = def.table;
+    if (join >= 0 && join < static_cast<int>(def.joins.size())) decl = def.joins[static_cast<std::size_t>(join)].table;
+    std::string name = decl ? std::string(decl->label) + "." : std::string("join " + std::to_string(join) + ".");
+    if (decl && field.index >= 0 && field.index < static_cast<int>(decl->fields.size()))
+        name += decl->fields[static_cast<std::size_t>(field.index)].name;
+    else
+        name += "#" + std::to_string(field.index);
+    return def.procedure + ": field " + name;
+}
+
+}  // namespace
+
+int ListDefinition::columnOf(FieldId field, int join) const
+{
+    const std::vector<int> columns = ListFormat::parse(format).columnFields();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int q = columns[c];
+        if (q >= 0 && q < static_cast<int>(queue.size()) && queue[static_cast<std::size_t>(q)].names(field, join))
+            return static_cast<int>(c);
+    }
+    throw std::invalid_argument(fieldName(*this, field, join) + " is shown in no column of the list");
+}
+
+void ListDefinition::requireQueued(FieldId field, int join) const
+{
+    const bool queued = std::any_of(queue.begin(), queue.end(),
+                                    [&](const ListField& f) { return !f.drawn && f.names(field, join); });
+    if (!queued) throw std::invalid_argument(fieldName(*this, field, join) + " is not in the list's queue");
+}
+
+BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried)
+{
+    BrowseSpec spec;
+    spec.format = ListFormat::parse(def.format);
+    spec.orders = def.orders;
+    spec.locatorPrompt = def.locatorPrompt;
+    const auto& queue = def.queue;
+    for (const ListField& f : queue)
+        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
+    auto read = [&](FieldId field) {
+        const bool held = std::any_of(spec.queue.begin(), spec.queue.end(),
+                                      [&](const BrowseField& f) { return f.field == field.index && f.element == 0; });
+        if (!held) spec.queue.emplace_back(field);
+    };
+    for (const ListJoin& j : def.joins) read(j.link);
+    for (FieldId f : carried) read(f);
+    return spec;
+}
+
+void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile)
+{
+    view.table()->setToolTip(def.listTip);
+    view.table()->setStatusTip(def.listTip);
+    if (def.headerSort) {
+        view.setSortSettings(settingsFile, def.procedure, def.listControl);
+    } else {
+        view.table()->horizontalHeader()->setSectionsClickable(false);
+        view.setSortSettings({}, {});
+        view.clearHeaderSort();
+    }
+}
+
+void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
+                        std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra)
+{
+    const std::vector<ListField>& queue = def.queue;
+    const std::vector<ListJoin>& joins = def.joins;
+    const bool joined = std::any_of(queue.begin(), queue.end(), [](const ListField& f) { return f.join >= 0; });
+    if (!joined && !extra) return;
+    auto cells = std::make_shared<JoinCells>(ctx, joins);
+    const std::vector<int> columnFields = model.format().columnFields();
+    BrowseModel* m = &model;
+    model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
+        if (extra) {
+            if (auto v = extra(*m, row, column, role)) return v;
+        }
+        if (role != Qt::DisplayRole || column < 0 || column >= static_cast<int>(columnFields.size()))
+            return std::nullopt;
+        const int q = columnFields[static_cast<std::size_t>(column)];
+        if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
+            return std::nullopt;
+        const ListField& f = queue[static_cast<std::size_t>(q)];
+        const SqlValue link = m->value(row, joins[static_cast<std::size_t>(f.join)].link);
+        const SqlValue v = cells->value(f.join, link, f.field);
+        const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
+        const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
+        return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],
+                                 picture.empty() ? std::nullopt : Picture::parse(picture)));
+    });
+}
+
+void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJoin>& joins)
+{
+    TableManager& table = ctx.manager(decl);
+    for (const ListJoin& j : joins) {
+        TableManager& m = ctx.manager(*j.table);
+        const SqlValue link = elementSqlValue(decl, table.record(), j.link.index, 0);
+        auto rows = m.rowidsWhere(j.key.index, {link});
+        if (rows && !rows->empty())
+            m.fetchRowid(rows->front());
+        else
+            m.clear();
+    }
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,110 @@
+// What a list over one table of the engine is: its table, the list format,
+// the fields behind the format's columns and those carried after them, the
+// tables joined to it, the orders of its tabs, its filter, how its header
+// sorts. Lookups, tick lists and browses are each one of these plus what the
+// window adds; the browse model reads by the spec made from it.
+//
+// Columns are named by the field they show, never by their position: the kit
+// finds a field's column and refuses a field the list does not hold.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/browsemodel.h"
+
+namespace vlk {
+class DataContext;
+class TableManager;
+}  // namespace vlk
+
+namespace vlk::ui {
+
+class BrowseView;
+
+// What the caller hands over; the window keeps its own copy from the moment it opens.
+struct LookupContext {
+    std::string category;     // GBL:CATEGORY
+    std::string breed;        // GBL:BRDCODE
+    std::int64_t flock = 0;   // GBL:FLKNUMB
+    std::int64_t animal = 0;  // GBL:ANIMNUMB
+    std::int64_t lactation = 0;
+    std::int64_t sire = 0;
+    std::string sendGroup;
+    std::string filterType;   // GBL:FILTYPE
+};
+
+// A table read beside the list's own: the record of `table` whose key
+// `key` (one component) equals the list's field `link`.
+struct ListJoin {
+    const TableDecl* table = nullptr;
+    KeyId key{-1};
+    FieldId link{-1};
+};
+
+// One queue entry: a field of the list's table, or (join >= 0) of a joined
+// table. A drawn entry is a column the window draws itself (a tick, a
+// priority, an icon) in place of the field it names; nothing is read for it.
+struct ListField {
+    int field = -1;
+    int join = -1;
+    bool drawn = false;
+    ListField(FieldId id) : field(id.index) {}
+    ListField(int joinIndex, FieldId id) : field(id.index), join(joinIndex) {}
+    static ListField drawnFor(FieldId id)
+    {
+        ListField f(id);
+        f.drawn = true;
+        return f;
+    }
+    // The same field, read from the table or drawn by the window.
+    bool names(FieldId id, int joinIndex) const { return field == id.index && join == joinIndex; }
+};
+
+struct ListDefinition {
+    const TableDecl* table = nullptr;
+    std::string procedure;                   // the settings section
+    QString caption;
+    QString listTip;                         // the list's tooltip and status text
+    int widthDlu = 300;                      // window size in dialog units
+    int heightDlu = 300;
+    std::string format;                      // the list format, in the list-format notation
+    std::vector<ListField> queue;            // the list's fields, then those carried
+    std::vector<BrowseOrder> orders;         // in the order of the tabs: the first is in force at opening
+    std::vector<ListJoin> joins;
+    // The filter and ranges, from the context copied at opening and the
+    // table's buffer as the caller left it.
+    std::function<std::vector<BrowseCondition>(const LookupContext&, TableManager&)> conditions;
+    bool headerSort = true;                  // false: header clicks do nothing, none is saved
+    int listControl = 1;                     // the number in "SortHeader_<n>"
+    QString locatorPrompt;                   // the label before an entry locator
+
+    // The list column that shows `field` (of join `join`, -1: the list's
+    // table). Throws std::invalid_argument when no column shows it.
+    int columnOf(FieldId field, int join = -1) const;
+    // Refuses, as columnOf does, a carried field that is not in the queue.
+    void requireQueued(FieldId field, int join = -1) const;
+};
+
+// The browse spec of a list: its queue, then each join's link field and each
+// field of `carried` that the queue does not already read.
+BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
+
+// Puts the list's tip and header sort on its view (the locator prompt comes
+// with the spec); the header sort is kept in `settingsFile` under the
+// procedure's name, or switched off.
+void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
+
+// Shows the joined fields of a list's queue, and what `extra` supplies.
+void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
+                        std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra = {});
+
+// The rows the record in `decl`'s buffer joins, into their own buffers.
+void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJoin>& joins);
+
+}  // namespace vlk::ui
