@@ -98,8 +98,10 @@ private slots:
     void init()
     {
         vlk::dict::resetLibraryForTests();
-        // vlk00 finds the program folder the way the main program does.
-        ::setenv("VELKORA_PROGRAM_DIR", (root_.path() / "prog").c_str(), 1);
+        // vlk00 finds the program folder the way the main program does. Set
+        // through Qt, which guards the environment against the test library's
+        // watchdog thread reading it at the same moment.
+        qputenv("VELKORA_PROGRAM_DIR", QByteArray((root_.path() / "prog").c_str()));
     }
 
     void firstStartSetsUpTheMachineAndTheNextLogsIn()
