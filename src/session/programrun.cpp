@@ -303,7 +303,11 @@ StartOutcome ProgramRun::start()
                                               "\nDo not Exist... Do you wish to create the Folder?",
                                           "Warning!", Icon::Exclamation, Button::Yes | Button::No,
                                           Button::Yes) == Button::Yes;
-        if (!create) return stop("You must Create and Select a Data Folder");
+        if (!create) {
+            // The user's own choice, not a failure: the program ends normally.
+            stop("You must Create and Select a Data Folder");
+            return StartOutcome::Declined;
+        }
         if (!Folders::ensureFolder(dataFolder_, &error)) {
             port_.message(error, "Folder", Icon::Exclamation, Button::Ok);
             return stop("An Accessible Data Folder is not Available!");

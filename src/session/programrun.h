@@ -61,6 +61,7 @@ struct RunEnvironment {
 enum class StartOutcome {
     Ready,     // the frame may open
     Refused,   // the rights deny the program; shut down normally
+    Declined,  // the user chose not to go on (no data folder); shut down normally
     Stopped,   // the program ends at once; the reason has been shown
 };
 

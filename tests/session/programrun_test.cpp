@@ -172,7 +172,7 @@ TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)
 {
     auto run = loggedIn();
     port_.answer(Button::No);
-    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    EXPECT_EQ(run->start(), StartOutcome::Declined);
     EXPECT_EQ(port_.lastMessage().text, "You must Create and Select a Data Folder");
     EXPECT_FALSE(fs::exists(dataFolder()));
     EXPECT_EQ(traced(), "");

@@ -62,7 +62,8 @@ int runProgram(QApplication& app, ProgramOptions options)
 
     const StartOutcome outcome = run.start();
     if (outcome == StartOutcome::Stopped) return ExitFailure;
-    if (outcome == StartOutcome::Refused) return run.shutdown() ? 0 : ExitFailure;
+    if (outcome == StartOutcome::Refused || outcome == StartOutcome::Declined)
+        return run.shutdown() ? 0 : ExitFailure;
 
     registerProcedures(ui::ProcedureRegistry::instance());
     Frame frame(run, port);

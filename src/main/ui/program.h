@@ -24,8 +24,9 @@ struct ProgramOptions {
     std::function<void(QMainWindow&)> frameHook;
 };
 
-// Exit codes: 0 after a normal end, a cancelled log-in or a refusal of the
-// rights; 1 when the program stopped because something failed.
+// Exit codes: 0 after a normal end, a cancelled log-in, a refusal of the
+// rights or a question the user answered No to end the start; 1 when the
+// program stopped because something failed.
 inline constexpr int ExitFailure = 1;
 
 // Every window library the program links registers its procedures here,

@@ -146,6 +146,18 @@ private slots:
         QVERIFY(!fs::exists(root_.path() / "prog" / "DATA001"));
     }
 
+    void decliningTheDataFolderEndsNormally()
+    {
+        Session session;
+        session.answerCreateFolder = false;
+        const int rc = vlk::main::runProgram(*qApp, scripted(root_.path(), session, VLK00_PROGRAM));
+        QCOMPARE(rc, 0);
+        QVERIFY2(session.dialogs.last().contains(QStringLiteral("You must Create and Select a Data Folder")),
+                 qPrintable(session.dialogs.join('|')));
+        QVERIFY(!fs::exists(root_.path() / "prog" / "DATA001"));
+        QVERIFY(session.frameTitle.isEmpty());
+    }
+
     void failedStructureUpgradeStopsWithAFailureStatus()
     {
         const fs::path failing = root_.path() / "failing-vlk00";
