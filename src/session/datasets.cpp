@@ -39,6 +39,17 @@ std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_vi
     return table.rec().DSNUMBER;
 }
 
+void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
+{
+    WriteScope scope(ctx);
+    // A station that holds the lock is writing the list itself.
+    if (!scope.started()) return;
+    auto table = ctx.access<GDATA00A>();
+    table->setPhysicalOrder();
+    if (table->next() == 0) return;
+    if (addDataSet(ctx, name, folder) != 0) scope.commit();
+}
+
 bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name)
 {
     // Read where it is written: a folder changed meanwhile by another station stays.

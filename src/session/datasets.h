@@ -30,6 +30,11 @@ std::string proposedDataSetFolder(const std::filesystem::path& programFolder);
 // Adds a data set and gives back its number; 0 when the table refused it
 // (the reason has been shown through the context's error manager).
 std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
+// Records the data set in use when the list holds none yet (a new
+// installation's first data set, which the start-up made without the list),
+// so that it can be chosen again after a switch. Checked and written in one
+// transaction, so two stations starting at once record it once.
+void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
 // Renames a data set; its folder stays. False when it was refused or is gone.
 bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name);
 

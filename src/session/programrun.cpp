@@ -13,6 +13,7 @@
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
+#include "session/datasets.h"
 #include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -338,6 +339,7 @@ StartOutcome ProgramRun::start()
         // Reopened with the run's own work database attached.
         if (!openFrameTables(&error))
             return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+        recordFirstDataSet(*ctx_, flock_.empty() ? std::string("Not Defined") : flock_, dataFolder_.string());
         return readParameters();
     } catch (const common::ProcedureHalted&) {
         common::showTerminationText(port_);

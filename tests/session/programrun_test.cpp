@@ -10,6 +10,7 @@
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
+#include "session/datasets.h"
 #include "session/workfiles.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -166,6 +167,14 @@ TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTh
     EXPECT_EQ(run->run(), 1u);   // the first run's record is gone
     auto log = run->context().access<GDATA00B>();
     EXPECT_EQ(log->recordCount(), 1);
+
+    // The first data set stands in the list like any other, once, so that it
+    // can be chosen again after a switch.
+    const auto sets = listDataSets(run->context());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].number, 1);
+    EXPECT_EQ(sets[0].name, "Not Defined");
+    EXPECT_EQ(sets[0].folder, dataFolder().string());
 }
 
 TEST_F(ProgramRunTest, NoDataFolderWithoutTheUsersConsent)

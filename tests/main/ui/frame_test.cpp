@@ -1,6 +1,7 @@
 // The frame and the data-set list on a started run of a fresh installation.
 #include "main/ui/frame.h"
 
+#include "dictionary/generated/GDATA00A.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -252,6 +254,8 @@ private slots:
     {
         StartedRun started("LOW");
         const fs::path settings = started.dir.path() / "machine" / "TWB_VLK_001.INI";
+        // The start recorded its data set; an empty list is what is tested first.
+        QCOMPARE(started.run->context().access<dict::GDATA00A>()->removeAll(), 0);
         SelectFlockDataset empty(started.run->context(), started.run->access(),
                                  started.run->environment().programFolder, settings);
         QVERIFY(empty.allowed());
@@ -300,10 +304,14 @@ private slots:
         QVERIFY(change.folderEdit()->isReadOnly());
         change.nameEdit()->setText(QStringLiteral("North Hill"));
         change.okButton()->click();
+        // Beside the data set the start recorded.
         const auto sets = listDataSets(started.run->context());
-        QCOMPARE(sets.size(), std::size_t(1));
-        QCOMPARE(sets[0].name, std::string("North Hill"));
-        QCOMPARE(sets[0].folder, fresh.folder);
+        QCOMPARE(sets.size(), std::size_t(2));
+        const auto north = std::find_if(sets.begin(), sets.end(),
+                                        [&](const DataSetRecord& r) { return r.number == add.record().number; });
+        QVERIFY(north != sets.end());
+        QCOMPARE(north->name, std::string("North Hill"));
+        QCOMPARE(north->folder, fresh.folder);
     }
 
     void dataSetRightsHideInsertAndEdit()
