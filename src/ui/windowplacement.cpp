@@ -40,10 +40,15 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
 bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
     WindowPlacement placement;
+    // A window is placed by its frame's corner (move()) but sized by its
+    // inside (resize()); saving the inside's corner moved a window by its
+    // frame at every reopening. Both ends use the frame's corner (the same
+    // point for a child, which has no frame of its own) and the inside's size.
+    const QPoint frame = window.pos() - window.geometry().topLeft();
+    QRect rect(window.pos(), window.size());
     // The normal geometry, so that a maximised window comes back to its old size when restored.
-    QRect rect = window.geometry();
     if ((window.isMaximized() || window.isMinimized()) && window.normalGeometry().isValid())
-        rect = window.normalGeometry();
+        rect = QRect(window.normalGeometry().topLeft() + frame, window.normalGeometry().size());
     placement.x = rect.x();
     placement.y = rect.y();
     placement.width = rect.width();

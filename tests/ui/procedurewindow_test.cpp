@@ -126,6 +126,31 @@ private slots:
         // A second highlight is never made.
         QCOMPARE(&again.procedure().highlightFocus(), &again.procedure().highlightFocus());
     }
+
+    void aWindowReopenedTenTimesStaysWhereItWas()
+    {
+        vlk::test::TempDir dir("procedurewindow");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        QPoint first;
+        QSize size;
+        setModalDriver([](QDialog& d) { d.accept(); });
+        for (int opening = 0; opening < 10; ++opening) {
+            ProcedureDialog dialog("Reopened", settings);
+            dialog.finishOpening();
+            if (opening == 0) {
+                dialog.move(150, 160);
+                dialog.resize(321, 234);
+            }
+            dialog.runModal();
+            if (opening == 0) {
+                first = dialog.pos();
+                size = dialog.size();
+            } else {
+                QCOMPARE(dialog.pos(), first);
+                QCOMPARE(dialog.size(), size);
+            }
+        }
+    }
 };
 
 VLK_QTEST_MAIN(ProcedureWindowTest)
