@@ -221,8 +221,11 @@ void Frame::refreshFrameStatus()
     setLoginZone(clipped(dict::GBL.CURRENTLOGIN));
     setWindowTitle(QStringLiteral("VLK - ") + clipped(dict::GBL.VERSION) + QStringLiteral(" [") +
                    clipped(dict::GAR.FOLDERS[3]) + QStringLiteral("]"));
-    if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse")); operators && hasFrameAction(QStringLiteral("ds_operatorbrowse")))
-        operators->setEnabled(dict::GBL.CURRENTLEVEL == AccessControl::kSupervisorLevel);
+    if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse")); operators && hasFrameAction(QStringLiteral("ds_operatorbrowse"))) {
+        const bool supervisor = dict::GBL.CURRENTLEVEL == AccessControl::kSupervisorLevel;
+        operators->setEnabled(supervisor);
+        operators->setToolTip(supervisor ? QString() : QString::fromUtf8(OperatorsNeedSupervisorTip));
+    }
     applyFrameRights();
 }
 
@@ -238,8 +241,13 @@ void Frame::fetchFrameRights()
 void Frame::applyFrameRights()
 {
     // Never enables: the level rule and availability decide that.
-    if (rights_.size() < 3 || rights_[2] != '1')
-        if (QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse"))) operators->setEnabled(false);
+    if (rights_.size() < 3 || rights_[2] != '1') {
+        QAction* operators = menuAction(QStringLiteral("ds_operatorbrowse"));
+        if (operators && operators->isEnabled()) {
+            operators->setEnabled(false);
+            operators->setToolTip(QString::fromUtf8(OperatorsNotAllowedTip));
+        }
+    }
 }
 
 void Frame::changeEvent(QEvent* event)

@@ -30,6 +30,10 @@ class FocusHighlightClass;
 namespace vlk::main {
 
 inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
+// Why "&Browse Operators" is greyed: below the supervisors' level, or refused
+// by the user's rights.
+inline constexpr const char* OperatorsNeedSupervisorTip = "Only a supervisor (level 3) may browse the operators.";
+inline constexpr const char* OperatorsNotAllowedTip = "Your rights do not allow you to browse the operators.";
 
 class Frame : public ui::MainFrame, public ui::ProcedureHost {
 public:

@@ -231,12 +231,17 @@ private slots:
         {
             StartedRun started("CLERK");
             Frame frame(*started.run, started.port);
-            QVERIFY(!frame.menuAction(QStringLiteral("ds_operatorbrowse"))->isEnabled());
+            QAction* operators = frame.menuAction(QStringLiteral("ds_operatorbrowse"));
+            QVERIFY(!operators->isEnabled());
+            // Greyed, it says why, as the items not yet built do.
+            QCOMPARE(operators->toolTip(), QString::fromUtf8(OperatorsNeedSupervisorTip));
         }
         {
             StartedRun started;
             Frame frame(*started.run, started.port);
-            QVERIFY(frame.menuAction(QStringLiteral("ds_operatorbrowse"))->isEnabled());
+            QAction* operators = frame.menuAction(QStringLiteral("ds_operatorbrowse"));
+            QVERIFY(operators->isEnabled());
+            QVERIFY(operators->toolTip() != QString::fromUtf8(OperatorsNeedSupervisorTip));
         }
     }
 
