@@ -4,10 +4,11 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
+#include "runtime/textencoding.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::session {
-
 
 using namespace vlk::dict;
 
@@ -29,8 +30,27 @@ std::string proposedDataSetFolder(const std::filesystem::path& programFolder)
     return Folders::joinFolderFile(programFolder, "DATA").string();
 }
 
+namespace {
+
+// How many characters a data set's folder may have: what its field holds.
+std::size_t folderLimit()
+{
+    return GDATA00A_decl.fields[static_cast<std::size_t>(GDSET::DSDIRECTORY.index)].textLength();
+}
+
+}  // namespace
+
 std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
 {
+    // Cut to its field, the folder would name another folder than the one
+    // the user gave (and be offered for creation as such).
+    if (utf8Length(folder) > folderLimit()) {
+        ctx.errors().port().message("The folder\n" + std::string(folder) + "\nis longer than the " +
+                                        std::to_string(folderLimit()) +
+                                        " characters a data set's folder may have. Choose a shorter one.",
+                                    "Data Set", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
     auto table = ctx.access<GDATA00A>();
     table->clear();
     table.rec().DSNAME = std::string(name);
@@ -41,6 +61,8 @@ std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_vi
 
 void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
 {
+    // A folder the list cannot hold stays out of it; the start goes on.
+    if (utf8Length(folder) > folderLimit()) return;
     WriteScope scope(ctx);
     // A station that holds the lock is writing the list itself.
     if (!scope.started()) return;
