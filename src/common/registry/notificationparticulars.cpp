@@ -13,6 +13,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/textencoding.h"
 
 namespace vlk::common {
 
@@ -106,7 +107,8 @@ std::string GetFlockPrefixSuffix(DataContext& ctx, std::uint16_t flock, std::str
     const auto& r = p.rec();
     const bool valid = r.BRDNUMB == membership && r.ACTDATE <= date && (r.ENDDATE.isNull() || r.ENDDATE >= date);
     if (!valid) return {};
-    return std::string(trimmed(std::string_view(r.PRESUFFIX).substr(0, 18)));
+    // Leading blanks are part of a prefix as stored (they place it on the form).
+    return std::string(clip(utf8Prefix(r.PRESUFFIX, 18)));
 }
 
 std::string GetAnimalCredentials(DataContext& ctx, std::uint32_t animal, std::string* name, std::string* identity)

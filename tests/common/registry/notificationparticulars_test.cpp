@@ -139,6 +139,10 @@ TEST_F(NotificationParticulars, PrefixOrSuffixValidOnTheDate)
     for (const Case& c : cases)
         EXPECT_EQ(GetFlockPrefixSuffix(ctx(), 1, "MER", "ZA1", c.date), c.text) << c.date.count();
     EXPECT_EQ(GetFlockPrefixSuffix(ctx(), 1, "DOP", "ZA1", Date::fromYmd(2022, 1, 1)), "");
+    // Stored leading blanks are kept.
+    addMembership(7, 1, "SAM");
+    addPeriod(7, "  Hilltop", Date::fromYmd(2021, 1, 1), Date());
+    EXPECT_EQ(GetFlockPrefixSuffix(ctx(), 1, "SAM", "ZA1", Date::fromYmd(2022, 1, 1)), "  Hilltop");
 
     expectEnds([&] { GetFlockPrefixSuffix(ctx(), 3, "MER", "ZA123  ", Date::fromYmd(2022, 1, 1)); },
                "GetFlockPrefixSuffix", 1, "HDATA01B", "Unable to read Flock/Breed record for: ZA123");
