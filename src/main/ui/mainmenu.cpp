@@ -164,7 +164,7 @@ constexpr MenuEntry Entries[] = {
     {"&Comms|Hand-Held Equipment|Tru-Test Stick Reader Interface", "Update EID/RFID Tag Numbers", "BatchUpdateRFIDTagNumbers", "", 0},
     {"&Comms|Hand-Held Equipment|Tru-Test Stick Reader Interface", "Export Herd Information to Stick Reader", "ExpFlockInformationToTruTestStickReader", "", 0},
     {"&Comms|Hand-Held Equipment|Tru-Test Stick Reader Interface", "Import RFID Tag Numbers Supplied by Stick Reader", "ImpElectronicNumbersTruTest", "", 0},
-    {"&Comms|Hand-Held Equipment|Tru-Test Stick Reader Interface", "Import Recorded Data from the Tru-Test Stick Reader", "Imp_Data_From_The_TruTest_Stick_Reader", "Import Recorded Data from the Tru-Test Stick Reader -:- PDR, Weights, BCS, Famacha and/or Dag Scores", 0},
+    {"&Comms|Hand-Held Equipment|Tru-Test Stick Reader Interface", "Import Recorded Data from the Tru-Test Stick Reader", "Imp_Data_From_The_TruTest_Stick_Reader", "Import Recorded Data from the Tru-Test Stick Reader -:- \nPDR, Weights, BCS, Famacha and/or Dag Scores", 0},
     {"&Comms", nullptr, "", "", MenuSeparator},
     {"&Comms", "&Weighing Equipment", "SelWeighingEquipmentManufacturer", "Gather and Browse Mass Statistics from Electronic Weighing Equipment", 0},
     {"&Comms", nullptr, "", "", MenuSeparator},

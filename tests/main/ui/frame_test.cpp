@@ -245,6 +245,16 @@ private slots:
         }
     }
 
+    void aTwoLineStatusTextKeepsItsLineBreak()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        QAction* item = frame.menuAction(QStringLiteral("Imp_Data_From_The_TruTest_Stick_Reader"));
+        QVERIFY(item);
+        QCOMPARE(item->statusTip(), QStringLiteral("Import Recorded Data from the Tru-Test Stick Reader -:- \n"
+                                                   "PDR, Weights, BCS, Famacha and/or Dag Scores"));
+    }
+
     void terminateClosesTheFrameWithinATick()
     {
         StartedRun started;
