@@ -2,7 +2,7 @@
 // the fields behind the format's columns and those carried after them, the
 // tables joined to it, the orders of its tabs, its filter, how its header
 // sorts. Lookups, tick lists and browses are each one of these plus what the
-// window adds; the browse model reads by the spec made from it.
+// window adds; the browse model reads by the layout made from it.
 //
 // Columns are named by the field they show, never by their position: the kit
 // finds a field's column and refuses a field the list does not hold.
