@@ -96,7 +96,7 @@ struct ListDefinition {
 BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
 
 // Puts the list's tip and header sort on its view (the locator prompt comes
-// with the spec); the header sort is kept in `settingsFile` under the
+// with the layout); the header sort is kept in `settingsFile` under the
 // procedure's name, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
 
