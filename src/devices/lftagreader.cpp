@@ -219,7 +219,7 @@ bool LowFrequencyTagReader::tick()
     return false;
 }
 
-ReadLowFrequencyTagNumbers::ReadLowFrequencyTagNumbers(DataContext& ctx, std::string& tag, std::string* text)
+LowFrequencyTagReading::LowFrequencyTagReading(DataContext& ctx, std::string& tag, std::string* text)
     : ctx_(ctx), tag_(tag)
 {
     dict::GDCPA::Record parameters;
@@ -237,7 +237,7 @@ ReadLowFrequencyTagNumbers::ReadLowFrequencyTagNumbers(DataContext& ctx, std::st
     openPort();
 }
 
-void ReadLowFrequencyTagNumbers::openPort()
+void LowFrequencyTagReading::openPort()
 {
     if (state_ == State::NotOpened || state_ == State::Read) return;
     UserPort& user = ctx_.errors().port();
@@ -259,7 +259,7 @@ void ReadLowFrequencyTagNumbers::openPort()
     readTagNumber();
 }
 
-void ReadLowFrequencyTagNumbers::readTagNumber()
+void LowFrequencyTagReading::readTagNumber()
 {
     if (state_ == State::NotOpened || state_ == State::Read) return;
     if (!reader_) reader_.emplace(serialPortOf(SerialDevice::LowFrequencyReader), readerType_, separator_);
@@ -268,7 +268,7 @@ void ReadLowFrequencyTagNumbers::readTagNumber()
     state_ = State::Waiting;
 }
 
-bool ReadLowFrequencyTagNumbers::tick()
+bool LowFrequencyTagReading::tick()
 {
     if (state_ != State::Waiting || !reader_->tick()) return false;
     shown_ = reader_->tag().display;
@@ -277,7 +277,7 @@ bool ReadLowFrequencyTagNumbers::tick()
     return true;
 }
 
-void ReadLowFrequencyTagNumbers::cancel()
+void LowFrequencyTagReading::cancel()
 {
     if (state_ == State::Waiting || state_ == State::Closed) state_ = State::Closed;
 }

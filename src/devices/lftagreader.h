@@ -10,7 +10,7 @@
 // formatLowFrequencyTag is the pure parsing; the four formatters are the
 // exported procedures that also read the separator setting;
 // LowFrequencyTagReader is the protocol the window's timer drives ten times a
-// second; ReadLowFrequencyTagNumbers is the window's logic.
+// second; LowFrequencyTagReading is the window's logic.
 #pragma once
 
 #include <cstdint>
@@ -78,10 +78,11 @@ private:
 // The window "Read & Format the Low Frequency Tag Numbers Electronicly...":
 // opened with the caller's tag (and optional text, blanked on opening); when
 // a scan is read the tag holds the formatted number and result() is 1. The
-// window shows the number a moment before it closes. The window kit drives
-// it: tick() on each timer event while waiting, openPort() and
-// readTagNumber() for its buttons, cancel() for "Cancel".
-class ReadLowFrequencyTagNumbers {
+// window shows the number a moment before it closes. Its window
+// (devices/ui/lftagreader.h) drives it: tick() on each timer event while
+// waiting, openPort() and readTagNumber() for its buttons, cancel() for
+// "Cancel".
+class LowFrequencyTagReading {
 public:
     static constexpr std::string_view kProcedure = "ReadLowFrequencyTagNumbers";
     static constexpr std::string_view kCaption = "Read & Format the Low Frequency Tag Numbers Electronicly...";
@@ -95,7 +96,7 @@ public:
         Closed,      // cancelled, or the port could not be opened; result 0
     };
 
-    ReadLowFrequencyTagNumbers(DataContext& ctx, std::string& tag, std::string* text = nullptr);
+    LowFrequencyTagReading(DataContext& ctx, std::string& tag, std::string* text = nullptr);
 
     State state() const { return state_; }
     std::uint8_t result() const { return state_ == State::Read ? 1 : 0; }

@@ -161,7 +161,7 @@ bool ScaleReader::tick()
     }
 }
 
-ReadScaleMassElectronicly::ReadScaleMassElectronicly(DataContext& ctx, Decimal& mass) : ctx_(ctx), mass_(mass)
+ScaleMassReading::ScaleMassReading(DataContext& ctx, Decimal& mass) : ctx_(ctx), mass_(mass)
 {
     dict::GDCPA::Record parameters;
     if (readCommunicationParameters(ctx_, kProcedure, 0, "Unable to Read Communication Parameter record", parameters)
@@ -176,7 +176,7 @@ ReadScaleMassElectronicly::ReadScaleMassElectronicly(DataContext& ctx, Decimal& 
     readMassElectronically();
 }
 
-void ReadScaleMassElectronicly::readMassElectronically()
+void ScaleMassReading::readMassElectronically()
 {
     if (state_ == State::NotOpened || state_ == State::Finished) return;
     if (openSerialDevice(SerialDevice::Scale, line_) != PosixSerialPort::Opening::Open) {
@@ -190,7 +190,7 @@ void ReadScaleMassElectronicly::readMassElectronically()
     state_ = State::Polling;
 }
 
-bool ReadScaleMassElectronicly::tick()
+bool ScaleMassReading::tick()
 {
     if (state_ != State::Polling || !reader_->tick()) return false;
     mass_ = reader_->finalMass();
@@ -198,7 +198,7 @@ bool ReadScaleMassElectronicly::tick()
     return true;
 }
 
-void ReadScaleMassElectronicly::cancel()
+void ScaleMassReading::cancel()
 {
     if (state_ == State::NotOpened || state_ == State::Finished) return;
     mass_ = Decimal::fromUnits(0, 1);

@@ -7,7 +7,7 @@
 // filled and one more reading has come, the settled readings are averaged.
 //
 // ScaleReader is the protocol, driven by the window's timer ten times a
-// second; ReadScaleMassElectronicly is the window's logic around it (reading
+// second; ScaleMassReading is the window's logic around it (reading
 // the communication parameters, opening the port). takeScaleFrame and
 // scaleFinalMass are the pure parts.
 #pragma once
@@ -71,7 +71,7 @@ public:
     bool finished() const { return finished_; }
     Decimal currentMass() const { return current_; }
     Decimal finalMass() const { return final_; }
-    const ScaleRing& slots() const { return slots_; }
+    const ScaleRing& ring() const { return slots_; }
     // The pass counter (1 while the ring fills, 2 when full) and the slot
     // written last (1-based; 0 before the first reading).
     int passCounter() const { return pass_; }
@@ -96,9 +96,10 @@ private:
 
 // The window "Read the Mass from a Scale Electronically...": opened with the
 // caller's mass, which it sets to 0 and, when a reading completes, to the
-// final mass. The window kit drives it: tick() on each timer event while
-// polling, readMassElectronically() for its button, cancel() for "Cancel".
-class ReadScaleMassElectronicly {
+// final mass. Its window (devices/ui/scalereader.h) drives it: tick() on each
+// timer event while polling, readMassElectronically() for its button,
+// cancel() for "Cancel".
+class ScaleMassReading {
 public:
     static constexpr std::string_view kProcedure = "ReadScaleMassElectronicly";
     static constexpr std::string_view kCaption = "Read the Mass from a Scale Electronically...";
@@ -110,7 +111,7 @@ public:
         Closed,      // cancelled, or the port could not be opened; mass 0
     };
 
-    ReadScaleMassElectronicly(DataContext& ctx, Decimal& mass);
+    ScaleMassReading(DataContext& ctx, Decimal& mass);
 
     State state() const { return state_; }
     // "Read Mass Electronically": opens the port on first use and starts the

@@ -14,7 +14,7 @@ namespace vlk::test {
 namespace {
 
 using devices::LowFrequencyTagReader;
-using devices::ReadLowFrequencyTagNumbers;
+using devices::LowFrequencyTagReading;
 
 const std::string kStart("\x01\x10", 2);   // SOH DLE, the start mark of type "R"
 
@@ -198,11 +198,11 @@ protected:
 
 TEST_F(LowFrequencyWindow, ReturnsTheScannedNumberAndKeepsThePortOpen)
 {
-    using State = ReadLowFrequencyTagNumbers::State;
+    using State = LowFrequencyTagReading::State;
     std::string tag = "old";
     std::string text = "old";
     {
-        ReadLowFrequencyTagNumbers window(ctx(), tag, &text);
+        LowFrequencyTagReading window(ctx(), tag, &text);
         ASSERT_EQ(window.state(), State::Waiting);
         EXPECT_EQ(tag, "");
         EXPECT_EQ(text, "");
@@ -221,7 +221,7 @@ TEST_F(LowFrequencyWindow, ReturnsTheScannedNumberAndKeepsThePortOpen)
     // The next window finds the port open; "Read Tag Number" drops what
     // waited before it was pressed.
     unplug();
-    ReadLowFrequencyTagNumbers window(ctx(), tag);
+    LowFrequencyTagReading window(ctx(), tag);
     ASSERT_EQ(window.state(), State::Waiting);
     device_.send("982000012345678\r\n");
     window.readTagNumber();
@@ -234,7 +234,7 @@ TEST_F(LowFrequencyWindow, ReturnsTheScannedNumberAndKeepsThePortOpen)
 TEST_F(LowFrequencyWindow, CancelReturnsNothing)
 {
     std::string tag = "old";
-    ReadLowFrequencyTagNumbers window(ctx(), tag);
+    LowFrequencyTagReading window(ctx(), tag);
     device_.send("98200001234");
     EXPECT_FALSE(window.tick());
     window.cancel();
@@ -247,11 +247,11 @@ TEST_F(LowFrequencyWindow, CancelReturnsNothing)
 
 TEST_F(LowFrequencyWindow, APortThatCannotBeOpenedOrSetClosesTheWindow)
 {
-    using State = ReadLowFrequencyTagNumbers::State;
+    using State = LowFrequencyTagReading::State;
     std::string tag = "old";
     unplug();
     {
-        ReadLowFrequencyTagNumbers window(ctx(), tag);
+        LowFrequencyTagReading window(ctx(), tag);
         EXPECT_EQ(window.state(), State::Closed);
         EXPECT_EQ(window.result(), 0);
     }
@@ -268,7 +268,7 @@ TEST_F(LowFrequencyWindow, APortThatCannotBeOpenedOrSetClosesTheWindow)
     ::setenv("VELKORA_SERIAL_DEVICE_1", device_.device().c_str(), 1);
     changeParameters([](dict::GDCPA::Record& r) { r.LTAGBAUD = 12345; });
     {
-        ReadLowFrequencyTagNumbers window(ctx(), tag);
+        LowFrequencyTagReading window(ctx(), tag);
         EXPECT_EQ(window.state(), State::Closed);
     }
     shown = port_.messages();
@@ -284,8 +284,8 @@ TEST_F(LowFrequencyWindow, WithoutCommunicationParametersTheWindowDoesNotOpen)
     removeParameters();
     std::string tag = "old";
     std::string text = "old";
-    ReadLowFrequencyTagNumbers window(ctx(), tag, &text);
-    EXPECT_EQ(window.state(), ReadLowFrequencyTagNumbers::State::NotOpened);
+    LowFrequencyTagReading window(ctx(), tag, &text);
+    EXPECT_EQ(window.state(), LowFrequencyTagReading::State::NotOpened);
     EXPECT_EQ(window.result(), 0);
     EXPECT_EQ(tag, "old");
     EXPECT_EQ(text, "old");

@@ -4,6 +4,7 @@
 
 #include "common/errorhandler.h"
 #include "devices/devicefixture.h"
+#include "devices/scaleframes.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "runtime/posixserialport.h"
 #include "support/pseudoterminal.h"
@@ -15,28 +16,6 @@ using devices::ScaleFrame;
 using devices::ScaleReader;
 using devices::ScaleRing;
 using devices::ScaleType;
-
-Decimal kg(const char* text)
-{
-    return *Decimal::parse(text);
-}
-
-// Frames as the indicators stream them: type "L" "ST,GS,+   52.35 KG"
-// (20 bytes), type "A" the 9-character mass before "KG" in a 44-byte frame.
-std::string loadtech(std::string_view mass)
-{
-    std::string field(mass);
-    field.insert(0, 8 - std::min<std::size_t>(8, field.size()), ' ');
-    return "ST,GS,+" + field + " KG\r\n";
-}
-std::string adam(std::string_view mass)
-{
-    std::string field(mass);
-    field.insert(0, 9 - std::min<std::size_t>(9, field.size()), ' ');
-    std::string frame = "ST,GS,ID0001," + field + "KG";
-    frame.resize(42, ' ');
-    return frame + "\r\n";
-}
 
 TEST(ScaleFrames, TakesTheMassBeforeTheUnitMark)
 {
@@ -150,7 +129,7 @@ TEST_F(ScaleOnTheLine, FortyFiveReadingsAverageSlotsFiveToFortyFive)
         EXPECT_EQ(reader.slotCounter(), k == 46 ? 1 : k);
         EXPECT_EQ(reader.passCounter(), k == 46 ? 2 : 1);
     }
-    EXPECT_EQ(reader.slots()[0], kg("300.0"));
+    EXPECT_EQ(reader.ring()[0], kg("300.0"));
     EXPECT_EQ(reader.finalMass(), kg("50.0"));
 }
 
@@ -194,7 +173,7 @@ TEST_F(ScaleOnTheLine, FramesCutAcrossReadsNoiseAndLightReadings)
     scale_.send(loadtech("99.0"));
     reader.start();
     EXPECT_FALSE(reader.finished());
-    EXPECT_EQ(reader.slots()[0], devices::emptyScaleSlot());
+    EXPECT_EQ(reader.ring()[0], devices::emptyScaleSlot());
     EXPECT_FALSE(reader.tick());
     EXPECT_EQ(reader.slotCounter(), 0);
 }
@@ -222,9 +201,9 @@ protected:
         });
     }
     // Plays the scale until the window is done: 13 readings fill a ring of 12.
-    void weigh(devices::ReadScaleMassElectronicly& window, const char* mass)
+    void weigh(devices::ScaleMassReading& window, const char* mass)
     {
-        for (int k = 1; k <= 13 && window.state() == devices::ReadScaleMassElectronicly::State::Polling; ++k) {
+        for (int k = 1; k <= 13 && window.state() == devices::ScaleMassReading::State::Polling; ++k) {
             device_.send(loadtech(mass));
             window.tick();
         }
@@ -233,10 +212,10 @@ protected:
 
 TEST_F(ScaleWindow, ReadsTheMassAndKeepsThePortOpen)
 {
-    using State = devices::ReadScaleMassElectronicly::State;
+    using State = devices::ScaleMassReading::State;
     Decimal mass = kg("1.0");
     {
-        devices::ReadScaleMassElectronicly window(ctx(), mass);
+        devices::ScaleMassReading window(ctx(), mass);
         ASSERT_EQ(window.state(), State::Polling);
         EXPECT_EQ(mass, kg("0"));
         EXPECT_EQ(dict::GBL.SCLOPEN, 1);
@@ -248,7 +227,7 @@ TEST_F(ScaleWindow, ReadsTheMassAndKeepsThePortOpen)
 
     // The port stays open for the next weighing: it is not opened again.
     unplug();
-    devices::ReadScaleMassElectronicly again(ctx(), mass);
+    devices::ScaleMassReading again(ctx(), mass);
     ASSERT_EQ(again.state(), State::Polling);
     weigh(again, "51.0");
     EXPECT_EQ(mass, kg("51.0"));
@@ -257,15 +236,15 @@ TEST_F(ScaleWindow, ReadsTheMassAndKeepsThePortOpen)
 TEST_F(ScaleWindow, StartingOverAndCancelling)
 {
     Decimal mass = kg("40.0");
-    devices::ReadScaleMassElectronicly window(ctx(), mass);
+    devices::ScaleMassReading window(ctx(), mass);
     device_.send(loadtech("52.0"));
     window.tick();
     ASSERT_EQ(window.reader()->slotCounter(), 1);
     window.readMassElectronically();   // starts over with an empty ring
     EXPECT_EQ(window.reader()->slotCounter(), 0);
-    EXPECT_EQ(window.reader()->slots()[0], devices::emptyScaleSlot());
+    EXPECT_EQ(window.reader()->ring()[0], devices::emptyScaleSlot());
     window.cancel();
-    EXPECT_EQ(window.state(), devices::ReadScaleMassElectronicly::State::Closed);
+    EXPECT_EQ(window.state(), devices::ScaleMassReading::State::Closed);
     EXPECT_EQ(mass, kg("0"));
     window.tick();
     EXPECT_EQ(mass, kg("0"));
@@ -273,11 +252,11 @@ TEST_F(ScaleWindow, StartingOverAndCancelling)
 
 TEST_F(ScaleWindow, APortThatCannotBeOpenedOrSetClosesTheWindow)
 {
-    using State = devices::ReadScaleMassElectronicly::State;
+    using State = devices::ScaleMassReading::State;
     Decimal mass = kg("40.0");
     unplug();
     {
-        devices::ReadScaleMassElectronicly window(ctx(), mass);
+        devices::ScaleMassReading window(ctx(), mass);
         EXPECT_EQ(window.state(), State::Closed);
     }
     EXPECT_EQ(mass, kg("0"));
@@ -291,7 +270,7 @@ TEST_F(ScaleWindow, APortThatCannotBeOpenedOrSetClosesTheWindow)
     ::setenv("VELKORA_SERIAL_DEVICE_1", device_.device().c_str(), 1);
     changeParameters([](dict::GDCPA::Record& r) { r.SCLBAUD = 12345; });
     {
-        devices::ReadScaleMassElectronicly window(ctx(), mass);
+        devices::ScaleMassReading window(ctx(), mass);
         EXPECT_EQ(window.state(), State::Closed);
     }
     EXPECT_EQ(dict::GBL.SCLOPEN, 0);
@@ -299,7 +278,7 @@ TEST_F(ScaleWindow, APortThatCannotBeOpenedOrSetClosesTheWindow)
     EXPECT_NE(port_.lastMessage().text.find("12345"), std::string::npos);
 
     changeParameters([](dict::GDCPA::Record& r) { r.SCLBAUD = 9600; });
-    devices::ReadScaleMassElectronicly window(ctx(), mass);
+    devices::ScaleMassReading window(ctx(), mass);
     EXPECT_EQ(window.state(), State::Polling);
     EXPECT_EQ(dict::GBL.SCLOPEN, 1);
 }
@@ -308,8 +287,8 @@ TEST_F(ScaleWindow, WithoutCommunicationParametersTheWindowDoesNotOpen)
 {
     removeParameters();
     Decimal mass = kg("40.0");
-    devices::ReadScaleMassElectronicly window(ctx(), mass);
-    EXPECT_EQ(window.state(), devices::ReadScaleMassElectronicly::State::NotOpened);
+    devices::ScaleMassReading window(ctx(), mass);
+    EXPECT_EQ(window.state(), devices::ScaleMassReading::State::NotOpened);
     EXPECT_EQ(mass, kg("40.0"));
     EXPECT_EQ(dict::GBL.SCLOPEN, 0);
     const auto shown = port_.messages();
