@@ -58,7 +58,7 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     // A window that closes itself takes its frame along.
     // Queued: when the child itself is closing, the call dies with it.
     connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);
-    if (!settingsFile_.empty()) restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
+    restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
     child->show();
     return child;
 }
