@@ -310,7 +310,7 @@ BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRe
         stampSystemParameters(ctx, request.today, outcome.sequence);
     }
 
-    removeEndedRunsWorkFiles(ctx, request.programFolder);
+    session::removeEndedRunsWorkFiles(ctx, request.programFolder);
     return outcome;
 }
 
@@ -329,34 +329,6 @@ bool ensureBackupFolder(UserPort& port, const fs::path& folder)
         return false;
     }
     return common::CREATENEWFOLDER(port, text) == 1;
-}
-
-void removeEndedRunsWorkFiles(DataContext& ctx, const fs::path& programFolder)
-{
-    static constexpr std::string_view Companions[] = {"-journal", "-wal", "-shm", ""};
-    std::set<std::uint32_t> runs;
-    std::error_code ec;
-    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        for (std::string_view suffix : Companions) {
-            if (!endsWith(name, suffix)) continue;
-            const std::string base = name.substr(0, name.size() - suffix.size());
-            if (base.size() == 10 && base[0] == 'W' && endsWith(base, ".db") &&
-                std::all_of(base.begin() + 1, base.begin() + 7, [](char c) { return c >= '0' && c <= '9'; })) {
-                runs.insert(static_cast<std::uint32_t>(std::stoul(base.substr(1, 6))));
-                break;
-            }
-        }
-    }
-    auto log = ctx.access<GDATA00B>();
-    for (std::uint32_t run : runs) {
-        log->clear();
-        log.rec().WFNUMB = run;
-        // Only a log that plainly has no such run frees its files; a busy or
-        // failing read keeps them.
-        if (log->fetch(GDWRK::WFNUMBK) == ErrorCode::NoRecord)
-            session::removeWorkDatabase(session::workDatabasePath(programFolder, run));
-    }
 }
 
 }  // namespace vlk::maintenance

@@ -71,9 +71,4 @@ BackupOutcome backupAllDataSets(DataContext& ctx, UserPort& port, const BackupRe
 // window then empties its entry).
 bool ensureBackupFolder(UserPort& port, const std::filesystem::path& folder);
 
-// Removes the work databases (W000123.db and the files beside it) of runs
-// that have no record in the work-file log any more, so a run still going
-// keeps its own.
-void removeEndedRunsWorkFiles(DataContext& ctx, const std::filesystem::path& programFolder);
-
 }  // namespace vlk::maintenance

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <stdexcept>
 
 #include "runtime/database.h"
@@ -128,7 +129,10 @@ std::int64_t AccessControl::now() const
 bool AccessControl::createTables()
 {
     WriteScope tx(db_);
-    if (!tx.started()) return false;
+    if (!tx.started()) {
+        transactionFailed();
+        return false;
+    }
     const std::string sql[] = {
         "CREATE TABLE IF NOT EXISTS " + table("ac_users")
             + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, name TEXT NOT NULL DEFAULT '',"
@@ -140,9 +144,34 @@ bool AccessControl::createTables()
             + " (id INTEGER PRIMARY KEY, login TEXT NOT NULL COLLATE NOCASE, machine TEXT NOT NULL,"
               " pid INTEGER NOT NULL, started INTEGER NOT NULL, heartbeat INTEGER NOT NULL)",
     };
-    for (const std::string& s : sql)
-        if (db_.exec(s) != SQLITE_OK) return false;
-    return tx.commit() == SQLITE_OK;
+    for (const std::string& s : sql) {
+        if (db_.exec(s) != SQLITE_OK) {
+            storageError();
+            return false;
+        }
+    }
+    if (tx.commit() == SQLITE_OK) return true;
+    transactionFailed();
+    return false;
+}
+
+AccessResult AccessControl::storageError(std::string_view cause)
+{
+    storageCause_ = cause.empty() ? db_.failureCause() : std::string(cause);
+    return AccessResult::StorageError;
+}
+
+AccessResult AccessControl::transactionFailed()
+{
+    return storageError(db_.transactionFailureCause());
+}
+
+std::string AccessControl::storageFailureText() const
+{
+    const auto& paths = db_.paths();
+    const std::filesystem::path file = schema_ == "prg" ? paths.program : paths.data;
+    return "The user database in the folder \"" + file.parent_path().string() + "\" could not be read or written: "
+           + (storageCause_.empty() ? std::string("unknown cause") : storageCause_) + ".";
 }
 
 std::string AccessControl::hash(std::string_view password) const
@@ -210,15 +239,15 @@ AccessResult AccessControl::createFirstUser(std::string_view login, std::string_
     if (password.empty()) return AccessResult::InvalidPassword;
     if (hasUsers()) return AccessResult::UsersExist;
     const std::string h = hash(password);
-    if (h.empty()) return AccessResult::StorageError;
+    if (h.empty()) return storageError("out of memory");
     WriteScope tx(db_);
-    if (!tx.started()) return AccessResult::StorageError;
+    if (!tx.started()) return transactionFailed();
     // Checked again inside the write lock: two programs may start the same fresh installation.
     if (hasUsers()) return AccessResult::UsersExist;
     Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, login).bind(2, name).bind(3, std::int64_t{kSupervisorLevel}).bind(4, h);
-    if (!st.run()) return AccessResult::StorageError;
-    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+    if (!st.run()) return storageError();
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 void AccessControl::setSuperUser(std::string_view superUserName)
@@ -248,21 +277,21 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
 
     const std::int64_t t = now();
     WriteScope tx(db_);
-    if (!tx.started()) return AccessResult::StorageError;
+    if (!tx.started()) return transactionFailed();
     Statement purge(db_, "DELETE FROM " + table("ac_sessions") + " WHERE heartbeat < ?1 OR id = ?2");
     purge.bind(1, t - options_.sessionTimeoutSeconds).bind(2, sessionId_);
-    if (!purge.run()) return AccessResult::StorageError;
+    if (!purge.run()) return storageError();
     Statement ins(db_, "INSERT INTO " + table("ac_sessions")
                            + " (login, machine, pid, started, heartbeat) VALUES (?1, ?2, ?3, ?4, ?4)");
     ins.bind(1, user->login).bind(2, options_.machine).bind(3, options_.processId).bind(4, t);
-    if (!ins.run()) return AccessResult::StorageError;
+    if (!ins.run()) return storageError();
     const std::int64_t id = db_.lastInsertRowid();
     if (!rehashed.empty()) {
         Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
         up.bind(1, user->login).bind(2, rehashed);
-        if (!up.run()) return AccessResult::StorageError;
+        if (!up.run()) return storageError();
     }
-    if (tx.commit() != SQLITE_OK) return AccessResult::StorageError;
+    if (tx.commit() != SQLITE_OK) return transactionFailed();
     sessionId_ = id;
     sessionLogin_ = user->login;
     return AccessResult::Ok;
@@ -299,12 +328,12 @@ AccessResult AccessControl::createUser(std::string_view login, std::string_view 
     if (password.empty()) return AccessResult::InvalidPassword;
     if (findUser(login)) return AccessResult::DuplicateLogin;
     const std::string h = hash(password);
-    if (h.empty()) return AccessResult::StorageError;
+    if (h.empty()) return storageError("out of memory");
     Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, login).bind(2, name).bind(3, std::int64_t{level}).bind(4, h);
     const int rc = st.step();
     if (rc == SQLITE_DONE) return AccessResult::Ok;
-    return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : AccessResult::StorageError;
+    return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : storageError();
 }
 
 AccessResult AccessControl::changeUser(std::string_view login, std::string_view name, int level)
@@ -312,13 +341,13 @@ AccessResult AccessControl::changeUser(std::string_view login, std::string_view 
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     if (!validLevel(level)) return AccessResult::InvalidLevel;
     WriteScope tx(db_);
-    if (!tx.started()) return AccessResult::StorageError;
+    if (!tx.started()) return transactionFailed();
     Statement st(db_, "UPDATE " + table("ac_users") + " SET name = ?2, level = ?3 WHERE login = ?1");
     st.bind(1, normalLogin(login)).bind(2, name).bind(3, std::int64_t{level});
-    if (!st.run()) return AccessResult::StorageError;
+    if (!st.run()) return storageError();
     if (db_.changes() == 0) return AccessResult::UnknownUser;
     if (!administratorRemains()) return AccessResult::LastAdministrator;
-    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::deleteUser(std::string_view login)
@@ -326,17 +355,17 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     login = normalLogin(login);
     WriteScope tx(db_);
-    if (!tx.started()) return AccessResult::StorageError;
+    if (!tx.started()) return transactionFailed();
     Statement st(db_, "DELETE FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, login);
-    if (!st.run()) return AccessResult::StorageError;
+    if (!st.run()) return storageError();
     if (db_.changes() == 0) return AccessResult::UnknownUser;
     if (!administratorRemains()) return AccessResult::LastAdministrator;
     // A later user of the same login starts with the default rights and no session.
     Statement rights(db_, "DELETE FROM " + table("ac_rights") + " WHERE login = ?1");
     Statement sessions(db_, "DELETE FROM " + table("ac_sessions") + " WHERE login = ?1");
-    if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return AccessResult::StorageError;
-    if (tx.commit() != SQLITE_OK) return AccessResult::StorageError;
+    if (!rights.bind(1, login).run() || !sessions.bind(1, login).run()) return storageError();
+    if (tx.commit() != SQLITE_OK) return transactionFailed();
     if (equalKeyText(login, sessionLogin_)) {
         sessionId_ = 0;
         sessionLogin_.clear();
@@ -351,7 +380,7 @@ AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)
     Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " ORDER BY login");
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) users.push_back({st.text(0), st.text(1), static_cast<int>(st.integer(2))});
-    return rc == SQLITE_DONE ? AccessResult::Ok : AccessResult::StorageError;
+    return rc == SQLITE_DONE ? AccessResult::Ok : storageError();
 }
 
 AccessResult AccessControl::setPassword(std::string_view login, std::string_view password)
@@ -360,9 +389,9 @@ AccessResult AccessControl::setPassword(std::string_view login, std::string_view
     if (password.empty()) return AccessResult::InvalidPassword;
     if (!findUser(login)) return AccessResult::UnknownUser;
     const std::string h = hash(password);
-    if (h.empty()) return AccessResult::StorageError;
+    if (h.empty()) return storageError("out of memory");
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
-    if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return AccessResult::StorageError;
+    if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return storageError();
     return db_.changes() == 0 ? AccessResult::UnknownUser : AccessResult::Ok;
 }
 
@@ -376,9 +405,9 @@ AccessResult AccessControl::changePassword(std::string_view oldPassword, std::st
         return AccessResult::WrongPassword;
     if (newPassword.empty()) return AccessResult::InvalidPassword;
     const std::string h = hash(newPassword);
-    if (h.empty()) return AccessResult::StorageError;
+    if (h.empty()) return storageError("out of memory");
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
-    return st.bind(1, sessionLogin_).bind(2, h).run() ? AccessResult::Ok : AccessResult::StorageError;
+    return st.bind(1, sessionLogin_).bind(2, h).run() ? AccessResult::Ok : storageError();
 }
 
 std::size_t AccessControl::entryCount(std::string_view controlList)
@@ -420,20 +449,20 @@ AccessResult AccessControl::setRights(std::string_view window, std::string_view 
     window = clip(window);
     if (rights.empty()) {
         Statement st(db_, "DELETE FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
-        return st.bind(1, window).bind(2, user->login).run() ? AccessResult::Ok : AccessResult::StorageError;
+        return st.bind(1, window).bind(2, user->login).run() ? AccessResult::Ok : storageError();
     }
     Statement st(db_, "INSERT INTO " + table("ac_rights")
                           + " (window, login, rights) VALUES (?1, ?2, ?3)"
                             " ON CONFLICT (window, login) DO UPDATE SET rights = excluded.rights");
     return st.bind(1, window).bind(2, user->login).bind(3, rights).run() ? AccessResult::Ok
-                                                                         : AccessResult::StorageError;
+                                                                         : storageError();
 }
 
 AccessResult AccessControl::setRights(std::string_view window, const std::vector<RightsChange>& changes,
                                       std::string* failedLogin)
 {
     WriteScope tx(db_);
-    if (!tx.started()) return AccessResult::StorageError;
+    if (!tx.started()) return transactionFailed();
     for (const RightsChange& change : changes) {
         // A refusal returns with tx still open, which rolls the earlier rows back.
         if (const AccessResult r = setRights(window, change.login, change.rights); r != AccessResult::Ok) {
@@ -441,7 +470,7 @@ AccessResult AccessControl::setRights(std::string_view window, const std::vector
             return r;
         }
     }
-    return tx.commit() == SQLITE_OK ? AccessResult::Ok : AccessResult::StorageError;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::storedRights(std::string_view window, std::string_view login, std::string& rights)
@@ -453,7 +482,7 @@ AccessResult AccessControl::storedRights(std::string_view window, std::string_vi
     st.bind(1, clip(window)).bind(2, normalLogin(login));
     const int rc = st.step();
     if (rc == SQLITE_ROW) rights = st.text(0);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? AccessResult::Ok : AccessResult::StorageError;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? AccessResult::Ok : storageError();
 }
 
 bool AccessControl::heartbeat()

@@ -96,6 +96,10 @@ public:
 
     // False when the tables could not be created; every operation then fails.
     bool ready() const { return ready_; }
+    // After StorageError (or when not ready): the folder of the user tables'
+    // database and why it failed, for the user ("... could not be read or
+    // written: permission denied.").
+    std::string storageFailureText() const;
 
     // A new installation has no users: the caller asks for the first one
     // (normally the super user) and creates it with createFirstUser.
@@ -147,6 +151,11 @@ public:
 
 private:
     bool createTables();
+    // Keep why the tables failed (the database's cause unless given) for
+    // storageFailureText(); StorageError.
+    AccessResult storageError(std::string_view cause = {});
+    // The same for a transaction that could not begin or commit.
+    AccessResult transactionFailed();
     std::optional<UserInfo> findUser(std::string_view login);
     std::optional<std::string> passwordHash(std::string_view login);
     bool isAdministrator(const UserInfo& user) const;
@@ -164,6 +173,7 @@ private:
     std::int64_t sessionId_ = 0;
     std::string sessionLogin_;
     std::string dummyHash_;  // verified against for an unknown login, so it costs as long as a known one
+    std::string storageCause_;
 };
 
 }  // namespace vlk

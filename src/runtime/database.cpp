@@ -7,12 +7,34 @@
 #include "runtime/userport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <atomic>
 
 namespace vlk {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+std::string causeOf(sqlite3* db)
+{
+    if (!db) return "out of memory";
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code == SQLITE_FULL) return "disk full";
+    if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_AUTH) return "permission denied";
+    if (code == SQLITE_CANTOPEN || code == SQLITE_IOERR) {
+        switch (const int error = sqlite3_system_errno(db)) {
+        case 0: break;
+        case ENOSPC:
+        case EDQUOT: return "disk full";
+        case EACCES:
+        case EPERM:
+        case EROFS: return "permission denied";
+        default: return std::generic_category().message(error);
+        }
+    }
+    return sqlite3_errmsg(db);
+}
 
 // The program folder's database and the run's work database come into being
 // when first attached, even where the data set's must exist already.
@@ -23,11 +45,12 @@ bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view sch
         sqlite3* created = nullptr;
         const int rc = sqlite3_open_v2(file.string().c_str(), &created,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_close(created);
         if (rc != SQLITE_OK) {
-            if (error) *error = "cannot create " + file.string();
+            if (error) *error = "cannot create " + file.string() + ": " + causeOf(created);
+            sqlite3_close(created);
             return false;
         }
+        sqlite3_close(created);
     }
     sqlite3_stmt* st = nullptr;
     const std::string sql = "ATTACH DATABASE ? AS " + std::string(schema);
@@ -40,7 +63,7 @@ bool attach(sqlite3* db, const std::filesystem::path& file, std::string_view sch
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        if (error) *error = "cannot open " + name + ": " + sqlite3_errmsg(db);
+        if (error) *error = "cannot open " + name + ": " + causeOf(db);
         return false;
     }
     return true;
@@ -237,7 +260,7 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
                       | SQLITE_OPEN_NOMUTEX;
     const std::string dataName = paths.data.string();
     if (sqlite3_open_v2(dataName.c_str(), &db->db_, flags, nullptr) != SQLITE_OK) {
-        if (error) *error = "cannot open " + dataName + ": " + (db->db_ ? sqlite3_errmsg(db->db_) : "out of memory");
+        if (error) *error = "cannot open " + dataName + ": " + causeOf(db->db_);
         return nullptr;
     }
     sqlite3_extended_result_codes(db->db_, 1);
@@ -293,6 +316,11 @@ int Database::exec(std::string_view sql)
 std::string Database::errorText() const
 {
     return sqlite3_errmsg(db_);
+}
+
+std::string Database::failureCause() const
+{
+    return causeOf(db_);
 }
 
 void Database::setBusyTimeout(int milliseconds)
@@ -374,6 +402,7 @@ int Database::begin()
         ++depth_;
     } else {
         transactionError_ = errorText();
+        transactionCause_ = failureCause();
     }
     return rc;
 }
@@ -387,6 +416,7 @@ int Database::commit()
     } else {
         // Read now: the rollback below replaces the connection's error text.
         transactionError_ = errorText();
+        transactionCause_ = failureCause();
         // A commit that fails (a lock that never cleared) leaves nothing half written.
         if (depth_ == 1) rollback();
     }

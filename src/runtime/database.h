@@ -72,6 +72,10 @@ public:
     std::int64_t changes() const;
     std::int64_t lastInsertRowid() const;
     std::string errorText() const;
+    // Why the last operation failed, in words a user can act on: "permission
+    // denied" (a read-only file or folder), "disk full", or the system's or
+    // the database's own text.
+    std::string failureCause() const;
     // How long a write waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
 
@@ -108,6 +112,8 @@ public:
     // The connection's error text when begin() or commit() last failed, read
     // before anything else could replace it.
     const std::string& transactionErrorText() const { return transactionError_; }
+    // Its failureCause(), kept at that moment too.
+    const std::string& transactionFailureCause() const { return transactionCause_; }
 
     // Counts writes, so cached reads can tell when they may be stale.
     std::uint64_t writeCount() const { return writes_; }
@@ -135,6 +141,7 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
     std::string transactionError_;
+    std::string transactionCause_;
 };
 
 // Whole database files, apart from any connection.

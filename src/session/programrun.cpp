@@ -144,7 +144,7 @@ bool ProgramRun::prepareAccess()
     ensureProgramSettings(env_.programFolder);
     access_ = std::make_unique<AccessControl>(*accessDb_, readSuperUserName(env_.programFolder), env_.access);
     if (!access_->ready()) {
-        stop("The users of the program cannot be read:\n" + accessDb_->errorText());
+        stop(access_->storageFailureText());
         return false;
     }
     return true;
@@ -339,6 +339,10 @@ StartOutcome ProgramRun::start()
         // Reopened with the run's own work database attached.
         if (!openFrameTables(&error))
             return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+        // Only while nobody else is logged on can a run in the log be told
+        // from one that crashed.
+        if (access_->loggedOnUsers().size() <= (loggedIn_ ? 1u : 0u))
+            removeLeftoversOfCrashedRuns(*ctx_, env_.programFolder, dataFolder_, run_);
         recordFirstDataSet(*ctx_, flock_.empty() ? std::string("Not Defined") : flock_, dataFolder_.string());
         return readParameters();
     } catch (const common::ProcedureHalted&) {

@@ -1,7 +1,8 @@
 // One run of the main program, from the log-in to the shutdown, without its
 // windows: the folders and settings files, the version check, the data set's
 // databases, the run's work-file log record and work database, the parameter
-// records and the serial-port globals, and on the way out the backup
+// records and the serial-port globals, what crashed runs left behind, and on
+// the way out the backup
 // reminder, the log-out and the removal of the run's work files.
 //
 // The Qt program drives it: prepareAccess(), then its log-in dialogs against

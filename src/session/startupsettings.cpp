@@ -40,9 +40,9 @@ fs::path dataSettingsPath(const fs::path& dataFolder)
     return Folders::joinFolderFile(dataFolder, DataSettingsName);
 }
 
-fs::path windowSettingsPath(const fs::path& machineFolder)
+fs::path windowSettingsPath(const fs::path& machineFolder, std::string_view fileName)
 {
-    return Folders::joinFolderFile(machineFolder, WindowSettingsName);
+    return Folders::joinFolderFile(machineFolder, fileName);
 }
 
 bool createProgramSettings(const fs::path& programFolder)

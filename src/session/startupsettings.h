@@ -1,7 +1,9 @@
 // The three settings files the program keeps outside its tables: the program
 // settings (which data set is current), the data folder's settings (who made
 // the folder, the version of its tables, the last upgrade stamp) and the
-// per-machine window settings.
+// per-machine window settings, one file per program: the main program and the
+// backup program name their windows alike ("Main", "CreateVLKSBackup"), and
+// neither may move the other's.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,16 @@ namespace vlk::session {
 inline constexpr std::string_view ProgramSettingsName = "VLK_PRG.INI";
 inline constexpr std::string_view DataSettingsName = "VLK-DATA.INI";
 inline constexpr std::string_view WindowSettingsName = "TWB_VLK_001.INI";
+inline constexpr std::string_view BackupWindowSettingsName = "TWB_VLK_099.INI";
 
 // Always in the program folder: there are no drive letters to tell a local
 // installation from a shared one.
 std::filesystem::path programSettingsPath(const std::filesystem::path& programFolder);
 // Directly in the data folder however the folder name ends.
 std::filesystem::path dataSettingsPath(const std::filesystem::path& dataFolder);
-std::filesystem::path windowSettingsPath(const std::filesystem::path& machineFolder);
+// The main program's, or with BackupWindowSettingsName the backup program's.
+std::filesystem::path windowSettingsPath(const std::filesystem::path& machineFolder,
+                                         std::string_view fileName = WindowSettingsName);
 
 // Writes the settings of a first start: flock "Not Defined", data folder
 // DATA001 in the program folder, data set 1. False when the file cannot be

@@ -42,6 +42,20 @@ RunStart startRun(DataContext& ctx, const std::filesystem::path& programFolder, 
 // Deletes a run's work database and the files SQLite keeps beside it.
 void removeWorkDatabase(const std::filesystem::path& database);
 
+// Removes the work databases (W000123.db and the files beside it) of runs
+// that have no record in the work-file log any more, so a run still going
+// keeps its own.
+void removeEndedRunsWorkFiles(DataContext& ctx, const std::filesystem::path& programFolder);
+
+// What crashed runs left behind, for a start-up that found no other session
+// active: every log record but run's own with its work database, and the
+// data folder's stale super-journals (the "<database>-mj..." files SQLite
+// writes while it commits across databases). Call it once the databases are
+// open: opening them has played back whatever a crashed commit left, so a
+// super-journal still there belongs to nobody. What cannot be removed stays.
+void removeLeftoversOfCrashedRuns(DataContext& ctx, const std::filesystem::path& programFolder,
+                                  const std::filesystem::path& dataFolder, std::uint32_t run);
+
 // Removes the run's log record and its work database. False, with the reason
 // in *error, when the record could not be removed; the files are removed
 // either way.

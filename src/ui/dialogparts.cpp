@@ -29,8 +29,14 @@ QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& p
     }
     if (result == AccessResult::Ok) return {};
     // Unknown login and wrong password get the same answer on purpose.
-    return result == AccessResult::StorageError ? QObject::tr("The user database could not be read or written.")
+    return result == AccessResult::StorageError ? storageFailureText(&access)
                                                 : QObject::tr("Login refused: unknown login or wrong password.");
+}
+
+QString storageFailureText(const AccessControl* access)
+{
+    return access ? QString::fromStdString(access->storageFailureText())
+                  : QObject::tr("The user database could not be read or written.");
 }
 
 QLineEdit* passwordField(QWidget* parent)

@@ -43,6 +43,9 @@ QLineEdit* passwordField(QWidget* parent);
 // Logs in with what the two fields hold and clears the password; empty when
 // it succeeded, else why not (an unknown login and a wrong password alike).
 QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& password);
+// The user tables could not be read or written: their folder and the cause
+// as `access` met them (without it, only that).
+QString storageFailureText(const AccessControl* access);
 // Hidden until showMessage; plain text, so a typed login is never read as markup.
 QLabel* messageField(QWidget* parent);
 void showMessage(QLabel* label, const QString& text);

@@ -2,11 +2,19 @@
 
 #include "ui/windowplacement.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
 
 namespace vlk::ui {
 
@@ -33,7 +41,55 @@ private:
     const MainFrame* frame_;
 };
 
+bool isAccessKey(const QString& text, const QKeySequence& pressed)
+{
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    return !key.isEmpty() && key == pressed;
+}
+
+// Whether a control of `child` answers `pressed` as its access key (Qt
+// registers one for a button's text, a group box's title, a tab's text and a
+// label with a buddy).
+bool ownsAccessKey(const QWidget& child, const QKeySequence& pressed)
+{
+    for (const QWidget* w : child.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (isAccessKey(button->text(), pressed)) return true;
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (label->buddy() && isAccessKey(label->text(), pressed)) return true;
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
+            if (isAccessKey(box->title(), pressed)) return true;
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && isAccessKey(tabs->tabText(i), pressed)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool MainFrame::event(QEvent* event)
+{
+    // Qt finds both the child's and the menu bar's access key in this window
+    // and takes the key as ambiguous, which the menu bar answers by opening
+    // its menu. For this one key press the menu bar stands aside, so the key
+    // is the child's alone.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+        const QMdiSubWindow* child = mdi_->activeSubWindow();
+        const QWidget* focus = QApplication::focusWidget();
+        if (bar && bar->isEnabled() && child && focus && child->isAncestorOf(focus)
+            && (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            && ownsAccessKey(*child, QKeySequence(key->keyCombination()))) {
+            bar->setEnabled(false);
+            QTimer::singleShot(0, bar, [bar] { bar->setEnabled(true); });
+        }
+    }
+    return QMainWindow::event(event);
+}
 
 MainFrame::MainFrame(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), loginZone_(new QLabel(this)), dateZone_(new QLabel(this))
@@ -58,7 +114,7 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     // A window that closes itself takes its frame along.
     // Queued: when the child itself is closing, the call dies with it.
     connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);
-    if (!settingsFile_.empty()) restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
+    restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
     child->show();
     return child;
 }

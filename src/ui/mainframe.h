@@ -4,6 +4,9 @@
 //
 // Children keep their place: each is stored under its procedure's name in the
 // window-settings file when it closes and put back there when it next opens.
+//
+// A child's own access keys win over the frame's menu bar: Alt+B presses the
+// child's "&Backup" rather than opening the frame's "&Batch" menu.
 #pragma once
 
 #include <QMainWindow>
@@ -35,6 +38,9 @@ public:
     void setDateZone(const QString& date);
     QLabel* loginZone() const { return loginZone_; }
     QLabel* dateZone() const { return dateZone_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QMdiArea* mdi_;

@@ -78,7 +78,7 @@ DataContext& ProcedureWindow::adoptContext(std::unique_ptr<DataContext> context)
 
 void ProcedureWindow::restorePlacement()
 {
-    if (!settingsFile_.empty()) restoreWindowPlacement(window_, settingsFile_, procedure_);
+    restoreWindowPlacement(window_, settingsFile_, procedure_);
 }
 
 void ProcedureWindow::savePlacement()

@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <utility>
+#include <vector>
 
 #include "ui/procedurewindow.h"
 
@@ -96,6 +97,56 @@ unsigned firstButton(unsigned buttons)
 // QProgressBar counts in int; larger totals are shown in millionths.
 constexpr int kScaledMaximum = 1'000'000;
 
+// A progress window never covers a message or question: while any port asks
+// something, every progress window of the process stays hidden, whatever
+// tries to show it (its own show timer, a step from a worker), and it comes
+// back once the last question is answered. Otherwise a window-modal progress
+// window could sit over a message that then cannot be answered.
+class ProgressWindow : public QProgressDialog {
+public:
+    explicit ProgressWindow(QWidget* parent) : QProgressDialog(parent) { live().push_back(this); }
+    ~ProgressWindow() override { std::erase(live(), this); }
+
+    void setVisible(bool visible) override
+    {
+        wanted_ = visible;
+        if (!visible || holds() == 0) QProgressDialog::setVisible(visible);
+    }
+
+    // Hides every progress window for as long as it lives (GUI thread only).
+    class Hold {
+    public:
+        Hold()
+        {
+            if (holds()++ > 0) return;
+            for (ProgressWindow* w : live())
+                if (w->isVisible()) w->QProgressDialog::setVisible(false);
+        }
+        ~Hold()
+        {
+            if (--holds() > 0) return;
+            for (ProgressWindow* w : live())
+                if (w->wanted_ && !w->isVisible()) w->QProgressDialog::setVisible(true);
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
+private:
+    static std::vector<ProgressWindow*>& live()
+    {
+        static std::vector<ProgressWindow*> windows;
+        return windows;
+    }
+    static int& holds()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    bool wanted_ = false;
+};
+
 }  // namespace
 
 QString qtFileFilter(std::string_view oldFilter)
@@ -129,6 +180,14 @@ QString messageText(std::string_view text)
 
 QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}
 
+QWidget* QtUserPort::dialogParent() const
+{
+    QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+    // Never a progress window: it is hidden while the dialog is open.
+    if (qobject_cast<QProgressDialog*>(parent)) parent = parent->parentWidget();
+    return parent;
+}
+
 QtUserPort::~QtUserPort()
 {
     delete progress_.data();
@@ -150,7 +209,8 @@ unsigned QtUserPort::showMessage(std::string_view text, std::string_view caption
         const unsigned chosenDefault = (defaultButton & offered) && !(defaultButton & (defaultButton - 1))
                                            ? defaultButton
                                            : firstButton(offered);
-        QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
+        ProgressWindow::Hold hold;
+        QMessageBox box(dialogParent());
         box.setWindowTitle(qtCaption);
         box.setIcon(qtIcon(icon));
         // Verbatim: a message that happens to look like HTML is still text.
@@ -188,7 +248,7 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
             pendingTextSet_ = false;
         }
         total_ = total;
-        auto* dialog = new QProgressDialog(parent_ ? parent_.data() : QApplication::activeWindow());
+        auto* dialog = new ProgressWindow(dialogParent());
         dialog->setWindowTitle(qtCaption);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoReset(false);
@@ -270,8 +330,8 @@ std::optional<std::filesystem::path> QtUserPort::chooseFile(std::string_view cap
     const QString qtFilter = qtFileFilter(filter);
     std::optional<std::filesystem::path> chosen;
     onGui(this, [&] {
-        QFileDialog dialog(parent_ ? parent_.data() : QApplication::activeWindow(), qtCaption,
-                           fromPath(startFolder), qtFilter);
+        ProgressWindow::Hold hold;
+        QFileDialog dialog(dialogParent(), qtCaption, fromPath(startFolder), qtFilter);
         dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -286,8 +346,8 @@ std::optional<std::filesystem::path> QtUserPort::chooseFolder(std::string_view c
     const QString qtCaption = fromUtf8(caption);
     std::optional<std::filesystem::path> chosen;
     onGui(this, [&] {
-        QFileDialog dialog(parent_ ? parent_.data() : QApplication::activeWindow(), qtCaption,
-                           fromPath(startFolder));
+        ProgressWindow::Hold hold;
+        QFileDialog dialog(dialogParent(), qtCaption, fromPath(startFolder));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

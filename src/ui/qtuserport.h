@@ -4,6 +4,9 @@
 // to it: message and the choosers block the worker until the user answers;
 // progress steps are coalesced so that a fast loop does not flood the event
 // queue, and report a cancel without waiting for the GUI thread.
+//
+// No progress window covers a message, question or file dialog: while one is
+// open, every progress window is hidden, and shown again once it is answered.
 #pragma once
 
 #include "runtime/userport.h"
@@ -55,6 +58,8 @@ protected:
 
 private:
     void updateProgress();
+    // parent, or the active window; never a progress window.
+    QWidget* dialogParent() const;
 
     QPointer<QWidget> parent_;
     QPointer<QProgressDialog> progress_;

@@ -10,6 +10,11 @@ namespace vlk::ui {
 
 void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
+    // An MDI child takes no minimum from its contents: dragged or saved
+    // small, it would hide its buttons.
+    if (const QSize needed = window.minimumSizeHint(); needed.isValid())
+        window.setMinimumSize(window.minimumSize().expandedTo(needed));
+    if (settingsFile.empty()) return;
     const auto placement = readWindowPlacement(settingsFile, section);
     if (!placement) return;
     QRect rect(placement->x, placement->y, placement->width, placement->height);

@@ -289,21 +289,5 @@ TEST_F(BackupTest, EnsureBackupFolderAsksBeforeCreating)
     EXPECT_TRUE(fs::is_directory(missing));
 }
 
-TEST_F(BackupTest, EndedRunsLoseTheirWorkDatabasesRunningOnesKeepThem)
-{
-    ASSERT_EQ(db_->exec("INSERT INTO GDATA00B (WFNUMB, WFUSER) VALUES (3, 'VLK99'), (5, 'VLK')"), 0);
-    const std::vector<std::string> running = {"W000005.db", "W000005.db-journal"};
-    const std::vector<std::string> ended = {"W000007.db", "W000007.db-journal", "W000009.db-journal"};
-    const std::vector<std::string> others = {"W00007.db", "W0000071.db", "WABCDEF.db", "W000007.TPS", "notes.db"};
-    for (const auto* group : {&running, &ended, &others})
-        for (const std::string& name : *group) test::writeFile(program() / name, "x");
-
-    removeEndedRunsWorkFiles(*ctx_, program());
-    for (const std::string& name : running) EXPECT_TRUE(fs::exists(program() / name)) << name;
-    for (const std::string& name : others) EXPECT_TRUE(fs::exists(program() / name)) << name;
-    for (const std::string& name : ended) EXPECT_FALSE(fs::exists(program() / name)) << name;
-    EXPECT_TRUE(fs::exists(programDb()));
-}
-
 }  // namespace
 }  // namespace vlk::maintenance

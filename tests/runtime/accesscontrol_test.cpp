@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "runtime/database.h"
+#include "support/ordinaryuser.h"
 #include "support/tempdir.h"
 
 #include <memory>
@@ -365,6 +366,52 @@ TEST_F(AccessTest, AccessTablesLiveInTheProgramDatabaseElseInMain)
     EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "3");
     EXPECT_EQ(p.ac->createFirstUser("a", "A", "pw"), R::Ok);
     EXPECT_EQ(p.ac->logIn("a", "pw"), R::Ok);
+}
+
+// A user table that cannot be written names its folder and the cause, so the
+// user knows what to fix.
+TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
+{
+    {
+        Program p = start();
+        ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
+    }
+    namespace fs = std::filesystem;
+    // Files anyone may write in a folder nobody may: only the folder refuses.
+    for (const char* file : {"data.db", "program.db"})
+        fs::permissions(dir_.path() / file, static_cast<fs::perms>(0666));
+    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
+    test::OrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "running as root, and root may write into a read-only folder";
+    auto db = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(db);
+    AccessControl access(*db, kSuper);
+    // Making sure of the tables already needs a journal, so the program stops
+    // before its log-in with this text.
+    EXPECT_FALSE(access.ready());
+    EXPECT_EQ(access.logIn(kSuper, "root pw"), R::StorageError);
+    EXPECT_EQ(access.storageFailureText(), "The user database in the folder \"" + dir_.path().string()
+                                               + "\" could not be read or written: permission denied.");
+}
+
+TEST_F(AccessTest, AccessStorageFailureOnAFullDiskSaysWhereAndWhy)
+{
+    Program p = start();
+    ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
+    // The database may grow no further and its pages are full, as on a full
+    // disk (which root meets too): other sessions' rows, large then as small
+    // as rows get, fill it.
+    ASSERT_EQ(p.db->exec("PRAGMA prg.max_page_count = " + column(*p.db, "PRAGMA prg.page_count")), SQLITE_OK);
+    for (const char* machine : {"hex(randomblob(500))", "''"}) {
+        const std::string fill = "INSERT INTO prg.ac_sessions (login, machine, pid, started, heartbeat) VALUES ('', "
+                                 + std::string(machine) + ", 0, 0, " + std::to_string(now_) + ")";
+        int rc = SQLITE_OK;
+        for (int i = 0; i < 10000 && rc == SQLITE_OK; ++i) rc = p.db->exec(fill);
+        ASSERT_EQ(rc, SQLITE_FULL);
+    }
+    EXPECT_EQ(p.ac->logIn(kSuper, "root pw"), R::StorageError);
+    EXPECT_EQ(p.ac->storageFailureText(), "The user database in the folder \"" + dir_.path().string()
+                                              + "\" could not be read or written: disk full.");
 }
 
 TEST_F(AccessTest, AccessCheaperHashIsRenewedAtLogIn)

@@ -17,6 +17,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
+#include "support/ordinaryuser.h"
 #include "support/tempdir.h"
 
 namespace vlk::session {
@@ -224,6 +225,64 @@ TEST_F(ProgramRunTest, FullWorkFileLogEndsTheStart)
     EXPECT_NE(texts[texts.size() - 2].find("Work File Log Number Exceed 999,999"), std::string::npos);
     EXPECT_NE(texts[texts.size() - 2].find("Clear the User Log file GDATA00B.TPS"), std::string::npos);
     EXPECT_NE(texts.back().find("The program will now be Terminated"), std::string::npos);
+}
+
+// A run that crashed left its log record, its work database and the
+// super-journal of a commit across the data set's and the program folder's
+// databases. They stay while another user is logged on and go at the next
+// start made alone.
+TEST_F(ProgramRunTest, AStartAloneRemovesWhatCrashedRunsLeft)
+{
+    firstStart();
+    const fs::path crashedWork = workDatabasePath(env_.programFolder, 9);
+    const fs::path superJournal = dataFolder() / "velkora-data.db-mj0A1B2C93E";
+    auto programDb = Database::open({env_.programFolder / "velkora-program.db", {}, {}, false}, OpenMode::Existing);
+    ASSERT_TRUE(programDb);
+    ASSERT_EQ(programDb->exec("INSERT INTO GDATA00B (WFNUMB, WFUSER) VALUES (9, 'BOSS')"), 0);
+    test::writeFile(crashedWork, "work");
+    test::writeFile(superJournal, "journal");
+
+    AccessOptions other = env_.access;
+    other.machine = "pc2";
+    other.processId = 2;
+    auto elsewhere = std::make_unique<AccessControl>(*programDb, "BOSS", other);
+    ASSERT_EQ(elsewhere->logIn("BOSS", "pw"), AccessResult::Ok);
+    {
+        auto run = loggedIn();
+        ASSERT_EQ(run->start(), StartOutcome::Ready);
+        EXPECT_EQ(run->run(), 10u);
+        EXPECT_TRUE(fs::exists(crashedWork));
+        EXPECT_TRUE(fs::exists(superJournal));
+        ASSERT_TRUE(run->shutdown());
+    }
+    elsewhere->logOut();
+
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_FALSE(fs::exists(crashedWork));
+    EXPECT_FALSE(fs::exists(superJournal));
+    EXPECT_TRUE(fs::exists(workDatabasePath(env_.programFolder, run->run())));
+    auto log = run->context().access<GDATA00B>();
+    EXPECT_EQ(log->recordCount(), 1);
+}
+
+TEST_F(ProgramRunTest, AReadOnlyProgramFolderIsNamedWithTheCause)
+{
+    firstStart();
+    // Files anyone may write in a folder nobody may: only the folder refuses.
+    fs::permissions(dir_.path(), static_cast<fs::perms>(0555));
+    for (const auto& entry : fs::directory_iterator(env_.programFolder))
+        if (entry.is_regular_file()) fs::permissions(entry.path(), static_cast<fs::perms>(0666));
+    fs::permissions(env_.programFolder, static_cast<fs::perms>(0555));
+    test::OrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "running as root, and root may write into a read-only folder";
+    // The users can be read, but the log-in cannot be recorded; the log-in
+    // dialog shows this text.
+    ProgramRun run(env_, port_);
+    ASSERT_TRUE(run.prepareAccess());
+    EXPECT_EQ(run.access().logIn("BOSS", "pw"), AccessResult::StorageError);
+    EXPECT_EQ(run.access().storageFailureText(), "The user database in the folder \"" + env_.programFolder.string()
+                                                     + "\" could not be read or written: permission denied.");
 }
 
 TEST_F(ProgramRunTest, RightsRefusingTheFrameEndTheStartAsRefused)

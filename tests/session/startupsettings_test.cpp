@@ -19,6 +19,8 @@ TEST(StartupSettings, FilesLieInTheirFoldersWithOneSeparator)
     EXPECT_EQ(dataSettingsPath("/d/DATA001"), fs::path("/d/DATA001/VLK-DATA.INI"));
     EXPECT_EQ(dataSettingsPath("/d/DATA001/"), fs::path("/d/DATA001/VLK-DATA.INI"));
     EXPECT_EQ(windowSettingsPath("/opt/config/velkora"), fs::path("/opt/config/velkora/TWB_VLK_001.INI"));
+    EXPECT_EQ(windowSettingsPath("/opt/config/velkora", BackupWindowSettingsName),
+              fs::path("/opt/config/velkora/TWB_VLK_099.INI"));
 }
 
 TEST(StartupSettings, FirstStartCreatesProgramSettingsOnce)

@@ -144,5 +144,48 @@ TEST_F(StartupWorkFiles, ShutdownWithoutRecordOrFilesSucceeds)
     EXPECT_TRUE(endRun(*ctx_, folder(), 0));
 }
 
+TEST_F(StartupWorkFiles, EndedRunsLoseTheirWorkDatabasesRunningOnesKeepThem)
+{
+    logRun(3);
+    logRun(5);
+    const std::vector<std::string> running = {"W000005.db", "W000005.db-journal"};
+    const std::vector<std::string> ended = {"W000007.db", "W000007.db-journal", "W000009.db-journal"};
+    const std::vector<std::string> others = {"W00007.db", "W0000071.db", "WABCDEF.db", "W000007.TPS", "notes.db"};
+    for (const auto* group : {&running, &ended, &others})
+        for (const std::string& name : *group) test::writeFile(folder() / name, "x");
+
+    removeEndedRunsWorkFiles(*ctx_, folder());
+    for (const std::string& name : running) EXPECT_TRUE(fs::exists(folder() / name)) << name;
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder() / name)) << name;
+    for (const std::string& name : ended) EXPECT_FALSE(fs::exists(folder() / name)) << name;
+    EXPECT_TRUE(fs::exists(folder() / "program.db"));
+}
+
+// Runs that crashed leave their log records, work databases and, in the
+// data folder, super-journals; a start-up alone removes them all but its own.
+TEST_F(StartupWorkFiles, CrashedRunsLeaveNothingBehindAStartUpAlone)
+{
+    logRun(4);
+    logRun(6);
+    const RunStart start = startRun(*ctx_, folder(), "anna");
+    ASSERT_EQ(start.run, 7u);
+    const fs::path data = folder() / "data";
+    const std::vector<fs::path> leftovers = {folder() / "W000004.db", folder() / "W000004.db-journal",
+                                             folder() / "W000006.db", folder() / "W000011.db",
+                                             data / "data.db-mj1A2B3C94F", data / "data.db-mj0009F12"};
+    const std::vector<fs::path> kept = {start.workDatabase, data / "data.db", data / "notes-mj", data / "a-mjx1",
+                                        data / "-mj12", folder() / "program.db"};
+    for (const auto* group : {&leftovers, &kept})
+        for (const fs::path& file : *group)
+            if (!fs::exists(file)) test::writeFile(file, "x");
+
+    removeLeftoversOfCrashedRuns(*ctx_, folder(), data, start.run);
+    EXPECT_FALSE(logged(4));
+    EXPECT_FALSE(logged(6));
+    EXPECT_TRUE(logged(7));
+    for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 }  // namespace
 }  // namespace vlk::session

@@ -3,10 +3,13 @@
 #include "runtime/procedurehalted.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "runtime/windowsettings.h"
 #include "ui/focushighlight.h"
+#include "ui/mainframe.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -125,6 +128,45 @@ private slots:
         QCOMPARE(again.size(), QSize(333, 222));
         // A second highlight is never made.
         QCOMPARE(&again.procedure().highlightFocus(), &again.procedure().highlightFocus());
+    }
+
+    // A place saved smaller than the controls need, or a window dragged
+    // smaller, still shows every control: MDI children and dialogs alike.
+    void aWindowNeverShrinksBelowItsControls()
+    {
+        vlk::test::TempDir dir("procedurewindow");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        QVERIFY(vlk::writeWindowPlacement(settings, "Cramped", {false, false, 10, 10, 40, 30}));
+        const auto fill = [](QWidget& window) {
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(new QLineEdit(QStringLiteral("Backup Destination Folder"), &window));
+            layout->addWidget(new QPushButton(QStringLiteral("&Backup"), &window));
+            layout->addWidget(new QPushButton(QStringLiteral("Cancel"), &window));
+        };
+        const auto showsEveryControl = [](QWidget& window) {
+            window.layout()->activate();
+            for (auto* control : window.findChildren<QWidget*>())
+                if (!window.rect().contains(control->geometry())
+                    || control->width() < control->minimumSizeHint().width())
+                    return false;
+            return true;
+        };
+
+        vlk::ui::MainFrame frame;
+        frame.setWindowSettingsFile(settings);
+        frame.show();
+        auto* window = new QWidget;
+        fill(*window);
+        QMdiSubWindow* child = frame.openChild(window, QStringLiteral("Cramped"));
+        QVERIFY(showsEveryControl(*window));
+        child->resize(20, 20);   // as a drag of its corner would
+        QVERIFY(showsEveryControl(*window));
+
+        ProcedureDialog dialog("Cramped", settings);
+        fill(dialog);
+        dialog.finishOpening();
+        dialog.resize(20, 20);
+        QVERIFY(showsEveryControl(dialog));
     }
 
     void aWindowReopenedTenTimesStaysWhereItWas()

@@ -3,6 +3,7 @@
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -231,6 +232,57 @@ private slots:
         QVERIFY(port.progressStep(total * 2));  // past the end: shown as full
         QCOMPARE(port.progressDialog()->value(), port.progressDialog()->maximum());
         port.progressFinish();
+    }
+
+    // A progress window on show (its show delay passed) hides while the port
+    // asks anything, stays hidden whatever tries to show it meanwhile, is
+    // never the asking dialog's parent, and comes back once it is answered.
+    void noProgressWindowCoversWhatThePortAsks_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("message") << "message";
+        QTest::newRow("question") << "question";
+        QTest::newRow("file") << "file";
+        QTest::newRow("folder") << "folder";
+    }
+    void noProgressWindowCoversWhatThePortAsks()
+    {
+        QFETCH(QString, ask);
+        QtUserPort port;
+        port.progressStart("Backup", 0);
+        QProgressDialog* progress = port.progressDialog();
+        progress->setMinimumDuration(0);
+        QTRY_VERIFY(progress->isVisible());
+        progress->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(progress));
+
+        bool hidden = false, stillHidden = false, ownParent = false;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            hidden = !progress->isVisible();
+            port.progressStep(1, "velkora-data.db");   // a step meanwhile shows nothing
+            progress->show();
+            QCoreApplication::processEvents();
+            stillHidden = !progress->isVisible();
+            ownParent = dialog.parentWidget() == progress;
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                box->button(box->standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok)->click();
+            else
+                dialog.reject();
+        });
+        if (ask == u"message")
+            port.notify("Data Tables for Data Set: Hill was Saved", "Information");
+        else if (ask == u"question")
+            QVERIFY(port.askYesNo("Do you wish to create a new Backup Folder?", "Warning/Question"));
+        else if (ask == u"file")
+            QVERIFY(!port.chooseFile("Select a Backup File...", QDir::tempPath().toStdString(), "", false));
+        else
+            QVERIFY(!port.chooseFolder("Backup folder", QDir::tempPath().toStdString()));
+        QVERIFY(hidden);
+        QVERIFY(stillHidden);
+        QVERIFY(!ownParent);
+        QVERIFY(progress->isVisible());
+        port.progressFinish();
+        QVERIFY(!port.progressDialog());
     }
 
     void chooseFileReturnsTheChosenFileOrNothing()

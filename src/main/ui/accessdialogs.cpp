@@ -78,7 +78,7 @@ QString mismatchText()
 
 }  // namespace
 
-QString accessResultText(AccessResult result)
+QString accessResultText(AccessResult result, const AccessControl* access)
 {
     switch (result) {
     case AccessResult::Ok:
@@ -114,7 +114,7 @@ QString accessResultText(AccessResult result)
     case AccessResult::StorageError:
         break;
     }
-    return QObject::tr("The user database could not be read or written.");
+    return ui::storageFailureText(access);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void OperatorFormDialog::accept()
     default:
         break;
     }
-    refuse(accessResultText(result), focus);
+    refuse(accessResultText(result, &access_), focus);
 }
 
 void OperatorFormDialog::done(int result)
@@ -260,7 +260,7 @@ void OperatorBrowseDialog::showResult(AccessResult result)
     if (result == AccessResult::Ok)
         message_->setVisible(false);
     else
-        showMessage(message_, accessResultText(result));
+        showMessage(message_, accessResultText(result, &access_));
 }
 
 void OperatorBrowseDialog::refresh(const QString& login)
@@ -406,7 +406,7 @@ void ChangePasswordDialog::accept()
         ui::ProcedureDialog::accept();
         return;
     }
-    showMessage(message_, accessResultText(result));
+    showMessage(message_, accessResultText(result, &access_));
     old_->setFocus();
 }
 
@@ -497,7 +497,7 @@ void RightsEditorDialog::load()
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(result == AccessResult::Ok);
     if (result != AccessResult::Ok) {
         rows_.clear();
-        showMessage(message_, accessResultText(result));
+        showMessage(message_, accessResultText(result, &access_));
         return;
     }
     table_->setRowCount(static_cast<int>(rows_.size()));
@@ -559,7 +559,7 @@ void RightsEditorDialog::accept()
     std::string failed;
     const AccessResult result = access_.setRights(window_, changes, &failed);
     if (result != AccessResult::Ok) {
-        showMessage(message_, tr("The rights were not stored (%1). %2").arg(fromStd(failed), accessResultText(result)));
+        showMessage(message_, tr("The rights were not stored (%1). %2").arg(fromStd(failed), accessResultText(result, &access_)));
         return;
     }
     for (std::size_t k = 0; k < changedRows.size(); ++k) rows_[changedRows[k]].stored = changes[k].rights;

@@ -31,8 +31,9 @@ class QTableWidget;
 
 namespace vlk::main {
 
-// The one wording of every AccessControl answer.
-QString accessResultText(AccessResult result);
+// The one wording of every AccessControl answer; a storage failure names the
+// folder and the cause when `access` that met it is given.
+QString accessResultText(AccessResult result, const AccessControl* access = nullptr);
 
 // One operator: a new one (login, name, level, password twice), a change of
 // name and level, or a new password. OK calls AccessControl; a refusal is

@@ -21,15 +21,6 @@ using ui::passwordField;
 using ui::SecretBytes;
 using ui::showMessage;
 
-namespace {
-
-QString storageMessage()
-{
-    return QObject::tr("The user database could not be read or written.");
-}
-
-}  // namespace
-
 LoginDialog::LoginDialog(AccessControl& access, QWidget* parent) : ui::CredentialsDialog("LoginDialog", access, parent)
 {
     setWindowTitle(tr("Log In"));
@@ -104,7 +95,7 @@ void FirstUserDialog::accept()
         password_->setFocus();
         return;
     default:
-        refuse(storageMessage());
+        refuse(ui::storageFailureText(&access_));
         return;
     }
 }

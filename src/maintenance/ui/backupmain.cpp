@@ -29,7 +29,7 @@ int runBackupProgram(QApplication& app, const BackupProgramOptions& options)
 
     BackupFrame frame(program, access);
     Folders::ensureFolder(machineFolder);
-    frame.setWindowSettingsFile(session::windowSettingsPath(machineFolder));
+    frame.setWindowSettingsFile(session::windowSettingsPath(machineFolder, session::BackupWindowSettingsName));
     ui::restoreWindowPlacement(frame, frame.windowSettingsFile(), "Main");
     frame.show();
     if (tail.openBackup)

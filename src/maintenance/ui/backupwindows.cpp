@@ -2,6 +2,7 @@
 
 #include "common/errorhandler.h"
 #include "session/startupsettings.h"
+#include "session/workfiles.h"
 #include "maintenance/backup.h"
 #include "maintenance/backupprogram.h"
 #include "maintenance/restore.h"
@@ -175,7 +176,7 @@ void BackupWindow::startBackup()
         progress.finish();
     }
     if (outcome.sequence == 0 && !outcome.cancelled) return;   // refused before any data set: try again
-    removeEndedRunsWorkFiles(program_.context(), program_.programFolder());
+    session::removeEndedRunsWorkFiles(program_.context(), program_.programFolder());
     saved_ = outcome.saved > 0;
     close();
 }

@@ -9,11 +9,15 @@
 #include "session/startupsettings.h"
 #include "maintenance/backupprogram.h"
 #include "maintenance/ui/backupframe.h"
+#include "maintenance/ui/backupmain.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/windowsettings.h"
+#include "ui/procedurewindow.h"
+#include "ui/qtuserport.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
@@ -23,7 +27,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -48,8 +56,10 @@ int countAnimalsThenLoseOne(const fs::path& database)
     return n;
 }
 
-// An installation with one data set of three animals, BOSS the supervisor and
-// CLERK at level 2, and vlk99 started on it with the given tail.
+// An installation with data sets of three animals each (the first "Hill" in
+// DATA001, the current one), BOSS the supervisor and CLERK at level 2, and
+// vlk99 started on it with the given tail, talking through `programPort`
+// (the scripted port when none).
 struct Installation {
     test::TempDir dir{"vlk99ui"};
     fs::path prog = dir.path() / "prog";
@@ -60,14 +70,15 @@ struct Installation {
     std::unique_ptr<AccessControl> access;
     std::unique_ptr<BackupFrame> frame;
 
-    explicit Installation(const char* tail)
+    explicit Installation(const char* tail, UserPort* programPort = nullptr, int dataSets = 1)
     {
         dict::resetGlobals();
         fs::create_directories(prog);
-        fs::create_directories(data);
         fs::create_directories(backups);
-        {
-            auto db = dict::openDataSet({data / "velkora-data.db", prog / "velkora-program.db", {}, false},
+        for (int n = 1; n <= dataSets; ++n) {
+            const fs::path folder = data.parent_path() / ("DATA00" + std::to_string(n));
+            fs::create_directories(folder);
+            auto db = dict::openDataSet({folder / "velkora-data.db", prog / "velkora-program.db", {}, false},
                                         OpenMode::CreateData);
             const std::string sql =
                 "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (1, 1, 'A1'), (2, 1, 'A2'), "
@@ -75,10 +86,10 @@ struct Installation {
             db->exec(sql);
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
-            session::addDataSet(ctx, "Hill", data.string());
+            session::addDataSet(ctx, n == 1 ? "Hill" : "Flock " + std::to_string(n), folder.string());
         }
         session::recordCurrentDataSet(prog, "Hill", data, 1);
-        program = std::make_unique<BackupProgram>(prog, port);
+        program = std::make_unique<BackupProgram>(prog, programPort ? *programPort : port);
         if (!program->start(parseCommandTail(tail))) qFatal("vlk99 did not start");
         AccessOptions options;
         options.opsLimit = 1;
@@ -137,6 +148,100 @@ private slots:
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
         QCOMPARE(inst.port.lastMessage().text, std::string("The Data Folder Tables was Successfully Restored..."));
         QTRY_VERIFY(!inst.frame->isVisible());   // the program ends after its work
+    }
+
+    // A progress window never covers a message: each data set's "was Saved"
+    // message is answered with no progress window on show, and the backup
+    // goes on to archive every data set.
+    void aBackupOfThreeDataSetsAnswersEachMessageAndArchivesAllThree()
+    {
+        ui::QtUserPort port;
+        Installation inst("", &port, 3);
+        // The progress window's show delay passes at once, as in a long backup.
+        QPointer<QProgressDialog> quickened;
+        int shown = 0;
+        QTimer quicken;
+        connect(&quicken, &QTimer::timeout, this, [&] {
+            if (QProgressDialog* progress = port.progressDialog(); progress && progress != quickened) {
+                quickened = progress;
+                progress->setMinimumDuration(0);
+            }
+            if (quickened && quickened->isVisible()) ++shown;
+        });
+        quicken.start(0);
+        QStringList saved;
+        bool covered = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box);
+            QTest::qWait(20);   // whatever would show the progress window has run
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) covered = true;
+            if (QGuiApplication::modalWindow() != box->windowHandle()) covered = true;
+            saved << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        inst.frame->openBackup();
+        auto* backup = openedWindow<BackupWindow>(*inst.frame, "CreateVLKSBackup");
+        QVERIFY(backup);
+        backup->backupButton()->click();
+        QTRY_VERIFY(inst.frame->children(QStringLiteral("CreateVLKSBackup")).isEmpty());
+        ui::setModalDriver({});
+
+        QVERIFY(shown > 0);   // the progress window was on show between the messages
+        QVERIFY(!covered);
+        QCOMPARE(saved.size(), 3);
+        for (const char* name : {"Hill", "Flock 2", "Flock 3"})
+            QVERIFY2(saved.filter(QStringLiteral("Data Set: %1\n").arg(QLatin1String(name))).size() == 1,
+                     qPrintable(saved.join(u'|')));
+        QStringList archives;
+        for (const auto& e : fs::directory_iterator(inst.backups))
+            archives << QString::fromStdString(e.path().filename().string());
+        archives.sort();
+        QCOMPARE(archives.size(), 3);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY2(archives[n - 1].startsWith(QStringLiteral("SF-VLK-DATA00%1-").arg(n)), qPrintable(archives.join(u'|')));
+        QVERIFY(inst.program->endProgram);
+    }
+
+    // The main program names its frame and backup windows as this program
+    // does; each keeps its places in a file of its own.
+    void theBackupProgramKeepsItsWindowPlacesApartFromTheMainProgram()
+    {
+        Installation inst("");
+        inst.frame.reset();
+        inst.access.reset();
+        inst.program.reset();
+        const fs::path machine = inst.dir.path() / "machine";
+        const fs::path mainPlaces = session::windowSettingsPath(machine);
+        fs::create_directories(machine);
+        test::writeFile(mainPlaces, "[Main]\nMaximize=No\nMinimize=No\nXPos=5\nYPos=6\nWidth=1000\nHeight=700\n"
+                                    "[CreateVLKSBackup]\nMaximize=No\nMinimize=No\nXPos=7\nYPos=8\nWidth=500\n"
+                                    "Height=400\n");
+        const std::string before = test::readFile(mainPlaces);
+
+        BackupProgramOptions options;
+        options.programFolder = inst.prog;
+        options.machineFolder = machine;
+        options.frameHook = [](QMainWindow& frame) {
+            frame.resize(640, 480);
+            static_cast<BackupFrame&>(frame).openBackup();
+            for (QMdiSubWindow* child : static_cast<BackupFrame&>(frame).children(QStringLiteral("CreateVLKSBackup"))) {
+                child->move(30, 40);
+                child->close();
+            }
+            frame.close();
+        };
+        QCOMPARE(runBackupProgram(*qApp, options), 0);
+
+        QCOMPARE(test::readFile(mainPlaces), before);
+        const fs::path ownPlaces = session::windowSettingsPath(machine, session::BackupWindowSettingsName);
+        const auto frame = readWindowPlacement(ownPlaces, "Main");
+        QVERIFY(frame);
+        QCOMPARE(frame->width, 640);
+        const auto backup = readWindowPlacement(ownPlaces, "CreateVLKSBackup");
+        QVERIFY(backup);
+        QCOMPARE(QPoint(backup->x, backup->y), QPoint(30, 40));
     }
 
     void restoreIsRefusedBelowTheSupervisorLevel()

@@ -1,0 +1,77 @@
+// The frame: a child's own access keys win over the frame's menu bar.
+#include "ui/mainframe.h"
+
+#include "support/qtransactionguard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using vlk::ui::MainFrame;
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    // Alt+B in a child with a "&B..." control reaches that control, not the
+    // frame's "&Batch" menu; where the child has no such key, the menu opens.
+    void aChildsAccessKeyWinsOverTheMenuBar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("button") << "button";
+        QTest::newRow("label with a buddy") << "label";
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("none") << "none";
+    }
+    void aChildsAccessKeyWinsOverTheMenuBar()
+    {
+        QFETCH(QString, control);
+        MainFrame frame;
+        QMenu* batch = frame.menuBar()->addMenu(QStringLiteral("&Batch"));
+        batch->addAction(QStringLiteral("Update P&D Results"));
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        auto* window = new QWidget;
+        auto* layout = new QVBoxLayout(window);
+        auto* entry = new QLineEdit(window);
+        auto* destination = new QLineEdit(window);
+        auto* button = new QPushButton(control == u"button" ? QStringLiteral("&Backup") : QStringLiteral("Cancel"));
+        auto* label = new QLabel(control == u"label" ? QStringLiteral("&Backup Folder .:") : QStringLiteral("Folder"));
+        label->setBuddy(destination);
+        auto* tabs = new QTabWidget(window);
+        tabs->addTab(new QWidget, QStringLiteral("&General"));
+        tabs->addTab(new QWidget, control == u"tab" ? QStringLiteral("&Backup") : QStringLiteral("Other"));
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(label),
+                           static_cast<QWidget*>(destination), static_cast<QWidget*>(tabs),
+                           static_cast<QWidget*>(button)})
+            layout->addWidget(w);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        frame.openChild(window, QStringLiteral("CreateVLKSBackup"));
+        entry->setFocus();
+        QTRY_VERIFY(entry->hasFocus());
+
+        QTest::keyClick(entry, Qt::Key_B, Qt::AltModifier);
+        if (control == u"button") QTRY_COMPARE(clicks, 1);
+        if (control == u"label") QTRY_VERIFY(destination->hasFocus());
+        if (control == u"tab") QTRY_COMPARE(tabs->currentIndex(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(batch->isVisible(), control == u"none");
+        batch->close();
+        // The menu bar is itself again for the next key.
+        QTRY_VERIFY(frame.menuBar()->isEnabled());
+    }
+};
+
+VLK_QTEST_MAIN(MainFrameTest)
+#include "mainframe_test.moc"
