@@ -134,13 +134,13 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     return animal;
 }
 
-SearchAnimalUHFTagSeqNoReTag::SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, SerialPort& serial, std::string& tag,
+ReTagSession::ReTagSession(DataContext& ctx, SerialPort& serial, std::string& tag,
                                                            SelanAnimal select)
     : UhfTagProgrammingSession(ctx, serial, "SearchAnimalUHFTagSeqNoReTag"), tag_(tag), select_(std::move(select))
 {
 }
 
-bool SearchAnimalUHFTagSeqNoReTag::open()
+bool ReTagSession::open()
 {
     if (!readCommunicationParameters()) return false;
     result_ = 0;
@@ -148,7 +148,7 @@ bool SearchAnimalUHFTagSeqNoReTag::open()
     return true;
 }
 
-void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
+void ReTagSession::acceptSequenceNumber(std::string_view typed)
 {
     seqNo_ = assignString(typed, 6);
     if (seqNo_.empty()) return;
@@ -174,14 +174,14 @@ void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
     brtDate_ = shown_.birth;
 }
 
-void SearchAnimalUHFTagSeqNoReTag::forgetAnimal()
+void ReTagSession::forgetAnimal()
 {
     ctx_.access<ZADATA01AA>()->clear();
     shown_ = {};
     brtDate_ = Date();
 }
 
-std::string SearchAnimalUHFTagSeqNoReTag::duplicateOf(const std::string& tagNumber, const std::string& identity)
+std::string ReTagSession::duplicateOf(const std::string& tagNumber, const std::string& identity)
 {
     std::string found;
     if (animalWithTag(tagNumber, &found)) return tagHeldBy("an Animal", found, tagNumber);
@@ -190,7 +190,7 @@ std::string SearchAnimalUHFTagSeqNoReTag::duplicateOf(const std::string& tagNumb
     return {};
 }
 
-bool SearchAnimalUHFTagSeqNoReTag::handBack(const std::string& sequence, const std::string& tagNumber)
+bool ReTagSession::handBack(const std::string& sequence, const std::string& tagNumber)
 {
     auto a = ctx_.access<ZADATA01AA>();
     if (shown_.animal == 0 || a.rec().ANIMNUMB != shown_.animal) return false;

@@ -27,10 +27,10 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
 // The re-tagging window: a sequence number finds the animal, the program
 // button writes and verifies its new tag, and OK stores the new identity and
 // tag number in the animal's master record.
-class SearchAnimalUHFTagSeqNoReTag : public UhfTagProgrammingSession {
+class ReTagSession : public UhfTagProgrammingSession {
 public:
     // `tag` is the caller's: set on result 1, else untouched.
-    SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, SerialPort& serial, std::string& tag, SelanAnimal select);
+    ReTagSession(DataContext& ctx, SerialPort& serial, std::string& tag, SelanAnimal select);
 
     bool open();
     // The sequence number field accepted.
