@@ -1,0 +1,103 @@
+#include "devices/ui/uhftagsearch.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "devices/ui/hftagpty.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+
+using namespace vlk;
+using namespace vlk::test;
+using devices::ReTagWindow;
+using dict::GBL;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+const std::string kNewTag = "1300100589012";
+
+void typeSequence(ReTagWindow& w, const QString& text)
+{
+    w.sequenceField()->setText(text);
+    emit w.sequenceField()->returnPressed();
+}
+
+}  // namespace
+
+class UhfTagSearchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    void theAnimalOfAFaultyTagGetsANewOne()
+    {
+        TagDataSet ds("uhfretag");
+        PtyTagReader reader;
+        ds.putAnimal(7, "589012", 1, "1234567589012");
+        QStringList shown;
+        bool verified = false, okFocused = false;
+        driveModal<ReTagWindow>([&](ReTagWindow& w) {
+            shown << w.windowTitle();
+            typeSequence(w, "589012");
+            okFocused = w.focusWidget() == w.okButton();
+            shown << w.animal().identity()->text() << w.animal().tag()->text() << w.animal().birthDate()->text();
+            w.programButton()->click();
+            verified = QTest::qWaitFor([&] { return !w.newSequenceField()->text().isEmpty(); }, kWaitMs);
+            shown << w.newTagField()->text();
+            w.okButton()->click();
+        });
+        std::string tag = "CALLERS TAG";
+        QCOMPARE(devices::SearchAnimalUHFTagSeqNoReTag(*ds.ctx, tag, nullptr), std::uint8_t{1});
+        QVERIFY(okFocused);
+        QVERIFY(verified);
+        QCOMPARE(shown, (QStringList{"Search for an Animal using the Visual HF RFID Tag Number and Re-Tag the Animal...",
+                                     "589012", "1234567589012", "10/04/2010", QString::fromStdString(kNewTag)}));
+        QCOMPARE(tag, kNewTag);
+        auto a = ds.ctx->access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = 7;
+        QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(std::string(a.rec().ELTNUMB), kNewTag);
+        QCOMPARE(std::string(a.rec().IDENNUMB), std::string("589012"));
+    }
+
+    void aSequenceNumberWithoutAnAnimalFindsNothingToWrite()
+    {
+        TagDataSet ds("uhfretagnone");
+        PtyTagReader reader;
+        GBL.TAGREADERNO = "RDR000123";
+        ds.putAnimal(7, "589012", 1, "1234567589012");
+        QStringList typed;
+        bool refused = false;
+        driveModal<ReTagWindow>([&](ReTagWindow& w) {
+            typeSequence(w, "12A");
+            typeSequence(w, "12");
+            typed << w.sequenceField()->text() << w.animal().identity()->text();
+            // Without an animal there is no birth date to carry in the new
+            // serial: the tag is read but not written, and OK stores nothing.
+            w.programButton()->click();
+            refused = QTest::qWaitFor([&] { return ds.port.messages().size() == 3; }, kWaitMs);
+            w.okButton()->click();
+        });
+        std::string tag = "CALLERS TAG";
+        QCOMPARE(devices::SearchAnimalUHFTagSeqNoReTag(*ds.ctx, tag, nullptr), std::uint8_t{0});
+        QVERIFY(refused);
+        QCOMPARE(typed, (QStringList{"000012", ""}));
+        const auto shown = ds.shown();
+        QCOMPARE(std::vector<std::string>(shown.begin(), shown.begin() + 2),
+                 (std::vector<std::string>{"The Supplied Sequence Number is Not Numeric",
+                                           "There is not an Animal for the Supplied Sequence Number"}));
+        QCOMPARE(ds.port.lastMessage().caption, std::string("Standard Tag Date Exceed Limit"));
+        QCOMPARE(reader.line.written, std::vector<std::string>{"SGTIN?\r"});
+        QCOMPARE(tag, std::string("CALLERS TAG"));
+        auto a = ds.ctx->access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = 7;
+        QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(std::string(a.rec().ELTNUMB), std::string("1234567589012"));
+    }
+};
+
+VLK_QTEST_MAIN(UhfTagSearchWindowTest)
+#include "uhftagsearch_test.moc"
