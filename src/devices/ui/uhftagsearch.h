@@ -11,9 +11,43 @@
 #include "devices/ui/uhftagprogramming.h"
 #include "devices/uhftagsearch.h"
 
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 
 namespace vlk::devices {
+
+// The search by visual number as a window: it searches as soon as it opens,
+// shows how far it got, and closes once it is done.
+class AnimalSearchWindow : public ui::ProcedureDialog {
+public:
+    AnimalSearchWindow(DataContext& ctx, std::string_view visual, SelanAnimal select, QWidget* parent = nullptr);
+
+    std::uint32_t animal() const { return animal_; }
+    std::uint16_t count() const { return count_; }
+    QLabel* messageField() const { return message_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QPushButton* searchButton() const { return search_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+private:
+    void search();
+
+    DataContext& ctx_;
+    std::string visual_;
+    SelanAnimal select_;
+    std::uint32_t animal_ = 0;
+    std::uint16_t count_ = 0;
+    QLabel* message_;
+    QProgressBar* progress_;
+    QPushButton* search_;
+    QPushButton* cancel_;
+};
+
+// The animal whose tag shows `visual` (0: none), found in the search window;
+// `count` as SearchAnimalUHFTagSeqNo's.
+std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual, std::uint16_t& count,
+                                      const SelanAnimal& select, QWidget* parent);
 
 class ReTagWindow : public UhfTagProgrammingWindow {
 public:

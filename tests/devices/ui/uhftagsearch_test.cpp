@@ -1,6 +1,8 @@
 #include "devices/ui/uhftagsearch.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -61,6 +63,31 @@ private slots:
         QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
         QCOMPARE(std::string(a.rec().ELTNUMB), kNewTag);
         QCOMPARE(std::string(a.rec().IDENNUMB), std::string("589012"));
+    }
+
+    void theSearchWindowSearchesAsItOpensAndCloses()
+    {
+        TagDataSet ds("uhfsearch");
+        ds.putAnimal(7, "589012", 1, "1234567589012");
+        // Not its identity but its tag's last six: found by the second pass.
+        ds.putAnimal(8, "A8", 1, "9999999000012", "000");
+        QString title, text;
+        bool closedItself = false;
+        int range = 0;
+        driveModal<devices::AnimalSearchWindow>([&](devices::AnimalSearchWindow& w) {
+            closedItself = !w.isVisible();
+            title = w.windowTitle();
+            text = w.messageField()->text();
+            range = w.progressBar()->maximum();
+        });
+        std::uint16_t count = 99;
+        QCOMPARE(devices::SearchAnimalUHFTagSeqNo(*ds.ctx, "000012", count, devices::SelanAnimal{}, nullptr), 8u);
+        QCOMPARE(count, std::uint16_t{1});
+        QVERIFY(closedItself);
+        QCOMPARE(title, QStringLiteral("Search for an Animal using the Visual HF RFID Tag Number..."));
+        QCOMPARE(text, QStringLiteral("Search for an Animal with Visual Tag Number: 000012"));
+        QCOMPARE(range, 128);
+        QVERIFY(ds.port.messages().empty());
     }
 
     void aSequenceNumberWithoutAnAnimalFindsNothingToWrite()
