@@ -9,6 +9,8 @@
 #include "devices/ui/hftagpty.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 
 using namespace vlk;
 using namespace vlk::test;
@@ -88,6 +90,35 @@ private slots:
         QCOMPARE(text, QStringLiteral("Search for an Animal with Visual Tag Number: 000012"));
         QCOMPARE(range, 128);
         QVERIFY(ds.port.messages().empty());
+    }
+
+    void severalAnimalsAreOfferedInTheAnimalLookup()
+    {
+        TagDataSet ds("uhfretagmany");
+        PtyTagReader reader;
+        ds.putAnimal(7, "589012", 1, "1234567589012");
+        ds.putAnimal(9, "589012", 2, "", "000");
+        QString lookupTitle, flock;
+        int rows = 0;
+        vlk::ui::setModalDriver([&](QDialog& d) {
+            if (auto* lookup = dynamic_cast<vlk::ui::LookupWindow*>(&d)) {
+                lookupTitle = lookup->windowTitle();
+                rows = lookup->model().rowCount();
+                lookup->browse().setCurrentRow(1);
+                lookup->selectButton()->click();
+            } else if (auto* w = dynamic_cast<ReTagWindow*>(&d)) {
+                typeSequence(*w, "589012");
+                flock = w->animal().flock()->text();
+                w->cancelButton()->click();
+            }
+        });
+        std::string tag = "CALLERS TAG";
+        QCOMPARE(devices::SearchAnimalUHFTagSeqNoReTag(*ds.ctx, tag, nullptr), std::uint8_t{0});
+        QCOMPARE(lookupTitle, QStringLiteral("Select an Animal Record..."));
+        QCOMPARE(rows, 2);
+        QCOMPARE(flock, QStringLiteral("2"));
+        QVERIFY(ds.port.messages().empty());
+        QCOMPARE(tag, std::string("CALLERS TAG"));
     }
 
     void aSequenceNumberWithoutAnAnimalFindsNothingToWrite()
