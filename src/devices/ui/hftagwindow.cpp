@@ -82,7 +82,8 @@ void HfTagWindow::act(const std::function<void()>& action)
     refresh();
     if (session_->closed()) {
         timer_->stop();
-        accept();
+        // One that closes before it was shown keeps the place it had.
+        if (isVisible()) accept();
         return;
     }
     if (session_->timerRunning()) {
