@@ -52,17 +52,26 @@ bool HfTagReaderSession::readCommunicationParameters()
 bool HfTagReaderSession::beginReading()
 {
     stopWaiting();
-    if (!serial_.isOpen()) {
-        GBL.HFTOPEN = 0;
-        warn("Unable to Open the Tag Reader Port");
+    if (!portReady()) {
         close();
         return false;
     }
-    GBL.HFTOPEN = 1;
     forgetReply();
     clock_ = Time();
     clockShown_ = true;
     return true;
+}
+
+bool HfTagReaderSession::portReady()
+{
+    // The process's reader port opens here, on the line the window read; a
+    // port handed in by the caller (a line played in memory) is the caller's
+    // to open.
+    if (&serial_ == &serialPortOf(SerialDevice::HighFrequencyReader))
+        return openTagReaderPort(SerialDevice::HighFrequencyReader, line_.port, line_.settings, user());
+    GBL.HFTOPEN = serial_.isOpen() ? 1 : 0;
+    if (GBL.HFTOPEN == 0) warn("Unable to Open the Tag Reader Port");
+    return GBL.HFTOPEN == 1;
 }
 
 bool HfTagReaderSession::readerIdentified() const { return !clip(GBL.TAGREADERNO).empty(); }
@@ -280,12 +289,12 @@ void HfTagReaderSession::tagPoll()
     tagAccepted(tag.uri);
 }
 
-ReadHighFrequencyTagNumbers::ReadHighFrequencyTagNumbers(DataContext& ctx, SerialPort& serial, std::string& tag)
+HfTagReadSession::HfTagReadSession(DataContext& ctx, SerialPort& serial, std::string& tag)
     : HfTagReaderSession(ctx, serial, "ReadHighFrequencyTagNumbers"), tag_(tag)
 {
 }
 
-bool ReadHighFrequencyTagNumbers::open()
+bool HfTagReadSession::open()
 {
     if (!readCommunicationParameters()) return false;
     uhfTag_.clear();
@@ -294,7 +303,7 @@ bool ReadHighFrequencyTagNumbers::open()
     return true;
 }
 
-void ReadHighFrequencyTagNumbers::pressReadButton()
+void HfTagReadSession::pressReadButton()
 {
     if (!beginReading()) return;
     if (!readerIdentified())
@@ -303,9 +312,9 @@ void ReadHighFrequencyTagNumbers::pressReadButton()
         requestTag();
 }
 
-void ReadHighFrequencyTagNumbers::pressCancel() { close(); }
+void HfTagReadSession::pressCancel() { close(); }
 
-void ReadHighFrequencyTagNumbers::tagReplyWithoutSuccess(const std::string& reply)
+void HfTagReadSession::tagReplyWithoutSuccess(const std::string& reply)
 {
     const unsigned answer = user().message(
         "Unable to Read a Valid Tag Number!\r\r" + reply + "\r"
@@ -324,9 +333,9 @@ void ReadHighFrequencyTagNumbers::tagReplyWithoutSuccess(const std::string& repl
     close();
 }
 
-std::string ReadHighFrequencyTagNumbers::prefixWarningEnd() { return "Flock Number: " + std::to_string(GBL.FLKNUMB); }
+std::string HfTagReadSession::prefixWarningEnd() { return "Flock Number: " + std::to_string(GBL.FLKNUMB); }
 
-void ReadHighFrequencyTagNumbers::tagAccepted(const TagUri& uri)
+void HfTagReadSession::tagAccepted(const TagUri& uri)
 {
     uhfTag_ = uri.tagNumber();
     tag_ = uhfTag_;

@@ -9,7 +9,8 @@
 // about 55 ms) become ticks on which the window only waits, so the screen
 // stays alive while the reader works.
 //
-// ReadHighFrequencyTagNumbers reads one sheep tag and returns its tag number.
+// HfTagReadSession is the exchange of ReadHighFrequencyTagNumbers, the window
+// that reads one sheep tag and returns its tag number.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
     Time clock() const { return clock_; }
     bool clockShown() const { return clockShown_; }
     bool countersShown() const { return countersShown_; }
-    // Read when the window opened, for whoever opens the port.
+    // Read when the window opened: the reader's port opens on it.
     const HfReaderLine& line() const { return line_; }
 
 protected:
@@ -60,8 +61,8 @@ protected:
     // The start of every reader window: the Communication Parameters record;
     // false when the window must not open.
     bool readCommunicationParameters();
-    // The read button up to where the windows part: false when the window
-    // closed for want of a port.
+    // The read button up to where the windows part: opens the reader's port
+    // when it is not open; false when the window closed for want of a port.
     bool beginReading();
     bool readerIdentified() const;
     void identify();
@@ -96,6 +97,7 @@ protected:
     std::string procedure_;
 
 private:
+    bool portReady();
     void collect();
     void identityPoll();
     void identityReply();
@@ -120,12 +122,12 @@ private:
 
 // The window that reads one sheep tag for a form. Its answers to a reply
 // without a tag are the results 2 to 4.
-class ReadHighFrequencyTagNumbers : public HfTagReaderSession {
+class HfTagReadSession : public HfTagReaderSession {
 public:
     enum Result : std::uint8_t { Closed = 0, TagRead = 1, LostTag = 2, FaultyTag = 3, Cancelled = 4 };
 
     // `tag` is the caller's: set on TagRead, emptied on 2 to 4, else untouched.
-    ReadHighFrequencyTagNumbers(DataContext& ctx, SerialPort& serial, std::string& tag);
+    HfTagReadSession(DataContext& ctx, SerialPort& serial, std::string& tag);
 
     // Opens the window and starts reading at once; false when it does not open.
     bool open();

@@ -50,6 +50,23 @@ PosixSerialPort::Opening openSerialDevice(SerialDevice device, const LineSetting
     return opening;
 }
 
+bool openTagReaderPort(SerialDevice device, int configuredPort, const LineSettings& line, UserPort& user)
+{
+    PosixSerialPort& port = serialPortOf(device);
+    switch (openSerialDevice(device, line)) {
+    case PosixSerialPort::Opening::Open: return true;
+    case PosixSerialPort::Opening::DeviceRefused:
+        reportSerialPortError(user, port.error());
+        user.message("Unable to Open the Tag Reader Port", "Warning...", Icon::Exclamation, Button::Ok);
+        return false;
+    case PosixSerialPort::Opening::LineRefused: break;
+    }
+    user.message("Unable to Initialize the Communications Port (" + std::to_string(configuredPort) + ")\rError:- "
+                     + port.error(),
+                 "Warning...", Icon::Exclamation, Button::Ok);
+    return false;
+}
+
 int readCommunicationParameters(DataContext& ctx, std::string_view procedure, std::uint8_t halt,
                                 std::string_view message, dict::GDCPA::Record& into)
 {

@@ -35,6 +35,14 @@ PosixSerialPort& serialPortOf(SerialDevice device);
 // next call tries afresh; error() of serialPortOf says what went wrong.
 PosixSerialPort::Opening openSerialDevice(SerialDevice device, const LineSettings& line);
 
+// Opens a tag reader's port for its window, unless it is open. A device
+// that cannot be opened is reported by the serial layer, then "Unable to Open
+// the Tag Reader Port" follows; a line that cannot be set gives "Unable to
+// Initialize the Communications Port (n)" with the cause. Such a port stays
+// closed with its flag 0, so the next window tries afresh. False when the
+// window must close; `configuredPort` (1 = the first) is shown.
+bool openTagReaderPort(SerialDevice device, int configuredPort, const LineSettings& line, UserPort& user);
+
 // Line settings from the communication parameters' numbers (parity 0 none,
 // 1 odd, 2 even, 3 mark, 4 space; any other number is passed on and refused
 // by the port).

@@ -161,13 +161,13 @@ void UhfTagProgrammingSession::verifyTag(const TagUri& uri)
     verified_ = true;
 }
 
-ProgramUHFTagOldAnimals::ProgramUHFTagOldAnimals(DataContext& ctx, SerialPort& serial, std::uint32_t animal,
+OldAnimalTagSession::OldAnimalTagSession(DataContext& ctx, SerialPort& serial, std::uint32_t animal,
                                                  std::string& identity, std::string& tag)
     : UhfTagProgrammingSession(ctx, serial, "ProgramUHFTagOldAnimals"), animal_(animal), identity_(identity), tag_(tag)
 {
 }
 
-bool ProgramUHFTagOldAnimals::open()
+bool OldAnimalTagSession::open()
 {
     if (!readCommunicationParameters()) return false;
     result_ = 0;
@@ -175,7 +175,7 @@ bool ProgramUHFTagOldAnimals::open()
     return true;
 }
 
-void ProgramUHFTagOldAnimals::pressPrimeAnimal()
+void OldAnimalTagSession::pressPrimeAnimal()
 {
     auto a = ctx_.access<ZADATA01AA>();
     a->clear();
@@ -185,7 +185,7 @@ void ProgramUHFTagOldAnimals::pressPrimeAnimal()
     brtDate_ = shown_.birth;
 }
 
-std::string ProgramUHFTagOldAnimals::duplicateOf(const std::string& tagNumber, const std::string& identity)
+std::string OldAnimalTagSession::duplicateOf(const std::string& tagNumber, const std::string& identity)
 {
     std::string found;
     if (animalWithTag(tagNumber, &found)) return tagHeldBy("an Animal", found, tagNumber);
@@ -193,14 +193,14 @@ std::string ProgramUHFTagOldAnimals::duplicateOf(const std::string& tagNumber, c
     return {};
 }
 
-bool ProgramUHFTagOldAnimals::handBack(const std::string& sequence, const std::string& tagNumber)
+bool OldAnimalTagSession::handBack(const std::string& sequence, const std::string& tagNumber)
 {
     identity_ = sequence;
     tag_ = tagNumber;
     return true;
 }
 
-ProgramUHFTagNewAnimals::ProgramUHFTagNewAnimals(DataContext& ctx, SerialPort& serial, std::uint8_t mode, Date birth,
+NewAnimalTagSession::NewAnimalTagSession(DataContext& ctx, SerialPort& serial, std::uint8_t mode, Date birth,
                                                  std::uint16_t flock, std::string& identity, std::string& tag,
                                                  SiblingLamb sibling)
     : UhfTagProgrammingSession(ctx, serial, "ProgramUHFTagNewAnimals"),
@@ -213,14 +213,14 @@ ProgramUHFTagNewAnimals::ProgramUHFTagNewAnimals(DataContext& ctx, SerialPort& s
     brtDate_ = birth;
 }
 
-bool ProgramUHFTagNewAnimals::open()
+bool NewAnimalTagSession::open()
 {
     if (!readCommunicationParameters()) return false;
     result_ = 0;
     return true;
 }
 
-std::string ProgramUHFTagNewAnimals::duplicateOf(const std::string& tagNumber, const std::string& identity)
+std::string NewAnimalTagSession::duplicateOf(const std::string& tagNumber, const std::string& identity)
 {
     std::string found;
     if (animalWithTag(tagNumber, &found)) return tagHeldBy("an Animal", found, tagNumber);
@@ -251,7 +251,7 @@ std::string ProgramUHFTagNewAnimals::duplicateOf(const std::string& tagNumber, c
     return {};
 }
 
-bool ProgramUHFTagNewAnimals::handBack(const std::string& sequence, const std::string& tagNumber)
+bool NewAnimalTagSession::handBack(const std::string& sequence, const std::string& tagNumber)
 {
     identity_ = sequence;
     tag_ = tagNumber;

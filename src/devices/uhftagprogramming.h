@@ -73,10 +73,10 @@ private:
 };
 
 // A new tag for an animal with a master record.
-class ProgramUHFTagOldAnimals : public UhfTagProgrammingSession {
+class OldAnimalTagSession : public UhfTagProgrammingSession {
 public:
     // `identity` and `tag` are the caller's: set on result 1, else untouched.
-    ProgramUHFTagOldAnimals(DataContext& ctx, SerialPort& serial, std::uint32_t animal, std::string& identity,
+    OldAnimalTagSession(DataContext& ctx, SerialPort& serial, std::uint32_t animal, std::string& identity,
                             std::string& tag);
 
     bool open();
@@ -105,9 +105,9 @@ struct SiblingLamb {
 // lamb) also the progeny of lambing records; 2 (a lamb of a multiple birth)
 // also the sibling being captured and the multiple-birth progeny. Any other
 // mode is 1.
-class ProgramUHFTagNewAnimals : public UhfTagProgrammingSession {
+class NewAnimalTagSession : public UhfTagProgrammingSession {
 public:
-    ProgramUHFTagNewAnimals(DataContext& ctx, SerialPort& serial, std::uint8_t mode, Date birth, std::uint16_t flock,
+    NewAnimalTagSession(DataContext& ctx, SerialPort& serial, std::uint8_t mode, Date birth, std::uint16_t flock,
                             std::string& identity, std::string& tag, SiblingLamb sibling = {});
 
     bool open();

@@ -25,7 +25,6 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::string_view kSearch = "SearchAnimalUHFTagSeqNo";
-constexpr std::string_view kSearchCaption = "Search for an Animal using the Visual HF RFID Tag Number...";
 
 void addCandidate(DataContext& ctx, const ADAMD::Record& animal, std::uint16_t step)
 {
@@ -77,6 +76,11 @@ bool endsWith(std::string_view text, std::string_view tail)
 
 }  // namespace
 
+std::string searchText(std::string_view visual)
+{
+    return "Search for an Animal with Visual Tag Number: " + std::string(clip(visual));
+}
+
 std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual, std::uint16_t& count,
                                       const SelanAnimal& select)
 {
@@ -84,7 +88,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     const std::string number(clip(visual));
     // A blank number would match every tag.
     if (number.empty()) return 0;
-    const std::string text = "Search for an Animal with Visual Tag Number: " + number;
+    const std::string text = searchText(number);
 
     // Pass 1: the in-flock animals whose identity is the visual number.
     EMPTYWORKTABLE09(ctx, kSearch);
@@ -134,13 +138,16 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     return animal;
 }
 
-SearchAnimalUHFTagSeqNoReTag::SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, SerialPort& serial, std::string& tag,
-                                                           SelanAnimal select)
-    : UhfTagProgrammingSession(ctx, serial, "SearchAnimalUHFTagSeqNoReTag"), tag_(tag), select_(std::move(select))
+ReTagSession::ReTagSession(DataContext& ctx, SerialPort& serial, std::string& tag, SelanAnimal select,
+                           AnimalSearch search)
+    : UhfTagProgrammingSession(ctx, serial, "SearchAnimalUHFTagSeqNoReTag"),
+      tag_(tag),
+      select_(std::move(select)),
+      search_(std::move(search))
 {
 }
 
-bool SearchAnimalUHFTagSeqNoReTag::open()
+bool ReTagSession::open()
 {
     if (!readCommunicationParameters()) return false;
     result_ = 0;
@@ -148,7 +155,7 @@ bool SearchAnimalUHFTagSeqNoReTag::open()
     return true;
 }
 
-void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
+void ReTagSession::acceptSequenceNumber(std::string_view typed)
 {
     seqNo_ = assignString(typed, 6);
     if (seqNo_.empty()) return;
@@ -159,7 +166,7 @@ void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
     seqNo_.insert(0, 6 - seqNo_.size(), '0');
 
     std::uint16_t count = 0;
-    const std::uint32_t found = SearchAnimalUHFTagSeqNo(ctx_, seqNo_, count, select_);
+    const std::uint32_t found = search_(ctx_, seqNo_, count, select_);
     if (found == 0) {
         warn(count < 2 ? "There is not an Animal for the Supplied Sequence Number"
                        : "One of the Animal's with the Supplied Sequence Number was not Selected");
@@ -174,14 +181,14 @@ void SearchAnimalUHFTagSeqNoReTag::acceptSequenceNumber(std::string_view typed)
     brtDate_ = shown_.birth;
 }
 
-void SearchAnimalUHFTagSeqNoReTag::forgetAnimal()
+void ReTagSession::forgetAnimal()
 {
     ctx_.access<ZADATA01AA>()->clear();
     shown_ = {};
     brtDate_ = Date();
 }
 
-std::string SearchAnimalUHFTagSeqNoReTag::duplicateOf(const std::string& tagNumber, const std::string& identity)
+std::string ReTagSession::duplicateOf(const std::string& tagNumber, const std::string& identity)
 {
     std::string found;
     if (animalWithTag(tagNumber, &found)) return tagHeldBy("an Animal", found, tagNumber);
@@ -190,7 +197,7 @@ std::string SearchAnimalUHFTagSeqNoReTag::duplicateOf(const std::string& tagNumb
     return {};
 }
 
-bool SearchAnimalUHFTagSeqNoReTag::handBack(const std::string& sequence, const std::string& tagNumber)
+bool ReTagSession::handBack(const std::string& sequence, const std::string& tagNumber)
 {
     auto a = ctx_.access<ZADATA01AA>();
     if (shown_.animal == 0 || a.rec().ANIMNUMB != shown_.animal) return false;

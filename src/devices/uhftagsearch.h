@@ -24,13 +24,23 @@ using SelanAnimal = std::function<void(DataContext&)>;
 std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual, std::uint16_t& count,
                                       const SelanAnimal& select);
 
+// What the search shows while it runs: its caption, and the text of its progress.
+inline constexpr std::string_view kSearchCaption = "Search for an Animal using the Visual HF RFID Tag Number...";
+std::string searchText(std::string_view visual);
+
+// How the re-tagging window searches: SearchAnimalUHFTagSeqNo itself, or a
+// window that runs it.
+using AnimalSearch =
+    std::function<std::uint32_t(DataContext&, std::string_view visual, std::uint16_t& count, const SelanAnimal&)>;
+
 // The re-tagging window: a sequence number finds the animal, the program
 // button writes and verifies its new tag, and OK stores the new identity and
 // tag number in the animal's master record.
-class SearchAnimalUHFTagSeqNoReTag : public UhfTagProgrammingSession {
+class ReTagSession : public UhfTagProgrammingSession {
 public:
     // `tag` is the caller's: set on result 1, else untouched.
-    SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, SerialPort& serial, std::string& tag, SelanAnimal select);
+    ReTagSession(DataContext& ctx, SerialPort& serial, std::string& tag, SelanAnimal select,
+                 AnimalSearch search = SearchAnimalUHFTagSeqNo);
 
     bool open();
     // The sequence number field accepted.
@@ -49,6 +59,7 @@ private:
 
     std::string& tag_;
     SelanAnimal select_;
+    AnimalSearch search_;
     std::string seqNo_;
     hftag::AnimalParticulars shown_;
 };

@@ -1,13 +1,17 @@
 #include "devices/hftagreader.h"
 
-#include "dictionary/generated/GDATA03B.h"
+#include <stdlib.h>
+
 #include "devices/playedreader.h"
+#include "devices/serialdevices.h"
+#include "dictionary/generated/GDATA03B.h"
+#include "support/pseudoterminal.h"
 
 namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-using devices::ReadHighFrequencyTagNumbers;
+using devices::HfTagReadSession;
 
 const std::string kIdentified =
     "The Tag Reader with Serial Number: RDR000123\rfor Shearing Shed was Identified and is Ready to use !";
@@ -15,16 +19,16 @@ const std::string kIdentified =
 class ReadTagTest : public TagReaderTest {
 protected:
     // Opens the window and runs it until it waits for the user or closes.
-    ReadHighFrequencyTagNumbers& openAndRun()
+    HfTagReadSession& openAndRun()
     {
-        window_ = std::make_unique<ReadHighFrequencyTagNumbers>(ctx(), line_, tag_);
+        window_ = std::make_unique<HfTagReadSession>(ctx(), line_, tag_);
         EXPECT_TRUE(window_->open());
         runTimer(*window_, line_);
         return *window_;
     }
 
     std::string tag_ = "CALLERS TAG";
-    std::unique_ptr<ReadHighFrequencyTagNumbers> window_;
+    std::unique_ptr<HfTagReadSession> window_;
 };
 
 TEST_F(ReadTagTest, IdentifiesTheReaderOnceThenReadsATagArrivingInPieces)
@@ -32,7 +36,7 @@ TEST_F(ReadTagTest, IdentifiesTheReaderOnceThenReadsATagArrivingInPieces)
     line_.arriveNow("stale bytes from before");
     auto& w = openAndRun();
     EXPECT_TRUE(w.closed());
-    EXPECT_EQ(w.result(), ReadHighFrequencyTagNumbers::TagRead);
+    EXPECT_EQ(w.result(), HfTagReadSession::TagRead);
     EXPECT_EQ(tag_, "1234567589012");
     EXPECT_EQ(line_.written, (std::vector<std::string>{"SGLN?\r", "SGTIN1?\r"}));
     EXPECT_EQ(shown(), std::vector<std::string>{kIdentified});
@@ -43,7 +47,7 @@ TEST_F(ReadTagTest, IdentifiesTheReaderOnceThenReadsATagArrivingInPieces)
     // The next window goes straight to the tag.
     line_.written.clear();
     std::string second;
-    ReadHighFrequencyTagNumbers again(ctx(), line_, second);
+    HfTagReadSession again(ctx(), line_, second);
     ASSERT_TRUE(again.open());
     runTimer(again, line_);
     EXPECT_EQ(line_.written, std::vector<std::string>{"SGTIN1?\r"});
@@ -114,7 +118,7 @@ TEST_F(ReadTagTest, AnIdentityReplyWithoutSuccessOffersRetry)
     line_.script("SGLN?\r", "READER BUSY PLEASE WAIT\r\n");
     port_.answer(Button::Retry);
     auto& w = openAndRun();
-    EXPECT_EQ(w.result(), ReadHighFrequencyTagNumbers::TagRead);
+    EXPECT_EQ(w.result(), HfTagReadSession::TagRead);
     EXPECT_EQ(line_.count("SGLN?\r"), 2u);
     const auto m = port_.messages();
     ASSERT_EQ(m.size(), 2u);
@@ -157,7 +161,7 @@ TEST_F(ReadTagTest, ATagOfAnotherFlockOrSpeciesIsRefusedAndTheWindowStaysOpen)
         line_.tag = std::string(kTagUri);
         w.pressReadButton();
         runTimer(w, line_);
-        EXPECT_EQ(w.result(), ReadHighFrequencyTagNumbers::TagRead);
+        EXPECT_EQ(w.result(), HfTagReadSession::TagRead);
         EXPECT_EQ(tag_, "1234567589012");
         tag_ = "CALLERS TAG";
     }
@@ -169,7 +173,7 @@ TEST_F(ReadTagTest, AnUnusableTagReplyIsAskedForAgainWithoutAWord)
     line_.script("SGTIN1?\r", "SUCCESS: urn:epc:tag:sgtin-96:1.6001234567.025.1234\r\n");
     line_.script("SGTIN1?\r", "SUCCESS: urn:epc:tag:sgtin-96:1.600123#567.025.123456789012\r\n");
     auto& w = openAndRun();
-    EXPECT_EQ(w.result(), ReadHighFrequencyTagNumbers::TagRead);
+    EXPECT_EQ(w.result(), HfTagReadSession::TagRead);
     EXPECT_EQ(line_.count("SGTIN1?\r"), 3u);
     EXPECT_TRUE(port_.messages().empty());
 }
@@ -181,9 +185,9 @@ TEST_F(ReadTagTest, AReplyWithoutATagLetsTheUserSayWhatHappened)
         std::uint8_t result;
     };
     const Case cases[] = {
-        {devices::NoTagButton::LostTag, ReadHighFrequencyTagNumbers::LostTag},
-        {devices::NoTagButton::FaultyTag, ReadHighFrequencyTagNumbers::FaultyTag},
-        {devices::NoTagButton::Cancel, ReadHighFrequencyTagNumbers::Cancelled},
+        {devices::NoTagButton::LostTag, HfTagReadSession::LostTag},
+        {devices::NoTagButton::FaultyTag, HfTagReadSession::FaultyTag},
+        {devices::NoTagButton::Cancel, HfTagReadSession::Cancelled},
     };
     GBL.TAGREADERNO = "RDR000123";
     for (const auto& c : cases) {
@@ -213,7 +217,7 @@ TEST_F(ReadTagTest, RetryAfterAReplyWithoutATagReportsNothingUntilATagIsRead)
     EXPECT_TRUE(w.timerRunning());
     EXPECT_EQ(line_.count("SGTIN1?\r"), 2u);
     w.pressCancel();
-    EXPECT_EQ(w.result(), ReadHighFrequencyTagNumbers::Closed);
+    EXPECT_EQ(w.result(), HfTagReadSession::Closed);
     EXPECT_EQ(tag_, "CALLERS TAG");
 }
 
@@ -231,9 +235,85 @@ TEST_F(ReadTagTest, WithoutAnOpenPortOrItsSettingsTheWindowCloses)
     ASSERT_EQ(settings->next(), 0);
     ASSERT_EQ(settings->remove(), 0);
     port_.clear();
-    ReadHighFrequencyTagNumbers none(ctx(), line_, tag_);
+    HfTagReadSession none(ctx(), line_, tag_);
     EXPECT_FALSE(none.open());
     EXPECT_EQ(port_.messages().front().caption, "Fatal Data Access Error...");
+}
+
+// The window on the process's reader port opens it with the communication
+// parameters' HF line; a pseudo-terminal is the reader on port 1.
+class ReaderPortTest : public ReadTagTest {
+protected:
+    void SetUp() override
+    {
+        ReadTagTest::SetUp();
+        ::setenv("VELKORA_SERIAL_DEVICE_1", device_.device().c_str(), 1);
+        setLine(9600);
+    }
+    void TearDown() override
+    {
+        QuietUserPort quiet;
+        devices::closeSerialDevices(quiet);
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
+        ReadTagTest::TearDown();
+    }
+    void setLine(std::uint32_t baud)
+    {
+        auto c = ctx().access<GDATA03B>();
+        c->setPhysicalOrder();
+        ASSERT_EQ(c->next(), 0);
+        c.rec().HTAGPORT = 1;
+        c.rec().HTAGBAUD = baud;
+        c.rec().HTAGPARITY = 0;
+        c.rec().HTAGDATA = 8;
+        c.rec().HTAGSTOP = 1;
+        ASSERT_EQ(c->update(), 0);
+    }
+
+    PosixSerialPort& reader_ = devices::serialPortOf(devices::SerialDevice::HighFrequencyReader);
+    PseudoTerminal device_;
+};
+
+TEST_F(ReaderPortTest, TheWindowOpensThePortOnTheHfLine)
+{
+    HfTagReadSession w(ctx(), reader_, tag_);
+    ASSERT_TRUE(w.open());
+    EXPECT_FALSE(w.closed());
+    EXPECT_TRUE(reader_.isOpen());
+    EXPECT_EQ(reader_.device(), device_.device());
+    EXPECT_EQ(GBL.HFTOPEN, 1);
+    EXPECT_EQ(device_.receive(6), "SGLN?\r");
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(ReaderPortTest, APortThatCannotBeOpenedOrSetClosesTheWindow)
+{
+    struct Case {
+        const char* name;
+        const char* device;
+        std::uint32_t baud;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"no device", "/nonexistent/serial-device", 9600,
+         {"Unable to open /nonexistent/serial-device: No such file or directory", "Unable to Open the Tag Reader Port"}},
+        {"line refused", nullptr, 12345,
+         {"Unable to Initialize the Communications Port (1)\rError:- Unsupported baud rate 12345"}},
+    };
+    for (const auto& c : cases) {
+        port_.clear();
+        ::setenv("VELKORA_SERIAL_DEVICE_1", c.device ? c.device : device_.device().c_str(), 1);
+        setLine(c.baud);
+        HfTagReadSession w(ctx(), reader_, tag_);
+        ASSERT_TRUE(w.open()) << c.name;
+        EXPECT_TRUE(w.closed()) << c.name;
+        EXPECT_EQ(w.result(), 0) << c.name;
+        EXPECT_FALSE(reader_.isOpen()) << c.name;
+        // The flag stays down, so the next window tries the port again.
+        EXPECT_EQ(GBL.HFTOPEN, 0) << c.name;
+        EXPECT_EQ(shown(), c.shown) << c.name;
+        EXPECT_EQ(tag_, "CALLERS TAG") << c.name;
+    }
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace vlk::test {
 namespace {
 
 using namespace vlk::dict;
-using devices::ProgramUHFTagNewAnimals;
-using devices::ProgramUHFTagOldAnimals;
+using devices::NewAnimalTagSession;
+using devices::OldAnimalTagSession;
 using devices::SiblingLamb;
 
 // The played tag's serial 123456789012, written for a lamb born 100 days
@@ -72,7 +72,7 @@ TEST_F(ProgramTagTest, AVerifiedTagIsHandedBackOnOk)
 {
     GBL.TAGREADERNO.clear();
     putAnimal(1, "A1", 1, "OLDTAG01");
-    ProgramUHFTagOldAnimals w(ctx(), line_, 1, identity_, tag_);
+    OldAnimalTagSession w(ctx(), line_, 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     EXPECT_EQ(w.animal().identity, "A1");
     EXPECT_EQ(w.animal().tag, "OLDTAG01");
@@ -105,7 +105,7 @@ TEST_F(ProgramTagTest, AVerifiedTagIsHandedBackOnOk)
 
 TEST_F(ProgramTagTest, OkWithoutAVerifiedTagHandsBackNothing)
 {
-    ProgramUHFTagNewAnimals w(ctx(), line_, 1, born(100), 1, identity_, tag_);
+    NewAnimalTagSession w(ctx(), line_, 1, born(100), 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     w.pressOk();
     EXPECT_TRUE(w.closed());
@@ -117,7 +117,7 @@ TEST_F(ProgramTagTest, OkWithoutAVerifiedTagHandsBackNothing)
 TEST_F(ProgramTagTest, AWriteThatDidNotTakeIsReportedAndCanBeRepeated)
 {
     line_.keepsWrites = false;
-    ProgramUHFTagNewAnimals w(ctx(), line_, 0, born(100), 1, identity_, tag_);
+    NewAnimalTagSession w(ctx(), line_, 0, born(100), 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     w.pressProgramButton();
     runTimer(w, line_);
@@ -139,7 +139,7 @@ TEST_F(ProgramTagTest, ATagRefusedOnReadingBackLetsTheButtonStartAgain)
 {
     ctx().access<HDATA01A>().rec().HERDNAME = "Rivendell Stud";
     line_.tagAfterWrite = "urn:epc:tag:sgtin-96:1.6009999999.025.130010089012";
-    ProgramUHFTagNewAnimals w(ctx(), line_, 0, born(100), 1, identity_, tag_);
+    NewAnimalTagSession w(ctx(), line_, 0, born(100), 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     w.pressProgramButton();
     runTimer(w, line_);
@@ -156,7 +156,7 @@ TEST_F(ProgramTagTest, ATagRefusedOnReadingBackLetsTheButtonStartAgain)
 
 TEST_F(ProgramTagTest, ABirthDateTheSerialCannotCarryWritesNothing)
 {
-    ProgramUHFTagNewAnimals w(ctx(), line_, 0, Date::fromYmd(2009, 1, 1), 1, identity_, tag_);
+    NewAnimalTagSession w(ctx(), line_, 0, Date::fromYmd(2009, 1, 1), 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     w.pressProgramButton();
     runTimer(w, line_);
@@ -216,7 +216,7 @@ TEST_F(ProgramTagTest, ALambsTagMayBeNobodyElses)
             port_.clear();
             PlayedReader line;
             std::string identity, tag;
-            ProgramUHFTagNewAnimals w(ctx(), line, c.mode, born(100), 1, identity, tag, c.sibling);
+            NewAnimalTagSession w(ctx(), line, c.mode, born(100), 1, identity, tag, c.sibling);
             ASSERT_TRUE(w.open());
             w.pressProgramButton();
             runTimer(w, line);
@@ -256,7 +256,7 @@ TEST_F(ProgramTagTest, AnExistingAnimalMayKeepItsOwnIdentity)
             if (c.otherFlock != 0) putAnimal(2, "589012", c.otherFlock);
             port_.clear();
             PlayedReader line;
-            ProgramUHFTagOldAnimals w(ctx(), line, 1, identity_, tag_);
+            OldAnimalTagSession w(ctx(), line, 1, identity_, tag_);
             ASSERT_TRUE(w.open());
             w.pressProgramButton();
             runTimer(w, line);
@@ -274,7 +274,7 @@ TEST_F(ProgramTagTest, CancellingAReplyWithoutATagStopsTheCycle)
 {
     line_.script("SGTIN?\r", "NO TAG IN THE FIELD\r\n");
     port_.answer(Button::Cancel);
-    ProgramUHFTagNewAnimals w(ctx(), line_, 0, born(100), 1, identity_, tag_);
+    NewAnimalTagSession w(ctx(), line_, 0, born(100), 1, identity_, tag_);
     ASSERT_TRUE(w.open());
     w.pressProgramButton();
     runTimer(w, line_);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vlk::dict;
 using devices::SearchAnimalUHFTagSeqNo;
-using devices::SearchAnimalUHFTagSeqNoReTag;
+using devices::ReTagSession;
 using devices::SelanAnimal;
 
 class TagSearchTest : public TagReaderTest {
@@ -135,7 +135,7 @@ TEST_F(TagSearchTest, ADeclinedListFallsBackToTheTagsAndSaysWhatWasFound)
             port_.clear();
             selections_ = 0;
             std::string tag = "OLD";
-            SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
+            ReTagSession w(ctx(), line_, tag, picking(0));
             ASSERT_TRUE(w.open());
             w.acceptSequenceNumber("589012");
             animal = w.animal().animal;
@@ -150,7 +150,7 @@ TEST_F(TagSearchTest, TheSequenceNumberIsPaddedAndMustBeDigits)
 {
     putAnimal(1, "000012", 1, "001");
     std::string tag;
-    SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
+    ReTagSession w(ctx(), line_, tag, picking(0));
     ASSERT_TRUE(w.open());
     w.acceptSequenceNumber("12");
     EXPECT_EQ(w.sequenceNumber(), "000012");
@@ -168,7 +168,7 @@ TEST_F(TagSearchTest, ReTaggingStoresTheNewTagSoTheAnimalIsFoundByItsNewNumber)
     GBL.TAGREADERNO = "RDR000123";
     putAnimal(1, "111111", 1, "001", "OLDTAG");
     std::string tag = "OLD";
-    SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
+    ReTagSession w(ctx(), line_, tag, picking(0));
     ASSERT_TRUE(w.open());
     w.acceptSequenceNumber("111111");
     ASSERT_EQ(w.animal().animal, 1u);
@@ -194,7 +194,7 @@ TEST_F(TagSearchTest, WithoutAnAnimalNoTagIsWrittenAndOkStoresNothing)
     GBL.TAGREADERNO = "RDR000123";
     putAnimal(1, "111111", 1, "001", "OLDTAG");
     std::string tag = "OLD";
-    SearchAnimalUHFTagSeqNoReTag w(ctx(), line_, tag, picking(0));
+    ReTagSession w(ctx(), line_, tag, picking(0));
     ASSERT_TRUE(w.open());
     w.acceptSequenceNumber("222222");
     w.pressProgramButton();
