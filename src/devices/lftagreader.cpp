@@ -240,19 +240,7 @@ LowFrequencyTagReading::LowFrequencyTagReading(DataContext& ctx, std::string& ta
 void LowFrequencyTagReading::openPort()
 {
     if (state_ == State::NotOpened || state_ == State::Read) return;
-    UserPort& user = ctx_.errors().port();
-    PosixSerialPort& port = serialPortOf(SerialDevice::LowFrequencyReader);
-    switch (openSerialDevice(SerialDevice::LowFrequencyReader, line_)) {
-    case PosixSerialPort::Opening::Open: break;
-    case PosixSerialPort::Opening::DeviceRefused:
-        reportSerialPortError(user, port.error());
-        user.message("Unable to Open the Tag Reader Port", "Warning...", Icon::Exclamation, Button::Ok);
-        state_ = State::Closed;
-        return;
-    case PosixSerialPort::Opening::LineRefused:
-        user.message("Unable to Initialize the Communications Port (" + std::to_string(configuredPort_) + ")\rError:- "
-                         + port.error(),
-                     "Warning...", Icon::Exclamation, Button::Ok);
+    if (!openTagReaderPort(SerialDevice::LowFrequencyReader, configuredPort_, line_, ctx_.errors().port())) {
         state_ = State::Closed;
         return;
     }
