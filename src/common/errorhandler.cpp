@@ -53,10 +53,12 @@ int GLOBALERRORHANDLER(DataContext& ctx, std::string_view procedure, std::uint16
     r.ERROR_ = std::string(error);
     r.MESSAGE = std::string(message);
     if (log->tryInsert() != 0) {
+        // Nothing can be recorded: this text is the end, with no report box
+        // and no termination text after it, whatever the halt flag says.
         const std::string text =
             "Unable to Add Error Log Record:\r" + std::string(clip(ErrorManager::lastError().text));
-        port.message(text, "Fatal Data Access Error...", Icon::Exclamation, Button::Ok);
-        throw ProcedureHalted(code, text);
+        port.message(text, "Velkora", Icon::Exclamation, Button::Ok);
+        throw ProcedureHalted(code, text, true);
     }
 
     const std::string details = "Table: " + std::string(clip(table)) + "\rError: " + std::string(clip(error))
@@ -107,6 +109,11 @@ void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedur
 {
     if (scope.commit() != 0)
         GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
+}
+
+void showTerminationText(UserPort& port, const ProcedureHalted& halt)
+{
+    if (!halt.endShown()) showTerminationText(port);
 }
 
 void showTerminationText(UserPort& port)

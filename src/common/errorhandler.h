@@ -60,7 +60,9 @@ void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_vi
 void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                   std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 
-// The text shown when the program itself ends after a fatal error.
+// The text shown when the program itself ends after a fatal error; with the
+// halt, only when the handler has not already shown its own end.
 void showTerminationText(UserPort& port);
+void showTerminationText(UserPort& port, const ProcedureHalted& halt);
 
 }  // namespace vlk::common

@@ -18,8 +18,11 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path)
     while (!folder.empty() && isSeparator(folder.back())) folder.pop_back();
 
     std::error_code ec;
-    if (folder.empty() || fs::exists(fs::path(folder), ec) || !Folders::ensureFolder(fs::path(folder))) {
-        port.message("Unable to Create Folder: " + folder, "Error Creating Folder", Icon::Exclamation, Button::Ok);
+    std::string why;
+    if (folder.empty() || fs::exists(fs::path(folder), ec) || !Folders::ensureFolder(fs::path(folder), &why)) {
+        // The cause, where the system gave one, on a line of its own.
+        port.message("Unable to Create Folder: " + folder + (why.empty() ? "" : "\r" + why), "Error Creating Folder",
+                     Icon::Exclamation, Button::Ok);
         return 0;
     }
     return 1;

@@ -12,8 +12,8 @@ namespace vlk::common {
 
 // Creates the folder of a native path (trailing blanks and separators
 // dropped) with any missing parents. 1 when it made the folder; 0, with
-// "Unable to Create Folder: ...", when it could not or the folder was already
-// there.
+// "Unable to Create Folder: ..." (and the cause on the next line, where the
+// system gave one), when it could not or the folder was already there.
 std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path);
 
 }  // namespace vlk::common

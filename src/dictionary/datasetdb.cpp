@@ -8,7 +8,8 @@
 
 namespace vlk::dict {
 
-std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error)
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error,
+                                      ParameterRecords parameters)
 {
     auto db = Database::open(paths, mode, error);
     if (!db) return nullptr;
@@ -22,7 +23,10 @@ std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode,
     std::string why;
     // Without a program database the program tables live with the data set.
     const auto programFolder = (paths.program.empty() ? paths.data : paths.program).parent_path();
-    if (!seedProgramTables(ctx, programFolder, &why) || !seedDataSetTables(ctx, paths.data.parent_path(), &why)) {
+    const bool seeded = seedProgramTables(ctx, programFolder, &why, parameters)
+                        && (parameters == ParameterRecords::LeftToCaller
+                            || seedDataSetTables(ctx, paths.data.parent_path(), &why));
+    if (!seeded) {
         if (error) *error = "cannot fill the new tables: " + why;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "dictionary/seed.h"
 #include "runtime/database.h"
 
 namespace vlk::dict {
@@ -13,6 +14,10 @@ namespace vlk::dict {
 // every table and index of the dictionary that is missing, then fills the
 // tables a new installation starts with while they are empty. Tables already
 // there, and records already in them, are left exactly as they are.
-std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr);
+// With ParameterRecords::LeftToCaller the parameter records are not seeded
+// here (nor the data set's folder paths): the caller seeds them with
+// seedParameterRecord and reports a failure itself.
+std::unique_ptr<Database> openDataSet(const DatabasePaths& paths, OpenMode mode, std::string* error = nullptr,
+                                      ParameterRecords parameters = ParameterRecords::Seeded);
 
 }  // namespace vlk::dict

@@ -84,10 +84,10 @@ bool loadSeedFile(DataContext& ctx, const SeedTable& seed, std::string* error)
 
 // The system parameters of a new installation. The backup folder is a folder
 // of the user's, not a fixed drive.
-bool seedSystemParameters(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error)
+int addSystemParameters(DataContext& ctx, const std::filesystem::path& programFolder)
 {
     auto p = ctx.access<GDATA03A>();
-    if (!isEmpty(p.manager())) return true;
+    if (!isEmpty(p.manager())) return 0;
     p->clear();
     auto& r = p.rec();
     r.LINESPPP = 48;
@@ -103,14 +103,13 @@ bool seedSystemParameters(DataContext& ctx, const std::filesystem::path& program
     std::string* months[] = {&r.JANUARY, &r.FEBRUARY, &r.MARCH,     &r.APRIL,   &r.MAY,      &r.JUNE,
                              &r.JULY,    &r.AUGUST,   &r.SEPTEMBER, &r.OCTOBER, &r.NOVEMBER, &r.DECEMBER};
     for (int m = 0; m < 12; ++m) *months[m] = seasons[m];
-    if (p->tryInsert() != 0) return fail(error, "Unable to Add System Parameter record");
-    return true;
+    return p->tryInsert();
 }
 
-bool seedCommunicationParameters(DataContext& ctx, std::string* error)
+int addCommunicationParameters(DataContext& ctx)
 {
     auto c = ctx.access<GDATA03B>();
-    if (!isEmpty(c.manager())) return true;
+    if (!isEmpty(c.manager())) return 0;
     c->clear();
     auto& r = c.rec();
     r.HTAGPORT = 2;
@@ -129,8 +128,36 @@ bool seedCommunicationParameters(DataContext& ctx, std::string* error)
     r.SCLDATA = 8;
     r.SCLSTOP = 1;
     r.SCLREADS = 45;
-    if (c->tryInsert() != 0) return fail(error, "Unable to Add Communication Parameter record");
-    return true;
+    return c->tryInsert();
+}
+
+// The exchange folders below the data folder.
+int addFolderPaths(DataContext& ctx, const std::filesystem::path& dataFolder)
+{
+    auto d = ctx.access<SDATA02A>();
+    if (!isEmpty(d.manager())) return 0;
+    d->clear();
+    auto folder = [&](const char* party, bool archive, bool import) {
+        std::filesystem::path p = dataFolder / party / (import ? "IMPORT" : "EXPORT");
+        if (archive) p /= "ARCHIVE";
+        return p.string();
+    };
+    auto& r = d.rec();
+    r.SOCDIRIMP = folder("SOC", false, true);
+    r.SOCDIRARC = folder("SOC", true, true);
+    r.SOCDIREXP = folder("SOC", false, false);
+    r.CONDIRIMP = folder("CST", false, true);
+    r.CONDIRARC = folder("CST", true, true);
+    r.CONDIREXP = folder("CST", false, false);
+    r.GENDIRIMP = folder("GEN", false, true);
+    r.GENDIRARC = folder("GEN", true, true);
+    r.GENDIREXP = folder("GEN", false, false);
+    return d->tryInsert();
+}
+
+bool seeded(ParameterRecord record, int rc, std::string* error)
+{
+    return rc == 0 || fail(error, std::string(parameterRecordAddFailure(record)));
 }
 
 // Seeded at start-up, not only by its form: a user-defined report printed
@@ -176,39 +203,44 @@ bool inTransaction(DataContext& ctx, std::string* error, Body body)
 
 }  // namespace
 
-bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error)
+std::string_view parameterRecordAddFailure(ParameterRecord record)
+{
+    switch (record) {
+    case ParameterRecord::System: return "Unable to Add System Parameter record";
+    case ParameterRecord::FolderPaths: return "Unable to Add Folder Path record";
+    case ParameterRecord::Communication: break;
+    }
+    return "Unable to Add Communication Parameter record";
+}
+
+int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::filesystem::path& folder)
+{
+    switch (record) {
+    case ParameterRecord::System: return addSystemParameters(ctx, folder);
+    case ParameterRecord::FolderPaths: return addFolderPaths(ctx, folder);
+    case ParameterRecord::Communication: break;
+    }
+    return addCommunicationParameters(ctx);
+}
+
+bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error,
+                       ParameterRecords parameters)
 {
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)
             if (!loadSeedFile(ctx, seed, error)) return false;
-        return seedSystemParameters(ctx, programFolder, error) && seedCommunicationParameters(ctx, error)
-               && seedLandscapeSettings(ctx, error);
+        if (parameters == ParameterRecords::Seeded
+            && (!seeded(ParameterRecord::System, addSystemParameters(ctx, programFolder), error)
+                || !seeded(ParameterRecord::Communication, addCommunicationParameters(ctx), error)))
+            return false;
+        return seedLandscapeSettings(ctx, error);
     });
 }
 
 bool seedDataSetTables(DataContext& ctx, const std::filesystem::path& dataFolder, std::string* error)
 {
     return inTransaction(ctx, error, [&] {
-        auto d = ctx.access<SDATA02A>();
-        if (!isEmpty(d.manager())) return true;
-        d->clear();
-        auto folder = [&](const char* party, bool archive, bool import) {
-            std::filesystem::path p = dataFolder / party / (import ? "IMPORT" : "EXPORT");
-            if (archive) p /= "ARCHIVE";
-            return p.string();
-        };
-        auto& r = d.rec();
-        r.SOCDIRIMP = folder("SOC", false, true);
-        r.SOCDIRARC = folder("SOC", true, true);
-        r.SOCDIREXP = folder("SOC", false, false);
-        r.CONDIRIMP = folder("CST", false, true);
-        r.CONDIRARC = folder("CST", true, true);
-        r.CONDIREXP = folder("CST", false, false);
-        r.GENDIRIMP = folder("GEN", false, true);
-        r.GENDIRARC = folder("GEN", true, true);
-        r.GENDIREXP = folder("GEN", false, false);
-        if (d->tryInsert() != 0) return fail(error, "Unable to Add Folder Path record");
-        return true;
+        return seeded(ParameterRecord::FolderPaths, addFolderPaths(ctx, dataFolder), error);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vlk {
 class DataContext;
@@ -16,10 +17,26 @@ class DataContext;
 
 namespace vlk::dict {
 
-// Fills the program folder's empty seeded tables (the backup folder proposed
-// is "backups" in programFolder); false with `error` when a seed file or a
-// write fails, in which case nothing of it is kept.
-bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr);
+// The single-record parameter tables every start fills when they are empty:
+// the system parameters, the data set's folder paths and the communication
+// parameters.
+enum class ParameterRecord { System, FolderPaths, Communication };
+// Whether the seeding of the program tables includes them, or leaves them to
+// a caller that reports a failure in its own way.
+enum class ParameterRecords { Seeded, LeftToCaller };
+
+// Adds the record when its table is empty; `folder` is the program folder for
+// the system parameters (its "backups" is the proposed backup folder) and the
+// data folder for the folder paths. 0 when the record is there afterwards,
+// otherwise the failed add's code (its text in ErrorManager::lastError()).
+int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::filesystem::path& folder);
+// "Unable to Add System Parameter record" and its like.
+std::string_view parameterRecordAddFailure(ParameterRecord record);
+
+// Fills the program folder's empty seeded tables; false with `error` when a
+// seed file or a write fails, in which case nothing of it is kept.
+bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr,
+                       ParameterRecords parameters = ParameterRecords::Seeded);
 
 // Adds the folder-paths record of the data set in `dataFolder` when it has
 // none: the exchange folders below the data folder.

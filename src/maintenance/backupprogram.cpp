@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/errorhandler.h"
+#include "common/folderutils.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/globals.h"
 #include "session/programrun.h"
@@ -56,6 +57,27 @@ std::string commandTailOf(int argc, char** argv)
     return tail;
 }
 
+bool enterDataFolder(UserPort& port, const fs::path& programFolder, const fs::path& dataFolder, std::string_view flock)
+{
+    std::error_code ec;
+    if (fs::is_directory(dataFolder, ec)) return true;
+    const unsigned answer = port.message("The Last Used Folder: \r" + dataFolder.string() +
+                                             "\rDo not Exist... Do you wish to create the Folder?",
+                                         "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes);
+    if (answer != Button::Yes) {
+        port.message("You must Create and Select a Data Folder", "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    if (common::CREATENEWFOLDER(port, dataFolder.string()) == 0) {
+        port.message("An Accessible Data Folder is not Available!", "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    const fs::path settings = session::dataSettingsPath(dataFolder);
+    writeIniEntry(settings, "PROGRAM", "ProgPath", programFolder.string());
+    writeIniEntry(settings, "PROGRAM", "Flock", std::string(clip(flock)));
+    return true;
+}
+
 BackupProgram::BackupProgram(fs::path programFolder, UserPort& port)
     : programFolder_(std::move(programFolder)), port_(port), errors_(std::make_unique<ErrorManager>(port))
 {
@@ -99,27 +121,9 @@ bool BackupProgram::start(const CommandTail& tail)
     GAR.FOLDERS[2] = flock_;
     GAR.FOLDERS[3] = flock_ + " - " + dataFolder_.string();
 
-    std::error_code ec;
-    if (!fs::is_directory(dataFolder_, ec)) {
-        const unsigned answer = port_.message("The Last Used Folder: \r" + dataFolder_.string() +
-                                                  "\rDo not Exist... Do you wish to create the Folder?",
-                                              "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes);
-        if (answer != Button::Yes) {
-            port_.message("You must Create and Select a Data Folder", "Velkora", Icon::Exclamation, Button::Ok);
-            return false;
-        }
-        std::string error;
-        if (!Folders::ensureFolder(dataFolder_, &error)) {
-            port_.message("Unable to Create Folder: " + dataFolder_.string() + "\r" + error, "Error Creating Folder",
-                          Icon::Exclamation, Button::Ok);
-            port_.message("An Accessible Data Folder is not Available!", "Velkora", Icon::Exclamation, Button::Ok);
-            return false;
-        }
-        const fs::path settings = session::dataSettingsPath(dataFolder_);
-        writeIniEntry(settings, "PROGRAM", "ProgPath", programFolder_.string());
-        writeIniEntry(settings, "PROGRAM", "Flock", flock_);
-    }
+    if (!enterDataFolder(port_, programFolder_, dataFolder_, flock_)) return false;
 
+    std::error_code ec;
     DatabasePaths paths;
     paths.data = programDatabase();
     std::string error;
@@ -143,8 +147,8 @@ bool BackupProgram::start(const CommandTail& tail)
                                        started.step == 17 ? "Unable to Lock the Table" : "Unable to Add to Table");
         }
         run_ = started.run;
-    } catch (const common::ProcedureHalted&) {
-        common::showTerminationText(port_);
+    } catch (const common::ProcedureHalted& halt) {
+        common::showTerminationText(port_, halt);
         return false;
     }
 

@@ -38,6 +38,13 @@ CommandTail parseCommandTail(std::string_view tail);
 // argv[1..] joined by blanks, as the old command tail read.
 std::string commandTailOf(int argc, char** argv);
 
+// The start of every maintenance program: the data folder of the current
+// data set, created on the user's word when it is missing (with the folder's
+// VLK-DATA.INI naming the program folder and the flock). False when the
+// program must end; the reason has been shown.
+bool enterDataFolder(UserPort& port, const std::filesystem::path& programFolder,
+                     const std::filesystem::path& dataFolder, std::string_view flock);
+
 class BackupProgram {
 public:
     BackupProgram(std::filesystem::path programFolder, UserPort& port);

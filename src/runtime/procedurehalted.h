@@ -11,11 +11,18 @@ namespace vlk {
 
 class ProcedureHalted : public std::runtime_error {
 public:
-    ProcedureHalted(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    // endShown: the user has already been told that the program ends (the
+    // error could not even be logged), so no further end text follows.
+    ProcedureHalted(int code, const std::string& what, bool endShown = false)
+        : std::runtime_error(what), code_(code), endShown_(endShown)
+    {
+    }
     int code() const { return code_; }
+    bool endShown() const { return endShown_; }
 
 private:
     int code_;
+    bool endShown_;
 };
 
 }  // namespace vlk

@@ -333,7 +333,17 @@ int findNamed(const Items& items, std::string_view name)
 int findField(const TableDecl& decl, std::string_view name)
 {
     const auto bare = withoutPrefix(decl, name);
-    return bare ? findNamed(decl.fields, *bare) : -1;
+    if (bare) {
+        const auto colon = bare->find(':');
+        if (colon == std::string_view::npos) return findNamed(decl.fields, *bare);
+        name = *bare;   // PREFIX:GROUP:FIELD
+    }
+    // GROUP:FIELD, with or without the prefix before it.
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return -1;
+    const int field = findNamed(decl.fields, name.substr(colon + 1));
+    if (field < 0 || decl.fields[static_cast<std::size_t>(field)].group.empty()) return -1;
+    return equalKeyText(decl.fields[static_cast<std::size_t>(field)].group, name.substr(0, colon)) ? field : -1;
 }
 
 int findKey(const TableDecl& decl, std::string_view name)

@@ -46,7 +46,8 @@ FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, i
 // when the value cannot be taken (not a number, out of the type's range).
 bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value);
 
-// The field called `name` ("ADAMD:ANIMNUMB" or "ANIMNUMB", any case); -1 if none.
+// The field called `name` ("ADAMD:ANIMNUMB" or "ANIMNUMB", any case; a field
+// of a group also as "SDFLT:ARR:SELFILCAT" or "ARR:SELFILCAT"); -1 if none.
 int findField(const TableDecl& decl, std::string_view name);
 int findKey(const TableDecl& decl, std::string_view name);
 

@@ -71,11 +71,11 @@ int RelationManager::update()
 {
     if (table().currentRowid() == 0) return ErrorCode::RecordNotAvailable;
     WriteScope scope(context_);
-    if (!scope.reportUnlessStarted(context_.errors(), decl_.label)) return ErrorCode::IsLocked;
+    if (!scope.reportUnlessStarted(context_.errors(), decl_.main().label)) return ErrorCode::IsLocked;
     int rc = applyUpdate(0);
     if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) {
         rc = ErrorCode::IsLocked;
-        refuse(context_.errors(), Msg::AbortTransaction, decl_.label, {}, scope.errorText());
+        refuse(context_.errors(), Msg::AbortTransaction, decl_.main().label, {}, scope.errorText());
     }
     return rc;
 }
@@ -101,7 +101,7 @@ int RelationManager::applyUpdate(int depth)
         if (r.onUpdate == RelationRule::Restrict) {
             for (std::size_t i = 0; i < r.links.size(); ++i)
                 setElementFromSql(decl_, t.record(), r.links[i].parentField, 0, before[i]);
-            refuse(context_.errors(), Msg::RestrictUpdate, r.child->label);
+            refuse(context_.errors(), Msg::RestrictUpdate, r.child->main().label);
             return ErrorCode::Restricted;
         }
         RelationManager& childRelations = context_.relation(*r.child);
@@ -122,9 +122,9 @@ int RelationManager::applyUpdate(int depth)
     }
     const int rc = t.tryUpdate();
     if (rc == ErrorCode::DuplicateKey)
-        refuse(context_.errors(), Msg::DuplicateKey, decl_.label, ErrorManager::lastError().text);
+        refuse(context_.errors(), Msg::DuplicateKey, decl_.main().label, ErrorManager::lastError().text);
     else if (rc != ErrorCode::None)
-        refuse(context_.errors(), Msg::PutError, decl_.label, {}, ErrorManager::lastError().text, rc);
+        refuse(context_.errors(), Msg::PutError, decl_.main().label, {}, ErrorManager::lastError().text, rc);
     return rc;
 }
 
@@ -133,24 +133,36 @@ int RelationManager::remove(bool confirm)
     if (table().currentRowid() == 0) return ErrorCode::RecordNotAvailable;
     if (confirm) {
         MessageArgs args;
-        args.file = decl_.label;
+        args.file = decl_.main().label;
         if (context_.errors().throwMessage(Msg::ConfirmDelete, args) != Level::Benign) return ErrorCode::Cancelled;
     }
     while (true) {
         tRefused = false;
         int rc = ErrorCode::None;
+        std::string failure;
         {
             WriteScope scope(context_);
-            if (!scope.reportUnlessStarted(context_.errors(), decl_.label)) return ErrorCode::IsLocked;
+            if (!scope.reportUnlessStarted(context_.errors(), decl_.main().label)) return ErrorCode::IsLocked;
+            ErrorManager::setLastError(ErrorCode::None, {}, {});
             rc = applyDelete(0);
-            if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) rc = ErrorCode::IsLocked;
+            if (rc != ErrorCode::None) {
+                failure = ErrorManager::lastError().text;
+                if (failure.empty()) failure = "Error " + std::to_string(rc);
+            } else if (scope.commit() != SQLITE_OK) {
+                rc = ErrorCode::IsLocked;
+                failure = scope.errorText();
+            }
         }
         if (rc == ErrorCode::None) return rc;
         // Refused by a rule, or by a child's own write: said once (after the
         // rollback), not retried.
         if (tRefused) return rc;
+        // What went wrong is said before the user is asked to try again.
         MessageArgs args;
-        args.file = decl_.label;
+        args.file = decl_.main().label;
+        args.errorText = failure;
+        args.errorCode = rc;
+        context_.errors().throwMessage(Msg::AccessError, args);
         if (context_.errors().throwMessage(Msg::DeleteError, args) != Level::Benign) return rc;
     }
 }
@@ -170,7 +182,7 @@ int RelationManager::applyDelete(int depth)
         if (!rowids) return ErrorCode::DataError;
         if (rowids->empty()) continue;
         if (r.onDelete == RelationRule::Restrict) {
-            refuse(context_.errors(), Msg::RestrictDelete, r.child->label);
+            refuse(context_.errors(), Msg::RestrictDelete, r.child->main().label);
             return ErrorCode::Restricted;
         }
         RelationManager& childRelations = context_.relation(*r.child);

@@ -53,6 +53,7 @@ struct FieldDecl {
     std::uint16_t dim2;
     std::uint32_t offset;           // in the old record
     std::string_view description;   // what a check message calls the field
+    std::string_view group;         // "ARR" of SDFLT:ARR:SELFILCAT; empty when in none
 
     constexpr int elements() const { return dim1 * dim2; }
     // STRING(n) holds n characters, CSTRING(n) n-1.

@@ -110,7 +110,7 @@ int TableManager::fetch(KeyId key)
         bindSqlValue(st, static_cast<int>(i) + 1, componentValue(key.index, static_cast<int>(i)));
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
-        ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.label);
+        ErrorManager::setLastError(ErrorCode::NoRecord, "Record Not Found", decl_.main().label);
         return ErrorCode::NoRecord;
     }
     if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
@@ -304,10 +304,10 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
     const std::string text = code == ErrorCode::DuplicateKey ? std::string("Creates Duplicate Key")
                              : dbText.empty()                 ? context_.db().errorText()
                                                               : std::string(dbText);
-    ErrorManager::setLastError(code, message.empty() ? text : std::string(message), decl_.label);
+    ErrorManager::setLastError(code, message.empty() ? text : std::string(message), decl_.main().label);
     if (show) {
         MessageArgs args;
-        args.file = decl_.label;
+        args.file = decl_.main().label;
         args.message = message;
         args.errorText = message.empty() ? text : message;
         args.errorCode = code;
@@ -365,10 +365,10 @@ int TableManager::write(bool inserting, bool showErrors)
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             const int k = duplicateKey(inserting ? 0 : rowid_);
             const std::string desc = k >= 0 ? keyDescription(k) : std::string();
-            ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.label);
+            ErrorManager::setLastError(ErrorCode::DuplicateKey, desc, decl_.main().label);
             if (showErrors) {
                 MessageArgs args;
-                args.file = decl_.label;
+                args.file = decl_.main().label;
                 args.message = desc;
                 context_.errors().throwMessage(Msg::DuplicateKey, args);
             }
@@ -410,13 +410,16 @@ int TableManager::remove()
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
     TableSql& s = sql();
     sqlite3_stmt* st = s.remove();
-    if (!st) return ErrorCode::DataError;
+    if (!st) {
+        ErrorManager::setLastError(ErrorCode::DataError, context_.db().errorText(), decl_.main().label);
+        return ErrorCode::DataError;
+    }
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.label);
+        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
         return code;
     }
     if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
@@ -433,7 +436,7 @@ int TableManager::removeAll()
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.label);
+        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
         return code;
     }
     context_.db().noteWrite();
@@ -517,7 +520,7 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
     if (result != 0 && handleErrors) {
         MessageArgs args;
         args.field = decl_.fields[check.field].description;
-        args.file = decl_.label;
+        args.file = decl_.main().label;
         args.message = check.messageText;
         result = static_cast<int>(context_.errors().throwMessage(messageId, args));
     }

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "common/errorhandler.h"
+#include "common/folderutils.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
+#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
@@ -191,7 +193,8 @@ bool ProgramRun::ensureDatabases(std::string* error) const
     std::error_code ec;
     const bool haveData = fs::exists(paths.data, ec);
     if (haveData && fs::exists(paths.program, ec)) return true;
-    auto db = openDataSet(paths, haveData ? OpenMode::Existing : OpenMode::CreateData, error);
+    auto db = openDataSet(paths, haveData ? OpenMode::Existing : OpenMode::CreateData, error,
+                          ParameterRecords::LeftToCaller);
     return db != nullptr;
 }
 
@@ -234,7 +237,7 @@ bool ProgramRun::openFrameTables(std::string* error)
 {
     closeFrameTables();
     paths_ = pathsFor(dataFolder_, true);
-    db_ = openDataSet(paths_, OpenMode::Existing, error);
+    db_ = openDataSet(paths_, OpenMode::Existing, error, ParameterRecords::LeftToCaller);
     if (!db_) return false;
     db_->setBusyTimeout(5000);
     ctx_ = std::make_unique<DataContext>(*db_, *errors_, WorkTables::Shared);
@@ -245,6 +248,28 @@ void ProgramRun::closeFrameTables()
 {
     ctx_.reset();
     db_.reset();
+}
+
+void ProgramRun::seedParameterRecords(std::string_view procedure)
+{
+    // Each record is added when its table is empty; one that cannot be is
+    // fatal, as the start cannot go on without it.
+    const struct {
+        ParameterRecord record;
+        const TableDecl& table;
+        std::uint16_t step;
+        const fs::path& folder;
+    } seeds[] = {
+        {ParameterRecord::System, GDATA03A::decl(), 9, env_.programFolder},
+        {ParameterRecord::FolderPaths, SDATA02A::decl(), 10, dataFolder_},
+        {ParameterRecord::Communication, GDATA03B::decl(), 11, env_.programFolder},
+    };
+    for (const auto& seed : seeds) {
+        const int rc = seedParameterRecord(*ctx_, seed.record, seed.folder);
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(*ctx_, procedure, seed.step, 1, rc, seed.table.label,
+                                       ErrorManager::lastError().text, parameterRecordAddFailure(seed.record));
+    }
 }
 
 StartOutcome ProgramRun::readParameters()
@@ -309,10 +334,8 @@ StartOutcome ProgramRun::start()
             stop("You must Create and Select a Data Folder");
             return StartOutcome::Declined;
         }
-        if (!Folders::ensureFolder(dataFolder_, &error)) {
-            port_.message(error, "Folder", Icon::Exclamation, Button::Ok);
+        if (common::CREATENEWFOLDER(port_, dataFolder_.string()) == 0)
             return stop("An Accessible Data Folder is not Available!");
-        }
         createDataSettings(dataFolder_, env_.programFolder, flock_, DataFolderOrigin::StartUp);
     }
     if (!fs::exists(dataSettingsPath(dataFolder_), ec))
@@ -344,9 +367,10 @@ StartOutcome ProgramRun::start()
         if (access_->loggedOnUsers().size() <= (loggedIn_ ? 1u : 0u))
             removeLeftoversOfCrashedRuns(*ctx_, env_.programFolder, dataFolder_, run_);
         recordFirstDataSet(*ctx_, flock_.empty() ? std::string("Not Defined") : flock_, dataFolder_.string());
+        seedParameterRecords("Main");
         return readParameters();
-    } catch (const common::ProcedureHalted&) {
-        common::showTerminationText(port_);
+    } catch (const common::ProcedureHalted& halt) {
+        common::showTerminationText(port_, halt);
         return StartOutcome::Stopped;
     }
 }
@@ -394,8 +418,8 @@ bool ProgramRun::shutdown()
             if (!endRun(*ctx_, env_.programFolder, run_, &error))
                 common::GLOBALERRORHANDLER(*ctx_, "Main", 16, 1, 90, "GDATA00B", error,
                                            "Unable to remove Work File Log record");
-        } catch (const common::ProcedureHalted&) {
-            common::showTerminationText(port_);
+        } catch (const common::ProcedureHalted& halt) {
+            common::showTerminationText(port_, halt);
             ok = false;
         }
     }
@@ -430,11 +454,7 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
                           "Warning/Question...", Icon::Exclamation, Button::Yes | Button::No,
                           Button::Yes) != Button::Yes)
             return StartOutcome::Refused;
-        std::string error;
-        if (!Folders::ensureFolder(chosen, &error)) {
-            port_.message(error, "Folder", Icon::Exclamation, Button::Ok);
-            return StartOutcome::Refused;
-        }
+        if (common::CREATENEWFOLDER(port_, chosen.string()) == 0) return StartOutcome::Refused;
     }
 
     // Keep the old trailing separator out of the recorded path.
@@ -451,6 +471,12 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
     std::string error;
     if (!ensureDatabases(&error) || !openFrameTables(&error))
         return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+    try {
+        seedParameterRecords("SelectFlockDataset");
+    } catch (const common::ProcedureHalted& halt) {
+        common::showTerminationText(port_, halt);
+        return StartOutcome::Stopped;
+    }
     return StartOutcome::Ready;
 }
 

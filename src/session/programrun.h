@@ -147,6 +147,9 @@ private:
     // Closes the databases and deletes the run's work database.
     void releaseRun();
     void fillFolderGlobals();
+    // The parameter records the run needs, added where missing; a failed add
+    // ends the procedure through the error handler.
+    void seedParameterRecords(std::string_view procedure);
     StartOutcome readParameters();
     void remindOfBackup();
 

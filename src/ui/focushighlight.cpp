@@ -188,8 +188,13 @@ bool FocusHighlightClass::IsEligible(const QWidget* control) const
 {
     if (!control || !window_ || control == window_ || !window_->isAncestorOf(control) || !control->isVisible())
         return false;
-    for (const QWidget* w = control->parentWidget(); w && w != window_; w = w->parentWidget())
+    for (const QWidget* w = control->parentWidget(); w && w != window_; w = w->parentWidget()) {
         if (qobject_cast<const QToolBar*>(w)) return false;
+        // A window inside this one (an MDI child) that highlights its own
+        // controls: two highlights on one control would each restore the
+        // other's colours and leave a control painted for good.
+        if (w->findChild<FocusHighlightClass*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+    }
     return std::find(excludedTypes_.begin(), excludedTypes_.end(), controlKind(*control)) == excludedTypes_.end();
 }
 

@@ -117,7 +117,8 @@ public:
     // Highlights control when it is eligible, after giving the control
     // highlighted so far its own look back.
     void SetHighlight(QWidget* control);
-    // Not null, inside the window, not on a toolbar, visible, kind not excluded.
+    // Not null, inside the window, not on a toolbar nor in a window within it
+    // that has a highlight of its own, visible, kind not excluded.
     bool IsEligible(const QWidget* control) const;
 
     QWidget* CurrentControl() const { return current_; }

@@ -92,6 +92,26 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheL
     EXPECT_TRUE(again.started());
 }
 
+TEST_F(ErrorHandlerTest, AnErrorThatCannotBeLoggedEndsWithItsOwnTextAlone)
+{
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON prg.GDERRLOG BEGIN INSERT INTO gone VALUES (1); END"),
+              0);
+    for (const std::uint8_t halt : {0, 1}) {
+        port_.clear();
+        try {
+            GLOBALERRORHANDLER(ctx(), "Proc", 1, halt, 90, "ADATA01A", "Error", "Unable to Read");
+            ADD_FAILURE() << "returned with halt " << int(halt);
+        } catch (const common::ProcedureHalted& ended) {
+            EXPECT_TRUE(ended.endShown());
+            common::showTerminationText(port_, ended);   // adds nothing
+        }
+        ASSERT_EQ(port_.messages().size(), 1u) << int(halt);
+        EXPECT_NE(port_.lastMessage().caption, "Fatal Data Access Error...");
+        EXPECT_EQ(port_.lastMessage().text, "Unable to Add Error Log Record:\rno such table: gone");
+    }
+    EXPECT_EQ(logRows(), 0);
+}
+
 TEST_F(ErrorHandlerTest, TheLogNamesTheTableNeverTheAliasReadThrough)
 {
     const struct {

@@ -120,7 +120,7 @@ TEST_F(EveryRelation, DeletesFollowTheirRules)
         switch (c.relation->onDelete) {
         case RelationRule::Restrict:
             EXPECT_EQ(rc, ErrorCode::Restricted);
-            refusal_ = "This record is referenced from the file " + std::string(c.relation->child->label)
+            refusal_ = "This record is referenced from the file " + std::string(c.relation->child->main().label)
                        + ". This record cannot be deleted while these references exist.";
             EXPECT_EQ(storedChildLinks(c, child, childRow), expectedLinks(c, false, false));
             break;

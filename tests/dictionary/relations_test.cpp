@@ -147,6 +147,36 @@ TEST_F(RelationsTest, ARestrictedUpdateResetsTheLinkingFields)
     EXPECT_EQ(count("TST04A WHERE OWNER = 1"), 1);
 }
 
+TEST_F(RelationsTest, AnAliasFailsWithItsTablesMessagesAndAFailedDeleteSaysWhyBeforeAsking)
+{
+    addParent(1, "ONE");
+    // Writes of the table fail as a damaged database would make them fail.
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER nodelete BEFORE DELETE ON TST01A BEGIN INSERT INTO gone VALUES (1); END; "
+                        "CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON TST01A BEGIN INSERT INTO gone VALUES (1); END"),
+              0);
+    auto owner = ctx().access<ZTST01AA>();
+    owner.rec().NUMB = 1;
+    ASSERT_EQ(owner->fetch(TSTAZ::NUMBK), 0);
+
+    owner.rec().CODE = "CHANGED";
+    EXPECT_NE(ctx().relate<ZTST01AA>().update(), 0);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Update Error");
+    EXPECT_EQ(port_.lastMessage().text, "Error: (no such table: gone) attempting to change a record in TST01A.");
+
+    // Asked again once, then given up.
+    port_.clear();
+    port_.answer(Button::Yes);
+    port_.answer(Button::No);
+    EXPECT_NE(ctx().relate<ZTST01AA>().remove(false), 0);
+    std::vector<std::string> shown;
+    for (const auto& m : port_.messages()) shown.push_back(m.caption + ": " + m.text);
+    const std::string failed = "Data Access Error: Error: (no such table: gone) accessing TST01A.";
+    const std::string again = "Record Delete Error: An error was experienced deleting this record. Do you want to "
+                              "try to delete it again?";
+    EXPECT_EQ(shown, (std::vector<std::string>{failed, again, failed, again}));
+    EXPECT_EQ(count("TST01A"), 1);
+}
+
 TEST_F(RelationsTest, ClearRulesBlankTheChildren)
 {
     auto code = ctx().access<TST04A>();

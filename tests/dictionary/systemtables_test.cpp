@@ -301,7 +301,8 @@ TEST_F(SystemTables, SpeciesLinksHoldTheirCodesAndFollowThem)
     const Case refusals[] = {
         {GDATA01B::decl(), {{"GS1SPECDE", n(3)}}, "GDATA01C"},
         {GDSCDE13::decl(), {{"SCNUMBER", n(21)}}, "GDATA01C"},
-        {GDSCDE14::decl(), {{"SCNUMBER", n(21)}}, "ZGDATA01C"},   // the alias's own relation names its child
+        // The alias's own relation; its child, an alias too, is named as its table.
+        {GDSCDE14::decl(), {{"SCNUMBER", n(21)}}, "GDATA01C"},
     };
     for (const Case& c : refusals) {
         ASSERT_EQ(fill(c.parent, c.key).fetch(KeyId{0}), 0) << c.parent.label;

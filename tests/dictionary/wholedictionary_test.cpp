@@ -8,6 +8,7 @@
 
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
+#include "runtime/recordio.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -114,6 +115,38 @@ std::vector<std::string> schemaOf(Database& db)
         }
     }
     return rows;
+}
+
+// The user-defined reports name a field of a group as PREFIX:GROUP:FIELD.
+TEST(WholeDictionary, FieldsOfAGroupAreFoundByTheGroupsName)
+{
+    const struct {
+        const char* table;
+        const char* name;
+        const char* field;   // the field found, or nullptr for none
+    } cases[] = {
+        {"SDATA01A", "SDFLT:ARR:SELFILCAT", "SELFILCAT"},
+        {"SDATA01A", "arr:brdfilval", "BRDFILVAL"},
+        {"SDATA01A", "SDFLT:SYSFILNUM", "SYSFILNUM"},   // the group may be left out
+        {"WRKTAB02", "WRK2:A:LFIDNUM", "LFIDNUM"},
+        {"WRKTAB02", "WRK2:A:RRODIAG", "RRODIAG"},
+        {"WRK02TAB", "WRK2Z:A:RRODNUM", "RRODNUM"},   // through an alias, under its prefix
+        {"SDATA01A", "SDFLT:ARR:FILUSER", nullptr},   // not in the group
+        {"SDATA01A", "SDFLT:A:SELFILCAT", nullptr},   // another table's group name
+        {"WRKTAB02", "SDFLT:A:LFIDNUM", nullptr},     // another table's prefix
+        {"WRKTAB02", "WRK2:A:", nullptr},
+    };
+    for (const auto& c : cases) {
+        const TableDecl* decl = dict::findTable(c.table);
+        ASSERT_NE(decl, nullptr) << c.table;
+        const int found = findField(*decl, c.name);
+        if (!c.field) {
+            EXPECT_EQ(found, -1) << c.name;
+            continue;
+        }
+        ASSERT_GE(found, 0) << c.name;
+        EXPECT_EQ(decl->fields[static_cast<std::size_t>(found)].name, c.field) << c.name;
+    }
 }
 
 TEST(WholeDictionary, AFreshDataSetHoldsEveryTableAndIndexAndReopeningChangesNothing)

@@ -8,6 +8,7 @@
 #include "dictionary/generated/GDATA00B.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
@@ -283,6 +284,96 @@ TEST_F(ProgramRunTest, AReadOnlyProgramFolderIsNamedWithTheCause)
     EXPECT_EQ(run.access().logIn("BOSS", "pw"), AccessResult::StorageError);
     EXPECT_EQ(run.access().storageFailureText(), "The user database in the folder \"" + env_.programFolder.string()
                                                      + "\" could not be read or written: permission denied.");
+}
+
+TEST_F(ProgramRunTest, AParameterRecordThatCannotBeAddedEndsTheStartThroughTheErrorHandler)
+{
+    const struct {
+        const char* table;
+        const char* schema;
+        std::uint16_t step;
+        const char* message;
+    } cases[] = {
+        {"GDATA03A", "prg", 9, "Unable to Add System Parameter record"},
+        {"SDATA02A", "main", 10, "Unable to Add Folder Path record"},
+        {"GDATA03B", "prg", 11, "Unable to Add Communication Parameter record"},
+    };
+    firstStart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = std::string(c.schema) + "." + c.table;
+        {
+            auto db = Database::open({dataFolder() / "velkora-data.db", env_.programFolder / "velkora-program.db",
+                                      {}, false},
+                                     OpenMode::Existing);
+            ASSERT_TRUE(db);
+            ASSERT_EQ(db->exec("DELETE FROM " + table + "; CREATE TRIGGER " + c.schema + ".refuse BEFORE INSERT ON " +
+                               c.table + " BEGIN INSERT INTO gone VALUES (1); END"),
+                      0)
+                << db->errorText();
+        }
+        port_.clear();
+        auto run = loggedIn();
+        EXPECT_EQ(run->start(), StartOutcome::Stopped);
+        const auto texts = messageTexts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[texts.size() - 2], std::string("Fatal Data Access Error...: Table: ") + c.table +
+                                               "\rError: no such table: " + c.schema + ".gone\rMessage: " + c.message);
+        EXPECT_NE(texts.back().find("The program will now be Terminated"), std::string::npos);
+        run.reset();
+
+        auto db = Database::open({dataFolder() / "velkora-data.db", env_.programFolder / "velkora-program.db", {},
+                                  false},
+                                 OpenMode::Existing);
+        ErrorManager errors(port_);
+        DataContext ctx(*db, errors);
+        auto log = ctx.access<GDERRLOG>();
+        log->setOrder(GDERR::LOGDATETIMEK);
+        GDERR::Record last;
+        while (log->next() == 0) last = log.rec();
+        EXPECT_EQ(last.MODULE, "Main");
+        EXPECT_EQ(last.POSITION, c.step);
+        EXPECT_EQ(last.TABLE, c.table);
+        ASSERT_EQ(db->exec(std::string("DROP TRIGGER ") + c.schema + ".refuse"), 0);
+    }
+    // Nothing in the way, the records are seeded again.
+    port_.clear();
+    auto run = loggedIn();
+    EXPECT_EQ(run->start(), StartOutcome::Ready);
+    EXPECT_TRUE(run->shutdown());
+}
+
+TEST_F(ProgramRunTest, AFolderThatCannotBeCreatedIsReportedByItsCreator)
+{
+    // A file stands where the data folder's parent should be.
+    fs::create_directories(env_.programFolder);
+    ASSERT_TRUE(createProgramSettings(env_.programFolder));
+    test::writeFile(dir_.path() / "farm", "x");
+    const fs::path blocked = dir_.path() / "farm" / "DATA001";
+    ASSERT_TRUE(recordCurrentDataSet(env_.programFolder, "Hill", blocked, 1));
+    auto run = loggedIn();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run->start(), StartOutcome::Stopped);
+    auto messages = port_.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].caption, "Error Creating Folder");
+    EXPECT_EQ(messages[1].text.substr(0, messages[1].text.find('\r')), "Unable to Create Folder: " + blocked.string());
+    EXPECT_EQ(messages[2].text, "An Accessible Data Folder is not Available!");
+    EXPECT_TRUE(run->shutdown());
+
+    // The same at a switch, which leaves the data set as it was.
+    ASSERT_TRUE(recordCurrentDataSet(env_.programFolder, "Not Defined", dataFolder(), 1));
+    firstStart();
+    run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    port_.clear();
+    port_.answer(Button::Yes);
+    EXPECT_EQ(run->switchDataSet({2, "North", blocked.string()}), StartOutcome::Refused);
+    messages = port_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].caption, "Error Creating Folder");
+    EXPECT_EQ(run->dataFolder(), dataFolder());
+    EXPECT_TRUE(run->shutdown());
 }
 
 TEST_F(ProgramRunTest, RightsRefusingTheFrameEndTheStartAsRefused)

@@ -148,6 +148,41 @@ private slots:
         QVERIFY(Look(plain) == plainAgain);
     }
 
+    void aChildWindowWithItsOwnHighlightIsLeftToIt()
+    {
+        // A frame that highlights its controls, holding a child window (as an
+        // MDI child) with a highlight of its own, made after the frame's.
+        QWidget frame;
+        auto* layout = new QVBoxLayout(&frame);
+        auto* frameEntry = new QLineEdit;
+        auto* child = new QWidget;
+        layout->addWidget(frameEntry);
+        layout->addWidget(child);
+        auto* childLayout = new QVBoxLayout(child);
+        auto* first = new QLineEdit;
+        auto* second = new QLineEdit;
+        childLayout->addWidget(first);
+        childLayout->addWidget(second);
+        const Look own(first);
+        auto* frameHighlight = new FocusHighlightClass(frame);
+        frameHighlight->Init(FocusHighlightSettings::standard());
+        auto* childHighlight = new FocusHighlightClass(*child);
+        childHighlight->Init(FocusHighlightSettings::standard());
+        activate(frame);
+
+        focus(frameEntry);
+        QCOMPARE(frameHighlight->CurrentControl(), frameEntry);
+        for (int round = 0; round < 2; ++round) {
+            focus(first);
+            QCOMPARE(frameHighlight->CurrentControl(), nullptr);
+            QCOMPARE(childHighlight->CurrentControl(), first);
+            QVERIFY(Look(frameEntry).palette.color(QPalette::Base) != LightGreen);
+            focus(second);
+            QCOMPARE(base(second), LightGreen);
+            QVERIFY(Look(first) == own);   // only one control is painted at a time
+        }
+    }
+
     void withoutColourOnNothingChanges()
     {
         QWidget window;

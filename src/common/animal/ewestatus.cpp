@@ -131,7 +131,8 @@ std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, s
     if (status == "B") return write();
 
     // Services come first on this key, the latest first; heats without a
-    // mating follow in no useful order, so their latest date is taken.
+    // mating follow in the order they were stored. The first service met gives
+    // the service date, the first heat met the heat date.
     std::optional<ADOES::Record> latestService;
     {
         Events walk(ctx, ewe, m.LACTNUMB, ADOESZ::ANIMLACTNUMBMATDATETIME2DK);
@@ -142,7 +143,7 @@ std::string GetPregnancyStatus(DataContext& ctx, std::uint32_t ewe, Date asOf, s
                 if (!latestService) latestService = *e;
             } else if (heatCode(e->OESCODE) != "003") {
                 ++heatCount;
-                if (!latestService && e->OESDATE > lastHeat) lastHeat = e->OESDATE;
+                if (!latestService && lastHeat.isNull()) lastHeat = e->OESDATE;
             }
         }
     }

@@ -30,6 +30,7 @@ public:
         for (auto& table : dictionary_.tables) {
             checkLayout(*table);
             checkKeys(*table);
+            checkGroups(*table);
         }
         for (auto& table : dictionary_.tables) {
             checkChecks(*table);
@@ -165,6 +166,26 @@ private:
                 else primary = &k;
             }
             for (auto& c : k.components) c.index = field(t, c.field, t, "key " + k.name + ": component");
+        }
+    }
+
+    void checkGroups(Table& t)
+    {
+        std::map<std::string, int> names;
+        for (const auto& g : t.groups) {
+            const auto [it, fresh] = names.emplace(folded(g.name), g.line);
+            if (!fresh)
+                error(t, g.line,
+                      "duplicate group name " + g.name + " (first declared on line " + std::to_string(it->second) + ")");
+            for (const auto& ref : g.fields) {
+                const int f = field(t, ref, t, "group " + g.name + ":");
+                if (f < 0) continue;
+                std::string& group = t.fields[static_cast<std::size_t>(f)].group;
+                if (!group.empty())
+                    error(t, g.line, "field " + ref.name + " is already in group " + group);
+                else
+                    group = g.name;
+            }
         }
     }
 

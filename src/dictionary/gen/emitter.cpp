@@ -318,7 +318,7 @@ std::string source(const Table& t, const std::string& ns)
     for (const auto& f : t.fields) {
         o << "    {" << literal(f.name) << ", FieldType::" << typeName(f.type) << ", " << f.size << ", "
           << (f.type == FieldType::DECIMAL ? decimalCount(f) : "0, 0") << ", " << f.dim1 << ", " << f.dim2 << ", "
-          << f.offset << ", " << literal(f.description) << "},\n";
+          << f.offset << ", " << literal(f.description) << ", " << literal(f.group) << "},\n";
     }
     o << "};\n";
     if (!t.memos.empty()) {

@@ -35,6 +35,7 @@ struct Field {
     std::optional<std::uint64_t> givenOffset;
     std::uint32_t offset = 0;  // computed
     std::string description;
+    std::string group;  // the group it belongs to, or empty; set by the checker
     int line = 0;
 
     bool isText() const { return type == FieldType::STRING || type == FieldType::CSTRING; }
@@ -109,6 +110,13 @@ struct Relation {
     int childKeyIndex = -1;
 };
 
+// Fields that the system names together as PREFIX:GROUP:FIELD.
+struct Group {
+    std::string name;
+    std::vector<NameRef> fields;
+    int line = 0;
+};
+
 struct Alias {
     std::string label;
     std::string prefix;
@@ -135,6 +143,7 @@ struct Table {
     std::vector<Check> checks;
     std::vector<Alias> aliases;
     std::vector<Relation> relations;
+    std::vector<Group> groups;
 };
 
 struct Dictionary {

@@ -355,6 +355,7 @@ private:
                 else if (keyword == "alias") aliasLine(s);
                 else if (keyword == "check") checkLine(s);
                 else if (keyword == "relation") relationLine(s);
+                else if (keyword == "group") groupLine(s);
                 else throw ParseError{"unknown keyword " + quote(keyword)};
             }
             s.end();
@@ -488,6 +489,17 @@ private:
         a.prefix = s.word("alias prefix");
         needIdentifier(a.prefix, "prefix");
         table_->aliases.push_back(std::move(a));
+    }
+
+    void groupLine(Statement& s)
+    {
+        Group g;
+        g.line = line_;
+        g.name = s.word("group name");
+        needIdentifier(g.name, "group name");
+        while (!s.atEnd()) g.fields.push_back(nameRef(s.word("field name"), "field name", line_));
+        if (g.fields.empty()) throw ParseError{"group " + g.name + " names no field"};
+        table_->groups.push_back(std::move(g));
     }
 
     void checkLine(Statement& s)

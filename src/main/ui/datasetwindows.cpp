@@ -1,6 +1,7 @@
 #include "main/ui/datasetwindows.h"
 
 #include "dictionary/globals.h"
+#include "main/ui/accessdialogs.h"
 #include "runtime/accesscontrol.h"
 #include "ui/procedurewindow.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -148,6 +150,8 @@ SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, 
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this] {
         if (supervisor()) selectDataSet();
     });
+    auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+    connect(rightsKey, &QShortcut::activated, this, &SelectFlockDataset::editRights);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(select_);
@@ -188,6 +192,15 @@ void SelectFlockDataset::applyRights()
 {
     if (!rightAt(1)) insert_->setVisible(false);
     if (!rightAt(2)) edit_->setVisible(false);
+}
+
+void SelectFlockDataset::editRights()
+{
+    // The editor refuses anyone but an administrator; what it stores takes
+    // effect when the list next gains the focus.
+    RightsEditorDialog::openRightsEditor(
+        access_, QStringLiteral("SelectFlockDataset"),
+        QString::fromUtf8(DataSetControlList.data(), static_cast<int>(DataSetControlList.size())), this);
 }
 
 void SelectFlockDataset::refresh(std::uint16_t current)

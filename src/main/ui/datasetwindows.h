@@ -68,6 +68,8 @@ public:
     void insertDataSet();
     void editDataSet();
     void selectDataSet();
+    // Ctrl+F8: the rights editor for this list's control list.
+    void editRights();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

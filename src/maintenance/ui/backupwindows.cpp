@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
+
 namespace vlk::maintenance {
 
 namespace fs = std::filesystem;
@@ -248,9 +251,15 @@ void RestoreWindow::startRestore()
     if (!supervisorPresent()) return;
 
     fs::path start = program_.backupFolder();
-    std::error_code ec;
-    if (start.empty() || !fs::is_directory(start, ec)) {
-        port.message("The Default Backup Folder " + start.string() + " is not Accessible:\r\r"
+    // Opening the folder tells why it cannot be used, where a mere test would not.
+    std::error_code why;
+    if (start.empty())
+        why = std::make_error_code(std::errc::no_such_file_or_directory);
+    else
+        fs::directory_iterator probe(start, why);
+    if (why) {
+        port.message("The Default Backup Folder " + start.string() + " is not Accessible:\rError Message: " +
+                         std::to_string(why.value()) + " - " + why.message() + "\r\r"
                      "The Program Folder will be used as Starting Point\rto Locate the desired Backup File. If the "
                      "Backup\ris Located on an External Device, Insert/Activate\rthe Device before you proceed to "
                      "Select the Backup File.\r",
@@ -331,12 +340,22 @@ RemoveBackupFilesWindow::RemoveBackupFilesWindow(BackupFrame& frame, QWidget* pa
     connect(folder_, &QLineEdit::editingFinished, this, [this] {
         if (!folder_->text().trimmed().isEmpty() && folderAccepted()) compileList();
     });
+    connect(date_, &QDateEdit::editingFinished, this, [this] {
+        if (folder_->text().trimmed().isEmpty()) {
+            folder_->setFocus();
+            return;
+        }
+        compileList();
+        list_->setFocus();
+    });
     connect(compile_, &QPushButton::clicked, this, [this] {
         if (folder_->text().trimmed().isEmpty()) {
             folder_->setFocus();
             return;
         }
-        if (folderAccepted()) compileList();
+        if (!folderAccepted()) return;
+        compileList();
+        list_->setFocus();
     });
     procedure_->on(remove_, &QPushButton::clicked, [this] { removeListed(); });
     connect(cancel, &QPushButton::clicked, this, &RemoveBackupFilesWindow::close);
@@ -386,7 +405,6 @@ void RemoveBackupFilesWindow::compileList()
         list_->setItem(row, 3, size);
     }
     count_->setText(QString::number(listed_.size()));
-    list_->setFocus();
 }
 
 void RemoveBackupFilesWindow::removeListed()

@@ -157,11 +157,17 @@ TEST_F(EweStatusTest, PregnancyStatusFollowsTheFlagsAndTheEventsOfTheLactation)
          {},
          {{.heat = D(3, 1), .mated = D(3, 1), .diagnosed = D(4, 5), .recheck = 1}},
          {"R", 92, 0, 1, 1, D(3, 1), D(3, 1), ""}},
-        // Heats without a mating are stored in any order; the heat date is the latest.
+        // Heats without a mating follow each other in the order they were
+        // stored: the heat date is the first met, not the latest.
         {"heats only",
          {},
          {{.heat = D(3, 1)}, {.heat = D(4, 1), .heatCode = "002"}, {.heat = D(5, 1), .heatCode = "003"}},
-         {"C", 0, 0, 3, 0, Date(), D(4, 1), ""}},
+         {"C", 0, 0, 3, 0, Date(), D(3, 1), ""}},
+        {"heats only, a later one stored after",
+         {},
+         {{.heat = D(5, 20), .heatCode = "003"}, {.heat = D(4, 1), .heatCode = "002"}, {.heat = D(5, 1)},
+          {.heat = D(3, 1)}},
+         {"C", 0, 0, 4, 0, Date(), D(4, 1), ""}},
         {"a ram", {.pregnant = 1, .gender = "002"}, {served}, {""}},
         {"a spayed ewe", {.gender = "003"}, {served}, {""}},
     };

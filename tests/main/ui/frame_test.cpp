@@ -5,6 +5,7 @@
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
+#include "main/ui/accessdialogs.h"
 #include "main/ui/backuplaunchwindows.h"
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
@@ -20,9 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QtTest>
 
 #include <algorithm>
@@ -327,6 +330,43 @@ private slots:
         QVERIFY(north != sets.end());
         QCOMPARE(north->name, std::string("North Hill"));
         QCOMPARE(north->folder, fresh.folder);
+    }
+
+    void ctrlF8OpensTheRightsEditorOfTheWindowItIsPressedIn()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        SelectFlockDataset list(started.run->context(), started.run->access(),
+                                started.run->environment().programFolder, {});
+        QStringList opened;
+        ui::setModalDriver([&opened](QDialog& dialog) {
+            if (auto* editor = dynamic_cast<RightsEditorDialog*>(&dialog)) {
+                QStringList headers;
+                for (int c = 0; c < editor->table()->columnCount(); ++c)
+                    headers << editor->table()->horizontalHeaderItem(c)->text();
+                opened << headers.join(QLatin1Char(','));
+            } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                opened << box->windowTitle();
+            }
+            dialog.reject();
+        });
+        const auto press = [](QWidget& window) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier);
+        };
+        press(frame);
+        press(list);
+        QCOMPARE(opened, (QStringList{"Login,Name,Access,BrowseOpr", "Login,Name,Access,InsertBtn,EditBtn"}));
+        QVERIFY(list.isVisible());   // the key does nothing else
+
+        // Below the supervisor level the editor is refused.
+        QCOMPARE(started.run->access().logIn("LOW", "pw"), AccessResult::Ok);
+        opened.clear();
+        press(list);
+        QCOMPARE(opened, QStringList{"Access Restricted!"});
+        ui::setModalDriver({});
     }
 
     void dataSetRightsHideInsertAndEdit()

@@ -38,7 +38,10 @@
 #include <QtTest>
 
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <system_error>
 
 namespace fs = std::filesystem;
 using namespace vlk;
@@ -259,6 +262,75 @@ private slots:
         QCOMPARE(inst.port.lastMessage().text, std::string("Only a supervisor (level 3) may restore the data."));
         QVERIFY(!inst.program->endProgram);
         QVERIFY(!inst.access->loggedIn());
+    }
+
+    void anInaccessibleBackupFolderIsNamedWithItsCause()
+    {
+        Installation inst("");
+        fs::remove_all(inst.backups);
+        QCOMPARE(inst.access->logIn("BOSS", "pw"), AccessResult::Ok);
+        inst.port.answerFile(std::nullopt);
+        inst.frame->openRestore();
+        auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
+        QVERIFY(restore);
+        restore->restoreButton()->click();
+        QTRY_VERIFY(inst.frame->children(QStringLiteral("RestoreVLKSTables")).isEmpty());
+        const auto messages = inst.port.messages();
+        QVERIFY(!messages.empty());
+        const std::string why = std::make_error_code(std::errc::no_such_file_or_directory).message();
+        QCOMPARE(messages.front().caption, std::string("Warning"));
+        QCOMPARE(messages.front().text.substr(0, messages.front().text.find("\r\r")),
+                 "The Default Backup Folder " + inst.backups.string() + " is not Accessible:\rError Message: " +
+                     std::to_string(ENOENT) + " - " + why);
+        // The search for the backup starts in the program folder instead.
+        const auto chooser = inst.port.entries();
+        const auto chose = std::find_if(chooser.begin(), chooser.end(), [](const ScriptedUserPort::Entry& e) {
+            return e.kind == ScriptedUserPort::Kind::ChooseFile;
+        });
+        QVERIFY(chose != chooser.end());
+        QCOMPARE(chose->startFolder, inst.prog);
+    }
+
+    void acceptingTheDateCompilesWithOneFieldHighlightedAtATime()
+    {
+        Installation inst("");
+        test::writeFile(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP", "x");
+        fs::last_write_time(inst.backups / "SF-VLK-DATA001-2026-01-01-01.ZIP",
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * 60));
+        inst.frame->openRemove();
+        auto* remove = openedWindow<RemoveBackupFilesWindow>(*inst.frame, "RemoveBackupFiles");
+        QVERIFY(remove);
+        QApplication::setActiveWindow(inst.frame.get());
+        const QColor highlighted(128, 255, 128);
+        const auto painted = [&](const QWidget* w) { return w->palette().color(QPalette::Base) == highlighted; };
+        const auto focus = [](QWidget* w) {
+            w->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        };
+
+        // The frame's highlight leaves the window's controls to the window's own.
+        focus(remove->folderEdit());
+        QVERIFY(painted(remove->folderEdit()));
+        focus(remove->dateEdit());
+        QVERIFY(painted(remove->dateEdit()));
+        QVERIFY(!painted(remove->folderEdit()));
+
+        // Accepting the date compiles the list and moves there.
+        test::writeFile(inst.backups / "SF-VLK-DATA001-2026-01-02-01.ZIP", "x");
+        fs::last_write_time(inst.backups / "SF-VLK-DATA001-2026-01-02-01.ZIP",
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * 50));
+        QTest::keyClick(remove->dateEdit(), Qt::Key_Return);
+        QCOMPARE(remove->list()->rowCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), remove->list());
+        QVERIFY(!painted(remove->dateEdit()));
+        QVERIFY(!painted(remove->folderEdit()));
+
+        // With no folder, accepting the date goes back to the folder.
+        remove->folderEdit()->clear();
+        focus(remove->dateEdit());
+        QTest::keyClick(remove->dateEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), remove->folderEdit());
+        QCOMPARE(remove->list()->rowCount(), 2);   // the list stays until the next compile
     }
 
     void removalDeletesOnlyTheListedOldArchives()
