@@ -465,9 +465,9 @@ private slots:
         def.procedure = "PromptTest";
         def.format = "25L|M~SA~@s3@165L|M~Breed Name~@s50@";
         def.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
-        def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry},
+        def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry, -1, {},
+                                  QStringLiteral("Find by Breed Code .:")},
                       BrowseOrder{QStringLiteral("Name"), GDBRD::BREEDNAMEK}};
-        def.locatorPrompt = QStringLiteral("Find by Breed Code .:");
         ds.ctx->GLOBALREQUEST = Request::Select;
         auto w = makeLookupWindow(lookupCall(*ds.ctx), def);
         w->show();
