@@ -318,6 +318,8 @@ void BrowseView::freezeColumns()
         table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return;
     }
+    // Sideways by pixels, so the columns slide under the fixed ones.
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     frozen_ = new QTableView(table_);
     frozen_->setHorizontalHeader(new GroupedHeader(model_.format(), frozen_));
     frozen_->setModel(&model_);

@@ -405,8 +405,12 @@ private slots:
         QVERIFY(!fixed->isColumnHidden(0));
         QVERIFY(fixed->isColumnHidden(1));
         QCOMPARE(fixed->width(), view.table()->columnWidth(0));
+        lookup.resize(150, 200);
+        QApplication::processEvents();
+        QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
         view.table()->horizontalScrollBar()->setValue(view.table()->horizontalScrollBar()->maximum());
         QCOMPARE(fixed->x(), view.table()->frameWidth());
+        QVERIFY(view.table()->columnViewportPosition(1) < fixed->width());   // slid under the fixed column
         QCOMPARE(fixed->selectionModel(), view.table()->selectionModel());
 
         // The description scrolls within its 200 units, from the start to its end and no further.
