@@ -133,6 +133,15 @@ class BrowseTable : public QTableView {
 public:
     explicit BrowseTable(BrowseView& view) : QTableView(&view), view_(view) {}
 
+    // A fixed column is always in sight: reaching a row in it scrolls the list
+    // up or down only, keeping the place the user scrolled sideways to.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (index.column() < view_.fixedColumns()) horizontalScrollBar()->setValue(sideways);
+    }
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {

@@ -411,6 +411,9 @@ private slots:
         view.table()->horizontalScrollBar()->setValue(view.table()->horizontalScrollBar()->maximum());
         QCOMPARE(fixed->x(), view.table()->frameWidth());
         QVERIFY(view.table()->columnViewportPosition(1) < fixed->width());   // slid under the fixed column
+        const int sideways = view.table()->horizontalScrollBar()->value();
+        view.setCurrentRow(0);   // a row reached in the fixed column keeps the list where it was scrolled
+        QCOMPARE(view.table()->horizontalScrollBar()->value(), sideways);
         QCOMPARE(fixed->selectionModel(), view.table()->selectionModel());
 
         // The description scrolls within its 200 units, from the start to its end and no further.
