@@ -500,6 +500,14 @@ private slots:
         w->selectHighlighted();
         QVERIFY(w->completed());
         QCOMPARE(ds.ctx->access<GDATA02A>().rec().SYSCODE, std::string("CCC"));
+
+        // A header sort kept on the joined column comes back with the window.
+        QVERIFY(writeIniEntry(ds.settings(), "JoinedTest", "SortHeader_1", std::string_view("-2")));
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        auto again = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
+        QCOMPARE(again->model().headerSortColumn(), 1);
+        QCOMPARE(again->model().text(0, 0), QString("W1"));   // Zulu first
+        again->reject();
     }
 
     void aTickListNumbersTheRowsInTheOrderTicked()
