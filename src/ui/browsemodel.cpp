@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <numeric>
 #include <stdexcept>
 
 #include "runtime/database.h"
@@ -24,6 +26,34 @@ Qt::Alignment alignmentOf(ListAlign align)
     case ListAlign::Left: break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// A joined value as the list orders and searches it: text without regard to case.
+SqlValue ordered(const SqlValue& v)
+{
+    if (const auto* text = std::get_if<std::string>(&v)) {
+        QString shown = QString::fromStdString(*text).trimmed().toLower();
+        return shown.toStdString();
+    }
+    return v;
+}
+
+// What the user typed, as a value of the joined column's kind; nullopt when it is none.
+std::optional<SqlValue> typedValue(const QString& text, const FieldDecl& field)
+{
+    switch (columnKind(field.type)) {
+    case ColumnKind::Text: return SqlValue{text.trimmed().toLower().toStdString()};
+    case ColumnKind::Real: {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return SqlValue{d};
+    }
+    case ColumnKind::Integer: break;
+    }
+    const auto d = Decimal::parse(text.trimmed().toStdString());
+    if (!d) return std::nullopt;
+    return SqlValue{d->rounded(field.type == FieldType::DECIMAL ? field.places : 0).units()};
 }
 
 }  // namespace
@@ -61,11 +91,18 @@ void BrowseModel::buildTerms()
     selected_.clear();
     queueSelected_.clear();
     termSelected_.clear();
+    memoryColumn_ = -1;
     if (sortColumn_ >= 0) {
         const int q = columnField_[static_cast<std::size_t>(sortColumn_)];
         const BrowseField& f = spec_.queue[static_cast<std::size_t>(q)];
-        terms_.push_back({f.field, f.element, sql_.firstColumn(f.field) + f.element,
-                          sortDirection_ == Qt::DescendingOrder});
+        if (f.field >= 0)
+            terms_.push_back({f.field, f.element, sql_.firstColumn(f.field) + f.element,
+                              sortDirection_ == Qt::DescendingOrder});
+        else
+            memoryColumn_ = sortColumn_;   // a joined column: the key's order, sorted again in memory
+    } else {
+        const int then = spec_.orders[static_cast<std::size_t>(order_)].thenByColumn;
+        if (sources_.count(then) != 0) memoryColumn_ = then;
     }
     const int key = spec_.orders[static_cast<std::size_t>(order_)].key.index;
     if (key >= 0) {
@@ -90,7 +127,83 @@ void BrowseModel::buildTerms()
     std::vector<CursorTerm> terms;
     for (const Term& t : terms_) terms.push_back({t.column, t.descending});
     // A header sort follows no key, so the key's optional condition does not apply.
-    cursor_.setOrder(std::move(terms), sortColumn_ < 0 ? key : -1);
+    cursor_.setOrder(std::move(terms), sortColumn_ < 0 || memoryColumn_ == sortColumn_ ? key : -1);
+}
+
+void BrowseModel::setColumnSource(int column, const FieldDecl& field, ColumnValue value)
+{
+    sources_[column] = ColumnSource{&field, std::move(value)};
+    const int before = memoryColumn_;
+    buildTerms();
+    if (memoryColumn_ != before) toFirst();
+}
+
+void BrowseModel::readAllInMemory()
+{
+    auto rows = readPage(true, Position::Start, {}, std::numeric_limits<int>::max());
+    beginResetModel();
+    rows_ = std::move(rows);
+    moreBefore_ = false;
+    moreAfter_ = false;
+    const ColumnSource& source = sources_.at(memoryColumn_);
+    std::vector<SqlValue> values;
+    values.reserve(rows_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) values.push_back(ordered(source.value(*this, static_cast<int>(r))));
+    std::vector<std::size_t> index(rows_.size());
+    std::iota(index.begin(), index.end(), std::size_t{0});
+    // A header sort orders by the column alone; an order's column comes after
+    // its key. Stable: rows of one value keep the key's order.
+    const bool header = sortColumn_ == memoryColumn_;
+    const bool descending = header && sortDirection_ == Qt::DescendingOrder;
+    const auto byValue = [&](std::size_t a, std::size_t b) {
+        return descending ? values[b] < values[a] : values[a] < values[b];
+    };
+    if (header) {
+        std::stable_sort(index.begin(), index.end(), byValue);
+    } else {
+        // The rows came in the key's order: each run of one key value is sorted on the column.
+        const auto sameKey = [&](std::size_t a, std::size_t b) {
+            for (int s : termSelected_)
+                if (rows_[a].values[static_cast<std::size_t>(s)] != rows_[b].values[static_cast<std::size_t>(s)])
+                    return false;
+            return true;
+        };
+        for (std::size_t first = 0; first < index.size();) {
+            std::size_t last = first + 1;
+            while (last < index.size() && sameKey(first, last)) ++last;
+            std::stable_sort(index.begin() + static_cast<std::ptrdiff_t>(first),
+                             index.begin() + static_cast<std::ptrdiff_t>(last), byValue);
+            first = last;
+        }
+    }
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    memoryValues_.clear();
+    for (std::size_t i : index) {
+        sorted.push_back(std::move(rows_[i]));
+        memoryValues_.push_back(std::move(values[i]));
+    }
+    rows_ = std::move(sorted);
+    endResetModel();
+}
+
+int BrowseModel::memoryLocate(const QString& text, int from, bool prefix) const
+{
+    const FieldDecl& field = *sources_.at(memoryColumn_).field;
+    const bool descending = sortColumn_ == memoryColumn_ && sortDirection_ == Qt::DescendingOrder;
+    const std::optional<SqlValue> typed = prefix ? std::optional<SqlValue>() : typedValue(text, field);
+    if (!prefix && !typed) return -1;
+    const std::string letter = text.toLower().toStdString();
+    for (std::size_t r = static_cast<std::size_t>(std::max(0, from)); r < memoryValues_.size(); ++r) {
+        const SqlValue& v = memoryValues_[r];
+        if (prefix) {
+            const auto* t = std::get_if<std::string>(&v);
+            if (t && t->rfind(letter, 0) == 0) return static_cast<int>(r);
+        } else if (descending ? !(*typed < v) : !(v < *typed)) {
+            return static_cast<int>(r);
+        }
+    }
+    return -1;
 }
 
 void BrowseModel::setOrder(int order)
@@ -105,8 +218,9 @@ void BrowseModel::setOrder(int order)
 void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
 {
     if (column >= static_cast<int>(spec_.format.columns.size())) column = -1;
-    if (column >= 0 && spec_.queue[static_cast<std::size_t>(columnField_[static_cast<std::size_t>(column)])].field < 0)
-        column = -1;   // a supplied column has nothing stored to order by
+    if (column >= 0 && spec_.queue[static_cast<std::size_t>(columnField_[static_cast<std::size_t>(column)])].field < 0
+        && sources_.count(column) == 0)
+        column = -1;   // a drawn column has nothing stored to order by
     sortColumn_ = column;
     sortDirection_ = direction;
     buildTerms();
@@ -128,6 +242,7 @@ LocatorKind BrowseModel::locatorKind() const
 
 int BrowseModel::locatorField() const
 {
+    if (memoryColumn_ >= 0) return -1;   // the joined column's values are searched instead
     if (sortColumn_ >= 0) return terms_.front().field;
     const BrowseOrder& o = spec_.orders[static_cast<std::size_t>(order_)];
     if (o.locatorField >= 0) return o.locatorField;
@@ -165,6 +280,10 @@ void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreA
 
 int BrowseModel::toFirst()
 {
+    if (memoryColumn_ >= 0) {
+        readAllInMemory();
+        return rows_.empty() ? -1 : 0;
+    }
     auto rows = readPage(true, Position::Start, {}, pageSize_);
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     replaceRows(std::move(rows), false, more);
@@ -173,6 +292,10 @@ int BrowseModel::toFirst()
 
 int BrowseModel::toLast()
 {
+    if (memoryColumn_ >= 0) {
+        readAllInMemory();
+        return static_cast<int>(rows_.size()) - 1;
+    }
     auto rows = readPage(false, Position::Start, {}, pageSize_);
     const bool more = static_cast<int>(rows.size()) == pageSize_;
     std::reverse(rows.begin(), rows.end());
@@ -273,6 +396,7 @@ std::optional<BrowseModel::Row> BrowseModel::locateRow(const SqlValue& value)
 
 int BrowseModel::locate(const QString& text)
 {
+    if (memoryColumn_ >= 0) return memoryLocate(text, 0, false);
     const auto value = locatorValue(text);
     if (!value) return -1;
     auto found = locateRow(*value);
@@ -282,6 +406,11 @@ int BrowseModel::locate(const QString& text)
 
 int BrowseModel::stepLocate(QChar c, int current)
 {
+    if (memoryColumn_ >= 0) {
+        const QString letter(c);
+        if (current >= 0 && memoryLocate(letter, current + 1, true) == current + 1) return current + 1;
+        return memoryLocate(letter, 0, true);
+    }
     const int field = locatorField();
     if (field < 0 || columnKind(sql_.decl().fields[static_cast<std::size_t>(field)].type) != ColumnKind::Text) return -1;
     const QString letter = QString(c).toLower();
@@ -307,6 +436,13 @@ int BrowseModel::stepLocate(QChar c, int current)
 int BrowseModel::refresh(int current)
 {
     if (current < 0 || current >= static_cast<int>(rows_.size())) return toFirst();
+    if (memoryColumn_ >= 0) {
+        const std::int64_t id = rows_[static_cast<std::size_t>(current)].rowid;
+        readAllInMemory();
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].rowid == id) return static_cast<int>(r);
+        return rows_.empty() ? -1 : std::min(current, static_cast<int>(rows_.size()) - 1);
+    }
     const Row& held = rows_[static_cast<std::size_t>(current)];
     if (auto now = cursor_.row(held.rowid)) return readAround(*now, true);
     const Row anchor = held;
@@ -383,16 +519,6 @@ int BrowseModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(spec_.format.columns.size());
 }
 
-QColor BrowseModel::sortedHeaderColour(Qt::SortOrder direction)
-{
-    return direction == Qt::AscendingOrder ? QColor(192, 255, 192) : QColor(192, 255, 255);
-}
-
-QColor BrowseModel::sortedCellColour()
-{
-    return QColor(255, 255, 192);
-}
-
 QVariant BrowseModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -404,7 +530,7 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return text(index.row(), index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.align));
     case Qt::BackgroundRole:
-        if (index.column() == sortColumn_) return sortedCellColour();
+        if (index.column() == sortColumn_) return spec_.sortColours.cells(sortDirection_);
         return {};
     default: return {};
     }
@@ -418,7 +544,7 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
     case Qt::DisplayRole: return QString::fromStdString(col.header);
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.headerAlign));
     case Qt::BackgroundRole:
-        if (section == sortColumn_) return sortedHeaderColour(sortDirection_);
+        if (section == sortColumn_) return spec_.sortColours.header(sortDirection_);
         return {};
     case Qt::InitialSortOrderRole: return {};
     default: return {};

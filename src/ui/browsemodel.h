@@ -10,10 +10,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,23 @@ struct BrowseOrder {
     LocatorKind locator = LocatorKind::Incremental;
     int locatorField = -1;          // -1: the key's first component that no equality condition holds
     std::vector<int> thenBy{};      // fields sorted on after the key's own (ascending), as "+FIELD" orders add
+    QString prompt{};               // the label before an entry locator's entry; empty: none
+    // A list column standing for another table's field (BrowseModel::setColumnSource):
+    // the rows are ordered by it after the key, and the locator searches it.
+    int thenByColumn = -1;
+};
+
+// The marks of a header sort, per direction: the header's background and the sorted column's cells'.
+struct SortColours {
+    QColor ascendingHeader{192, 255, 192};
+    QColor ascendingCells{255, 255, 192};
+    QColor descendingHeader{192, 255, 255};
+    QColor descendingCells{255, 255, 192};
+    QColor header(Qt::SortOrder direction) const
+    {
+        return direction == Qt::AscendingOrder ? ascendingHeader : descendingHeader;
+    }
+    QColor cells(Qt::SortOrder direction) const { return direction == Qt::AscendingOrder ? ascendingCells : descendingCells; }
 };
 
 using vlk::Compare;
@@ -59,7 +78,7 @@ struct BrowseSpec {
     ListFormat format;
     std::vector<BrowseField> queue;     // the list's fields (as the format numbers them), then those carried
     std::vector<BrowseOrder> orders;    // in the order of the tabs
-    QString locatorPrompt;              // the label before an entry locator's entry; empty: none
+    SortColours sortColours;
 };
 
 // A stored value as a list shows it: through the column's picture (none: as
@@ -126,6 +145,15 @@ public:
     // "all rows" means to a tick list.
     std::vector<std::int64_t> allRowids() const { return cursor_.allRowids(); }
 
+    // A supplied column that stands for a stored value (a joined table's
+    // field): the list sorts on it by a header click or its order's
+    // thenByColumn, and locates on it, holding every row within the
+    // conditions in that order (the rows of such a list are few).
+    using ColumnValue = std::function<SqlValue(const BrowseModel&, int row)>;
+    void setColumnSource(int column, const FieldDecl& field, ColumnValue value);
+    // Whether the rows are ordered by a joined column now.
+    bool orderedInMemory() const { return memoryColumn_ >= 0; }
+
     // What a window adds to a cell: nullopt leaves it to the model.
     using CellProvider = std::function<std::optional<QVariant>(int row, int column, int role)>;
     void setCellProvider(CellProvider provider) { provider_ = std::move(provider); }
@@ -143,9 +171,6 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    // The marks of a header sort: the header's background by direction, the cells' in both.
-    static QColor sortedHeaderColour(Qt::SortOrder direction);
-    static QColor sortedCellColour();
 
 private:
     struct Term {
@@ -166,6 +191,9 @@ private:
     std::optional<Row> locateRow(const SqlValue& value);
     int readAround(const Row& anchor, bool inclusive);
     void replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter);
+    // The joined column's order: every row, sorted on the column's values.
+    void readAllInMemory();
+    int memoryLocate(const QString& text, int from, bool prefix) const;
     std::optional<SqlValue> locatorValue(const QString& text) const;
 
     TableManager& table_;
@@ -186,6 +214,13 @@ private:
     bool moreAfter_ = false;
     int pageSize_ = 64;
     CellProvider provider_;
+    struct ColumnSource {
+        const FieldDecl* field;
+        ColumnValue value;
+    };
+    std::map<int, ColumnSource> sources_;
+    int memoryColumn_ = -1;                      // the joined column the rows are ordered by, -1: none
+    std::vector<SqlValue> memoryValues_;         // its value per row held
     KeysetCursor cursor_;
 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -77,11 +78,69 @@ private:
     const ListFormat& format_;
 };
 
+// The cells as the list format draws them: a right border where the column
+// (or the group it closes) has one, and a column with a scroll width lays its
+// text out in that width and shows it from the column's scroll offset.
+class BrowseCellDelegate : public QStyledItemDelegate {
+public:
+    explicit BrowseCellDelegate(BrowseView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ListFormat& format = view_.model().format();
+        const auto c = static_cast<std::size_t>(index.column());
+        if (c >= format.columns.size()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const ListColumn& column = format.columns[c];
+        if (column.scrollWidth > 0) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            const QString text = opt.text;
+            opt.text.clear();
+            const QWidget* widget = option.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+            painter->save();
+            painter->setClipRect(area);
+            const int offset = view_.cellOffset(index.column());
+            area.setLeft(area.left() - offset);
+            area.setWidth(std::max(area.width() + offset, view_.dluX(column.scrollWidth)));
+            painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+            painter->drawText(area, static_cast<int>(opt.displayAlignment), text);
+            painter->restore();
+        } else {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
+        if (view_.hasRightBorder(index.column())) {
+            painter->save();
+            painter->setPen(option.palette.color(QPalette::Mid));
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+            painter->restore();
+        }
+    }
+
+private:
+    BrowseView& view_;
+};
+
 }  // namespace
 
 class BrowseTable : public QTableView {
 public:
     explicit BrowseTable(BrowseView& view) : QTableView(&view), view_(view) {}
+
+    // A fixed column is always in sight: reaching a row in it scrolls the list
+    // up or down only, keeping the place the user scrolled sideways to.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (index.column() < view_.fixedColumns()) horizontalScrollBar()->setValue(sideways);
+    }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
@@ -143,11 +202,15 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setHighlightSections(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Only the format's borders are drawn, no grid.
+    table_->setShowGrid(false);
+    table_->setItemDelegate(new BrowseCellDelegate(*this));
     applyColumnWidths();
+    freezeColumns();
 
     entry_ = new QLineEdit(this);
     entry_->installEventFilter(this);
-    prompt_ = new QLabel(model_.spec().locatorPrompt, this);
+    prompt_ = new QLabel(orderPrompt(), this);
     prompt_->setBuddy(entry_);
     table_->viewport()->installEventFilter(this);
     auto* locator = new QHBoxLayout;
@@ -184,6 +247,11 @@ void BrowseView::setLocatorPrompt(const QString& text)
     prompt_->setVisible(entry_->isVisibleTo(this) && !text.isEmpty());
 }
 
+QString BrowseView::orderPrompt() const
+{
+    return model_.spec().orders[static_cast<std::size_t>(model_.order())].prompt;
+}
+
 QTableView* BrowseView::table() const
 {
     return table_;
@@ -210,6 +278,105 @@ void BrowseView::applyColumnWidths()
         table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
                                                                           : QHeaderView::Fixed);
     }
+}
+
+bool BrowseView::hasRightBorder(int column) const
+{
+    const ListFormat& format = model_.format();
+    if (column < 0 || column >= static_cast<int>(format.columns.size())) return false;
+    const ListColumn& c = format.columns[static_cast<std::size_t>(column)];
+    if (c.rightBorder) return true;
+    if (c.group < 0) return false;
+    const ListGroup& g = format.groups[static_cast<std::size_t>(c.group)];
+    return g.rightBorder && column == g.firstColumn + g.columnCount - 1;
+}
+
+int BrowseView::cellOffset(int column) const
+{
+    const auto it = offsets_.find(column);
+    return it == offsets_.end() ? 0 : it->second;
+}
+
+bool BrowseView::scrollCell(int column, int pixels)
+{
+    const ListFormat& format = model_.format();
+    if (column < 0 || column >= static_cast<int>(format.columns.size())) return false;
+    const int width = format.columns[static_cast<std::size_t>(column)].scrollWidth;
+    if (width <= 0) return false;
+    const int room = std::max(0, dluX(width) - table_->columnWidth(column));
+    offsets_[column] = std::clamp(cellOffset(column) + pixels, 0, room);
+    table_->viewport()->update();
+    if (frozen_) frozen_->viewport()->update();
+    return true;
+}
+
+void BrowseView::freezeColumns()
+{
+    // The leading fixed columns stay in place when the list scrolls sideways;
+    // when every column is fixed the list does not scroll sideways at all.
+    const auto& columns = model_.format().columns;
+    const auto& groups = model_.format().groups;
+    const auto isFixed = [&](const ListColumn& c) {
+        return c.fixed || (c.group >= 0 && groups[static_cast<std::size_t>(c.group)].fixed);
+    };
+    int fixed = 0;
+    while (fixed < static_cast<int>(columns.size()) && isFixed(columns[static_cast<std::size_t>(fixed)])) ++fixed;
+    frozenCount_ = fixed;
+    if (fixed == 0) return;
+    if (fixed == static_cast<int>(columns.size())) {
+        table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return;
+    }
+    // Sideways by pixels, so the columns slide under the fixed ones.
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    frozen_ = new QTableView(table_);
+    frozen_->setHorizontalHeader(new GroupedHeader(model_.format(), frozen_));
+    frozen_->setModel(&model_);
+    frozen_->setSelectionModel(table_->selectionModel());
+    frozen_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setShowGrid(false);
+    frozen_->setWordWrap(false);
+    frozen_->setItemDelegate(new BrowseCellDelegate(*this));
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->horizontalHeader()->setSectionsClickable(true);
+    frozen_->horizontalHeader()->setFixedHeight(table_->horizontalHeader()->sizeHint().height());
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        frozen_->setColumnHidden(c, c >= fixed || table_->isColumnHidden(c));
+        if (c < fixed) frozen_->setColumnWidth(c, table_->columnWidth(c));
+    }
+    table_->viewport()->stackUnder(frozen_);
+    frozen_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frozen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        emit table_->customContextMenuRequested(table_->viewport()->mapFrom(frozen_->viewport(), at));
+    });
+    connect(frozen_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, table_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (c < frozenCount_) frozen_->setColumnWidth(c, size);
+        placeFrozen();
+    });
+    frozen_->viewport()->installEventFilter(this);
+    placeFrozen();
+}
+
+void BrowseView::placeFrozen()
+{
+    if (!frozen_) return;
+    int width = 0;
+    for (int c = 0; c < frozenCount_; ++c)
+        if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
+    const int frame = table_->frameWidth();
+    frozen_->setGeometry(frame, frame, width, table_->viewport()->height() + table_->horizontalHeader()->height());
 }
 
 int BrowseView::currentRow() const
@@ -254,10 +421,14 @@ void BrowseView::afterOrderChange()
     entry_->clear();
     entry_->setVisible(model_.locatorKind() == LocatorKind::Entry);
     prompt_->setVisible(entry_->isVisibleTo(this) && !prompt_->text().isEmpty());
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
-    if (model_.headerSortColumn() >= 0) header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());
-    header->viewport()->update();
+    for (QTableView* view : {static_cast<QTableView*>(table_), frozen_}) {
+        if (!view) continue;
+        QHeaderView* header = view->horizontalHeader();
+        header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
+        if (model_.headerSortColumn() >= 0)
+            header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());
+        header->viewport()->update();
+    }
 }
 
 void BrowseView::setTab(int index)
@@ -269,6 +440,7 @@ void BrowseView::setTab(int index)
     moving_ = true;
     model_.setOrder(index);
     moving_ = false;
+    prompt_->setText(orderPrompt());
     afterOrderChange();
     moveTo(0);
 }
@@ -317,6 +489,19 @@ bool BrowseView::tableKey(int key, const QString& text, Qt::KeyboardModifiers mo
 
 bool BrowseView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Sideways on a column with a scroll width scrolls that column's text.
+    if ((watched == table_->viewport() || (frozen_ && watched == frozen_->viewport()))
+        && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool sideways = wheel->angleDelta().x() != 0 || (wheel->modifiers() & Qt::ShiftModifier);
+        const auto* view = watched == table_->viewport() ? static_cast<QTableView*>(table_) : frozen_;
+        const int column = view->columnAt(wheel->position().toPoint().x());
+        if (sideways) {
+            const int delta = wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
+            if (scrollCell(column, -delta / 8)) return true;
+        }
+    }
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) placeFrozen();
     // The wheel at the top of what was read moves no scroll bar, so it would never read further up.
     if (watched == table_->viewport() && event->type() == QEvent::Wheel
         && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0

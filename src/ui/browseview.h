@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "ui/browsemodel.h"
@@ -30,7 +31,8 @@ public:
     QTabBar* tabs() const { return tabs_; }
     // The entry of an entry locator; hidden for the other kinds.
     QLineEdit* locatorEntry() const { return entry_; }
-    // The label before that entry, shown with it when it has a text.
+    // The label before that entry, shown with it when it has a text: the
+    // prompt of the tab's order, or the one set here until the tab changes.
     QLabel* locatorPrompt() const { return prompt_; }
     void setLocatorPrompt(const QString& text);
 
@@ -56,6 +58,17 @@ public:
     void restoreHeaderSort();
     bool saveHeaderSort() const;
 
+    // The list format's marks. A right border of the column or of the group it
+    // closes; the leading fixed columns, drawn in a list of their own over the
+    // left edge (none when every column is fixed: then nothing scrolls
+    // sideways); how far a column with a scroll width shows its text moved.
+    bool hasRightBorder(int column) const;
+    QTableView* frozenTable() const { return frozen_; }
+    int fixedColumns() const { return frozenCount_; }
+    int cellOffset(int column) const;
+    // Moves a scroll-width column's text by `pixels` within its width; false for another column.
+    bool scrollCell(int column, int pixels);
+
     // Dialog units of the window's font, as list formats and layouts give sizes.
     int dluX(int units) const;
     int dluY(int units) const;
@@ -73,7 +86,10 @@ private:
     bool tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void headerClicked(int column);
     void applyColumnWidths();
+    void freezeColumns();
+    void placeFrozen();
     void afterOrderChange();
+    QString orderPrompt() const;
     void moveTo(int row);
     void scrolled(int value);
 
@@ -82,6 +98,9 @@ private:
     BrowseTable* table_ = nullptr;
     QLineEdit* entry_ = nullptr;
     QLabel* prompt_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    int frozenCount_ = 0;
+    std::map<int, int> offsets_;
     QString search_;
     std::filesystem::path settingsFile_;
     std::string section_;

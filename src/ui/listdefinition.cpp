@@ -86,7 +86,7 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
     BrowseSpec spec;
     spec.format = ListFormat::parse(def.format);
     spec.orders = def.orders;
-    spec.locatorPrompt = def.locatorPrompt;
+    spec.sortColours = def.sortColours;
     const auto& queue = def.queue;
     for (const ListField& f : queue)
         spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
@@ -108,6 +108,7 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
         view.setSortSettings(settingsFile, def.procedure, def.listControl);
     } else {
         view.table()->horizontalHeader()->setSectionsClickable(false);
+        if (QTableView* fixed = view.frozenTable()) fixed->horizontalHeader()->setSectionsClickable(false);
         view.setSortSettings({}, {});
         view.clearHeaderSort();
     }
@@ -123,6 +124,18 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
     BrowseModel* m = &model;
+    // A joined column sorts and locates on the joined field's stored value.
+    for (std::size_t c = 0; c < columnFields.size(); ++c) {
+        const int q = columnFields[c];
+        if (q < 0 || q >= static_cast<int>(queue.size())) continue;
+        const ListField f = queue[static_cast<std::size_t>(q)];
+        if (f.join < 0 || f.drawn) continue;
+        const ListJoin& j = joins[static_cast<std::size_t>(f.join)];
+        model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
+                              [cells, f, link = j.link](const BrowseModel& bm, int row) {
+                                  return cells->value(f.join, bm.value(row, link), f.field);
+                              });
+    }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
         if (extra) {
             if (auto v = extra(*m, row, column, role)) return v;

@@ -82,7 +82,7 @@ struct ListDefinition {
     std::function<std::vector<BrowseCondition>(const LookupContext&, TableManager&)> conditions;
     bool headerSort = true;                  // false: header clicks do nothing, none is saved
     int listControl = 1;                     // the number in "SortHeader_<n>"
-    QString locatorPrompt;                   // the label before an entry locator
+    SortColours sortColours;                 // how a header sort marks its column
 
     // The list column that shows `field` (of join `join`, -1: the list's
     // table). Throws std::invalid_argument when no column shows it.
@@ -95,8 +95,8 @@ struct ListDefinition {
 // field of `carried` that the queue does not already read.
 BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried = {});
 
-// Puts the list's tip and header sort on its view (the locator prompt comes
-// with the layout); the header sort is kept in `settingsFile` under the
+// Puts the list's tip and header sort on its view (the locator prompts come
+// with the orders); the header sort is kept in `settingsFile` under the
 // procedure's name, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
 

@@ -37,6 +37,8 @@ std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const Loo
         window->cancelButton()->setIcon(appIcon(AppIcon::Close));
     }
     installJoinedCells(ctx, window->model(), def, def.cells);
+    // A header sort kept on a joined column can be applied only now that the column sorts.
+    if (window->model().headerSortColumn() < 0) window->browse().restoreHeaderSort();
 
     if (def.detail) {
         const LookupDetail& d = *def.detail;
@@ -59,6 +61,7 @@ std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const Loo
         };
         BrowseView& view = window->addDetail(ctx.manager(*d.table), d, std::move(ds));
         installJoinedCells(ctx, view.model(), d);
+        if (view.model().headerSortColumn() < 0) view.restoreHeaderSort();
     }
     if (def.dress) def.dress(*window, ctx);
     return window;

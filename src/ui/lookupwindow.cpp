@@ -1,6 +1,7 @@
 #include "ui/lookupwindow.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -52,6 +53,11 @@ LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup
     connect(select_, &QPushButton::clicked, this, &LookupWindow::selectHighlighted);
     connect(cancel_, &QPushButton::clicked, this, &LookupWindow::closeClicked);
     connect(view_, &BrowseView::rowDoubleClicked, this, [this](int) { selectHighlighted(); });
+    rowMenu_ = new QMenu(this);
+    selectAction_ = rowMenu_->addAction(select_->icon(), select_->text());
+    connect(selectAction_, &QAction::triggered, this, &LookupWindow::selectHighlighted);
+    view_->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_->table(), &QWidget::customContextMenuRequested, this, &LookupWindow::showRowMenu);
     connect(model_, &QAbstractItemModel::modelReset, this, &LookupWindow::updateSelect);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &LookupWindow::updateSelect);
 
@@ -117,11 +123,21 @@ void LookupWindow::followMaster(int row)
 
 LookupWindow::~LookupWindow() = default;
 
+void LookupWindow::showRowMenu(const QPoint& at)
+{
+    // The row clicked becomes the highlighted one, which Select then takes.
+    const QModelIndex index = view_->table()->indexAt(at);
+    if (index.isValid()) view_->setCurrentRow(index.row());
+    rowMenu_->popup(view_->table()->viewport()->mapToGlobal(at));
+}
+
 void LookupWindow::updateSelect()
 {
     const bool rows = model_->rowCount() > 0 && (!setup_.browseOrSelect || request_ == Request::Select);
     select_->setEnabled(rows);
     select_->setDefault(rows);
+    selectAction_->setEnabled(rows);
+    selectAction_->setVisible(!select_->isHidden());
 }
 
 void LookupWindow::selectHighlighted()

@@ -1,7 +1,7 @@
 // The lookup: a modal list from which the caller picks one record.
 //
 // Opened with the select request, it keeps a copy of the table's buffer; Select
-// (the button, Enter, a double-click) re-reads the highlighted row's whole
+// (the button, Enter, a double-click, the list's right-click menu) re-reads the highlighted row's whole
 // record into the table's buffer and completes; Cancel, or any other close,
 // puts the copy back and reports cancelled. A browse-or-select window opened
 // without the request is a plain browse that Close completes.
@@ -20,6 +20,8 @@
 #include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
 
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace vlk {
@@ -65,6 +67,9 @@ public:
     Request request() const { return request_; }
     QPushButton* selectButton() const { return select_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // The list's right-click menu, whose Select counts as pressing the button.
+    QMenu* rowMenu() const { return rowMenu_; }
+    QAction* selectAction() const { return selectAction_; }
 
     BrowseView& addDetail(TableManager& table, const ListDefinition& list, LookupDetailSetup setup);
     BrowseView* detail() const { return detailView_; }
@@ -82,6 +87,7 @@ private:
     void updateSelect();
     void followMaster(int row);
     void closeClicked();
+    void showRowMenu(const QPoint& at);
 
     TableManager& table_;
     ListDefinition list_;
@@ -93,6 +99,8 @@ private:
     BrowseView* view_ = nullptr;
     QPushButton* select_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QMenu* rowMenu_ = nullptr;
+    QAction* selectAction_ = nullptr;
     bool completed_ = false;
     std::int64_t chosen_ = 0;
     bool closed_ = false;

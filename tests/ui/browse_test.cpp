@@ -1,6 +1,7 @@
 #include "ui/browsemodel.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
+#include "ui/lookupdefinition.h"
 #include "ui/lookupwindow.h"
 #include "ui/ticklist.h"
 
@@ -16,9 +17,14 @@
 #include "support/qtdataset.h"
 #include "support/tempdir.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QtTest>
 
@@ -337,6 +343,171 @@ private slots:
         }
         LookupWindow again(codes, list, setup);
         QCOMPARE(again.model().headerSortColumn(), -1);
+    }
+
+    void aLookupListOffersSelectOnRightClick()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
+        addCode(*ds.ctx, 9002, "XTST", "BBB", "Alpha");
+        std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        const ListDefinition list = codeList(conditions);
+        auto& codes = ds.ctx->manager(GDATA02A_decl);
+        {
+            ds.ctx->GLOBALREQUEST = Request::Select;
+            LookupWindow lookup(codes, list, LookupSetup{});
+            lookup.show();
+            QTableView* table = lookup.browse().table();
+            const QPoint second = table->visualRect(lookup.model().index(1, 0)).center();
+            emit table->customContextMenuRequested(second);
+            QVERIFY(lookup.rowMenu()->isVisible());
+            QCOMPARE(lookup.browse().currentRow(), 1);   // the row clicked is the one taken
+            QVERIFY(lookup.selectAction()->isEnabled());
+            lookup.selectAction()->trigger();
+            QVERIFY(lookup.completed());
+            QCOMPARE(ds.ctx->access<GDATA02A>().rec().SYSCODE, std::string("BBB"));
+        }
+        // Nothing to select: the menu's Select does nothing.
+        conditions = {BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("NONE"))};
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        LookupWindow empty(codes, codeList(conditions), LookupSetup{});
+        empty.show();
+        QVERIFY(!empty.selectAction()->isEnabled());
+        empty.selectAction()->trigger();
+        QVERIFY(!empty.completed());
+        empty.reject();
+    }
+
+    void theListFormatsMarksAreDrawn()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "A description long enough to need the column's scroll width");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        ListDefinition list = codeList(conditions);
+        list.format = "25C|FM~Code~@s3@60L(2)|M~Description~S(200)@s68@[30R(2)M~Number~@n5@]|M~No~20L(2)M~Cat~@s4@";
+        list.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY};
+        auto& codes = ds.ctx->manager(GDATA02A_decl);
+        LookupWindow lookup(codes, list, LookupSetup{});
+        lookup.resize(300, 200);
+        lookup.show();
+        BrowseView& view = lookup.browse();
+
+        // Borders where a column, or the group it closes, has one.
+        QCOMPARE(std::vector<bool>({view.hasRightBorder(0), view.hasRightBorder(1), view.hasRightBorder(2),
+                                    view.hasRightBorder(3)}),
+                 std::vector<bool>({true, true, true, false}));
+        QVERIFY(!view.table()->showGrid());
+
+        // The fixed first column is drawn over the left edge and stays there when the list scrolls sideways.
+        QCOMPARE(view.fixedColumns(), 1);
+        QTableView* fixed = view.frozenTable();
+        QVERIFY(fixed);
+        QVERIFY(!fixed->isColumnHidden(0));
+        QVERIFY(fixed->isColumnHidden(1));
+        QCOMPARE(fixed->width(), view.table()->columnWidth(0));
+        lookup.resize(150, 200);
+        QApplication::processEvents();
+        QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
+        view.table()->horizontalScrollBar()->setValue(view.table()->horizontalScrollBar()->maximum());
+        QCOMPARE(fixed->x(), view.table()->frameWidth());
+        QVERIFY(view.table()->columnViewportPosition(1) < fixed->width());   // slid under the fixed column
+        const int sideways = view.table()->horizontalScrollBar()->value();
+        view.setCurrentRow(0);   // a row reached in the fixed column keeps the list where it was scrolled
+        QCOMPARE(view.table()->horizontalScrollBar()->value(), sideways);
+        QCOMPARE(fixed->selectionModel(), view.table()->selectionModel());
+
+        // The description scrolls within its 200 units, from the start to its end and no further.
+        const int room = view.dluX(200) - view.table()->columnWidth(1);
+        QVERIFY(room > 0);
+        QVERIFY(view.scrollCell(1, 100000));
+        QCOMPARE(view.cellOffset(1), room);
+        QVERIFY(view.scrollCell(1, -100000));
+        QCOMPARE(view.cellOffset(1), 0);
+        QVERIFY(!view.scrollCell(0, 5));   // no scroll width
+        view.table()->horizontalScrollBar()->setValue(0);
+        const QPoint inDescription = view.table()->visualRect(lookup.model().index(0, 1)).center();
+        QWheelEvent wheel(inDescription, view.table()->viewport()->mapToGlobal(inDescription), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.table()->viewport(), &wheel);
+        QCOMPARE(view.cellOffset(1), 15);
+        lookup.reject();
+
+        // Every column fixed: nothing scrolls sideways, and no second list is needed.
+        LookupWindow allFixed(codes, codeList(conditions), LookupSetup{});
+        QCOMPARE(allFixed.browse().fixedColumns(), 2);
+        QVERIFY(!allFixed.browse().frozenTable());
+        QCOMPARE(allFixed.browse().table()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        allFixed.reject();
+    }
+
+    void aJoinedColumnSortsAndLocates()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
+        addCode(*ds.ctx, 9002, "XTST", "BBB", "alpha");
+        addCode(*ds.ctx, 9003, "XTST", "CCC", "Mike");
+        ds.addWork("W1", "one", 9001);
+        ds.addWork("W2", "two", 9002);
+        ds.addWork("W3", "three", 9003);
+        ds.addWork("W4", "four", 4711);   // joins nothing: blank, first
+        LookupDefinition def;
+        def.table = &WRKTAB09_decl;
+        def.procedure = "JoinedTest";
+        def.format = "30L(2)|M~Work~@s8@100L(2)|M~Joined~@s68@";
+        def.joins = {ListJoin{&GDATA02A_decl, GDSCD::SCNUMBERK, WRK9::GROUPNUMB}};
+        def.queue = {WRK9::GROUPCODE, ListField(0, GDSCD::SCDESCRIP)};
+        def.orders = {BrowseOrder{"Work", WRK9::GROUPCODEK},
+                      BrowseOrder{"Joined", WRK9::SELECTEDK, LocatorKind::Step}};
+        def.orders[1].thenByColumn = def.columnOf(GDSCD::SCDESCRIP, 0);
+        def.sortColours.ascendingHeader = QColor(1, 2, 3);
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        auto w = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
+        w->show();
+        BrowseModel& m = w->model();
+        const auto joined = [&] {
+            QStringList out;
+            for (int r = 0; r < m.rowCount(); ++r) out << m.text(r, 0);
+            return out;
+        };
+        QCOMPARE(joined(), QStringList({"W1", "W2", "W3", "W4"}));
+
+        w->browse().sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(m.headerSortColumn(), 1);
+        QCOMPARE(joined(), QStringList({"W4", "W2", "W3", "W1"}));   // case ignored
+        QCOMPARE(m.headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(1, 2, 3));
+        QVERIFY(w->browse().locate("m"));
+        QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W3"));
+        QVERIFY(!w->browse().locate("zz"));
+        w->browse().sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(joined(), QStringList({"W1", "W3", "W2", "W4"}));
+        QVERIFY(w->browse().locate("n"));   // the first at or before "n" going down
+        QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W3"));
+
+        // An order that sorts on the joined column after its key; typing steps through its values.
+        w->browse().setTab(1);
+        QCOMPARE(joined(), QStringList({"W4", "W2", "W3", "W1"}));
+        w->browse().table()->setFocus();
+        QTest::keyClick(w->browse().table(), 'z');
+        QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W1"));
+        QTest::keyClick(w->browse().table(), 'A');
+        QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W2"));
+        // Read again (another window changed the table), the row stays the same one.
+        w->browse().setCurrentRow(2);
+        ds.addWork("W0", "zero", 9002);
+        w->browse().refresh();
+        QCOMPARE(m.text(w->browse().currentRow(), 0), QString("W3"));
+        QCOMPARE(m.rowCount(), 5);
+        w->selectHighlighted();
+        QVERIFY(w->completed());
+        QCOMPARE(ds.ctx->access<GDATA02A>().rec().SYSCODE, std::string("CCC"));
+
+        // A header sort kept on the joined column comes back with the window.
+        QVERIFY(writeIniEntry(ds.settings(), "JoinedTest", "SortHeader_1", std::string_view("-2")));
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        auto again = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
+        QCOMPARE(again->model().headerSortColumn(), 1);
+        QCOMPARE(again->model().text(0, 0), QString("W1"));   // Zulu first
+        again->reject();
     }
 
     void aTickListNumbersTheRowsInTheOrderTicked()

@@ -381,10 +381,9 @@ CheckOutcome AnimalFilterEditor::checkCode(int n, std::string_view typed)
             return {CheckResult::MoveFocus, {n, FilterControl::Breed}};
         }
     }
-    if (c.kind != K::UserCode) {
-        GBL.CATEGORY = std::string(c.category);
-        GBL.BRDCODE = breed;
-    }
+    // The lookup a missing code opens reads its category (and a system code its breed) here.
+    GBL.CATEGORY = std::string(c.category);
+    if (c.kind != K::UserCode) GBL.BRDCODE = breed;
     if (code.empty() && (n == 3 || n == 5 || n == 9 || n == 10)) code = "000";
     if (n != 11) code = threeDigits(code);
     code_[i] = code;

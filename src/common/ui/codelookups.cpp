@@ -316,6 +316,8 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     list.queue = {WRK6::TABNUMB, WRK6::MORCCODE, WRK6::MORCDESC};
     list.orders = {BrowseOrder{QStringLiteral("Tab 2"), WRK6::TABNUMBMORCCODEK}};
     list.links = {{WRK6::TABNUMB, WRK5::TABNUMB}};
+    // The reason list marks an ascending sort as it marks a descending one.
+    list.sortColours.ascendingHeader = list.sortColours.descendingHeader;
     def.detail = std::move(list);
     def.dress = [](ui::LookupWindow& w, DataContext&) {
         w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Mortality Category/Reason record"));

@@ -73,9 +73,9 @@ bool SelFlockOperator(DataContext& ctx, QWidget* parent)
     duties.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUHOR::RESPCODE}};
     duties.queue = {ListField(0, GDSCDA::SYSCODE), ListField(0, GDSCDA::SCDESCRIP), GUHOR::HOPRNUMB,
                     GUHOR::RESPCODE, ListField(0, GDSCDA::SCNUMBER)};
-    // The list cannot sort by the joined code: the responsibility's number
-    // orders it, and with the operator held by the range a locator has nothing to search.
-    duties.orders = {BrowseOrder{QStringLiteral("Tab 2"), GUHOR::HOPRNUMBRESPCODEK, LocatorKind::None}};
+    // By responsibility code within the operator; typing steps through the codes.
+    duties.orders = {BrowseOrder{QStringLiteral("Tab 2"), GUHOR::HOPRNUMBK, LocatorKind::Step}};
+    duties.orders[0].thenByColumn = duties.columnOf(GDSCDA::SYSCODE, 0);
     duties.links = {{GUHOR::HOPRNUMB, GUHOP::HOPRNUMB}};
     duties.listControl = 7;
     duties.focusMaster = true;

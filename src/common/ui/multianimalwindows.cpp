@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -120,6 +121,7 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
     ctx_.GLOBALRESPONSE = Response::None;
     c_ = openMultiAnimalCriteria(ctx_, gender);
     fertActFixed_ = c_.genderFixed;
+    labelCode_ = c_.GENCODE;
     setWindowTitle(QStringLiteral("Compile a Multi-Animal Selection List..."));
 
     auto* options = new QGroupBox(QStringLiteral(" Filter Options "), this);
@@ -157,6 +159,10 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
     genderDesc_ = display();
     fertAct_ = new QCheckBox(parameters);
     fertActLabel_ = new QLabel(parameters);
+    // Room for the longest of the label's texts, which change with the gender.
+    fertActLabel_->setMinimumWidth(fertActLabel_->fontMetrics().horizontalAdvance(
+        q(common::fertileActiveLabel("002"))));
+    for (QLineEdit* e : {flock_, breed_, gender_}) e->installEventFilter(this);
     grid->addWidget(new QLabel(QStringLiteral("Flock Number .:"), parameters), 0, 0);
     grid->addWidget(flock_, 0, 1);
     grid->addWidget(flockName_, 0, 2, 1, 3);
@@ -220,7 +226,7 @@ void MultiAnimalCriteriaDialog::redisplay()
     gender_->setText(q(c_.GENCODE));
     genderDesc_->setText(q(c_.GENDESC));
     fertAct_->setChecked(c_.FERT_ACT == 1);
-    fertActLabel_->setText(q(common::fertileActiveLabel(c_.GENCODE)));
+    fertActLabel_->setText(q(common::fertileActiveLabel(labelCode_)));
 
     setEntryActive(*flock_, c_.ticked(FilterFlock), true);
     setEntryActive(*breed_, c_.ticked(FilterBreed), true);
@@ -317,18 +323,25 @@ void MultiAnimalCriteriaDialog::acceptFlock()
     redisplay();
 }
 
+bool MultiAnimalCriteriaDialog::sentToFlock()
+{
+    // A breed is one of the flock's: without a flock the user is sent there first.
+    if (c_.FLKNUMB == 0) {
+        tickFlock(ctx_, c_);
+        redisplay();
+        flock_->setFocus();
+        return true;
+    }
+    GBL.FLKNUMB = c_.FLKNUMB;
+    return false;
+}
+
 void MultiAnimalCriteriaDialog::acceptBreed()
 {
     if (!c_.ticked(FilterBreed)) return;
     c_.BRDCODE = std::string(trimmed(breed_->text().toStdString().substr(0, 3)));
     c_.BRDNAME.clear();
-    if (c_.FLKNUMB == 0) {
-        tickFlock(ctx_, c_);
-        redisplay();
-        flock_->setFocus();
-        return;
-    }
-    GBL.FLKNUMB = c_.FLKNUMB;
+    if (sentToFlock()) return;
     auto b = ctx_.access<HDATA01B>();
     b->clear();
     b.rec().HRDNUMB = c_.FLKNUMB;
@@ -359,7 +372,49 @@ void MultiAnimalCriteriaDialog::acceptGender()
             return;
         }
     }
+    labelCode_ = c_.GENCODE;
     redisplay();
+}
+
+void MultiAnimalCriteriaDialog::lookupKey(QLineEdit* entry)
+{
+    SelectionLookups& l = selectionLookups();
+    if (entry == flock_ && c_.ticked(FilterFlock)) {
+        if (!callLookup(l.SelFlock, ctx_, this)) return;
+        const auto& f = ctx_.access<HDATA01A>().rec();
+        c_.FLKNUMB = f.HRDNUMB;
+        c_.FLKNAME = clip(f.HERDNAME);
+    } else if (entry == breed_ && c_.ticked(FilterBreed)) {
+        if (sentToFlock()) return;
+        if (!callLookup(l.SelFlockBreed, ctx_, this)) return;
+        c_.BRDCODE = clip(ctx_.access<HDATA01B>().rec().BRDCODE);
+        c_.BRDNAME = GETEXTBREEDNAME(ctx_, c_.BRDCODE);
+    } else if (entry == gender_ && c_.ticked(FilterGender) && !c_.genderFixed) {
+        GBL.CATEGORY = "GENC";
+        GBL.BRDCODE = "000";
+        if (!callLookup(l.SelSystemCode, ctx_, this)) return;
+        const auto& s = ctx_.access<GDATA02A>().rec();
+        c_.GENCODE = clip(s.SYSCODE);
+        c_.GENNUMB = s.SCNUMBER;
+        c_.GENDESC = clip(s.SCDESCRIP);
+    } else {
+        return;
+    }
+    redisplay();
+}
+
+bool MultiAnimalCriteriaDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4
+        && (watched == flock_ || watched == breed_ || watched == gender_)) {
+        if (!busy_ && !closed_) {
+            busy_ = true;
+            lookupKey(static_cast<QLineEdit*>(watched));
+            busy_ = false;
+        }
+        return true;
+    }
+    return ui::ProcedureDialog::eventFilter(watched, event);
 }
 
 void MultiAnimalCriteriaDialog::acceptMaximum()
@@ -460,10 +515,12 @@ MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::
 
 void MultiAnimalTickList::compile()
 {
-    runCmpMultiAnimalSelectionList(ctx_, port_, gender_, this);
-    // The rows were replaced: ticks of the old ones mean nothing now.
-    deselectAll();
+    // New rows replace the old, whose ticks then mean nothing; a cancelled
+    // criteria window leaves the rows and their ticks as they were, unless a
+    // compile that qualified nothing emptied the table before the cancel.
+    const bool compiled = runCmpMultiAnimalSelectionList(ctx_, port_, gender_, this);
     model().setConditions(model().conditions());
+    if (compiled || model().rowCount() == 0) deselectAll();
     browse().setCurrentRow(0);
     browse().table()->setFocus();
 }

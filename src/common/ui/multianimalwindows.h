@@ -49,14 +49,21 @@ public:
     void acceptBreed();
     void acceptGender();
     void acceptMaximum();
+    // F4 in the flock, breed or gender entry: its lookup at once, the typed value unchecked.
+    void lookupKey(QLineEdit* entry);
     // Compile: true when rows were written and the window closed.
     bool compilePressed();
 
     void done(int result) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void takeValues();
     void redisplay();
+    // True when the flock was still 0 and the focus went there; else GBL.FLKNUMB holds it.
+    bool sentToFlock();
     void focusMoved(QWidget* old, QWidget* now);
 
     DataContext& ctx_;
@@ -77,6 +84,9 @@ private:
     QPushButton* compile_ = nullptr;
     QPushButton* cancel_ = nullptr;
     bool fertActFixed_ = false;
+    // The gender code the fertile/active label was last set for: a code
+    // chosen with F4 leaves the label until the entry is accepted.
+    std::string labelCode_;
     bool busy_ = false;
     bool closed_ = false;
 };
@@ -89,7 +99,8 @@ public:
     // Completed when at least one animal went into GQU.SELANIM, else cancelled.
     Response outcome() const { return outcome_; }
 
-    // Compile: the criteria window, then the list read again from the top.
+    // Compile: the criteria window, then the list read again from the top;
+    // a cancelled criteria window keeps the rows and their ticks.
     void compile();
 
     void done(int result) override;

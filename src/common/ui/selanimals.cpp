@@ -40,13 +40,13 @@ ui::ListDefinition animalList()
                   ADAMDZ::CATEGORY, ADAMDZ::CLSRATING, ADAMDZ::ANIMNUMB, ADAMDZ::NAMEEXT};
     list.orders = {
         ui::BrowseOrder{QStringLiteral("Identity &Number"), ADAMDZ::IDENNUMBK, ui::LocatorKind::Entry,
-                        ADAMDZ::IDENNUMB.index},
+                        ADAMDZ::IDENNUMB.index, {}, QStringLiteral("Find by Identity Number .:")},
         ui::BrowseOrder{QStringLiteral("&Animals Name"), ADAMDZ::NAMENAMEEXTK, ui::LocatorKind::Entry,
-                        ADAMDZ::NAME.index},
+                        ADAMDZ::NAME.index, {}, QStringLiteral("Find by Name .:")},
         ui::BrowseOrder{QStringLiteral("Category"), ADAMDZ::CATEGORYK, ui::LocatorKind::Entry,
-                        ADAMDZ::CATEGORY.index},
+                        ADAMDZ::CATEGORY.index, {}, QStringLiteral("Find by Category .:")},
         ui::BrowseOrder{QStringLiteral("Rating"), ADAMDZ::CLSRATINGK, ui::LocatorKind::Entry,
-                        ADAMDZ::CLSRATING.index},
+                        ADAMDZ::CLSRATING.index, {}, QStringLiteral("Find by Classification Rating .:")},
     };
     return list;
 }

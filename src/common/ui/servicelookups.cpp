@@ -136,6 +136,8 @@ bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
     def.format = "[45L(2)|M~Flask~C(0)@s10@32L(2)|M~Canister~C(0)@s3@36L(2)|M~Stock~@n-9.1@]|M~Semen~";
     def.queue = {ADSSD::FLASK, ADSSD::CANISTER, ADSSD::SEMSTOCK, ADSSD::STKNUMB, ADSSD::ANIMNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), ADSSD::ANIMNUMBFLASKCANISTERK, LocatorKind::Step}};
+    // An ascending sort marks header and cells alike in pale yellow.
+    def.sortColours.ascendingHeader = def.sortColours.ascendingCells = QColor(255, 255, 192);
     // The range: the sire the caller left in the buffer.
     def.conditions = [](const ui::LookupContext&, TableManager& stock) {
         return std::vector<BrowseCondition>{BrowseCondition(

@@ -194,16 +194,17 @@ std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::str
     setup.queue = {WRK9::ACTCODE,   WRK9::ACTDESC,  WRK9::GROUPCODE,
                    WRK9::SCDESCRIP, WRK9::SPECIES,  WRK9::REPUNITS,
                    WRK9::REPINTER,  WRK9::NOREPEATS, ListField::drawnFor(WRK9::SELECTED)};
-    setup.orders = {BrowseOrder{"Activity Code", WRK9::ACTCODEK, LocatorKind::Entry},
+    setup.orders = {BrowseOrder{"Activity Code", WRK9::ACTCODEK, LocatorKind::Entry, -1, {},
+                                QStringLiteral("Find by Activity Code .:")},
                     BrowseOrder{"Activity Description", WRK9::ACTDESCK},
                     BrowseOrder{"Category", WRK9::GROUPDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
     setup.selectOneSecond = true;
     setup.widthDlu = 520;
+    setup.headerSort = false;
     auto window = openTickList(ctx, std::move(setup), queueHealthActivities, request, parent);
     QLineEdit* find = window->browse().locatorEntry();
-    find->setPlaceholderText(QStringLiteral("Find by Activity Code .:"));
     find->setToolTip(QStringLiteral("Animal health activity code"));
     find->setStatusTip(find->toolTip());
     return window;
@@ -297,7 +298,8 @@ std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::str
     setup.queue = {WRK9::ACTCODE,   WRK9::ACTDESC,  WRK9::DPENUNITS,
                    WRK9::DOSAGE,    WRK9::MEATWDRAW, WRK9::REPINTER,
                    WRK9::REPUNITS,  WRK9::NOREPEATS, ListField::drawnFor(WRK9::SELECTED)};
-    setup.orders = {BrowseOrder{"Code", WRK9::ACTCODEK, LocatorKind::Entry},
+    setup.orders = {BrowseOrder{"Code", WRK9::ACTCODEK, LocatorKind::Entry, -1, {},
+                                QStringLiteral("Find by Dispensary Item .:")},
                     BrowseOrder{"Description", WRK9::ACTDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
@@ -307,7 +309,6 @@ std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::str
     const QString tip = QStringLiteral("Un-Mark the selection of all the Records in the Browse List");
     window->deselectAllButton()->setToolTip(tip);
     window->deselectAllButton()->setStatusTip(tip);
-    window->browse().locatorEntry()->setPlaceholderText(QStringLiteral("Find by Dispensary Item .:"));
     return window;
 }
 

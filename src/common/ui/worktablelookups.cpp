@@ -46,7 +46,7 @@ bool SelanAnimal(DataContext& ctx, QWidget* parent)
                  WRK9::BDAMIDEN, WRK9::PGRP_CODE, WRK9::FGRP_CODE, WRK9::WISA_CODE, WRK9::STRSORT,  WRK9::INTNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Identity"), WRK9::STRSORTK, LocatorKind::Step}};
     def.headerSort = false;
-    def.closeButton = true;
+    def.browseOrSelect = true;
     return runLookup(ctx, def, parent);
 }
 

@@ -13,7 +13,8 @@ namespace vlk::common {
 
 // ADATA01C, the families of the flock in the buffer's ADFAM:HRDNUMB when it opens.
 bool SelEweFamily(DataContext& ctx, QWidget* parent = nullptr);
-// WRKTAB09 of `ctx`, every row, by flock and identity; a Close button, no header sorting.
+// WRKTAB09 of `ctx`, every row, by flock and identity; no header sorting.
+// Also a plain browse: without the select request Select is hidden and Close completes.
 bool SelanAnimal(DataContext& ctx, QWidget* parent = nullptr);
 
 }  // namespace vlk::common

@@ -10,11 +10,16 @@
 #include "common/ui/worktablelookups.h"
 
 #include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB05.h"
@@ -263,7 +268,7 @@ private slots:
         QCOMPARE(fam.rec().CFAMNUMB, std::uint32_t{3});
     }
 
-    void theAnimalCandidatesCloseAsCancelled()
+    void theAnimalCandidatesAreALookupOrABrowse()
     {
         DataSet ds;
         auto w9 = ds.ctx->access<WRKTAB09>();
@@ -279,6 +284,7 @@ private slots:
         vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
             w.show();
             QCOMPARE(w.cancelButton()->text(), QString("Close"));
+            QVERIFY(w.selectButton()->isVisible());
             QCOMPARE(w.model().text(0, 0), QString("1"));
             QVERIFY(!w.browse().table()->horizontalHeader()->sectionsClickable());
             w.browse().setCurrentRow(1);
@@ -286,6 +292,21 @@ private slots:
         });
         QVERIFY(!SelanAnimal(*ds.ctx));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
+        QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
+
+        // Opened as a plain browse: nothing to select, and Close completes.
+        ds.ctx->GLOBALREQUEST = Request::None;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
+            w.show();
+            QVERIFY(!w.selectButton()->isVisible());
+            QVERIFY(!w.selectButton()->isEnabled());
+            QVERIFY(!w.selectAction()->isEnabled());
+            w.selectHighlighted();
+            QVERIFY(w.isVisible());
+            w.cancelButton()->click();
+        });
+        QVERIFY(SelanAnimal(*ds.ctx));
+        QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
     }
 
@@ -393,6 +414,89 @@ private slots:
         QCOMPARE(ds.ctx->manager(WRKTAB06_decl).recordCount(), std::int64_t{0});
     }
 
+    void theOperatorsResponsibilitiesComeByCodeAndStepByCode()
+    {
+        DataSet ds;
+        auto op = ds.ctx->access<GUSER06A>();
+        op->clear();
+        op.rec().HOPRNUMB = 5;
+        op.rec().HOPRIDEN = "JAN";
+        op.rec().HOPRNAME = "Jan";
+        QCOMPARE(op->insert(), 0);
+        // Numbered against the order of their codes.
+        for (auto [number, code] : {std::pair{9101, "ZZB"}, {9102, "AAC"}, {9103, "MMA"}}) {
+            auto c = ds.ctx->access<GDATA02A>();
+            c->clear();
+            c.rec().SCNUMBER = static_cast<std::uint16_t>(number);
+            c.rec().CATEGORY = "RSPC";
+            c.rec().BRDCODE = "000";
+            c.rec().SYSCODE = code;
+            c.rec().SCDESCRIP = std::string("Duty ") + code;
+            QCOMPARE(c->insert(), 0);
+            auto r = ds.ctx->access<GUSER06B>();
+            r->clear();
+            r.rec().HOPRNUMB = 5;
+            r.rec().RESPCODE = static_cast<std::uint16_t>(number);
+            QCOMPARE(r->insert(), 0);
+        }
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
+            w.show();
+            BrowseView& duties = *w.detail();
+            QCOMPARE(column(duties.model(), 0), QStringList({"AAC", "MMA", "ZZB"}));
+            QCOMPARE(duties.model().locatorKind(), LocatorKind::Step);
+            duties.table()->setFocus();
+            QTest::keyClick(duties.table(), 'm');
+            QCOMPARE(column(duties.model(), 0).at(duties.currentRow()), QString("MMA"));
+            w.selectHighlighted();
+        });
+        QVERIFY(SelFlockOperator(*ds.ctx));
+        QCOMPARE(ds.ctx->access<GUSER06B>().rec().RESPCODE, std::uint16_t{9103});
+    }
+
+    void twoListsMarkTheirHeaderSortInColoursOfTheirOwn()
+    {
+        DataSet ds;
+        std::uint16_t category = 0, reason = 0;
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
+            BrowseModel& reasons = w.detail()->model();
+            w.detail()->sortByColumn(1, Qt::AscendingOrder);
+            QCOMPARE(reasons.headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 255));
+            w.browse().sortByColumn(1, Qt::AscendingOrder);   // the category list keeps the common marks
+            QCOMPARE(w.model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 192));
+        });
+        QVERIFY(!SelMortalityReason(*ds.ctx, category, reason));
+
+        auto sire = ds.ctx->access<ADATA01A>();
+        sire->clear();
+        sire.rec().ANIMNUMB = 31;
+        sire.rec().IDENNUMB = "RAM31";
+        sire.rec().STRUCTIDNO = "F";
+        QCOMPARE(sire->insert(), 0);
+        auto header = ds.ctx->access<ADCSS01A>();
+        header->clear();
+        header.rec().ANIMNUMB = 31;
+        QCOMPARE(header->insert(), 0);
+        auto straws = ds.ctx->access<ADCSS01B>();
+        straws->clear();
+        straws.rec().ANIMNUMB = 31;
+        straws.rec().FLASK = "F1";
+        QCOMPARE(straws->insert(), 0);
+        GBL.SIRENUMB = 31;
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) {
+            BrowseModel& m = w.model();
+            QCOMPARE(m.rowCount(), 1);
+            w.browse().sortByColumn(0, Qt::AscendingOrder);
+            QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+            QCOMPARE(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+            w.browse().sortByColumn(0, Qt::DescendingOrder);
+            QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 255));
+        });
+        QVERIFY(!SelFlaskCanister(*ds.ctx, nullptr));
+    }
+
     void aHealthActivityLookupListsOneCategoryWithItsRemarks()
     {
         DataSet ds;
@@ -465,9 +569,9 @@ private slots:
         def.procedure = "PromptTest";
         def.format = "25L|M~SA~@s3@165L|M~Breed Name~@s50@";
         def.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
-        def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry},
+        def.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK, LocatorKind::Entry, -1, {},
+                                  QStringLiteral("Find by Breed Code .:")},
                       BrowseOrder{QStringLiteral("Name"), GDBRD::BREEDNAMEK}};
-        def.locatorPrompt = QStringLiteral("Find by Breed Code .:");
         ds.ctx->GLOBALREQUEST = Request::Select;
         auto w = makeLookupWindow(lookupCall(*ds.ctx), def);
         w->show();

@@ -7,6 +7,7 @@
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/SDATA01A.h"
@@ -24,7 +25,9 @@
 #include "ui/browseview.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -115,6 +118,12 @@ struct DataSet {
     }
 };
 
+// The lookups a test wires in for itself, taken out again when it ends.
+struct WiredLookups {
+    SelectionLookups saved = selectionLookups();
+    ~WiredLookups() { selectionLookups() = saved; }
+};
+
 // Types a value into a condition's entry and leaves it.
 void enter(AnimalFilterDialog& d, int n, FilterControl control, const char* text)
 {
@@ -131,6 +140,18 @@ void compileWithTheCriteriaAsTheyStand()
         d.compileButton()->click();
         return d.result();
     });
+}
+
+// Two ewes, compiled into the ewes' tick-list.
+std::unique_ptr<MultiAnimalTickList> twoEwesCompiled(DataSet& ds)
+{
+    ds.addAnimal(1, "EWE1", "001");
+    ds.addAnimal(2, "EWE2", "001");
+    compileWithTheCriteriaAsTheyStand();
+    auto w = std::make_unique<MultiAnimalTickList>(*ds.ctx, ds.port, "F");
+    w->show();
+    w->compileButton()->click();
+    return w;
 }
 
 }  // namespace
@@ -171,6 +192,127 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.chosenFilter().SELFILCAT[4], std::uint8_t{1});
         QCOMPARE(d.chosenFilter().SELFILCAT[5], std::uint8_t{0});
+    }
+
+    void anUnknownWhereIsAnimalCodeOpensTheCodesOfItsCategory()
+    {
+        DataSet ds;
+        auto u = ds.ctx->access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = 4001;
+        u.rec().CATEGORY = "WIA";
+        u.rec().USERCODE = "KRL";
+        u.rec().UCDESCRIP = "Kraal";
+        QCOMPARE(u->insert(), 0);
+        WiredLookups wired;
+        std::string category;
+        selectionLookups().SelUserCode = [&](DataContext& ctx, QWidget*) {
+            category = GBL.CATEGORY;
+            auto codes = ctx.access<GUSER01A>();
+            codes.rec().UCNUMBER = 4001;
+            return codes->fetch(GUUCD::UCNUMBERK) == 0;
+        };
+        GBL.CATEGORY = "SIRC";   // whatever the last caller left
+        AnimalFilter original;
+        AnimalFilterDialog d(*ds.ctx, ds.port, original);
+        d.show();
+        d.checkBox(4)->click();
+        enter(d, 4, FilterControl::Code, "ZZ");
+        QCOMPARE(category, std::string("WIA"));
+        QCOMPARE(d.editor().filter().SYSFILNUM[3], 4001u);
+        QCOMPARE(d.descriptionField(4)->text(), QStringLiteral("Kraal"));
+    }
+
+    void theAnimalLookupPromptsForWhatEachTabFinds()
+    {
+        DataSet ds;
+        ds.ctx->GLOBALREQUEST = Request::Select;
+        AnimalLookupWindow w(*ds.ctx, ds.port);
+        w.show();
+        const QString prompts[] = {"Find by Identity Number .:", "Find by Name .:", "Find by Category .:",
+                                   "Find by Classification Rating .:"};
+        for (int tab = 0; tab < 4; ++tab) {
+            w.browse().tabs()->setCurrentIndex(tab);
+            QCOMPARE(w.browse().locatorPrompt()->text(), prompts[tab]);
+            QVERIFY(w.browse().locatorPrompt()->isVisible());
+            QVERIFY(w.browse().locatorEntry()->placeholderText().isEmpty());
+        }
+        w.reject();
+    }
+
+    void theCriteriaEntriesOpenTheirLookupsOnF4()
+    {
+        DataSet ds;
+        auto flocks = ds.ctx->access<HDATA01A>();
+        flocks->clear();
+        flocks.rec().HRDNUMB = 2;
+        flocks.rec().HERDNAME = "Away";
+        QCOMPARE(flocks->insert(), 0);
+        WiredLookups wired;
+        selectionLookups().SelFlock = [](DataContext& ctx, QWidget*) {
+            auto f = ctx.access<HDATA01A>();
+            f.rec().HRDNUMB = 2;
+            return f->fetch(HDHBS::FLKNUMBK) == 0;
+        };
+        std::uint16_t breedsOf = 0;
+        selectionLookups().SelFlockBreed = [&](DataContext& ctx, QWidget*) {
+            breedsOf = GBL.FLKNUMB;
+            auto b = ctx.access<HDATA01B>();
+            b.rec().HRDNUMB = 1;
+            b.rec().BRDCODE = "DOR";
+            return b->fetch(HDHBT::FLKNUMBBRDCODEK) == 0;
+        };
+        std::string codesOf;
+        selectionLookups().SelSystemCode = [&](DataContext& ctx, QWidget*) {
+            codesOf = GBL.CATEGORY + "/" + GBL.BRDCODE;
+            auto c = ctx.access<GDATA02A>();
+            c.rec().SCNUMBER = ds.code("GENC", "002");
+            return c->fetch(GDSCD::SCNUMBERK) == 0;
+        };
+        MultiAnimalCriteriaDialog d(*ds.ctx, ds.port, "");
+        d.show();
+        d.tickClicked(FilterFlock, true);
+        d.flockEntry()->clear();
+        QTest::keyClick(d.flockEntry(), Qt::Key_F4);
+        QCOMPARE(d.criteria().FLKNUMB, std::uint16_t{2});
+        QCOMPARE(d.flockEntry()->text(), QStringLiteral("2"));
+
+        d.tickClicked(FilterBreed, true);
+        QTest::keyClick(d.breedEntry(), Qt::Key_F4);
+        QCOMPARE(breedsOf, std::uint16_t{2});
+        QCOMPARE(d.breedEntry()->text(), QStringLiteral("DOR"));
+
+        d.tickClicked(FilterGender, true);
+        QTest::keyClick(d.genderEntry(), Qt::Key_F4);
+        QCOMPARE(codesOf, std::string("GENC/000"));
+        QCOMPARE(d.genderEntry()->text(), QStringLiteral("002"));
+        QCOMPARE(d.criteria().GENNUMB, ds.code("GENC", "002"));
+        // The label follows the gender once the entry is accepted, not on F4.
+        QCOMPARE(d.fertileActiveLabel()->text(), QStringLiteral("Fertile or Active .:"));
+        d.acceptGender();
+        QCOMPARE(d.fertileActiveLabel()->text(), QStringLiteral("Active Breeding Sire .:"));
+        d.reject();
+    }
+
+    void cancellingTheCriteriaKeepsTheTicks()
+    {
+        DataSet ds;
+        auto list = twoEwesCompiled(ds);
+        MultiAnimalTickList& w = *list;
+        w.browse().setCurrentRow(1);
+        w.selectOneButton()->click();
+        vlk::ui::setModalDriver([](QDialog& dialog) {
+            dynamic_cast<MultiAnimalCriteriaDialog&>(dialog).cancelButton()->click();
+            return dialog.result();
+        });
+        w.compileButton()->click();
+        QCOMPARE(w.model().rowCount(), 2);
+        QCOMPARE(w.selectedCount(), 1);
+        QCOMPARE(w.countLabel()->text(), QStringLiteral("1"));
+        w.okButton()->click();
+        QCOMPARE(w.outcome(), Response::Completed);
+        QCOMPARE(GQU.SELANIM.size(), std::size_t{1});
+        QCOMPARE(GQU.SELANIM[0].ANIMNUMB, std::uint32_t{2});
     }
 
     void inFlockFemaleListRefusesDeadStatuses()
@@ -318,12 +460,8 @@ private slots:
     void aTickThatCannotBeStoredEndsTheSelectionAndSaysWhy()
     {
         DataSet ds;
-        ds.addAnimal(1, "EWE1", "001");
-        ds.addAnimal(2, "EWE2", "001");
-        compileWithTheCriteriaAsTheyStand();
-        MultiAnimalTickList w(*ds.ctx, ds.port, "F");
-        w.show();
-        w.compileButton()->click();
+        auto list = twoEwesCompiled(ds);
+        MultiAnimalTickList& w = *list;
         w.selectAllButton()->click();
         // The rows go from under the ticks (the list emptied elsewhere).
         QCOMPARE(ds.ctx->access<WRKTAB09>()->removeAll(), 0);

@@ -22,7 +22,9 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -166,6 +168,30 @@ private slots:
         w->deselectOneButton()->click();
         w->okButton()->click();
         QCOMPARE(scdc(), (std::vector<std::uint16_t>{61003, 61002}));
+    }
+
+    void theActivityAndItemListsFindByCodeUnderALabel()
+    {
+        DataSet ds;
+        auto activities = healthActivityTickList(*ds.ctx, "FUP", "|N|S|D|W|M|Y|");
+        activities->show();
+        ui::BrowseView& view = activities->browse();
+        QCOMPARE(view.locatorPrompt()->text(), QString("Find by Activity Code .:"));
+        QVERIFY(view.locatorPrompt()->isVisible());
+        QCOMPARE(view.locatorPrompt()->buddy(), view.locatorEntry());
+        QCOMPARE(view.locatorEntry()->toolTip(), QString("Animal health activity code"));
+        // No header sort in this list.
+        QVERIFY(!view.table()->horizontalHeader()->sectionsClickable());
+        view.setTab(1);
+        QVERIFY(!view.locatorPrompt()->isVisible());
+        activities->cancelButton()->click();
+
+        auto items = dispensaryItemTickList(*ds.ctx, "|N|S|D|W|M|Y|");
+        items->show();
+        QCOMPARE(items->browse().locatorPrompt()->text(), QString("Find by Dispensary Item .:"));
+        QVERIFY(items->browse().locatorPrompt()->isVisible());
+        QVERIFY(items->browse().table()->horizontalHeader()->sectionsClickable());
+        items->cancelButton()->click();
     }
 
     void cancelLeavesTheQueueEmpty()
