@@ -41,6 +41,10 @@ constexpr MessageDef kMessages[] = {
      Kind::Notice},
     {Msg::PutError, "Record Update Error", "Error: (%ErrorText) attempting to change a record in %File.",
      Kind::Notice},
+    {Msg::RecordChanged, "Record Changed",
+     "Another user has changed this record in %File since you read it. Your changes have not been saved: the "
+     "record now holds the other user's values.",
+     Kind::Notice},
     {Msg::AccessError, "Data Access Error", "Error: (%ErrorText) accessing %File.", Kind::Notice},
 };
 

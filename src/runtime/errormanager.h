@@ -25,6 +25,7 @@ constexpr int NoFile = 2;               // a database or file that must exist do
 constexpr int AccessDenied = 5;         // the file cannot be written
 constexpr int IsLocked = 32;            // another user or window holds the lock too long
 constexpr int RecordNotAvailable = 33;  // no current record, or it has gone since it was read
+constexpr int ChangedByOther = 34;      // the stored record is no longer the one that was read
 constexpr int NoRecord = 35;            // nothing found, or the end of a walk
 constexpr int DuplicateKey = 40;
 constexpr int InvalidValue = 47;        // a value the field cannot hold
@@ -48,6 +49,7 @@ constexpr int RestrictUpdate = 37;
 constexpr int DeleteError = 39;
 constexpr int AddError = 40;
 constexpr int PutError = 41;
+constexpr int RecordChanged = 42;
 constexpr int AccessError = 90;
 }  // namespace Msg
 

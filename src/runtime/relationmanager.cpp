@@ -69,14 +69,26 @@ TableManager& RelationManager::table() const
 
 int RelationManager::update()
 {
+    return updateChecked(nullptr);
+}
+
+int RelationManager::updateIfUnchanged(void* asRead)
+{
+    return updateChecked(asRead);
+}
+
+int RelationManager::updateChecked(void* asRead)
+{
     if (table().currentRowid() == 0) return ErrorCode::RecordNotAvailable;
     WriteScope scope(context_);
     if (!scope.reportUnlessStarted(context_.errors(), decl_.main().label)) return ErrorCode::IsLocked;
-    int rc = applyUpdate(0);
+    int rc = asRead ? table().unchangedSinceRead(asRead, true) : ErrorCode::None;
+    if (rc == ErrorCode::None) rc = applyUpdate(0);
     if (rc == ErrorCode::None && scope.commit() != SQLITE_OK) {
         rc = ErrorCode::IsLocked;
         refuse(context_.errors(), Msg::AbortTransaction, decl_.main().label, {}, scope.errorText());
     }
+    if (rc == ErrorCode::None && asRead) decl_.copyRecord(asRead, table().record());
     return rc;
 }
 

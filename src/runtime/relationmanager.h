@@ -27,11 +27,16 @@ public:
     // with children holding the old linking values refuses with message 37
     // and sets the buffer's linking fields back to their old values.
     int update();
+    // The same, only while the stored record still equals `asRead` (see
+    // TableManager::updateIfUnchanged): what another user saved meanwhile is
+    // refused with message 42 and `asRead` gets the stored values.
+    int updateIfUnchanged(void* asRead);
     // Deletes the current record; with `confirm`, asks first (message 11).
     // A failure of the delete itself offers to try again (message 39).
     int remove(bool confirm = false);
 
 private:
+    int updateChecked(void* asRead);
     int applyUpdate(int depth);
     int applyDelete(int depth);
 

@@ -57,6 +57,22 @@ void bindRow(sqlite3_stmt* st, const TableSql& sql, const TableDecl& decl, const
     }
 }
 
+// Compared column by column as stored, text with its case: a change of case
+// is a change.
+bool sameRow(const TableSql& sql, const TableDecl& decl, const void* a, const void* b)
+{
+    for (const Column& c : sql.columns()) {
+        if (c.field >= 0) {
+            if (elementSqlValue(decl, a, c.field, c.element) != elementSqlValue(decl, b, c.field, c.element))
+                return false;
+        } else if (*static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(a), c.element))
+                   != *static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(b), c.element))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isBusy(int rc)
 {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
@@ -403,6 +419,48 @@ int TableManager::update()
 int TableManager::tryUpdate()
 {
     return write(false, false);
+}
+
+int TableManager::updateIfUnchanged(void* asRead)
+{
+    return writeIfUnchanged(asRead, true);
+}
+
+int TableManager::tryUpdateIfUnchanged(void* asRead)
+{
+    return writeIfUnchanged(asRead, false);
+}
+
+int TableManager::unchangedSinceRead(void* asRead, bool showErrors)
+{
+    if (rowid_ == 0)
+        return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, "No current record");
+    RecordPtr stored = makeRecord(decl_);
+    if (const int rc = readStored(rowid_, stored.get()); rc != ErrorCode::None) {
+        if (rc == ErrorCode::NoRecord)
+            return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors,
+                                 "The record has been deleted by another user");
+        return reportFailure(rc, Msg::PutError, showErrors);
+    }
+    if (sameRow(sql(), decl_, stored.get(), asRead)) return ErrorCode::None;
+    decl_.copyRecord(asRead, stored.get());
+    return reportFailure(ErrorCode::ChangedByOther, Msg::RecordChanged, showErrors,
+                         "The record has been changed by another user");
+}
+
+int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
+{
+    // The write lock is taken before the stored record is read, so nobody
+    // changes it between the compare and the write.
+    WriteScope scope(context_.db());
+    if (!scope.started())
+        return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
+    if (const int rc = unchangedSinceRead(asRead, showErrors); rc != ErrorCode::None) return rc;
+    if (const int rc = write(false, showErrors); rc != ErrorCode::None) return rc;
+    if (scope.commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
+    decl_.copyRecord(asRead, record_.get());
+    return ErrorCode::None;
 }
 
 int TableManager::remove()

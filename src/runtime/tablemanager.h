@@ -89,6 +89,21 @@ public:
     int tryInsert();
     int update();
     int tryUpdate();
+    // Writes the buffer over the current record only when the stored record
+    // still equals `asRead` (a record of this table, as the caller read it:
+    // every field and memo counts), so that a change another user saved
+    // meanwhile is never overwritten. Otherwise nothing is written and
+    // ChangedByOther is returned with `asRead` replaced by the stored values,
+    // the base of a further try; a record deleted meanwhile gives
+    // RecordNotAvailable and is not recreated. After a write `asRead` holds
+    // what was written. The compare and the write are one transaction (a
+    // savepoint inside an open one), so any message waits for its end.
+    int updateIfUnchanged(void* asRead);
+    int tryUpdateIfUnchanged(void* asRead);
+    // The compare alone, for a caller that writes in a transaction it has
+    // open (the relation manager): 0 when the stored current record equals
+    // `asRead`, otherwise as above.
+    int unchangedSinceRead(void* asRead, bool showErrors);
     int remove();
     // Every record at once, as emptying a work table wants.
     int removeAll();
@@ -125,6 +140,7 @@ private:
     int read(int step);
     int fillBatch(bool forward);
     int write(bool inserting, bool showErrors);
+    int writeIfUnchanged(void* asRead, bool showErrors);
     int checkField(const CheckDecl& check, bool handleErrors);
     // dbText: the database's text read when the failure happened; empty: read now.
     int reportFailure(int code, int messageId, bool show, std::string_view message = {},

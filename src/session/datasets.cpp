@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/GDATA00A.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/textencoding.h"
@@ -72,17 +73,28 @@ void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_vie
     if (addDataSet(ctx, name, folder) != 0) scope.commit();
 }
 
-bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name)
+bool renameDataSet(DataContext& ctx, DataSetRecord& asRead, std::string_view name)
 {
-    // Read where it is written: a folder changed meanwhile by another station stays.
-    WriteScope scope(ctx);
-    if (!scope.started()) return false;
     auto table = ctx.access<GDATA00A>();
     table->clear();
-    table.rec().DSNUMBER = number;
-    if (table->fetch(GDSET::DSNUMBERK) != 0) return false;
+    table.rec().DSNUMBER = asRead.number;
+    if (table->fetch(GDSET::DSNUMBERK) != 0) {
+        MessageArgs args;
+        args.file = GDATA00A_decl.label;
+        args.errorText = "The record has been deleted by another user";
+        ctx.errors().throwMessage(Msg::PutError, args);
+        return false;
+    }
+    // Written only over the record as the form showed it: a name or folder
+    // another station saved meanwhile is never overwritten.
+    GDSET::Record before = table.rec();
+    before.DSNAME = asRead.name;
+    before.DSDIRECTORY = asRead.folder;
+    table.rec() = before;
     table.rec().DSNAME = std::string(name);
-    return table->update() == 0 && scope.commit() == 0;
+    const int rc = table->updateIfUnchanged(&before);
+    asRead = {before.DSNUMBER, std::string(clip(before.DSNAME)), std::string(clip(before.DSDIRECTORY))};
+    return rc == 0;
 }
 
 }  // namespace vlk::session

@@ -35,7 +35,10 @@ std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_vi
 // so that it can be chosen again after a switch. Checked and written in one
 // transaction, so two stations starting at once record it once.
 void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
-// Renames a data set; its folder stays. False when it was refused or is gone.
-bool renameDataSet(DataContext& ctx, std::uint16_t number, std::string_view name);
+// Renames the data set `asRead` (its record as the caller read it); its
+// folder stays. False when it was refused, or when another station changed
+// or removed the record since it was read: that has been said, and `asRead`
+// then holds the record as stored now.
+bool renameDataSet(DataContext& ctx, DataSetRecord& asRead, std::string_view name);
 
 }  // namespace vlk::session

@@ -7,13 +7,17 @@
 #include <string>
 
 #include "common/flockfixture.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "runtime/database.h"
 
 namespace vlk::test {
 namespace {
 
 using session::addDataSet;
 using session::listDataSets;
+using session::DataSetRecord;
 using session::recordFirstDataSet;
+using session::renameDataSet;
 
 class DataSetsTest : public FlockTest {};
 
@@ -49,6 +53,46 @@ TEST_F(DataSetsTest, AFirstFolderTheListCannotHoldStaysOutWithoutAWord)
     recordFirstDataSet(ctx(), "Not Defined", "/" + std::string(70, 'f'));
     EXPECT_TRUE(listDataSets(ctx()).empty());
     EXPECT_EQ(port_.messages().size(), 0u);
+}
+
+// Two stations edit the list at once: the one that saves second is told and
+// shown what the first saved, and saves over that only when it tries again.
+TEST_F(DataSetsTest, ARenameNeverOverwritesAnotherStationsChange)
+{
+    ASSERT_NE(addDataSet(ctx(), "North", "/farm/NORTH"), 0);
+    std::string error;
+    auto station = Database::open(db().paths(), OpenMode::Existing, &error);
+    ASSERT_TRUE(station) << error;
+    ScriptedUserPort stationPort;
+    ErrorManager stationErrors(stationPort);
+    DataContext other(*station, stationErrors);
+
+    DataSetRecord mine = listDataSets(ctx()).front();
+    DataSetRecord theirs = listDataSets(other).front();
+    ASSERT_TRUE(renameDataSet(other, theirs, "North Hill"));
+    EXPECT_EQ(theirs.name, "North Hill");
+
+    EXPECT_FALSE(renameDataSet(ctx(), mine, "Northern"));
+    EXPECT_EQ(mine.name, "North Hill");
+    EXPECT_EQ(listDataSets(ctx()).front().name, "North Hill");
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+
+    ASSERT_TRUE(renameDataSet(ctx(), mine, "Northern"));
+    EXPECT_EQ(listDataSets(other).front().name, "Northern");
+
+    // Removed meanwhile: refused and said, not written back.
+    auto table = other.access<dict::GDATA00A>();
+    table->clear();
+    table.rec().DSNUMBER = mine.number;
+    ASSERT_EQ(table->fetch(dict::GDSET::DSNUMBERK), 0);
+    ASSERT_EQ(table->remove(), 0);
+    port_.clear();
+    EXPECT_FALSE(renameDataSet(ctx(), mine, "Gone"));
+    EXPECT_TRUE(listDataSets(ctx()).empty());
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_NE(port_.lastMessage().text.find("deleted by another user"), std::string::npos);
 }
 
 }  // namespace

@@ -101,8 +101,11 @@ void EditDataSets::accept()
         if (number == 0) return;   // the table has said why; the form stays open
         record_ = {number, name, folder};
     } else if (request_ == Request::Change) {
-        if (!renameDataSet(ctx_, record_.number, name)) return;
-        record_.name = name;
+        if (!renameDataSet(ctx_, record_, name)) {
+            // What another station saved is shown; the user decides anew.
+            name_->setText(QString::fromStdString(record_.name));
+            return;
+        }
     }
     QDialog::accept();
 }

@@ -10,6 +10,8 @@
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
+#include "runtime/database.h"
+#include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -330,6 +332,42 @@ private slots:
         QVERIFY(north != sets.end());
         QCOMPARE(north->name, std::string("North Hill"));
         QCOMPARE(north->folder, fresh.folder);
+    }
+
+    // Another station renames the data set while the form is open: OK says
+    // so and shows its name instead of writing over it; OK again saves.
+    void dataSetFormKeepsAnotherStationsRename()
+    {
+        StartedRun started;
+        DataContext& ctx = started.run->context();
+        const std::uint16_t number = addDataSet(ctx, "North", "/x/NORTH");
+        QVERIFY(number != 0);
+        EditDataSets change(ctx, Request::Change, DataSetRecord{number, "North", "/x/NORTH"});
+
+        std::string error;
+        auto station = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
+        QVERIFY2(station, error.c_str());
+        ScriptedUserPort stationPort;
+        ErrorManager stationErrors(stationPort);
+        DataContext other(*station, stationErrors);
+        DataSetRecord theirs{number, "North", "/x/NORTH"};
+        QVERIFY(renameDataSet(other, theirs, "North Hill"));
+
+        const std::size_t shown = started.port.messages().size();
+        change.nameEdit()->setText(QStringLiteral("Northern"));
+        change.okButton()->click();
+        QVERIFY(change.result() != int(QDialog::Accepted));
+        QCOMPARE(change.nameEdit()->text(), QStringLiteral("North Hill"));
+        QCOMPARE(started.port.messages().size(), shown + 1);
+        QCOMPARE(QString::fromStdString(started.port.lastMessage().caption), QStringLiteral("Record Changed"));
+
+        change.nameEdit()->setText(QStringLiteral("Northern"));
+        change.okButton()->click();
+        QCOMPARE(change.result(), int(QDialog::Accepted));
+        QCOMPARE(change.record().name, std::string("Northern"));
+        const auto sets = listDataSets(other);
+        QVERIFY(std::any_of(sets.begin(), sets.end(),
+                            [&](const DataSetRecord& r) { return r.number == number && r.name == "Northern"; }));
     }
 
     void ctrlF8OpensTheRightsEditorOfTheWindowItIsPressedIn()

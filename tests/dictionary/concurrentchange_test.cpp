@@ -1,0 +1,242 @@
+// A record read earlier is written back only while nobody else changed it:
+// two connections to the same files, as two users on one data set.
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "enginetest.h"
+#include "runtime/relationmanager.h"
+#include "runtime/writescope.h"
+#include "testdict/generated/tables.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::testdict;
+
+class ConcurrentChangeTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        std::string error;
+        otherDb_ = Database::open(db().paths(), OpenMode::Existing, &error);
+        ASSERT_TRUE(otherDb_) << error;
+        other_ = std::make_unique<DataContext>(*otherDb_, otherErrors_);
+        auto p = ctx().access<TST01A>();
+        p->clear();
+        p.rec().NUMB = 1;
+        p.rec().CODE = "one";
+        p.rec().KIND = "A";
+        p.rec().Notes = "first notes";
+        ASSERT_EQ(p->insert(), 0);
+    }
+    void TearDown() override
+    {
+        other_.reset();
+        otherDb_.reset();
+        EngineTest::TearDown();
+    }
+
+    // Reads parent 1 into `ctx`'s buffer and gives a copy of it as read.
+    static TSTA::Record readParent(DataContext& ctx)
+    {
+        auto p = ctx.access<TST01A>();
+        p->clear();
+        p.rec().NUMB = 1;
+        EXPECT_EQ(p->fetch(TSTA::NUMBK), 0);
+        return p.rec();
+    }
+    // The other user reads parent 1, changes it and saves it.
+    void otherChanges(const std::function<void(TSTA::Record&)>& change)
+    {
+        readParent(*other_);
+        auto p = other_->access<TST01A>();
+        change(p.rec());
+        ASSERT_EQ(p->update(), 0);
+    }
+    TSTA::Record stored()
+    {
+        auto scratch = otherContext();
+        return readParent(*scratch);
+    }
+
+    ScriptedUserPort otherPort_;
+    ErrorManager otherErrors_{otherPort_};
+    std::unique_ptr<Database> otherDb_;
+    std::unique_ptr<DataContext> other_;
+};
+
+TEST_F(ConcurrentChangeTest, AnUnchangedRecordIsWrittenAndBecomesTheNewBase)
+{
+    TSTA::Record asRead = readParent(ctx());
+    auto p = ctx().access<TST01A>();
+    p.rec().CODE = "uno";
+    ASSERT_EQ(p->updateIfUnchanged(&asRead), 0);
+    EXPECT_EQ(stored().CODE, "uno");
+    EXPECT_EQ(asRead.CODE, "uno");
+    // The form saves again from what it wrote, without reading anew.
+    p.rec().KIND = "B";
+    ASSERT_EQ(p->updateIfUnchanged(&asRead), 0);
+    EXPECT_EQ(stored().KIND, "B");
+    EXPECT_EQ(stored().CODE, "uno");
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+// Whatever the other user changed, even a field this user never touched, a
+// memo or only the case of a text, the whole row counts.
+TEST_F(ConcurrentChangeTest, AChangeByAnotherUserIsRefusedWithTheCurrentValues)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TSTA::Record&)> change;
+        std::function<bool(const TSTA::Record&)> seen;
+    };
+    const std::vector<Case> cases = {
+        {"an untouched field", [](TSTA::Record& r) { r.GRPCODE = "G1"; },
+         [](const TSTA::Record& r) { return r.GRPCODE == "G1"; }},
+        {"the case of a text", [](TSTA::Record& r) { r.CODE = "ONE"; },
+         [](const TSTA::Record& r) { return r.CODE == "ONE"; }},
+        {"a memo", [](TSTA::Record& r) { r.Notes = "first notes, and more"; },
+         [](const TSTA::Record& r) { return r.Notes == "first notes, and more"; }},
+        {"an array element", [](TSTA::Record& r) { r.GRID[2][1] = 7; },
+         [](const TSTA::Record& r) { return r.GRID[2][1] == 7; }},
+        {"a decimal", [](TSTA::Record& r) { r.PRICE = *Decimal::parse("1.25"); },
+         [](const TSTA::Record& r) { return r.PRICE == *Decimal::parse("1.25"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSTA::Record asRead = readParent(ctx());
+        otherChanges(c.change);
+        auto p = ctx().access<TST01A>();
+        p.rec().KIND = "B";
+        port_.clear();
+        EXPECT_EQ(p->updateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
+        // Nothing of this user's was written; the other user's change stays.
+        EXPECT_EQ(stored().KIND, "A");
+        EXPECT_TRUE(c.seen(stored()));
+        EXPECT_TRUE(c.seen(asRead));
+        ASSERT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+        EXPECT_NE(port_.lastMessage().text.find("Another user has changed this record in TST01A"), std::string::npos);
+        // Made again on the values now stored, the change goes through.
+        p->copyRecordFrom(&asRead);
+        p.rec().KIND = "B";
+        EXPECT_EQ(p->tryUpdateIfUnchanged(&asRead), 0);
+        EXPECT_EQ(stored().KIND, "B");
+        EXPECT_TRUE(c.seen(stored()));
+        otherChanges([](TSTA::Record& r) { r.KIND = "A"; });
+    }
+}
+
+TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
+{
+    TSTA::Record asRead = readParent(ctx());
+    readParent(*other_);
+    ASSERT_EQ(other_->access<TST01A>()->remove(), 0);
+    auto p = ctx().access<TST01A>();
+    p.rec().KIND = "B";
+    EXPECT_EQ(p->tryUpdateIfUnchanged(&asRead), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(count("TST01A"), 0);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+// Said inside an open action, the refusal waits until the action has ended
+// (the transaction guard fails the test otherwise), and the action's other
+// writes stay the caller's to commit or roll back.
+TEST_F(ConcurrentChangeTest, TheRefusalInsideAnActionIsToldAfterItEnds)
+{
+    TSTA::Record asRead = readParent(ctx());
+    otherChanges([](TSTA::Record& r) { r.GRPCODE = "G2"; });
+    {
+        WriteScope action(ctx());
+        ASSERT_TRUE(action.started());
+        auto p = ctx().access<TST01A>();
+        p.rec().KIND = "B";
+        EXPECT_EQ(p->updateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
+        EXPECT_TRUE(port_.messages().empty());
+    }
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+    EXPECT_EQ(stored().GRPCODE, "G2");
+}
+
+TEST_F(ConcurrentChangeTest, TheRelationsUpdateIsRefusedBeforeItCascades)
+{
+    auto child = ctx().access<TST02A>();
+    child->clear();
+    child.rec().NUMB = 1;
+    child.rec().SEQ = 1;
+    ASSERT_EQ(child->insert(), 0);
+
+    TSTA::Record asRead = readParent(ctx());
+    otherChanges([](TSTA::Record& r) { r.Notes = "changed"; });
+    auto p = ctx().access<TST01A>();
+    p.rec().NUMB = 2;
+    EXPECT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), ErrorCode::ChangedByOther);
+    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{1}));
+    EXPECT_EQ(asRead.Notes, "changed");
+
+    p.rec().NUMB = 2;
+    ASSERT_EQ(ctx().relate<TST01A>().updateIfUnchanged(&asRead), 0);
+    EXPECT_EQ(db().query("SELECT NUMB FROM TST02A")->front().front(), SqlValue(std::int64_t{2}));
+    EXPECT_EQ(asRead.NUMB, 2u);
+}
+
+// Users who each read the record, change it and save it, trying again on
+// a refusal: every change lands, none overwrites another.
+TEST_F(ConcurrentChangeTest, NoChangeIsLostAmongSeveralWriters)
+{
+    constexpr int kChanges = 50;
+    for (const int writers : {2, 4}) {
+        SCOPED_TRACE(writers);
+        otherChanges([](TSTA::Record& r) { r.GRID[0][0] = 0; });
+        std::atomic<int> failed{0};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([&, w] {
+                std::string error;
+                auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+                if (!conn) {
+                    ++failed;
+                    return;
+                }
+                ScriptedUserPort port;
+                ErrorManager errors(port);
+                DataContext ctx(*conn, errors);
+                auto p = ctx.access<TST01A>();
+                for (int i = 0; i < kChanges; ++i) {
+                    p->clear();
+                    p.rec().NUMB = 1;
+                    int read;
+                    while ((read = p->fetch(TSTA::NUMBK)) == ErrorCode::IsLocked) {}
+                    if (read != 0) {
+                        ++failed;
+                        return;
+                    }
+                    TSTA::Record asRead = p.rec();
+                    for (;;) {
+                        p.rec().GRID[0][0] = static_cast<std::uint16_t>(asRead.GRID[0][0] + 1);
+                        p.rec().GRID[1][w % 2] = static_cast<std::uint16_t>(i);
+                        const int rc = p->tryUpdateIfUnchanged(&asRead);
+                        if (rc == 0) break;
+                        if (rc == ErrorCode::ChangedByOther) {
+                            p->copyRecordFrom(&asRead);
+                        } else if (rc != ErrorCode::IsLocked) {
+                            ++failed;
+                            return;
+                        }
+                    }
+                }
+                if (!port.messages().empty()) ++failed;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(stored().GRID[0][0], writers * kChanges);
+    }
+}
+
+}  // namespace
+}  // namespace vlk::test
