@@ -15,6 +15,7 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/library.h"
 #include "session/programrun.h"
+#include "session/startupsettings.h"
 #include "session/workfiles.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -92,9 +93,7 @@ std::vector<ArchiveSource> settingsFiles(const fs::path& dataFolder)
         std::error_code sec;
         if (it->symlink_status(sec).type() != fs::file_type::regular) continue;
         const std::string name = it->path().filename().string();
-        const std::string caps = upper(name);
-        if (startsWith(caps, "VL") && endsWith(caps, ".INI") && isPlainEntryName(name))
-            files.push_back({name, it->path()});
+        if (isBackupSettingsName(name)) files.push_back({name, it->path()});
     }
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return files;
@@ -233,6 +232,16 @@ SetResult backupDataSet(const DataSet& set, const fs::path& dataFolder, const Ba
 }
 
 }  // namespace
+
+bool isBackupSettingsName(std::string_view name)
+{
+    const std::string caps = upper(name);
+    if (caps.size() <= 6 || !startsWith(caps, "VL") || !endsWith(caps, ".INI")) return false;
+    if (caps == upper(session::ProgramSettingsName)) return false;
+    const std::string_view stem = std::string_view(caps).substr(2, caps.size() - 6);
+    return std::all_of(stem.begin(), stem.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'; });
+}
 
 std::string backupArchiveName(char method, std::string_view folderName, Date today, int sequence)
 {

@@ -31,6 +31,13 @@ inline constexpr std::string_view BackupDataEntry = "velkora-data.db";
 inline constexpr std::string_view BackupUserEntry = "velkora-user.db";
 inline constexpr std::string_view BackupManifestEntry = "VELKORA-BACKUP.INI";
 
+// Whether a file of the data folder called `name` is a settings file a
+// backup carries: VL*.INI (any case) of letters, digits, "-" and "_", but
+// never the program settings VLK_PRG.INI, which holds the super user and
+// belongs to the installation, even where the data folder is the program
+// folder. The restore brings back these and no other files.
+bool isBackupSettingsName(std::string_view name);
+
 // "SF-VLK-DATA001-2024-03-05-02.ZIP" for method 'S'; "MV-VLK-..." for 'M'
 // (its volumes add .001, .002, ...).
 std::string backupArchiveName(char method, std::string_view folderName, Date today, int sequence);

@@ -1,11 +1,13 @@
 #include "maintenance/restore.h"
 
 #include "maintenance/backup.h"
+#include "maintenance/restoredrows.h"
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -13,9 +15,12 @@
 #include "dictionary/catalogue.h"
 #include "session/programrun.h"
 #include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/folders.h"
 #include "runtime/inifile.h"
 #include "runtime/tablesql.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::maintenance {
@@ -38,12 +43,6 @@ std::string upper(std::string_view text)
 }
 
 bool sameName(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
-
-bool isSettingsEntry(std::string_view name)
-{
-    const std::string u = upper(name);
-    return u.size() > 6 && u.starts_with("VL") && u.ends_with(".INI");
-}
 
 std::string fatal(std::string_view what)
 {
@@ -108,12 +107,17 @@ private:
     {
         return !progress_ || progress_(RestoreProgress{stage, item, done, total});
     }
+    ArchiveLimitFn limits() const
+    {
+        return [this](std::string_view entry) { return limitFor(entry); };
+    }
     ArchiveProgressFn archiveProgress(RestoreStage stage)
     {
         if (!progress_) return {};
         return [this, stage](const ArchiveProgress& p) { return report(stage, p.entry, p.done, p.total); };
     }
 
+    std::uint64_t limitFor(std::string_view entry) const;
     bool chooseEntries();
     bool checkAndExtract(const fs::path& scratch);
     bool restoreTables(const fs::path& scratch);
@@ -124,12 +128,28 @@ private:
     RestoreResult result_;
     std::string manifest_, data_, user_;   // entry names as the archive spells them
     std::vector<std::string> settings_;
+    std::uint64_t databaseLimit_ = 0;
 };
+
+std::uint64_t Restorer::limitFor(std::string_view entry) const
+{
+    if (sameName(entry, ManifestEntry)) return request_.limits.manifest;
+    if (sameName(entry, DataEntry) || sameName(entry, UserEntry)) return databaseLimit_;
+    if (isBackupSettingsName(entry)) return request_.limits.settingsFile;
+    // Anything else is refused by its name before it is read.
+    return std::numeric_limits<std::uint64_t>::max();
+}
 
 bool Restorer::chooseEntries()
 {
+    databaseLimit_ = request_.limits.database;
+    if (databaseLimit_ == 0) {
+        std::error_code ec;
+        const fs::space_info space = fs::space(request_.dataFolder, ec);
+        databaseLimit_ = std::min(MaxDatabaseEntry, ec ? 0 : space.available / 3);
+    }
     std::vector<ArchiveEntryInfo> entries;
-    if (ArchiveResult r = listArchive(request_.archive, entries); !r) return fail(r);
+    if (ArchiveResult r = listArchive(request_.archive, entries, limits()); !r) return fail(r);
     std::vector<std::string> seen;
     for (const ArchiveEntryInfo& e : entries) {
         // Names that differ only in case would land on one file here.
@@ -140,7 +160,11 @@ bool Restorer::chooseEntries()
         if (sameName(e.name, ManifestEntry)) manifest_ = e.name;
         else if (sameName(e.name, DataEntry)) data_ = e.name;
         else if (sameName(e.name, UserEntry)) user_ = e.name;
-        else if (isSettingsEntry(e.name)) settings_.push_back(e.name);
+        else if (isBackupSettingsName(e.name)) settings_.push_back(e.name);
+        else
+            return fail(ArchiveFailure::Fatal,
+                        fatal(request_.archive.filename().string() + " holds \"" + e.name
+                              + "\", which no backup holds; nothing was restored"));
     }
     if (manifest_.empty() || data_.empty())
         return fail(ArchiveFailure::Fatal,
@@ -151,12 +175,12 @@ bool Restorer::chooseEntries()
 
 bool Restorer::checkAndExtract(const fs::path& scratch)
 {
-    if (ArchiveResult r = checkArchive(request_.archive, archiveProgress(RestoreStage::Checking)); !r) return fail(r);
+    if (ArchiveResult r = checkArchive(request_.archive, archiveProgress(RestoreStage::Checking), limits()); !r) return fail(r);
     std::vector<std::string> names{manifest_, data_};
     if (!user_.empty()) names.push_back(user_);
     names.insert(names.end(), settings_.begin(), settings_.end());
     const ArchiveResult extracted =
-        extractArchive(request_.archive, scratch, names, archiveProgress(RestoreStage::Extracting));
+        extractArchive(request_.archive, scratch, names, archiveProgress(RestoreStage::Extracting), limits());
     if (!extracted) return fail(extracted);
 
     IniFile manifest(scratch / manifest_);
@@ -200,6 +224,7 @@ bool Restorer::restoreTables(const fs::path& scratch)
     WriteScope tx(*db);
     if (!tx.started()) return fail(ArchiveFailure::Fatal, fatal("the tables are in use: " + tx.errorText()));
     bool anyData = false, anyUser = false;
+    std::vector<const TableDecl*> restored;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const TablePlan& p = plans[i];
         const std::string label(p.decl->label);
@@ -212,6 +237,17 @@ bool Restorer::restoreTables(const fs::path& scratch)
         if (!db->copyRows(p.source, p.target, label))
             return fail(ArchiveFailure::Fatal, fatal("cannot restore " + label + ": " + db->errorText()));
         (p.decl->location == Location::Data ? anyData : anyUser) = true;
+        restored.push_back(p.decl);
+    }
+    // Checked once every table is in, so an exists check finds the rows
+    // restored with it.
+    QuietUserPort quiet;
+    ErrorManager errors(quiet);
+    DataContext ctx(*db, errors);
+    for (const TableDecl* decl : restored) {
+        const std::string bad = firstBadRestoredRow(ctx, *decl);
+        if (!bad.empty())
+            return fail(ArchiveFailure::Fatal, fatal("the backup's " + bad + "; nothing was restored"));
     }
     if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
         return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));

@@ -55,11 +55,26 @@ inline constexpr std::string_view DataTablesRestoredText = "The Data Folder Tabl
 // "Restore Operation was NOT Successful:\r" followed by `reason`.
 std::string restoreFailureText(std::string_view reason);
 
+// The most bytes each entry of a backup may hold. An entry whose header
+// states more, or whose data runs past that, is refused at that point,
+// before anything is written.
+struct RestoreLimits {
+    std::uint64_t manifest = 64 * 1024;             // a few lines of text
+    std::uint64_t settingsFile = 4 * 1024 * 1024;   // far beyond any settings file the program writes
+    // 0: a third of the space free in the data folder, as the entry is
+    // unpacked there and its rows are then copied into the data set's
+    // database beside a rollback journal of the rows they replace; never
+    // more than MaxDatabaseEntry, far beyond any flock.
+    std::uint64_t database = 0;
+};
+inline constexpr std::uint64_t MaxDatabaseEntry = std::uint64_t{64} << 30;
+
 struct RestoreRequest {
     std::filesystem::path archive;         // a zip, or the first volume (".001") of a set
     std::filesystem::path dataFolder;      // the current data set's folder
     std::filesystem::path programFolder;   // holds the system tables (and Single User's user tables)
     session::UserType userType = session::UserType::SingleUser;   // a blank user type is Single User
+    RestoreLimits limits = {};
 };
 
 enum class RestoreStage { Checking, Extracting, Restoring };
@@ -91,17 +106,22 @@ struct RestoreResult {
 };
 
 // Restores the data set of `request.dataFolder` from the archive:
-//  1. the whole archive is read and checked, and its manifest must mark it a
-//     Velkora backup, before anything changes; the needed entries are
-//     extracted into a temporary folder inside the data folder (removed
-//     again whatever happens) and every database is integrity-checked;
+//  1. the archive must hold only what a backup writes (its manifest, the
+//     databases, settings files isBackupSettingsName() accepts), each within
+//     `request.limits`; the whole archive is read and checked, and its
+//     manifest must mark it a Velkora backup, before anything changes; the
+//     entries are extracted into a temporary folder inside the data folder
+//     (removed again whatever happens) and every database is
+//     integrity-checked;
 //  2. in one transaction, each data table and user table the backup holds is
 //     emptied and filled with the backup's rows (the columns both sides
-//     have); the user tables go where the user type keeps them. System and
-//     work tables are never touched, and tables the backup lacks are kept
-//     as they are. Any failure rolls every table back;
-//  3. after the commit, the backup's VL*.INI files replace those of the data
-//     folder, each renamed into place.
+//     have); the user tables go where the user type keeps them. Every row
+//     restored must pass the checks a typed one does (firstBadRestoredRow);
+//     one that fails refuses the whole restore, naming it. System and work
+//     tables are never touched, and tables the backup lacks are kept as they
+//     are. Any failure rolls every table back;
+//  3. after the commit, the backup's settings files replace those of the
+//     data folder, each renamed into place.
 // Nothing is written outside the data and program folders.
 RestoreResult restoreFromArchive(const RestoreRequest& request, const RestoreProgressFn& progress = {});
 

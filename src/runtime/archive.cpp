@@ -377,7 +377,7 @@ la_int64_t joinedSkip(struct archive*, void* data, la_int64_t request)
 // One pass over an archive's entries.
 class ArchiveReader {
 public:
-    explicit ArchiveReader(fs::path archive) : archive_(std::move(archive)) {}
+    ArchiveReader(fs::path archive, ArchiveLimitFn limit) : archive_(std::move(archive)), limit_(std::move(limit)) {}
 
     ArchiveResult open()
     {
@@ -414,6 +414,15 @@ public:
                                                         + "\", which is not a plain file name; nothing was taken from it");
             return false;
         }
+        if (limit_) {
+            const std::uint64_t most = limit_(info.name);
+            if (info.size > most) {
+                result_ = failed(ArchiveFailure::Fatal, "the archive " + quoted(archive_) + " holds the entry \"" + info.name
+                                                            + "\" of " + std::to_string(info.size) + " bytes, more than the "
+                                                            + std::to_string(most) + " it may hold; nothing was taken from it");
+                return false;
+            }
+        }
         return true;
     }
 
@@ -432,6 +441,9 @@ public:
             if (status != ARCHIVE_OK) return damaged();
             // Blocks of a zip entry come in order, without holes.
             if (static_cast<std::uint64_t>(offset) != got) return damagedEntry(info, "its data is out of order");
+            // Compressed data can unpack to far more than its header says;
+            // nothing past the stated length is taken.
+            if (size > info.size - got) return damagedEntry(info, "its data is longer than its header states");
             if (consume && !consume(static_cast<const char*>(block), size))
                 return failed(ArchiveFailure::Fatal, consumeError_);
             got += size;
@@ -459,6 +471,7 @@ private:
     }
 
     fs::path archive_;
+    ArchiveLimitFn limit_;
     JoinedFile file_;
     std::unique_ptr<struct archive, ReadArchiveDeleter> a_;
     ArchiveResult result_;
@@ -466,10 +479,10 @@ private:
 };
 
 // Reads all entry headers, refusing unsafe names and duplicates.
-ArchiveResult listEntries(const fs::path& archive, std::vector<ArchiveEntryInfo>& entries)
+ArchiveResult listEntries(const fs::path& archive, std::vector<ArchiveEntryInfo>& entries, const ArchiveLimitFn& limit)
 {
     entries.clear();
-    ArchiveReader reader(archive);
+    ArchiveReader reader(archive, limit);
     if (ArchiveResult opened = reader.open(); !opened) return opened;
     std::set<std::string> seen;
     ArchiveEntryInfo info;
@@ -561,20 +574,20 @@ ArchiveResult writeZipVolumes(const fs::path& target, const std::vector<ArchiveS
     });
 }
 
-ArchiveResult listArchive(const fs::path& archive, std::vector<ArchiveEntryInfo>& entries)
+ArchiveResult listArchive(const fs::path& archive, std::vector<ArchiveEntryInfo>& entries, const ArchiveLimitFn& limit)
 {
-    return guarded([&] { return listEntries(archive, entries); });
+    return guarded([&] { return listEntries(archive, entries, limit); });
 }
 
-ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& progress)
+ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& progress, const ArchiveLimitFn& limit)
 {
     return guarded([&]() -> ArchiveResult {
         std::vector<ArchiveEntryInfo> entries;
-        if (ArchiveResult listed = listEntries(archive, entries); !listed) return listed;
+        if (ArchiveResult listed = listEntries(archive, entries, limit); !listed) return listed;
         std::uint64_t total = 0;
         for (const auto& e : entries) total += e.size;
 
-        ArchiveReader reader(archive);
+        ArchiveReader reader(archive, limit);
         if (ArchiveResult opened = reader.open(); !opened) return opened;
         std::uint64_t done = 0;
         ArchiveEntryInfo info;
@@ -585,11 +598,11 @@ ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& pro
 }
 
 ArchiveResult extractArchive(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& names,
-                             const ArchiveProgressFn& progress)
+                             const ArchiveProgressFn& progress, const ArchiveLimitFn& limit)
 {
     return guarded([&]() -> ArchiveResult {
         std::vector<ArchiveEntryInfo> entries;
-        if (ArchiveResult listed = listEntries(archive, entries); !listed) return listed;
+        if (ArchiveResult listed = listEntries(archive, entries, limit); !listed) return listed;
 
         std::set<std::string> wanted;
         std::uint64_t total = 0;
@@ -600,7 +613,7 @@ ArchiveResult extractArchive(const fs::path& archive, const fs::path& folder, co
             if (wanted.insert(name).second) total += it->size;
         }
 
-        ArchiveReader reader(archive);
+        ArchiveReader reader(archive, limit);
         if (ArchiveResult opened = reader.open(); !opened) return opened;
         std::vector<std::unique_ptr<ReplacingFile>> files;
         std::uint64_t done = 0;

@@ -10,7 +10,10 @@
 //
 // Reading checks every entry name before anything is written and refuses the
 // whole archive over a single unsafe name, a duplicate, or damage. Extracted
-// files are put in place only after every chosen entry was read whole.
+// files are put in place only after every chosen entry was read whole. An
+// entry is never taken past the length its header states, nor past the limit
+// the caller sets: either is refused at the header or at the block that
+// passes it, so a small archive cannot unpack into a huge file.
 //
 // Nothing here throws; every operation answers with an ArchiveResult.
 #pragma once
@@ -65,6 +68,8 @@ struct ArchiveProgress {
 };
 // Called as the work goes on; answering false cancels it.
 using ArchiveProgressFn = std::function<bool(const ArchiveProgress&)>;
+// The most bytes the entry `name` may hold; none given: no limit but its stated length.
+using ArchiveLimitFn = std::function<std::uint64_t(std::string_view name)>;
 
 inline constexpr std::uint64_t kVolumeSizeOneMegabyte = 1048576;
 inline constexpr std::uint64_t kVolumeSizeTwoMegabytes = 2097152;
@@ -92,18 +97,21 @@ ArchiveResult writeZipVolumes(const std::filesystem::path& target, const std::ve
 // The reading operations take a zip file or the first volume of a set (a
 // path ending ".001"), whose further volumes are found beside it.
 
-// Lists the entries, checking their names.
-ArchiveResult listArchive(const std::filesystem::path& archive, std::vector<ArchiveEntryInfo>& entries);
+// Lists the entries, checking their names and stated lengths.
+ArchiveResult listArchive(const std::filesystem::path& archive, std::vector<ArchiveEntryInfo>& entries,
+                          const ArchiveLimitFn& limit = {});
 
 // Reads every entry to its end, checking names, sizes and checksums; writes
 // nothing.
-ArchiveResult checkArchive(const std::filesystem::path& archive, const ArchiveProgressFn& progress = {});
+ArchiveResult checkArchive(const std::filesystem::path& archive, const ArchiveProgressFn& progress = {},
+                           const ArchiveLimitFn& limit = {});
 
 // Extracts the entries named in `names` (exact entry names) into `folder`,
 // replacing files of the same names. All names of the archive are checked
 // first; the files are put in place only after all chosen entries were read
 // whole, so a failure leaves `folder` as it was.
 ArchiveResult extractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                             const std::vector<std::string>& names, const ArchiveProgressFn& progress = {});
+                             const std::vector<std::string>& names, const ArchiveProgressFn& progress = {},
+                             const ArchiveLimitFn& limit = {});
 
 }  // namespace vlk

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +21,7 @@
 #include "dictionary/datasetdb.h"
 #include "session/programrun.h"
 #include "runtime/database.h"
+#include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "support/rawzip.h"
 #include "support/tempdir.h"
@@ -87,8 +91,9 @@ protected:
     }
     void addAnimal(int number, const std::string& iden)
     {
-        exec(*db_, "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, Remarks) VALUES ("
-                     + std::to_string(number) + ", 1, '" + iden + "', 'DOR', 'note " + iden + "')");
+        exec(*db_, "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, STRUCTIDNO, RFQSTATUS, "
+                   "LFQSTATUS, Remarks) VALUES ("
+                     + std::to_string(number) + ", 1, '" + iden + "', 'DOR', 'F', 'A', 'N', 'note " + iden + "')");
     }
 
     // The archive the backup program makes of this data set.
@@ -156,6 +161,37 @@ protected:
     RestoreResult restore(const fs::path& archive)
     {
         return restoreFromArchive({archive, data_, program_, type_});
+    }
+    // The entries of an archive, name and bytes, in archive order.
+    std::vector<std::pair<std::string, std::string>> unpack(const fs::path& archive)
+    {
+        std::vector<ArchiveEntryInfo> entries;
+        EXPECT_TRUE(listArchive(archive, entries));
+        std::vector<std::string> names;
+        for (const ArchiveEntryInfo& e : entries) names.push_back(e.name);
+        const fs::path folder = dir_.path() / "unpacked";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        EXPECT_TRUE(extractArchive(archive, folder, names));
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const std::string& name : names) out.emplace_back(name, readFile(folder / name));
+        return out;
+    }
+    // What stays the same when a restore is refused.
+    struct State {
+        Snapshot tables, system;
+        std::string dataIni;
+        bool operator==(const State&) const = default;
+    };
+    State state() { return {restorable(), system(), readFile(data_ / "VLK-DATA.INI")}; }
+    void expectRefused(const RestoreResult& r, const State& before, std::string_view reason)
+    {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure, ArchiveFailure::Fatal);
+        EXPECT_FALSE(r.userTablesRestored || r.dataTablesRestored || r.settingsRestored);
+        EXPECT_NE(r.reason.find(reason), std::string::npos) << r.reason;
+        EXPECT_TRUE(state() == before);
+        EXPECT_TRUE(noScratchLeft());
     }
     bool noScratchLeft() const
     {
@@ -309,6 +345,132 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
     EXPECT_EQ(restorable(), before);
     EXPECT_EQ(readFile(data_ / "VLK-DATA.INI"), iniBefore);
     EXPECT_TRUE(noScratchLeft());
+}
+
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Each entry is 32 MiB of zeros, a few dozen KiB in the archive: refused by
+// the length its header states, or, where the header lies, at the block that
+// passes it. Either way, far less than the entry is read, unpacked or held.
+TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
+{
+    open(session::UserType::SingleUser);
+    const State before = state();
+    constexpr std::uint64_t zeros = 32u << 20;
+    struct Case {
+        const char* what;
+        test::ZeroEntry entry;
+        std::uint64_t databaseLimit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"manifest", {"VELKORA-BACKUP.INI", zeros, zeros}, 0, "more than the 65536 it may hold"},
+        {"manifest longer than stated", {"VELKORA-BACKUP.INI", zeros, 100}, 0, "longer than its header states"},
+        {"settings file", {"VLK-DATA.INI", zeros, zeros}, 0, "more than the 4194304 it may hold"},
+        {"settings file longer than stated", {"VLK-DATA.INI", zeros, 100}, 0, "longer than its header states"},
+        {"database", {"velkora-data.db", zeros, zeros}, 1u << 20, "more than the 1048576 it may hold"},
+        {"database longer than stated", {"velkora-data.db", zeros, 4096}, 0, "longer than its header states"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest},
+                                                                {"velkora-data.db", "x"}};
+        std::erase_if(others, [&](const auto& e) { return e.first == c.entry.name; });
+        const fs::path archive = backups_ / "SF-VLK-BIG.ZIP";
+        fs::create_directories(backups_);
+        test::makeZeroZip(archive, others, c.entry);
+
+        std::uint64_t mostRead = 0;
+        const long memoryBefore = peakMemoryKiB();
+        RestoreRequest request{archive, data_, program_, type_};
+        request.limits.database = c.databaseLimit;
+        const RestoreResult r = restoreFromArchive(request, [&](const RestoreProgress& p) {
+            if (p.stage != RestoreStage::Restoring) mostRead = std::max(mostRead, p.done);
+            return true;
+        });
+        expectRefused(r, before, c.reason);
+        EXPECT_LT(mostRead, std::uint64_t{1} << 20);
+        EXPECT_LT(peakMemoryKiB() - memoryBefore, 16 * 1024);
+    }
+}
+
+TEST_F(RestoreTest, TheProgramSettingsAreNeitherBackedUpNorRestored)
+{
+    open(session::UserType::SingleUser);
+    // The data folder may be the program folder, program settings and all.
+    const std::string programSettings = "[SYSTEM]\nSuperUser=owner\n";
+    writeFile(data_ / "VLK_PRG.INI", programSettings);
+    const fs::path archive = makeBackup();
+    std::vector<std::pair<std::string, std::string>> entries = unpack(archive);
+    for (const auto& [name, bytes] : entries) EXPECT_NE(upperAscii(name), "VLK_PRG.INI");
+    const State before = state();
+
+    for (const char* name : {"VLK_PRG.INI", "vlk_prg.ini", "VL../x.INI", "NOTES.TXT"}) {
+        SCOPED_TRACE(name);
+        auto forged = entries;
+        forged.emplace_back(name, "[SYSTEM]\nSuperUser=intruder\n");
+        const fs::path bad = backups_ / "SF-VLK-FORGED.ZIP";
+        fs::remove(bad);
+        test::makeRawZip(bad, forged);
+        expectRefused(restore(bad), before, name);
+        EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
+    }
+    // The backup as written restores, and leaves the program settings alone.
+    const RestoreResult r = restore(archive);
+    EXPECT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
+}
+
+// A backup whose rows were changed behind the program's back: each is
+// refused with the table and row named, and nothing changes.
+TEST_F(RestoreTest, ARowThatFailsATypedValuesChecksRefusesTheRestore)
+{
+    open(session::UserType::SingleUser);
+    const fs::path archive = makeBackup();
+    const std::vector<std::pair<std::string, std::string>> entries = unpack(archive);
+    changeEverything();
+    const State before = state();
+
+    struct Case {
+        const char* sql;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"UPDATE ADATA01A SET STRUCTIDNO = 'X' WHERE ANIMNUMB = 3",
+         "row 3 of ADATA01A: ADAMD:STRUCTIDNO does not pass its check ('Structured','Free Format')"},
+        {"UPDATE ADATA01A SET ANIMNUMB = 1234567890123456789 WHERE ANIMNUMB = 4",
+         "row 4 of ADATA01A: the value of ADAMD:ANIMNUMB is out of the field's range"},
+        {"UPDATE ADATA01A SET ANIMNUMB = 4294967296 WHERE ANIMNUMB = 4", "ADAMD:ANIMNUMB is out of the field's range"},
+        {"UPDATE ADATA01A SET ANIMNUMB = 'four' WHERE ANIMNUMB = 4", "ADAMD:ANIMNUMB is not a whole number"},
+        {"UPDATE ADATA01A SET IDENNUMB = 'A' || hex(zeroblob(20)) WHERE ANIMNUMB = 5",
+         "row 5 of ADATA01A: the value of ADAMD:IDENNUMB is longer than the field"},
+        {"INSERT INTO ADATA01B (rowid, ANIMNUMB) VALUES (77, 999)", "row 77 of ADATA01B: ADPED:ANIMNUMB does not pass"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const fs::path file = dir_.path() / "forged.db";
+        fs::remove(file);
+        auto forged = entries;
+        for (auto& [name, bytes] : forged) {
+            if (name != BackupDataEntry) continue;
+            writeFile(file, bytes);
+            {
+                auto db = Database::open({file, {}, {}, false}, OpenMode::Existing);
+                ASSERT_TRUE(db);
+                exec(*db, c.sql);
+            }
+            bytes = readFile(file);
+        }
+        const fs::path bad = backups_ / "SF-VLK-FORGED.ZIP";
+        fs::remove(bad);
+        test::makeRawZip(bad, forged);
+        expectRefused(restore(bad), before, c.reason);
+    }
 }
 
 TEST(RestoreNames, RecognisesBackupsAndTheirDataFolder)

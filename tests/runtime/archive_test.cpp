@@ -184,6 +184,47 @@ TEST_F(ArchiveTest, UnsafeOrDuplicateEntryNamesRefuseTheWholeArchive)
     }
 }
 
+// A 64 MiB entry of zeros deflates to some 64 KiB: a small archive that would
+// unpack into a huge file. It is refused at the header when its length passes
+// the caller's limit, and at the block that passes its stated length when
+// the header lies, so no more than the stated length is ever read or written.
+TEST_F(ArchiveTest, EntriesPastTheirLimitOrStatedLengthAreRefusedAtThatPoint)
+{
+    constexpr std::uint64_t unpacked = 64u << 20;
+    const auto limit = [](std::string_view name) -> std::uint64_t { return name == "BIG.TPS" ? 4096 : 1u << 30; };
+    struct Case {
+        const char* what;
+        std::uint64_t stated;
+        vlk::ArchiveLimitFn limit;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"stated length past the limit", unpacked, limit, "more than the 4096 it may hold"},
+        {"data past the stated length", 1000, {}, "longer than its header states"},
+        {"data past the stated length, under the limit", 1000, limit, "longer than its header states"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path zip = out() / "SF-VLK-BIG.ZIP";
+        vlk::test::makeZeroZip(zip, {{"VLK-DATA.INI", "[PROGRAM]"}}, {"BIG.TPS", unpacked, c.stated});
+        ASSERT_LT(fs::file_size(zip), unpacked / 100);
+
+        std::uint64_t mostRead = 0;
+        const auto progress = [&](const vlk::ArchiveProgress& p) {
+            mostRead = std::max(mostRead, p.done);
+            return true;
+        };
+        const vlk::ArchiveResult checked = vlk::checkArchive(zip, progress, c.limit);
+        EXPECT_EQ(checked.failure, vlk::ArchiveFailure::Fatal);
+        EXPECT_NE(checked.message.find(c.why), std::string::npos) << checked.message;
+        const vlk::ArchiveResult extracted = vlk::extractArchive(zip, restored(), {"VLK-DATA.INI", "BIG.TPS"}, progress, c.limit);
+        EXPECT_EQ(extracted.failure, vlk::ArchiveFailure::Fatal);
+        EXPECT_NE(extracted.message.find(c.why), std::string::npos) << extracted.message;
+        EXPECT_LE(mostRead, 1000u + 9u);
+        EXPECT_TRUE(filesIn(restored()).empty());
+    }
+}
+
 TEST_F(ArchiveTest, FailedWriteLeavesOldArchiveAndNoTemporaryFile)
 {
     const fs::path zip = out() / "SF-VLK-DATA001-2024-03-05-01.ZIP";

@@ -84,8 +84,8 @@ struct Installation {
             auto db = dict::openDataSet({folder / "velkora-data.db", prog / "velkora-program.db", {}, false},
                                         OpenMode::CreateData);
             const std::string sql =
-                "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB) VALUES (1, 1, 'A1'), (2, 1, 'A2'), "
-                "(3, 1, 'A3'); UPDATE prg.GDATA03A SET BUPFOLDER = '" + backups.string() + "'";
+                "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, STRUCTIDNO, RFQSTATUS, LFQSTATUS) VALUES "
+                "(1, 1, 'A1', 'F', 'N', 'N'), (2, 1, 'A2', 'F', 'N', 'N'), (3, 1, 'A3', 'F', 'N', 'N'); UPDATE prg.GDATA03A SET BUPFOLDER = '" + backups.string() + "'";
             db->exec(sql);
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
