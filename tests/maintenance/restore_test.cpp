@@ -21,6 +21,7 @@
 #include "runtime/inifile.h"
 #include "support/rawzip.h"
 #include "support/tempdir.h"
+#include "support/datasetrow.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -98,7 +99,7 @@ protected:
         ErrorManager errors(port);
         DataContext ctx(*db_, errors);
         if (session::listDataSets(ctx).empty()) {
-            EXPECT_NE(session::addDataSet(ctx, "Test Flock", data_.string()), 0);
+            EXPECT_NE(test::listedDataSet(ctx, "Test Flock", data_.string()), 0);
         }
         BackupRequest request;
         request.programFolder = program_;

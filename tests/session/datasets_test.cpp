@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/flockfixture.h"
+#include "runtime/accesscontrol.h"
 
 namespace vlk::test {
 namespace {
@@ -14,17 +16,39 @@ namespace {
 using session::addDataSet;
 using session::listDataSets;
 using session::recordFirstDataSet;
+using session::renameDataSet;
 
-class DataSetsTest : public FlockTest {};
+// The owner (logged in) and a clerk with the list's default rights.
+class DataSetsTest : public FlockTest {
+protected:
+    void SetUp() override
+    {
+        FlockTest::SetUp();
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        access_ = std::make_unique<AccessControl>(db(), "BOSS", options);
+        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "clerk password"), AccessResult::Ok);
+    }
+    void TearDown() override
+    {
+        access_.reset();
+        FlockTest::TearDown();
+    }
+
+    std::unique_ptr<AccessControl> access_;
+};
 
 TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
 {
     const std::string fits = "/farm/" + std::string(58, 'f');     // 64 characters
     const std::string tooLong = "/farm/" + std::string(59, 'f');  // 65
-    EXPECT_NE(addDataSet(ctx(), "Fits", fits), 0);
+    EXPECT_NE(addDataSet(ctx(), *access_, "Fits", fits), 0);
     EXPECT_EQ(port_.messages().size(), 0u);
 
-    EXPECT_EQ(addDataSet(ctx(), "Long", tooLong), 0);
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Long", tooLong), 0);
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_NE(port_.lastMessage().text.find("longer than the 64 characters"), std::string::npos)
         << port_.lastMessage().text;
@@ -32,6 +56,35 @@ TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
     const auto sets = listDataSets(ctx());
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].folder, fits);
+}
+
+// The list's operations answer to the user's rights themselves, whoever calls them.
+TEST_F(DataSetsTest, AClerkWithoutTheRightAddsAndRenamesNothing)
+{
+    const std::uint16_t hill = addDataSet(ctx(), *access_, "Hill", "/farm/HILL");
+    ASSERT_NE(hill, 0);
+    ASSERT_EQ(access_->setRights(session::DataSetWindow, "CLERK", "100"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
+
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_FALSE(renameDataSet(ctx(), *access_, hill, "Hill Top"));
+    EXPECT_EQ(port_.messages().size(), 2u);
+    auto sets = listDataSets(ctx());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].name, "Hill");
+
+    // Nobody logged in has no right at all; the default rights allow both.
+    access_->logOut();
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
+    ASSERT_EQ(access_->setRights(session::DataSetWindow, "CLERK", ""), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
+    EXPECT_NE(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    EXPECT_TRUE(renameDataSet(ctx(), *access_, hill, "Hill Top"));
+    sets = listDataSets(ctx());
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].name, "Hill Top");
 }
 
 TEST_F(DataSetsTest, TheFirstDataSetIsRecordedOnlyIntoAnEmptyList)

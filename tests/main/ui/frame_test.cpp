@@ -64,12 +64,12 @@ struct StartedRun {
         run = std::make_unique<ProgramRun>(env, port);
         if (!run->prepareAccess()) qFatal("no access");
         AccessControl& access = run->access();
-        access.createFirstUser("BOSS", "Owner", "pw");
+        access.createFirstUser("BOSS", "Owner", "password");
         run->adoptSuperUser("BOSS");
-        access.logIn("BOSS", "pw");
-        access.createUser("CLERK", "Clerk", 2, "pw");
-        access.createUser("LOW", "Low", 1, "pw");
-        if (login != "BOSS") access.logIn(login, "pw");
+        access.logIn("BOSS", "password");
+        access.createUser("CLERK", "Clerk", 2, "password");
+        access.createUser("LOW", "Low", 1, "password");
+        if (login != "BOSS") access.logIn(login, "password");
         port.answer(Button::Yes);   // create DATA001
         if (run->start() != StartOutcome::Ready) qFatal("not started");
     }
@@ -281,9 +281,9 @@ private slots:
         QVERIFY(!empty.editButton()->isEnabled());
         QVERIFY(empty.deleteButton()->isHidden());
 
-        QVERIFY(addDataSet(started.run->context(), "Hill", "/x/HILL") != 0);
-        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID") != 0);
-        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID2") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Hill", "/x/HILL") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID2") != 0);
         SelectFlockDataset list(started.run->context(), started.run->access(),
                                 started.run->environment().programFolder, settings);
         list.show();
@@ -310,14 +310,14 @@ private slots:
         fresh.folder = proposedDataSetFolder(started.run->environment().programFolder);
         QCOMPARE(QString::fromStdString(fresh.folder),
                  QString::fromStdString((started.dir.path() / "prog" / "DATA").string()));
-        EditDataSets add(started.run->context(), Request::Insert, fresh);
+        EditDataSets add(started.run->context(), started.run->access(), Request::Insert, fresh);
         QCOMPARE(add.windowTitle(), QStringLiteral("Add a new Data Set Record"));
         add.nameEdit()->setText(QStringLiteral("North"));
         add.okButton()->click();
         QCOMPARE(add.result(), int(QDialog::Accepted));
         QVERIFY(add.record().number != 0);
 
-        EditDataSets change(started.run->context(), Request::Change, add.record());
+        EditDataSets change(started.run->context(), started.run->access(), Request::Change, add.record());
         QCOMPARE(change.windowTitle(), QStringLiteral("Edit the Data Set Record"));
         QVERIFY(change.folderEdit()->isReadOnly());
         change.nameEdit()->setText(QStringLiteral("North Hill"));
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(list.isVisible());   // the key does nothing else
 
         // Below the supervisor level the editor is refused.
-        QCOMPARE(started.run->access().logIn("LOW", "pw"), AccessResult::Ok);
+        QCOMPARE(started.run->access().logIn("LOW", "password"), AccessResult::Ok);
         opened.clear();
         press(list);
         QCOMPARE(opened, QStringList{"Access Restricted!"});
@@ -373,15 +373,15 @@ private slots:
     {
         StartedRun setup;
         QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "100"), AccessResult::Ok);
-        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "password"), AccessResult::Ok);
         SelectFlockDataset list(setup.run->context(), setup.run->access(), setup.run->environment().programFolder, {});
         QVERIFY(list.allowed());
         QVERIFY(list.insertButton()->isHidden());
         QVERIFY(list.editButton()->isHidden());
 
-        QCOMPARE(setup.run->access().logIn("BOSS", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("BOSS", "password"), AccessResult::Ok);
         QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "0"), AccessResult::Ok);
-        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "password"), AccessResult::Ok);
         SelectFlockDataset refused(setup.run->context(), setup.run->access(), setup.run->environment().programFolder,
                                    {});
         QVERIFY(!refused.allowed());
