@@ -25,6 +25,7 @@ struct Installation {
     vlk::test::TempDir dir{"login"};
     std::unique_ptr<vlk::Database> db;
     std::unique_ptr<AccessControl> access;
+    std::int64_t now = 1'000'000;
 
     Installation()
     {
@@ -39,6 +40,7 @@ struct Installation {
         options.memLimit = 8192;  // crypto_pwhash_MEMLIMIT_MIN
         options.machine = "pc1";
         options.processId = 1;
+        options.clock = [this] { return now; };
         access = std::make_unique<AccessControl>(*db, "BOSS", options);
     }
 };
@@ -87,6 +89,30 @@ private slots:
         QVERIFY(inst.access->loggedIn());
         QCOMPARE(QString::fromStdString(inst.access->currentLogin()), QStringLiteral("BOSS"));
         QVERIFY(dialog.passwordEdit()->text().isEmpty());
+    }
+
+    void repeatedFailuresSayHowLongToWait()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
+        LoginDialog dialog(*inst.access);
+        dialog.show();
+        for (int i = 0; i <= AccessControl::kFreeAttempts; ++i) {
+            dialog.loginEdit()->setText("BOSS");
+            dialog.passwordEdit()->setText(i < AccessControl::kFreeAttempts ? "wrong" : "root password");
+            clickOk(dialog, dialog.buttons());
+        }
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!inst.access->loggedIn());
+        QCOMPARE(dialog.messageLabel()->text(),
+                 QStringLiteral("Too many failed log-ins with this login. Try again in 5 seconds."));
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+
+        inst.now += 5;
+        dialog.passwordEdit()->setText("root password");
+        clickOk(dialog, dialog.buttons());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(inst.access->loggedIn());
     }
 
     void cancelRejectsWithoutLoggingIn()
