@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tabledecl.h"
 #include "runtime/textencoding.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk {
@@ -76,6 +78,12 @@ bool validLogin(std::string_view login)
     for (unsigned char c : login)
         if (c < 0x20 || c == 0x7f) return false;
     return true;
+}
+
+bool validPassword(std::string_view password)
+{
+    const std::size_t length = isValidUtf8(password) ? utf8Length(password) : password.size();
+    return length >= AccessControl::kPasswordLength;
 }
 
 bool validLevel(int level)
@@ -143,6 +151,11 @@ bool AccessControl::createTables()
         "CREATE TABLE IF NOT EXISTS " + table("ac_sessions")
             + " (id INTEGER PRIMARY KEY, login TEXT NOT NULL COLLATE NOCASE, machine TEXT NOT NULL,"
               " pid INTEGER NOT NULL, started INTEGER NOT NULL, heartbeat INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS " + table("ac_failures")
+            + " (login TEXT NOT NULL COLLATE NOCASE PRIMARY KEY, failures INTEGER NOT NULL, last INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS " + table("ac_log")
+            + " (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, login TEXT NOT NULL, machine TEXT NOT NULL,"
+              " pid INTEGER NOT NULL, event TEXT NOT NULL)",
     };
     for (const std::string& s : sql) {
         if (db_.exec(s) != SQLITE_OK) {
@@ -236,7 +249,7 @@ AccessResult AccessControl::createFirstUser(std::string_view login, std::string_
     if (!ready_) return AccessResult::StorageError;
     login = normalLogin(login);
     if (!validLogin(login)) return AccessResult::InvalidLogin;
-    if (password.empty()) return AccessResult::InvalidPassword;
+    if (!validPassword(password)) return AccessResult::InvalidPassword;
     if (hasUsers()) return AccessResult::UsersExist;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
@@ -259,15 +272,31 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
 {
     if (!ready_) return AccessResult::StorageError;
     login = normalLogin(login);
+    retryAfter_ = 0;
+    {
+        Statement st(db_, "SELECT failures, last FROM " + table("ac_failures") + " WHERE login = ?1");
+        st.bind(1, login);
+        const int rc = st.step();
+        if (rc == SQLITE_ROW) {
+            const std::int64_t due = st.integer(1) + waitAfter(st.integer(0));
+            if (now() < due) {
+                // Not even checked: guessing must not go faster than the wait.
+                retryAfter_ = due - now();
+                return AccessResult::TooSoon;
+            }
+        } else if (rc != SQLITE_DONE) {
+            return storageError();
+        }
+    }
     const auto stored = passwordHash(login);
     if (!stored) {
         if (dummyHash_.empty()) dummyHash_ = hash("-");
         [[maybe_unused]] const int ignored =
             crypto_pwhash_str_verify(dummyHash_.c_str(), password.data(), password.size());
-        return AccessResult::Refused;
+        return recordFailure(login) ? AccessResult::Refused : transactionFailed();
     }
     if (crypto_pwhash_str_verify(stored->c_str(), password.data(), password.size()) != 0)
-        return AccessResult::Refused;
+        return recordFailure(login) ? AccessResult::Refused : transactionFailed();
     const auto user = findUser(login);
     if (!user) return AccessResult::Refused;
     // Hashes made with older, cheaper limits are brought up to date while the password is at hand.
@@ -286,6 +315,8 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     ins.bind(1, user->login).bind(2, options_.machine).bind(3, options_.processId).bind(4, t);
     if (!ins.run()) return storageError();
     const std::int64_t id = db_.lastInsertRowid();
+    Statement clear(db_, "DELETE FROM " + table("ac_failures") + " WHERE login = ?1");
+    if (!clear.bind(1, user->login).run()) return storageError();
     if (!rehashed.empty()) {
         Statement up(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
         up.bind(1, user->login).bind(2, rehashed);
@@ -295,6 +326,46 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     sessionId_ = id;
     sessionLogin_ = user->login;
     return AccessResult::Ok;
+}
+
+std::int64_t AccessControl::waitAfter(std::int64_t failures)
+{
+    if (failures < kFreeAttempts) return 0;
+    std::int64_t wait = kFirstWait;
+    for (std::int64_t i = kFreeAttempts; i < failures && wait < kLongestWait; ++i) wait *= 2;
+    return std::min(wait, kLongestWait);
+}
+
+bool AccessControl::recordFailure(std::string_view login)
+{
+    // A login no user could have is logged but not counted: it names nobody to protect.
+    const bool countable = validLogin(login);
+    WriteScope tx(db_);
+    if (!tx.started()) return false;
+    if (countable) {
+        Statement st(db_, "INSERT INTO " + table("ac_failures") + " (login, failures, last) VALUES (?1, 1, ?2)"
+                          " ON CONFLICT (login) DO UPDATE SET failures = failures + 1, last = excluded.last");
+        if (!st.bind(1, login).bind(2, now()).run()) return false;
+    }
+    if (!logEvent(countable ? login : std::string_view(""), "log-in failed")) return false;
+    return tx.commit() == SQLITE_OK;
+}
+
+bool AccessControl::logEvent(std::string_view login, std::string_view event)
+{
+    Statement st(db_, "INSERT INTO " + table("ac_log") + " (at, login, machine, pid, event) VALUES (?1, ?2, ?3, ?4, ?5)");
+    return st.bind(1, now()).bind(2, login).bind(3, options_.machine).bind(4, options_.processId).bind(5, event).run();
+}
+
+AccessResult AccessControl::accessLog(std::vector<AccessLogEntry>& entries)
+{
+    entries.clear();
+    if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
+    Statement st(db_, "SELECT at, login, machine, pid, event FROM " + table("ac_log") + " ORDER BY id");
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        entries.push_back({st.integer(0), st.text(1), st.text(2), st.integer(3), st.text(4)});
+    return rc == SQLITE_DONE ? AccessResult::Ok : storageError();
 }
 
 void AccessControl::logOut()
@@ -325,7 +396,7 @@ AccessResult AccessControl::createUser(std::string_view login, std::string_view 
     login = normalLogin(login);
     if (!validLogin(login)) return AccessResult::InvalidLogin;
     if (!validLevel(level)) return AccessResult::InvalidLevel;
-    if (password.empty()) return AccessResult::InvalidPassword;
+    if (!validPassword(password)) return AccessResult::InvalidPassword;
     if (findUser(login)) return AccessResult::DuplicateLogin;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
@@ -386,7 +457,7 @@ AccessResult AccessControl::listUsers(std::vector<UserInfo>& users)
 AccessResult AccessControl::setPassword(std::string_view login, std::string_view password)
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
-    if (password.empty()) return AccessResult::InvalidPassword;
+    if (!validPassword(password)) return AccessResult::InvalidPassword;
     if (!findUser(login)) return AccessResult::UnknownUser;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
@@ -403,7 +474,7 @@ AccessResult AccessControl::changePassword(std::string_view oldPassword, std::st
     if (!stored) return AccessResult::UnknownUser;
     if (crypto_pwhash_str_verify(stored->c_str(), oldPassword.data(), oldPassword.size()) != 0)
         return AccessResult::WrongPassword;
-    if (newPassword.empty()) return AccessResult::InvalidPassword;
+    if (!validPassword(newPassword)) return AccessResult::InvalidPassword;
     const std::string h = hash(newPassword);
     if (h.empty()) return storageError("out of memory");
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
@@ -483,6 +554,15 @@ AccessResult AccessControl::storedRights(std::string_view window, std::string_vi
     const int rc = st.step();
     if (rc == SQLITE_ROW) rights = st.text(0);
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? AccessResult::Ok : storageError();
+}
+
+bool AccessControl::requireRight(UserPort& port, std::string_view window, std::string_view controlList,
+                                 std::size_t position)
+{
+    const std::string rights = rightsFor(window, controlList);
+    if (position < rights.size() && rights[position] == '1') return true;
+    port.message(NoRightText, "Velkora", Icon::Exclamation, Button::Ok);
+    return false;
 }
 
 bool AccessControl::heartbeat()

@@ -17,6 +17,17 @@
 // all users, and a new installation cannot lock itself out. Nobody logged in
 // gets all "0".
 //
+// Failed log-ins: after kFreeAttempts failures in a row for a login, each
+// further attempt must wait (kFirstWait seconds, doubling up to kLongestWait)
+// after the last failure or is refused unheard (TooSoon). The count lives in
+// the user tables, so every machine sees it, and a right password after the
+// wait logs in and clears it: nobody is locked out for good. Every failure is
+// written to the access log (login, machine, process, time; never the
+// password).
+//
+// Operations that change data check the same right their window shows
+// (requireRight), so a caller that skips the window's check is refused too.
+//
 // Sessions: every log-in is a row with its machine, process and heartbeat.
 // A running program calls heartbeat() well within the timeout; a session
 // whose heartbeat is older (a program that crashed) no longer counts as
@@ -33,6 +44,10 @@
 namespace vlk {
 
 class Database;
+class UserPort;
+
+// What an operation refused by requireRight tells the user.
+inline constexpr std::string_view NoRightText = "Access Restricted!\n\nYou have no right to do this.";
 
 enum class AccessResult {
     Ok,
@@ -43,11 +58,12 @@ enum class AccessResult {
     DuplicateLogin,
     InvalidLogin,       // empty, longer than 12 characters, or with control characters
     InvalidLevel,
-    InvalidPassword,    // empty
+    InvalidPassword,    // shorter than kPasswordLength characters
     WrongPassword,      // change of one's own password: the old one does not match
     InvalidRights,      // characters other than "0" and "1"
     LastAdministrator,  // would leave nobody who can maintain users
     UsersExist,         // the first user of an installation, but there are users
+    TooSoon,            // log-in: too many failures, the wait has not passed (retryAfter())
     StorageError,
 };
 
@@ -64,6 +80,14 @@ struct SessionInfo {
     std::int64_t processId = 0;
     std::int64_t started = 0;        // seconds since the epoch
     std::int64_t lastHeartbeat = 0;
+};
+
+struct AccessLogEntry {
+    std::int64_t at = 0;  // seconds since the epoch
+    std::string login;    // as typed, for a login that does not exist too
+    std::string machine;
+    std::int64_t processId = 0;
+    std::string event;
 };
 
 struct AccessOptions {
@@ -84,6 +108,10 @@ public:
     static constexpr int kSupervisorLevel = 3;
     static constexpr int kLowestLevel = 1;
     static constexpr std::size_t kLoginLength = 12;
+    static constexpr std::size_t kPasswordLength = 8;  // characters, at least
+    static constexpr int kFreeAttempts = 5;
+    static constexpr std::int64_t kFirstWait = 5;      // seconds
+    static constexpr std::int64_t kLongestWait = 300;
 
     AccessControl(Database& db, std::string superUserName, AccessOptions options = {});
     ~AccessControl();
@@ -108,6 +136,10 @@ public:
     AccessResult createFirstUser(std::string_view login, std::string_view name, std::string_view password);
 
     AccessResult logIn(std::string_view login, std::string_view password);
+    // After TooSoon: the seconds left before the login may try again.
+    std::int64_t retryAfter() const { return retryAfter_; }
+    // The access log, oldest first (super user or level 3 only).
+    AccessResult accessLog(std::vector<AccessLogEntry>& entries);
     void logOut();
     bool loggedIn() const { return sessionId_ != 0; }
     // Empty and 0 when nobody is logged in; the level is read afresh so a
@@ -139,6 +171,10 @@ public:
     AccessResult setRights(std::string_view window, const std::vector<RightsChange>& changes,
                            std::string* failedLogin = nullptr);
     AccessResult storedRights(std::string_view window, std::string_view login, std::string& rights);
+    // An operation's own check of the right at `position` of a window's
+    // control list: false, after telling the user through `port`, when the
+    // logged-in user does not hold it.
+    bool requireRight(UserPort& port, std::string_view window, std::string_view controlList, std::size_t position);
 
     // Keeps this program's session alive; false when it is gone (logged
     // out elsewhere, or its user deleted).
@@ -164,6 +200,11 @@ private:
     std::string hash(std::string_view password) const;
     std::string table(std::string_view name) const;
     std::int64_t now() const;
+    // The wait before the next attempt after `failures` failures in a row.
+    static std::int64_t waitAfter(std::int64_t failures);
+    // Counts a failed log-in and logs it; false when it could not be stored.
+    bool recordFailure(std::string_view login);
+    bool logEvent(std::string_view login, std::string_view event);
 
     Database& db_;
     std::string superUser_;
@@ -174,6 +215,7 @@ private:
     std::string sessionLogin_;
     std::string dummyHash_;  // verified against for an unknown login, so it costs as long as a known one
     std::string storageCause_;
+    std::int64_t retryAfter_ = 0;
 };
 
 }  // namespace vlk

@@ -1,6 +1,7 @@
 #include "session/datasets.h"
 
 #include "dictionary/generated/GDATA00A.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -39,9 +40,7 @@ std::size_t folderLimit()
     return GDATA00A_decl.fields[static_cast<std::size_t>(GDSET::DSDIRECTORY.index)].textLength();
 }
 
-}  // namespace
-
-std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
+std::uint16_t insertDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
 {
     // Cut to its field, the folder would name another folder than the one
     // the user gave (and be offered for creation as such).
@@ -60,6 +59,14 @@ std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_vi
     return table.rec().DSNUMBER;
 }
 
+}  // namespace
+
+std::uint16_t addDataSet(DataContext& ctx, AccessControl& access, std::string_view name, std::string_view folder)
+{
+    if (!access.requireRight(ctx.errors().port(), DataSetWindow, DataSetControlList, DataSetInsertRight)) return 0;
+    return insertDataSet(ctx, name, folder);
+}
+
 void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder)
 {
     // A folder the list cannot hold stays out of it; the start goes on.
@@ -70,11 +77,13 @@ void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_vie
     auto table = ctx.access<GDATA00A>();
     table->setPhysicalOrder();
     if (table->next() == 0) return;
-    if (addDataSet(ctx, name, folder) != 0) scope.commit();
+    // The start-up's own record, made for whoever logged in.
+    if (insertDataSet(ctx, name, folder) != 0) scope.commit();
 }
 
-bool renameDataSet(DataContext& ctx, DataSetRecord& asRead, std::string_view name)
+bool renameDataSet(DataContext& ctx, AccessControl& access, DataSetRecord& asRead, std::string_view name)
 {
+    if (!access.requireRight(ctx.errors().port(), DataSetWindow, DataSetControlList, DataSetEditRight)) return false;
     auto table = ctx.access<GDATA00A>();
     table->clear();
     table.rec().DSNUMBER = asRead.number;

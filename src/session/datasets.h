@@ -10,10 +10,19 @@
 #include <vector>
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 }
 
 namespace vlk::session {
+
+// The data-set list's rights: opening it (and so switching data sets),
+// adding a data set, renaming one.
+inline constexpr std::string_view DataSetWindow = "SelectFlockDataset";
+inline constexpr std::string_view DataSetControlList = "Access|InsertBtn|EditBtn";
+inline constexpr std::size_t DataSetAccessRight = 0;
+inline constexpr std::size_t DataSetInsertRight = 1;
+inline constexpr std::size_t DataSetEditRight = 2;
 
 struct DataSetRecord {
     std::uint16_t number = 0;
@@ -27,18 +36,20 @@ std::vector<DataSetRecord> listDataSets(DataContext& ctx);
 // The folder a new data set is offered: DATA in the program folder.
 std::string proposedDataSetFolder(const std::filesystem::path& programFolder);
 
-// Adds a data set and gives back its number; 0 when the table refused it
-// (the reason has been shown through the context's error manager).
-std::uint16_t addDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
+// Adds a data set and gives back its number; 0 when the logged-in user has
+// no insert right or the table refused it (the reason has been shown through
+// the context's error manager).
+std::uint16_t addDataSet(DataContext& ctx, AccessControl& access, std::string_view name, std::string_view folder);
 // Records the data set in use when the list holds none yet (a new
 // installation's first data set, which the start-up made without the list),
 // so that it can be chosen again after a switch. Checked and written in one
 // transaction, so two stations starting at once record it once.
 void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_view folder);
 // Renames the data set `asRead` (its record as the caller read it); its
-// folder stays. False when it was refused, or when another station changed
-// or removed the record since it was read: that has been said, and `asRead`
-// then holds the record as stored now.
-bool renameDataSet(DataContext& ctx, DataSetRecord& asRead, std::string_view name);
+// folder stays. False when the logged-in user has no edit right, when it was
+// refused, or when another station changed or removed the record since it
+// was read: that has been said, and `asRead` then holds the record as stored
+// now.
+bool renameDataSet(DataContext& ctx, AccessControl& access, DataSetRecord& asRead, std::string_view name);
 
 }  // namespace vlk::session

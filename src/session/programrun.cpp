@@ -437,6 +437,8 @@ void ProgramRun::releaseRun()
 
 StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
 {
+    if (!access_->requireRight(port_, DataSetWindow, DataSetControlList, DataSetAccessRight))
+        return StartOutcome::Refused;
     std::string folder = clipped(choice.folder);
     if (isNetworkFolder(env_.programFolder)) {
         const auto mapped = serverFolderFor(dataFolder_.string(), folder);

@@ -117,7 +117,8 @@ public:
     // the log record failed fatally (the error handler has reported it).
     bool shutdown();
 
-    // A data-set switch chosen in the data-set list. Checks the folder
+    // A data-set switch chosen in the data-set list, for a user with the
+    // list's access right. Checks the folder
     // (creating it on request), records the choice, upgrades the folder when
     // its version differs, and reopens the databases on it. Refused: nothing
     // has changed. Stopped: the upgrade failed; the program must end.

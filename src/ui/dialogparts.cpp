@@ -28,9 +28,16 @@ QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& p
         result = access.logIn(login.text().toStdString(), secret.view());
     }
     if (result == AccessResult::Ok) return {};
+    if (result == AccessResult::StorageError) return storageFailureText(&access);
+    if (result == AccessResult::TooSoon) return logInWaitText(&access);
     // Unknown login and wrong password get the same answer on purpose.
-    return result == AccessResult::StorageError ? storageFailureText(&access)
-                                                : QObject::tr("Login refused: unknown login or wrong password.");
+    return QObject::tr("Login refused: unknown login or wrong password.");
+}
+
+QString logInWaitText(const AccessControl* access)
+{
+    return QObject::tr("Too many failed log-ins with this login. Try again in %1 seconds.")
+        .arg(access ? access->retryAfter() : AccessControl::kLongestWait);
 }
 
 QString storageFailureText(const AccessControl* access)

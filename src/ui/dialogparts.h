@@ -43,6 +43,8 @@ QLineEdit* passwordField(QWidget* parent);
 // Logs in with what the two fields hold and clears the password; empty when
 // it succeeded, else why not (an unknown login and a wrong password alike).
 QString logInRefusal(AccessControl& access, const QLineEdit& login, QLineEdit& password);
+// Too many failed log-ins: how long the user must wait.
+QString logInWaitText(const AccessControl* access);
 // The user tables could not be read or written: their folder and the cause
 // as `access` met them (without it, only that).
 QString storageFailureText(const AccessControl* access);

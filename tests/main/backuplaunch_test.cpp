@@ -71,9 +71,9 @@ protected:
         db_ = Database::open(paths, OpenMode::CreateData, &error);
         ASSERT_TRUE(db_) << error;
         access_ = std::make_unique<AccessControl>(*db_, "BOSS", options("pc1", 1));
-        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "pw"), AccessResult::Ok);
-        ASSERT_EQ(access_->logIn("BOSS", "pw"), AccessResult::Ok);
-        ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "pw"), AccessResult::Ok);
+        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "password"), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("BOSS", "password"), AccessResult::Ok);
+        ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "password"), AccessResult::Ok);
     }
 
     AccessOptions options(const std::string& machine, std::int64_t process) const
@@ -157,7 +157,7 @@ TEST_F(BackupLaunchTest, RestoreOnlyForSupervisorsBackupForAnyLevel)
 {
     standIn();
     access_->logOut();
-    ASSERT_EQ(access_->logIn("CLERK", "pw"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "password"), AccessResult::Ok);
     auto launch = launcher();
     EXPECT_TRUE(launch.mayOpen(BackupAction::Backup));
     EXPECT_FALSE(launch.mayOpen(BackupAction::Restore));
@@ -194,7 +194,7 @@ TEST_F(BackupLaunchTest, AnyOtherLoggedOnProgramRefusesIt)
 {
     standIn();
     AccessControl elsewhere(*db_, "BOSS", options("pc2", 2));
-    ASSERT_EQ(elsewhere.logIn("CLERK", "pw"), AccessResult::Ok);
+    ASSERT_EQ(elsewhere.logIn("CLERK", "password"), AccessResult::Ok);
     auto launch = launcher();
     EXPECT_FALSE(launch.launch(BackupAction::Backup, BackupMethod::SingleFile));
     EXPECT_FALSE(launch.launch(BackupAction::Restore, BackupMethod::SingleFile));

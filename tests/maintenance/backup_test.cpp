@@ -16,6 +16,7 @@
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
 #include "support/tempdir.h"
+#include "support/datasetrow.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -94,8 +95,8 @@ protected:
         test::writeFile(data() / "notes.txt", "not saved");
         openProgram();
         // Sorted by folder, the missing one comes first.
-        session::addDataSet(*ctx_, "Home Flock", data().string() + "/");
-        session::addDataSet(*ctx_, "Gone Flock", (dir_.path() / "ABSENT").string());
+        test::listedDataSet(*ctx_, "Home Flock", data().string() + "/");
+        test::listedDataSet(*ctx_, "Gone Flock", (dir_.path() / "ABSENT").string());
     }
 
     void openProgram()
@@ -261,7 +262,7 @@ TEST_F(BackupTest, RefusesWithoutDataSetsAndReportsAMissingDatabase)
     // A folder without its database is a failure, never an archive of settings only.
     const fs::path empty = dir_.path() / "DATA002";
     fs::create_directories(empty);
-    session::addDataSet(*ctx_, "Empty", empty.string());
+    test::listedDataSet(*ctx_, "Empty", empty.string());
     port_.clear();
     EXPECT_EQ(backupAllDataSets(*ctx_, port_, request()).saved, 0);
     EXPECT_EQ(port_.lastMessage().text.rfind("Backup Operation was NOT Successful:\rFatal Error: ", 0), 0u);

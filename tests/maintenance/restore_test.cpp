@@ -25,6 +25,7 @@
 #include "runtime/inifile.h"
 #include "support/rawzip.h"
 #include "support/tempdir.h"
+#include "support/datasetrow.h"
 
 namespace vlk::maintenance {
 namespace {
@@ -103,7 +104,7 @@ protected:
         ErrorManager errors(port);
         DataContext ctx(*db_, errors);
         if (session::listDataSets(ctx).empty()) {
-            EXPECT_NE(session::addDataSet(ctx, "Test Flock", data_.string()), 0);
+            EXPECT_NE(test::listedDataSet(ctx, "Test Flock", data_.string()), 0);
         }
         BackupRequest request;
         request.programFolder = program_;

@@ -53,10 +53,10 @@ protected:
     Program startWithStaff()
     {
         Program p = start();
-        EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
-        EXPECT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
-        EXPECT_EQ(p.ac->createUser("SUPER3", "Manager", 3, "pw3"), R::Ok);
-        EXPECT_EQ(p.ac->createUser("clerk", "Clerk", 2, "pw2"), R::Ok);
+        EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root password"), R::Ok);
+        EXPECT_EQ(p.ac->logIn(kSuper, "root password"), R::Ok);
+        EXPECT_EQ(p.ac->createUser("SUPER3", "Manager", 3, "manager pw3"), R::Ok);
+        EXPECT_EQ(p.ac->createUser("clerk", "Clerk", 2, "clerk pw2"), R::Ok);
         return p;
     }
 
@@ -83,22 +83,22 @@ TEST_F(AccessTest, AccessFreshInstallationHasNoUsersAndNoBuiltInLogin)
     EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), "000");
 
     EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", ""), R::InvalidPassword);
-    EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "secret"), R::Ok);
+    EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", "secret pw"), R::Ok);
     EXPECT_TRUE(p.ac->hasUsers());
-    EXPECT_EQ(p.ac->createFirstUser("OTHER", "Intruder", "x"), R::UsersExist);
+    EXPECT_EQ(p.ac->createFirstUser("OTHER", "Intruder", "intruder pw"), R::UsersExist);
     EXPECT_EQ(p.ac->logIn("OTHER", "x"), R::Refused);
 
-    ASSERT_EQ(p.ac->logIn(kSuper, "secret"), R::Ok);
+    ASSERT_EQ(p.ac->logIn(kSuper, "secret pw"), R::Ok);
     EXPECT_EQ(p.ac->currentLevel(), AccessControl::kSupervisorLevel);
 }
 
 TEST_F(AccessTest, AccessFirstUserIsSupervisorEvenWithoutSuperUserSetting)
 {
     Program p = start();
-    EXPECT_EQ(p.ac->createFirstUser("admin", "Admin", "pw"), R::Ok);
-    ASSERT_EQ(p.ac->logIn("admin", "pw"), R::Ok);
+    EXPECT_EQ(p.ac->createFirstUser("admin", "Admin", "password"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("admin", "password"), R::Ok);
     EXPECT_TRUE(p.ac->isAdministrator());
-    EXPECT_EQ(p.ac->createUser("u", "U", 1, "pw"), R::Ok);
+    EXPECT_EQ(p.ac->createUser("u", "U", 1, "password"), R::Ok);
 }
 
 TEST_F(AccessTest, AccessLoginNamesAreCheckedAndComparedWithoutCase)
@@ -119,9 +119,9 @@ TEST_F(AccessTest, AccessLoginNamesAreCheckedAndComparedWithoutCase)
         {"CLERK", R::DuplicateLogin},
         {"clerk  ", R::DuplicateLogin},
     };
-    for (const Case& c : cases) EXPECT_EQ(p.ac->createUser(c.login, "n", 1, "pw"), c.expected) << c.login;
+    for (const Case& c : cases) EXPECT_EQ(p.ac->createUser(c.login, "n", 1, "password"), c.expected) << c.login;
 
-    EXPECT_EQ(p.ac->logIn("TRAIL", "pw"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("TRAIL", "password"), R::Ok);
     EXPECT_EQ(p.ac->currentLogin(), "trail");
 }
 
@@ -129,14 +129,14 @@ TEST_F(AccessTest, AccessLogInRefusesUnknownLoginAndWrongPasswordAlike)
 {
     Program p = startWithStaff();
     p.ac->logOut();
-    EXPECT_EQ(p.ac->logIn("nobody", "pw2"), R::Refused);
-    EXPECT_EQ(p.ac->logIn("clerk", "PW2"), R::Refused);
-    EXPECT_EQ(p.ac->logIn("clerk", "pw2 "), R::Refused);
+    EXPECT_EQ(p.ac->logIn("nobody", "clerk pw2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "CLERK PW2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2 "), R::Refused);
     EXPECT_FALSE(p.ac->loggedIn());
     EXPECT_EQ(p.ac->currentLogin(), "");
     EXPECT_EQ(p.ac->currentLevel(), 0);
 
-    ASSERT_EQ(p.ac->logIn("Clerk ", "pw2"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("Clerk ", "clerk pw2"), R::Ok);
     EXPECT_EQ(p.ac->currentLogin(), "clerk");
     EXPECT_EQ(p.ac->currentLevel(), 2);
     // A failed attempt to log on again keeps the user who was logged in.
@@ -149,9 +149,9 @@ TEST_F(AccessTest, AccessPasswordsAreStoredOnlyAsArgon2idHashes)
     Program p = startWithStaff();
     const std::string stored = column(*p.db, "SELECT pwhash FROM prg.ac_users WHERE login = 'clerk'");
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
-    EXPECT_EQ(stored.find("pw2"), std::string::npos);
+    EXPECT_EQ(stored.find("clerk pw2"), std::string::npos);
     p.db.reset();
-    EXPECT_EQ(test::readFile(dir_.path() / "program.db").find("root pw"), std::string::npos);
+    EXPECT_EQ(test::readFile(dir_.path() / "program.db").find("root password"), std::string::npos);
 }
 
 TEST_F(AccessTest, AccessOnlySuperUserAndLevelThreeMaintainUsers)
@@ -163,9 +163,9 @@ TEST_F(AccessTest, AccessOnlySuperUserAndLevelThreeMaintainUsers)
         const char* password;
         R expected;
     } actors[] = {
-        {kSuper, "root pw", R::Ok},
-        {"SUPER3", "pw3", R::Ok},
-        {"clerk", "pw2", R::NotPermitted},
+        {kSuper, "root password", R::Ok},
+        {"SUPER3", "manager pw3", R::Ok},
+        {"clerk", "clerk pw2", R::NotPermitted},
         {nullptr, nullptr, R::NotLoggedIn},
     };
     for (const Case& a : actors) {
@@ -176,9 +176,9 @@ TEST_F(AccessTest, AccessOnlySuperUserAndLevelThreeMaintainUsers)
         SCOPED_TRACE(a.login ? a.login : "nobody");
         std::vector<UserInfo> users;
         std::string rights;
-        EXPECT_EQ(p.ac->createUser("temp", "Temp", 1, "t"), a.expected);
+        EXPECT_EQ(p.ac->createUser("temp", "Temp", 1, "temp pass"), a.expected);
         EXPECT_EQ(p.ac->changeUser("temp", "Temp", 2), a.expected);
-        EXPECT_EQ(p.ac->setPassword("temp", "t2"), a.expected);
+        EXPECT_EQ(p.ac->setPassword("temp", "temp pass2"), a.expected);
         EXPECT_EQ(p.ac->setRights("Main", "temp", "1"), a.expected);
         EXPECT_EQ(p.ac->storedRights("Main", "temp", rights), a.expected);
         EXPECT_EQ(p.ac->listUsers(users), a.expected);
@@ -187,21 +187,21 @@ TEST_F(AccessTest, AccessOnlySuperUserAndLevelThreeMaintainUsers)
     }
     // The refused creations left no account behind.
     p.ac->logOut();
-    EXPECT_EQ(p.ac->logIn("temp", "t"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("temp", "temp pass"), R::Refused);
 }
 
 TEST_F(AccessTest, AccessMaintenanceRefusesBadInputAndKeepsAnAdministrator)
 {
     Program p = startWithStaff();
-    EXPECT_EQ(p.ac->createUser("x", "X", 0, "pw"), R::InvalidLevel);
-    EXPECT_EQ(p.ac->createUser("x", "X", 4, "pw"), R::InvalidLevel);
+    EXPECT_EQ(p.ac->createUser("x", "X", 0, "password"), R::InvalidLevel);
+    EXPECT_EQ(p.ac->createUser("x", "X", 4, "password"), R::InvalidLevel);
     EXPECT_EQ(p.ac->createUser("x", "X", 1, ""), R::InvalidPassword);
     EXPECT_EQ(p.ac->changeUser("nobody", "N", 1), R::UnknownUser);
     EXPECT_EQ(p.ac->deleteUser("nobody"), R::UnknownUser);
-    EXPECT_EQ(p.ac->setPassword("nobody", "pw"), R::UnknownUser);
+    EXPECT_EQ(p.ac->setPassword("nobody", "password"), R::UnknownUser);
 
     // With the super user's account gone, the last level-3 user must stay one.
-    ASSERT_EQ(p.ac->logIn("SUPER3", "pw3"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Ok);
     ASSERT_EQ(p.ac->deleteUser(kSuper), R::Ok);
     EXPECT_EQ(p.ac->changeUser("super3", "Manager", 2), R::LastAdministrator);
     EXPECT_EQ(p.ac->deleteUser("SUPER3"), R::LastAdministrator);
@@ -216,19 +216,19 @@ TEST_F(AccessTest, AccessPasswordChangeNeedsTheOldPassword)
 {
     Program p = startWithStaff();
     p.ac->logOut();
-    EXPECT_EQ(p.ac->changePassword("pw2", "new"), R::NotLoggedIn);
-    ASSERT_EQ(p.ac->logIn("clerk", "pw2"), R::Ok);
-    EXPECT_EQ(p.ac->changePassword("wrong", "new"), R::WrongPassword);
-    EXPECT_EQ(p.ac->changePassword("pw2", ""), R::InvalidPassword);
-    EXPECT_EQ(p.ac->changePassword("pw2", "new"), R::Ok);
+    EXPECT_EQ(p.ac->changePassword("clerk pw2", "new password"), R::NotLoggedIn);
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+    EXPECT_EQ(p.ac->changePassword("wrong", "new password"), R::WrongPassword);
+    EXPECT_EQ(p.ac->changePassword("clerk pw2", ""), R::InvalidPassword);
+    EXPECT_EQ(p.ac->changePassword("clerk pw2", "new password"), R::Ok);
     p.ac->logOut();
-    EXPECT_EQ(p.ac->logIn("clerk", "pw2"), R::Refused);
-    EXPECT_EQ(p.ac->logIn("clerk", "new"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "new password"), R::Ok);
 
     // An administrator resets a forgotten password without knowing it.
-    ASSERT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
-    ASSERT_EQ(p.ac->setPassword("CLERK", "reset"), R::Ok);
-    EXPECT_EQ(p.ac->logIn("clerk", "reset"), R::Ok);
+    ASSERT_EQ(p.ac->logIn(kSuper, "root password"), R::Ok);
+    ASSERT_EQ(p.ac->setPassword("CLERK", "reset password"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("clerk", "reset password"), R::Ok);
 }
 
 TEST_F(AccessTest, AccessRightsStringHasOneCharacterPerEntry)
@@ -236,7 +236,7 @@ TEST_F(AccessTest, AccessRightsStringHasOneCharacterPerEntry)
     Program p = startWithStaff();
     ASSERT_EQ(p.ac->setRights("SelectFlockDataset", "clerk", "101"), R::Ok);
     ASSERT_EQ(p.ac->setRights("BrwLambingStats", "clerk", "0"), R::Ok);
-    ASSERT_EQ(p.ac->logIn("clerk", "pw2"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
     struct Case {
         const char* window;
         const char* controls;
@@ -263,18 +263,18 @@ TEST_F(AccessTest, AccessSupervisorsAlwaysGetEveryRight)
         const char* password;
         const char* expected;
     } cases[] = {
-        {kSuper, "root pw", "111"},
-        {"SUPER3", "pw3", "111"},
-        {"clerk", "pw2", "000"},
+        {kSuper, "root password", "111"},
+        {"SUPER3", "manager pw3", "111"},
+        {"clerk", "clerk pw2", "000"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(p.ac->logIn(c.login, c.password), R::Ok);
         EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), c.expected) << c.login;
     }
     // A supervisor demoted meanwhile loses the exemption at the next read.
-    ASSERT_EQ(p.ac->logIn(kSuper, "root pw"), R::Ok);
+    ASSERT_EQ(p.ac->logIn(kSuper, "root password"), R::Ok);
     ASSERT_EQ(p.ac->changeUser("SUPER3", "Manager", 2), R::Ok);
-    ASSERT_EQ(p.ac->logIn("SUPER3", "pw3"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("SUPER3", "manager pw3"), R::Ok);
     EXPECT_EQ(p.ac->rightsFor("Main", "Access||BrowseOpr"), "000");
     EXPECT_EQ(p.ac->setRights("Main", "SUPER3", "111"), R::NotPermitted);
 }
@@ -304,8 +304,8 @@ TEST_F(AccessTest, AccessStoredRightsAreReplacedRemovedAndChecked)
     // A deleted user's rights do not pass to a new user of the same login.
     ASSERT_EQ(p.ac->setRights("Main", "clerk", "0"), R::Ok);
     ASSERT_EQ(p.ac->deleteUser("clerk"), R::Ok);
-    ASSERT_EQ(p.ac->createUser("clerk", "New clerk", 1, "pw"), R::Ok);
-    ASSERT_EQ(p.ac->logIn("clerk", "pw"), R::Ok);
+    ASSERT_EQ(p.ac->createUser("clerk", "New clerk", 1, "password"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("clerk", "password"), R::Ok);
     EXPECT_EQ(p.ac->rightsFor("Main", "Access"), "1");
 }
 
@@ -313,7 +313,7 @@ TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)
 {
     Program a = startWithStaff();
     Program b = start(200);
-    ASSERT_EQ(b.ac->logIn("clerk", "pw2"), R::Ok);
+    ASSERT_EQ(b.ac->logIn("clerk", "clerk pw2"), R::Ok);
     auto sessions = a.ac->loggedOnUsers();
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[0].login, kSuper);
@@ -331,7 +331,7 @@ TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)
     EXPECT_EQ(sessions[0].lastHeartbeat, 1'000'100);
 
     // Logging on again replaces one's own session instead of adding one.
-    ASSERT_EQ(a.ac->logIn("SUPER3", "pw3"), R::Ok);
+    ASSERT_EQ(a.ac->logIn("SUPER3", "manager pw3"), R::Ok);
     sessions = a.ac->loggedOnUsers();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0].login, "SUPER3");
@@ -347,7 +347,7 @@ TEST_F(AccessTest, AccessDeletingAUserEndsTheirSessions)
 {
     Program a = startWithStaff();
     Program b = start(200);
-    ASSERT_EQ(b.ac->logIn("clerk", "pw2"), R::Ok);
+    ASSERT_EQ(b.ac->logIn("clerk", "clerk pw2"), R::Ok);
     ASSERT_EQ(a.ac->deleteUser("clerk"), R::Ok);
     EXPECT_FALSE(b.ac->heartbeat());
     EXPECT_EQ(b.ac->currentLevel(), 0);
@@ -358,14 +358,14 @@ TEST_F(AccessTest, AccessTablesLiveInTheProgramDatabaseElseInMain)
 {
     {
         Program p = start(100, true);
-        EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE name LIKE 'ac_%'"), "3");
+        EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE name LIKE 'ac_%'"), "5");
         EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "0");
     }
     std::filesystem::remove(dir_.path() / "data.db");
     Program p = start(100, false);
-    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "3");
-    EXPECT_EQ(p.ac->createFirstUser("a", "A", "pw"), R::Ok);
-    EXPECT_EQ(p.ac->logIn("a", "pw"), R::Ok);
+    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM main.sqlite_master WHERE name LIKE 'ac_%'"), "5");
+    EXPECT_EQ(p.ac->createFirstUser("a", "A", "password"), R::Ok);
+    EXPECT_EQ(p.ac->logIn("a", "password"), R::Ok);
 }
 
 // A user table that cannot be written names its folder and the cause, so the
@@ -374,7 +374,7 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
 {
     {
         Program p = start();
-        ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
+        ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root password"), R::Ok);
     }
     namespace fs = std::filesystem;
     // Files anyone may write in a folder nobody may: only the folder refuses.
@@ -389,7 +389,7 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
     // Making sure of the tables already needs a journal, so the program stops
     // before its log-in with this text.
     EXPECT_FALSE(access.ready());
-    EXPECT_EQ(access.logIn(kSuper, "root pw"), R::StorageError);
+    EXPECT_EQ(access.logIn(kSuper, "root password"), R::StorageError);
     EXPECT_EQ(access.storageFailureText(), "The user database in the folder \"" + dir_.path().string()
                                                + "\" could not be read or written: permission denied.");
 }
@@ -397,7 +397,7 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
 TEST_F(AccessTest, AccessStorageFailureOnAFullDiskSaysWhereAndWhy)
 {
     Program p = start();
-    ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root pw"), R::Ok);
+    ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "root password"), R::Ok);
     // The database may grow no further and its pages are full, as on a full
     // disk (which root meets too): other sessions' rows, large then as small
     // as rows get, fill it.
@@ -409,7 +409,7 @@ TEST_F(AccessTest, AccessStorageFailureOnAFullDiskSaysWhereAndWhy)
         for (int i = 0; i < 10000 && rc == SQLITE_OK; ++i) rc = p.db->exec(fill);
         ASSERT_EQ(rc, SQLITE_FULL);
     }
-    EXPECT_EQ(p.ac->logIn(kSuper, "root pw"), R::StorageError);
+    EXPECT_EQ(p.ac->logIn(kSuper, "root password"), R::StorageError);
     EXPECT_EQ(p.ac->storageFailureText(), "The user database in the folder \"" + dir_.path().string()
                                               + "\" could not be read or written: disk full.");
 }
@@ -417,17 +417,95 @@ TEST_F(AccessTest, AccessStorageFailureOnAFullDiskSaysWhereAndWhy)
 TEST_F(AccessTest, AccessCheaperHashIsRenewedAtLogIn)
 {
     Program cheap = start();
-    ASSERT_EQ(cheap.ac->createFirstUser("a", "A", "pw"), R::Ok);
+    ASSERT_EQ(cheap.ac->createFirstUser("a", "A", "password"), R::Ok);
     const std::string before = column(*cheap.db, "SELECT pwhash FROM prg.ac_users");
     cheap.ac.reset();
     cheap.db.reset();
 
     Program dearer = start(100, true, crypto_pwhash_OPSLIMIT_MIN + 1);
-    ASSERT_EQ(dearer.ac->logIn("a", "pw"), R::Ok);
+    ASSERT_EQ(dearer.ac->logIn("a", "password"), R::Ok);
     const std::string after = column(*dearer.db, "SELECT pwhash FROM prg.ac_users");
     EXPECT_NE(before, after);
     dearer.ac->logOut();
-    EXPECT_EQ(dearer.ac->logIn("a", "pw"), R::Ok);
+    EXPECT_EQ(dearer.ac->logIn("a", "password"), R::Ok);
+}
+
+TEST_F(AccessTest, AccessPasswordsShorterThanEightCharactersAreRefusedEverywhere)
+{
+    Program p = start();
+    // Characters, not bytes: seven accented letters are fourteen bytes.
+    for (const char* shortOne : {"", "1", "1234567", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"})
+        EXPECT_EQ(p.ac->createFirstUser(kSuper, "Owner", shortOne), R::InvalidPassword) << shortOne;
+    EXPECT_FALSE(p.ac->hasUsers());
+    ASSERT_EQ(p.ac->createFirstUser(kSuper, "Owner", "12345678"), R::Ok);
+    ASSERT_EQ(p.ac->logIn(kSuper, "12345678"), R::Ok);
+    EXPECT_EQ(p.ac->createUser("clerk", "Clerk", 2, "1234567"), R::InvalidPassword);
+    ASSERT_EQ(p.ac->createUser("clerk", "Clerk", 2, "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), R::Ok);
+    EXPECT_EQ(p.ac->setPassword("clerk", "1"), R::InvalidPassword);
+    EXPECT_EQ(p.ac->changePassword("12345678", "1234567"), R::InvalidPassword);
+    // Nothing was changed by the refusals.
+    p.ac->logOut();
+    EXPECT_EQ(p.ac->logIn("clerk", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"), R::Ok);
+    EXPECT_EQ(p.ac->logIn(kSuper, "12345678"), R::Ok);
+}
+
+TEST_F(AccessTest, AccessFailedLogInsWaitLongerEachTimeButTheRightPasswordStillWorks)
+{
+    Program p = startWithStaff();
+    p.ac->logOut();
+    for (int i = 0; i < AccessControl::kFreeAttempts; ++i) ASSERT_EQ(p.ac->logIn(kSuper, "wrong"), R::Refused);
+    // From the sixth on, each attempt waits after the last failure, doubling up to five minutes;
+    // an attempt within the wait is not even heard, so it neither counts nor logs in.
+    for (const std::int64_t wait : {5, 10, 20, 40, 80, 160, 300, 300}) {
+        SCOPED_TRACE(wait);
+        now_ += wait - 1;
+        EXPECT_EQ(p.ac->logIn(kSuper, "root password"), R::TooSoon);
+        EXPECT_EQ(p.ac->retryAfter(), 1);
+        now_ += 1;
+        EXPECT_EQ(p.ac->logIn(kSuper, "wrong"), R::Refused);
+    }
+    EXPECT_FALSE(p.ac->loggedIn());
+    // The count is kept with the users, so another machine waits as well; other logins do not.
+    Program other = start(200);
+    EXPECT_EQ(other.ac->logIn("boss ", "root password"), R::TooSoon);
+    EXPECT_EQ(other.ac->retryAfter(), 300);
+    EXPECT_EQ(other.ac->logIn("clerk", "clerk pw2"), R::Ok);
+
+    now_ += 300;
+    ASSERT_EQ(p.ac->logIn(kSuper, "root password"), R::Ok);
+    // A success starts the count again.
+    p.ac->logOut();
+    for (int i = 0; i < AccessControl::kFreeAttempts; ++i) EXPECT_EQ(p.ac->logIn(kSuper, "wrong"), R::Refused);
+    EXPECT_EQ(p.ac->logIn(kSuper, "root password"), R::TooSoon);
+}
+
+TEST_F(AccessTest, AccessFailedLogInsAreLoggedWithoutThePassword)
+{
+    Program p = startWithStaff();
+    p.ac->logOut();
+    ASSERT_EQ(p.ac->logIn("clerk", "guessed one"), R::Refused);
+    // A login nobody has is logged and held back like one that exists, so the answers do not tell them apart.
+    for (int i = 0; i < AccessControl::kFreeAttempts; ++i) ASSERT_EQ(p.ac->logIn("nobody", "guessed two"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("nobody", "guessed two"), R::TooSoon);
+    // Text no login could be is logged without it.
+    ASSERT_EQ(p.ac->logIn(std::string(40, 'x'), "guessed three"), R::Refused);
+
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+    std::vector<AccessLogEntry> log;
+    EXPECT_EQ(p.ac->accessLog(log), R::NotPermitted);
+    ASSERT_EQ(p.ac->logIn(kSuper, "root password"), R::Ok);
+    ASSERT_EQ(p.ac->accessLog(log), R::Ok);
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0].login, "clerk");
+    EXPECT_EQ(log[0].machine, "pc1");
+    EXPECT_EQ(log[0].processId, 100);
+    EXPECT_EQ(log[0].at, now_);
+    EXPECT_EQ(log[0].event, "log-in failed");
+    EXPECT_EQ(log[1].login, "nobody");
+    EXPECT_EQ(log[6].login, "");
+    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.ac_log WHERE (login || machine || event) LIKE '%guess%'"), "0");
+    p.db.reset();
+    EXPECT_EQ(test::readFile(dir_.path() / "program.db").find("guessed"), std::string::npos);
 }
 
 }  // namespace

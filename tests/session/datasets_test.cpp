@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/flockfixture.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "runtime/database.h"
+#include "runtime/accesscontrol.h"
 
 namespace vlk::test {
 namespace {
@@ -19,16 +21,37 @@ using session::DataSetRecord;
 using session::recordFirstDataSet;
 using session::renameDataSet;
 
-class DataSetsTest : public FlockTest {};
+// The owner (logged in) and a clerk with the list's default rights.
+class DataSetsTest : public FlockTest {
+protected:
+    void SetUp() override
+    {
+        FlockTest::SetUp();
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        access_ = std::make_unique<AccessControl>(db(), "BOSS", options);
+        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "clerk password"), AccessResult::Ok);
+    }
+    void TearDown() override
+    {
+        access_.reset();
+        FlockTest::TearDown();
+    }
+
+    std::unique_ptr<AccessControl> access_;
+};
 
 TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
 {
     const std::string fits = "/farm/" + std::string(58, 'f');     // 64 characters
     const std::string tooLong = "/farm/" + std::string(59, 'f');  // 65
-    EXPECT_NE(addDataSet(ctx(), "Fits", fits), 0);
+    EXPECT_NE(addDataSet(ctx(), *access_, "Fits", fits), 0);
     EXPECT_EQ(port_.messages().size(), 0u);
 
-    EXPECT_EQ(addDataSet(ctx(), "Long", tooLong), 0);
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Long", tooLong), 0);
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_NE(port_.lastMessage().text.find("longer than the 64 characters"), std::string::npos)
         << port_.lastMessage().text;
@@ -36,6 +59,37 @@ TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
     const auto sets = listDataSets(ctx());
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].folder, fits);
+}
+
+// The list's operations answer to the user's rights themselves, whoever calls them.
+TEST_F(DataSetsTest, AClerkWithoutTheRightAddsAndRenamesNothing)
+{
+    const std::uint16_t hill = addDataSet(ctx(), *access_, "Hill", "/farm/HILL");
+    ASSERT_NE(hill, 0);
+    ASSERT_EQ(access_->setRights(session::DataSetWindow, "CLERK", "100"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
+
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    DataSetRecord asRead = listDataSets(ctx()).front();
+    ASSERT_EQ(asRead.number, hill);
+    EXPECT_FALSE(renameDataSet(ctx(), *access_, asRead, "Hill Top"));
+    EXPECT_EQ(port_.messages().size(), 2u);
+    auto sets = listDataSets(ctx());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].name, "Hill");
+
+    // Nobody logged in has no right at all; the default rights allow both.
+    access_->logOut();
+    EXPECT_EQ(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
+    ASSERT_EQ(access_->setRights(session::DataSetWindow, "CLERK", ""), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
+    EXPECT_NE(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
+    EXPECT_TRUE(renameDataSet(ctx(), *access_, asRead, "Hill Top"));
+    sets = listDataSets(ctx());
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].name, "Hill Top");
 }
 
 TEST_F(DataSetsTest, TheFirstDataSetIsRecordedOnlyIntoAnEmptyList)
@@ -59,7 +113,7 @@ TEST_F(DataSetsTest, AFirstFolderTheListCannotHoldStaysOutWithoutAWord)
 // shown what the first saved, and saves over that only when it tries again.
 TEST_F(DataSetsTest, ARenameNeverOverwritesAnotherStationsChange)
 {
-    ASSERT_NE(addDataSet(ctx(), "North", "/farm/NORTH"), 0);
+    ASSERT_NE(addDataSet(ctx(), *access_, "North", "/farm/NORTH"), 0);
     std::string error;
     auto station = Database::open(db().paths(), OpenMode::Existing, &error);
     ASSERT_TRUE(station) << error;
@@ -69,17 +123,17 @@ TEST_F(DataSetsTest, ARenameNeverOverwritesAnotherStationsChange)
 
     DataSetRecord mine = listDataSets(ctx()).front();
     DataSetRecord theirs = listDataSets(other).front();
-    ASSERT_TRUE(renameDataSet(other, theirs, "North Hill"));
+    ASSERT_TRUE(renameDataSet(other, *access_, theirs, "North Hill"));
     EXPECT_EQ(theirs.name, "North Hill");
 
-    EXPECT_FALSE(renameDataSet(ctx(), mine, "Northern"));
+    EXPECT_FALSE(renameDataSet(ctx(), *access_, mine, "Northern"));
     EXPECT_EQ(mine.name, "North Hill");
     EXPECT_EQ(listDataSets(ctx()).front().name, "North Hill");
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
     EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 
-    ASSERT_TRUE(renameDataSet(ctx(), mine, "Northern"));
+    ASSERT_TRUE(renameDataSet(ctx(), *access_, mine, "Northern"));
     EXPECT_EQ(listDataSets(other).front().name, "Northern");
 
     // Removed meanwhile: refused and said, not written back.
@@ -89,7 +143,7 @@ TEST_F(DataSetsTest, ARenameNeverOverwritesAnotherStationsChange)
     ASSERT_EQ(table->fetch(dict::GDSET::DSNUMBERK), 0);
     ASSERT_EQ(table->remove(), 0);
     port_.clear();
-    EXPECT_FALSE(renameDataSet(ctx(), mine, "Gone"));
+    EXPECT_FALSE(renameDataSet(ctx(), *access_, mine, "Gone"));
     EXPECT_TRUE(listDataSets(ctx()).empty());
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_NE(port_.lastMessage().text.find("deleted by another user"), std::string::npos);

@@ -89,12 +89,12 @@ protected:
     }
 
     // Access ready and BOSS (the super user) logged in.
-    std::unique_ptr<ProgramRun> loggedIn(const std::string& login = "BOSS", const std::string& password = "pw")
+    std::unique_ptr<ProgramRun> loggedIn(const std::string& login = "BOSS", const std::string& password = "password")
     {
         auto run = std::make_unique<ProgramRun>(env_, port_);
         EXPECT_TRUE(run->prepareAccess());
         if (!run->access().hasUsers()) {
-            EXPECT_EQ(run->access().createFirstUser("BOSS", "Owner", "pw"), AccessResult::Ok);
+            EXPECT_EQ(run->access().createFirstUser("BOSS", "Owner", "password"), AccessResult::Ok);
             run->adoptSuperUser("BOSS");
         }
         EXPECT_EQ(run->access().logIn(login, password), AccessResult::Ok);
@@ -247,7 +247,7 @@ TEST_F(ProgramRunTest, AStartAloneRemovesWhatCrashedRunsLeft)
     other.machine = "pc2";
     other.processId = 2;
     auto elsewhere = std::make_unique<AccessControl>(*programDb, "BOSS", other);
-    ASSERT_EQ(elsewhere->logIn("BOSS", "pw"), AccessResult::Ok);
+    ASSERT_EQ(elsewhere->logIn("BOSS", "password"), AccessResult::Ok);
     {
         auto run = loggedIn();
         ASSERT_EQ(run->start(), StartOutcome::Ready);
@@ -281,7 +281,7 @@ TEST_F(ProgramRunTest, AReadOnlyProgramFolderIsNamedWithTheCause)
     // dialog shows this text.
     ProgramRun run(env_, port_);
     ASSERT_TRUE(run.prepareAccess());
-    EXPECT_EQ(run.access().logIn("BOSS", "pw"), AccessResult::StorageError);
+    EXPECT_EQ(run.access().logIn("BOSS", "password"), AccessResult::StorageError);
     EXPECT_EQ(run.access().storageFailureText(), "The user database in the folder \"" + env_.programFolder.string()
                                                      + "\" could not be read or written: permission denied.");
 }
@@ -381,10 +381,10 @@ TEST_F(ProgramRunTest, RightsRefusingTheFrameEndTheStartAsRefused)
     firstStart();
     {
         auto admin = loggedIn();
-        ASSERT_EQ(admin->access().createUser("ANN", "Ann", 2, "ann pw"), AccessResult::Ok);
+        ASSERT_EQ(admin->access().createUser("ANN", "Ann", 2, "ann password"), AccessResult::Ok);
         ASSERT_EQ(admin->access().setRights("Main", "ANN", "0"), AccessResult::Ok);
     }
-    auto run = loggedIn("ANN", "ann pw");
+    auto run = loggedIn("ANN", "ann password");
     EXPECT_EQ(run->start(), StartOutcome::Refused);
     EXPECT_EQ(port_.lastMessage().text, std::string(AccessRestrictedText));
     EXPECT_FALSE(run->started());
@@ -490,7 +490,7 @@ TEST_F(BackupReminderAtShutdown, OtherUsersPreventTheBackup)
     other.machine = "pc2";
     other.processId = 2;
     AccessControl elsewhere(run->database(), "BOSS", other);
-    ASSERT_EQ(elsewhere.logIn("BOSS", "pw"), AccessResult::Ok);
+    ASSERT_EQ(elsewhere.logIn("BOSS", "password"), AccessResult::Ok);
     port_.answer(Button::Yes);
     ASSERT_TRUE(run->shutdown());
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
@@ -552,6 +552,25 @@ TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
     EXPECT_EQ(run->switchDataSet({2, "North", (dir_.path() / "none").string()}), StartOutcome::Refused);
     EXPECT_EQ(run->dataFolder(), dataFolder());
     EXPECT_TRUE(run->started());
+    EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");
+    EXPECT_TRUE(run->shutdown());
+}
+
+TEST_F(ProgramRunTest, SwitchWithoutTheListsAccessRightIsRefusedUntouched)
+{
+    firstStart();
+    {
+        auto admin = loggedIn();
+        ASSERT_EQ(admin->access().createUser("ANN", "Ann", 2, "ann password"), AccessResult::Ok);
+        ASSERT_EQ(admin->access().setRights(DataSetWindow, "ANN", "0"), AccessResult::Ok);
+    }
+    auto run = loggedIn("ANN", "ann password");
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    const fs::path north = dir_.path() / "north";
+    EXPECT_EQ(run->switchDataSet({2, "North", north.string()}), StartOutcome::Refused);
+    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_FALSE(fs::exists(north));
+    EXPECT_EQ(run->dataFolder(), dataFolder());
     EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");
     EXPECT_TRUE(run->shutdown());
 }

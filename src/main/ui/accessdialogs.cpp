@@ -101,7 +101,7 @@ QString accessResultText(AccessResult result, const AccessControl* access)
             .arg(AccessControl::kLowestLevel)
             .arg(AccessControl::kSupervisorLevel);
     case AccessResult::InvalidPassword:
-        return QObject::tr("Enter a password.");
+        return QObject::tr("A password needs at least %1 characters.").arg(AccessControl::kPasswordLength);
     case AccessResult::WrongPassword:
         return QObject::tr("The old password is wrong.");
     case AccessResult::InvalidRights:
@@ -111,6 +111,8 @@ QString accessResultText(AccessResult result, const AccessControl* access)
                            "at least one level-3 user.");
     case AccessResult::UsersExist:
         return QObject::tr("Users have already been created. Close this window and log in.");
+    case AccessResult::TooSoon:
+        return ui::logInWaitText(access);
     case AccessResult::StorageError:
         break;
     }

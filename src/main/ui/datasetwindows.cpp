@@ -45,10 +45,11 @@ QString captionFor(Request request)
 
 }  // namespace
 
-EditDataSets::EditDataSets(DataContext& ctx, Request request, const DataSetRecord& record,
+EditDataSets::EditDataSets(DataContext& ctx, AccessControl& access, Request request, const DataSetRecord& record,
                            const std::filesystem::path& settingsFile, QWidget* parent)
     : ui::ProcedureDialog("EditDataSets", settingsFile, parent),
       ctx_(ctx),
+      access_(access),
       request_(request),
       record_(record),
       name_(new QLineEdit(QString::fromStdString(record.name), this)),
@@ -97,11 +98,11 @@ void EditDataSets::accept()
     const std::string name = name_->text().toStdString();
     if (request_ == Request::Insert) {
         const std::string folder = folder_->text().toStdString();
-        const std::uint16_t number = addDataSet(ctx_, name, folder);
+        const std::uint16_t number = addDataSet(ctx_, access_, name, folder);
         if (number == 0) return;   // the table has said why; the form stays open
         record_ = {number, name, folder};
     } else if (request_ == Request::Change) {
-        if (!renameDataSet(ctx_, record_, name)) {
+        if (!renameDataSet(ctx_, access_, record_, name)) {
             // What another station saved is shown; the user decides anew.
             name_->setText(QString::fromStdString(record_.name));
             return;
@@ -127,7 +128,7 @@ SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, 
 {
     setWindowTitle(QStringLiteral("Browse the Data Sets/Folder Information"));
     fetchRights();
-    allowed_ = !rights_.empty() && rights_[0] == '1';
+    allowed_ = rightAt(session::DataSetAccessRight);
     skipNextFetch_ = true;
 
     list_->setHorizontalHeaderLabels({QStringLiteral("Data Set Name"), QStringLiteral("Folder Path Name")});
@@ -188,13 +189,13 @@ void SelectFlockDataset::fetchRights()
         skipNextFetch_ = false;
         return;
     }
-    rights_ = access_.rightsFor("SelectFlockDataset", DataSetControlList);
+    rights_ = access_.rightsFor(session::DataSetWindow, DataSetControlList);
 }
 
 void SelectFlockDataset::applyRights()
 {
-    if (!rightAt(1)) insert_->setVisible(false);
-    if (!rightAt(2)) edit_->setVisible(false);
+    if (!rightAt(session::DataSetInsertRight)) insert_->setVisible(false);
+    if (!rightAt(session::DataSetEditRight)) edit_->setVisible(false);
 }
 
 void SelectFlockDataset::editRights()
@@ -231,18 +232,18 @@ bool SelectFlockDataset::runForm(EditDataSets& form)
 
 void SelectFlockDataset::insertDataSet()
 {
-    if (!rightAt(1)) return;
+    if (!rightAt(session::DataSetInsertRight)) return;
     DataSetRecord fresh;
     fresh.folder = proposedDataSetFolder(programFolder_);
-    EditDataSets form(ctx_, Request::Insert, fresh, procedure().settingsFile(), this);
+    EditDataSets form(ctx_, access_, Request::Insert, fresh, procedure().settingsFile(), this);
     if (runForm(form)) refresh(form.record().number);
 }
 
 void SelectFlockDataset::editDataSet()
 {
     const int row = list_->currentRow();
-    if (!rightAt(2) || row < 0 || row >= static_cast<int>(sets_.size())) return;
-    EditDataSets form(ctx_, Request::Change, sets_[static_cast<std::size_t>(row)], procedure().settingsFile(), this);
+    if (!rightAt(session::DataSetEditRight) || row < 0 || row >= static_cast<int>(sets_.size())) return;
+    EditDataSets form(ctx_, access_, Request::Change, sets_[static_cast<std::size_t>(row)], procedure().settingsFile(), this);
     if (runForm(form)) refresh(form.record().number);
 }
 

@@ -21,13 +21,13 @@ class AccessControl;
 
 namespace vlk::main {
 
-inline constexpr std::string_view DataSetControlList = "Access|InsertBtn|EditBtn";
+using session::DataSetControlList;
 
 // One data-set record: insert, change (the name only) or view.
 class EditDataSets : public ui::ProcedureDialog {
 public:
     // Its place is kept under "EditDataSets" in `settingsFile` (empty: none).
-    EditDataSets(DataContext& ctx, Request request, const session::DataSetRecord& record,
+    EditDataSets(DataContext& ctx, AccessControl& access, Request request, const session::DataSetRecord& record,
                  const std::filesystem::path& settingsFile = {}, QWidget* parent = nullptr);
 
     // The record as stored once accepted (an insert has its number then).
@@ -40,6 +40,7 @@ public:
 
 private:
     DataContext& ctx_;
+    AccessControl& access_;
     Request request_;
     session::DataSetRecord record_;
     QLineEdit* name_;

@@ -1,5 +1,7 @@
 #include "main/ui/logindialog.h"
 
+#include "main/ui/accessdialogs.h"
+
 #include "runtime/accesscontrol.h"
 #include "ui/dialogparts.h"
 
@@ -65,11 +67,6 @@ void FirstUserDialog::accept()
         SecretBytes repeat(*repeat_);
         password_->clear();
         repeat_->clear();
-        if (password.empty()) {
-            refuse(tr("Enter a password."));
-            password_->setFocus();
-            return;
-        }
         if (!(password == repeat)) {
             refuse(tr("The passwords do not match. Enter them again."));
             password_->setFocus();
@@ -84,18 +81,15 @@ void FirstUserDialog::accept()
         ui::ProcedureDialog::accept();
         return;
     case AccessResult::InvalidLogin:
-        refuse(tr("Enter a login of 1 to %1 characters, not starting with a space.").arg(AccessControl::kLoginLength));
+        refuse(accessResultText(result, &access_));
         login_->setFocus();
         return;
-    case AccessResult::UsersExist:
-        refuse(tr("Users have already been created. Close this window and log in."));
-        return;
     case AccessResult::InvalidPassword:
-        refuse(tr("Enter a password."));
+        refuse(accessResultText(result, &access_));
         password_->setFocus();
         return;
     default:
-        refuse(ui::storageFailureText(&access_));
+        refuse(accessResultText(result, &access_));
         return;
     }
 }

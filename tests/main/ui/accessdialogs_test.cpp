@@ -45,8 +45,8 @@ struct Installation {
         db = vlk::Database::open(paths, vlk::OpenMode::CreateData, &error);
         if (!db) qFatal("database: %s", error.c_str());
         access = another("pc1");
-        if (access->createFirstUser("BOSS", "Owner", "root pw") != AccessResult::Ok ||
-            access->logIn("BOSS", "root pw") != AccessResult::Ok ||
+        if (access->createFirstUser("BOSS", "Owner", "root password") != AccessResult::Ok ||
+            access->logIn("BOSS", "root password") != AccessResult::Ok ||
             access->createUser("CLERK", "Clerk", 2, "clerk pw") != AccessResult::Ok)
             qFatal("users could not be set up");
     }
@@ -183,7 +183,7 @@ private slots:
     void superUserSetsTheRightsOfMain()
     {
         Installation inst;
-        QCOMPARE(inst.access->createUser("OPER", "Operator", 1, "oper pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->createUser("OPER", "Operator", 1, "oper password"), AccessResult::Ok);
         // Position 2 has no control in the frame's list: it must survive the editor.
         QCOMPARE(inst.access->setRights("Main", "OPER", "101"), AccessResult::Ok);
 
@@ -223,7 +223,7 @@ private slots:
 
         QCOMPARE(inst.access->logIn("CLERK", "clerk pw"), AccessResult::Ok);
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("110"));
-        QCOMPARE(inst.access->logIn("OPER", "oper pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("OPER", "oper password"), AccessResult::Ok);
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("001"));
     }
 
@@ -236,7 +236,7 @@ private slots:
         browse.show();
         QCOMPARE(browse.table()->rowCount(), 2);
 
-        script.steps.push_back([](QDialog& d) { fillForm(d, "TEMP", "Temporary", 1, "temp pw"); });
+        script.steps.push_back([](QDialog& d) { fillForm(d, "TEMP", "Temporary", 1, "temp password"); });
         browse.insertButton()->click();
         QCOMPARE(browse.table()->rowCount(), 3);
         QCOMPARE(browse.selectedLogin(), QStringLiteral("TEMP"));
@@ -245,7 +245,7 @@ private slots:
         QString refusal;
         bool passwordCleared = false;
         script.steps.push_back([&](QDialog& d) {
-            fillForm(d, "temp", "Again", 1, "x");
+            fillForm(d, "temp", "Again", 1, "x password");
             auto& form = dynamic_cast<OperatorFormDialog&>(d);
             stayedOpen = form.isVisible();
             refusal = form.messageLabel()->text();
@@ -255,6 +255,18 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(refusal, QStringLiteral("A user with this login already exists."));
         QVERIFY(passwordCleared);
+        QCOMPARE(browse.table()->rowCount(), 3);
+
+        script.steps.push_back([&](QDialog& d) {
+            fillForm(d, "SHORT", "Short", 1, "1234567");
+            auto& form = dynamic_cast<OperatorFormDialog&>(d);
+            stayedOpen = form.isVisible();
+            refusal = form.messageLabel()->text();
+            form.reject();
+        });
+        browse.insertButton()->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(refusal, QStringLiteral("A password needs at least 8 characters."));
         QCOMPARE(browse.table()->rowCount(), 3);
 
         bool loginLocked = false;
@@ -337,9 +349,10 @@ private slots:
             QString message;
         };
         const Attempt refused[] = {
-            {"wrong", "new pw", "new pw", accessResultText(AccessResult::WrongPassword)},
-            {"root pw", "new pw", "new pW", QStringLiteral("The passwords do not match. Enter them again.")},
-            {"root pw", "", "", accessResultText(AccessResult::InvalidPassword)},
+            {"wrong", "new password", "new password", accessResultText(AccessResult::WrongPassword)},
+            {"root password", "new password", "new passworD", QStringLiteral("The passwords do not match. Enter them again.")},
+            {"root password", "", "", accessResultText(AccessResult::InvalidPassword)},
+            {"root password", "1234567", "1234567", QStringLiteral("A password needs at least 8 characters.")},
         };
         for (const Attempt& a : refused) {
             dialog.oldEdit()->setText(a.oldPassword);
@@ -351,16 +364,16 @@ private slots:
             QVERIFY(dialog.oldEdit()->text().isEmpty() && dialog.newEdit()->text().isEmpty() &&
                     dialog.repeatEdit()->text().isEmpty());
         }
-        dialog.oldEdit()->setText("root pw");
-        dialog.newEdit()->setText("new pw");
-        dialog.repeatEdit()->setText("new pw");
+        dialog.oldEdit()->setText("root password");
+        dialog.newEdit()->setText("new password");
+        dialog.repeatEdit()->setText("new password");
         clickOk(dialog.buttons());
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
         inst.access->logOut();
-        QCOMPARE(inst.access->logIn("BOSS", "root pw"), AccessResult::Refused);
-        QCOMPARE(inst.access->logIn("BOSS", "new pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("BOSS", "root password"), AccessResult::Refused);
+        QCOMPARE(inst.access->logIn("BOSS", "new password"), AccessResult::Ok);
     }
 
     void logOnAgainKeepsTheUserUntilTheNewLogInSucceeds()

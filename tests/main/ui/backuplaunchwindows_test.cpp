@@ -63,17 +63,17 @@ struct Installation {
         db = vlk::Database::open(paths, vlk::OpenMode::CreateData, &error);
         if (!db) qFatal("database: %s", error.c_str());
         access = std::make_unique<AccessControl>(*db, "BOSS", options("pc1", 1));
-        if (access->createFirstUser("BOSS", "Owner", "pw") != AccessResult::Ok ||
-            access->logIn("BOSS", "pw") != AccessResult::Ok ||
-            access->createUser("ADMIN", "Admin", 3, "pw") != AccessResult::Ok ||
-            access->createUser("CLERK", "Clerk", 2, "pw") != AccessResult::Ok)
+        if (access->createFirstUser("BOSS", "Owner", "password") != AccessResult::Ok ||
+            access->logIn("BOSS", "password") != AccessResult::Ok ||
+            access->createUser("ADMIN", "Admin", 3, "password") != AccessResult::Ok ||
+            access->createUser("CLERK", "Clerk", 2, "password") != AccessResult::Ok)
             qFatal("users");
         access->logOut();
     }
 
     void logIn(const char* login)
     {
-        if (access->logIn(login, "pw") != AccessResult::Ok) qFatal("log-in");
+        if (access->logIn(login, "password") != AccessResult::Ok) qFatal("log-in");
     }
     BackupLaunch launch(UserType type = UserType::SingleUser)
     {
@@ -168,7 +168,7 @@ private slots:
         window->show();
         {
             AccessControl other(*inst.db, "BOSS", options("pc2", 2));
-            QCOMPARE(other.logIn("BOSS", "pw"), AccessResult::Ok);
+            QCOMPARE(other.logIn("BOSS", "password"), AccessResult::Ok);
             QCOMPARE(other.changeUser("ADMIN", "Admin", 2), AccessResult::Ok);
             other.logOut();
         }

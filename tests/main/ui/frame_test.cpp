@@ -66,12 +66,12 @@ struct StartedRun {
         run = std::make_unique<ProgramRun>(env, port);
         if (!run->prepareAccess()) qFatal("no access");
         AccessControl& access = run->access();
-        access.createFirstUser("BOSS", "Owner", "pw");
+        access.createFirstUser("BOSS", "Owner", "password");
         run->adoptSuperUser("BOSS");
-        access.logIn("BOSS", "pw");
-        access.createUser("CLERK", "Clerk", 2, "pw");
-        access.createUser("LOW", "Low", 1, "pw");
-        if (login != "BOSS") access.logIn(login, "pw");
+        access.logIn("BOSS", "password");
+        access.createUser("CLERK", "Clerk", 2, "password");
+        access.createUser("LOW", "Low", 1, "password");
+        if (login != "BOSS") access.logIn(login, "password");
         port.answer(Button::Yes);   // create DATA001
         if (run->start() != StartOutcome::Ready) qFatal("not started");
     }
@@ -283,9 +283,9 @@ private slots:
         QVERIFY(!empty.editButton()->isEnabled());
         QVERIFY(empty.deleteButton()->isHidden());
 
-        QVERIFY(addDataSet(started.run->context(), "Hill", "/x/HILL") != 0);
-        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID") != 0);
-        QVERIFY(addDataSet(started.run->context(), "Arid", "/x/ARID2") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Hill", "/x/HILL") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID") != 0);
+        QVERIFY(addDataSet(started.run->context(), started.run->access(), "Arid", "/x/ARID2") != 0);
         SelectFlockDataset list(started.run->context(), started.run->access(),
                                 started.run->environment().programFolder, settings);
         list.show();
@@ -312,14 +312,14 @@ private slots:
         fresh.folder = proposedDataSetFolder(started.run->environment().programFolder);
         QCOMPARE(QString::fromStdString(fresh.folder),
                  QString::fromStdString((started.dir.path() / "prog" / "DATA").string()));
-        EditDataSets add(started.run->context(), Request::Insert, fresh);
+        EditDataSets add(started.run->context(), started.run->access(), Request::Insert, fresh);
         QCOMPARE(add.windowTitle(), QStringLiteral("Add a new Data Set Record"));
         add.nameEdit()->setText(QStringLiteral("North"));
         add.okButton()->click();
         QCOMPARE(add.result(), int(QDialog::Accepted));
         QVERIFY(add.record().number != 0);
 
-        EditDataSets change(started.run->context(), Request::Change, add.record());
+        EditDataSets change(started.run->context(), started.run->access(), Request::Change, add.record());
         QCOMPARE(change.windowTitle(), QStringLiteral("Edit the Data Set Record"));
         QVERIFY(change.folderEdit()->isReadOnly());
         change.nameEdit()->setText(QStringLiteral("North Hill"));
@@ -340,9 +340,9 @@ private slots:
     {
         StartedRun started;
         DataContext& ctx = started.run->context();
-        const std::uint16_t number = addDataSet(ctx, "North", "/x/NORTH");
+        const std::uint16_t number = addDataSet(ctx, started.run->access(), "North", "/x/NORTH");
         QVERIFY(number != 0);
-        EditDataSets change(ctx, Request::Change, DataSetRecord{number, "North", "/x/NORTH"});
+        EditDataSets change(ctx, started.run->access(), Request::Change, DataSetRecord{number, "North", "/x/NORTH"});
 
         std::string error;
         auto station = Database::open(ctx.db().paths(), OpenMode::Existing, &error);
@@ -351,7 +351,7 @@ private slots:
         ErrorManager stationErrors(stationPort);
         DataContext other(*station, stationErrors);
         DataSetRecord theirs{number, "North", "/x/NORTH"};
-        QVERIFY(renameDataSet(other, theirs, "North Hill"));
+        QVERIFY(renameDataSet(other, started.run->access(), theirs, "North Hill"));
 
         const std::size_t shown = started.port.messages().size();
         change.nameEdit()->setText(QStringLiteral("Northern"));
@@ -400,7 +400,7 @@ private slots:
         QVERIFY(list.isVisible());   // the key does nothing else
 
         // Below the supervisor level the editor is refused.
-        QCOMPARE(started.run->access().logIn("LOW", "pw"), AccessResult::Ok);
+        QCOMPARE(started.run->access().logIn("LOW", "password"), AccessResult::Ok);
         opened.clear();
         press(list);
         QCOMPARE(opened, QStringList{"Access Restricted!"});
@@ -411,15 +411,15 @@ private slots:
     {
         StartedRun setup;
         QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "100"), AccessResult::Ok);
-        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "password"), AccessResult::Ok);
         SelectFlockDataset list(setup.run->context(), setup.run->access(), setup.run->environment().programFolder, {});
         QVERIFY(list.allowed());
         QVERIFY(list.insertButton()->isHidden());
         QVERIFY(list.editButton()->isHidden());
 
-        QCOMPARE(setup.run->access().logIn("BOSS", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("BOSS", "password"), AccessResult::Ok);
         QCOMPARE(setup.run->access().setRights("SelectFlockDataset", "CLERK", "0"), AccessResult::Ok);
-        QCOMPARE(setup.run->access().logIn("CLERK", "pw"), AccessResult::Ok);
+        QCOMPARE(setup.run->access().logIn("CLERK", "password"), AccessResult::Ok);
         SelectFlockDataset refused(setup.run->context(), setup.run->access(), setup.run->environment().programFolder,
                                    {});
         QVERIFY(!refused.allowed());

@@ -25,6 +25,7 @@ struct Installation {
     vlk::test::TempDir dir{"login"};
     std::unique_ptr<vlk::Database> db;
     std::unique_ptr<AccessControl> access;
+    std::int64_t now = 1'000'000;
 
     Installation()
     {
@@ -39,6 +40,7 @@ struct Installation {
         options.memLimit = 8192;  // crypto_pwhash_MEMLIMIT_MIN
         options.machine = "pc1";
         options.processId = 1;
+        options.clock = [this] { return now; };
         access = std::make_unique<AccessControl>(*db, "BOSS", options);
     }
 };
@@ -59,7 +61,7 @@ private slots:
     void logInRefusesAndLetsTheUserTryAgain()
     {
         Installation inst;
-        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root pw"), vlk::AccessResult::Ok);
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
         LoginDialog dialog(*inst.access);
         dialog.show();
 
@@ -80,7 +82,7 @@ private slots:
 
         // Enter in the password field presses OK; logins ignore case.
         dialog.loginEdit()->setText("boss");
-        dialog.passwordEdit()->setText("root pw");
+        dialog.passwordEdit()->setText("root password");
         QTest::keyClick(dialog.passwordEdit(), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -89,14 +91,38 @@ private slots:
         QVERIFY(dialog.passwordEdit()->text().isEmpty());
     }
 
+    void repeatedFailuresSayHowLongToWait()
+    {
+        Installation inst;
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
+        LoginDialog dialog(*inst.access);
+        dialog.show();
+        for (int i = 0; i <= AccessControl::kFreeAttempts; ++i) {
+            dialog.loginEdit()->setText("BOSS");
+            dialog.passwordEdit()->setText(i < AccessControl::kFreeAttempts ? "wrong" : "root password");
+            clickOk(dialog, dialog.buttons());
+        }
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!inst.access->loggedIn());
+        QCOMPARE(dialog.messageLabel()->text(),
+                 QStringLiteral("Too many failed log-ins with this login. Try again in 5 seconds."));
+        QVERIFY(dialog.passwordEdit()->text().isEmpty());
+
+        inst.now += 5;
+        dialog.passwordEdit()->setText("root password");
+        clickOk(dialog, dialog.buttons());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(inst.access->loggedIn());
+    }
+
     void cancelRejectsWithoutLoggingIn()
     {
         Installation inst;
-        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root pw"), vlk::AccessResult::Ok);
+        QCOMPARE(inst.access->createFirstUser("BOSS", "Owner", "root password"), vlk::AccessResult::Ok);
         LoginDialog dialog(*inst.access);
         dialog.setLogin("BOSS");
         dialog.show();
-        dialog.passwordEdit()->setText("root pw");
+        dialog.passwordEdit()->setText("root password");
         dialog.buttons()->button(QDialogButtonBox::Cancel)->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -104,16 +130,19 @@ private slots:
         QVERIFY(dialog.passwordEdit()->text().isEmpty());
     }
 
-    void firstUserRefusesEmptyAndMismatchedPasswords_data()
+    void firstUserRefusesShortAndMismatchedPasswords_data()
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("mismatch") << "secret" << "secreT" << "The passwords do not match. Enter them again.";
-        QTest::newRow("repeat missing") << "secret" << "" << "The passwords do not match. Enter them again.";
-        QTest::newRow("both empty") << "" << "" << "Enter a password.";
+        QTest::newRow("mismatch") << "secret pw" << "secret pW" << "The passwords do not match. Enter them again.";
+        QTest::newRow("repeat missing") << "secret pw" << "" << "The passwords do not match. Enter them again.";
+        const char* tooShort = "A password needs at least 8 characters.";
+        QTest::newRow("both empty") << "" << "" << tooShort;
+        QTest::newRow("one character") << "1" << "1" << tooShort;
+        QTest::newRow("seven characters") << "1234567" << "1234567" << tooShort;
     }
-    void firstUserRefusesEmptyAndMismatchedPasswords()
+    void firstUserRefusesShortAndMismatchedPasswords()
     {
         QFETCH(QString, password);
         QFETCH(QString, repeat);
@@ -138,8 +167,8 @@ private slots:
         Installation inst;
         FirstUserDialog dialog(*inst.access);
         dialog.loginEdit()->setText(" lead");
-        dialog.passwordEdit()->setText("secret");
-        dialog.repeatEdit()->setText("secret");
+        dialog.passwordEdit()->setText("secret pw");
+        dialog.repeatEdit()->setText("secret pw");
         clickOk(dialog, dialog.buttons());
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.messageLabel()->text().startsWith(QStringLiteral("Enter a login of 1 to 12 characters")));
@@ -152,8 +181,8 @@ private slots:
         FirstUserDialog dialog(*inst.access);
         dialog.loginEdit()->setText("BOSS");
         dialog.nameEdit()->setText("Owner");
-        dialog.passwordEdit()->setText("root pw");
-        dialog.repeatEdit()->setText("root pw");
+        dialog.passwordEdit()->setText("root password");
+        dialog.repeatEdit()->setText("root password");
         clickOk(dialog, dialog.buttons());
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -163,7 +192,7 @@ private slots:
         QVERIFY(inst.access->hasUsers());
         QVERIFY(!inst.access->loggedIn());  // logging in is the LoginDialog's job
 
-        QCOMPARE(inst.access->logIn("BOSS", "root pw"), vlk::AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("BOSS", "root password"), vlk::AccessResult::Ok);
         QCOMPARE(inst.access->currentLevel(), AccessControl::kSupervisorLevel);
     }
 

@@ -18,6 +18,7 @@
 #include "runtime/windowsettings.h"
 #include "ui/procedurewindow.h"
 #include "ui/qtuserport.h"
+#include "support/datasetrow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
@@ -89,7 +90,7 @@ struct Installation {
             db->exec(sql);
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
-            session::addDataSet(ctx, n == 1 ? "Hill" : "Flock " + std::to_string(n), folder.string());
+            test::listedDataSet(ctx, n == 1 ? "Hill" : "Flock " + std::to_string(n), folder.string());
         }
         session::recordCurrentDataSet(prog, "Hill", data, 1);
         program = std::make_unique<BackupProgram>(prog, programPort ? *programPort : port);
@@ -98,9 +99,9 @@ struct Installation {
         options.opsLimit = 1;
         options.memLimit = 8192;
         access = std::make_unique<AccessControl>(program->database(), "BOSS", options);
-        access->createFirstUser("BOSS", "Owner", "pw");
-        access->logIn("BOSS", "pw");
-        access->createUser("CLERK", "Clerk", 2, "pw");
+        access->createFirstUser("BOSS", "Owner", "password");
+        access->logIn("BOSS", "password");
+        access->createUser("CLERK", "Clerk", 2, "password");
         access->logOut();
         frame = std::make_unique<BackupFrame>(*program, *access);
         frame->show();
@@ -139,7 +140,7 @@ private slots:
         // The data changes, then a supervisor restores the backup.
         QCOMPARE(countAnimalsThenLoseOne(inst.data / "velkora-data.db"), 3);
         inst.program->endProgram = false;
-        QCOMPARE(inst.access->logIn("BOSS", "pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("BOSS", "password"), AccessResult::Ok);
         inst.port.answerFile(archive.toStdString());
         inst.port.answer(Button::Yes);
         inst.frame->openRestore();
@@ -250,7 +251,7 @@ private slots:
     void restoreIsRefusedBelowTheSupervisorLevel()
     {
         Installation inst("/S /S /RESTORE");
-        QCOMPARE(inst.access->logIn("CLERK", "pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("CLERK", "password"), AccessResult::Ok);
         // The log-in the window asks for is cancelled.
         QTimer::singleShot(200, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
@@ -268,7 +269,7 @@ private slots:
     {
         Installation inst("");
         fs::remove_all(inst.backups);
-        QCOMPARE(inst.access->logIn("BOSS", "pw"), AccessResult::Ok);
+        QCOMPARE(inst.access->logIn("BOSS", "password"), AccessResult::Ok);
         inst.port.answerFile(std::nullopt);
         inst.frame->openRestore();
         auto* restore = openedWindow<RestoreWindow>(*inst.frame, "RestoreVLKSTables");
