@@ -10,6 +10,7 @@
 
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 
 namespace vlk {
 namespace {
@@ -105,6 +106,29 @@ SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, i
         }
     }
     return getInteger(decl, record, field, element);
+}
+
+std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) return picture ? picture->format(*text) : *text;
+    if (const auto* real = std::get_if<double>(&value)) {
+        if (picture) return picture->format(*real);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", *real);
+        return buf;
+    }
+    const std::int64_t number = std::get<std::int64_t>(value);
+    if (field.type != FieldType::DECIMAL || field.places <= 0)
+        return picture ? picture->format(number) : std::to_string(number);
+    // The units as decimal text, so that no count is too large to show.
+    std::string digits = std::to_string(number);
+    const bool negative = number < 0;
+    if (negative) digits.erase(0, 1);
+    const auto places = static_cast<std::size_t>(field.places);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, 1, '.');
+    if (negative) digits.insert(0, 1, '-');
+    return picture ? picture->format(std::string_view(digits)) : digits;
 }
 
 std::string sqlText(const SqlValue& value)
