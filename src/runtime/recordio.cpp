@@ -292,9 +292,16 @@ bool setFieldValue(const TableDecl& decl, void* record, int field, int element, 
     std::optional<Decimal> number;
     double real = 0;
     bool isRealValue = false;
-    if (const auto* i = std::get_if<std::int64_t>(&value))
-        number = Decimal::fromInt(*i);
-    else if (const auto* d = std::get_if<Decimal>(&value))
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        if (isReal(f.type)) {
+            real = static_cast<double>(*i);
+            isRealValue = true;
+        } else if (*i > -1000000000000000000 && *i < 1000000000000000000) {
+            number = Decimal::fromInt(*i);
+        } else {
+            return false;   // more digits than any integer or decimal field holds
+        }
+    } else if (const auto* d = std::get_if<Decimal>(&value))
         number = *d;
     else if (const auto* r = std::get_if<double>(&value)) {
         real = *r;
