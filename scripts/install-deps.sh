@@ -10,6 +10,7 @@ packages=(
   libarchive-dev libsodium-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 ccache
+  clang libclang-rt-dev
 )
 
 missing=()

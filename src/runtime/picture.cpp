@@ -1,6 +1,9 @@
 #include "runtime/picture.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "runtime/fixedstring.h"
@@ -136,6 +139,40 @@ int fullYear(int year, int length, Date today)
     return y;
 }
 
+// Plain decimal text of any length: optional blanks and sign, digits, an
+// optional point and digits.
+struct PlainNumber {
+    bool negative = false;
+    std::string_view integer;
+    std::string_view fraction;
+
+    static std::optional<PlainNumber> read(std::string_view text)
+    {
+        text = trimmed(text);
+        PlainNumber n;
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+            n.negative = text.front() == '-';
+            text.remove_prefix(1);
+        }
+        const std::size_t point = text.find('.');
+        n.integer = text.substr(0, point);
+        if (point != std::string_view::npos) n.fraction = text.substr(point + 1);
+        const auto allDigits = [](std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); };
+        if (n.integer.empty() && n.fraction.empty()) return std::nullopt;
+        if (!allDigits(n.integer) || !allDigits(n.fraction)) return std::nullopt;
+        if (n.integer.empty()) n.integer = "0";
+        return n;
+    }
+};
+
+// A double's count of days or hundredths, when it can be one at all.
+std::optional<std::int64_t> countOf(double value)
+{
+    constexpr double kLimit = 4294967296.0;   // beyond any date or time count
+    if (!(value > -kLimit && value < kLimit)) return std::nullopt;   // NaN included
+    return static_cast<std::int64_t>(value);
+}
+
 }  // namespace
 
 std::optional<Picture> Picture::parse(std::string_view text)
@@ -212,50 +249,75 @@ std::string Picture::blanks() const
     return std::string(static_cast<std::size_t>(width_), ' ');
 }
 
-std::string Picture::formatNumber(const Decimal& value) const
+std::string Picture::hashes() const
 {
-    const Decimal r = value.rounded(places_);
-    if (blankZero_ && r.isZero()) return blanks();
+    return std::string(static_cast<std::size_t>(width_ > 0 ? width_ : 1), '#');
+}
 
-    // Digits of |r|, least significant first, then reversed at the end.
-    char buf[64];
-    int n = 0;
-    std::uint64_t units = r.isNegative() ? static_cast<std::uint64_t>(-r.units()) : static_cast<std::uint64_t>(r.units());
-    for (int i = 0; i < places_; ++i) {
-        buf[n++] = static_cast<char>('0' + units % 10);
-        units /= 10;
+// Works on the value's decimal text rather than on a fixed-size count, so
+// that any integer, decimal or finite double shows at any number of places.
+std::string Picture::formatNumber(std::string_view plain) const
+{
+    const auto number = PlainNumber::read(plain);
+    if (!number) return hashes();
+    std::string digits(number->integer);   // the integer part, then exactly places_ fraction digits
+    const std::size_t intDigits = digits.size();
+    const std::string_view fraction = number->fraction;
+    const auto kept = std::min(fraction.size(), static_cast<std::size_t>(places_));
+    digits.append(fraction.substr(0, kept));
+    digits.append(static_cast<std::size_t>(places_) - kept, '0');
+    std::size_t integerLength = intDigits;
+    if (fraction.size() > kept && fraction[kept] >= '5') {   // half away from zero
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            ++integerLength;
+        } else {
+            ++digits[i - 1];
+        }
     }
-    if (places_ > 0) buf[n++] = '.';
-    int intDigits = 0;
-    do {
-        if (grouping_ && intDigits > 0 && intDigits % 3 == 0) buf[n++] = ',';
-        buf[n++] = static_cast<char>('0' + units % 10);
-        units /= 10;
-        ++intDigits;
-    } while (units != 0);
-    const bool negative = r.isNegative();
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    if (blankZero_ && zero) return blanks();
+    const bool negative = number->negative && !zero;
 
-    const int needed = n + (negative ? 1 : 0);
-    if (width_ > 0 && needed > width_) return std::string(static_cast<std::size_t>(width_), '#');
+    // Leading zeros of the integer part go; one stays for a value below one.
+    std::size_t skip = 0;
+    while (skip + 1 < integerLength && digits[skip] == '0') ++skip;
+    const std::string_view integer = std::string_view(digits).substr(skip, integerLength - skip);
+    const std::string_view places = std::string_view(digits).substr(integerLength);
+
+    const std::size_t commas = grouping_ ? (integer.size() - 1) / 3 : 0;
+    const std::size_t needed =
+        (negative ? 1 : 0) + integer.size() + commas + (places_ > 0 ? 1 + places.size() : 0);
+    if (width_ > 0 && needed > static_cast<std::size_t>(width_)) return hashes();
 
     std::string out;
-    const int total = width_ > 0 ? width_ : needed;
-    out.reserve(static_cast<std::size_t>(total));
+    const std::size_t total = width_ > 0 ? static_cast<std::size_t>(width_) : needed;
+    out.reserve(total);
     if (zeroFill_) {
         if (negative) out.push_back('-');
-        out.append(static_cast<std::size_t>(total - needed), '0');
+        out.append(total - needed, '0');
     } else {
-        out.append(static_cast<std::size_t>(total - needed), ' ');
+        out.append(total - needed, ' ');
         if (negative) out.push_back('-');
     }
-    for (int i = n - 1; i >= 0; --i) out.push_back(buf[i]);
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (i > 0 && grouping_ && (integer.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(integer[i]);
+    }
+    if (places_ > 0) {
+        out.push_back('.');
+        out.append(places);
+    }
     return out;
 }
 
 std::string Picture::formatDate(std::int64_t count) const
 {
+    if (count == 0) return blanks();
+    if (count < Date::kFirstDay || count > Date::kLastDay) return hashes();
     const Date d(static_cast<std::int32_t>(count));
-    if (count != d.count() || !d.isValid()) return blanks();
     const YearMonthDay p = d.ymd();
     std::string out;
     out.reserve(20);
@@ -306,8 +368,9 @@ std::string Picture::formatDate(std::int64_t count) const
 
 std::string Picture::formatTime(std::int64_t count) const
 {
+    if (count == 0) return blanks();
+    if (count < 1 || count > Time::kLast) return hashes();
     const Time t(static_cast<std::int32_t>(count));
-    if (count != t.count() || !t.isValid()) return blanks();
     std::string out;
     out.reserve(8);
     put2(out, t.hours(), leadingZero_ ? '0' : ' ');
@@ -324,7 +387,7 @@ std::string Picture::formatTime(std::int64_t count) const
 std::string Picture::format(std::int64_t value) const
 {
     switch (kind_) {
-    case PictureKind::Number: return formatNumber(Decimal::fromInt(value));
+    case PictureKind::Number: return formatNumber(std::to_string(value));
     case PictureKind::Date: return formatDate(value);
     case PictureKind::Time: return formatTime(value);
     case PictureKind::String: break;
@@ -335,7 +398,7 @@ std::string Picture::format(std::int64_t value) const
 std::string Picture::format(const Decimal& value) const
 {
     switch (kind_) {
-    case PictureKind::Number: return formatNumber(value);
+    case PictureKind::Number: return formatNumber(value.toString());
     case PictureKind::Date: return formatDate(value.truncated());
     case PictureKind::Time: return formatTime(value.truncated());
     case PictureKind::String: break;
@@ -346,14 +409,22 @@ std::string Picture::format(const Decimal& value) const
 std::string Picture::format(double value) const
 {
     switch (kind_) {
-    case PictureKind::Number:
-        try {
-            return formatNumber(Decimal::fromDouble(value, places_));
-        } catch (const DecimalOverflow&) {
-            return width_ > 0 ? std::string(static_cast<std::size_t>(width_), '#') : std::string("#");
-        }
-    case PictureKind::Date: return formatDate(static_cast<std::int64_t>(value));
-    case PictureKind::Time: return formatTime(static_cast<std::int64_t>(value));
+    case PictureKind::Number: {
+        // The shortest text that reads back as the double, so 2.675 rounds as written.
+        if (!std::isfinite(value)) return hashes();
+        char buf[400];   // the longest fixed text of a double is about 330 characters
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (res.ec != std::errc()) return hashes();
+        return formatNumber(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+    }
+    case PictureKind::Date: {
+        const auto count = countOf(value);
+        return count ? formatDate(*count) : hashes();
+    }
+    case PictureKind::Time: {
+        const auto count = countOf(value);
+        return count ? formatTime(*count) : hashes();
+    }
     case PictureKind::String: break;
     }
     try {
@@ -373,8 +444,7 @@ std::string Picture::format(std::string_view text) const
         std::string plain;
         for (char c : text)
             if (c != ',') plain.push_back(c);
-        const auto d = Decimal::parse(plain);
-        return formatNumber(d ? *d : Decimal());
+        return formatNumber(PlainNumber::read(plain) ? std::string_view(plain) : std::string_view("0"));
     }
     case PictureKind::Date:
     case PictureKind::Time: {
@@ -432,7 +502,7 @@ std::optional<Decimal> Picture::deformatNumber(std::string_view text) const
     }
     if (negative) result = -result;
     // What cannot be shown in the picture's width is not taken either.
-    if (width_ > 0 && formatNumber(result).front() == '#') return std::nullopt;
+    if (width_ > 0 && formatNumber(result.toString()).front() == '#') return std::nullopt;
     return result;
 }
 

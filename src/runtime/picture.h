@@ -9,6 +9,8 @@
 //              picture that takes negative input; B (or b) shows zero as
 //              blanks. A value that needs more than W positions shows as W
 //              "#" characters. Without W the number takes the room it needs.
+//              Any integer, decimal or finite double can be shown; what
+//              cannot be a number at all (infinity, NaN) shows as "#".
 //   @dNN[s][B] date: 4 "March 5, 2024", 5 dd/mm/yy, 6 dd/mm/yyyy,
 //              10 yyyy/mm/dd, 11 yymmdd, 12 yyyymmdd
 //   @tNN[s][B] time: 1 hh:mm, 2 hhmm, 4 hh:mm:ss, 5 hhmmss
@@ -16,7 +18,8 @@
 // For dates and times a leading 0 in the style number fills the first part
 // with a zero instead of a blank, and s is the separator: / or : by default,
 // or one of . - _ (a blank) ` (a comma). No date (0) and no time (0) always
-// show as blanks. Picture letters are taken in either case, and the leading
+// show as blanks; a count that names no day of 1801..9999 or no time of day
+// shows as "#" fill (one "#" for the long date, whose width varies). Picture letters are taken in either case, and the leading
 // @ may be left out as report definitions store it ("d06B", "N3").
 #pragma once
 
@@ -65,10 +68,11 @@ public:
     std::optional<Time> deformatTime(std::string_view text) const;
 
 private:
-    std::string formatNumber(const Decimal& value) const;
+    std::string formatNumber(std::string_view plain) const;
     std::string formatDate(std::int64_t count) const;
     std::string formatTime(std::int64_t count) const;
     std::string blanks() const;
+    std::string hashes() const;   // a value that does not fit
 
     PictureKind kind_ = PictureKind::String;
     int width_ = 0;

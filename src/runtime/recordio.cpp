@@ -10,6 +10,7 @@
 
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 
 namespace vlk {
 namespace {
@@ -105,6 +106,29 @@ SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, i
         }
     }
     return getInteger(decl, record, field, element);
+}
+
+std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture)
+{
+    if (const auto* text = std::get_if<std::string>(&value)) return picture ? picture->format(*text) : *text;
+    if (const auto* real = std::get_if<double>(&value)) {
+        if (picture) return picture->format(*real);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", *real);
+        return buf;
+    }
+    const std::int64_t number = std::get<std::int64_t>(value);
+    if (field.type != FieldType::DECIMAL || field.places <= 0)
+        return picture ? picture->format(number) : std::to_string(number);
+    // The units as decimal text, so that no count is too large to show.
+    std::string digits = std::to_string(number);
+    const bool negative = number < 0;
+    if (negative) digits.erase(0, 1);
+    const auto places = static_cast<std::size_t>(field.places);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, 1, '.');
+    if (negative) digits.insert(0, 1, '-');
+    return picture ? picture->format(std::string_view(digits)) : digits;
 }
 
 std::string sqlText(const SqlValue& value)
@@ -268,9 +292,16 @@ bool setFieldValue(const TableDecl& decl, void* record, int field, int element, 
     std::optional<Decimal> number;
     double real = 0;
     bool isRealValue = false;
-    if (const auto* i = std::get_if<std::int64_t>(&value))
-        number = Decimal::fromInt(*i);
-    else if (const auto* d = std::get_if<Decimal>(&value))
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        if (isReal(f.type)) {
+            real = static_cast<double>(*i);
+            isRealValue = true;
+        } else if (*i > -1000000000000000000 && *i < 1000000000000000000) {
+            number = Decimal::fromInt(*i);
+        } else {
+            return false;   // more digits than any integer or decimal field holds
+        }
+    } else if (const auto* d = std::get_if<Decimal>(&value))
         number = *d;
     else if (const auto* r = std::get_if<double>(&value)) {
         real = *r;

@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace vlk {
 
+class Picture;
+
 // A field element's value as SQL holds it: integers (dates, times and the
 // units of decimals included), reals, text.
 using SqlValue = std::variant<std::int64_t, double, std::string>;
@@ -22,6 +24,11 @@ using SqlValue = std::variant<std::int64_t, double, std::string>;
 // The value as SQL shows it as text: integers in decimal, reals to 15
 // significant digits with a decimal point.
 std::string sqlText(const SqlValue& value);
+
+// A stored value as a list shows it: through `picture` (none: as stored;
+// reals to six significant digits). Whatever a restored or damaged row holds
+// is shown, never thrown: a decimal too large for its type keeps its digits.
+std::string shownValue(const SqlValue& value, const FieldDecl& field, const Picture* picture);
 
 // A field element's value by name: dates and times as their counts.
 using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;

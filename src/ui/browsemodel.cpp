@@ -474,21 +474,7 @@ SqlValue BrowseModel::value(int row, FieldId field) const
 
 QString cellText(const SqlValue& value, const FieldDecl& fd, const std::optional<Picture>& picture)
 {
-    std::string out;
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        out = picture ? picture->format(*text) : *text;
-    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        if (fd.type == FieldType::DECIMAL) {
-            const Decimal d = Decimal::fromUnits(*number, fd.places);
-            out = picture ? picture->format(d) : d.toString();
-        } else {
-            out = picture ? picture->format(*number) : std::to_string(*number);
-        }
-    } else {
-        const double real = std::get<double>(value);
-        out = picture ? picture->format(real) : QString::number(real).toStdString();
-    }
-    QString shown = QString::fromStdString(out);
+    QString shown = QString::fromStdString(shownValue(value, fd, picture ? &*picture : nullptr));
     while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
     while (shown.startsWith(QLatin1Char(' '))) shown.remove(0, 1);
     return shown;

@@ -1,4 +1,6 @@
 // The engine on the animal master, pedigree and system-code tables.
+#include <limits>
+
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -382,6 +384,10 @@ TEST_F(AnimalTablesTest, FieldsByName)
     EXPECT_TRUE(setFieldValue(d, r, ADAMD::CLSRATECDE.index, 2, FieldValue(std::int64_t{7})));
     EXPECT_EQ(a.rec().CLSRATECDE[2], 7);
     EXPECT_FALSE(setFieldValue(d, r, ADAMD::HRDNUMB.index, 0, FieldValue(std::int64_t{70000})));   // USHORT
+    // Refused, not thrown: more digits than any field holds.
+    for (const FieldId f : {ADAMD::ANIMNUMB, ADAMD::RANDVALUE, ADAMD::BRTDATE})
+        EXPECT_FALSE(setFieldValue(d, r, f.index, 0, FieldValue(std::numeric_limits<std::int64_t>::min())))
+            << d.fields[static_cast<std::size_t>(f.index)].name;
     EXPECT_FALSE(setFieldValue(d, r, ADAMD::HRDNUMB.index, 0, FieldValue(std::string("12a"))));
     EXPECT_TRUE(setFieldValue(d, r, ADAMD::RANDVALUE.index, 0, FieldValue(std::string("12.345"))));
     EXPECT_EQ(a.rec().RANDVALUE.toString(), "12.35");

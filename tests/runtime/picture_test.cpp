@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace vlk {
 namespace {
 
@@ -92,7 +95,66 @@ TEST(PictureTest, Dates)
         ASSERT_TRUE(p) << c.picture;
         EXPECT_EQ(p->format(c.value), c.shown) << c.picture;
     }
-    EXPECT_EQ(formatPicture(Date(3), "@d06"), "          ");   // out of range
+    EXPECT_EQ(formatPicture(Date(3), "@d06"), "##########");   // names no day: shown, not hidden
+}
+
+// Whatever a field can hold (a restored or damaged row included) shows through
+// every kind of picture: what does not fit is "#" fill, never an exception.
+TEST(PictureTest, ExtremeValuesOfEveryTypeShowInEveryPicture)
+{
+    using I = std::numeric_limits<std::int64_t>;
+    const std::int64_t integers[] = {0, 255, -32768, 32767, 65535,
+                                     std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max(),
+                                     std::numeric_limits<std::uint32_t>::max(),
+                                     I::min(), I::max(), -999999999999999999, 999999999999999999};
+    const double reals[] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<double>::lowest(),
+                            std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                            -0.0, HUGE_VAL, -HUGE_VAL, std::nan("")};
+    const char* pictures[] = {"@n", "@n3", "@n-_25.5", "@n017.4", "@n.18", "@n-13.2B", "@d06", "@D4",
+                              "@d012B", "@t04", "@t1", "@s5"};
+    for (const char* text : pictures) {
+        const Picture p = *Picture::parse(text);
+        const auto check = [&](const std::string& shown, const std::string& what) {
+            if (p.width() > 0) {
+                EXPECT_EQ(shown.size(), static_cast<std::size_t>(p.width())) << text << " of " << what;
+            }
+        };
+        for (const std::int64_t v : integers) {
+            for (int places = 0; places <= Decimal::kMaxDigits; places += 6) {
+                const auto d = Decimal::fromUnits(v >= I::max() / 10 || v <= I::min() / 10 ? v / 10 : v, places);
+                ASSERT_NO_THROW(check(p.format(d), d.toString())) << text;
+            }
+            ASSERT_NO_THROW(check(p.format(v), std::to_string(v))) << text;
+            ASSERT_NO_THROW(check(p.format(std::string_view(std::to_string(v))), std::to_string(v))) << text;
+        }
+        for (const double v : reals) ASSERT_NO_THROW(check(p.format(v), std::to_string(v))) << text;
+    }
+
+    struct Case {
+        const char* picture;
+        std::int64_t value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"@n", I::max(), "9,223,372,036,854,775,807"},
+        {"@n-_25.2", I::min(), "  -9223372036854775808.00"},
+        {"@n_20.2", I::min(), "####################"},
+        {"@n.18", 1, "1.000000000000000000"},
+        {"@d06", I::max(), "##########"},
+        {"@d06", -1, "##########"},
+        {"@D4", std::numeric_limits<std::int32_t>::max(), "#"},
+        {"@t04", Time::kLast + 1, "########"},
+        {"@t04B", 0, "        "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatPicture(c.value, c.picture), c.shown) << c.picture;
+    EXPECT_EQ(formatPicture(1e300, "@d06"), "##########");
+    EXPECT_EQ(formatPicture(std::nan(""), "@t01"), "#####");
+    EXPECT_EQ(formatPicture(std::nan(""), "@n6"), "######");
+    EXPECT_EQ(formatPicture(1e20, "@n_"), "100000000000000000000");
+    EXPECT_EQ(formatPicture(-9.995, "@n_.2"), "-10.00");   // rounding carries into a new digit
+    EXPECT_EQ(formatPicture(std::string_view("123456789012345678901234.5"), "@n_"), "123456789012345678901235");
 }
 
 TEST(PictureTest, Times)
