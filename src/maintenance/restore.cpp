@@ -14,6 +14,7 @@
 
 #include "dictionary/catalogue.h"
 #include "session/programrun.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -135,7 +136,8 @@ std::uint64_t Restorer::limitFor(std::string_view entry) const
 {
     if (sameName(entry, ManifestEntry)) return request_.limits.manifest;
     if (sameName(entry, DataEntry) || sameName(entry, UserEntry)) return databaseLimit_;
-    if (isBackupSettingsName(entry)) return request_.limits.settingsFile;
+    if (isBackupSettingsName(entry) || sameName(entry, session::ProgramSettingsName))
+        return request_.limits.settingsFile;
     // Anything else is refused by its name before it is read.
     return std::numeric_limits<std::uint64_t>::max();
 }
@@ -161,6 +163,10 @@ bool Restorer::chooseEntries()
         else if (sameName(e.name, DataEntry)) data_ = e.name;
         else if (sameName(e.name, UserEntry)) user_ = e.name;
         else if (isBackupSettingsName(e.name)) settings_.push_back(e.name);
+        // Earlier backups of a data folder that was also the program folder
+        // carried the program's own settings: that entry is passed over, never
+        // restored, so those backups still restore.
+        else if (sameName(e.name, session::ProgramSettingsName)) continue;
         else
             return fail(ArchiveFailure::Fatal,
                         fatal(request_.archive.filename().string() + " holds \"" + e.name
@@ -273,7 +279,9 @@ RestoreResult Restorer::run()
 {
     std::error_code ec;
     bool done = false;
-    if (!fs::is_directory(request_.dataFolder, ec)) {
+    if (!request_.access || !request_.access->isAdministrator()) {
+        fail(ArchiveFailure::Fatal, std::string(SupervisorOnlyText));
+    } else if (!fs::is_directory(request_.dataFolder, ec)) {
         fail(ArchiveFailure::Fatal, fatal("the data folder " + request_.dataFolder.string() + " does not exist"));
     } else if (chooseEntries()) {
         Folders::ScratchFolder scratch(request_.dataFolder, ".vlk-restore-");

@@ -8,7 +8,8 @@
 // files put into the data folder.
 //
 // Restoring is a supervisor's job: the window asks for a supervisor's log-in
-// before it calls restoreFromArchive(), which checks no user levels itself.
+// before it calls restoreFromArchive(), which refuses, changing nothing,
+// unless the request's access control has a supervisor logged in.
 // The two confirmation questions are the window's as well; the texts come
 // from here.
 #pragma once
@@ -22,6 +23,10 @@
 
 #include "session/startupsettings.h"
 #include "runtime/archive.h"
+
+namespace vlk {
+class AccessControl;
+}
 
 namespace vlk::maintenance {
 
@@ -75,7 +80,10 @@ struct RestoreRequest {
     std::filesystem::path programFolder;   // holds the system tables (and Single User's user tables)
     session::UserType userType = session::UserType::SingleUser;   // a blank user type is Single User
     RestoreLimits limits = {};
+    AccessControl* access = nullptr;       // who restores: the super user or a level-3 user
 };
+
+inline constexpr std::string_view SupervisorOnlyText = "Only a supervisor (level 3) may restore the data.";
 
 enum class RestoreStage { Checking, Extracting, Restoring };
 

@@ -20,6 +20,7 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
 #include "session/programrun.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -78,6 +79,12 @@ protected:
         std::string error;
         db_ = dict::openDataSet(paths(), OpenMode::CreateData, &error);
         ASSERT_TRUE(db_) << error;
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        access_ = std::make_unique<AccessControl>(*db_, "BOSS", options);
+        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "owner password"), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
         user_ = std::string(db_->schemaFor(Location::User));
         for (int i = 1; i <= 6; ++i) addAnimal(i, "IDEN" + std::to_string(i));
         exec(*db_, "INSERT INTO " + user_ + ".GUSER01A (UCNUMBER, CATEGORY, USERCODE, UCDESCRIP) VALUES "
@@ -161,7 +168,7 @@ protected:
     }
     RestoreResult restore(const fs::path& archive)
     {
-        return restoreFromArchive({archive, data_, program_, type_});
+        return restoreFromArchive({archive, data_, program_, type_, {}, access_.get()});
     }
     // The entries of an archive, name and bytes, in archive order.
     std::vector<std::pair<std::string, std::string>> unpack(const fs::path& archive)
@@ -207,6 +214,7 @@ protected:
     fs::path backups_ = dir_.path() / "backups";
     session::UserType type_ = session::UserType::SingleUser;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<AccessControl> access_;
     std::string user_;
 };
 
@@ -228,7 +236,7 @@ TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
     const Snapshot systemAfterChange = system();
 
     int tables = 0;
-    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_}, [&](const RestoreProgress& p) {
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()}, [&](const RestoreProgress& p) {
         if (p.stage == RestoreStage::Restoring) ++tables;
         return true;
     });
@@ -338,7 +346,7 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
 
     // Stopped after several tables were already replaced.
     int seen = 0;
-    RestoreResult r = restoreFromArchive({archive, data_, program_, type_}, [&](const RestoreProgress& p) {
+    RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()}, [&](const RestoreProgress& p) {
         return p.stage != RestoreStage::Restoring || ++seen < 40;
     });
     EXPECT_FALSE(r.ok);
@@ -388,7 +396,7 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
 
         std::uint64_t mostRead = 0;
         const long memoryBefore = peakMemoryKiB();
-        RestoreRequest request{archive, data_, program_, type_};
+        RestoreRequest request{archive, data_, program_, type_, {}, access_.get()};
         request.limits.database = c.databaseLimit;
         const RestoreResult r = restoreFromArchive(request, [&](const RestoreProgress& p) {
             if (p.stage != RestoreStage::Restoring) mostRead = std::max(mostRead, p.done);
@@ -411,7 +419,7 @@ TEST_F(RestoreTest, TheProgramSettingsAreNeitherBackedUpNorRestored)
     for (const auto& [name, bytes] : entries) EXPECT_NE(upperAscii(name), "VLK_PRG.INI");
     const State before = state();
 
-    for (const char* name : {"VLK_PRG.INI", "vlk_prg.ini", "VL../x.INI", "NOTES.TXT"}) {
+    for (const char* name : {"VL../x.INI", "NOTES.TXT"}) {
         SCOPED_TRACE(name);
         auto forged = entries;
         forged.emplace_back(name, "[SYSTEM]\nSuperUser=intruder\n");
@@ -421,10 +429,38 @@ TEST_F(RestoreTest, TheProgramSettingsAreNeitherBackedUpNorRestored)
         expectRefused(restore(bad), before, name);
         EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
     }
+    // Earlier backups carried the program settings: they still restore, and
+    // the entry is passed over in whatever case it is spelled.
+    for (const char* name : {"VLK_PRG.INI", "vlk_prg.ini"}) {
+        SCOPED_TRACE(name);
+        auto older = entries;
+        older.emplace_back(name, "[SYSTEM]\nSuperUser=intruder\n");
+        const fs::path carried = backups_ / "SF-VLK-OLDER.ZIP";
+        fs::remove(carried);
+        test::makeRawZip(carried, older);
+        const RestoreResult r = restore(carried);
+        EXPECT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
+        EXPECT_FALSE(fs::exists(data_ / "vlk_prg.ini"));
+    }
     // The backup as written restores, and leaves the program settings alone.
     const RestoreResult r = restore(archive);
     EXPECT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
+}
+
+// Only a supervisor restores, whoever calls the operation.
+TEST_F(RestoreTest, AClerkOrNobodyRestoresNothing)
+{
+    open(session::UserType::SingleUser);
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const State before = state();
+    ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "clerk password"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
+    expectRefused(restore(archive), before, "supervisor");
+    access_->logOut();
+    expectRefused(restore(archive), before, "supervisor");
 }
 
 // A backup whose rows were changed behind the program's back: each is

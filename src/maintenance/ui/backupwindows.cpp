@@ -238,7 +238,7 @@ bool RestoreWindow::supervisorPresent()
     SupervisorLogInDialog login(access, this);
     if (login.runModal() == QDialog::Accepted && access.isAdministrator()) return true;
     if (access.loggedIn()) access.logOut();
-    program_.port().message("Only a supervisor (level 3) may restore the data.", "Warning", Icon::Exclamation,
+    program_.port().message(SupervisorOnlyText, "Warning", Icon::Exclamation,
                             Button::Ok);
     return false;
 }
@@ -290,6 +290,7 @@ void RestoreWindow::startRestore()
     request.dataFolder = program_.dataFolder();
     request.programFolder = program_.programFolder();
     request.userType = program_.userType == 'B' ? session::UserType::BuroUser : session::UserType::SingleUser;
+    request.access = &frame_.access();
     RestoreResult result;
     {
         ProgressScope progress(port, "Restore Sheep Flock Data...", 0);
