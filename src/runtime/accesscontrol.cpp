@@ -128,6 +128,10 @@ std::int64_t AccessControl::now() const
 
 bool AccessControl::createTables()
 {
+    // Read first, so that an ordinary start takes no write lock.
+    const auto present = db_.query("SELECT COUNT(*) FROM " + schema_
+                                   + ".sqlite_master WHERE type = 'table' AND name IN ('ac_users', 'ac_rights', 'ac_sessions')");
+    if (present && !present->empty() && present->front().front() == SqlValue(std::int64_t{3})) return true;
     WriteScope tx(db_);
     if (!tx.started()) {
         transactionFailed();

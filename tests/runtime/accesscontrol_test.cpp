@@ -386,9 +386,9 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
     auto db = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::Existing);
     ASSERT_TRUE(db);
     AccessControl access(*db, kSuper);
-    // Making sure of the tables already needs a journal, so the program stops
-    // before its log-in with this text.
-    EXPECT_FALSE(access.ready());
+    // Tables that exist are only read, so opening takes no journal; the
+    // log-in writes its session and stops with this text.
+    EXPECT_TRUE(access.ready());
     EXPECT_EQ(access.logIn(kSuper, "root pw"), R::StorageError);
     EXPECT_EQ(access.storageFailureText(), "The user database in the folder \"" + dir_.path().string()
                                                + "\" could not be read or written: permission denied.");
