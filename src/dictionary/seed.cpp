@@ -223,9 +223,28 @@ int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::fil
     return addCommunicationParameters(ctx);
 }
 
+namespace {
+
+// Whether any of the tables is still empty: a data set seeded before is
+// opened without taking a write lock.
+bool anyEmpty(DataContext& ctx, std::initializer_list<std::string_view> labels)
+{
+    for (const std::string_view label : labels) {
+        const TableDecl* decl = findTable(label);
+        if (!decl || isEmpty(ctx.manager(*decl))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error,
                        ParameterRecords parameters)
 {
+    bool seedsLeft = anyEmpty(ctx, {"GDATA05A"})
+                     || (parameters == ParameterRecords::Seeded && anyEmpty(ctx, {"GDATA03A", "GDATA03B"}));
+    for (const SeedTable& seed : kSeedTables) seedsLeft = seedsLeft || anyEmpty(ctx, {seed.table});
+    if (!seedsLeft) return true;
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)
             if (!loadSeedFile(ctx, seed, error)) return false;
@@ -239,6 +258,7 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
 
 bool seedDataSetTables(DataContext& ctx, const std::filesystem::path& dataFolder, std::string* error)
 {
+    if (!anyEmpty(ctx, {"SDATA02A"})) return true;
     return inTransaction(ctx, error, [&] {
         return seeded(ParameterRecord::FolderPaths, addFolderPaths(ctx, dataFolder), error);
     });

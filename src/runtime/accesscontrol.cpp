@@ -136,6 +136,12 @@ std::int64_t AccessControl::now() const
 
 bool AccessControl::createTables()
 {
+    // Read first, so that an ordinary start takes no write lock.
+    // Every table counts: an older installation lacks the later ones.
+    const auto present = db_.query("SELECT COUNT(*) FROM " + schema_
+                                   + ".sqlite_master WHERE type = 'table' AND name IN ('ac_users', 'ac_rights', "
+                                     "'ac_sessions', 'ac_failures', 'ac_log')");
+    if (present && !present->empty() && present->front().front() == SqlValue(std::int64_t{5})) return true;
     WriteScope tx(db_);
     if (!tx.started()) {
         transactionFailed();

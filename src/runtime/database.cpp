@@ -5,11 +5,13 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablesql.h"
 #include "runtime/userport.h"
+#include "runtime/writerqueue.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <atomic>
+#include <chrono>
 
 namespace vlk {
 namespace {
@@ -264,7 +266,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
         return nullptr;
     }
     sqlite3_extended_result_codes(db->db_, 1);
-    sqlite3_busy_timeout(db->db_, kBusyTimeoutMs);
+    db->setBusyTimeout(kBusyTimeoutMs);
+    db->queue_ = std::make_unique<WriterQueue>(dataName + "-queue");
     if (!paths.program.empty() && !attach(db->db_, paths.program, "prg", error)) return nullptr;
     if (!paths.work.empty() && !attach(db->db_, paths.work, "wrk", error)) return nullptr;
     // Rollback journals make a commit over attached databases atomic; the
@@ -325,6 +328,7 @@ std::string Database::failureCause() const
 
 void Database::setBusyTimeout(int milliseconds)
 {
+    busyTimeoutMs_ = milliseconds;
     sqlite3_busy_timeout(db_, milliseconds);
 }
 
@@ -380,10 +384,35 @@ void Database::forgetStatements(const std::vector<std::string>& sqls)
 
 bool Database::createTables(std::span<const TableDecl* const> decls)
 {
-    if (begin() != SQLITE_OK) return false;
+    // Which are missing is read first, so that opening a complete data set
+    // takes no write lock, and one whose only missing tables are work tables
+    // locks only the run's work database.
+    std::set<std::string> present;
+    for (const std::string_view schema : {"main", "prg", "wrk"}) {
+        if (schema != "main" && (schema == "prg" ? paths_.program : paths_.work).empty()) continue;
+        const auto rows = query("SELECT name FROM " + std::string(schema) + ".sqlite_master WHERE type IN ('table', 'index')");
+        if (!rows) return false;
+        for (const SqlRow& row : *rows)
+            if (const auto* name = std::get_if<std::string>(&row.front()))
+                present.insert(std::string(schema) + "." + upperAscii(*name));
+    }
+    std::vector<TableSql*> missing;
+    bool dataSetMissing = false;
     for (const TableDecl* d : decls) {
         if (d->isAlias() || d->location == Location::Import || d->location == Location::Export) continue;
-        if (!tableSql(*d).ensureCreated()) {
+        TableSql& t = tableSql(*d);
+        const std::string schema(t.schema());
+        for (const std::string& name : t.objectNames()) {
+            if (present.contains(schema + "." + upperAscii(name))) continue;
+            missing.push_back(&t);
+            dataSetMissing = dataSetMissing || d->location != Location::Work || schema != "wrk";
+            break;
+        }
+    }
+    if (missing.empty()) return true;
+    if (begin(dataSetMissing ? Writes::DataSet : Writes::WorkOnly) != SQLITE_OK) return false;
+    for (TableSql* t : missing) {
+        if (!t->ensureCreated()) {
             rollback();
             return false;
         }
@@ -391,11 +420,32 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
     return commit() == SQLITE_OK;
 }
 
-int Database::begin()
+int Database::begin(Writes writes)
 {
-    const int rc = depth_ == 0 ? exec("BEGIN IMMEDIATE") : exec("SAVEPOINT vlk" + std::to_string(depth_));
+    int rc = SQLITE_OK;
+    if (depth_ > 0) {
+        rc = exec("SAVEPOINT vlk" + std::to_string(depth_));
+    } else if (writes == Writes::WorkOnly) {
+        rc = exec("BEGIN");
+    } else {
+        // Wait in turn first; the limit covers the queue and the begin together.
+        const auto start = std::chrono::steady_clock::now();
+        const WriterQueue::Turn turn = queue_ ? queue_->enter(busyTimeoutMs_) : WriterQueue::Turn::NoQueue;
+        if (turn == WriterQueue::Turn::TimedOut) {
+            transactionError_ = sqlite3_errstr(SQLITE_BUSY);
+            transactionCause_ = transactionError_;
+            return SQLITE_BUSY;
+        }
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const int left = std::max(0, busyTimeoutMs_ - static_cast<int>(waited.count()));
+        sqlite3_busy_timeout(db_, left);
+        rc = exec("BEGIN IMMEDIATE");
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        if (rc != SQLITE_OK && queue_) queue_->leave();
+    }
     if (rc == SQLITE_OK) {
         if (depth_ == 0) {
+            outerWrites_ = writes;
             ++serial_;
             transactionOpened();
         }
@@ -412,7 +462,10 @@ int Database::commit()
     if (depth_ == 0) return SQLITE_MISUSE;
     const int rc = depth_ == 1 ? exec("COMMIT") : exec("RELEASE vlk" + std::to_string(depth_ - 1));
     if (rc == SQLITE_OK) {
-        if (--depth_ == 0) transactionsClosed();
+        if (--depth_ == 0) {
+            if (queue_) queue_->leave();
+            transactionsClosed();
+        }
     } else {
         // Read now: the rollback below replaces the connection's error text.
         transactionError_ = errorText();
@@ -436,7 +489,10 @@ void Database::rollback()
     --depth_;
     ++writes_;   // whatever was cached may now be stale
     for (auto& entry : tables_) entry.second->forgetCreated();
-    if (depth_ == 0) transactionsClosed();
+    if (depth_ == 0) {
+        if (queue_) queue_->leave();
+        transactionsClosed();
+    }
 }
 
 }  // namespace vlk

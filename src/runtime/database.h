@@ -27,6 +27,7 @@ struct sqlite3_stmt;
 namespace vlk {
 
 class TableSql;
+class WriterQueue;
 
 using SqlRow = std::vector<SqlValue>;
 
@@ -36,6 +37,15 @@ struct DatabasePaths {
     std::filesystem::path work;      // the run's work database; empty: work tables live in data
     bool userTablesInData = false;   // the Buro User arrangement: one set of user tables per data set
 };
+
+// What a transaction writes. The data set's stores (its database and the
+// program folder's) are locked from the begin, after waiting in turn with
+// the other writers; the run's work database is private to the run, so a
+// transaction that writes only there locks nothing of the data set and
+// waits for nobody. A data-set write inside a work-only transaction takes
+// its lock only when it writes, without a place in the queue: the default is
+// the data set.
+enum class Writes { DataSet, WorkOnly };
 
 enum class OpenMode {
     Existing,      // the data set's database must exist
@@ -76,7 +86,8 @@ public:
     // denied" (a read-only file or folder), "disk full", or the system's or
     // the database's own text.
     std::string failureCause() const;
-    // How long a write waits for another connection's lock before it fails.
+    // How long a write waits for another connection's lock before it fails
+    // (the user is told then).
     void setBusyTimeout(int milliseconds);
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
@@ -98,11 +109,15 @@ public:
     // `source`: the rowid and each column both have, matched by name without
     // regard to case. False, with errorText(), when it fails.
     bool copyRows(std::string_view source, std::string_view target, std::string_view table);
-    // Creates every table of the list that is missing (a new database).
+    // Creates every table of the list that is missing (a new database); when
+    // none is, nothing is locked.
     bool createTables(std::span<const TableDecl* const> decls);
 
-    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones savepoints.
-    int begin();
+    // Transactions nest: the outermost is BEGIN IMMEDIATE (a deferred BEGIN
+    // when it writes only work tables), inner ones savepoints.
+    int begin(Writes writes = Writes::DataSet);
+    // What the outermost open transaction writes.
+    Writes transactionWrites() const { return outerWrites_; }
     int commit();
     void rollback();
     int transactionDepth() const { return depth_; }
@@ -140,6 +155,9 @@ private:
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
+    Writes outerWrites_ = Writes::DataSet;
+    int busyTimeoutMs_ = 0;
+    std::unique_ptr<WriterQueue> queue_;
     std::string transactionError_;
     std::string transactionCause_;
 };

@@ -353,7 +353,7 @@ int TableManager::write(bool inserting, bool showErrors)
     // after it has ended.
     std::optional<WriteScope> numbering;
     if (autoNumbered) {
-        numbering.emplace(db);
+        numbering.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
         if (!numbering->started())
             return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {

@@ -105,6 +105,13 @@ std::string TableSql::optionalCondition(int key) const
     return cond + ")";
 }
 
+std::vector<std::string> TableSql::objectNames() const
+{
+    std::vector<std::string> out{name_};
+    for (const KeyDecl& key : decl_.keys) out.push_back(indexName(key));
+    return out;
+}
+
 std::vector<std::string> TableSql::createStatements() const
 {
     std::vector<std::string> out;
@@ -117,7 +124,7 @@ std::vector<std::string> TableSql::createStatements() const
     for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
         const KeyDecl& key = decl_.keys[k];
         std::string sql = std::string("CREATE ") + (key.unique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS "
-                          + sqlName(schema_) + "." + sqlName(name_ + "_" + std::string(key.name))
+                          + sqlName(schema_) + "." + sqlName(indexName(key))
                           + " ON " + sqlName(name_) + " (";
         for (std::size_t i = 0; i < key.components.size(); ++i) {
             const Column& c = componentColumn(static_cast<int>(k), static_cast<int>(i));

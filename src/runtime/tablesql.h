@@ -67,6 +67,7 @@ public:
     const TableDecl& decl() const { return decl_; }
     const std::string& qualifiedName() const { return qualified_; }
     const std::string& tableName() const { return name_; }
+    const std::string& schema() const { return schema_; }
     // Every statement this table has had prepared, so they can be let go.
     std::vector<std::string> preparedSql() const { return prepared_; }
     const std::vector<Column>& columns() const { return columns_; }
@@ -75,6 +76,8 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements.
     std::vector<std::string> createStatements() const;
+    // The names of the table and its indexes in its schema, as they create them.
+    std::vector<std::string> objectNames() const;
     bool ensureCreated();
     // A rollback may have taken back a table created inside the transaction.
     void forgetCreated() { created_ = false; }
@@ -112,6 +115,7 @@ private:
     const TableDecl& decl_;
     sqlite3_stmt* prepare(const std::string& sql);
 
+    std::string indexName(const KeyDecl& key) const { return name_ + "_" + std::string(key.name); }
     std::string schema_;
     std::string name_;
     std::string qualified_;

@@ -8,13 +8,13 @@
 
 namespace vlk {
 
-WriteScope::WriteScope(Database& db)
-    : db_(db), rc_(db.begin()), depth_(db.transactionDepth()), serial_(db.transactionSerial())
+WriteScope::WriteScope(Database& db, Writes writes)
+    : db_(db), rc_(db.begin(writes)), depth_(db.transactionDepth()), serial_(db.transactionSerial())
 {
     if (rc_ != SQLITE_OK) errorText_ = db.transactionErrorText();
 }
 
-WriteScope::WriteScope(DataContext& ctx) : WriteScope(ctx.db()) {}
+WriteScope::WriteScope(DataContext& ctx, Writes writes) : WriteScope(ctx.db(), writes) {}
 
 WriteScope::~WriteScope()
 {
@@ -37,6 +37,24 @@ int WriteScope::commit()
     const int rc = db_.commit();
     if (rc != SQLITE_OK) errorText_ = db_.transactionErrorText();
     return rc;
+}
+
+int WriteScope::letReadsGo(std::chrono::milliseconds held)
+{
+    if (!active() || depth_ != 1 || db_.transactionWrites() != Writes::WorkOnly) return active() ? 0 : rc_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - begun_ < held) return 0;
+    begun_ = now;
+    int rc = db_.commit();
+    if (rc == SQLITE_OK) rc = db_.begin(Writes::WorkOnly);
+    if (rc != SQLITE_OK) {
+        errorText_ = db_.transactionErrorText();
+        done_ = true;
+        rc_ = rc;
+        return rc;
+    }
+    serial_ = db_.transactionSerial();
+    return 0;
 }
 
 void WriteScope::rollback()

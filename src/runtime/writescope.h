@@ -2,7 +2,8 @@
 //
 // A scope begins BEGIN IMMEDIATE, so that a lock it cannot get is met before
 // anything is read for writing; a scope opened inside another is a savepoint
-// of it. It rolls back unless committed. While any transaction of the thread
+// of it. One that writes only the run's work tables says so and locks
+// nothing of the data set (database.h, Writes). It rolls back unless committed. While any transaction of the thread
 // is open the user port holds back its notices and shows them after the last
 // one ends (userport.h), so nothing is said while the tables are locked.
 //
@@ -10,20 +11,22 @@
 // that moment, so a report never shows what a later statement left behind.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "runtime/database.h"
+
 namespace vlk {
 
 class DataContext;
-class Database;
 class ErrorManager;
 
 class WriteScope {
 public:
-    explicit WriteScope(Database& db);
-    explicit WriteScope(DataContext& ctx);
+    explicit WriteScope(Database& db, Writes writes = Writes::DataSet);
+    explicit WriteScope(DataContext& ctx, Writes writes = Writes::DataSet);
     ~WriteScope();
     WriteScope(const WriteScope&) = delete;
     WriteScope& operator=(const WriteScope&) = delete;
@@ -33,6 +36,14 @@ public:
     // back, and errorText() says why.
     int commit();
     void rollback();
+    // A work-only scope that reads the data set while it fills work tables
+    // holds a read lock on it until it ends, and a writer of the data set
+    // cannot commit meanwhile. Called between batches of a long compile, this
+    // commits the work rows so far and begins again, so the read lock goes.
+    // Nothing happens for a scope inside another or one that writes the data
+    // set, nor before `held` has passed since it last began. 0, or the
+    // database's code with everything rolled back.
+    int letReadsGo(std::chrono::milliseconds held = {});
 
     // The database's text for a begin or commit that failed.
     const std::string& errorText() const { return errorText_; }
@@ -48,6 +59,7 @@ private:
     int depth_;
     std::uint64_t serial_;
     bool done_ = false;
+    std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
     std::string errorText_;
 };
 

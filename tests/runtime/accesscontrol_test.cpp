@@ -368,6 +368,20 @@ TEST_F(AccessTest, AccessTablesLiveInTheProgramDatabaseElseInMain)
     EXPECT_EQ(p.ac->logIn("a", "password"), R::Ok);
 }
 
+// An installation made before the failure count and the access log gets
+// them at its next start, and its users log in as before.
+TEST_F(AccessTest, AccessAnOlderInstallationGetsTheTablesItLacks)
+{
+    {
+        Program p = startWithStaff();
+        ASSERT_EQ(p.db->exec("DROP TABLE prg.ac_failures; DROP TABLE prg.ac_log"), 0);
+    }
+    Program p = start();
+    EXPECT_EQ(column(*p.db, "SELECT count(*) FROM prg.sqlite_master WHERE type = 'table' AND name LIKE 'ac_%'"), "5");
+    EXPECT_EQ(p.ac->logIn("clerk", "wrong one"), R::Refused);
+    EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+}
+
 // A user table that cannot be written names its folder and the cause, so the
 // user knows what to fix.
 TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
@@ -386,9 +400,9 @@ TEST_F(AccessTest, AccessStorageFailureInAReadOnlyFolderSaysWhereAndWhy)
     auto db = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::Existing);
     ASSERT_TRUE(db);
     AccessControl access(*db, kSuper);
-    // Making sure of the tables already needs a journal, so the program stops
-    // before its log-in with this text.
-    EXPECT_FALSE(access.ready());
+    // Tables that exist are only read, so opening takes no journal; the
+    // log-in writes its session and stops with this text.
+    EXPECT_TRUE(access.ready());
     EXPECT_EQ(access.logIn(kSuper, "root password"), R::StorageError);
     EXPECT_EQ(access.storageFailureText(), "The user database in the folder \"" + dir_.path().string()
                                                + "\" could not be read or written: permission denied.");

@@ -15,9 +15,9 @@ namespace vlk::test {
 
 class TempDir {
 public:
-    explicit TempDir(std::string_view tag = "test")
+    explicit TempDir(std::string_view tag = "test", const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("vlk-" + std::string(tag) + "-XXXXXX")).string();
+        std::string pattern = (base / ("vlk-" + std::string(tag) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -404,7 +404,9 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
     // wherever it stands, and other readers keep the order they were given.
     std::int64_t written = 0;
     {
-        WriteScope tx(ctx.db());
+        // Only the run's work table is written, and the animals are read a
+        // batch at a time, so other users post while the list compiles.
+        WriteScope tx(ctx.db(), Writes::WorkOnly);
         haltUnlessStarted(tx, ctx, kCompile, 4, "WRKTAB09");
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
@@ -415,6 +417,7 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
         int count = 0;
         while (animals->next() == 0) {
             count = (count + 1) % 256;
+            if (tx.letReadsGo(std::chrono::milliseconds(50)) != 0) break;
             if (progress) progress(count);
             const ADAMD::Record a = animals.rec();
             if (!passes(a)) continue;

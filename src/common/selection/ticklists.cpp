@@ -38,7 +38,7 @@ template <class Fill>
 void buildRows(DataContext& ctx, std::string_view procedure, Fill fill)
 {
     EMPTYWORKTABLE09(ctx, procedure);
-    WriteScope tx(ctx.db());
+    WriteScope tx(ctx.db(), Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, procedure, 2, "WRKTAB09");
     auto row = ctx.access<WRK09TAB>();
     auto add = [&](auto set) {

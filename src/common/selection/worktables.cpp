@@ -26,7 +26,7 @@ void emptyWorkTable(DataContext& ctx, int number, std::string_view caller)
 
     // Inside the caller's own transaction, if it has one, the emptying is
     // part of that action and goes with it when it is undone.
-    WriteScope scope(ctx);
+    WriteScope scope(ctx, Writes::WorkOnly);
     haltUnlessStarted(scope, ctx, procedure, 1, label);
     const std::int64_t rows = table.recordCount();
     const int removed = table.removeAll();

@@ -1,0 +1,161 @@
+// How long a posting waits for the data set's write lock: behind an 8-second
+// work-table compile in another process, and with four processes posting
+// back to back. The counters are the longest and the mean wait in
+// milliseconds, measured from the begin to the commit of each posting.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "benchfolder.h"
+#include "common/selection/multianimalselection.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+using Clock = std::chrono::steady_clock;
+
+// About 8 seconds of compile on an ordinary machine.
+constexpr int kAnimals = 60000;
+
+struct Waits {
+    double longest = 0;
+    double total = 0;
+    int count = 0;
+    int refused = 0;
+    void add(Clock::duration d, bool done)
+    {
+        const double ms = std::chrono::duration<double, std::milli>(d).count();
+        longest = std::max(longest, ms);
+        total += ms;
+        ++count;
+        refused += done ? 0 : 1;
+    }
+};
+
+struct Flock {
+    bench::BenchFolder folder{"locks"};
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+
+    explicit Flock(int animals)
+    {
+        auto db = openDataSet(paths, OpenMode::CreateData);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors);
+        WriteScope bulk(ctx);
+        auto a = ctx.access<ADATA01A>();
+        for (int i = 1; i <= animals; ++i) {
+            a->clear();
+            a.rec().ANIMNUMB = static_cast<std::uint32_t>(i);
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "B" + std::to_string(i);
+            a.rec().STRUCTIDNO = "F";
+            a.rec().BRDCODE = "DOR";
+            a->tryInsert();
+        }
+        bulk.commit();
+    }
+
+    // One posting as a user makes it: a change to an animal, in one transaction.
+    static void post(DataContext& ctx, Waits& waits, int n)
+    {
+        const auto start = Clock::now();
+        WriteScope posting(ctx);
+        auto a = ctx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = static_cast<std::uint32_t>(1 + n % 100);
+        bool done = posting.started() && a->fetch(ADAMD::ANIMNUMBK) == 0;
+        if (done) {
+            a.rec().NUMBSIBL = static_cast<std::uint16_t>(n % 3);
+            done = a->tryUpdate() == 0 && posting.commit() == 0;
+        }
+        waits.add(Clock::now() - start, done);
+    }
+};
+
+void report(benchmark::State& state, const Waits& w)
+{
+    state.counters["longest_ms"] = w.longest;
+    state.counters["mean_ms"] = w.count ? w.total / w.count : 0;
+    state.counters["postings"] = w.count;
+    state.counters["refused"] = w.refused;
+}
+
+void BM_PostingBehindACompile(benchmark::State& state)
+{
+    Flock flock(kAnimals);
+    Waits waits;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DatabasePaths own = flock.paths;
+            own.work = flock.folder.dir / "compile.db";
+            auto db = Database::open(own, OpenMode::Existing);
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext ctx(*db, errors);
+            ::_exit(common::CmpMultiAnimalSelectionList(ctx, port, common::MultiAnimalCriteria{}) ? 0 : 1);
+        }
+        auto db = Database::open(flock.paths, OpenMode::Existing);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors);
+        int status = 0;
+        for (int n = 0; ::waitpid(child, &status, WNOHANG) == 0; ++n) {
+            Flock::post(ctx, waits, n);
+            ::usleep(20000);
+        }
+    }
+    report(state, waits);
+}
+BENCHMARK(BM_PostingBehindACompile)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_FourWritersBackToBack(benchmark::State& state)
+{
+    Flock flock(100);
+    Waits waits;
+    for (auto _ : state) {
+        int results[2];
+        if (::pipe(results) != 0) state.SkipWithError("no pipe");
+        for (int p = 0; p < 4; ++p) {
+            if (::fork() != 0) continue;
+            auto db = Database::open(flock.paths, OpenMode::Existing);
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext ctx(*db, errors);
+            Waits own;
+            for (int n = 0; n < 1000; ++n) Flock::post(ctx, own, n);
+            const bool written = ::write(results[1], &own, sizeof own) == static_cast<ssize_t>(sizeof own);
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(results[1]);
+        Waits one;
+        while (::read(results[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
+            waits.longest = std::max(waits.longest, one.longest);
+            waits.total += one.total;
+            waits.count += one.count;
+            waits.refused += one.refused;
+        }
+        ::close(results[0]);
+        while (::wait(nullptr) > 0) {
+        }
+    }
+    report(state, waits);
+}
+BENCHMARK(BM_FourWritersBackToBack)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
