@@ -193,12 +193,19 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
         std::visit([&](const auto& v) { setFieldValue(decl, record, field, element, FieldValue(v)); }, value);
         return;
     }
+    const auto* real = std::get_if<double>(&value);
+    if (real && isReal(f.type)) {
+        setFieldValue(decl, record, field, element, FieldValue(*real));
+        return;
+    }
     std::int64_t v = 0;
     if (const auto* i = std::get_if<std::int64_t>(&value))
         v = *i;
-    else if (const auto* d = std::get_if<double>(&value))
-        v = static_cast<std::int64_t>(*d);
-    else if (auto parsed = Decimal::parse(std::get<std::string>(value)))
+    else if (real) {
+        // Only a value inside the 64-bit range converts; anything else (and
+        // NaN) is no number at all.
+        if (*real > -9.2e18 && *real < 9.2e18) v = static_cast<std::int64_t>(*real);
+    } else if (auto parsed = Decimal::parse(std::get<std::string>(value)))
         v = parsed->truncated();
     if (isReal(f.type)) {
         setFieldValue(decl, record, field, element, FieldValue(static_cast<double>(v)));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGEN02B.h"
 #include "enginetest.h"
 #include "runtime/keysetcursor.h"
 #include "runtime/picture.h"
@@ -55,6 +56,25 @@ TEST_F(ShownValueTest, AHugeAnimalNumberFromARestoreShowsInTheAnimalList)
         EXPECT_EQ(shownValue(rows[0].values[i], field, picture ? &*picture : nullptr), c.shown)
             << field.name << " " << c.picture;
     }
+}
+
+// Values copied between tables (keys, links) arrive as SQL values: a real
+// keeps its fraction, and a number no 64-bit count can hold becomes none.
+TEST_F(ShownValueTest, SqlValuesOutsideAFieldsRangeAreNoNumber)
+{
+    ADAMD::Record animal;
+    for (const double huge : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()}) {
+        animal.ANIMNUMB = 5;
+        setElementFromSql(ADATA01A_decl, &animal, ADAMD::ANIMNUMB.index, 0, SqlValue{huge});
+        EXPECT_EQ(animal.ANIMNUMB, 0u) << huge;
+    }
+    setElementFromSql(ADATA01A_decl, &animal, ADAMD::ANIMNUMB.index, 0, SqlValue{42.9});
+    EXPECT_EQ(animal.ANIMNUMB, 42u);
+
+    ADFRBD::Record value;
+    setElementFromSql(ADGEN02B_decl, &value, ADFRBD::TRTVALUE.index, 0, SqlValue{2.5});
+    EXPECT_FLOAT_EQ(value.TRTVALUE, 2.5f);
 }
 
 }  // namespace
