@@ -419,27 +419,25 @@ TEST_F(RestoreTest, TheProgramSettingsAreNeitherBackedUpNorRestored)
     for (const auto& [name, bytes] : entries) EXPECT_NE(upperAscii(name), "VLK_PRG.INI");
     const State before = state();
 
-    for (const char* name : {"VL../x.INI", "NOTES.TXT"}) {
-        SCOPED_TRACE(name);
+    // Earlier backups carried the program settings: they still restore, the
+    // entry passed over in whatever case it is spelled. Any other entry a
+    // backup never writes refuses the archive.
+    const struct {
+        const char* name;
+        bool restores;
+    } extras[] = {{"VL../x.INI", false}, {"NOTES.TXT", false}, {"VLK_PRG.INI", true}, {"vlk_prg.ini", true}};
+    for (const auto& extra : extras) {
+        SCOPED_TRACE(extra.name);
         auto forged = entries;
-        forged.emplace_back(name, "[SYSTEM]\nSuperUser=intruder\n");
+        forged.emplace_back(extra.name, "[SYSTEM]\nSuperUser=intruder\n");
         const fs::path bad = backups_ / "SF-VLK-FORGED.ZIP";
         fs::remove(bad);
         test::makeRawZip(bad, forged);
-        expectRefused(restore(bad), before, name);
-        EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
-    }
-    // Earlier backups carried the program settings: they still restore, and
-    // the entry is passed over in whatever case it is spelled.
-    for (const char* name : {"VLK_PRG.INI", "vlk_prg.ini"}) {
-        SCOPED_TRACE(name);
-        auto older = entries;
-        older.emplace_back(name, "[SYSTEM]\nSuperUser=intruder\n");
-        const fs::path carried = backups_ / "SF-VLK-OLDER.ZIP";
-        fs::remove(carried);
-        test::makeRawZip(carried, older);
-        const RestoreResult r = restore(carried);
-        EXPECT_TRUE(r.ok) << r.reason;
+        const RestoreResult r = restore(bad);
+        if (extra.restores)
+            EXPECT_TRUE(r.ok) << r.reason;
+        else
+            expectRefused(r, before, extra.name);
         EXPECT_EQ(readFile(data_ / "VLK_PRG.INI"), programSettings);
         EXPECT_FALSE(fs::exists(data_ / "vlk_prg.ini"));
     }
