@@ -427,6 +427,10 @@ int Database::begin(Writes writes)
         rc = exec("SAVEPOINT vlk" + std::to_string(depth_));
     } else if (writes == Writes::WorkOnly) {
         rc = exec("BEGIN");
+        if (rc == SQLITE_OK) {
+            rc = takeReadLocks();
+            if (rc != SQLITE_OK) exec("ROLLBACK");
+        }
     } else {
         // Wait in turn first; the limit covers the queue and the begin together.
         const auto start = std::chrono::steady_clock::now();
@@ -455,6 +459,28 @@ int Database::begin(Writes writes)
         transactionCause_ = failureCause();
     }
     return rc;
+}
+
+// A deferred transaction takes its read locks as it first reads each
+// database, in whatever order its reads come: a reader could then hold one
+// database while it waits for another that a committing writer holds, each
+// waiting for the other until one times out. Taken at its begin, main first
+// and then the attached ones in their order, the reader waits behind the
+// writer instead.
+int Database::takeReadLocks()
+{
+    const auto schemas = query("SELECT name FROM pragma_database_list WHERE name <> 'temp' ORDER BY seq");
+    if (!schemas) return SQLITE_ERROR;
+    for (const auto& row : *schemas) {
+        const auto* name = std::get_if<std::string>(&row.front());
+        if (!name) continue;
+        if (!query("SELECT 1 FROM " + sqlName(*name) + ".sqlite_master LIMIT 1")) {
+            transactionError_ = errorText();
+            transactionCause_ = failureCause();
+            return sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errcode(db_) : SQLITE_BUSY;
+        }
+    }
+    return SQLITE_OK;
 }
 
 int Database::commit()

@@ -118,6 +118,7 @@ public:
     int begin(Writes writes = Writes::DataSet);
     // What the outermost open transaction writes.
     Writes transactionWrites() const { return outerWrites_; }
+
     int commit();
     void rollback();
     int transactionDepth() const { return depth_; }
@@ -136,6 +137,8 @@ public:
 
 private:
     Database() = default;
+
+    int takeReadLocks();
 
     sqlite3* db_ = nullptr;
     DatabasePaths paths_;

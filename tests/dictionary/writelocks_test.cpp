@@ -7,8 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -106,7 +109,7 @@ protected:
 TEST_F(WriteLocksTest, AScopeWritingOnlyWorkTablesLeavesTheDataSetToOthers)
 {
     addTally();
-    auto compiling = station();
+    auto compiling = station(OpenMode::Existing, 5000);
     auto posting = station();
     ErrorManager errors(port_);
     DataContext compile(*compiling, errors, WorkTables::Shared);
@@ -117,7 +120,12 @@ TEST_F(WriteLocksTest, AScopeWritingOnlyWorkTablesLeavesTheDataSetToOthers)
     auto row = compile.access<TST05A>();
     row->clear();
     ASSERT_EQ(row->tryInsert(), 0);   // numbered highest + 1 inside the scope
-    EXPECT_EQ(post(other), 0) << "a work-table write locked the data set";
+    {
+        // The scope reads the data set but writes nothing there: another
+        // station still takes the data set's write lock.
+        WriteScope begun(other);
+        EXPECT_TRUE(begun.started()) << "a work-table write locked the data set";
+    }
 
     // Reading the data set while filling work rows holds a read lock that a
     // writer cannot commit past, until the scope lets it go.
@@ -126,13 +134,32 @@ TEST_F(WriteLocksTest, AScopeWritingOnlyWorkTablesLeavesTheDataSetToOthers)
     parents->setOrder(TSTA::NUMBK);
     ASSERT_EQ(parents->next(), 0);
     EXPECT_EQ(post(other), 6);
-    ASSERT_EQ(work.letReadsGo(), 0);
-    EXPECT_EQ(post(other), 0);
+    // A writer that waits its turn gets in when the scope lets its reads go;
+    // the scope takes them again behind it, every database at once, so the
+    // two never wait on each other.
+    int posted = -1;
+    std::atomic<bool> done{false};
+    std::thread waiter([&] {
+        auto db = station(OpenMode::Existing, 5000);
+        ScriptedUserPort port;
+        ErrorManager own(port);
+        DataContext ctx(*db, own);
+        posted = post(ctx);
+        done = true;
+    });
+    int let = 0;
+    while (!done && let == 0) {
+        let = work.letReadsGo();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    waiter.join();
+    ASSERT_EQ(let, 0);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM TST01A"), 2);
     row->clear();
     ASSERT_EQ(row->tryInsert(), 0);
     ASSERT_EQ(work.commit(), 0);
     EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM wrk.TST05A"), 2);
-    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM TST01A"), 3);
 }
 
 TEST_F(WriteLocksTest, OpeningACompleteDataSetTakesNoWriteLock)

@@ -1,10 +1,15 @@
 #include "common/selection/multianimalselection.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "common/selection/selectionfixture.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::test {
 namespace {
@@ -103,6 +108,50 @@ TEST_F(MultiAnimalTest, CompileListsTheLivingAnimalsThatPassEveryTickedCriterion
 
     closeMultiAnimalCriteria();
     EXPECT_TRUE(GQU.PGRP.empty());
+}
+
+// Another station posts while this one compiles the list in a process of
+// its own: the compile lets the postings in, and neither waits out the other
+// (a compile that took its read locks back one database at a time could
+// hold one while the posting held the other, both waiting until one gave up).
+TEST_F(MultiAnimalTest, PostingsGoOnWhileAnotherProcessCompiles)
+{
+    {
+        WriteScope bulk(ctx());
+        for (std::uint32_t i = 1; i <= 5000; ++i) addAnimal(i, "A" + std::to_string(i), i % 2 ? "001" : "002");
+        ASSERT_EQ(bulk.commit(), 0);
+    }
+    const DatabasePaths paths = db().paths();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DatabasePaths own = paths;
+        own.work = paths.data.parent_path() / "compiling.db";
+        auto station = Database::open(own, OpenMode::Existing);
+        if (!station) ::_exit(2);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext compiling(*station, errors);
+        ::_exit(CmpMultiAnimalSelectionList(compiling, port, MultiAnimalCriteria{}) ? 0 : 1);
+    }
+    int refused = 0;
+    int status = 0;
+    for (std::uint16_t n = 0; ::waitpid(child, &status, WNOHANG) == 0; ++n) {
+        WriteScope posting(ctx());
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        bool done = posting.started() && a->fetch(dict::ADAMD::ANIMNUMBK) == 0;
+        if (done) {
+            a.rec().NUMBSIBL = static_cast<std::uint16_t>(n % 3);
+            done = a->tryUpdate() == 0 && posting.commit() == 0;
+        }
+        refused += done ? 0 : 1;
+        ::usleep(5000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the compile gave up";
+    EXPECT_EQ(refused, 0);
 }
 
 TEST_F(MultiAnimalTest, CompileWarnsWhenNothingQualifiesOrTheLactationRangeIsReversed)
