@@ -427,9 +427,14 @@ int Database::begin(Writes writes)
         rc = exec("SAVEPOINT vlk" + std::to_string(depth_));
     } else if (writes == Writes::WorkOnly) {
         rc = exec("BEGIN");
-        if (rc == SQLITE_OK) {
-            rc = takeReadLocks();
-            if (rc != SQLITE_OK) exec("ROLLBACK");
+        if (rc == SQLITE_OK && (rc = takeReadLocks()) != SQLITE_OK) {
+            // The reason is the read's, not the rollback's.
+            const std::string text = transactionError_;
+            const std::string cause = transactionCause_;
+            exec("ROLLBACK");
+            transactionError_ = text;
+            transactionCause_ = cause;
+            return rc;
         }
     } else {
         // Wait in turn first; the limit covers the queue and the begin together.
