@@ -1,5 +1,7 @@
 #include "devices/ui/hftagwindow.h"
 
+#include "devices/ui/readerwindowparts.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,8 +20,6 @@ namespace vlk::devices {
 
 namespace {
 
-// The window timer of every reader window: a tenth of a second.
-constexpr int kTickMs = 100;
 constexpr int kLongestNumber = 14;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -46,16 +46,14 @@ QString shownDate(Date date) { return date.isNull() ? QString() : qs(formatPictu
 
 HfTagWindow::HfTagWindow(std::string name, QWidget* parent)
     : ui::ProcedureDialog(std::move(name), ui::settingsPathOf(dict::currentSettingsFile()), parent),
-      timer_(new QTimer(this))
+      timer_(tickTimer(procedure(), [this] {
+          if (session_) act([this] { session_->tick(); });
+      }))
 {
-    timer_->setInterval(kTickMs);
     attempts_ = shownField(this, QStringLiteral("attempts"), 3);
     cycles_ = shownField(this, QStringLiteral("cycles"), 3);
     time_ = shownField(this, QStringLiteral("time"), 8);
     time_->setStyleSheet(QStringLiteral("QLineEdit { background-color: aqua; }"));
-    procedure().on(timer_, &QTimer::timeout, [this] {
-        if (session_) act([this] { session_->tick(); });
-    });
 }
 
 HfTagWindow::~HfTagWindow() = default;

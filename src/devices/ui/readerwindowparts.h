@@ -1,6 +1,8 @@
-// What the scale and stick-reader windows are made of besides their own
-// controls: the one-tab sheet with the buttons below it, the entries that
-// only show a value, and the clock that runs while a device is polled.
+// What the reader windows are made of besides their own controls: the timer
+// that ticks a device's exchange (every reader window), and for the scale and
+// stick-reader windows the one-tab sheet with the buttons below it, the
+// entries that only show a value, and the clock that runs while a device is
+// polled.
 #pragma once
 
 #include <QColor>
