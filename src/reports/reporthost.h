@@ -1,0 +1,36 @@
+// What a running report needs of the window it runs in: a way to measure
+// text, a progress window with Cancel, and the preview. The window kit gives
+// the real one; tests and the report API give one that only keeps the pages.
+#pragma once
+
+#include <string>
+
+#include "reports/pagedocument.h"
+
+namespace vlk::reports {
+
+// The work-table shape shows "Progress..." (a thermometer, the percentage and
+// Cancel); the hand-driven shape shows "Report Progress..." (a progress bar,
+// Print and Cancel).
+enum class ProgressKind { Progress, ReportProgress };
+
+class ReportHost {
+public:
+    virtual ~ReportHost() = default;
+
+    virtual const TextMeasure& measure() const = 0;
+
+    // Opens the progress window; its place is kept in the window-settings
+    // file under the procedure's name.
+    virtual void openProgress(ProgressKind kind, const std::string& procedure) = 0;
+    // 0..100. False once the user has pressed Cancel: the report stops and
+    // shows no preview.
+    virtual bool progress(int percent) = 0;
+    virtual void closeProgress() = 0;
+
+    // The preview at 100 %, from which the user prints or saves a PDF; returns
+    // when it is closed. Closing without printing still completes the report.
+    virtual void preview(const PageDocument& document, const std::string& procedure) = 0;
+};
+
+}  // namespace vlk::reports
