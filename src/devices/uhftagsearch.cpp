@@ -95,7 +95,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
     std::uint32_t animal = 0;
     {
         ProgressScope progress(ctx.errors().port(), kSearchCaption, 16);
-        WriteScope pass(ctx);
+        WriteScope pass(ctx, Writes::WorkOnly);
         haltUnlessStarted(pass, ctx, kSearch, 1, "WRK09TAB");
         auto animals = ctx.access<ZADATA01AZ>();
         animals->clear();
@@ -119,7 +119,7 @@ std::uint32_t SearchAnimalUHFTagSeqNo(DataContext& ctx, std::string_view visual,
         const std::uint16_t inFlock = GetIntSystemCodeData(ctx, "CANC", "000", "000");
         count = 0;
         ProgressScope progress(ctx.errors().port(), kSearchCaption, 128);
-        WriteScope pass(ctx);
+        WriteScope pass(ctx, Writes::WorkOnly);
         haltUnlessStarted(pass, ctx, kSearch, 3, "WRK09TAB");
         auto animals = ctx.access<ZADATA01AZ>();
         animals->clear();

@@ -42,9 +42,9 @@ struct DatabasePaths {
 // program folder's) are locked from the begin, after waiting in turn with
 // the other writers; the run's work database is private to the run, so a
 // transaction that writes only there locks nothing of the data set and
-// waits for nobody. A data-set write inside a work-only transaction takes
-// its lock only when it writes, without a place in the queue: the default is
-// the data set.
+// waits for nobody. The table manager refuses a write of any other table
+// inside a work-only transaction, as it would take the data set's lock
+// without a place in the queue: the default is the data set.
 enum class Writes { DataSet, WorkOnly };
 
 enum class OpenMode {

@@ -332,10 +332,21 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
     return code;
 }
 
+std::string TableManager::outsideItsScope() const
+{
+    const Database& db = context_.db();
+    if (db.transactionDepth() == 0 || db.transactionWrites() != Writes::WorkOnly
+        || decl_.main().location == Location::Work)
+        return {};
+    return std::string(decl_.main().label) + " is not a work table, and the transaction writes only work tables";
+}
+
 int TableManager::write(bool inserting, bool showErrors)
 {
     const int failMessage = inserting ? Msg::AddError : Msg::PutError;
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
+    if (const std::string why = outsideItsScope(); !why.empty())
+        return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
     int badField = -1;
     if (!normaliseRecord(decl_, record_.get(), &badField)) {
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
@@ -466,6 +477,8 @@ int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
 int TableManager::remove()
 {
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
+    if (const std::string why = outsideItsScope(); !why.empty())
+        return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     TableSql& s = sql();
     sqlite3_stmt* st = s.remove();
     if (!st) {
@@ -488,6 +501,8 @@ int TableManager::remove()
 
 int TableManager::removeAll()
 {
+    if (const std::string why = outsideItsScope(); !why.empty())
+        return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
     sqlite3_stmt* st = sql().removeAll();
     if (!st) return ErrorCode::DataError;
     StatementScope scope{st};

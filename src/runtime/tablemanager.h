@@ -140,6 +140,10 @@ private:
     int read(int step);
     int fillBatch(bool forward);
     int write(bool inserting, bool showErrors);
+    // Why this table may not be written now: the open transaction said it
+    // writes only work tables, so a write here would take the data set's
+    // lock outside the writers' queue. Empty when it may.
+    std::string outsideItsScope() const;
     int writeIfUnchanged(void* asRead, bool showErrors);
     int checkField(const CheckDecl& check, bool handleErrors);
     // dbText: the database's text read when the failure happened; empty: read now.

@@ -3,7 +3,8 @@
 // A scope begins BEGIN IMMEDIATE, so that a lock it cannot get is met before
 // anything is read for writing; a scope opened inside another is a savepoint
 // of it. One that writes only the run's work tables says so and locks
-// nothing of the data set (database.h, Writes). It rolls back unless committed. While any transaction of the thread
+// nothing of the data set (database.h, Writes); a write of another table
+// inside it is refused. It rolls back unless committed. While any transaction of the thread
 // is open the user port holds back its notices and shows them after the last
 // one ends (userport.h), so nothing is said while the tables are locked.
 //

@@ -162,6 +162,50 @@ TEST_F(WriteLocksTest, AScopeWritingOnlyWorkTablesLeavesTheDataSetToOthers)
     EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM wrk.TST05A"), 2);
 }
 
+// A scope that said it writes only work tables holds no place among the
+// data set's writers: any write of a data-set table inside it, even in a
+// scope nested in it, is refused rather than take the lock behind the queue.
+TEST_F(WriteLocksTest, AWorkOnlyScopeRefusesToWriteTheDataSet)
+{
+    addTally();
+    auto compiling = station();
+    auto posting = station();
+    ErrorManager errors(port_);
+    DataContext compile(*compiling, errors, WorkTables::Shared);
+
+    WriteScope work(compile, Writes::WorkOnly);
+    ASSERT_TRUE(work.started());
+    auto parent = compile.access<TST01A>();
+    parent->clear();
+    parent.rec().NUMB = 7;
+    parent.rec().CODE = "SEVEN";
+    parent.rec().KIND = "A";
+    EXPECT_EQ(parent->tryInsert(), ErrorCode::DataError);
+    EXPECT_NE(ErrorManager::lastError().text.find("TST01A is not a work table"), std::string::npos)
+        << ErrorManager::lastError().text;
+    parent->clear();
+    ASSERT_EQ(parent->fetch(TSTA::NUMBK), 0);
+    parent.rec().GRID[0][0] = 5;
+    {
+        WriteScope nested(compile);
+        ASSERT_TRUE(nested.started());
+        EXPECT_EQ(parent->tryUpdate(), ErrorCode::DataError);
+        EXPECT_EQ(parent->remove(), ErrorCode::DataError);
+        EXPECT_EQ(parent->removeAll(), ErrorCode::DataError);
+    }
+    auto row = compile.access<TST05A>();
+    row->clear();
+    EXPECT_EQ(row->tryInsert(), 0);   // its work tables it writes
+
+    WriteScope other(*posting);
+    EXPECT_TRUE(other.started()) << "the data set was locked";
+    other.rollback();
+    ASSERT_EQ(work.commit(), 0);
+    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM TST01A"), 1);
+    EXPECT_EQ(single(*compiling, "SELECT GRID_1_1 FROM TST01A"), 0);
+    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM wrk.TST05A"), 1);
+}
+
 TEST_F(WriteLocksTest, OpeningACompleteDataSetTakesNoWriteLock)
 {
     auto writer = station();

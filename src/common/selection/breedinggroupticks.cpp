@@ -125,7 +125,7 @@ void fillBreedingGroupRows(DataContext& ctx)
     EMPTYWORKTABLE06(ctx, kProcedure);
     GQU.BGRP.clear();
     GQU.SBGRP.clear();
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 2, "WRK05TAB,WRK06TAB");
     auto groups = ctx.access<ZHDATA04A>();
     groups->setOrder(HDBGTZ::GROUPNUMBK);
@@ -180,7 +180,7 @@ bool subGroupTicked(DataContext& ctx, std::uint32_t group, std::uint32_t subGrou
 
 void tickBreedingGroup(DataContext& ctx, std::uint32_t group, bool ticked)
 {
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 4, "WRK06TAB");
     setGroup(ctx, group, ticked, 5);
     setSubGroupRows(ctx, subGroupRows(ctx, &group), ticked, 5);
@@ -189,7 +189,7 @@ void tickBreedingGroup(DataContext& ctx, std::uint32_t group, bool ticked)
 
 void tickAllBreedingGroups(DataContext& ctx, bool ticked)
 {
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 6, "WRK05TAB,WRK06TAB");
     setGroupRows(ctx, groupRows(ctx), ticked, 7);
     // Every group is now ticked (or none is): every sub-group follows.
@@ -201,7 +201,7 @@ void tickSubGroup(DataContext& ctx, std::uint32_t group, std::uint32_t subGroup,
 {
     const std::int64_t row = subGroupRow(ctx, group, subGroup);
     if (row == 0) return;
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 8, "WRK06TAB");
     setSubGroupRows(ctx, {row}, ticked, 9);
     if (ticked) {
@@ -222,7 +222,7 @@ void tickSubGroup(DataContext& ctx, std::uint32_t group, std::uint32_t subGroup,
 
 void tickAllSubGroups(DataContext& ctx, std::uint32_t highlightedGroup, bool ticked)
 {
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 10, "WRK05TAB,WRK06TAB");
     if (highlightedGroup != 0) setGroup(ctx, highlightedGroup, ticked, 11);
     setSubGroupRows(ctx, subGroupRows(ctx, nullptr), ticked, 11);

@@ -66,7 +66,7 @@ void fillHealthActivityRows(DataContext& ctx, std::string_view category, std::st
         activities->setRange(GUAHAZ::AHACODEACTCODEK, 1);
     }
 
-    WriteScope tx(ctx.db());
+    WriteScope tx(ctx.db(), Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 2, "WRKTAB09");
     auto row = ctx.access<WRK09TAB>();
     while (activities->next() == 0) {

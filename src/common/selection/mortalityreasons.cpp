@@ -40,7 +40,7 @@ void emptyMortalityReasonRows(DataContext& ctx)
 void fillMortalityReasonRows(DataContext& ctx)
 {
     emptyMortalityReasonRows(ctx);
-    WriteScope tx(ctx.db());
+    WriteScope tx(ctx.db(), Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, kProcedure, 1, "WRKTAB05,WRKTAB06");
     TableManager& codes = ctx.manager(GDSCDE99_decl);
     TableManager& users = ctx.manager(GUSCDE99_decl);

@@ -14,7 +14,7 @@ using namespace vlk::dict;
 
 void storeQueueTicks(DataContext& ctx, std::string_view procedure, const std::vector<RowTick>& ticks)
 {
-    WriteScope tx(ctx.db());
+    WriteScope tx(ctx.db(), Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, procedure, 4, "WRKTAB09");
     auto rows = ctx.access<WRK09TAB>();
     for (const RowTick& t : ticks) {
@@ -39,7 +39,7 @@ void markTickedAnimals(DataContext& ctx, const std::vector<std::int64_t>& ticked
     if (ticked.empty()) return;
     // A tick that cannot be stored ends the procedure with the reason; it is
     // never dropped while the selection goes on without it.
-    WriteScope tx(ctx);
+    WriteScope tx(ctx, Writes::WorkOnly);
     haltUnlessStarted(tx, ctx, procedure, 3, "WRKTAB09");
     auto rows = ctx.access<WRKTAB09>();
     for (std::int64_t rowid : ticked) {
