@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -73,6 +74,16 @@ std::int64_t getInteger(const TableDecl& decl, const void* record, int field, in
     case FieldType::TIME: return at<Time>(decl, record, field, element).count();
     default: return 0;
     }
+}
+
+// A stored count of units that no decimal holds (a restored or damaged row)
+// becomes the largest decimal of its sign. No field narrower than that holds
+// it either: its picture shows # fill, and a write of the record is refused
+// (normaliseRecord), so the stored value is never replaced unawares.
+Decimal decimalOfStoredUnits(std::int64_t units, int places)
+{
+    constexpr std::int64_t most = 999'999'999'999'999'999;
+    return Decimal::fromUnits(std::clamp(units, -most, most), places);
 }
 
 bool isText(FieldType t)
@@ -180,7 +191,7 @@ void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* reco
     } else if (f.type == FieldType::REAL) {
         at<double>(decl, record, field, element) = sqlite3_column_double(st, column);
     } else if (f.type == FieldType::DECIMAL) {
-        at<Decimal>(decl, record, field, element) = Decimal::fromUnits(sqlite3_column_int64(st, column), f.places);
+        at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(sqlite3_column_int64(st, column), f.places);
     } else {
         setInteger(decl, record, field, element, sqlite3_column_int64(st, column));
     }
@@ -210,7 +221,7 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
     if (isReal(f.type)) {
         setFieldValue(decl, record, field, element, FieldValue(static_cast<double>(v)));
     } else if (f.type == FieldType::DECIMAL) {
-        at<Decimal>(decl, record, field, element) = Decimal::fromUnits(v, f.places);
+        at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(v, f.places);
     } else {
         setInteger(decl, record, field, element, v);
     }

@@ -37,9 +37,11 @@ using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;
 SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element);
 void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
 void bindElement(sqlite3_stmt* st, int index, const TableDecl& decl, const void* record, int field, int element);
+// A stored decimal of more digits than any decimal holds reads as the
+// largest decimal of its sign: shown as # fill, refused when written back.
 void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* record, int field, int element);
 // Sets an element from an SQL value of a field of possibly another type
-// (a link or key copied between tables).
+// (a link or key copied between tables); a decimal as readElement() reads it.
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value);
 
 // Blanks and zeroes every field and memo.

@@ -58,6 +58,50 @@ TEST_F(ShownValueTest, AHugeAnimalNumberFromARestoreShowsInTheAnimalList)
     }
 }
 
+// Read into a record, a stored decimal of more digits than any decimal holds
+// becomes the largest of its sign: the walk goes on, the field's picture
+// shows # fill, and the record is never written back over the stored value.
+TEST_F(ShownValueTest, ADecimalTooLargeForAnyDecimalReadsAsFillAndIsNeverWrittenBack)
+{
+    auto a = ctx().access<ADATA01A>();
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        a.rec().IDENNUMB = "A" + std::to_string(n);
+        a.rec().STRUCTIDNO = "F";
+        ASSERT_EQ(a->insert(), 0);
+    }
+    TableSql& sql = db().tableSql(ADATA01A_decl);
+    const std::string table = sql.qualifiedName();
+    ASSERT_TRUE(db().query("UPDATE " + table + " SET RANDVALUE = ? WHERE ANIMNUMB = 1",
+                           {SqlValue{std::numeric_limits<std::int64_t>::max()}}));
+    ASSERT_TRUE(db().query("UPDATE " + table + " SET RANDVALUE = ? WHERE ANIMNUMB = 2",
+                           {SqlValue{-1000000000000000000}}));
+
+    const auto picture = Picture::parse("@n-_12.2");
+    ASSERT_TRUE(picture);
+    std::vector<Decimal> read;
+    a->clear();
+    a->setOrder(ADAMD::ANIMNUMBK);
+    while (a->next() == 0) read.push_back(a.rec().RANDVALUE);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(picture->format(read[0]), "############");
+    EXPECT_EQ(read[1], -read[0]);
+    EXPECT_TRUE(read[2].isZero());
+
+    for (const std::uint32_t n : {1u, 2u}) {
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().IDENNUMB = "CHANGED";
+        EXPECT_EQ(a->tryUpdate(), ErrorCode::InvalidValue) << n;
+    }
+    const auto stored = db().query("SELECT RANDVALUE, IDENNUMB FROM " + table + " WHERE ANIMNUMB = 1");
+    ASSERT_TRUE(stored && stored->size() == 1);
+    EXPECT_EQ(stored->front()[0], SqlValue{std::numeric_limits<std::int64_t>::max()});
+    EXPECT_EQ(stored->front()[1], SqlValue{std::string("A1")});
+}
+
 // Values copied between tables (keys, links) arrive as SQL values: a real
 // keeps its fraction, and a number no 64-bit count can hold becomes none.
 TEST_F(ShownValueTest, SqlValuesOutsideAFieldsRangeAreNoNumber)
@@ -71,6 +115,10 @@ TEST_F(ShownValueTest, SqlValuesOutsideAFieldsRangeAreNoNumber)
     }
     setElementFromSql(ADATA01A_decl, &animal, ADAMD::ANIMNUMB.index, 0, SqlValue{42.9});
     EXPECT_EQ(animal.ANIMNUMB, 42u);
+    // A count too large for any decimal is taken as readElement takes it.
+    setElementFromSql(ADATA01A_decl, &animal, ADAMD::RANDVALUE.index, 0,
+                      SqlValue{std::numeric_limits<std::int64_t>::min()});
+    EXPECT_EQ(animal.RANDVALUE, Decimal::fromUnits(-999'999'999'999'999'999, 2));
 
     ADFRBD::Record value;
     setElementFromSql(ADGEN02B_decl, &value, ADFRBD::TRTVALUE.index, 0, SqlValue{2.5});
