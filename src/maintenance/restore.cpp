@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <variant>
 
 #include "dictionary/catalogue.h"
 #include "session/programrun.h"
@@ -247,13 +248,28 @@ bool Restorer::restoreTables(const fs::path& scratch)
     }
     // Checked once every table is in, so an exists check finds the rows
     // restored with it.
+    std::uint64_t rows = 0;
+    for (const TableDecl* decl : restored) {
+        const auto count = db->query("SELECT COUNT(*) FROM " + db->tableSql(*decl).qualifiedName());
+        if (!count || count->empty() || !std::holds_alternative<std::int64_t>(count->front().front()))
+            return fail(ArchiveFailure::Fatal, fatal("cannot count the rows of " + std::string(decl->label) + ": "
+                                                     + db->errorText()));
+        rows += static_cast<std::uint64_t>(std::get<std::int64_t>(count->front().front()));
+    }
     QuietUserPort quiet;
     ErrorManager errors(quiet);
     DataContext ctx(*db, errors);
+    std::uint64_t checked = 0;
     for (const TableDecl* decl : restored) {
-        const std::string bad = firstBadRestoredRow(ctx, *decl);
-        if (!bad.empty())
-            return fail(ArchiveFailure::Fatal, fatal("the backup's " + bad + "; nothing was restored"));
+        const std::string label(decl->label);
+        const RestoredRowsCheck check = checkRestoredRows(ctx, *decl, [&](std::uint64_t inTable) {
+            return report(RestoreStage::CheckingRows, label, checked + inTable, rows);
+        });
+        if (check.stopped)
+            return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));
+        if (!check.bad.empty())
+            return fail(ArchiveFailure::Fatal, fatal("the backup's " + check.bad + "; nothing was restored"));
+        checked += check.checked;
     }
     if (!report(RestoreStage::Restoring, {}, plans.size(), plans.size()))
         return fail(ArchiveFailure::Cancelled, std::string(archiveFailureText(ArchiveFailure::Cancelled)));

@@ -85,12 +85,14 @@ struct RestoreRequest {
 
 inline constexpr std::string_view SupervisorOnlyText = "Only a supervisor (level 3) may restore the data.";
 
-enum class RestoreStage { Checking, Extracting, Restoring };
+// Checking the archive, extracting its entries, restoring the tables, then
+// checking every restored row.
+enum class RestoreStage { Checking, Extracting, Restoring, CheckingRows };
 
 struct RestoreProgress {
     RestoreStage stage;
     std::string_view item;    // the archive entry or the table at hand
-    std::uint64_t done = 0;   // bytes (checking, extracting) or tables (restoring)
+    std::uint64_t done = 0;   // bytes (checking, extracting), tables (restoring) or rows (checking rows)
     std::uint64_t total = 0;
 };
 // Answering false stops the restore; nothing is changed when it stops.
@@ -124,7 +126,7 @@ struct RestoreResult {
 //  2. in one transaction, each data table and user table the backup holds is
 //     emptied and filled with the backup's rows (the columns both sides
 //     have); the user tables go where the user type keeps them. Every row
-//     restored must pass the checks a typed one does (firstBadRestoredRow);
+//     restored must pass the checks a typed one does (checkRestoredRows);
 //     one that fails refuses the whole restore, naming it. System and work
 //     tables are never touched, and tables the backup lacks are kept as they
 //     are. Any failure rolls every table back;

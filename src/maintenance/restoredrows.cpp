@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,7 +76,7 @@ std::string badValue(const TableDecl& decl, const Column& column, const SqlValue
 
 }  // namespace
 
-std::string firstBadRestoredRow(DataContext& ctx, const TableDecl& decl)
+RestoredRowsCheck checkRestoredRows(DataContext& ctx, const TableDecl& decl, const RowsCheckedFn& checked)
 {
     Database& db = ctx.db();
     TableSql& table = db.tableSql(decl);
@@ -87,27 +88,37 @@ std::string firstBadRestoredRow(DataContext& ctx, const TableDecl& decl)
 
     const std::string label(decl.label);
     RecordPtr record = makeRecord(decl);
+    RestoredRowsCheck result;
+    const auto bad = [&](std::string why) {
+        result.bad = std::move(why);
+        return result;
+    };
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     for (;;) {
         const auto page = db.query(select, {after});
-        if (!page) return label + " cannot be read: " + db.errorText();
+        if (!page) return bad(label + " cannot be read: " + db.errorText());
         for (const SqlRow& row : *page) {
             after = std::get<std::int64_t>(row.front());
             const std::string where = "row " + std::to_string(after) + " of " + label;
             clearRecord(decl, record.get());
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const std::string why = badValue(decl, columns[i], row[i + 1], record.get());
-                if (!why.empty()) return where + ": the value of " + columnName(decl, columns[i]) + " " + why;
+                if (!why.empty()) return bad(where + ": the value of " + columnName(decl, columns[i]) + " " + why);
             }
             manager.copyRecordFrom(record.get());
             for (const CheckDecl& check : decl.checks) {
                 if (manager.validateField(check.field + 1, false) == 0) continue;
                 const FieldDecl& field = decl.fields[check.field];
-                return where + ": " + std::string(decl.prefix) + ":" + std::string(field.name) + " does not pass its check ("
-                       + std::string(check.messageText) + ")";
+                return bad(where + ": " + std::string(decl.prefix) + ":" + std::string(field.name)
+                           + " does not pass its check (" + std::string(check.messageText) + ")");
             }
+            ++result.checked;
         }
-        if (page->size() < static_cast<std::size_t>(kPageRows)) return {};
+        if (checked && !checked(result.checked)) {
+            result.stopped = true;
+            return result;
+        }
+        if (page->size() < static_cast<std::size_t>(kPageRows)) return result;
     }
 }
 

@@ -356,6 +356,58 @@ TEST_F(RestoreTest, AStopHalfwayRollsEveryTableBack)
     EXPECT_TRUE(noScratchLeft());
 }
 
+// The restored rows are checked a page at a time, each page told as rows
+// checked of rows restored; a stop there rolls everything back.
+TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
+{
+    open(session::UserType::SingleUser);
+    exec(*db_, "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
+               "INSERT INTO main.ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, BRDCODE, STRUCTIDNO, RFQSTATUS, LFQSTATUS) "
+               "SELECT i, 1, 'B' || i, 'DOR', 'F', 'A', 'N' FROM n");
+    const fs::path archive = makeBackup();
+    changeEverything();
+    const State before = state();
+
+    const RestoreResult stopped = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+                                                     [&](const RestoreProgress& p) {
+                                                         return p.stage != RestoreStage::CheckingRows || p.done < 256;
+                                                     });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.failure, ArchiveFailure::Cancelled);
+    EXPECT_TRUE(state() == before);
+    EXPECT_TRUE(noScratchLeft());
+
+    struct Told {
+        std::string table;
+        std::uint64_t done, total;
+    };
+    std::vector<Told> told;
+    const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+                                               [&](const RestoreProgress& p) {
+                                                   if (p.stage == RestoreStage::CheckingRows)
+                                                       told.push_back({std::string(p.item), p.done, p.total});
+                                                   return true;
+                                               });
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_FALSE(told.empty());
+    const std::uint64_t total = told.front().total;
+    EXPECT_GE(total, 606u);
+    EXPECT_EQ(told.back().done, total);
+    std::uint64_t last = 0;
+    for (const Told& t : told) {
+        EXPECT_EQ(t.total, total);
+        EXPECT_GE(t.done, last);
+        last = t.done;
+    }
+    // The animals' 606 rows are three pages, each told as it is done.
+    std::vector<std::uint64_t> animals;
+    for (const Told& t : told)
+        if (t.table == "ADATA01A") animals.push_back(t.done);
+    ASSERT_EQ(animals.size(), 3u);
+    EXPECT_EQ(animals[1] - animals[0], 256u);
+    EXPECT_EQ(animals[2] - animals[0], 350u);
+}
+
 long peakMemoryKiB()
 {
     rusage usage{};
