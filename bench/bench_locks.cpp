@@ -1,7 +1,12 @@
 // How long a posting waits for the data set's write lock: behind an 8-second
 // work-table compile in another process, and with four processes posting
 // back to back. The counters are the longest and the mean wait in
-// milliseconds, measured from the begin to the commit of each posting.
+// milliseconds, measured from the begin to the commit of each posting, and
+// the compile's own time in seconds.
+//
+// The compile's flock has VLK_BENCH_COMPILE_ANIMALS animals (60000 when
+// unset): choose it so that the compile takes about 8 seconds on the machine
+// at hand.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -9,13 +14,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "benchfolder.h"
+#include "common/codes/codes.h"
 #include "common/selection/multianimalselection.h"
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -28,8 +37,12 @@ using namespace vlk;
 using namespace vlk::dict;
 using Clock = std::chrono::steady_clock;
 
-// About 8 seconds of compile on an ordinary machine.
-constexpr int kAnimals = 60000;
+int compileAnimals()
+{
+    const char* given = std::getenv("VLK_BENCH_COMPILE_ANIMALS");
+    const int animals = given ? std::atoi(given) : 0;
+    return animals > 0 ? animals : 60000;
+}
 
 struct Waits {
     double longest = 0;
@@ -56,7 +69,20 @@ struct Flock {
         ScriptedUserPort port;
         ErrorManager errors(port);
         DataContext ctx(*db, errors);
+        // In the flock, so that every animal is listed by the compile.
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(ctx, "CANC", "000", "001");
         WriteScope bulk(ctx);
+        auto flock = ctx.access<HDATA01A>();
+        flock->clear();
+        flock.rec().HRDNUMB = 1;
+        flock.rec().HERDNAME = "Bench";
+        flock->tryInsert();
+        auto breed = ctx.access<HDATA01B>();
+        breed->clear();
+        breed.rec().BRDNUMB = 1;
+        breed.rec().HRDNUMB = 1;
+        breed.rec().BRDCODE = "DOR";
+        breed->tryInsert();
         auto a = ctx.access<ADATA01A>();
         for (int i = 1; i <= animals; ++i) {
             a->clear();
@@ -65,6 +91,7 @@ struct Flock {
             a.rec().IDENNUMB = "B" + std::to_string(i);
             a.rec().STRUCTIDNO = "F";
             a.rec().BRDCODE = "DOR";
+            a.rec().INHRDSTATUS = inFlock;
             a->tryInsert();
         }
         bulk.commit();
@@ -97,9 +124,12 @@ void report(benchmark::State& state, const Waits& w)
 
 void BM_PostingBehindACompile(benchmark::State& state)
 {
-    Flock flock(kAnimals);
+    const int animals = compileAnimals();
+    Flock flock(animals);
     Waits waits;
+    double compileSeconds = 0;
     for (auto _ : state) {
+        const auto started = Clock::now();
         const pid_t child = ::fork();
         if (child == 0) {
             DatabasePaths own = flock.paths;
@@ -119,8 +149,12 @@ void BM_PostingBehindACompile(benchmark::State& state)
             Flock::post(ctx, waits, n);
             ::usleep(20000);
         }
+        compileSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the compile failed");
     }
     report(state, waits);
+    state.counters["animals"] = animals;
+    state.counters["compile_s"] = compileSeconds;
 }
 BENCHMARK(BM_PostingBehindACompile)->Unit(benchmark::kSecond)->Iterations(1);
 
