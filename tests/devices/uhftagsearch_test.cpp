@@ -112,6 +112,27 @@ TEST_F(TagSearchTest, AnAnimalWhoseTagEndsInTheNumberIsFoundOnlyWhenInTheFlock)
     }
 }
 
+// Both passes write only the run's list: they go on while another station
+// is in the middle of a posting.
+TEST_F(TagSearchTest, TheSearchRunsWhileAnotherStationPosts)
+{
+    putAnimal(1, "X1", 1, "000", "1300100589012");
+    DatabasePaths paths = db().paths();
+    paths.work = dir_.path() / "other-work.db";
+    std::string error;
+    auto station = Database::open(paths, OpenMode::Existing, &error);
+    ASSERT_TRUE(station) << error;
+    WriteScope posting(*station);
+    ASSERT_TRUE(posting.started());
+    ASSERT_EQ(station->exec("UPDATE main.ADATA01A SET NUMBSIBL = 2 WHERE ANIMNUMB = 1"), 0);
+    db().setBusyTimeout(100);
+
+    std::uint16_t count = 0;
+    EXPECT_NO_THROW(EXPECT_EQ(SearchAnimalUHFTagSeqNo(ctx(), "589012", count, picking(1)), 1u));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(posting.commit(), 0) << posting.errorText();
+}
+
 TEST_F(TagSearchTest, ADeclinedListFallsBackToTheTagsAndSaysWhatWasFound)
 {
     struct Case {
