@@ -1,0 +1,85 @@
+// The rows a work-table report reads: one table along one key, each row with
+// the records its look-ups find on a key. A look-up that finds nothing leaves
+// its fields blank and the row is printed all the same.
+//
+// The order is one of the view's fixed keys, chosen by position, so what a
+// caller chooses never becomes query text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "reports/reportvalues.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk {
+class DataContext;
+class TableManager;
+}  // namespace vlk
+
+namespace vlk::reports {
+
+class TableView;
+
+// A field of one of the view's tables (0: the main table, 1...: the
+// look-ups in their order) copied into a component of a look-up's key.
+struct LookupLink {
+    LookupLink(FieldId f, FieldId t, int table = 0) : from(f), to(t), fromTable(table) {}
+    FieldId from;
+    FieldId to;
+    int fromTable = 0;
+};
+
+struct Lookup {
+    const TableDecl* table = nullptr;
+    KeyId key{0};
+    std::vector<LookupLink> links;
+};
+
+struct ViewDefinition {
+    const TableDecl* table = nullptr;
+    std::vector<KeyId> orders;   // what a caller may choose; the first is the default
+    std::vector<Lookup> lookups;
+    // Leading components of the order held at these values.
+    std::vector<std::pair<FieldId, FieldValue>> range;
+    // Rows for which it answers false are not printed.
+    std::function<bool(const TableView&)> filter;
+};
+
+class TableView : public ReportValues {
+public:
+    // `order` out of the view's list reads in its first order.
+    TableView(DataContext& ctx, const ViewDefinition& definition, std::size_t order = 0);
+
+    // The rows within the range, for the progress window; -1 when the
+    // table cannot be read.
+    std::int64_t count();
+    // The first row, then the next: 0, NoRecord at the end, or the
+    // runtime's error code.
+    int first();
+    int next();
+
+    TableManager& table(std::size_t index = 0) const { return *tables_[index]; }
+    FieldValue field(FieldId field, std::size_t tableIndex = 0) const;
+
+    int slot(std::string_view name) const override;
+    FieldValue value(int slot) const override;
+
+private:
+    int read(bool first);
+    void lookUp();
+
+    struct Slot {
+        int table;
+        int field;   // or -1 for a memo
+        int memo;
+    };
+    const ViewDefinition& def_;
+    KeyId order_;
+    std::vector<TableManager*> tables_;
+    mutable std::vector<Slot> slots_;
+};
+
+}  // namespace vlk::reports
