@@ -109,6 +109,7 @@ void TableView::start()
     pageRowids_.clear();
     next_ = 0;
     lastPage_ = false;
+    rowsRead_ = 0;
 }
 
 int TableView::read(bool first)
@@ -138,6 +139,7 @@ int TableView::read(bool first)
         }
         const std::size_t row = next_++;
         rowid_ = pageRowids_[row];
+        ++rowsRead_;
         whole_ = false;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Column& c = sql_->columns()[static_cast<std::size_t>(columns_[i])];

@@ -68,6 +68,9 @@ public:
     int first();
     int next();
 
+    // Rows read since first(), those the filter left out included.
+    std::int64_t rowsRead() const { return rowsRead_; }
+
     TableManager& table(std::size_t index = 0) const { return *tables_[index]; }
     FieldValue field(FieldId field, std::size_t tableIndex = 0) const;
 
@@ -103,6 +106,7 @@ private:
     std::size_t next_ = 0;
     bool lastPage_ = false;
     std::int64_t rowid_ = 0;
+    std::int64_t rowsRead_ = 0;
     mutable bool whole_ = false;
 };
 

@@ -45,6 +45,12 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
         if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
         rc = view.next();
     }
+    // A page read that fails ends the walk as the end of the table would;
+    // rows missing from what the table held at the start tell them apart,
+    // since nobody else writes the caller's work table meanwhile (other
+    // tables may lose rows to other users).
+    if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
+        rc = ErrorCode::DataError;
     if (rc != ErrorCode::NoRecord)
         common::haltOnFailedRead(view.table(), layout_.name, 2, rc, "Unable to read the report's rows");
     return showDocument(caller, host, writer, progress, layout_.name);

@@ -5,6 +5,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "reports/attentionlists.h"
 #include "reports/viewreport.h"
+#include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
 #include "reportfixture.h"
 
@@ -248,6 +249,28 @@ TEST_F(WorkTableView, ReadsOnPastAPageOfRowsAndLoadsWhatTheStepReads)
         EXPECT_EQ((n * 743) % 1300 % 2, 0) << idens[i];   // 743 undoes the * 7: only even rows were kept
         EXPECT_EQ(codes[i], "C" + idens[i].substr(4)) << i;
     }
+}
+
+// Rows that go missing while the report reads (as a read that fails would
+// end the walk early) end the procedure; the report never passes for done.
+TEST_F(WorkTableView, RowsLostDuringTheReadEndTheProcedureInsteadOfCompleting)
+{
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        for (int i = 0; i < 600; ++i) addWork1(std::to_string(1000 + i), "Z" + std::to_string(i));
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const ReportLayout l = layout();
+    ViewProcessReport report(l, view());
+    bool emptied = false;
+    report.onRow([&](const TableView&, ReportVariables&) {
+        if (!emptied) ctx().manager(dict::WRKTAB01::decl()).removeAll();
+        emptied = true;
+    });
+    EXPECT_THROW(report.run(ctx(), host_), ProcedureHalted);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_FALSE(host_.progressOpen());
 }
 
 }  // namespace
