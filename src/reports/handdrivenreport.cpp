@@ -1,0 +1,55 @@
+#include "reports/handdrivenreport.h"
+
+#include "common/errorhandler.h"
+#include "reports/reportwriter.h"
+#include "reports/reportrun.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::reports {
+
+void HandDrivenRun::print(std::string_view band)
+{
+    writer_.print(band);
+}
+
+void HandDrivenRun::endPage()
+{
+    writer_.endPage();
+}
+
+bool HandDrivenRun::step()
+{
+    if (cancelled_) return false;
+    cancelled_ = !progress_.advance(++done_, total_);
+    return !cancelled_;
+}
+
+void HandDrivenRun::walk(TableManager& table, KeyId key, std::uint16_t errorStep, const std::function<bool()>& row)
+{
+    table.clear();
+    table.setOrder(key);
+    for (;;) {
+        const int rc = table.next();
+        if (rc == ErrorCode::NoRecord) return;
+        if (rc != 0) common::haltOnFailedRead(table, procedure_, errorStep, rc, "Unable to read the report's rows");
+        if (!row()) return;
+    }
+}
+
+Response HandDrivenReport::run(DataContext& caller, ReportHost& host, std::int64_t total,
+                               const std::function<void(HandDrivenRun&)>& loop)
+{
+    caller.GLOBALREQUEST = Request::None;
+    caller.GLOBALRESPONSE = Response::Cancelled;
+    ReportContext ctx(caller);
+
+    ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
+    ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
+    HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name);
+    loop(run);
+    if (run.cancelled_) return caller.GLOBALRESPONSE;
+    return showDocument(caller, host, writer, progress, layout_.name);
+}
+
+}  // namespace vlk::reports

@@ -1,0 +1,87 @@
+// The hand-driven report shape: the report's own loop reads the tables,
+// sets the report variables and prints named bands, ending pages where its
+// layout says, while a "Report Progress..." window runs; then the preview
+// opens, also when the loop printed nothing (the bands after the loop, or a
+// page with only its header and footer).
+//
+// On return the caller's GLOBALRESPONSE holds Completed, or Cancelled when
+// the user pressed Cancel (no preview).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "reports/reporthost.h"
+#include "reports/reportlayout.h"
+#include "reports/reportvalues.h"
+#include "runtime/datacontext.h"
+#include "runtime/date.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk {
+class TableManager;
+}
+
+namespace vlk::reports {
+
+class ReportWriter;
+class ProgressWindow;
+
+// What the loop works with while it runs.
+class HandDrivenRun {
+public:
+    // The report's own context: it shares the caller's work tables.
+    DataContext& context() { return ctx_; }
+    ReportVariables& variables() { return variables_; }
+    Date today() const { return today_; }
+
+    void print(std::string_view band);
+    void endPage();
+    // One more unit of output (a row read) of `total`; false once the user
+    // pressed Cancel, and the loop then stops.
+    bool step();
+
+    // Reads `table` along `key` from its start and calls `row` for each
+    // record until it answers false or the table ends; a read that fails
+    // otherwise ends the procedure through the error handler at `errorStep`.
+    void walk(TableManager& table, KeyId key, std::uint16_t errorStep, const std::function<bool()>& row);
+
+private:
+    friend class HandDrivenReport;
+    HandDrivenRun(DataContext& ctx, ReportVariables& variables, ReportWriter& writer, ProgressWindow& progress,
+                  std::int64_t total, Date today, std::string_view procedure)
+        : ctx_(ctx), variables_(variables), writer_(writer), progress_(progress), total_(total), today_(today),
+          procedure_(procedure)
+    {
+    }
+
+    DataContext& ctx_;
+    ReportVariables& variables_;
+    ReportWriter& writer_;
+    ProgressWindow& progress_;
+    std::int64_t total_;
+    std::int64_t done_ = 0;
+    bool cancelled_ = false;
+    Date today_;
+    std::string_view procedure_;
+};
+
+class HandDrivenReport {
+public:
+    explicit HandDrivenReport(const ReportLayout& layout) : layout_(layout) {}
+
+    ReportVariables& variables() { return variables_; }
+    void setToday(Date today) { today_ = today; }
+
+    // `total` units of output drive the progress bar; `loop` prints.
+    Response run(DataContext& caller, ReportHost& host, std::int64_t total,
+                 const std::function<void(HandDrivenRun&)>& loop);
+
+private:
+    const ReportLayout& layout_;
+    ReportVariables variables_;
+    Date today_ = Date::today();
+};
+
+}  // namespace vlk::reports

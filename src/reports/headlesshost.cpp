@@ -1,0 +1,34 @@
+#include "reports/headlesshost.h"
+
+#include "reports/textmetrics.h"
+
+namespace vlk::reports {
+
+HeadlessReportHost::HeadlessReportHost() : measure_(&standardTextMeasure()) {}
+
+void HeadlessReportHost::openProgress(ProgressKind kind, const std::string& procedure)
+{
+    progressKind_ = kind;
+    procedure_ = procedure;
+    progressOpen_ = true;
+}
+
+bool HeadlessReportHost::progress(int percent)
+{
+    ++progressCalls_;
+    lastPercent_ = percent;
+    return cancelAt_ == 0 || progressCalls_ < cancelAt_;
+}
+
+void HeadlessReportHost::closeProgress()
+{
+    progressOpen_ = false;
+}
+
+void HeadlessReportHost::preview(const PageDocument& document, const std::string& procedure)
+{
+    previewed_ = document;
+    procedure_ = procedure;
+}
+
+}  // namespace vlk::reports

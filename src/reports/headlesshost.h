@@ -1,0 +1,48 @@
+// A report host with no window: it measures with the standard table, keeps
+// the document the preview would show, and cancels only when told to. The
+// report API and the tests run reports on it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "reports/reporthost.h"
+
+namespace vlk::reports {
+
+class HeadlessReportHost : public ReportHost {
+public:
+    HeadlessReportHost();
+    explicit HeadlessReportHost(const TextMeasure& measure) : measure_(&measure) {}
+
+    // The Cancel button pressed at the `calls`th progress report (1: the first).
+    void cancelAtProgress(int calls) { cancelAt_ = calls; }
+
+    const TextMeasure& measure() const override { return *measure_; }
+    void openProgress(ProgressKind kind, const std::string& procedure) override;
+    bool progress(int percent) override;
+    void closeProgress() override;
+    void preview(const PageDocument& document, const std::string& procedure) override;
+
+    // What the last run showed: the document previewed (none when no
+    // preview opened), the progress window it opened and how often it
+    // reported progress.
+    const std::optional<PageDocument>& previewed() const { return previewed_; }
+    std::optional<ProgressKind> progressKind() const { return progressKind_; }
+    const std::string& procedure() const { return procedure_; }
+    int progressCalls() const { return progressCalls_; }
+    int lastPercent() const { return lastPercent_; }
+    bool progressOpen() const { return progressOpen_; }
+
+private:
+    const TextMeasure* measure_;
+    int cancelAt_ = 0;
+    std::optional<PageDocument> previewed_;
+    std::optional<ProgressKind> progressKind_;
+    std::string procedure_;
+    int progressCalls_ = 0;
+    int lastPercent_ = -1;
+    bool progressOpen_ = false;
+};
+
+}  // namespace vlk::reports

@@ -1,0 +1,243 @@
+#include "reports/reportlayout.h"
+
+#include <algorithm>
+
+#include "dictionary/catalogue.h"
+#include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
+
+namespace vlk::reports {
+
+namespace {
+
+bool bindsName(const Control& c)
+{
+    return c.kind == ControlKind::Field || c.kind == ControlKind::Sum;
+}
+
+bool fieldExists(std::string_view name)
+{
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view prefix = name.substr(0, colon);
+    const std::string_view rest = name.substr(colon + 1);
+    for (const TableDecl* decl : dict::allTables()) {
+        if (!equalKeyText(decl->prefix, prefix)) continue;
+        if (findField(*decl, name) >= 0) return true;
+        for (const MemoDecl& m : decl->memos)
+            if (equalKeyText(m.name, rest)) return true;
+    }
+    return false;
+}
+
+const char* kindName(BandKind kind)
+{
+    switch (kind) {
+    case BandKind::PageHeader: return "page header";
+    case BandKind::Detail: return "detail";
+    case BandKind::GroupHeader: return "group header";
+    case BandKind::GroupFooter: return "group footer";
+    case BandKind::PageFooter: return "page footer";
+    case BandKind::ClosingFooter: return "closing footer";
+    }
+    return "band";
+}
+
+}  // namespace
+
+FontSpec titleFont()
+{
+    FontSpec f;
+    f.pointSize = 10;
+    f.bold = true;
+    f.underline = true;
+    return f;
+}
+
+Control Control::withFont(FontSpec f) const
+{
+    Control c = *this;
+    c.font = std::move(f);
+    return c;
+}
+
+Control Control::aligned(HAlign a) const
+{
+    Control c = *this;
+    c.align = a;
+    return c;
+}
+
+Control Control::growing() const
+{
+    Control c = *this;
+    c.grows = true;
+    return c;
+}
+
+Control Control::sized(double w, double h) const
+{
+    Control c = *this;
+    c.width = w;
+    c.height = h;
+    return c;
+}
+
+Control text(double x, double y, std::string shown, double width)
+{
+    Control c;
+    c.kind = ControlKind::Text;
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.text = std::move(shown);
+    return c;
+}
+
+Control field(double x, double y, std::string name, std::string picture, double width)
+{
+    Control c = text(x, y, std::move(name), width);
+    c.kind = ControlKind::Field;
+    c.picture = std::move(picture);
+    return c;
+}
+
+Control line(double x1, double y1, double x2, double y2)
+{
+    Control c;
+    c.kind = ControlKind::Line;
+    c.x = x1;
+    c.y = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    return c;
+}
+
+Control box(double x, double y, double width, double height)
+{
+    Control c = line(x, y, x + width, y + height);
+    c.kind = ControlKind::Box;
+    return c.sized(width, height);
+}
+
+namespace {
+
+Control pictured(ControlKind kind, double x, double y, std::string picture, double width)
+{
+    Control c = text(x, y, {}, width);
+    c.kind = kind;
+    c.picture = std::move(picture);
+    return c;
+}
+
+}  // namespace
+
+Control pageNumber(double x, double y, std::string picture, double width)
+{
+    return pictured(ControlKind::PageNumber, x, y, std::move(picture), width);
+}
+
+Control dateStamp(double x, double y, std::string picture, double width)
+{
+    return pictured(ControlKind::DateStamp, x, y, std::move(picture), width);
+}
+
+Control countTotal(double x, double y, std::string picture, double width)
+{
+    return pictured(ControlKind::Count, x, y, std::move(picture), width);
+}
+
+Control sumTotal(double x, double y, std::string name, std::string picture, double width)
+{
+    Control c = pictured(ControlKind::Sum, x, y, std::move(picture), width);
+    c.text = std::move(name);
+    return c;
+}
+
+Control runningCount(double x, double y, std::string picture, double width)
+{
+    return pictured(ControlKind::RunningCount, x, y, std::move(picture), width);
+}
+
+ReportLayout ReportLayout::a4(std::string name, Orientation orientation)
+{
+    ReportLayout l;
+    l.name = std::move(name);
+    l.orientation = orientation;
+    if (orientation == Orientation::Landscape) {
+        l.header = {10, 10, 270, 20};
+        l.body = {10, 30, 270, 160};
+        l.footer = {10, 190, 270, 10};
+    } else {
+        l.header = {10, 10, 185, 20};
+        l.body = {10, 30, 185, 240};
+        l.footer = {10, 270, 185, 10};
+    }
+    return l;
+}
+
+const Band* ReportLayout::band(BandKind kind) const
+{
+    for (const Band& b : bands)
+        if (b.kind == kind) return &b;
+    return nullptr;
+}
+
+const Band* ReportLayout::band(std::string_view bandName) const
+{
+    for (const Band& b : bands)
+        if (!b.name.empty() && equalKeyText(b.name, bandName)) return &b;
+    return nullptr;
+}
+
+Band workTablePageFooter(Orientation orientation)
+{
+    const bool landscape = orientation == Orientation::Landscape;
+    Band b;
+    b.kind = BandKind::PageFooter;
+    b.height = 10;
+    b.controls = {dateStamp(1, 1),
+                  text(landscape ? 254 : 163, 1, "Page:", 10),
+                  pageNumber(landscape ? 263 : 174, 1, "N3", 8)};
+    return b;
+}
+
+Band handDrivenPageFooter(double width, double pageNumberX)
+{
+    Band b;
+    b.kind = BandKind::PageFooter;
+    b.height = 10;
+    b.controls = {line(0, 0, width, 0), dateStamp(1, 1), pageNumber(pageNumberX, 1, "pPage: <<<#p", 19)};
+    return b;
+}
+
+bool isVariableName(std::string_view name)
+{
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view prefix = name.substr(0, colon);
+    return equalKeyText(prefix, "LOC") || equalKeyText(prefix, "LAR");
+}
+
+std::vector<std::string> unknownBindings(const ReportLayout& layout)
+{
+    std::vector<std::string> unknown;
+    auto check = [&](const std::string& name, const std::string& where) {
+        bool known = false;
+        if (isVariableName(name)) {
+            known = std::any_of(layout.variables.begin(), layout.variables.end(),
+                                [&](const std::string& v) { return equalKeyText(v, name); });
+        } else {
+            known = fieldExists(name);
+        }
+        if (!known) unknown.push_back(layout.name + ": " + name + " (" + where + ")");
+    };
+    for (const Band& b : layout.bands)
+        for (const Control& c : b.controls)
+            if (bindsName(c)) check(c.text, kindName(b.kind));
+    for (const GroupBreak& g : layout.groups)
+        if (!g.breakOn.empty()) check(g.breakOn, "group break");
+    return unknown;
+}
+
+}  // namespace vlk::reports

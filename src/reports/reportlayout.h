@@ -1,0 +1,136 @@
+// A report's layout as data: its page areas, bands and controls in
+// millimetres, its group breaks and the names its controls bind.
+//
+// A fixed report is one of these plus its data step, written once as a table
+// of bands and controls (see attentionlists.cpp). Controls bind values by
+// name: a field or memo of a table as "PREFIX:FIELD" ("WRK1:IDENNUMB",
+// "WRK1:Remarks"), or a report variable that the data step sets, declared in
+// `variables` ("LOC:HEAD00"). unknownBindings() lists the names that are
+// neither, so that a test refuses a bad layout before any run meets it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/pagedocument.h"
+
+namespace vlk::reports {
+
+enum class ControlKind : std::uint8_t {
+    Text,           // fixed text
+    Field,          // a bound value through its picture
+    Line,           // from (x, y) to (x2, y2)
+    Box,            // x, y, width, height
+    PageNumber,     // the page number through its picture ("N3", "pPage: <<<#p")
+    DateStamp,      // the report's date (today) through its picture
+    Count,          // detail rows of the band's group (of the report outside a group)
+    Sum,            // the sum of a bound number over those rows
+    RunningCount,   // rows printed so far in the report, for a page footer
+};
+
+// The title of both shapes' page headers: 10 point, bold, underlined.
+FontSpec titleFont();
+
+struct Control {
+    ControlKind kind = ControlKind::Text;
+    double x = 0, y = 0;
+    double width = 0;    // 0: to the band's right edge
+    double height = 0;   // 0: one line of its font
+    double x2 = 0, y2 = 0;
+    std::string text;      // Text: what it shows; Field, Sum: the bound name
+    std::string picture;   // as report definitions store it: "s14", "n-4B", "d06B"
+    std::optional<FontSpec> font;   // none: the layout's page font
+    std::optional<HAlign> align;    // none: numbers right, everything else left
+    bool grows = false;             // wraps on words to its width and grows its band
+
+    // Copies with one property changed, so that layouts read as one line per control.
+    Control withFont(FontSpec f) const;
+    Control aligned(HAlign a) const;
+    Control centred() const { return aligned(HAlign::Centre); }
+    Control growing() const;
+    Control sized(double w, double h = 0) const;
+};
+
+Control text(double x, double y, std::string shown, double width = 0);
+Control field(double x, double y, std::string name, std::string picture, double width = 0);
+Control line(double x1, double y1, double x2, double y2);
+Control box(double x, double y, double width, double height);
+Control pageNumber(double x, double y, std::string picture = "N3", double width = 12);
+Control dateStamp(double x, double y, std::string picture = "d06B", double width = 25);
+Control countTotal(double x, double y, std::string picture, double width = 22);
+Control sumTotal(double x, double y, std::string name, std::string picture, double width = 22);
+Control runningCount(double x, double y, std::string picture, double width = 22);
+
+enum class BandKind : std::uint8_t {
+    PageHeader,      // at the top of every page, with the values of the row that opens the page
+    Detail,          // once per row, in layout order
+    GroupHeader,     // when its group starts
+    GroupFooter,     // when its group ends
+    PageFooter,      // at the foot of every page
+    ClosingFooter,   // once, after the last row
+};
+
+struct Band {
+    Band(BandKind k = BandKind::Detail, double h = 0, std::vector<Control> c = {}, int g = -1, std::string n = {})
+        : kind(k), height(h), controls(std::move(c)), group(g), name(std::move(n))
+    {
+    }
+
+    BandKind kind = BandKind::Detail;
+    double height = 0;    // the least height; growing controls may add to it
+    std::vector<Control> controls;
+    int group = -1;       // GroupHeader, GroupFooter: the index in ReportLayout::groups
+    std::string name;     // how a hand-driven report names the band it prints
+};
+
+// A run of consecutive rows with the same value of `breakOn` (a bound name).
+// Groups nest in their order, the outermost first.
+struct GroupBreak {
+    std::string breakOn;
+    bool newPageBefore = false;   // every group but the first starts a page
+};
+
+struct Area {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+struct ReportLayout {
+    std::string name;   // the procedure's name: the document's title
+    Orientation orientation = Orientation::Portrait;
+    FontSpec font;      // the page font
+    Area header, body, footer;
+    std::vector<std::string> variables;
+    std::vector<GroupBreak> groups;
+    std::vector<Band> bands;
+
+    // A4 with the areas both report shapes use: page header at (10,10) 20
+    // high, body at (10,30), page footer at (10,270) or, landscape, (10,190);
+    // 185 or 270 wide. No bands.
+    static ReportLayout a4(std::string name, Orientation orientation = Orientation::Portrait);
+
+    // The band of `kind` (the first one), or nullptr.
+    const Band* band(BandKind kind) const;
+    const Band* band(std::string_view bandName) const;
+};
+
+// The page footer of the work-table shape: the date stamp at (1,1), "Page:"
+// and the page number in "N3" at x 163 and 174 (landscape 254 and 263).
+Band workTablePageFooter(Orientation orientation = Orientation::Portrait);
+// The page footer of the hand-driven shape: a line across at y 0, the date
+// stamp at (1,1) and "pPage: <<<#p" at x 166.
+Band handDrivenPageFooter(double width = 185, double pageNumberX = 166);
+
+// True for a name the data step sets rather than a table field: it has
+// the report-variable prefix LOC or LAR (any case).
+bool isVariableName(std::string_view name);
+
+// The bound names of `layout` that name no field or memo of the dictionary
+// and no declared variable, each with the band it is in.
+std::vector<std::string> unknownBindings(const ReportLayout& layout);
+
+// Every fixed report's layout, for the test that checks their bindings.
+std::vector<const ReportLayout*> registeredLayouts();
+
+}  // namespace vlk::reports

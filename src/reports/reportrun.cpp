@@ -1,0 +1,46 @@
+#include "reports/reportrun.h"
+
+#include <algorithm>
+
+#include "reports/reportwriter.h"
+
+namespace vlk::reports {
+
+ReportContext::ReportContext(DataContext& caller) : DataContext(caller.db(), caller.errors())
+{
+    shareWorkTablesWith(caller);
+}
+
+ProgressWindow::ProgressWindow(ReportHost& host, ProgressKind kind, const std::string& procedure) : host_(host)
+{
+    host_.openProgress(kind, procedure);
+}
+
+bool ProgressWindow::advance(std::int64_t done, std::int64_t total)
+{
+    if (cancelled_) return false;
+    const int percent = total <= 0 ? 100 : static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
+    if (percent == percent_) return true;
+    percent_ = percent;
+    cancelled_ = !host_.progress(percent);
+    return !cancelled_;
+}
+
+void ProgressWindow::close()
+{
+    if (!open_) return;
+    open_ = false;
+    host_.closeProgress();
+}
+
+Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
+                      const std::string& procedure)
+{
+    const PageDocument document = writer.finish();
+    progress.close();
+    host.preview(document, procedure);
+    caller.GLOBALRESPONSE = Response::Completed;
+    return caller.GLOBALRESPONSE;
+}
+
+}  // namespace vlk::reports

@@ -1,0 +1,48 @@
+// What both report shapes do alike around their rows: the context they read
+// through, the progress window, and the ending in the preview.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "reports/reporthost.h"
+#include "runtime/datacontext.h"
+
+namespace vlk::reports {
+
+class ReportWriter;
+
+// A context of the report's own over the caller's work tables, so that the
+// caller's buffers and positions stay as they were.
+class ReportContext : public DataContext {
+public:
+    explicit ReportContext(DataContext& caller);
+};
+
+// Closes the progress window however the run ends.
+class ProgressWindow {
+public:
+    ProgressWindow(ReportHost& host, ProgressKind kind, const std::string& procedure);
+    ~ProgressWindow() { close(); }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+    // `done` of `total` units; false once the user has pressed Cancel. The
+    // host hears only of a changed percentage, so a long run costs it at
+    // most a hundred calls.
+    bool advance(std::int64_t done, std::int64_t total);
+    void close();
+
+private:
+    ReportHost& host_;
+    int percent_ = -1;
+    bool open_ = true;
+    bool cancelled_ = false;
+};
+
+// Ends a run that went through: the last page, the progress window closed,
+// the preview, and the caller's response Completed.
+Response showDocument(DataContext& caller, ReportHost& host, ReportWriter& writer, ProgressWindow& progress,
+                      const std::string& procedure);
+
+}  // namespace vlk::reports

@@ -1,0 +1,47 @@
+// Where a report's controls find the values they bind: the record buffers of
+// the tables a report reads, and the variables its data step sets.
+//
+// Names are resolved to slots once, when a report starts, and read by slot
+// for every row, so a row costs no look-up by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/recordio.h"
+
+namespace vlk::reports {
+
+class ReportValues {
+public:
+    virtual ~ReportValues() = default;
+    // The slot of `name`, or -1 when this source does not hold it.
+    virtual int slot(std::string_view name) const = 0;
+    virtual FieldValue value(int slot) const = 0;
+};
+
+// The report variables ("LOC:HEAD00", "Loc:Lines"): names compare without
+// regard to case. A variable never set is an empty text.
+class ReportVariables : public ReportValues {
+public:
+    void set(std::string_view name, FieldValue value);
+    FieldValue get(std::string_view name) const;
+
+    int slot(std::string_view name) const override;
+    FieldValue value(int slot) const override;
+
+private:
+    // Slots are handed out by slot() for names not yet set, so it changes
+    // what it holds even when called on a const source.
+    mutable std::vector<std::string> names_;
+    mutable std::vector<FieldValue> values_;
+};
+
+// The value as text, for a break compare or a picture-less control.
+std::string plainText(const FieldValue& value);
+// The value through `picture` text; a picture the system does not know
+// shows the plain text.
+std::string formatValue(const FieldValue& value, std::string_view picture);
+
+}  // namespace vlk::reports

@@ -1,0 +1,397 @@
+#include "reports/reportwriter.h"
+
+#include <optional>
+
+#include "reports/textwrap.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+
+namespace vlk::reports {
+
+namespace {
+
+bool isNumberPicture(const std::optional<Picture>& p)
+{
+    return p && p->kind() == PictureKind::Number;
+}
+
+// "pPage: <<<#p": the text between the two p's, with the number in the
+// positions marked < (blank for a leading zero) and # (always a digit).
+bool isPattern(std::string_view picture)
+{
+    return picture.size() > 2 && (picture.front() == 'p' || picture.front() == 'P') && picture.back() == picture.front();
+}
+
+std::string formatPattern(std::int64_t value, std::string_view picture)
+{
+    std::string pattern(picture.substr(1, picture.size() - 2));
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::size_t positions = 0;
+    for (char c : pattern)
+        if (c == '<' || c == '#') ++positions;
+    const bool fits = digits.size() <= positions;
+    std::size_t next = digits.size();
+    for (std::size_t i = pattern.size(); i-- > 0;) {
+        char& c = pattern[i];
+        if (c != '<' && c != '#') continue;
+        if (!fits) c = '#';
+        else if (next > 0) c = digits[--next];
+        else c = c == '#' ? '0' : ' ';
+    }
+    return pattern;
+}
+
+std::string trimmedRight(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+Decimal asDecimal(const FieldValue& v)
+{
+    if (const auto* d = std::get_if<Decimal>(&v)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return Decimal::fromInt(*i);
+    if (const auto* r = std::get_if<double>(&v)) return Decimal::fromDouble(*r, 6);
+    return Decimal::parse(std::get<std::string>(v)).value_or(Decimal());
+}
+
+}  // namespace
+
+struct ReportWriter::Impl {
+    struct Bound {
+        int source = -1;
+        int slot = -1;
+    };
+    struct Prepared {
+        const Control* control = nullptr;
+        Bound bound;
+        std::optional<Picture> picture;
+        FontSpec font;
+        HAlign align = HAlign::Left;
+        double lineHeight = 0;
+        int total = -1;             // Count, Sum: its accumulator
+        bool fromLastRow = false;   // a group footer's field: the value of the group's last row
+        std::string lastText;
+    };
+    struct PreparedBand {
+        const Band* band = nullptr;
+        std::vector<Prepared> controls;
+        double width = 0;
+    };
+    struct Total {
+        int resetGroup = -1;   // started again with this group; -1: the whole report
+        std::uint64_t count = 0;
+        Decimal sum;
+        int sumControl = -1;   // Sum: its band and control
+        int sumBand = -1;
+    };
+
+    const ReportLayout& layout;
+    const TextMeasure& measure;
+    std::vector<const ReportValues*> sources;
+    Date today;
+
+    std::vector<PreparedBand> bands;
+    std::vector<Total> totals;
+    std::vector<Bound> breaks;
+    std::vector<std::string> lastBreak;
+    bool groupsStarted = false;
+
+    PageDocument doc;
+    bool pageOpen = false;
+    double cursor = 0;   // mm used of the body on the open page
+    std::uint32_t placedRows = 0;
+
+    Impl(const ReportLayout& l, const TextMeasure& m, std::vector<const ReportValues*> s, Date t)
+        : layout(l), measure(m), sources(std::move(s)), today(t)
+    {
+        doc = PageDocument::a4(layout.orientation, layout.name);
+        for (const Band& b : layout.bands) prepare(b);
+        for (const GroupBreak& g : layout.groups) breaks.push_back(bind(g.breakOn));
+        lastBreak.resize(layout.groups.size());
+    }
+
+    Bound bind(const std::string& name) const
+    {
+        if (name.empty()) return {};
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const int slot = sources[i]->slot(name);
+            if (slot >= 0) return {static_cast<int>(i), slot};
+        }
+        return {};
+    }
+
+    FieldValue valueOf(const Bound& b) const
+    {
+        if (b.source < 0) return std::string();
+        return sources[static_cast<std::size_t>(b.source)]->value(b.slot);
+    }
+
+    double widthOf(const Band& b) const
+    {
+        if (b.kind == BandKind::PageHeader) return layout.header.width;
+        if (b.kind == BandKind::PageFooter) return layout.footer.width;
+        return layout.body.width;
+    }
+
+    void prepare(const Band& b)
+    {
+        PreparedBand pb;
+        pb.band = &b;
+        pb.width = widthOf(b);
+        for (const Control& c : b.controls) {
+            Prepared p;
+            p.control = &c;
+            p.font = c.font.value_or(layout.font);
+            p.lineHeight = measure.lineHeight(p.font);
+            if (!c.picture.empty() && !isPattern(c.picture)) p.picture = Picture::parse(c.picture);
+            const bool number = isNumberPicture(p.picture) || c.kind == ControlKind::Count
+                                || c.kind == ControlKind::Sum || c.kind == ControlKind::RunningCount
+                                || c.kind == ControlKind::PageNumber;
+            p.align = c.align.value_or(number && !isPattern(c.picture) ? HAlign::Right : HAlign::Left);
+            if (c.kind == ControlKind::Field || c.kind == ControlKind::Sum) p.bound = bind(c.text);
+            if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
+            if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
+                Total t;
+                t.resetGroup = b.kind == BandKind::GroupFooter || b.kind == BandKind::GroupHeader ? b.group : -1;
+                if (c.kind == ControlKind::Sum) {
+                    t.sumBand = static_cast<int>(bands.size());
+                    t.sumControl = static_cast<int>(pb.controls.size());
+                }
+                p.total = static_cast<int>(totals.size());
+                totals.push_back(t);
+            }
+            pb.controls.push_back(std::move(p));
+        }
+        bands.push_back(std::move(pb));
+    }
+
+    std::string textOf(const Prepared& p) const
+    {
+        const Control& c = *p.control;
+        switch (c.kind) {
+        case ControlKind::Text: return c.text;
+        case ControlKind::Field: {
+            if (p.fromLastRow) return p.lastText;
+            return shown(p, valueOf(p.bound));
+        }
+        case ControlKind::PageNumber: {
+            const auto page = static_cast<std::int64_t>(doc.pages.size());
+            if (isPattern(c.picture)) return trimmedRight(formatPattern(page, c.picture));
+            return shown(p, page);
+        }
+        case ControlKind::DateStamp: return shown(p, std::int64_t{today.count()});
+        case ControlKind::Count:
+            return shown(p, static_cast<std::int64_t>(totals[static_cast<std::size_t>(p.total)].count));
+        case ControlKind::Sum: return shown(p, totals[static_cast<std::size_t>(p.total)].sum);
+        case ControlKind::RunningCount: return shown(p, std::int64_t{placedRows});
+        case ControlKind::Line:
+        case ControlKind::Box: break;
+        }
+        return {};
+    }
+
+    static std::string shown(const Prepared& p, const FieldValue& v)
+    {
+        std::string s;
+        if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
+        else s = plainText(v);
+        return isNumberPicture(p.picture) ? std::string(trimmed(s)) : trimmedRight(std::move(s));
+    }
+
+    // Places `band` with its top-left corner at (x, y) of the paper; returns
+    // the height it took.
+    double emit(const PreparedBand& pb, double x, double y, const std::vector<std::vector<std::string>>* wrapped)
+    {
+        auto& items = doc.pages.back().items;
+        double height = pb.band->height;
+        for (std::size_t i = 0; i < pb.controls.size(); ++i) {
+            const Prepared& p = pb.controls[i];
+            const Control& c = *p.control;
+            const double w = c.width > 0 ? c.width : pb.width - c.x;
+            if (c.kind == ControlKind::Line) {
+                items.emplace_back(LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
+                continue;
+            }
+            if (c.kind == ControlKind::Box) {
+                items.emplace_back(BoxItem{x + c.x, y + c.y, c.width, c.height});
+                continue;
+            }
+            const double h = c.height > 0 ? c.height : p.lineHeight;
+            if (c.grows && wrapped) {
+                const auto& lines = (*wrapped)[i];
+                for (std::size_t k = 0; k < lines.size(); ++k)
+                    items.emplace_back(TextItem{x + c.x, y + c.y + static_cast<double>(k) * p.lineHeight, w,
+                                                p.lineHeight, lines[k], p.font, p.align});
+                height = std::max(height, c.y + static_cast<double>(lines.size()) * p.lineHeight);
+                continue;
+            }
+            std::string s = textOf(p);
+            if (s.empty()) continue;
+            items.emplace_back(TextItem{x + c.x, y + c.y, w, h, std::move(s), p.font, p.align});
+        }
+        return height;
+    }
+
+    void openPage()
+    {
+        doc.pages.emplace_back();
+        pageOpen = true;
+        cursor = 0;
+        for (const PreparedBand& pb : bands)
+            if (pb.band->kind == BandKind::PageHeader) emit(pb, layout.header.x, layout.header.y, nullptr);
+    }
+
+    void closePage()
+    {
+        if (!pageOpen) return;
+        for (const PreparedBand& pb : bands)
+            if (pb.band->kind == BandKind::PageFooter) emit(pb, layout.footer.x, layout.footer.y, nullptr);
+        pageOpen = false;
+    }
+
+    void place(const PreparedBand& pb)
+    {
+        std::vector<std::vector<std::string>> wrapped(pb.controls.size());
+        double height = pb.band->height;
+        for (std::size_t i = 0; i < pb.controls.size(); ++i) {
+            const Prepared& p = pb.controls[i];
+            if (!p.control->grows) continue;
+            const double w = p.control->width > 0 ? p.control->width : pb.width - p.control->x;
+            wrapped[i] = wrapText(textOf(p), w, p.font, measure);
+            height = std::max(height, p.control->y + static_cast<double>(wrapped[i].size()) * p.lineHeight);
+        }
+        if (!pageOpen) openPage();
+        // A band taller than the whole body is placed on a page of its own
+        // rather than moved on for ever.
+        if (cursor > 0 && cursor + height > layout.body.height + 1e-6) {
+            closePage();
+            openPage();
+        }
+        emit(pb, layout.body.x, layout.body.y + cursor, &wrapped);
+        cursor += height;
+    }
+
+    void placeAll(BandKind kind, int group = -1)
+    {
+        for (const PreparedBand& pb : bands)
+            if (pb.band->kind == kind && (group < 0 || pb.band->group == group)) place(pb);
+    }
+
+    void countRow()
+    {
+        for (Total& t : totals) {
+            ++t.count;
+            if (t.sumBand >= 0) {
+                const Prepared& p = bands[static_cast<std::size_t>(t.sumBand)]
+                                        .controls[static_cast<std::size_t>(t.sumControl)];
+                t.sum = t.sum + asDecimal(valueOf(p.bound));
+            }
+        }
+    }
+
+    void rememberFooterValues()
+    {
+        for (PreparedBand& pb : bands)
+            for (Prepared& p : pb.controls)
+                if (p.fromLastRow) p.lastText = shown(p, valueOf(p.bound));
+    }
+
+    void startGroups(std::size_t from)
+    {
+        for (std::size_t g = from; g < layout.groups.size(); ++g) {
+            if (groupsStarted && layout.groups[g].newPageBefore) closePage();
+            for (Total& t : totals)
+                if (t.resetGroup >= static_cast<int>(g)) {
+                    t.count = 0;
+                    t.sum = Decimal();
+                }
+            placeAll(BandKind::GroupHeader, static_cast<int>(g));
+        }
+        groupsStarted = true;
+    }
+
+    void endGroups(std::size_t from)
+    {
+        for (std::size_t g = layout.groups.size(); g-- > from;) placeAll(BandKind::GroupFooter, static_cast<int>(g));
+    }
+
+    void row()
+    {
+        if (!layout.groups.empty()) {
+            std::vector<std::string> now;
+            now.reserve(breaks.size());
+            for (const Bound& b : breaks) now.push_back(plainText(valueOf(b)));
+            std::size_t changed = 0;
+            if (groupsStarted) {
+                changed = layout.groups.size();
+                for (std::size_t g = 0; g < now.size(); ++g)
+                    if (now[g] != lastBreak[g]) {
+                        changed = g;
+                        break;
+                    }
+                endGroups(changed);
+            }
+            startGroups(changed);
+            lastBreak = std::move(now);
+        }
+        countRow();
+        placeAll(BandKind::Detail);
+        ++placedRows;
+        rememberFooterValues();
+    }
+};
+
+ReportWriter::ReportWriter(const ReportLayout& layout, const TextMeasure& measure,
+                           std::vector<const ReportValues*> sources, Date today)
+    : d_(std::make_unique<Impl>(layout, measure, std::move(sources), today))
+{
+}
+
+ReportWriter::~ReportWriter() = default;
+
+void ReportWriter::row()
+{
+    ++rows_;
+    d_->row();
+}
+
+void ReportWriter::print(std::string_view bandName)
+{
+    if (const Band* b = d_->layout.band(bandName)) print(*b);
+}
+
+void ReportWriter::print(const Band& band)
+{
+    for (const auto& pb : d_->bands) {
+        if (pb.band != &band) continue;
+        if (band.kind == BandKind::Detail) {
+            ++rows_;
+            d_->countRow();
+        }
+        d_->place(pb);
+        if (band.kind == BandKind::Detail) ++d_->placedRows;
+        return;
+    }
+}
+
+void ReportWriter::endPage()
+{
+    d_->closePage();
+}
+
+PageDocument ReportWriter::finish()
+{
+    if (d_->groupsStarted) d_->endGroups(0);
+    d_->placeAll(BandKind::ClosingFooter);
+    if (d_->doc.pages.empty()) d_->openPage();
+    d_->closePage();
+    return std::move(d_->doc);
+}
+
+int ReportWriter::pagesStarted() const
+{
+    return static_cast<int>(d_->doc.pages.size());
+}
+
+}  // namespace vlk::reports

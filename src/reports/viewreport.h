@@ -1,0 +1,56 @@
+// The work-table report shape: every row of one view, in the order of one
+// key, prints the layout's detail bands; the page header and footer go on
+// every page and the closing footer once, after the last row. A "Progress..."
+// window with Cancel runs meanwhile, then the preview opens.
+//
+// On return the caller's GLOBALRESPONSE holds how it ended: Completed when
+// every row was printed (closing the preview without printing included),
+// Cancelled when the user pressed Cancel (no preview) or the view had no rows
+// ("No Records" is shown, no preview).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "reports/reporthost.h"
+#include "reports/reportlayout.h"
+#include "reports/reportvalues.h"
+#include "reports/tableview.h"
+#include "runtime/datacontext.h"
+#include "runtime/date.h"
+
+namespace vlk::reports {
+
+class ViewProcessReport {
+public:
+    ViewProcessReport(const ReportLayout& layout, ViewDefinition view);
+
+    // What the report's own per-row step sets before the row prints.
+    ReportVariables& variables() { return variables_; }
+    // One of the view's orders, by its position in the list.
+    void chooseOrder(std::size_t choice) { order_ = choice; }
+    void onRow(std::function<void(const TableView&, ReportVariables&)> step) { onRow_ = std::move(step); }
+    void setToday(Date today) { today_ = today; }
+
+    // Reads the view through a context of its own that shares the caller's
+    // work tables, so the caller's buffers and positions stay as they were.
+    Response run(DataContext& caller, ReportHost& host);
+
+    std::uint32_t recordsPrinted() const { return printed_; }
+
+private:
+    const ReportLayout& layout_;
+    ViewDefinition view_;
+    ReportVariables variables_;
+    std::function<void(const TableView&, ReportVariables&)> onRow_;
+    std::size_t order_ = 0;
+    Date today_ = Date::today();
+    std::uint32_t printed_ = 0;
+};
+
+// The notice of a view without rows.
+inline constexpr const char* kNoRecordsCaption = "No Records";
+inline constexpr const char* kNoRecordsText = "There are no records available to process.";
+
+}  // namespace vlk::reports

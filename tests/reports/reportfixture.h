@@ -1,0 +1,85 @@
+// Reports run on a new installation (seeded codes and breeds, real SQLite in
+// a temporary folder) with a headless host, and their documents are read
+// back as placed text: what stands where, on which page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/flockfixture.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "reports/headlesshost.h"
+#include "reports/pagedocument.h"
+
+namespace vlk::test {
+
+// The texts of a page, in the order they were placed.
+inline std::vector<const reports::TextItem*> textsOf(const reports::Page& page)
+{
+    std::vector<const reports::TextItem*> out;
+    for (const auto& item : page.items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) out.push_back(t);
+    return out;
+}
+
+// The first text item that reads `text`, or nullptr.
+inline const reports::TextItem* findText(const reports::Page& page, const std::string& text)
+{
+    for (const auto* t : textsOf(page))
+        if (t->text == text) return t;
+    return nullptr;
+}
+
+inline int countText(const reports::PageDocument& doc, const std::string& text)
+{
+    int n = 0;
+    for (const auto& page : doc.pages)
+        for (const auto* t : textsOf(page)) n += t->text == text;
+    return n;
+}
+
+// The texts placed at x (paper mm) from the body's top (y 30) down, in
+// placing order.
+inline std::vector<std::string> columnAt(const reports::Page& page, double x)
+{
+    std::vector<std::string> out;
+    for (const auto* t : textsOf(page))
+        if (std::abs(t->x - x) < 0.01 && t->y >= 30 && t->y < 270) out.push_back(t->text);
+    return out;
+}
+
+inline std::size_t lineCount(const reports::Page& page)
+{
+    std::size_t n = 0;
+    for (const auto& item : page.items) n += std::holds_alternative<reports::LineItem>(item);
+    return n;
+}
+
+class ReportTest : public FlockTest {
+protected:
+    // A row of the report work table.
+    void addWork1(const std::string& sort, const std::string& iden, const std::string& remarks = {},
+                  std::uint32_t animal = 0)
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = sort;
+        w.rec().IDENNUMB = iden;
+        w.rec().Remarks = remarks;
+        w.rec().ANIMNUMB = animal;
+        ASSERT_EQ(w->insert(), 0) << iden;
+    }
+
+    const reports::PageDocument& previewed()
+    {
+        EXPECT_TRUE(host_.previewed().has_value());
+        static const reports::PageDocument none;
+        return host_.previewed() ? *host_.previewed() : none;
+    }
+
+    reports::HeadlessReportHost host_;
+};
+
+}  // namespace vlk::test
