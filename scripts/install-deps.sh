@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
   libarchive-dev libsodium-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 ccache
+  fonts-liberation2 poppler-utils ccache
   clang libclang-rt-dev
 )
 

@@ -15,26 +15,10 @@
 #include <vector>
 
 #include "ui/procedurewindow.h"
+#include "ui/qtstring.h"
 
 namespace vlk::ui {
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Through UTF-16 so that names survive on Windows too, where path::string()
-// is in the local code page.
-QString fromPath(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 bool onGuiThread()
 {

@@ -1,0 +1,59 @@
+#include "ui/qtreporthost.h"
+
+#include "ui/reportfonts.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+#include "ui/reportprogress.h"
+
+namespace vlk::ui {
+
+QtReportHost::QtReportHost(UserPort& port, std::filesystem::path settingsFile, QWidget* parent)
+    : port_(port), settingsFile_(std::move(settingsFile)), parent_(parent)
+{
+}
+
+QtReportHost::~QtReportHost()
+{
+    closeProgress();
+}
+
+const reports::TextMeasure& QtReportHost::measure() const
+{
+    return reportMeasure();
+}
+
+void QtReportHost::openProgress(reports::ProgressKind kind, const std::string& procedure)
+{
+    closeProgress();
+    cancelled_ = false;
+    progress_ = new ReportProgressDialog(kind, procedure, settingsFile_, parent_.data());
+    progress_->start();
+}
+
+bool QtReportHost::progress(int percent)
+{
+    if (progress_ && !progress_->setProgress(percent)) cancelled_ = true;
+    return !cancelled_;
+}
+
+void QtReportHost::closeProgress()
+{
+    if (!progress_) return;
+    // Closing stores its place (a cancelled window stored it as it closed).
+    if (progress_->isVisible()) progress_->accept();
+    delete progress_.data();
+}
+
+void QtReportHost::preview(const reports::PageDocument& document, const std::string& procedure)
+{
+    closeProgress();
+    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    window.runModal();
+}
+
+ReportProgressDialog* QtReportHost::progressWindow() const
+{
+    return progress_.data();
+}
+
+}  // namespace vlk::ui

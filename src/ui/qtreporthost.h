@@ -1,0 +1,50 @@
+// The window side of a running report: text measured with the report fonts,
+// the progress windows with Cancel, and the preview, all on the calling
+// window's thread.
+#pragma once
+
+#include <QPointer>
+
+#include <filesystem>
+#include <string>
+
+#include "reports/reporthost.h"
+
+class QWidget;
+
+namespace vlk {
+class UserPort;
+}
+
+namespace vlk::ui {
+
+class ReportProgressDialog;
+
+class QtReportHost : public reports::ReportHost {
+public:
+    // Windows open over `parent`; their places are kept in `settingsFile`
+    // (none kept when empty); the preview tells failures through `port`.
+    QtReportHost(UserPort& port, std::filesystem::path settingsFile, QWidget* parent = nullptr);
+    ~QtReportHost() override;
+
+    const reports::TextMeasure& measure() const override;
+
+    void openProgress(reports::ProgressKind kind, const std::string& procedure) override;
+    bool progress(int percent) override;
+    void closeProgress() override;
+
+    void preview(const reports::PageDocument& document, const std::string& procedure) override;
+
+    // The open progress window, or null.
+    ReportProgressDialog* progressWindow() const;
+
+private:
+    UserPort& port_;
+    std::filesystem::path settingsFile_;
+    QPointer<QWidget> parent_;
+    // Owned here; the pointer also clears should the parent delete it first.
+    QPointer<ReportProgressDialog> progress_;
+    bool cancelled_ = false;
+};
+
+}  // namespace vlk::ui

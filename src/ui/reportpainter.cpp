@@ -1,0 +1,167 @@
+#include "ui/reportpainter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <variant>
+
+#include "ui/qtstring.h"
+#include "ui/reportfonts.h"
+
+namespace vlk::ui {
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+QColor colourOf(reports::Rgb rgb)
+{
+    return QColor::fromRgb(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                           static_cast<int>(rgb & 0xFF));
+}
+
+// A thin rule stays visible at screen resolutions.
+double penWidth(double thicknessMm, double pixelsPerMm)
+{
+    return std::max(thicknessMm * pixelsPerMm, 1.0);
+}
+
+QPageLayout pageLayoutOf(const reports::PageDocument& document)
+{
+    const double shortSide = std::min(document.paperWidth, document.paperHeight);
+    const double longSide = std::max(document.paperWidth, document.paperHeight);
+    const QPageSize size(QSizeF(shortSide, longSide), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size,
+                       document.orientation == reports::Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+}  // namespace
+
+const QtTextMeasure& reportMeasure()
+{
+    static const QtTextMeasure measure;
+    return measure;
+}
+
+void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm)
+{
+    const QtTextMeasure& measure = reportMeasure();
+    const double unitsToPixels = pixelsPerMm * MmPerFontUnit;
+    const auto at = [pixelsPerMm](double x, double y) { return QPointF(x * pixelsPerMm, y * pixelsPerMm); };
+
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (const reports::PageItem& item : page.items) {
+        std::visit(Overloaded{
+                       [&](const reports::TextItem& text) {
+                           if (text.text.empty()) return;
+                           const double width = measure.width(text.text, text.font);
+                           double x = text.x;
+                           if (text.align == reports::HAlign::Right)
+                               x = text.x + text.width - width;
+                           else if (text.align == reports::HAlign::Centre)
+                               x = text.x + (text.width - width) / 2;
+                           painter.save();
+                           painter.translate(at(x, text.y + measure.ascent(text.font)));
+                           painter.scale(unitsToPixels, unitsToPixels);
+                           painter.setFont(reportFontInUnits(text.font));
+                           painter.setPen(colourOf(text.colour));
+                           painter.drawText(QPointF(0, 0), fromUtf8(text.text));
+                           painter.restore();
+                       },
+                       [&](const reports::LineItem& line) {
+                           painter.setPen(QPen(colourOf(line.colour), penWidth(line.thickness, pixelsPerMm),
+                                               Qt::SolidLine, Qt::FlatCap));
+                           painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
+                       },
+                       [&](const reports::BoxItem& box) {
+                           painter.setPen(box.thickness > 0
+                                              ? QPen(colourOf(box.colour), penWidth(box.thickness, pixelsPerMm),
+                                                     Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                              : QPen(Qt::NoPen));
+                           painter.setBrush(box.filled ? QBrush(colourOf(box.fill)) : QBrush(Qt::NoBrush));
+                           painter.drawRect(QRectF(at(box.x, box.y), at(box.x + box.width, box.y + box.height)));
+                       },
+                   },
+                   item);
+    }
+    painter.restore();
+}
+
+void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(document));
+    printer.setDocName(fromUtf8(document.title));
+}
+
+QString printDocument(const reports::PageDocument& document, QPrinter& printer)
+{
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const QString failed = QStringLiteral("The report could not be printed on %1.\nCheck that the printer is "
+                                          "on, connected and ready, and print again.")
+                               .arg(where.isEmpty() ? QStringLiteral("the printer") : where);
+    QPainter painter;
+    if (!painter.begin(&printer)) return failed;
+    const double pixelsPerMm = printer.resolution() / MmPerInch;
+    // A printer that cannot make copies itself is sent every copy.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const reports::Page& page : document.pages) {
+            if (!first && !printer.newPage()) {
+                printer.abort();
+                return failed;
+            }
+            first = false;
+            paintPage(painter, page, pixelsPerMm);
+        }
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) return failed;
+    return {};
+}
+
+QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path)
+{
+    const QString name = fromPath(path);
+    const auto failed = [&](const QString& why) {
+        return QStringLiteral("The PDF file could not be written:\n%1\n%2").arg(name, why);
+    };
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayoutOf(document));
+        writer.setTitle(fromUtf8(document.title));
+        writer.setCreator(QStringLiteral("Velkora"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return failed(QStringLiteral("The PDF could not be started."));
+        }
+        const double pixelsPerMm = writer.resolution() / MmPerInch;
+        bool first = true;
+        for (const reports::Page& page : document.pages) {
+            if (!first) writer.newPage();
+            first = false;
+            paintPage(painter, page, pixelsPerMm);
+        }
+        painter.end();
+    }
+    if (!file.commit()) return failed(file.errorString());
+    return {};
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,39 @@
+// A page document drawn with QPainter: onto any paint device in millimetres,
+// onto a printer, into a PDF file. Text is placed by the widths the report
+// fonts measure at a high resolution, so the preview, the paper and the PDF
+// put every line where the layout put it.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+#include "reports/pagedocument.h"
+
+class QPainter;
+class QPrinter;
+
+namespace vlk::ui {
+
+class QtTextMeasure;
+
+// The measure the kit draws by, shared so that its metrics are made once.
+const QtTextMeasure& reportMeasure();
+
+// Draws `page` with the paper's top-left corner at the painter's origin,
+// `pixelsPerMm` device pixels to the millimetre (fonts scaled with it).
+void paintPage(QPainter& painter, const reports::Page& page, double pixelsPerMm);
+
+// A4 in the document's orientation, drawn from the paper's corner, named
+// after the report; called before the print dialog so that it shows them.
+void preparePrinter(QPrinter& printer, const reports::PageDocument& document);
+// Every page once per copy the printer was given. Empty when printed, else
+// what went wrong, for the user.
+QString printDocument(const reports::PageDocument& document, QPrinter& printer);
+
+// Writes the document as a PDF (A4, its title, the fonts embedded) to a
+// temporary file beside `path` and renames it into place, so that a failure
+// leaves nothing half written. Empty when written, else what went wrong.
+QString writePdf(const reports::PageDocument& document, const std::filesystem::path& path);
+
+}  // namespace vlk::ui

@@ -1,0 +1,248 @@
+#include "ui/reportpreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "runtime/userport.h"
+#include "ui/icons.h"
+#include "ui/qtstring.h"
+#include "ui/reportpainter.h"
+
+namespace vlk::ui {
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+constexpr std::array<double, 9> ZoomSteps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+constexpr double LeastZoom = 0.1;
+constexpr double MostZoom = 4.0;
+
+// A file name for the report's title: its letters, digits, blanks and dashes.
+QString fileNameOf(const std::string& title)
+{
+    QString name = fromUtf8(title).simplified();
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'-') c = u'_';
+    return (name.isEmpty() ? QStringLiteral("Report") : name) + QStringLiteral(".pdf");
+}
+
+}  // namespace
+
+// One page on a grey desk, at the preview's zoom.
+class ReportPageView : public QWidget {
+public:
+    static constexpr int Margin = 12;
+
+    explicit ReportPageView(const reports::PageDocument& document) : document_(document)
+    {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Dark);
+    }
+
+    void display(int page, double zoom)
+    {
+        page_ = page;
+        zoom_ = zoom;
+        const double ppm = pixelsPerMm();
+        setFixedSize(static_cast<int>(std::ceil(document_.paperWidth * ppm)) + 2 * Margin,
+                     static_cast<int>(std::ceil(document_.paperHeight * ppm)) + 2 * Margin);
+        update();
+    }
+
+    double pixelsPerMm() const { return logicalDpiX() / MmPerInch * zoom_; }
+    double pixelsPerMmAtFullSize() const { return logicalDpiX() / MmPerInch; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const double ppm = pixelsPerMm();
+        const QRectF paper(Margin, Margin, document_.paperWidth * ppm, document_.paperHeight * ppm);
+        painter.fillRect(paper.translated(3, 3), palette().shadow());
+        painter.fillRect(paper, Qt::white);
+        if (page_ < 0 || page_ >= static_cast<int>(document_.pageCount())) return;
+        painter.translate(paper.topLeft());
+        painter.setClipRect(QRectF(QPointF(0, 0), paper.size()));
+        paintPage(painter, document_.pages[static_cast<std::size_t>(page_)], ppm);
+    }
+
+private:
+    const reports::PageDocument& document_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+};
+
+ReportPreview::ReportPreview(const reports::PageDocument& document, const std::string& report,
+                             std::filesystem::path settingsFile, UserPort& port, QWidget* parent)
+    : ProcedureDialog(sectionOf(report), std::move(settingsFile), parent), document_(document), port_(port)
+{
+    setWindowTitle(document.title.empty() ? QStringLiteral("Report Preview")
+                                          : QStringLiteral("Report Preview - %1").arg(fromUtf8(document.title)));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+
+    auto* bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto add = [&](const QIcon& icon, const QString& text, auto handler, QKeySequence key = {}) {
+        QAction* a = bar->addAction(icon, text);
+        a->setShortcut(key);
+        procedure().on(a, &QAction::triggered, handler);
+        actions_.push_back(a);
+    };
+    const auto standard = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    add(appIcon(AppIcon::Print), QStringLiteral("Print..."), [this] { print(); }, QKeySequence::Print);
+    add(standard(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF..."), [this] { saveAsPdf(); },
+        QKeySequence::Save);
+    bar->addSeparator();
+    add(standard(QStyle::SP_MediaSkipBackward), QStringLiteral("First"), [this] { showPage(1); });
+    add(standard(QStyle::SP_MediaSeekBackward), QStringLiteral("Previous"), [this] { showPage(currentPage() - 1); });
+    add(standard(QStyle::SP_MediaSeekForward), QStringLiteral("Next"), [this] { showPage(currentPage() + 1); });
+    add(standard(QStyle::SP_MediaSkipForward), QStringLiteral("Last"), [this] { showPage(pageCount()); });
+    pageText_ = new QLabel;
+    pageText_->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(pageText_);
+    bar->addSeparator();
+    add(QIcon::fromTheme(QStringLiteral("zoom-out")), QStringLiteral("Zoom Out"), [this] { zoomStep(-1); },
+        QKeySequence::ZoomOut);
+    zoomText_ = new QLabel;
+    zoomText_->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(zoomText_);
+    add(QIcon::fromTheme(QStringLiteral("zoom-in")), QStringLiteral("Zoom In"), [this] { zoomStep(1); },
+        QKeySequence::ZoomIn);
+    add(QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QStringLiteral("Fit Page"), [this] { fitPage(); });
+    bar->addSeparator();
+    add(appIcon(AppIcon::Close), QStringLiteral("Close"), [this] { accept(); });
+
+    view_ = new ReportPageView(document_);
+    scroll_ = new QScrollArea;
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(view_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_, 1);
+
+    finishOpening();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    refresh();
+}
+
+QAction* ReportPreview::action(Action which) const
+{
+    return actions_.at(static_cast<std::size_t>(which));
+}
+
+QWidget* ReportPreview::pageView() const
+{
+    return view_;
+}
+
+void ReportPreview::showPage(int page)
+{
+    if (pageCount() == 0) return;
+    page_ = std::clamp(page, 1, pageCount()) - 1;
+    scroll_->verticalScrollBar()->setValue(0);
+    refresh();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, LeastZoom, MostZoom);
+    refresh();
+}
+
+void ReportPreview::zoomStep(int direction)
+{
+    // The next step beyond the current zoom, which a fit may have left between two.
+    constexpr double Near = 0.001;
+    double next = zoom_;
+    if (direction > 0) {
+        const auto it = std::ranges::find_if(ZoomSteps, [&](double s) { return s > zoom_ + Near; });
+        if (it != ZoomSteps.end()) next = *it;
+    } else {
+        const auto it = std::ranges::find_if(ZoomSteps.rbegin(), ZoomSteps.rend(),
+                                             [&](double s) { return s < zoom_ - Near; });
+        if (it != ZoomSteps.rend()) next = *it;
+    }
+    setZoom(next);
+}
+
+void ReportPreview::fitPage()
+{
+    const QSize room = scroll_->viewport()->size() - QSize(2 * ReportPageView::Margin, 2 * ReportPageView::Margin);
+    const double ppm = view_->pixelsPerMmAtFullSize();
+    if (room.width() <= 0 || room.height() <= 0 || ppm <= 0) return;
+    setZoom(std::min(room.width() / (document_.paperWidth * ppm), room.height() / (document_.paperHeight * ppm)));
+}
+
+void ReportPreview::refresh()
+{
+    const bool any = pageCount() > 0;
+    view_->display(page_, zoom_);
+    pageText_->setText(any ? QStringLiteral("Page %1 of %2").arg(currentPage()).arg(pageCount())
+                           : QStringLiteral("No pages"));
+    zoomText_->setText(QStringLiteral("%1%").arg(std::lround(zoom_ * 100)));
+    action(Action::Print)->setEnabled(any);
+    action(Action::SavePdf)->setEnabled(any);
+    action(Action::First)->setEnabled(currentPage() > 1);
+    action(Action::Previous)->setEnabled(currentPage() > 1);
+    action(Action::Next)->setEnabled(currentPage() < pageCount());
+    action(Action::Last)->setEnabled(currentPage() < pageCount());
+    action(Action::ZoomOut)->setEnabled(zoom_ > ZoomSteps.front() + 0.001);
+    action(Action::ZoomIn)->setEnabled(zoom_ < ZoomSteps.back() - 0.001);
+}
+
+void ReportPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, document_);
+    QPrintDialog dialog(&printer, this);
+    // The whole report, as often as the user asks.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    if (ui::runModal(dialog) != QDialog::Accepted) return;
+    QString failure;
+    {
+        const WaitCursor wait;
+        failure = printDocument(document_, printer);
+    }
+    if (!failure.isEmpty()) port_.notify(failure.toStdString(), "Print", Icon::Exclamation);
+}
+
+void ReportPreview::saveAsPdf()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const auto chosen = port_.chooseFile("Save as PDF", toPath(folder + u'/' + fileNameOf(document_.title)),
+                                         "PDF files|*.pdf|All files|*.*", true);
+    if (!chosen) return;
+    std::filesystem::path target = *chosen;
+    if (!target.has_extension()) target += ".pdf";
+    QString failure;
+    {
+        const WaitCursor wait;
+        failure = writePdf(document_, target);
+    }
+    if (!failure.isEmpty()) port_.notify(failure.toStdString(), "Save as PDF", Icon::Exclamation);
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,70 @@
+// The preview of a report's pages: it opens maximised at 100 %, pages
+// forward and back, zooms, prints (with copies) and saves a PDF. A failed
+// printer or an unwritable PDF path is told to the user through the port;
+// the preview stays open so that the user can try again.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "reports/pagedocument.h"
+#include "ui/procedurewindow.h"
+
+class QAction;
+class QLabel;
+class QScrollArea;
+
+namespace vlk {
+class UserPort;
+}
+
+namespace vlk::ui {
+
+class ReportPageView;
+
+class ReportPreview : public ProcedureDialog {
+public:
+    enum class Action { Print, SavePdf, First, Previous, Next, Last, ZoomOut, ZoomIn, Fit, Close };
+
+    // `document` must outlive the preview. Its place is kept under the
+    // report's procedure name with ".Preview" added: the section of the
+    // procedure itself holds the place of its progress window.
+    ReportPreview(const reports::PageDocument& document, const std::string& report,
+                  std::filesystem::path settingsFile, UserPort& port, QWidget* parent = nullptr);
+
+    static std::string sectionOf(const std::string& report) { return report + ".Preview"; }
+
+    // 1-based; 0 when the document has no pages.
+    int currentPage() const { return page_ + (pageCount() > 0 ? 1 : 0); }
+    int pageCount() const { return static_cast<int>(document_.pageCount()); }
+    void showPage(int page);
+    // 1.0 is the paper's own size on the screen.
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+
+    void print();
+    void saveAsPdf();
+
+    QAction* action(Action which) const;
+    QLabel* pageText() const { return pageText_; }
+    QLabel* zoomText() const { return zoomText_; }
+    QWidget* pageView() const;
+
+private:
+    void zoomStep(int direction);
+    void fitPage();
+    void refresh();
+
+    const reports::PageDocument& document_;
+    UserPort& port_;
+    ReportPageView* view_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* pageText_ = nullptr;
+    QLabel* zoomText_ = nullptr;
+    std::vector<QAction*> actions_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+};
+
+}  // namespace vlk::ui

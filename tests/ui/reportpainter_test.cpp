@@ -1,0 +1,189 @@
+#include "ui/reportpainter.h"
+
+#include <QFontInfo>
+#include <QPrinter>
+#include <QtTest>
+
+#include <filesystem>
+
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/reportfonts.h"
+#include "ui/reportfixture.h"
+
+using namespace vlk;
+using vlk::test::pdfInfo;
+using vlk::test::pdfPageText;
+using vlk::test::TempDir;
+using vlk::test::twoPageDocument;
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+// Where a word's box lies on page 1, in millimetres (pdftotext -bbox, in points).
+QRectF wordBox(const std::filesystem::path& pdf, const QString& word)
+{
+    const QString html = test::poppler(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1")},
+                                       pdf);
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(5) == word)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) / PointsPerMm,
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) / PointsPerMm);
+    }
+    return {};
+}
+
+}  // namespace
+
+class ReportPainterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QFAIL("pdftotext is missing: run scripts/install-deps.sh (poppler-utils)");
+    }
+
+    void layoutFacesAreDrawnWithLiberation_data()
+    {
+        QTest::addColumn<QString>("layoutFace");
+        QTest::addColumn<QString>("drawnWith");
+        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Sans";
+        QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+    }
+    void layoutFacesAreDrawnWithLiberation()
+    {
+        QFETCH(QString, layoutFace);
+        QFETCH(QString, drawnWith);
+        const QFont font = ui::reportFont(test::font(layoutFace.toStdString(), 8));
+        QCOMPARE(QFontInfo(font).family(), drawnWith);
+    }
+
+    void textIsMeasuredInMillimetresWithArialsMetrics()
+    {
+        const ui::QtTextMeasure measure;
+        const reports::FontSpec arial10 = test::font("Arial", 10);
+        // H e l l o advance 1479 + 1139 + 455 + 455 + 1139 of 2048 units to the em; 10 pt is 3.5278 mm.
+        const double expected = (1479 + 1139 + 455 + 455 + 1139) / 2048.0 * 10 * 25.4 / 72;
+        QVERIFY2(qAbs(measure.width("Hello", arial10) - expected) < 0.01, qPrintable(QString::number(measure.width("Hello", arial10)) + " " + QString::number(expected)));
+        QCOMPARE(measure.width("Hello", test::font("MS Sans Serif", 10)), measure.width("Hello", arial10));
+        QVERIFY(measure.width("Hello", test::font("Arial", 10, true)) > expected + 0.1);
+        QCOMPARE(measure.width("", arial10), 0.0);
+        // Twice the size, twice the width and the line.
+        const reports::FontSpec arial20 = test::font("Arial", 20);
+        QVERIFY(qAbs(measure.width("Hello", arial20) - 2 * expected) < 0.01);
+        QVERIFY(qAbs(measure.lineHeight(arial20) - 2 * measure.lineHeight(arial10)) < 0.01);
+        // A line is about 1.15 em of the font: 8 pt rows fit the layouts' 4 mm.
+        const double line8 = measure.lineHeight(test::font("Arial", 8));
+        QVERIFY2(line8 > 3.1 && line8 < 3.4, qPrintable(QString::number(line8)));
+    }
+
+    void aPdfHoldsEachPagesTextOnItsPageWithTheFontsEmbedded()
+    {
+        const TempDir dir("pdf");
+        const auto pdf = dir.path() / "list.pdf";
+        QCOMPARE(ui::writePdf(twoPageDocument(), pdf), QString());
+
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Due to Lamb List"));
+        QVERIFY2(pdfInfo(pdf, QStringLiteral("Page size")).contains(QStringLiteral("(A4)")),
+                 qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
+        const QString first = pdfPageText(pdf, 1);
+        const QString second = pdfPageText(pdf, 2);
+        QVERIFY(first.contains(QStringLiteral("FIRST PAGE ROW")) && !first.contains(QStringLiteral("SECOND")));
+        QVERIFY(second.contains(QStringLiteral("SECOND PAGE ROW")) && !second.contains(QStringLiteral("FIRST")));
+        QVERIFY(second.contains(QStringLiteral("Due to Lamb List")));
+
+        const QString fonts = test::poppler(QStringLiteral("pdffonts"), {}, pdf);
+        QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")), qPrintable(fonts));
+        // Each font's "emb" column (the fifth from the end) says yes.
+        for (const QString& line : fonts.split(u'\n').mid(2, -1)) {
+            const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
+            if (!columns.isEmpty()) QVERIFY2(columns.size() > 5 && columns[columns.size() - 5] == u"yes", qPrintable(line));
+        }
+
+        // Placed in millimetres from the paper's corner: left text starts at its x,
+        // right-aligned text ends at its box's right edge.
+        const QRectF row = wordBox(pdf, QStringLiteral("FIRST"));
+        QVERIFY2(qAbs(row.left() - 10) < 0.3, qPrintable(QString::number(row.left())));
+        QVERIFY2(qAbs(row.top() - 30) < 0.3, qPrintable(QString::number(row.top())));
+        const QRectF total = wordBox(pdf, QStringLiteral("Total"));
+        QVERIFY2(qAbs(total.right() - 150) < 0.3, qPrintable(QString::number(total.right())));
+    }
+
+    void aLandscapeDocumentPrintsOnLandscapePaper()
+    {
+        const TempDir dir("pdf");
+        const auto pdf = dir.path() / "wide.pdf";
+        QCOMPARE(ui::writePdf(twoPageDocument(reports::Orientation::Landscape), pdf), QString());
+        const QString size = pdfInfo(pdf, QStringLiteral("Page size"));
+        QVERIFY2(size.startsWith(QStringLiteral("842 x 595")), qPrintable(size));
+    }
+
+    void aPdfThatCannotBeWrittenLeavesNothingAndSaysWhere_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder missing") << "missing/list.pdf";
+        QTest::newRow("under a file") << "blocker/list.pdf";
+        QTest::newRow("a folder's name") << "taken";
+    }
+    void aPdfThatCannotBeWrittenLeavesNothingAndSaysWhere()
+    {
+        QFETCH(QString, target);
+        const TempDir dir("pdf");
+        test::writeFile(dir.path() / "blocker", "not a folder");
+        std::filesystem::create_directory(dir.path() / "taken");
+        const auto path = dir.path() / target.toStdString();
+
+        const QString failure = ui::writePdf(twoPageDocument(), path);
+        QVERIFY(failure.contains(QStringLiteral("could not be written")));
+        QVERIFY(failure.contains(QString::fromStdString(path.string())));
+        // Only what the test put there.
+        int entries = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            (void)entry;
+            ++entries;
+        }
+        QCOMPARE(entries, 2);
+        QVERIFY(std::filesystem::is_directory(dir.path() / "taken"));
+    }
+
+    void aPrinterGetsEveryPageOncePerCopyAndAFailureIsTold()
+    {
+        const TempDir dir("print");
+        const auto doc = twoPageDocument();
+        QPrinter printer(QPrinter::HighResolution);
+        ui::preparePrinter(printer, doc);
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const auto pdf = dir.path() / "printed.pdf";
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        printer.setCopyCount(2);
+        QCOMPARE(ui::printDocument(doc, printer), QString());
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("4"));
+        QVERIFY(pdfPageText(pdf, 3).contains(QStringLiteral("FIRST PAGE ROW")));
+        QVERIFY(pdfPageText(pdf, 4).contains(QStringLiteral("SECOND PAGE ROW")));
+
+        QPrinter broken(QPrinter::HighResolution);
+        ui::preparePrinter(broken, doc);
+        broken.setOutputFormat(QPrinter::PdfFormat);
+        broken.setOutputFileName(QString::fromStdString((dir.path() / "missing" / "out.pdf").string()));
+        const QString failure = ui::printDocument(doc, broken);
+        QVERIFY(failure.contains(QStringLiteral("could not be printed")));
+        QVERIFY(!std::filesystem::exists(dir.path() / "missing"));
+    }
+};
+
+VLK_QTEST_MAIN(ReportPainterTest)
+#include "reportpainter_test.moc"

@@ -1,0 +1,237 @@
+#include "ui/reportpreview.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+
+#include "runtime/windowsettings.h"
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/qtreporthost.h"
+#include "ui/qtuserport.h"
+#include "ui/reportfixture.h"
+
+using namespace vlk;
+using Action = vlk::ui::ReportPreview::Action;
+using vlk::test::pdfInfo;
+using vlk::test::pdfPageText;
+using vlk::test::TempDir;
+
+namespace {
+
+// Answers the preview with `script`, the file dialog with `saveAs`, the
+// print dialog with `printTo` (2 copies) and keeps the messages shown.
+struct Driver {
+    std::function<void(ui::ReportPreview&)> script;
+    QString saveAs;
+    QString printTo;
+    QStringList messages;
+
+    void install()
+    {
+        ui::setModalDriver([this](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                script(*preview);
+            } else if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(saveAs);
+                static_cast<QDialog*>(files)->accept();
+            } else if (auto* print = dynamic_cast<QPrintDialog*>(&dialog)) {
+                // As the user's choice of a printer would set it.
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(printTo);
+                print->printer()->setCopyCount(2);
+                print->done(QDialog::Accepted);
+            } else if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+                messages << box->text();
+                box->accept();
+            }
+        });
+    }
+};
+
+// Answers the file dialog with a path no dialog would offer.
+class ChosenFilePort : public ui::QtUserPort {
+public:
+    explicit ChosenFilePort(std::filesystem::path chosen) : chosen_(std::move(chosen)) {}
+    std::optional<std::filesystem::path> chooseFile(std::string_view, const std::filesystem::path&, std::string_view,
+                                                    bool) override
+    {
+        return chosen_;
+    }
+
+private:
+    std::filesystem::path chosen_;
+};
+
+QString nameOf(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Pixels of print on the page: anything darker than the grey fill.
+int inkIn(const QImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++ink;
+    return ink;
+}
+
+}  // namespace
+
+class ReportPreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        ui::setModalDriver({});
+    }
+
+    void opensMaximisedAtFullSizeAndPagesZoomsAndSaves()
+    {
+        const TempDir dir("preview");
+        const auto settings = dir.path() / "VLK.INI";
+        const auto saved = dir.path() / "saved.pdf";
+        const auto document = test::twoPageDocument();
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, settings);
+
+        Driver driver;
+        driver.saveAs = nameOf(saved);
+        bool ran = false;
+        driver.script = [&](ui::ReportPreview& preview) {
+            ran = true;
+            QVERIFY(preview.isMaximized());
+            QCOMPARE(preview.zoom(), 1.0);
+            QCOMPARE(preview.zoomText()->text(), QStringLiteral("100%"));
+            QCOMPARE(preview.pageText()->text(), QStringLiteral("Page 1 of 2"));
+            QVERIFY(!preview.action(Action::First)->isEnabled());
+            QVERIFY(!preview.action(Action::Previous)->isEnabled());
+            // A4 at the screen's own size.
+            const double mm = preview.pageView()->logicalDpiX() / 25.4;
+            QVERIFY(qAbs(preview.pageView()->width() - 24 - 210 * mm) < 2);
+            const int firstInk = inkIn(preview.pageView()->grab().toImage());
+            QVERIFY(firstInk > 100);
+
+            preview.action(Action::Next)->trigger();
+            QCOMPARE(preview.pageText()->text(), QStringLiteral("Page 2 of 2"));
+            QVERIFY(!preview.action(Action::Next)->isEnabled());
+            QVERIFY(!preview.action(Action::Last)->isEnabled());
+            // "SECOND" is longer than "FIRST": the other page is drawn.
+            QVERIFY(inkIn(preview.pageView()->grab().toImage()) > firstInk);
+            preview.action(Action::Previous)->trigger();
+            QCOMPARE(preview.currentPage(), 1);
+            preview.action(Action::Last)->trigger();
+            QCOMPARE(preview.currentPage(), 2);
+            preview.action(Action::First)->trigger();
+            QCOMPARE(preview.currentPage(), 1);
+
+            preview.action(Action::ZoomIn)->trigger();
+            QCOMPARE(preview.zoom(), 1.25);
+            QCOMPARE(preview.zoomText()->text(), QStringLiteral("125%"));
+            preview.action(Action::ZoomOut)->trigger();
+            preview.action(Action::ZoomOut)->trigger();
+            QCOMPARE(preview.zoom(), 0.75);
+            // Fitted into a window the size of a small screen.
+            preview.showNormal();
+            preview.resize(800, 600);
+            QCoreApplication::processEvents();
+            preview.action(Action::Fit)->trigger();
+            const QWidget* viewport = preview.pageView()->parentWidget();
+            QVERIFY(preview.pageView()->width() <= viewport->width());
+            QVERIFY(preview.pageView()->height() <= viewport->height());
+            QVERIFY(preview.pageView()->height() > viewport->height() - 10);
+            preview.showMaximized();
+            // From a fitted zoom, one step in goes to the next step above it.
+            const double fitted = preview.zoom();
+            preview.action(Action::ZoomIn)->trigger();
+            QVERIFY(preview.zoom() > fitted);
+
+            preview.action(Action::SavePdf)->trigger();
+            QVERIFY(driver.messages.isEmpty());
+            preview.action(Action::Close)->trigger();
+        };
+        driver.install();
+        host.preview(document, "PrintAttentionsDTL");
+
+        QVERIFY(ran);
+        QCOMPARE(pdfInfo(saved, QStringLiteral("Pages")), QStringLiteral("2"));
+        QVERIFY(pdfPageText(saved, 2).contains(QStringLiteral("SECOND PAGE ROW")));
+        // Its place under the report's name, apart from the progress window's.
+        const auto placement = readWindowPlacement(settings, "PrintAttentionsDTL.Preview");
+        QVERIFY(placement.has_value());
+        QVERIFY(placement->maximized);
+        QVERIFY(!readWindowPlacement(settings, "PrintAttentionsDTL").has_value());
+    }
+
+    void anUnwritablePdfAndAFailedPrinterAreToldAndThePreviewStaysOpen()
+    {
+        const TempDir dir("preview");
+        const auto document = test::twoPageDocument();
+        ChosenFilePort port(dir.path() / "missing" / "list.pdf");
+        ui::QtReportHost host(port, {});
+
+        Driver driver;
+        driver.printTo = nameOf(dir.path() / "missing" / "printed.pdf");
+        driver.script = [&](ui::ReportPreview& preview) {
+            preview.action(Action::SavePdf)->trigger();
+            preview.action(Action::Print)->trigger();
+            QVERIFY(preview.isVisible());
+            preview.action(Action::Close)->trigger();
+        };
+        driver.install();
+        host.preview(document, "PrintStockmanList");
+
+        QCOMPARE(driver.messages.size(), 2);
+        QVERIFY2(driver.messages[0].contains(QStringLiteral("PDF file could not be written")),
+                 qPrintable(driver.messages[0]));
+        QVERIFY(std::filesystem::is_empty(dir.path()));
+        QVERIFY2(driver.messages[1].contains(QStringLiteral("could not be printed")), qPrintable(driver.messages[1]));
+    }
+
+    void printSendsEveryPageOncePerCopy()
+    {
+        const TempDir dir("preview");
+        const auto printed = dir.path() / "printed.pdf";
+        const auto document = test::twoPageDocument();
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, {});
+
+        Driver driver;
+        driver.printTo = nameOf(printed);
+        driver.script = [&](ui::ReportPreview& preview) { preview.action(Action::Print)->trigger(); };
+        driver.install();
+        host.preview(document, "PrintStockmanList");
+
+        QVERIFY(driver.messages.isEmpty());
+        QCOMPARE(pdfInfo(printed, QStringLiteral("Pages")), QStringLiteral("4"));
+        QVERIFY(pdfPageText(printed, 3).contains(QStringLiteral("FIRST PAGE ROW")));
+    }
+
+    void aDocumentWithoutPagesOffersNothingToPrint()
+    {
+        const reports::PageDocument empty = reports::PageDocument::a4(reports::Orientation::Portrait, "Empty");
+        ui::QtUserPort port;
+        ui::ReportPreview preview(empty, "PrintEmpty", {}, port);
+        QCOMPARE(preview.currentPage(), 0);
+        QCOMPARE(preview.pageText()->text(), QStringLiteral("No pages"));
+        QVERIFY(!preview.action(Action::Print)->isEnabled());
+        QVERIFY(!preview.action(Action::SavePdf)->isEnabled());
+        QVERIFY(!preview.action(Action::Next)->isEnabled());
+        preview.showPage(3);
+        QCOMPARE(preview.currentPage(), 0);
+    }
+};
+
+VLK_QTEST_MAIN(ReportPreviewTest)
+#include "reportpreview_test.moc"

@@ -1,0 +1,83 @@
+#include "ui/reportprogress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "runtime/windowsettings.h"
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/qtreporthost.h"
+#include "ui/qtuserport.h"
+
+using namespace vlk;
+using vlk::test::TempDir;
+
+class ReportProgressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    void progressShowsThePercentageAndCancelStopsTheReport()
+    {
+        const TempDir dir("progress");
+        const auto settings = dir.path() / "VLK.INI";
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, settings);
+        host.openProgress(reports::ProgressKind::Progress, "PrintAttentionsDTL");
+        ui::ReportProgressDialog* window = host.progressWindow();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Progress..."));
+        QCOMPARE(window->userText()->text(), QString());
+        QCOMPARE(window->percentText()->text(), QStringLiteral("0% Complete"));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(window->bar()->maximum(), 100);
+
+        QVERIFY(host.progress(30));
+        QCOMPARE(window->bar()->value(), 30);
+        QCOMPARE(window->percentText()->text(), QStringLiteral("30% Complete"));
+        QVERIFY(host.progress(250));
+        QCOMPARE(window->percentText()->text(), QStringLiteral("100% Complete"));
+
+        // The user clicks while the report runs: the click arrives through the
+        // events the next progress lets through.
+        QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
+        QVERIFY(!host.progress(40));
+        QVERIFY(!host.progress(41));
+        host.closeProgress();
+        QCOMPARE(host.progressWindow(), nullptr);
+        QVERIFY(!host.progress(42));
+        QVERIFY(readWindowPlacement(settings, "PrintAttentionsDTL").has_value());
+
+        // The next report starts afresh.
+        host.openProgress(reports::ProgressKind::Progress, "PrintAttentionsDTL");
+        QVERIFY(host.progress(1));
+        host.closeProgress();
+    }
+
+    void reportProgressIsASheetWithPrintAndCancel()
+    {
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, {});
+        host.openProgress(reports::ProgressKind::ReportProgress, "PrintStockmanList");
+        ui::ReportProgressDialog* window = host.progressWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Report Progress..."));
+        QCOMPARE(window->sheet()->count(), 1);
+        QVERIFY(window->sheet()->isAncestorOf(window->bar()));
+        QCOMPARE(window->printButton()->text(), QStringLiteral("Print"));
+        QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
+        QVERIFY(host.progress(50));
+        QCOMPARE(window->bar()->value(), 50);
+        // Closing the window is cancelling it.
+        window->close();
+        QVERIFY(!host.progress(60));
+        host.closeProgress();
+    }
+};
+
+VLK_QTEST_MAIN(ReportProgressTest)
+#include "reportprogress_test.moc"
