@@ -62,6 +62,29 @@ void setInteger(const TableDecl& decl, void* record, int field, int element, std
     }
 }
 
+// A stored integer outside its field's range (a damaged row: typed and
+// restored values are checked) reads as the nearest value the field holds,
+// never wrapped round into a different, plausible-looking number.
+void setIntegerSaturated(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
+{
+    std::int64_t low = std::numeric_limits<std::int64_t>::min();
+    std::int64_t high = std::numeric_limits<std::int64_t>::max();
+    switch (fieldOf(decl, field).type) {
+    case FieldType::BYTE: low = 0; high = 255; break;
+    case FieldType::SHORT: low = -32768; high = 32767; break;
+    case FieldType::USHORT: low = 0; high = 65535; break;
+    case FieldType::LONG:
+    case FieldType::DATE:
+    case FieldType::TIME:
+        low = std::numeric_limits<std::int32_t>::min();
+        high = std::numeric_limits<std::int32_t>::max();
+        break;
+    case FieldType::ULONG: low = 0; high = std::numeric_limits<std::uint32_t>::max(); break;
+    default: break;
+    }
+    setInteger(decl, record, field, element, std::clamp(v, low, high));
+}
+
 std::int64_t getInteger(const TableDecl& decl, const void* record, int field, int element)
 {
     switch (fieldOf(decl, field).type) {
@@ -193,7 +216,7 @@ void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* reco
     } else if (f.type == FieldType::DECIMAL) {
         at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(sqlite3_column_int64(st, column), f.places);
     } else {
-        setInteger(decl, record, field, element, sqlite3_column_int64(st, column));
+        setIntegerSaturated(decl, record, field, element, sqlite3_column_int64(st, column));
     }
 }
 
@@ -223,7 +246,7 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
     } else if (f.type == FieldType::DECIMAL) {
         at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(v, f.places);
     } else {
-        setInteger(decl, record, field, element, v);
+        setIntegerSaturated(decl, record, field, element, v);
     }
 }
 

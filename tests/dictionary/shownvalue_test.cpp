@@ -102,6 +102,36 @@ TEST_F(ShownValueTest, ADecimalTooLargeForAnyDecimalReadsAsFillAndIsNeverWritten
     EXPECT_EQ(stored->front()[1], SqlValue{std::string("A1")});
 }
 
+// A stored integer outside its field's range reads as the nearest value the
+// field holds: 256 in a byte is not the 0 a wrap would make of it.
+TEST_F(ShownValueTest, AStoredIntegerOutsideItsFieldReadsAsTheNearestValue)
+{
+    auto a = ctx().access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = 1;
+    a.rec().IDENNUMB = "A1";
+    a.rec().STRUCTIDNO = "F";
+    ASSERT_EQ(a->insert(), 0);
+    const std::string table = db().tableSql(ADATA01A_decl).qualifiedName();
+    struct Case {
+        std::int64_t stored;
+        int expected;
+    };
+    for (const Case c : {Case{256, 255}, Case{-1, 0}, Case{70000, 255}, Case{7, 7}}) {
+        ASSERT_TRUE(db().query("UPDATE " + table + " SET PREGSTATUS = ? WHERE ANIMNUMB = 1", {SqlValue{c.stored}}));
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        EXPECT_EQ(a.rec().PREGSTATUS, c.expected) << c.stored;
+    }
+
+    ADAMD::Record animal;
+    setElementFromSql(ADATA01A_decl, &animal, ADAMD::ANIMNUMB.index, 0, SqlValue{std::int64_t{5'000'000'000}});
+    EXPECT_EQ(animal.ANIMNUMB, std::numeric_limits<std::uint32_t>::max());
+    setElementFromSql(ADATA01A_decl, &animal, ADAMD::ANIMNUMB.index, 0, SqlValue{std::int64_t{-3}});
+    EXPECT_EQ(animal.ANIMNUMB, 0u);
+}
+
 // Values copied between tables (keys, links) arrive as SQL values: a real
 // keeps its fraction, and a number no 64-bit count can hold becomes none.
 TEST_F(ShownValueTest, SqlValuesOutsideAFieldsRangeAreNoNumber)
