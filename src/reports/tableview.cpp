@@ -1,11 +1,22 @@
 #include "reports/tableview.h"
 
+#include <algorithm>
+
+#include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/keysetcursor.h"
+#include "runtime/tablesql.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reports {
+
+namespace {
+
+constexpr int kPageRows = 512;
+
+}  // namespace
 
 TableView::TableView(DataContext& ctx, const ViewDefinition& definition, std::size_t order)
     : def_(definition),
@@ -31,8 +42,11 @@ std::int64_t TableView::count()
     return rows ? static_cast<std::int64_t>(rows->size()) : -1;
 }
 
+TableView::~TableView() = default;
+
 int TableView::first()
 {
+    start();
     return read(true);
 }
 
@@ -41,24 +55,109 @@ int TableView::next()
     return read(false);
 }
 
+void TableView::start()
+{
+    TableManager& t = table();
+    const TableDecl& decl = t.decl();
+    DataContext& ctx = t.context();
+    sql_ = &ctx.db().tableSql(decl, ctx.workInstanceFor(decl));
+    sql_->ensureCreated();
+    fieldRead_.assign(decl.fields.size(), false);
+    memoRead_.assign(decl.memos.size(), false);
+    columns_.clear();
+    auto carry = [&](int field) {
+        if (field < 0 || fieldRead_[static_cast<std::size_t>(field)]) return;
+        fieldRead_[static_cast<std::size_t>(field)] = true;
+        const int elements = decl.fields[static_cast<std::size_t>(field)].elements();
+        for (int e = 0; e < elements; ++e) columns_.push_back(sql_->firstColumn(field) + e);
+    };
+    std::vector<CursorTerm> terms;
+    if (order_.index >= 0)
+        for (const KeyComponent& c : decl.keys[static_cast<std::size_t>(order_.index)].components) {
+            carry(c.field);
+            terms.push_back({sql_->firstColumn(c.field), c.descending});
+        }
+    for (const auto& [f, v] : def_.range) carry(f.index);
+    for (const Lookup& l : def_.lookups)
+        for (const LookupLink& link : l.links)
+            if (link.fromTable == 0) carry(link.from.index);
+    for (const Slot& s : slots_) {
+        if (s.table != 0) continue;
+        carry(s.field);
+        if (s.memo >= 0 && !memoRead_[static_cast<std::size_t>(s.memo)]) {
+            memoRead_[static_cast<std::size_t>(s.memo)] = true;
+            for (std::size_t c = 0; c < sql_->columns().size(); ++c)
+                if (sql_->columns()[c].field < 0 && sql_->columns()[c].element == s.memo)
+                    columns_.push_back(static_cast<int>(c));
+        }
+    }
+    terms_.clear();
+    for (const CursorTerm& term : terms)
+        terms_.push_back(static_cast<std::size_t>(std::find(columns_.begin(), columns_.end(), term.column) - columns_.begin()));
+
+    std::vector<CursorCondition> conditions;
+    t.clear();
+    for (const auto& [f, v] : def_.range) {
+        setFieldValue(decl, t.record(), f.index, 0, v);
+        conditions.emplace_back(f, Compare::Equal, elementSqlValue(decl, t.record(), f.index, 0));
+    }
+    cursor_ = std::make_unique<KeysetCursor>(ctx.db(), *sql_);
+    cursor_->setColumns(columns_);
+    cursor_->setOrder(terms, order_.index);
+    cursor_->setConditions(std::move(conditions));
+    pageValues_.clear();
+    pageRowids_.clear();
+    next_ = 0;
+    lastPage_ = false;
+    rowsRead_ = 0;
+}
+
 int TableView::read(bool first)
 {
     TableManager& t = table();
-    if (first) {
-        t.clear();
-        if (def_.range.empty()) {
-            t.setOrder(order_);
-        } else {
-            for (const auto& [f, v] : def_.range) setFieldValue(t.decl(), t.record(), f.index, 0, v);
-            t.setRange(order_, static_cast<int>(def_.range.size()));
-        }
-    }
+    const TableDecl& decl = t.decl();
     for (;;) {
-        const int rc = t.next();
-        if (rc != 0) return rc;
+        if (next_ >= pageRowids_.size()) {
+            if (lastPage_ && !first) return ErrorCode::NoRecord;
+            std::vector<SqlValue> at;
+            if (!first) {
+                for (std::size_t term : terms_) at.push_back(pageValues_.back()[term]);
+                at.emplace_back(pageRowids_.back());
+            }
+            auto rows = cursor_->page(true, first ? KeysetCursor::Position::Start : KeysetCursor::Position::After,
+                                      at, kPageRows);
+            first = false;
+            lastPage_ = rows.size() < static_cast<std::size_t>(kPageRows);
+            if (rows.empty()) return ErrorCode::NoRecord;
+            pageValues_.clear();
+            pageRowids_.clear();
+            for (auto& r : rows) {
+                pageRowids_.push_back(r.rowid);
+                pageValues_.push_back(std::move(r.values));
+            }
+            next_ = 0;
+        }
+        const std::size_t row = next_++;
+        rowid_ = pageRowids_[row];
+        ++rowsRead_;
+        whole_ = false;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const Column& c = sql_->columns()[static_cast<std::size_t>(columns_[i])];
+            const SqlValue& v = pageValues_[row][i];
+            if (c.field >= 0) setElementFromSql(decl, t.record(), c.field, c.element, v);
+            else if (const auto* text = std::get_if<std::string>(&v))
+                *static_cast<std::string*>(decl.memoAddress(t.record(), c.element)) = *text;
+        }
         lookUp();
         if (!def_.filter || def_.filter(*this)) return 0;
     }
+}
+
+void TableView::loadWhole() const
+{
+    if (whole_ || rowid_ == 0) return;
+    whole_ = true;
+    tables_.front()->fetchRowid(rowid_);
 }
 
 void TableView::lookUp()
@@ -78,6 +177,7 @@ void TableView::lookUp()
 
 FieldValue TableView::field(FieldId field, std::size_t tableIndex) const
 {
+    if (tableIndex == 0 && !fieldRead_.empty() && !fieldRead_[static_cast<std::size_t>(field.index)]) loadWhole();
     const TableManager& t = *tables_[tableIndex];
     return getFieldValue(t.decl(), t.record(), field.index);
 }
@@ -105,6 +205,10 @@ int TableView::slot(std::string_view name) const
 FieldValue TableView::value(int slot) const
 {
     const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.table == 0
+        && (s.field >= 0 ? !fieldRead_.at(static_cast<std::size_t>(s.field))
+                         : !memoRead_.at(static_cast<std::size_t>(s.memo))))
+        loadWhole();
     TableManager& t = *tables_[static_cast<std::size_t>(s.table)];
     if (s.field >= 0) return getFieldValue(t.decl(), t.record(), s.field);
     return *static_cast<const std::string*>(t.decl().memoAddress(t.record(), s.memo));

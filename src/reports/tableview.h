@@ -3,11 +3,15 @@
 // its fields blank and the row is printed all the same.
 //
 // The order is one of the view's fixed keys, chosen by position, so what a
-// caller chooses never becomes query text.
+// caller chooses never becomes query text. The main table is read a page of
+// rows at a time with only the columns the report binds (and those of its
+// order, range and look-ups); reading any other field of a row loads that
+// row whole, so a report's own step may read what it likes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,7 +20,9 @@
 
 namespace vlk {
 class DataContext;
+class KeysetCursor;
 class TableManager;
+class TableSql;
 }  // namespace vlk
 
 namespace vlk::reports {
@@ -52,6 +58,7 @@ class TableView : public ReportValues {
 public:
     // `order` out of the view's list reads in its first order.
     TableView(DataContext& ctx, const ViewDefinition& definition, std::size_t order = 0);
+    ~TableView() override;
 
     // The rows within the range, for the progress window; -1 when the
     // table cannot be read.
@@ -61,6 +68,9 @@ public:
     int first();
     int next();
 
+    // Rows read since first(), those the filter left out included.
+    std::int64_t rowsRead() const { return rowsRead_; }
+
     TableManager& table(std::size_t index = 0) const { return *tables_[index]; }
     FieldValue field(FieldId field, std::size_t tableIndex = 0) const;
 
@@ -69,7 +79,11 @@ public:
 
 private:
     int read(bool first);
+    void start();
     void lookUp();
+    // The main table's current row with every field, for a field the
+    // cursor does not carry.
+    void loadWhole() const;
 
     struct Slot {
         int table;
@@ -80,6 +94,20 @@ private:
     KeyId order_;
     std::vector<TableManager*> tables_;
     mutable std::vector<Slot> slots_;
+
+    TableSql* sql_ = nullptr;
+    std::unique_ptr<KeysetCursor> cursor_;
+    std::vector<int> columns_;        // of the main table, as the cursor carries them
+    std::vector<std::size_t> terms_;  // where the order's columns stand in a row
+    std::vector<bool> fieldRead_;     // by field index: carried by the cursor
+    std::vector<bool> memoRead_;
+    std::vector<std::vector<SqlValue>> pageValues_;
+    std::vector<std::int64_t> pageRowids_;
+    std::size_t next_ = 0;
+    bool lastPage_ = false;
+    std::int64_t rowid_ = 0;
+    std::int64_t rowsRead_ = 0;
+    mutable bool whole_ = false;
 };
 
 }  // namespace vlk::reports

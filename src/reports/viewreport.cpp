@@ -21,6 +21,8 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     printed_ = 0;
     ReportContext ctx(caller);
     TableView view(ctx, view_, order_);
+    // The writer binds its names first, so the view reads the columns they need.
+    ReportWriter writer(layout_, host.measure(), {&view, &variables_}, today_);
 
     const std::int64_t total = view.count();
     int rc = view.first();
@@ -35,7 +37,6 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     if (rc != 0) common::haltOnFailedRead(view.table(), layout_.name, 1, rc, "Unable to read the report's rows");
 
     ProgressWindow progress(host, ProgressKind::Progress, layout_.name);
-    ReportWriter writer(layout_, host.measure(), {&view, &variables_}, today_);
     std::int64_t done = 0;
     while (rc == 0) {
         if (onRow_) onRow_(view, variables_);
@@ -44,6 +45,12 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
         if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
         rc = view.next();
     }
+    // A page read that fails ends the walk as the end of the table would;
+    // rows missing from what the table held at the start tell them apart,
+    // since nobody else writes the caller's work table meanwhile (other
+    // tables may lose rows to other users).
+    if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
+        rc = ErrorCode::DataError;
     if (rc != ErrorCode::NoRecord)
         common::haltOnFailedRead(view.table(), layout_.name, 2, rc, "Unable to read the report's rows");
     return showDocument(caller, host, writer, progress, layout_.name);

@@ -5,6 +5,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "reports/attentionlists.h"
 #include "reports/viewreport.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
 #include "reportfixture.h"
 
 namespace vlk::test {
@@ -201,6 +203,74 @@ TEST_F(WorkTableView, TheOrderIsChosenFromTheViewsList)
         ASSERT_TRUE(host.previewed());
         EXPECT_EQ(columnAt(host.previewed()->pages.at(0), 11), expected) << choice;
     }
+}
+
+// More rows than one read brings, a filter and a step that read a field the
+// layout does not show: every kept row prints once, in order, with what the
+// step read from its own row.
+TEST_F(WorkTableView, ReadsOnPastAPageOfRowsAndLoadsWhatTheStepReads)
+{
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        auto w = ctx().access<dict::WRKTAB01>();
+        for (int i = 0; i < 1300; ++i) {
+            w->clear();
+            w.rec().STRSORT = std::to_string(10000 + (i * 7) % 1300);
+            w.rec().IDENNUMB = "Z" + w.rec().STRSORT;
+            w.rec().PRODGROUP = i % 2 == 0 ? "EVEN" : "ODD";
+            w.rec().SYSCODE03 = "C" + w.rec().STRSORT.substr(3);
+            ASSERT_EQ(w->insert(), 0);
+        }
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    ReportLayout l = ReportLayout::a4("Filtered");
+    l.variables = {"LOC:CODE"};
+    l.bands = {{BandKind::Detail, 2, {field(1, 0, "WRK1:IDENNUMB", "s14", 30), field(40, 0, "LOC:CODE", "s4", 20)}}};
+    ViewDefinition v = view();
+    v.filter = [](const TableView& row) {
+        return std::get<std::string>(row.field(dict::WRK1::PRODGROUP)) == "EVEN";
+    };
+    ViewProcessReport report(l, v);
+    report.onRow([](const TableView& row, ReportVariables& vars) {
+        vars.set("LOC:CODE", row.field(dict::WRK1::SYSCODE03));
+    });
+    EXPECT_EQ(report.run(ctx(), host_), Response::Completed);
+    EXPECT_EQ(report.recordsPrinted(), 650u);
+    std::vector<std::string> idens, codes;
+    for (const Page& page : previewed().pages) {
+        for (const auto& s : columnAt(page, 11)) idens.push_back(s);
+        for (const auto& s : columnAt(page, 50)) codes.push_back(s);
+    }
+    ASSERT_EQ(idens.size(), 650u);
+    ASSERT_EQ(codes.size(), 650u);
+    EXPECT_TRUE(std::is_sorted(idens.begin(), idens.end()));
+    for (std::size_t i = 0; i < idens.size(); ++i) {
+        const int n = std::stoi(idens[i].substr(1)) - 10000;
+        EXPECT_EQ((n * 743) % 1300 % 2, 0) << idens[i];   // 743 undoes the * 7: only even rows were kept
+        EXPECT_EQ(codes[i], "C" + idens[i].substr(4)) << i;
+    }
+}
+
+// Rows that go missing while the report reads (as a read that fails would
+// end the walk early) end the procedure; the report never passes for done.
+TEST_F(WorkTableView, RowsLostDuringTheReadEndTheProcedureInsteadOfCompleting)
+{
+    {
+        WriteScope scope(ctx(), Writes::WorkOnly);
+        for (int i = 0; i < 600; ++i) addWork1(std::to_string(1000 + i), "Z" + std::to_string(i));
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const ReportLayout l = layout();
+    ViewProcessReport report(l, view());
+    bool emptied = false;
+    report.onRow([&](const TableView&, ReportVariables&) {
+        if (!emptied) ctx().manager(dict::WRKTAB01::decl()).removeAll();
+        emptied = true;
+    });
+    EXPECT_THROW(report.run(ctx(), host_), ProcedureHalted);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_FALSE(host_.progressOpen());
 }
 
 }  // namespace
