@@ -207,10 +207,8 @@ Response PrintBreedCodes(DataContext& ctx, ReportHost& host, Date today)
     return runListRows(
         ctx, host, breedCodesLayout(),
         [](DataContext& c) {
-            ViewDefinition view;
-            view.table = &GDATA01A::decl();
-            view.orders = {GDBRD::SPECIECODEK};
-            return std::make_unique<ReorderedRows>(c, std::move(view), std::vector<FieldId>{GDBRD::BRDCODE});
+            return std::make_unique<ReorderedRows>(c, GDATA01A::decl(), GDBRD::SPECIECODEK,
+                                                   std::vector<FieldId>{GDBRD::BRDCODE});
         },
         vars, {}, today);
 }

@@ -49,11 +49,9 @@ DetailRows::DetailRows(DataContext& ctx, ViewDefinition view, DetailJoin join)
 
 int DetailRows::first()
 {
-    done_ = 0;
     failed_ = nullptr;
     const int rc = main_.first();
     if (rc != 0) return rc;
-    ++done_;
     return startDetail();
 }
 
@@ -69,7 +67,6 @@ int DetailRows::next()
     }
     const int rc = main_.next();
     if (rc != 0) return rc;
-    ++done_;
     return startDetail();
 }
 
@@ -102,32 +99,34 @@ FieldValue DetailRows::value(int slot) const
     return slot % 2 == 0 ? main_.value(slot / 2) : detail_.value(slot / 2);
 }
 
-ReorderedRows::ReorderedRows(DataContext& ctx, ViewDefinition view, std::vector<FieldId> thenBy)
-    : def_(std::move(view)), thenBy_(std::move(thenBy)), view_(ctx, def_)
+ReorderedRows::ReorderedRows(DataContext& ctx, const TableDecl& table, KeyId key, std::vector<FieldId> thenBy)
+    : table_(ctx.manager(table)), key_(key), thenBy_(std::move(thenBy))
 {
 }
 
 std::int64_t ReorderedRows::count()
 {
-    return view_.count();
+    return table_.recordCount();
 }
 
 int ReorderedRows::first()
 {
     rowids_.clear();
     at_ = 0;
-    const TableDecl& decl = *def_.table;
-    const auto& orderKey = decl.keys[static_cast<std::size_t>(def_.orders.front().index)];
+    const TableDecl& decl = table_.decl();
     struct Row {
         std::vector<FieldValue> order, then;
         std::int64_t rowid;
     };
     std::vector<Row> rows;
-    int rc = view_.first();
-    for (; rc == 0; rc = view_.next()) {
-        Row r{{}, {}, view_.table().currentRowid()};
-        for (const KeyComponent& k : orderKey.components) r.order.push_back(view_.field(FieldId{k.field}));
-        for (FieldId f : thenBy_) r.then.push_back(view_.field(f));
+    table_.clear();
+    table_.setOrder(key_);
+    int rc = table_.next();
+    for (; rc == 0; rc = table_.next()) {
+        Row r{{}, {}, table_.currentRowid()};
+        for (const KeyComponent& k : decl.keys[static_cast<std::size_t>(key_.index)].components)
+            r.order.push_back(getFieldValue(decl, table_.record(), k.field));
+        for (FieldId f : thenBy_) r.then.push_back(getFieldValue(decl, table_.record(), f.index));
         rows.push_back(std::move(r));
     }
     if (rc != ErrorCode::NoRecord) return rc;
@@ -159,7 +158,22 @@ int ReorderedRows::next()
 int ReorderedRows::read()
 {
     if (at_ >= rowids_.size()) return ErrorCode::NoRecord;
-    return view_.table().fetchRowid(rowids_[at_]);
+    return table_.fetchRowid(rowids_[at_]);
+}
+
+int ReorderedRows::slot(std::string_view name) const
+{
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos || !equalKeyText(name.substr(0, colon), table_.decl().prefix)) return -1;
+    const int field = findField(table_.decl(), name);
+    if (field < 0) return -1;
+    fields_.push_back(field);
+    return static_cast<int>(fields_.size() - 1);
+}
+
+FieldValue ReorderedRows::value(int slot) const
+{
+    return getFieldValue(table_.decl(), table_.record(), fields_[static_cast<std::size_t>(slot)]);
 }
 
 Response runListRows(DataContext& caller, ReportHost& host, const ReportLayout& layout,

@@ -1,7 +1,7 @@
 // Rows of the reference lists that one view along one key cannot give:
 // every record of a detail table under each row of a view (the fields of a
-// catalogued table, the code links of a user table), and a view whose order
-// is its key with further fields appended. Both print through the work-table
+// catalogued table, the code links of a user table), and a table whose order
+// is a key with further fields appended. Both print through the work-table
 // shape: "Progress..." with Cancel, "No Records" when there are none, then
 // the preview.
 #pragma once
@@ -53,7 +53,7 @@ public:
     std::int64_t count() override { return main_.count(); }
     int first() override;
     int next() override;
-    std::int64_t done() const override { return done_; }
+    std::int64_t done() const override { return main_.rowsRead(); }
     TableManager& table() const override { return failed_ ? *failed_ : main_.table(); }
 
     int slot(std::string_view name) const override;
@@ -67,35 +67,35 @@ private:
     DetailJoin join_;
     TableView main_;
     TableView detail_;
-    std::int64_t done_ = 0;
     bool inDetail_ = false;
     TableManager* failed_ = nullptr;
 };
 
-// The rows of `view` in its first order, rows equal on it ordered further by
-// the fields `thenBy` of the view's table as keys order them. The order is
-// taken once, when the first row is read; the view has no look-ups.
+// Every row of `table` in the order of `key`, rows equal on it ordered
+// further by the fields `thenBy` as keys order them. The order is taken
+// once, when the first row is read. Binds the table's fields.
 class ReorderedRows : public ListRows {
 public:
-    ReorderedRows(DataContext& ctx, ViewDefinition view, std::vector<FieldId> thenBy);
+    ReorderedRows(DataContext& ctx, const TableDecl& table, KeyId key, std::vector<FieldId> thenBy);
 
     std::int64_t count() override;
     int first() override;
     int next() override;
     std::int64_t done() const override { return static_cast<std::int64_t>(at_); }
-    TableManager& table() const override { return view_.table(); }
+    TableManager& table() const override { return table_; }
 
-    int slot(std::string_view name) const override { return view_.slot(name); }
-    FieldValue value(int slot) const override { return view_.value(slot); }
+    int slot(std::string_view name) const override;
+    FieldValue value(int slot) const override;
 
 private:
     int read();
 
-    ViewDefinition def_;
+    TableManager& table_;
+    KeyId key_;
     std::vector<FieldId> thenBy_;
-    TableView view_;
     std::vector<std::int64_t> rowids_;
     std::size_t at_ = 0;
+    mutable std::vector<int> fields_;   // by slot
 };
 
 // Runs `layout` over the rows `makeRows` gives on a context of the run's
