@@ -25,7 +25,10 @@ TableView::TableView(DataContext& ctx, const ViewDefinition& definition, std::si
                                               : definition.orders.front())
 {
     tables_.push_back(&ctx.manager(*definition.table));
-    for (const Lookup& l : definition.lookups) tables_.push_back(&ctx.manager(*l.table));
+    for (const Lookup& l : definition.lookups) {
+        if (l.everyRecord && every_ < 0) every_ = static_cast<int>(tables_.size() - 1);
+        tables_.push_back(&ctx.manager(*l.table));
+    }
 }
 
 std::int64_t TableView::count()
@@ -77,6 +80,10 @@ void TableView::start()
             carry(c.field);
             terms.push_back({sql_->firstColumn(c.field), c.descending});
         }
+    for (FieldId f : def_.thenBy) {
+        carry(f.index);
+        terms.push_back({sql_->firstColumn(f.index), false});
+    }
     for (const auto& [f, v] : def_.range) carry(f.index);
     for (const Lookup& l : def_.lookups)
         for (const LookupLink& link : l.links)
@@ -110,47 +117,66 @@ void TableView::start()
     next_ = 0;
     lastPage_ = false;
     rowsRead_ = 0;
+    everyOpen_ = false;
 }
 
 int TableView::read(bool first)
 {
-    TableManager& t = table();
-    const TableDecl& decl = t.decl();
     for (;;) {
-        if (next_ >= pageRowids_.size()) {
-            if (lastPage_ && !first) return ErrorCode::NoRecord;
-            std::vector<SqlValue> at;
-            if (!first) {
-                for (std::size_t term : terms_) at.push_back(pageValues_.back()[term]);
-                at.emplace_back(pageRowids_.back());
+        if (everyOpen_) {
+            const auto index = static_cast<std::size_t>(every_);
+            const int rc = tables_[index + 1]->next();
+            if (rc != 0 && rc != ErrorCode::NoRecord) return rc;
+            everyOpen_ = rc == 0;
+            if (everyOpen_) {
+                lookUp(index + 1);
+                if (!def_.filter || def_.filter(*this)) return 0;
+                continue;
             }
-            auto rows = cursor_->page(true, first ? KeysetCursor::Position::Start : KeysetCursor::Position::After,
-                                      at, kPageRows);
-            first = false;
-            lastPage_ = rows.size() < static_cast<std::size_t>(kPageRows);
-            if (rows.empty()) return ErrorCode::NoRecord;
-            pageValues_.clear();
-            pageRowids_.clear();
-            for (auto& r : rows) {
-                pageRowids_.push_back(r.rowid);
-                pageValues_.push_back(std::move(r.values));
-            }
-            next_ = 0;
         }
-        const std::size_t row = next_++;
-        rowid_ = pageRowids_[row];
-        ++rowsRead_;
-        whole_ = false;
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            const Column& c = sql_->columns()[static_cast<std::size_t>(columns_[i])];
-            const SqlValue& v = pageValues_[row][i];
-            if (c.field >= 0) setElementFromSql(decl, t.record(), c.field, c.element, v);
-            else if (const auto* text = std::get_if<std::string>(&v))
-                *static_cast<std::string*>(decl.memoAddress(t.record(), c.element)) = *text;
-        }
-        lookUp();
+        const int rc = readMain(first);
+        first = false;
+        if (rc != 0) return rc;
+        lookUp(0);
         if (!def_.filter || def_.filter(*this)) return 0;
     }
+}
+
+int TableView::readMain(bool first)
+{
+    TableManager& t = table();
+    const TableDecl& decl = t.decl();
+    if (next_ >= pageRowids_.size()) {
+        if (lastPage_ && !first) return ErrorCode::NoRecord;
+        std::vector<SqlValue> at;
+        if (!first) {
+            for (std::size_t term : terms_) at.push_back(pageValues_.back()[term]);
+            at.emplace_back(pageRowids_.back());
+        }
+        auto rows = cursor_->page(true, first ? KeysetCursor::Position::Start : KeysetCursor::Position::After,
+                                  at, kPageRows);
+        lastPage_ = rows.size() < static_cast<std::size_t>(kPageRows);
+        if (rows.empty()) return ErrorCode::NoRecord;
+        pageValues_.clear();
+        pageRowids_.clear();
+        for (auto& r : rows) {
+            pageRowids_.push_back(r.rowid);
+            pageValues_.push_back(std::move(r.values));
+        }
+        next_ = 0;
+    }
+    const std::size_t row = next_++;
+    rowid_ = pageRowids_[row];
+    ++rowsRead_;
+    whole_ = false;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = sql_->columns()[static_cast<std::size_t>(columns_[i])];
+        const SqlValue& v = pageValues_[row][i];
+        if (c.field >= 0) setElementFromSql(decl, t.record(), c.field, c.element, v);
+        else if (const auto* text = std::get_if<std::string>(&v))
+            *static_cast<std::string*>(decl.memoAddress(t.record(), c.element)) = *text;
+    }
+    return 0;
 }
 
 void TableView::loadWhole() const
@@ -160,9 +186,9 @@ void TableView::loadWhole() const
     tables_.front()->fetchRowid(rowid_);
 }
 
-void TableView::lookUp()
+void TableView::lookUp(std::size_t from)
 {
-    for (std::size_t i = 0; i < def_.lookups.size(); ++i) {
+    for (std::size_t i = from; i < def_.lookups.size(); ++i) {
         const Lookup& l = def_.lookups[i];
         TableManager& target = *tables_[i + 1];
         target.clear();
@@ -171,7 +197,13 @@ void TableView::lookUp()
             setElementFromSql(target.decl(), target.record(), link.to.index, 0,
                               elementSqlValue(from.decl(), from.record(), link.from.index, 0));
         }
-        if (target.fetch(l.key) != 0) target.clear();
+        if (static_cast<int>(i) != every_) {
+            if (target.fetch(l.key) != 0) target.clear();
+            continue;
+        }
+        target.setRange(l.key, static_cast<int>(l.links.size()));
+        everyOpen_ = target.next() == 0;
+        if (!everyOpen_) target.clear();
     }
 }
 

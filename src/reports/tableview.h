@@ -38,15 +38,23 @@ struct LookupLink {
     int fromTable = 0;
 };
 
+// A look-up reads the record of `key` whose components equal the links. One
+// marked `everyRecord` instead gives the row once per record whose leading
+// key components equal the links, or once with its fields blank when there
+// is none (the lines of a header, each printed under it); a view has one
+// such look-up at most, and the look-ups after it are made for each record.
 struct Lookup {
     const TableDecl* table = nullptr;
     KeyId key{0};
     std::vector<LookupLink> links;
+    bool everyRecord = false;
 };
 
 struct ViewDefinition {
     const TableDecl* table = nullptr;
     std::vector<KeyId> orders;   // what a caller may choose; the first is the default
+    // Fields that order rows whose key values are equal, after the key's own.
+    std::vector<FieldId> thenBy;
     std::vector<Lookup> lookups;
     // Leading components of the order held at these values.
     std::vector<std::pair<FieldId, FieldValue>> range;
@@ -80,7 +88,10 @@ public:
 private:
     int read(bool first);
     void start();
-    void lookUp();
+    // The look-ups from `from` on; false when the row has no more records
+    // of the look-up that gives every record.
+    void lookUp(std::size_t from);
+    int readMain(bool first);
     // The main table's current row with every field, for a field the
     // cursor does not carry.
     void loadWhole() const;
@@ -107,6 +118,8 @@ private:
     bool lastPage_ = false;
     std::int64_t rowid_ = 0;
     std::int64_t rowsRead_ = 0;
+    int every_ = -1;          // the look-up that gives every record, when there is one
+    bool everyOpen_ = false;  // it has a record now, and may have more
     mutable bool whole_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "reports/attentionlists.h"
 #include "reports/viewreport.h"
 #include "runtime/procedurehalted.h"
@@ -249,6 +250,48 @@ TEST_F(WorkTableView, ReadsOnPastAPageOfRowsAndLoadsWhatTheStepReads)
         EXPECT_EQ((n * 743) % 1300 % 2, 0) << idens[i];   // 743 undoes the * 7: only even rows were kept
         EXPECT_EQ(codes[i], "C" + idens[i].substr(4)) << i;
     }
+}
+
+// A second sort field orders rows of equal key values, and a look-up that
+// gives every record prints the row once per record (once, blank, with none).
+TEST_F(WorkTableView, ASecondSortFieldAndOneRowPerLinkedRecord)
+{
+    struct Head {
+        std::uint32_t number;
+        const char *group, *iden;
+    };
+    for (const Head& h : {Head{1, "B", "Z2"}, Head{2, "A", "Z3"}, Head{3, "A", "Z1"}}) {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().INTNUMB = h.number;
+        w.rec().PRODGROUP = h.group;
+        w.rec().IDENNUMB = h.iden;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    for (const auto& [number, line] : {std::pair{3u, "L1"}, {3u, "L2"}, {1u, "L3"}}) {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().INTNUMB = number;
+        w.rec().IDENNUMB = line;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    ReportLayout l = ReportLayout::a4("Lines");
+    l.bands = {{BandKind::Detail, 4, {field(1, 0, "WRK1:IDENNUMB", "s14", 30), field(40, 0, "WRK2:IDENNUMB", "s14", 30)}}};
+    ViewDefinition v;
+    v.table = &dict::WRKTAB01::decl();
+    v.orders = {dict::WRK1::PRODGROUPK};
+    v.thenBy = {dict::WRK1::IDENNUMB};
+    v.lookups = {{&dict::WRKTAB02::decl(), dict::WRK2::INTNUMBK, {{dict::WRK1::INTNUMB, dict::WRK2::INTNUMB}}, true}};
+    ViewProcessReport report(l, v);
+    EXPECT_EQ(report.run(ctx(), host_), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    std::vector<std::string> rows;
+    for (const TextItem* t : textsOf(page)) {
+        if (t->x == 11) rows.push_back(t->text);
+        else rows.back() += "/" + t->text;
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Z1/L1", "Z1/L2", "Z3", "Z2/L3"}));
+    EXPECT_EQ(report.recordsPrinted(), 4u);
 }
 
 // Rows that go missing while the report reads (as a read that fails would

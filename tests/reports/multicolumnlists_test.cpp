@@ -146,6 +146,18 @@ TEST_F(MultiColumn, TheWeighSheetPrintsIdentitiesWithLinesToWriteOn)
     EXPECT_EQ(columnAt(page, 35).front(), "______");
 }
 
+TEST_F(MultiColumn, CancelStopsTheLoopWithoutPreview)
+{
+    setLines(40);
+    addAnimals(100);
+    host_.cancelAtProgress(2);
+    EXPECT_EQ(PrintStockmanList(ctx(), host_, 1, kToday), Response::Cancelled);
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_EQ(host_.progressCalls(), 2);
+    EXPECT_FALSE(host_.previewed());
+    EXPECT_FALSE(host_.progressOpen());
+}
+
 TEST_F(MultiColumn, AnEmptyTableStillOpensThePreview)
 {
     EXPECT_EQ(PrintConGrowthWeighList(ctx(), host_, kToday), Response::Completed);
