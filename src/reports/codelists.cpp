@@ -11,7 +11,6 @@
 #include "dictionary/generated/GDATA08C.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "reports/listlayout.h"
-#include "reports/listrows.h"
 #include "reports/viewreport.h"
 #include "runtime/fixedstring.h"
 
@@ -203,14 +202,13 @@ Response PrintSystemCodes(DataContext& ctx, ReportHost& host, Date today)
 Response PrintBreedCodes(DataContext& ctx, ReportHost& host, Date today)
 {
     using namespace dict;
-    ReportVariables vars;
-    return runListRows(
-        ctx, host, breedCodesLayout(),
-        [](DataContext& c) {
-            return std::make_unique<ReorderedRows>(c, GDATA01A::decl(), GDBRD::SPECIECODEK,
-                                                   std::vector<FieldId>{GDBRD::BRDCODE});
-        },
-        vars, {}, today);
+    ViewDefinition view;
+    view.table = &GDATA01A::decl();
+    view.orders = {GDBRD::SPECIECODEK};
+    view.thenBy = {GDBRD::BRDCODE};
+    ViewProcessReport report(breedCodesLayout(), std::move(view));
+    report.setToday(today);
+    return report.run(ctx, host);
 }
 
 Response PrintUserCodes(DataContext& ctx, ReportHost& host, Date today)
@@ -230,27 +228,24 @@ Response PrintUserCodes(DataContext& ctx, ReportHost& host, Date today)
 Response PrintUserTableCodes(DataContext& ctx, ReportHost& host, std::uint32_t dictionary, Date today)
 {
     using namespace dict;
-    ReportVariables vars;
-    return runListRows(
-        ctx, host, userTableCodesLayout(),
-        [dictionary](DataContext& c) {
-            ViewDefinition view;
-            view.table = &GDATA07F::decl();
-            view.orders = {GDUSR::DICTNUMBUTCODEK};
-            view.range = {{GDUSR::DICTNUMB, std::int64_t{dictionary}}};
-            view.lookups = {{&GDATA07A::decl(), GDDIC::DICTNUMBK, {{GDUSR::DICTNUMB, GDDIC::DICTNUMB}}}};
-            // Only the tables of a dictionary that is there.
-            view.filter = [dictionary](const TableView& row) {
-                return row.field(GDDIC::DICTNUMB, 1) == FieldValue{std::int64_t{dictionary}};
-            };
-            DetailJoin links;
-            links.table = &GDATA08C::decl();
-            links.key = GDUSL::DDUTNUMBCATEGBREEDCODEK;
-            links.links = {{GDUSR::DDUTNUMB, GDUSL::DDUTNUMB}};
-            links.lookups = {{&GDSCDE11::decl(), GDSCDK::SCNUMBERK, {{GDUSL::PRXSCNUMB, GDSCDK::SCNUMBER}}}};
-            return std::make_unique<DetailRows>(c, std::move(view), std::move(links));
-        },
-        vars, {}, today);
+    ViewDefinition view;
+    view.table = &GDATA07F::decl();
+    view.orders = {GDUSR::DICTNUMBUTCODEK};
+    view.range = {{GDUSR::DICTNUMB, std::int64_t{dictionary}}};
+    Lookup links{&GDATA08C::decl(), GDUSL::DDUTNUMBCATEGBREEDCODEK, {{GDUSR::DDUTNUMB, GDUSL::DDUTNUMB}}};
+    links.everyRecord = true;
+    view.lookups = {
+        {&GDATA07A::decl(), GDDIC::DICTNUMBK, {{GDUSR::DICTNUMB, GDDIC::DICTNUMB}}},
+        links,
+        {&GDSCDE11::decl(), GDSCDK::SCNUMBERK, {{GDUSL::PRXSCNUMB, GDSCDK::SCNUMBER, 2}}},
+    };
+    // Only the tables of a dictionary that is there.
+    view.filter = [dictionary](const TableView& row) {
+        return row.field(GDDIC::DICTNUMB, 1) == FieldValue{std::int64_t{dictionary}};
+    };
+    ViewProcessReport report(userTableCodesLayout(), std::move(view));
+    report.setToday(today);
+    return report.run(ctx, host);
 }
 
 }  // namespace vlk::reports

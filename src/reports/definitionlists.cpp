@@ -6,7 +6,6 @@
 #include "dictionary/generated/GDATA04A.h"
 #include "dictionary/generated/GDATA04B.h"
 #include "reports/listlayout.h"
-#include "reports/listrows.h"
 #include "reports/viewreport.h"
 
 namespace vlk::reports {
@@ -178,24 +177,18 @@ Response PrintRSABlupTraits(DataContext& ctx, ReportHost& host, Date today)
 Response PrintTableDefinitions(DataContext& ctx, ReportHost& host, Date today)
 {
     using namespace dict;
-    ReportVariables vars;
-    return runListRows(
-        ctx, host, tableDefinitionsLayout(),
-        [](DataContext& c) {
-            ViewDefinition view;
-            view.table = &GDATA00C::decl();
-            view.orders = {GDTAB::TABNAMEK};
-            // The tables the user has marked for printing.
-            view.filter = [](const TableView& row) {
-                return row.field(GDTAB::TABSELECT) == FieldValue{std::int64_t{1}};
-            };
-            DetailJoin fields;
-            fields.table = &GDATA00D::decl();
-            fields.key = GDFLD::TABNUMBDESCRIPTIONK;
-            fields.links = {{GDTAB::TABNUMB, GDFLD::TABNUMB}};
-            return std::make_unique<DetailRows>(c, std::move(view), std::move(fields));
-        },
-        vars, {}, today);
+    ViewDefinition view;
+    view.table = &GDATA00C::decl();
+    view.orders = {GDTAB::TABNAMEK};
+    // Every field of the table, in the order of the descriptions.
+    Lookup fields{&GDATA00D::decl(), GDFLD::TABNUMBDESCRIPTIONK, {{GDTAB::TABNUMB, GDFLD::TABNUMB}}};
+    fields.everyRecord = true;
+    view.lookups = {fields};
+    // The tables the user has marked for printing.
+    view.filter = [](const TableView& row) { return row.field(GDTAB::TABSELECT) == FieldValue{std::int64_t{1}}; };
+    ViewProcessReport report(tableDefinitionsLayout(), std::move(view));
+    report.setToday(today);
+    return report.run(ctx, host);
 }
 
 }  // namespace vlk::reports
