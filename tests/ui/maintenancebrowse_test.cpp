@@ -353,6 +353,33 @@ private slots:
         QVERIFY(!refused.allowed());
     }
 
+    // A single-record form defaults to Cancel below the supervisor's level;
+    // without the OK right its OK is gone and nothing is written.
+    void singleRecordFormsAndTheOkRight()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        FormDefinition def = systemCodes().form;
+        def.singleRecord = true;
+        def.member.rights = {"UpdSystemCodes", paddedControlList({"Access", "OkButton"})};
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        {
+            UpdateForm form(ctx(), def, Request::Change, rowid, &access);
+            QVERIFY(form.okButton()->isDefault());
+            QVERIFY(!form.okButton()->isHidden());
+        }
+        QCOMPARE(access.setRights("UpdSystemCodes", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        UpdateForm form(ctx(), def, Request::Change, rowid, &access);
+        QVERIFY(form.cancelButton()->isDefault());
+        QVERIFY(form.okButton()->isHidden());
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Changed"));
+        form.accept();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(storedDescription(rowid), QStringLiteral("Female"));
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(NoRightText.data()));
+    }
+
     // A view has no update controls, and its Run calls no form; called to
     // select, Close answers cancelled.
     void viewAndSelectRequests()
