@@ -65,6 +65,28 @@ bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QStr
     return ok && setFieldValue(decl, record, field.index, 0, FieldValue(real));
 }
 
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
+                          LookupDefinition lookup, std::filesystem::path settingsFile)
+{
+    const TableDecl* decl = &table;
+    LookupField field;
+    field.find = [decl, key, code, description](DataContext& ctx, const std::string& text) -> std::optional<QString> {
+        TableManager& t = ctx.manager(*decl);
+        t.clear();
+        setFieldText(*decl, t.record(), code, QString::fromStdString(text));
+        if (t.fetch(key) != 0) return std::nullopt;
+        return fieldText(*decl, t.record(), description);
+    };
+    field.choose = [decl, code, description, lookup = std::move(lookup), settingsFile = std::move(settingsFile)](
+                       DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!runLookup(LookupCall{ctx, {}, settingsFile}, lookup, parent)) return std::nullopt;
+        const void* chosen = ctx.manager(*decl).record();
+        return std::make_pair(fieldText(*decl, chosen, code).toStdString(), fieldText(*decl, chosen, description));
+    };
+    return field;
+}
+
 UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, std::int64_t rowid,
                        AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent)
     : ProcedureDialog(def.member.procedure, settingsFile, parent),

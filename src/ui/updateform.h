@@ -30,6 +30,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
+#include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
 
 class QLabel;
@@ -55,6 +56,12 @@ struct LookupField {
     std::function<std::optional<std::pair<std::string, QString>>(DataContext&, QWidget* parent)> choose;
     bool required = false;
 };
+
+// A lookup field over `table`: the code is found by `key` (whose first
+// component is `code`), and the description is `description` of that record.
+// The lookup runs `lookup` with the select request and the settings file.
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
+                          LookupDefinition lookup, std::filesystem::path settingsFile = {});
 
 struct FormField {
     FieldId field;

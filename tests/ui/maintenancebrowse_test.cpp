@@ -20,6 +20,7 @@
 #include "support/systemcodemember.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/updateform.h"
 
 #include <QLabel>
@@ -39,10 +40,6 @@ using namespace vlk::ui;
 namespace {
 
 const QString kCaption = QStringLiteral("Browse System Code Records");
-
-// What the breed lookup answers next: a breed, or nullopt for Cancel.
-std::optional<std::pair<std::string, QString>> g_chosenBreed;
-int g_lookupsOpened = 0;
 
 BrowseMember systemCodes()
 {
@@ -74,19 +71,15 @@ BrowseMember systemCodes()
         return "The System Code Category: " + text.trimmed().toStdString() + " is not valid";
     };
     FormField breed{GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
-    breed.lookup = LookupField{
-        [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-            auto b = ctx.access<GDATA01A>();
-            b->clear();
-            b.rec().BRDCODE = code;
-            if (b->fetch(GDBRD::BRDCODEK) != 0) return std::nullopt;
-            return QString::fromStdString(std::string(clip(b.rec().BREEDNAME)));
-        },
-        [](DataContext&, QWidget*) {
-            ++g_lookupsOpened;
-            return g_chosenBreed;
-        },
-        true};
+    LookupDefinition breeds;
+    breeds.table = &GDATA01A::decl();
+    breeds.procedure = "SelBreedCode";
+    breeds.caption = QStringLiteral("Select a Breed Code");
+    breeds.format = "20L(2)|M~Code~@s3@200L(2)|M~Breed Name~@s50@";
+    breeds.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
+    breeds.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK}};
+    breed.lookup = lookupThrough(GDATA01A::decl(), GDBRD::BRDCODEK, GDBRD::BRDCODE, GDBRD::BREEDNAME, breeds);
+    breed.lookup->required = true;
     FormField code{GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code")};
     code.threeDigits = true;
     code.history = true;
@@ -144,8 +137,6 @@ private slots:
     void init()
     {
         set_ = std::make_unique<test::QtDataSet>("forms");
-        g_chosenBreed.reset();
-        g_lookupsOpened = 0;
     }
     void cleanup()
     {
@@ -285,30 +276,42 @@ private slots:
     // breed that is missing with its lookup cancelled, each stop the write.
     void acceptAllStopsAtTheFirstFieldThatRefuses()
     {
-        ctx().GLOBALREQUEST = Request::Insert;
-        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+        int lookups = 0;
+        QString pick;   // what the breed lookup chooses; empty: it is cancelled
+        const auto answerLookup = [&](LookupWindow& lookup) {
+            ++lookups;
+            if (pick.isEmpty()) return;
+            QVERIFY(lookup.browse().locate(pick));
+            lookup.selectHighlighted();
+        };
+        const auto driveForm = [&](UpdateForm& form) {
             fill(form, "XXXX", "000", "NEW", "New");
             form.okButton()->click();
             QCOMPARE(QString::fromStdString(port().lastMessage().text),
                      QStringLiteral("The System Code Category: XXXX is not valid"));
             QCOMPARE(form.added(), 0);
 
-            // Missing breed, lookup cancelled: code and description cleared.
+            // A missing breed opens the lookup; cancelled, code and description are cleared.
             fill(form, "GENC", "QQQ", "NEW", "New");
             form.okButton()->click();
-            QCOMPARE(g_lookupsOpened, 1);
+            QCOMPARE(lookups, 1);
             QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QString());
             QCOMPARE(form.description(GDSCD::BRDCODE)->text(), QString());
             QCOMPARE(form.added(), 0);
 
             // F4 opens the lookup at once; a choice fills code and description.
-            g_chosenBreed = std::make_pair(std::string("DOR"), QStringLiteral("Dorper"));
+            pick = QStringLiteral("DOP");
             QTest::keyClick(form.editor(GDSCD::BRDCODE), Qt::Key_F4);
-            QCOMPARE(g_lookupsOpened, 2);
-            QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QStringLiteral("DOR"));
+            QCOMPARE(lookups, 2);
+            QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QStringLiteral("DOP"));
             QCOMPARE(form.description(GDSCD::BRDCODE)->text(), QStringLiteral("Dorper"));
             form.reject();
+        };
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) answerLookup(*lookup);
+            else if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) driveForm(*form);
         });
+        ctx().GLOBALREQUEST = Request::Insert;
         QCOMPARE(runUpdateForm(ctx(), systemCodes().form, 0, nullptr, {}, nullptr), Response::Cancelled);
         QCOMPARE(rowidOf("GENC", "NEW"), std::int64_t{0});
     }
