@@ -106,4 +106,19 @@ bool renameDataSet(DataContext& ctx, AccessControl& access, DataSetRecord& asRea
     return rc == 0;
 }
 
+FormMember dataSetMember(AccessControl& access)
+{
+    FormMember member;
+    member.table = &GDATA00A::decl();
+    member.procedure = "EditDataSets";
+    member.rights = {std::string(DataSetWindow), std::string(DataSetControlList)};
+    member.insert = [&access](DataContext& ctx, void* record) {
+        const auto& typed = *static_cast<const GDSET::Record*>(record);
+        const std::string name(clip(typed.DSNAME));
+        const std::string folder(clip(typed.DSDIRECTORY));
+        return addDataSet(ctx, access, name, folder) != 0 ? 0 : ErrorCode::Cancelled;
+    };
+    return member;
+}
+
 }  // namespace vlk::session

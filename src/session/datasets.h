@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/formmember.h"
+
 namespace vlk {
 class AccessControl;
 class DataContext;
@@ -51,5 +53,10 @@ void recordFirstDataSet(DataContext& ctx, std::string_view name, std::string_vie
 // was read: that has been said, and `asRead` then holds the record as stored
 // now.
 bool renameDataSet(DataContext& ctx, AccessControl& access, DataSetRecord& asRead, std::string_view name);
+
+// The data-set list as a member of the form kit: its table, rights, and an
+// insert that keeps the folder whole (addDataSet); a rename is the kit's
+// only-if-unchanged change. Data sets are never deleted here.
+FormMember dataSetMember(AccessControl& access);
 
 }  // namespace vlk::session

@@ -18,6 +18,9 @@ class UserPort;
 
 namespace vlk::ui {
 
+// The tip of a menu item or button whose work has not been built yet.
+inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
+
 // What a registered procedure is started from: the frame's own context (the
 // window copies what it needs when it opens), the user port and the frame's
 // widget as the parent of dialogs.

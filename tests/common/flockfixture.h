@@ -15,6 +15,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -83,6 +84,23 @@ protected:
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
+};
+
+// The flock with the owner (logged in) and a clerk, for what checks rights.
+class FlockUsersTest : public FlockTest {
+protected:
+    void SetUp() override
+    {
+        FlockTest::SetUp();
+        access_ = ownerAndClerk(db());
+    }
+    void TearDown() override
+    {
+        access_.reset();
+        FlockTest::TearDown();
+    }
+
+    std::unique_ptr<AccessControl> access_;
 };
 
 }  // namespace vlk::test

@@ -11,6 +11,7 @@
 #include "dictionary/generated/GDATA00A.h"
 #include "runtime/database.h"
 #include "runtime/accesscontrol.h"
+#include "support/ownerandclerk.h"
 
 namespace vlk::test {
 namespace {
@@ -22,27 +23,7 @@ using session::recordFirstDataSet;
 using session::renameDataSet;
 
 // The owner (logged in) and a clerk with the list's default rights.
-class DataSetsTest : public FlockTest {
-protected:
-    void SetUp() override
-    {
-        FlockTest::SetUp();
-        AccessOptions options;
-        options.opsLimit = 1;
-        options.memLimit = 8192;
-        access_ = std::make_unique<AccessControl>(db(), "BOSS", options);
-        ASSERT_EQ(access_->createFirstUser("BOSS", "Owner", "owner password"), AccessResult::Ok);
-        ASSERT_EQ(access_->logIn("BOSS", "owner password"), AccessResult::Ok);
-        ASSERT_EQ(access_->createUser("CLERK", "Clerk", 2, "clerk password"), AccessResult::Ok);
-    }
-    void TearDown() override
-    {
-        access_.reset();
-        FlockTest::TearDown();
-    }
-
-    std::unique_ptr<AccessControl> access_;
-};
+using DataSetsTest = FlockUsersTest;
 
 TEST_F(DataSetsTest, AFolderLongerThanTheListHoldsIsRefusedNotCut)
 {

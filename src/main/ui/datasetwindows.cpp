@@ -1,282 +1,170 @@
 #include "main/ui/datasetwindows.h"
 
-#include "dictionary/globals.h"
+#include "dictionary/generated/GDATA00A.h"
 #include "main/ui/accessdialogs.h"
 #include "runtime/accesscontrol.h"
-#include "ui/procedurewindow.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
 
-#include <QDialogButtonBox>
-#include <QEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
-#include <memory>
 
 namespace vlk::main {
 
 using namespace vlk::session;
+using namespace vlk::dict;
 
 namespace {
 
-QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
+ui::RightsSetUp dataSetRightsEditor(AccessControl& access)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
+    // The editor refuses anyone but an administrator; what it stores takes
+    // effect when the list next gains the focus.
+    return [&access](QWidget& window, const RightsList& rights) {
+        RightsEditorDialog::openRightsEditor(access, QString::fromStdString(rights.window),
+                                             QString::fromStdString(rights.controlList), &window);
+    };
 }
 
-QString captionFor(Request request)
+ui::FormDefinition dataSetForm(AccessControl& access, const DataSetRecord& offered)
 {
-    if (request == Request::Insert) return QStringLiteral("Add a new Data Set Record");
-    if (request == Request::Change) return QStringLiteral("Edit the Data Set Record");
-    return QStringLiteral("View Record");
+    ui::FormDefinition def;
+    def.member = dataSetMember(access);
+    def.insertCaption = QStringLiteral("Add a new Data Set Record");
+    def.changeCaption = QStringLiteral("Edit the Data Set Record");
+    def.okTip = QStringLiteral("Accept the Entered Data Set Information");
+    def.cancelTip = QStringLiteral("Ignore the Entered Information and return to the Browse");
+    def.fields = {
+        {GDSET::DSNAME, QStringLiteral("Data Set Name .:"), QStringLiteral("Data set name")},
+        // The folder of an existing data set is where its tables are: only the name changes.
+        {GDSET::DSDIRECTORY, QStringLiteral("Data Set Folder .:"), QStringLiteral("Data set folder"), true},
+    };
+    def.prime = [offered](DataContext&, void* record) {
+        auto& r = *static_cast<GDSET::Record*>(record);
+        r.DSNAME = offered.name;
+        r.DSDIRECTORY = offered.folder;
+    };
+    def.setUpRights = dataSetRightsEditor(access);
+    return def;
+}
+
+std::int64_t rowidOf(DataContext& ctx, std::uint16_t number)
+{
+    auto table = ctx.access<GDATA00A>();
+    table->clear();
+    table.rec().DSNUMBER = number;
+    return table->fetch(GDSET::DSNUMBERK) == 0 ? table->currentRowid() : 0;
+}
+
+ui::BrowseMember dataSetList(AccessControl& access, const std::filesystem::path& programFolder)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA00A::decl();
+    def.procedure = std::string(DataSetWindow);
+    def.caption = QStringLiteral("Browse the Data Sets/Folder Information");
+    def.listTip = def.caption;
+    def.widthDlu = 320;
+    def.heightDlu = 200;
+    def.format = "100L(2)|M~Data Set Name~@s25@256L(2)|M~Folder Path Name~@s64@";
+    def.queue = {GDSET::DSNAME, GDSET::DSDIRECTORY, GDSET::DSNUMBER};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Set Name"), GDSET::DSNAMEK}};
+    def.insertTip = QStringLiteral("Add a new Data Set Record");
+    def.editTip = QStringLiteral("Edit the Highlighted Data Set Record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted Data Set Record");
+    def.closeTip = QStringLiteral("Close the Data Set Browse Window and return to the menu");
+    // Deleting a data set is not done here at all.
+    def.deletes = false;
+    def.levelTest = true;
+    // A double click or Enter chooses the data set.
+    def.doubleClick = [](ui::MaintenanceBrowse& list) { static_cast<SelectFlockDataset&>(list).selectDataSet(); };
+    def.form = dataSetForm(access, {});
+    def.runForm = [&access, programFolder](DataContext& ctx, Request request, std::int64_t rowid,
+                                           std::int64_t* written, QWidget* parent) {
+        DataSetRecord record;
+        if (request == Request::Insert) {
+            record.folder = proposedDataSetFolder(programFolder);
+        } else {
+            auto table = ctx.access<GDATA00A>();
+            if (table->fetchRowid(rowid) != 0) return Response::Cancelled;
+            record.number = table.rec().DSNUMBER;
+        }
+        const auto* settings = ui::ProcedureWindow::of(*parent);
+        EditDataSets form(ctx, access, request, record, settings ? settings->settingsFile() : std::filesystem::path{},
+                          parent);
+        form.runModal();
+        form.procedure().passHaltOn();
+        *written = form.writtenRowid();
+        return form.response();
+    };
+    return def;
 }
 
 }  // namespace
 
 EditDataSets::EditDataSets(DataContext& ctx, AccessControl& access, Request request, const DataSetRecord& record,
                            const std::filesystem::path& settingsFile, QWidget* parent)
-    : ui::ProcedureDialog("EditDataSets", settingsFile, parent),
+    : ui::UpdateForm(ctx, dataSetForm(access, record), request,
+                     request == Request::Insert ? 0 : rowidOf(ctx, record.number), &access, settingsFile, parent),
       ctx_(ctx),
-      access_(access),
-      request_(request),
-      record_(record),
-      name_(new QLineEdit(QString::fromStdString(record.name), this)),
-      folder_(new QLineEdit(QString::fromStdString(record.folder), this)),
-      ok_(button(QStringLiteral("OK"), QStringLiteral("Accept the Entered Data Set Information"), this))
+      record_(request == Request::Insert ? record : buffered())
 {
-    setWindowTitle(captionFor(request));
-    name_->setMaxLength(25);
-    name_->setToolTip(QStringLiteral("Data set name"));
-    folder_->setMaxLength(64);
-    folder_->setToolTip(QStringLiteral("Data set folder"));
-    if (request != Request::Insert) {
-        // The folder of an existing data set is where its tables are: only the name changes.
-        folder_->setReadOnly(true);
-        folder_->setFocusPolicy(Qt::NoFocus);
-        QPalette palette = folder_->palette();
-        palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-        folder_->setPalette(palette);
-    }
-    if (request == Request::View) name_->setReadOnly(true);
-
-    auto* general = new QWidget;
-    auto* form = new QFormLayout(general);
-    form->addRow(QStringLiteral("Data Set Name .:"), name_);
-    form->addRow(QStringLiteral("Data Set Folder .:"), folder_);
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(general, QStringLiteral("General"));
-
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("Ignore the Entered Information and return to the Browse"), this);
-    ok_->setDefault(true);
-    procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, &EditDataSets::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-    procedure().highlightFocus();
-    name_->setFocus();
 }
 
 void EditDataSets::accept()
 {
-    const std::string name = name_->text().toStdString();
-    if (request_ == Request::Insert) {
-        const std::string folder = folder_->text().toStdString();
-        const std::uint16_t number = addDataSet(ctx_, access_, name, folder);
-        if (number == 0) return;   // the table has said why; the form stays open
-        record_ = {number, name, folder};
-    } else if (request_ == Request::Change) {
-        if (!renameDataSet(ctx_, access_, record_, name)) {
-            // What another station saved is shown; the user decides anew.
-            name_->setText(QString::fromStdString(record_.name));
-            return;
-        }
-    }
-    QDialog::accept();
+    const std::int64_t before = writtenRowid();
+    ui::UpdateForm::accept();
+    if (writtenRowid() != before) record_ = buffered();
 }
 
-SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access, const std::filesystem::path& programFolder,
+DataSetRecord EditDataSets::buffered() const
+{
+    const auto& r = ctx_.access<GDATA00A>().rec();
+    return {r.DSNUMBER, std::string(clip(r.DSNAME)), std::string(clip(r.DSDIRECTORY))};
+}
+
+QLineEdit* EditDataSets::nameEdit() const
+{
+    return editor(GDSET::DSNAME);
+}
+
+QLineEdit* EditDataSets::folderEdit() const
+{
+    return editor(GDSET::DSDIRECTORY);
+}
+
+SelectFlockDataset::SelectFlockDataset(DataContext& ctx, AccessControl& access,
+                                       const std::filesystem::path& programFolder,
                                        const std::filesystem::path& settingsFile, QWidget* parent)
-    : ui::ProcedureDialog("SelectFlockDataset", settingsFile, parent),
-      // The list works on buffers of its own over the caller's connection.
-      ctx_(procedure().adoptContext(std::make_unique<DataContext>(ctx.db(), ctx.errors()))),
-      access_(access),
-      programFolder_(programFolder),
-      list_(new QTableWidget(0, 2, this)),
-      tabs_(new QTabBar(this)),
-      select_(button(QStringLiteral("&Select"), QStringLiteral("Select the highlighted Data Set"), this)),
-      insert_(button(QStringLiteral("Insert"), QStringLiteral("Add a new Data Set Record"), this)),
-      edit_(button(QStringLiteral("Edit"), QStringLiteral("Edit the Highlighted Data Set Record"), this)),
-      delete_(button(QStringLiteral("Delete"), QStringLiteral("Delete the Highlighted Data Set Record"), this)),
-      close_(button(QStringLiteral("  Close"), QStringLiteral("Close the Data Set Browse Window and return to the menu"), this))
+    : ui::MaintenanceBrowse(ctx, dataSetList(access, programFolder), &access, settingsFile, Request::Select, parent)
 {
-    setWindowTitle(QStringLiteral("Browse the Data Sets/Folder Information"));
-    fetchRights();
-    allowed_ = rightAt(session::DataSetAccessRight);
-    skipNextFetch_ = true;
-
-    list_->setHorizontalHeaderLabels({QStringLiteral("Data Set Name"), QStringLiteral("Folder Path Name")});
-    list_->setToolTip(QStringLiteral("Browse the Data Sets/Folder Information"));
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setContextMenuPolicy(Qt::NoContextMenu);
-    list_->verticalHeader()->hide();
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setColumnWidth(0, list_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
-    list_->installEventFilter(this);
-    tabs_->addTab(QStringLiteral("Set Name"));
-    tabs_->setTabToolTip(0, QStringLiteral("Sort on Data Set Number"));
-    // Deleting a data set is not done here at all.
-    delete_->setVisible(false);
-    delete_->setEnabled(false);
-
-    connect(select_, &QPushButton::clicked, this, &SelectFlockDataset::selectDataSet);
-    connect(insert_, &QPushButton::clicked, this, &SelectFlockDataset::insertDataSet);
-    connect(edit_, &QPushButton::clicked, this, &SelectFlockDataset::editDataSet);
-    connect(close_, &QPushButton::clicked, this, &SelectFlockDataset::reject);
-    connect(list_, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (supervisor()) selectDataSet();
-    });
-    auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-    connect(rightsKey, &QShortcut::activated, this, &SelectFlockDataset::editRights);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select_);
-    buttons->addStretch();
-    buttons->addWidget(insert_);
-    buttons->addWidget(edit_);
-    buttons->addWidget(delete_);
-    buttons->addWidget(close_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addWidget(list_);
-    layout->addLayout(buttons);
-    resize(640, 360);
-    procedure().restorePlacement();
-    refresh();
-}
-
-bool SelectFlockDataset::supervisor()
-{
-    return access_.currentLevel() == AccessControl::kSupervisorLevel;
-}
-
-bool SelectFlockDataset::rightAt(std::size_t position) const
-{
-    return position < rights_.size() && rights_[position] == '1';
-}
-
-void SelectFlockDataset::fetchRights()
-{
-    if (skipNextFetch_) {
-        skipNextFetch_ = false;
-        return;
-    }
-    rights_ = access_.rightsFor(session::DataSetWindow, DataSetControlList);
-}
-
-void SelectFlockDataset::applyRights()
-{
-    if (!rightAt(session::DataSetInsertRight)) insert_->setVisible(false);
-    if (!rightAt(session::DataSetEditRight)) edit_->setVisible(false);
-}
-
-void SelectFlockDataset::editRights()
-{
-    // The editor refuses anyone but an administrator; what it stores takes
-    // effect when the list next gains the focus.
-    RightsEditorDialog::openRightsEditor(
-        access_, QStringLiteral("SelectFlockDataset"),
-        QString::fromUtf8(DataSetControlList.data(), static_cast<int>(DataSetControlList.size())), this);
-}
-
-void SelectFlockDataset::refresh(std::uint16_t current)
-{
-    sets_ = listDataSets(ctx_);
-    list_->setRowCount(static_cast<int>(sets_.size()));
-    int currentRow = sets_.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < sets_.size(); ++i) {
-        const int row = static_cast<int>(i);
-        list_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(sets_[i].name)));
-        list_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(sets_[i].folder)));
-        if (sets_[i].number == current) currentRow = row;
-    }
-    if (currentRow >= 0) list_->setCurrentCell(currentRow, 0);
-    select_->setEnabled(!sets_.empty());
-    edit_->setEnabled(!sets_.empty());
-    applyRights();
-}
-
-bool SelectFlockDataset::runForm(EditDataSets& form)
-{
-    form.procedure().restorePlacement();
-    return form.runModal() == QDialog::Accepted;
-}
-
-void SelectFlockDataset::insertDataSet()
-{
-    if (!rightAt(session::DataSetInsertRight)) return;
-    DataSetRecord fresh;
-    fresh.folder = proposedDataSetFolder(programFolder_);
-    EditDataSets form(ctx_, access_, Request::Insert, fresh, procedure().settingsFile(), this);
-    if (runForm(form)) refresh(form.record().number);
-}
-
-void SelectFlockDataset::editDataSet()
-{
-    const int row = list_->currentRow();
-    if (!rightAt(session::DataSetEditRight) || row < 0 || row >= static_cast<int>(sets_.size())) return;
-    EditDataSets form(ctx_, access_, Request::Change, sets_[static_cast<std::size_t>(row)], procedure().settingsFile(), this);
-    if (runForm(form)) refresh(form.record().number);
+    select_ = new QPushButton(QStringLiteral("&Select"), this);
+    select_->setToolTip(QStringLiteral("Select the highlighted Data Set"));
+    select_->setAutoDefault(false);
+    buttonRow()->insertWidget(0, select_);
+    procedure().on(select_, &QPushButton::clicked, [this] { selectDataSet(); });
+    const auto follow = [this] { select_->setEnabled(model().rowCount() > 0); };
+    connect(&model(), &QAbstractItemModel::modelReset, this, follow);
+    connect(&model(), &QAbstractItemModel::rowsInserted, this, follow);
+    follow();
 }
 
 void SelectFlockDataset::selectDataSet()
 {
-    const int row = list_->currentRow();
-    if (row < 0 || row >= static_cast<int>(sets_.size())) return;
-    const DataSetRecord& chosen = sets_[static_cast<std::size_t>(row)];
-    choice_ = DataSetChoice{chosen.number, chosen.name, chosen.folder};
+    const std::int64_t rowid = browse().currentRowid();
+    if (rowid == 0) return;
+    auto table = context().access<GDATA00A>();
+    if (table->fetchRowid(rowid) != 0) return;
+    const auto& r = table.rec();
+    choice_ = DataSetChoice{r.DSNUMBER, std::string(clip(r.DSNAME)), std::string(clip(r.DSDIRECTORY))};
     accept();
 }
 
-bool SelectFlockDataset::eventFilter(QObject* watched, QEvent* event)
+void SelectFlockDataset::editRights()
 {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete) return true;
-        if (key == Qt::Key_Insert) {
-            if (supervisor()) insertDataSet();
-            return true;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !supervisor()) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void SelectFlockDataset::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        fetchRights();
-        applyRights();
-    }
-    QDialog::changeEvent(event);
+    member().form.setUpRights(*this, member().form.member.rights);
 }
 
 }  // namespace vlk::main

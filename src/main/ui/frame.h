@@ -29,7 +29,7 @@ class FocusHighlightClass;
 
 namespace vlk::main {
 
-inline constexpr const char* NotYetAvailableTip = "Not yet available in this version of Velkora.";
+using ui::NotYetAvailableTip;
 // Why "&Browse Operators" is greyed: below the supervisors' level, or refused
 // by the user's rights.
 inline constexpr const char* OperatorsNeedSupervisorTip = "Only a supervisor (level 3) may browse the operators.";

@@ -10,6 +10,8 @@
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
 #include "main/ui/program.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
@@ -289,16 +291,16 @@ private slots:
         SelectFlockDataset list(started.run->context(), started.run->access(),
                                 started.run->environment().programFolder, settings);
         list.show();
-        QCOMPARE(list.list()->rowCount(), 3);
-        QCOMPARE(list.list()->item(0, 0)->text(), QStringLiteral("Arid"));
-        QCOMPARE(list.list()->item(2, 0)->text(), QStringLiteral("Hill"));
+        QCOMPARE(list.model().rowCount(), 3);
+        QCOMPARE(list.model().text(0, 0), QStringLiteral("Arid"));
+        QCOMPARE(list.model().text(2, 0), QStringLiteral("Hill"));
 
         // Level 1: a double click and the Delete key do nothing; Select does.
-        list.list()->setCurrentCell(2, 0);
-        emit list.list()->cellDoubleClicked(2, 0);
+        list.browse().setCurrentRow(2);
+        emit list.browse().rowDoubleClicked(2);
         QVERIFY(!list.choice());
-        QTest::keyClick(list.list(), Qt::Key_Delete);
-        QCOMPARE(list.list()->rowCount(), 3);
+        QTest::keyClick(list.browse().table(), Qt::Key_Delete);
+        QCOMPARE(list.model().rowCount(), 3);
         list.selectButton()->click();
         QVERIFY(list.choice());
         QCOMPARE(list.choice()->folder, std::string("/x/HILL"));

@@ -1,0 +1,188 @@
+#include "runtime/formmember.h"
+
+#include "runtime/accesscontrol.h"
+#include "runtime/errormanager.h"
+#include "runtime/recordio.h"
+#include "runtime/relationmanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk {
+
+namespace {
+
+constexpr std::size_t kControlListEntries = 251;
+
+std::vector<std::string_view> entriesOf(std::string_view list)
+{
+    std::vector<std::string_view> entries;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = list.find('|', start);
+        entries.push_back(list.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) return entries;
+        start = bar + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> RightsList::position(std::string_view entry) const
+{
+    const auto entries = entriesOf(controlList);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entry.empty() && entries[i] == entry) return i;
+    return std::nullopt;
+}
+
+std::string paddedControlList(const std::vector<std::string_view>& entries)
+{
+    std::string list;
+    for (std::size_t i = 0; i < kControlListEntries; ++i) {
+        if (i > 0) list += '|';
+        if (i < entries.size()) list += entries[i];
+    }
+    return list;
+}
+
+WindowRights::WindowRights(AccessControl* access, RightsList list) : access_(access), list_(std::move(list))
+{
+    if (access_ && list_.protects()) rights_ = access_->rightsFor(list_.window, list_.controlList);
+}
+
+void WindowRights::refresh()
+{
+    if (fresh_) {
+        fresh_ = false;
+        return;
+    }
+    if (access_ && list_.protects()) rights_ = access_->rightsFor(list_.window, list_.controlList);
+}
+
+bool WindowRights::allowed(std::string_view entry) const
+{
+    if (!access_ || !list_.protects()) return true;
+    const auto at = list_.position(entry);
+    // An entry the list does not name is not protected by it.
+    if (!at) return true;
+    return *at < rights_.size() && rights_[*at] == '1';
+}
+
+bool WindowRights::require(UserPort& port, std::string_view entry) const
+{
+    if (!access_ || !list_.protects()) return true;
+    const auto at = list_.position(entry);
+    if (!at) return true;
+    return access_->requireRight(port, list_.window, list_.controlList, *at);
+}
+
+bool WindowRights::maySetUp() const
+{
+    return access_ && access_->isAdministrator();
+}
+
+bool listKeysAllowed(bool levelTest, int currentLevel)
+{
+    return !levelTest || currentLevel == AccessControl::kSupervisorLevel;
+}
+
+std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member)
+{
+    TableManager& alias = ctx.manager(*member.numberAlias);
+    alias.clear();
+    alias.setOrder(member.numberKey);
+    const int rc = alias.previous();
+    if (rc == ErrorCode::NoRecord) return 1;
+    if (rc != 0) {
+        MessageArgs args;
+        args.file = member.numberAlias->label;
+        args.message = member.numberReadMessage;
+        ctx.errors().throwMessage(Msg::AccessError, args);
+        return std::nullopt;
+    }
+    const SqlValue highest = elementSqlValue(*member.numberAlias, alias.record(), member.numberField.index, 0);
+    return std::get<std::int64_t>(highest) + 1;
+}
+
+int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)
+{
+    UserPort& port = ctx.errors().port();
+    if (!rights.require(port, OkEntry) || !rights.require(port, InsertEntry)) return ErrorCode::Cancelled;
+    TableManager& table = ctx.manager(*member.table);
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
+    void* record = table.record();
+    std::optional<SqlValue> before;
+    if (member.numberAlias) {
+        before = elementSqlValue(*member.table, record, member.numberField.index, 0);
+        const auto number = nextNumber(ctx, member);
+        if (!number) return ErrorCode::DataError;
+        setElementFromSql(*member.table, record, member.numberField.index, 0, SqlValue(*number));
+    }
+    // The table's field checks (messages 18 to 20), then the write with its duplicate keys.
+    int rc = table.validateRecord(true);
+    if (rc == 0) rc = member.insert ? member.insert(ctx, record) : table.insert();
+    if (rc == 0) rc = scope.commit();
+    // A record that was not stored keeps what the user typed, number included.
+    if (rc != 0 && before) setElementFromSql(*member.table, record, member.numberField.index, 0, *before);
+    return rc;
+}
+
+int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead)
+{
+    UserPort& port = ctx.errors().port();
+    if (!rights.require(port, OkEntry) || !rights.require(port, EditEntry)) return ErrorCode::Cancelled;
+    TableManager& table = ctx.manager(*member.table);
+    if (const int rc = table.validateRecord(true); rc != 0) return rc;
+    if (member.change) return member.change(ctx, table.record(), asRead);
+    return ctx.relation(*member.table).updateIfUnchanged(asRead);
+}
+
+ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record)
+{
+    for (const ReferenceSearch& search : member.references) {
+        const SqlValue value = elementSqlValue(*member.table, record, search.value.index, 0);
+        TableManager& table = ctx.manager(*search.table);
+        table.clear();
+        const int field = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
+        setElementFromSql(*search.table, table.record(), field, 0, value);
+        table.setRange(search.key, 1);
+        bool found = false;
+        while (!found && table.next() == 0) found = !search.counts || search.counts(table.record());
+        if (found) {
+            ctx.errors().port().message(search.message + std::string(ReferenceTail), "Warning", Icon::Exclamation,
+                                        Button::Ok);
+            return ReferenceResult::Referenced;
+        }
+    }
+    return ReferenceResult::Free;
+}
+
+std::string deleteQuestion(DataContext& ctx, const FormMember& member)
+{
+    if (member.dataSetTable && !member.severalDataSetsQuestion.empty() &&
+        ctx.manager(*member.dataSetTable).recordCount() >= 2)
+        return member.severalDataSetsQuestion;
+    return std::string(ShortDeleteQuestion);
+}
+
+Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid)
+{
+    UserPort& port = ctx.errors().port();
+    if (!rights.require(port, DeleteEntry)) return Response::Cancelled;
+    TableManager& table = ctx.manager(*member.table);
+    if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
+    if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;
+    if (port.message(deleteQuestion(ctx, member), ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
+                     Button::No) != Button::Yes)
+        return Response::Cancelled;
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return Response::Cancelled;
+    // Read again inside the scope: the record as stored now is what goes.
+    if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
+    if (ctx.relation(*member.table).remove() != 0) return Response::Cancelled;
+    return scope.commit() == 0 ? Response::Completed : Response::Cancelled;
+}
+
+}  // namespace vlk

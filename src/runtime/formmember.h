@@ -1,0 +1,160 @@
+// What a maintenance form does without a window: a member of the form kit is
+// a definition (its table, internal number, reference searches, rights
+// control list, texts), and the operations here insert, change and delete
+// one record of it the same way for every member.
+//
+// - Insert: the internal number (highest stored + 1, 1 for an empty table)
+//   is taken inside the inserting write scope, so two users inserting at once
+//   get different numbers; the table manager's checks (messages 18 to 20) and
+//   duplicate keys (message 15) refuse a record as typed.
+// - Change: written with updateIfUnchanged, so what another user saved
+//   meanwhile is refused (message 42) and handed back, never overwritten.
+// - Delete: the reference searches first (outside any transaction, as each
+//   shows its warning), then "Confirm Delete..." with the one- or
+//   several-data-sets wording, then the delete through the relation manager.
+// - Rights: each operation checks the right of its own entry of the control
+//   list itself, whatever the window shows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/datacontext.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk {
+
+class AccessControl;
+class UserPort;
+
+// What a reference check finds: nothing (0) or a reference (3).
+enum class ReferenceResult : std::uint8_t { Free = 0, Referenced = 3 };
+
+// The tail every reference warning ends with.
+inline constexpr std::string_view ReferenceTail = "...\nThe record cannot be deleted while this reference exist.";
+
+// One search of a reference check: rows of `table` whose first component of
+// `key` equals the member's field `value` refer to the record.
+struct ReferenceSearch {
+    const TableDecl* table = nullptr;
+    KeyId key{-1};
+    FieldId value{-1};
+    // Shown under "Warning" when a row is found; ReferenceTail is added.
+    std::string message;
+    // Rows that count (read on while the key's field still equals the value);
+    // empty: every row.
+    std::function<bool(const void* row)> counts{};
+};
+
+// How a control whose right is refused is treated.
+enum class RefusedControl { Hide, Disable, HideAndDisable };
+
+// The rights of a protected window: its name and control list, and which
+// entries the kit enforces. Entries are named as the control list names them.
+struct RightsList {
+    std::string window;          // empty: the window opens for everyone
+    std::string controlList;     // "Access|InsertBtn|EditBtn|DeleteBtn", padded to 251 entries
+    RefusedControl refused = RefusedControl::Hide;
+
+    bool protects() const { return !window.empty(); }
+    // The position of `entry` in the control list, or nullopt.
+    std::optional<std::size_t> position(std::string_view entry) const;
+};
+
+// Names of the entries the kit knows.
+inline constexpr std::string_view AccessEntry = "Access";
+inline constexpr std::string_view InsertEntry = "InsertBtn";
+inline constexpr std::string_view EditEntry = "EditBtn";
+inline constexpr std::string_view DeleteEntry = "DeleteBtn";
+inline constexpr std::string_view OkEntry = "OkButton";
+
+// A control list of `entries` followed by empty ones up to 251 in all.
+std::string paddedControlList(const std::vector<std::string_view>& entries);
+
+// The rights string of one window as the logged-in user holds it now.
+class WindowRights {
+public:
+    // `access` null, or a list that protects nothing: everything allowed.
+    WindowRights(AccessControl* access, RightsList list);
+
+    const RightsList& list() const { return list_; }
+    // Reads the rights anew, except the first time after opening (the
+    // string the window opened with is still fresh).
+    void refresh();
+    bool allowed(std::string_view entry) const;
+    bool mayOpen() const { return allowed(AccessEntry); }
+    // The operation's own check: false, after telling the user through
+    // `port`, when the entry is refused.
+    bool require(UserPort& port, std::string_view entry) const;
+    // The rights editor is for supervisors (and the super user) only.
+    bool maySetUp() const;
+
+private:
+    AccessControl* access_;
+    RightsList list_;
+    std::string rights_;
+    bool fresh_ = true;
+};
+
+// The level test of a list: below the supervisor's level, the list's keys
+// and mouse (Insert, Delete, double click, right click) do nothing.
+bool listKeysAllowed(bool levelTest, int currentLevel);
+
+struct FormMember {
+    const TableDecl* table = nullptr;
+    std::string procedure;                   // the form's name, as messages and failures give it
+
+    // The internal number: the highest stored `numberField` read through
+    // `numberAlias` along `numberKey`, plus one. No alias: not numbered.
+    const TableDecl* numberAlias = nullptr;
+    KeyId numberKey{-1};
+    FieldId numberField{-1};
+    std::string numberReadMessage;           // "Unable to read System Code Table"
+
+    // Reference searches, in the order they run; none: the delete asks only.
+    std::vector<ReferenceSearch> references;
+    // The delete question when `dataSetTable` holds two records or more.
+    const TableDecl* dataSetTable = nullptr;
+    std::string severalDataSetsQuestion;
+
+    RightsList rights;
+
+    // The member's own writes in place of the kit's, for a table with rules
+    // of its own; 0 on success, as the table manager answers.
+    std::function<int(DataContext&, void* record)> insert{};
+    std::function<int(DataContext&, void* record, void* asRead)> change{};
+};
+
+inline constexpr std::string_view ShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
+
+// The highest stored number + 1, 1 for an empty table; nullopt (the failure
+// reported through the context's error manager) when the table cannot be read.
+std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);
+
+// Inserts the record in `member.table`'s buffer of `ctx` with its number
+// taken in the same write scope. 0, or the failure's code (told to the user
+// once the scope ended); on failure the number field is as it was.
+int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights);
+
+// Writes the buffer over the record the form read (`asRead`, a record of
+// the table; the buffer's current record is that one). ChangedByOther: the
+// user was told, and `asRead` holds the stored values.
+int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead);
+
+// Runs the searches for the record `record`; the first reference found is
+// told under "Warning".
+ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record);
+
+// The question "Confirm Delete..." asks for this member now.
+std::string deleteQuestion(DataContext& ctx, const FormMember& member);
+
+// The delete path for the stored record `rowid`: rights, reference check,
+// question, delete through the relation manager in one write scope.
+Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid);
+
+}  // namespace vlk

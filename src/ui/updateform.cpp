@@ -1,0 +1,401 @@
+#include "ui/updateform.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/accesscontrol.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::ui {
+
+namespace {
+
+bool isText(const FieldDecl& f)
+{
+    return f.type == FieldType::STRING || f.type == FieldType::CSTRING;
+}
+
+const FieldDecl& declOf(const TableDecl& decl, FieldId field)
+{
+    return decl.fields[static_cast<std::size_t>(field.index)];
+}
+
+}  // namespace
+
+std::string threeDigitCode(std::string_view text)
+{
+    const std::string_view clipped = clip(text);
+    if (clipped.empty() || clipped.size() >= 3) return std::string(clipped);
+    if (!std::all_of(clipped.begin(), clipped.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(clipped);
+    return std::string(3 - clipped.size(), '0') + std::string(clipped);
+}
+
+QString fieldText(const TableDecl& decl, const void* record, FieldId field)
+{
+    const SqlValue value = elementSqlValue(decl, record, field.index, 0);
+    if (const auto* text = std::get_if<std::string>(&value)) return QString::fromStdString(std::string(clip(*text)));
+    return QString::fromStdString(shownValue(value, declOf(decl, field), nullptr));
+}
+
+bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text)
+{
+    const std::string typed = text.trimmed().toStdString();
+    if (isText(declOf(decl, field))) return setFieldValue(decl, record, field.index, 0, FieldValue(typed));
+    if (typed.empty()) return setFieldValue(decl, record, field.index, 0, FieldValue(std::int64_t{0}));
+    bool ok = false;
+    const qlonglong whole = text.trimmed().toLongLong(&ok);
+    if (ok) return setFieldValue(decl, record, field.index, 0, FieldValue(std::int64_t{whole}));
+    const double real = text.trimmed().toDouble(&ok);
+    return ok && setFieldValue(decl, record, field.index, 0, FieldValue(real));
+}
+
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
+                          LookupDefinition lookup, std::filesystem::path settingsFile)
+{
+    const TableDecl* decl = &table;
+    LookupField field;
+    field.find = [decl, key, code, description](DataContext& ctx, const std::string& text) -> std::optional<QString> {
+        TableManager& t = ctx.manager(*decl);
+        t.clear();
+        setFieldText(*decl, t.record(), code, QString::fromStdString(text));
+        if (t.fetch(key) != 0) return std::nullopt;
+        return fieldText(*decl, t.record(), description);
+    };
+    field.choose = [decl, code, description, lookup = std::move(lookup), settingsFile = std::move(settingsFile)](
+                       DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!runLookup(LookupCall{ctx, {}, settingsFile}, lookup, parent)) return std::nullopt;
+        const void* chosen = ctx.manager(*decl).record();
+        return std::make_pair(fieldText(*decl, chosen, code).toStdString(), fieldText(*decl, chosen, description));
+    };
+    return field;
+}
+
+UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, std::int64_t rowid,
+                       AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent)
+    : ProcedureDialog(def.member.procedure, settingsFile, parent),
+      ctx_(ctx),
+      def_(std::move(def)),
+      request_(request),
+      rights_(access, def_.member.rights),
+      table_(ctx.manager(*def_.member.table))
+{
+    const TableDecl& decl = *def_.member.table;
+    if (request_ == Request::Insert) {
+        table_.clear();
+        if (def_.prime) def_.prime(ctx_, table_.record());
+    } else {
+        table_.fetchRowid(rowid);
+        asRead_ = makeRecord(decl);
+        decl.copyRecord(asRead_.get(), table_.record());
+    }
+    setWindowTitle(request_ == Request::Insert   ? def_.insertCaption
+                   : request_ == Request::Change ? def_.changeCaption
+                                                 : QStringLiteral("View Record"));
+
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    for (const FormField& f : def_.fields) {
+        auto* edit = new QLineEdit(page);
+        edit->setToolTip(f.tip);
+        edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
+        const bool locked = f.displayOnly || request_ == Request::View ||
+                            (f.protectedOnChange && request_ == Request::Change);
+        if (locked) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+        }
+        if (f.protectedOnChange && request_ == Request::Change) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+            edit->setPalette(palette);
+        }
+        QLabel* description = nullptr;
+        if (f.lookup) {
+            auto* row = new QHBoxLayout;
+            description = new QLabel(page);
+            row->addWidget(edit);
+            row->addWidget(description, 1);
+            form->addRow(f.label, row);
+        } else {
+            form->addRow(f.label, edit);
+        }
+        edit->installEventFilter(this);
+        controls_.push_back({&f, edit, description});
+    }
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(page, QStringLiteral("General"));
+
+    ok_ = new QPushButton(QStringLiteral("&Ok"), this);
+    ok_->setToolTip(def_.okTip);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setToolTip(def_.cancelTip);
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    const bool supervisor = access && access->currentLevel() == AccessControl::kSupervisorLevel;
+    if (def_.singleRecord && !supervisor)
+        cancel_->setDefault(true);
+    else
+        ok_->setDefault(true);
+    procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
+    connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
+    if (def_.setUpRights && def_.member.rights.protects()) {
+        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+        connect(rightsKey, &QShortcut::activated, this, [this] { def_.setUpRights(*this, def_.member.rights); });
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+    load();
+    applyRights();
+    finishOpening();
+    for (Control& c : controls_) {
+        if (c.edit->focusPolicy() != Qt::NoFocus) {
+            c.edit->setFocus();
+            break;
+        }
+    }
+}
+
+UpdateForm::~UpdateForm() = default;
+
+QLineEdit* UpdateForm::editor(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.edit;
+    return nullptr;
+}
+
+QLabel* UpdateForm::description(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.description;
+    return nullptr;
+}
+
+void UpdateForm::applyRights()
+{
+    if (rights_.allowed(OkEntry)) return;
+    ok_->setVisible(false);
+    ok_->setEnabled(false);
+}
+
+void UpdateForm::load()
+{
+    const TableDecl& decl = *def_.member.table;
+    for (Control& c : controls_) {
+        c.edit->setText(fieldText(decl, table_.record(), c.def->field));
+        if (c.description) {
+            const std::string code = c.edit->text().toStdString();
+            std::optional<QString> text;
+            if (!code.empty() && c.def->lookup->find) text = c.def->lookup->find(ctx_, code);
+            c.description->setText(text.value_or(QString()));
+        }
+    }
+}
+
+void UpdateForm::store()
+{
+    const TableDecl& decl = *def_.member.table;
+    for (Control& c : controls_)
+        if (!c.def->displayOnly) setFieldText(decl, table_.record(), c.def->field, c.edit->text());
+}
+
+bool UpdateForm::pick(Control& control)
+{
+    const auto chosen = control.def->lookup->choose ? control.def->lookup->choose(ctx_, this) : std::nullopt;
+    if (!chosen) {
+        // A cancelled lookup leaves neither the code nor its description.
+        control.edit->clear();
+        control.description->clear();
+        setFieldText(*def_.member.table, table_.record(), control.def->field, QString());
+        control.edit->setFocus();
+        return false;
+    }
+    control.edit->setText(QString::fromStdString(chosen->first));
+    control.description->setText(chosen->second);
+    setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    return true;
+}
+
+bool UpdateForm::acceptField(Control& control)
+{
+    const FormField& f = *control.def;
+    if (f.displayOnly || control.edit->isReadOnly()) return true;
+    if (f.threeDigits || f.lookup)
+        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
+    if (f.lookup) {
+        const std::string code = control.edit->text().toStdString();
+        if (code.empty()) {
+            control.description->clear();
+            if (!f.lookup->required) return true;
+            control.edit->setFocus();
+            return false;
+        }
+        if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
+            control.description->setText(*found);
+            setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
+        } else if (!pick(control)) {
+            return false;
+        }
+    }
+    if (f.check) {
+        if (const auto refusal = f.check(ctx_, control.edit->text())) {
+            if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            control.edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UpdateForm::acceptAll()
+{
+    if (accepting_) return false;
+    accepting_ = true;
+    bool passed = true;
+    for (Control& c : controls_) {
+        if (!acceptField(c)) {
+            passed = false;
+            break;
+        }
+    }
+    accepting_ = false;
+    return passed;
+}
+
+void UpdateForm::restoreHistory(Control& control)
+{
+    if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
+    control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field));
+    control.edit->selectAll();
+}
+
+void UpdateForm::accept()
+{
+    if (request_ == Request::View) {
+        response_ = Response::Completed;
+        QDialog::accept();
+        return;
+    }
+    if (!acceptAll()) return;
+    store();
+    const TableDecl& decl = *def_.member.table;
+    if (request_ == Request::Insert) {
+        if (insertRecord(ctx_, def_.member, rights_) != 0) return;   // told; the record stays as typed
+        written_ = table_.currentRowid();
+        lastWritten_ = makeRecord(decl);
+        decl.copyRecord(lastWritten_.get(), table_.record());
+        ++added_;
+        response_ = Response::Completed;
+        if (!def_.batchInsert) {
+            QDialog::accept();
+            return;
+        }
+        // The next record starts fresh; the history key brings back this one's values.
+        table_.clear();
+        if (def_.prime) def_.prime(ctx_, table_.record());
+        load();
+        for (Control& c : controls_) {
+            if (c.edit->focusPolicy() != Qt::NoFocus) {
+                c.edit->setFocus();
+                break;
+            }
+        }
+        return;
+    }
+    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get());
+    if (rc == 0) {
+        written_ = table_.currentRowid();
+        response_ = Response::Completed;
+        QDialog::accept();
+        return;
+    }
+    if (rc == ErrorCode::ChangedByOther) {
+        // What the other user saved is shown; the user decides anew over it.
+        decl.copyRecord(table_.record(), asRead_.get());
+        load();
+    }
+}
+
+void UpdateForm::reject()
+{
+    // A batch insert that added records has completed.
+    if (added_ == 0) response_ = Response::Cancelled;
+    QDialog::reject();
+}
+
+bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (Control& c : controls_) {
+            if (c.edit != watched) continue;
+            const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+            const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
+            if (ctrl && key->key() == historyKey) {
+                restoreHistory(c);
+                return true;
+            }
+            if (key->key() == Qt::Key_F4 && c.def->lookup && !c.edit->isReadOnly()) {
+                procedure().guard([&] { pick(c); });
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && !accepting_) {
+        // Leaving a field runs its check; a refusal brings the focus back.
+        for (Control& c : controls_) {
+            if (c.edit != watched || (!c.def->check && !c.def->lookup)) continue;
+            if (!c.edit->isModified() && !c.def->check) break;
+            c.edit->setModified(false);
+            accepting_ = true;
+            procedure().guard([&] { acceptField(c); });
+            accepting_ = false;
+            break;
+        }
+    }
+    return ProcedureDialog::eventFilter(watched, event);
+}
+
+Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t rowid, AccessControl* access,
+                       const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written)
+{
+    const Request request = ctx.GLOBALREQUEST;
+    ctx.GLOBALREQUEST = Request::None;
+    ctx.GLOBALRESPONSE = Response::None;
+    Response response = Response::Cancelled;
+    if (request == Request::Delete) {
+        response = deleteRecord(ctx, def.member, WindowRights(access, def.member.rights), rowid);
+    } else {
+        UpdateForm form(ctx, def, request, rowid, access, settingsFile, parent);
+        form.runModal();
+        form.procedure().passHaltOn();
+        response = form.response();
+        if (written) *written = form.writtenRowid();
+    }
+    ctx.GLOBALRESPONSE = response;
+    return response;
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,169 @@
+// The update form of the kit: one record of a member's table, inserted,
+// changed or viewed through controls made from the member's definition. What
+// it writes and how (numbering inside the write scope, the only-if-unchanged
+// change, the delete path and the rights) is runtime's FormMember; the form
+// adds the controls and their checks:
+//
+// - a code protected on a change is read-only, skipped by Tab and coloured;
+// - a lookup field rewrites numeric text with three digits, looks the code
+//   up, opens its lookup when the code is missing (or at once on F4), and a
+//   cancelled lookup clears the code and its description;
+// - OK first accepts every field in turn (a check that refuses ends the pass
+//   with the focus on its field, and nothing is written);
+// - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
+//   history, the value of the record last written;
+// - a batch insert stays open for the next record until Cancel.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/datacontext.h"
+#include "runtime/formmember.h"
+#include "runtime/tablemanager.h"
+#include "ui/lookupdefinition.h"
+#include "ui/procedurewindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vlk {
+class AccessControl;
+}
+
+namespace vlk::ui {
+
+// Opens the access library's set-up of a window's control list (Ctrl+F8);
+// the editor itself refuses everyone but a supervisor.
+using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights)>;
+
+// A code that refers to another table.
+struct LookupField {
+    // The description of `code`, or nullopt when the code is not there.
+    std::function<std::optional<QString>(DataContext&, const std::string& code)> find;
+    // The lookup window (select request): the chosen code and its description,
+    // or nullopt when the user cancelled.
+    std::function<std::optional<std::pair<std::string, QString>>(DataContext&, QWidget* parent)> choose;
+    bool required = false;
+};
+
+// A lookup field over `table`: the code is found by `key` (whose first
+// component is `code`), and the description is `description` of that record.
+// The lookup runs `lookup` with the select request and the settings file.
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
+                          LookupDefinition lookup, std::filesystem::path settingsFile = {});
+
+struct FormField {
+    FieldId field;
+    QString label;
+    QString tip;
+    bool protectedOnChange = false;   // the record's code on a change
+    bool history = false;             // the history key restores the last written value
+    bool displayOnly = false;
+    bool threeDigits = false;         // numeric text is stored with three digits ("n03")
+    std::optional<LookupField> lookup{};
+    // Run when the field is left and again before OK: the warning (under
+    // "Warning"; empty: refused without a word) that refuses the text, or nullopt.
+    std::function<std::optional<std::string>(DataContext&, const QString& text)> check{};
+};
+
+enum class HistoryKey { Apostrophe, LetterH };
+
+struct FormDefinition {
+    FormMember member;
+    QString insertCaption;                    // "Add a new System Code record"
+    QString changeCaption;                    // "Edit the System Code record"
+    std::vector<FormField> fields;            // in tab order
+    bool batchInsert = false;                 // an insert stays open for the next record
+    bool singleRecord = false;                // below level 3 Cancel is the default button
+    HistoryKey historyKey = HistoryKey::Apostrophe;
+    QString okTip = QStringLiteral("Accept the Entered information and Update the table");
+    QString cancelTip = QStringLiteral("Cancel the Update Process");
+    // Fills a fresh record before an insert shows it.
+    std::function<void(DataContext&, void* record)> prime{};
+    RightsSetUp setUpRights{};
+};
+
+// The numeric text as "n03" writes it: digits only gets three digits with
+// leading zeros ("7" -> "007"); anything else stays as typed.
+std::string threeDigitCode(std::string_view text);
+
+class UpdateForm : public ProcedureDialog {
+public:
+    // Works on `ctx`'s buffer of the member's table; for a change or a view
+    // the stored record `rowid` is read into it.
+    UpdateForm(DataContext& ctx, FormDefinition def, Request request, std::int64_t rowid, AccessControl* access,
+               const std::filesystem::path& settingsFile = {}, QWidget* parent = nullptr);
+    ~UpdateForm() override;
+
+    Request request() const { return request_; }
+    QLineEdit* editor(FieldId field) const;
+    QLabel* description(FieldId field) const;
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    Response response() const { return response_; }
+    // The last record written, 0 when none was.
+    std::int64_t writtenRowid() const { return written_; }
+    int added() const { return added_; }
+
+    // Accepts every field in turn; false, with the focus on the field, at the
+    // first that refuses.
+    bool acceptAll();
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Control {
+        const FormField* def;
+        QLineEdit* edit;
+        QLabel* description;
+    };
+    void load();
+    void store();
+    bool acceptField(Control& control);
+    bool pick(Control& control);
+    void restoreHistory(Control& control);
+    void applyRights();
+
+    DataContext& ctx_;
+    FormDefinition def_;
+    Request request_;
+    WindowRights rights_;
+    TableManager& table_;
+    RecordPtr asRead_;
+    RecordPtr lastWritten_;
+    std::vector<Control> controls_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    Response response_ = Response::Cancelled;
+    std::int64_t written_ = 0;
+    int added_ = 0;
+    bool accepting_ = false;
+};
+
+// Runs the member's form with the request its caller left in the context
+// (GLOBALREQUEST, cleared here) on the record `rowid`, and leaves the
+// response in GLOBALRESPONSE. A delete never shows the form: the reference
+// searches, the question and the delete. `written` gets the record written.
+Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t rowid, AccessControl* access,
+                       const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written = nullptr);
+
+// The field's value as the form shows it, and storing text into it.
+QString fieldText(const TableDecl& decl, const void* record, FieldId field);
+bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text);
+
+}  // namespace vlk::ui

@@ -1,0 +1,277 @@
+// The form kit's logic without windows, on a real data set with the system
+// codes as the member: numbering, table checks, a change another user made
+// meanwhile, the delete path and the rights.
+#include "runtime/formmember.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/flockfixture.h"
+#include "dictionary/generated/tables.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/database.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "support/ownerandclerk.h"
+#include "support/systemcodemember.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::dict;
+
+class FormMemberTest : public FlockUsersTest {
+protected:
+    // Puts a new code into the member's buffer of `c`.
+    static void type(DataContext& c, const std::string& category, const std::string& code, const std::string& breed = "000")
+    {
+        auto t = c.access<GDATA02A>();
+        t->clear();
+        t.rec().CATEGORY = category;
+        t.rec().BRDCODE = breed;
+        t.rec().SYSCODE = code;
+        t.rec().SCDESCRIP = "Typed " + code;
+    }
+    std::int64_t rowidOf(const std::string& category, const std::string& code)
+    {
+        auto t = ctx().access<GDATA02A>();
+        t->clear();
+        t.rec().CATEGORY = category;
+        t.rec().BRDCODE = "000";
+        t.rec().SYSCODE = code;
+        return t->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? t->currentRowid() : 0;
+    }
+    void addDataSets(int count)
+    {
+        auto s = ctx().access<GDATA00A>();
+        for (int i = 0; i < count; ++i) {
+            s->clear();
+            s.rec().DSNAME = "Set " + std::to_string(i);
+            s.rec().DSDIRECTORY = "/x/" + std::to_string(i);
+            ASSERT_EQ(s->insert(), 0);
+        }
+    }
+    WindowRights open() { return WindowRights(access_.get(), member_.rights); }
+
+    FormMember member_ = systemCodeMember();
+};
+
+TEST_F(FormMemberTest, NumbersStartAtOneAndFollowTheHighestNotTheGaps)
+{
+    ASSERT_EQ(ctx().access<GDATA02A>()->removeAll(), 0);
+    const WindowRights rights = open();
+    for (const char* code : {"A", "B", "C"}) {
+        type(ctx(), "GENC", code);
+        ASSERT_EQ(insertRecord(ctx(), member_, rights), 0) << code;
+    }
+    EXPECT_EQ(ctx().access<GDATA02A>().rec().SCNUMBER, 3);
+    // The first is gone: the next is still the highest + 1.
+    auto t = ctx().access<GDATA02A>();
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "A")), 0);
+    ASSERT_EQ(t->remove(), 0);
+    type(ctx(), "GENC", "D");
+    ASSERT_EQ(insertRecord(ctx(), member_, rights), 0);
+    EXPECT_EQ(t.rec().SCNUMBER, 4);
+}
+
+// Two users insert at once, each on a connection of their own: every insert
+// succeeds, and no number is given twice.
+TEST_F(FormMemberTest, TwoConnectionsInsertingAtOnceGetDifferentNumbers)
+{
+    constexpr int kEach = 15;
+    std::vector<std::thread> users;
+    std::vector<int> failures(2, 0);
+    for (int u = 0; u < 2; ++u) {
+        users.emplace_back([&, u] {
+            std::string error;
+            auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+            if (!conn) {
+                failures[static_cast<std::size_t>(u)] = kEach;
+                return;
+            }
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext c(*conn, errors);
+            const WindowRights everyone(nullptr, {});
+            for (int i = 0; i < kEach; ++i) {
+                type(c, "GENC", std::string(1, static_cast<char>('a' + u)) + std::to_string(i));
+                if (insertRecord(c, member_, everyone) != 0) ++failures[static_cast<std::size_t>(u)];
+            }
+        });
+    }
+    for (auto& t : users) t.join();
+    EXPECT_EQ(failures, (std::vector<int>{0, 0}));
+
+    std::set<std::uint16_t> numbers;
+    auto t = ctx().access<GDATA02A>();
+    t->setOrder(GDSCD::SCNUMBERK);
+    while (t->next() == 0) EXPECT_TRUE(numbers.insert(t.rec().SCNUMBER).second) << t.rec().SCNUMBER;
+    EXPECT_EQ(static_cast<int>(t->recordCount()), static_cast<int>(numbers.size()));
+}
+
+// The table's own checks refuse a record as typed, and the form keeps it.
+TEST_F(FormMemberTest, TableChecksAndDuplicateKeysRefuseWithTheirMessages)
+{
+    const WindowRights rights = open();
+    struct Case {
+        std::string breed, code;
+        std::string caption;
+    };
+    const std::vector<Case> cases = {
+        {"ZZZ", "NEW", "Field contents error"},        // the breed must exist (message 18)
+        {"000", "001", "Duplicate Key Error"},    // category, breed and code are unique (message 15)
+    };
+    for (const Case& c : cases) {
+        type(ctx(), "GENC", c.code, c.breed);
+        const auto before = port_.messages().size();
+        EXPECT_NE(insertRecord(ctx(), member_, rights), 0) << c.code;
+        ASSERT_EQ(port_.messages().size(), before + 1) << c.code;
+        EXPECT_EQ(port_.lastMessage().caption, c.caption);
+        EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        auto t = ctx().access<GDATA02A>();
+        EXPECT_EQ(t.rec().SCNUMBER, 0) << "the number is taken only for a record that is stored";
+        EXPECT_EQ(clip(t.rec().BRDCODE), c.breed);
+    }
+}
+
+TEST_F(FormMemberTest, AChangeAnotherUserSavedMeanwhileIsRefusedAndShown)
+{
+    std::string error;
+    auto conn = Database::open(db().paths(), OpenMode::Existing, &error);
+    ASSERT_TRUE(conn) << error;
+    ScriptedUserPort otherPort;
+    ErrorManager otherErrors(otherPort);
+    DataContext other(*conn, otherErrors);
+
+    const std::int64_t rowid = rowidOf("GENC", "001");
+    auto mine = ctx().access<GDATA02A>();
+    ASSERT_EQ(mine->fetchRowid(rowid), 0);
+    GDSCD::Record asRead = mine.rec();
+
+    auto theirs = other.access<GDATA02A>();
+    ASSERT_EQ(theirs->fetchRowid(rowid), 0);
+    theirs.rec().SCDESCRIP = "Theirs";
+    ASSERT_EQ(theirs->update(), 0);
+
+    mine.rec().SCDESCRIP = "Mine";
+    EXPECT_EQ(changeRecord(ctx(), member_, open(), &asRead), ErrorCode::ChangedByOther);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
+    EXPECT_EQ(clip(asRead.SCDESCRIP), "Theirs");
+
+    // Over what is stored now, the change goes through.
+    mine.rec() = asRead;
+    mine.rec().SCDESCRIP = "Mine";
+    EXPECT_EQ(changeRecord(ctx(), member_, open(), &asRead), 0);
+    ASSERT_EQ(theirs->fetchRowid(rowid), 0);
+    EXPECT_EQ(clip(theirs.rec().SCDESCRIP), "Mine");
+}
+
+// The first search that finds a row speaks; nothing is asked or deleted.
+TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
+{
+    const std::uint16_t female = codeNumber("GENC", "001");
+    addAnimal(7, "ZA7");
+    auto progeny = ctx().access<ADREP01A>();
+    progeny->clear();
+    progeny.rec().ANIMNUMB = 7;
+    progeny.rec().STRUCTIDNO = "F";
+    progeny.rec().GENDER = female;   // the master animal is male
+    ASSERT_EQ(progeny->insert(), 0) << port_.lastMessage().text;
+    const auto before = port_.messages().size();
+
+    const std::int64_t rowid = rowidOf("GENC", "001");
+    EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
+    ASSERT_EQ(port_.messages().size(), before + 1);
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Gender Code is Referenced in the Progeny Record table...\n"
+              "The record cannot be deleted while this reference exist.");
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    EXPECT_NE(rowidOf("GENC", "001"), 0);
+    // A code nobody uses is free.
+    auto t = ctx().access<GDATA02A>();
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "003")), 0);
+    EXPECT_EQ(checkReferences(ctx(), member_, t->record()), ReferenceResult::Free);
+}
+
+TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheRecord)
+{
+    struct Case {
+        int dataSets;
+        unsigned answer;
+        std::string question;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {1, Button::No, std::string(ShortDeleteQuestion), false},
+        {0, Button::Yes, SeveralDataSetsQuestion, true},   // one more: two data sets
+    };
+    for (const Case& c : cases) {
+        addDataSets(c.dataSets);
+        const std::int64_t rowid = rowidOf("GENC", "002");
+        ASSERT_NE(rowid, 0);
+        port_.answer(c.answer);
+        EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), c.deleted ? Response::Completed : Response::Cancelled);
+        const auto asked = port_.lastMessage();
+        EXPECT_EQ(asked.text, c.question);
+        EXPECT_EQ(asked.caption, "Confirm Delete...");
+        EXPECT_EQ(asked.defaultButton, Button::No);
+        EXPECT_EQ(asked.openTransactions, 0);
+        EXPECT_EQ(rowidOf("GENC", "002") == 0, c.deleted);
+        addDataSets(1);
+    }
+}
+
+TEST_F(FormMemberTest, RightsAreCheckedByTheOperationsThemselves)
+{
+    member_.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn", "OkButton"})};
+    EXPECT_EQ(member_.rights.controlList.size(), 39u + 250u);   // 251 entries
+    ASSERT_EQ(access_->setRights("BrwSystemCodes", "CLERK", "11101"), AccessResult::Ok);
+    EXPECT_TRUE(open().maySetUp());
+    ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+
+    const WindowRights rights = open();
+    EXPECT_TRUE(rights.mayOpen());
+    EXPECT_TRUE(rights.allowed(InsertEntry));
+    EXPECT_FALSE(rights.allowed(DeleteEntry));
+    EXPECT_FALSE(rights.maySetUp());
+    EXPECT_EQ(deleteRecord(ctx(), member_, rights, rowidOf("GENC", "002")), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_NE(rowidOf("GENC", "002"), 0);
+
+    // Without the OK right nothing is written, whatever the other rights say.
+    ASSERT_EQ(access_->logIn("BOSS", OwnerPassword), AccessResult::Ok);
+    ASSERT_EQ(access_->setRights("BrwSystemCodes", "CLERK", "11110"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+    type(ctx(), "GENC", "NEW");
+    EXPECT_EQ(insertRecord(ctx(), member_, open()), ErrorCode::Cancelled);
+    EXPECT_EQ(rowidOf("GENC", "NEW"), 0);
+
+    // Rights an administrator changes meanwhile apply at the window's next
+    // refresh, but not at the first, which the opening read already covers.
+    WindowRights held = open();
+    ASSERT_EQ(access_->logIn("BOSS", OwnerPassword), AccessResult::Ok);
+    ASSERT_EQ(access_->setRights("BrwSystemCodes", "CLERK", "10000"), AccessResult::Ok);
+    ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+    held.refresh();
+    EXPECT_TRUE(held.allowed(InsertEntry));
+    held.refresh();
+    EXPECT_FALSE(held.allowed(InsertEntry));
+}
+
+TEST(ListKeys, OnlyTheSupervisorLevelPassesTheLevelTest)
+{
+    for (int level : {0, 1, 2, 3}) {
+        EXPECT_EQ(listKeysAllowed(true, level), level == 3) << level;
+        EXPECT_TRUE(listKeysAllowed(false, level)) << level;
+    }
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,40 @@
+// The system codes as a member of the form kit, for the kit's tests: numbered
+// through GDSCDE99, guarded by the gender searches of the animal and progeny
+// tables, with the several-data-sets question.
+#pragma once
+
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "runtime/formmember.h"
+
+namespace vlk::test {
+
+inline const std::string SeveralDataSetsQuestion =
+    "Did you make sure that the System Code is NOT\nReferenced in one of the other Data Sets...?"
+    "\n\nAre you sure you want to delete the highlighted record?";
+
+inline FormMember systemCodeMember()
+{
+    using namespace vlk::dict;
+    FormMember m;
+    m.table = &GDATA02A::decl();
+    m.procedure = "UpdSystemCodes";
+    m.numberAlias = &GDSCDE99::decl();
+    m.numberKey = GDSCDZ::SCNUMBERK;
+    m.numberField = GDSCD::SCNUMBER;
+    m.numberReadMessage = "Unable to read System Code Table";
+    m.references = {
+        {&ADATA01A::decl(), ADAMD::GENDERK, GDSCD::SCNUMBER, "The Gender Code is Referenced in the Master Animal table"},
+        {&ADREP01A::decl(), ADREP::GENDERK, GDSCD::SCNUMBER,
+         "The Gender Code is Referenced in the Progeny Record table"},
+    };
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = SeveralDataSetsQuestion;
+    return m;
+}
+
+}  // namespace vlk::test

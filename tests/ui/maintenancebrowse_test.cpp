@@ -1,0 +1,416 @@
+// The form kit's windows on a real data set: a browse of the system codes
+// with its update form, driven as the user would through the modal driver.
+#include "ui/maintenancebrowse.h"
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/database.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/ownerandclerk.h"
+#include "support/qtransactionguard.h"
+#include "support/systemcodemember.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
+#include "ui/updateform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Browse System Code Records");
+
+BrowseMember systemCodes()
+{
+    BrowseMember def;
+    def.table = &GDATA02A::decl();
+    def.procedure = "BrwSystemCodes";
+    def.caption = kCaption;
+    def.format = "33C|M~Category~@s4@30C|M~Brd Cde~@s3@30C|M~Sys Cde~@s3@272L(2)|M~System Code Description~@s68@";
+    def.queue = {GDSCD::CATEGORY, GDSCD::BRDCODE, GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER};
+    def.orders = {BrowseOrder{QStringLiteral("&System Code"), GDSCD::CATEGORYBREEDSYSCODEK},
+                  BrowseOrder{QStringLiteral("&Code Description"), GDSCD::CATEGORYBREEDSCDESCRIPK}};
+    def.insertTip = QStringLiteral("Insert a new System Code record");
+    def.editTip = QStringLiteral("Edit the Highlighted System Code record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted System Code record");
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print the System Codes");
+
+    FormDefinition& form = def.form;
+    form.member = test::systemCodeMember();
+    form.insertCaption = QStringLiteral("Add a new System Code record");
+    form.changeCaption = QStringLiteral("Edit the System Code record");
+    form.batchInsert = true;
+
+    FormField category{GDSCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("Category")};
+    category.protectedOnChange = true;
+    category.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        if (text == QLatin1String("GENC") || text == QLatin1String("GENC")) return std::nullopt;
+        if (text.trimmed().isEmpty()) return std::string();
+        return "The System Code Category: " + text.trimmed().toStdString() + " is not valid";
+    };
+    FormField breed{GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
+    LookupDefinition breeds;
+    breeds.table = &GDATA01A::decl();
+    breeds.procedure = "SelBreedCode";
+    breeds.caption = QStringLiteral("Select a Breed Code");
+    breeds.format = "20L(2)|M~Code~@s3@200L(2)|M~Breed Name~@s50@";
+    breeds.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
+    breeds.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK}};
+    breed.lookup = lookupThrough(GDATA01A::decl(), GDBRD::BRDCODEK, GDBRD::BRDCODE, GDBRD::BREEDNAME, breeds);
+    breed.lookup->required = true;
+    FormField code{GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code")};
+    code.threeDigits = true;
+    code.history = true;
+    FormField description{GDSCD::SCDESCRIP, QStringLiteral("System Code Description .:"),
+                          QStringLiteral("System code description")};
+    description.history = true;
+    form.fields = {category, breed, code, description};
+    return def;
+}
+
+void fill(UpdateForm& form, const QString& category, const QString& breed, const QString& code, const QString& text)
+{
+    form.editor(GDSCD::CATEGORY)->setText(category);
+    form.editor(GDSCD::BRDCODE)->setText(breed);
+    form.editor(GDSCD::SYSCODE)->setText(code);
+    form.editor(GDSCD::SCDESCRIP)->setText(text);
+}
+
+// Saves a picture of `w` where VLK_SCREENSHOTS points, when it does.
+void screenshot(QWidget& w, const char* name)
+{
+    const char* folder = std::getenv("VLK_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    w.show();
+    QCoreApplication::processEvents();
+    QVERIFY(w.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name)));
+}
+
+}  // namespace
+
+class MaintenanceBrowseTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+
+    DataContext& ctx() { return *set_->ctx; }
+    ScriptedUserPort& port() { return set_->port; }
+    std::int64_t rowidOf(const char* category, const char* code, const char* breed = "000")
+    {
+        auto t = ctx().access<GDATA02A>();
+        t->clear();
+        t.rec().CATEGORY = category;
+        t.rec().BRDCODE = breed;
+        t.rec().SYSCODE = code;
+        return t->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? t->currentRowid() : 0;
+    }
+    QString storedDescription(std::int64_t rowid)
+    {
+        auto t = ctx().access<GDATA02A>();
+        if (t->fetchRowid(rowid) != 0) return {};
+        return QString::fromStdString(std::string(clip(t.rec().SCDESCRIP)));
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("forms");
+    }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // A batch insert adds two codes, numbered at OK; the browse then shows
+    // the last one written. Edit changes it; Delete (after the question) removes it.
+    void insertChangeAndDeleteThroughTheBrowse()
+    {
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        QVERIFY(!browse.printButton()->isEnabled());
+        std::int64_t highest = 0;
+        {
+            auto alias = ctx().access<GDSCDE99>();
+            alias->setOrder(GDSCDZ::SCNUMBERK);
+            QCOMPARE(alias->previous(), 0);
+            highest = alias.rec().SCNUMBER;
+        }
+        int added = -1;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new System Code record"));
+            fill(form, "GENC", "0", "7", "Speckled");
+            form.okButton()->click();
+            QVERIFY(form.isVisible());   // a batch insert stays open for the next
+            QCOMPARE(form.editor(GDSCD::SYSCODE)->text(), QString());
+            // The history key brings back what was last written.
+            form.editor(GDSCD::SCDESCRIP)->setFocus();
+            QTest::keyClick(form.editor(GDSCD::SCDESCRIP), Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(form.editor(GDSCD::SCDESCRIP)->text(), QStringLiteral("Speckled"));
+            fill(form, "GENC", "000", "AB", "Ash brown");
+            form.okButton()->click();
+            added = form.added();
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse.run(Request::Insert), Response::Completed);
+        QCOMPARE(added, 2);
+        const std::int64_t speckled = rowidOf("GENC", "007");
+        const std::int64_t ash = rowidOf("GENC", "AB");
+        QVERIFY(speckled != 0 && ash != 0);
+        auto t = ctx().access<GDATA02A>();
+        QCOMPARE(t->fetchRowid(speckled), 0);
+        QCOMPARE(std::int64_t{t.rec().SCNUMBER}, highest + 1);
+        QCOMPARE(t->fetchRowid(ash), 0);
+        QCOMPARE(std::int64_t{t.rec().SCNUMBER}, highest + 2);
+        QCOMPARE(browse.browse().currentRowid(), ash);
+
+        // Edit: the code's category is protected; the description changes.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the System Code record"));
+            QLineEdit* category = form.editor(GDSCD::CATEGORY);
+            QVERIFY(category->isReadOnly());
+            QCOMPARE(category->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(category->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
+            form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Ash grey"));
+            form.okButton()->click();
+        });
+        QCOMPARE(browse.run(Request::Change), Response::Completed);
+        QCOMPARE(storedDescription(ash), QStringLiteral("Ash grey"));
+        QCOMPARE(browse.browse().currentRowid(), ash);
+
+        // Delete with one data set: the short question; No keeps it, Yes removes it.
+        port().answer(Button::No);
+        QCOMPARE(browse.run(Request::Delete), Response::Cancelled);
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(ShortDeleteQuestion.data()));
+        QVERIFY(rowidOf("GENC", "AB") != 0);
+        port().answer(Button::Yes);
+        browse.browse().setCurrentRow(browse.browse().currentRow());
+        QCOMPARE(browse.run(Request::Delete), Response::Completed);
+        QCOMPARE(rowidOf("GENC", "AB"), std::int64_t{0});
+    }
+
+    // Another connection saves the record while the form is open: OK says so
+    // and shows their values; OK again writes over what is stored now.
+    void aChangeAnotherUserSavedIsRefusedAndShown()
+    {
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        std::string error;
+        auto station = Database::open(ctx().db().paths(), OpenMode::Existing, &error);
+        QVERIFY2(station, error.c_str());
+        ScriptedUserPort stationPort;
+        ErrorManager stationErrors(stationPort);
+        DataContext other(*station, stationErrors);
+
+        ctx().GLOBALREQUEST = Request::Change;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            auto theirs = other.access<GDATA02A>();
+            QCOMPARE(theirs->fetchRowid(rowid), 0);
+            theirs.rec().SCDESCRIP = "Theirs";
+            QCOMPARE(theirs->update(), 0);
+
+            form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Mine"));
+            form.okButton()->click();
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.editor(GDSCD::SCDESCRIP)->text(), QStringLiteral("Theirs"));
+            QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Record Changed"));
+            form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Mine"));
+            form.okButton()->click();
+        });
+        QCOMPARE(runUpdateForm(ctx(), systemCodes().form, rowid, nullptr, {}, nullptr), Response::Completed);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Completed);
+        QCOMPARE(ctx().GLOBALREQUEST, Request::None);
+        QCOMPARE(storedDescription(rowid), QStringLiteral("Mine"));
+    }
+
+    // The reference check speaks first; the delete question is never asked.
+    void aReferencedRecordIsRefused()
+    {
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        auto code = ctx().access<GDATA02A>();
+        QCOMPARE(code->fetchRowid(rowid), 0);
+        auto animal = ctx().access<ADATA01A>();
+        animal->clear();
+        animal.rec().ANIMNUMB = 1;
+        animal.rec().HRDNUMB = 1;
+        animal.rec().IDENNUMB = "ZA1";
+        animal.rec().STRUCTIDNO = "F";
+        animal.rec().BRDCODE = "DOR";
+        animal.rec().GENDER = code.rec().SCNUMBER;
+        QCOMPARE(animal->insert(), 0);
+
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        browse.showRecord(rowid);
+        QCOMPARE(browse.browse().currentRowid(), rowid);
+        const auto before = port().messages().size();
+        QCOMPARE(browse.run(Request::Delete), Response::Cancelled);
+        QCOMPARE(port().messages().size(), before + 1);
+        QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                 QStringLiteral("The Gender Code is Referenced in the Master Animal table...\n"
+                                "The record cannot be deleted while this reference exist."));
+        QVERIFY(rowidOf("GENC", "001") != 0);
+    }
+
+    // Accepting every field before OK: a category outside the list, and a
+    // breed that is missing with its lookup cancelled, each stop the write.
+    void acceptAllStopsAtTheFirstFieldThatRefuses()
+    {
+        int lookups = 0;
+        QString pick;   // what the breed lookup chooses; empty: it is cancelled
+        const auto answerLookup = [&](LookupWindow& lookup) {
+            ++lookups;
+            if (pick.isEmpty()) return;
+            QVERIFY(lookup.browse().locate(pick));
+            lookup.selectHighlighted();
+        };
+        const auto driveForm = [&](UpdateForm& form) {
+            fill(form, "XXXX", "000", "NEW", "New");
+            form.okButton()->click();
+            QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                     QStringLiteral("The System Code Category: XXXX is not valid"));
+            QCOMPARE(form.added(), 0);
+
+            // A missing breed opens the lookup; cancelled, code and description are cleared.
+            fill(form, "GENC", "QQQ", "NEW", "New");
+            form.okButton()->click();
+            QCOMPARE(lookups, 1);
+            QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QString());
+            QCOMPARE(form.description(GDSCD::BRDCODE)->text(), QString());
+            QCOMPARE(form.added(), 0);
+
+            // F4 opens the lookup at once; a choice fills code and description.
+            pick = QStringLiteral("DOP");
+            QTest::keyClick(form.editor(GDSCD::BRDCODE), Qt::Key_F4);
+            QCOMPARE(lookups, 2);
+            QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QStringLiteral("DOP"));
+            QCOMPARE(form.description(GDSCD::BRDCODE)->text(), QStringLiteral("Dorper"));
+            form.reject();
+        };
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) answerLookup(*lookup);
+            else if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) driveForm(*form);
+        });
+        ctx().GLOBALREQUEST = Request::Insert;
+        QCOMPARE(runUpdateForm(ctx(), systemCodes().form, 0, nullptr, {}, nullptr), Response::Cancelled);
+        QCOMPARE(rowidOf("GENC", "NEW"), std::int64_t{0});
+    }
+
+    // Below level 3 the list's keys and mouse do nothing; rights hide the
+    // buttons and refuse their work; a refused Access keeps the window shut.
+    void levelTestAndRights()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        BrowseMember def = systemCodes();
+        def.levelTest = true;
+        def.form.member.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn"})};
+        QCOMPARE(access.setRights("BrwSystemCodes", "CLERK", "1101"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        MaintenanceBrowse browse(ctx(), def, &access, {});
+        QVERIFY(browse.allowed());
+        QVERIFY(!browse.insertButton()->isHidden());
+        QVERIFY(browse.editButton()->isHidden());
+        QCOMPARE(browse.run(Request::Change), Response::Cancelled);
+        QTest::keyClick(browse.browse().table(), Qt::Key_Insert);
+        emit browse.browse().rowDoubleClicked(0);
+        QCOMPARE(forms, 0);
+        browse.insertButton()->click();
+        QCOMPARE(forms, 1);
+
+        // The supervisor's keys work.
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        MaintenanceBrowse boss(ctx(), def, &access, {});
+        QTest::keyClick(boss.browse().table(), Qt::Key_Insert);
+        QCOMPARE(forms, 2);
+
+        QCOMPARE(access.setRights("BrwSystemCodes", "CLERK", "0111"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        MaintenanceBrowse refused(ctx(), def, &access, {});
+        QVERIFY(!refused.allowed());
+    }
+
+    // A single-record form defaults to Cancel below the supervisor's level;
+    // without the OK right its OK is gone and nothing is written.
+    void singleRecordFormsAndTheOkRight()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        FormDefinition def = systemCodes().form;
+        def.singleRecord = true;
+        def.member.rights = {"UpdSystemCodes", paddedControlList({"Access", "OkButton"})};
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        {
+            UpdateForm form(ctx(), def, Request::Change, rowid, &access);
+            QVERIFY(form.okButton()->isDefault());
+            QVERIFY(!form.okButton()->isHidden());
+        }
+        QCOMPARE(access.setRights("UpdSystemCodes", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        UpdateForm form(ctx(), def, Request::Change, rowid, &access);
+        QVERIFY(form.cancelButton()->isDefault());
+        QVERIFY(form.okButton()->isHidden());
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Changed"));
+        form.accept();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(storedDescription(rowid), QStringLiteral("Female"));
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(NoRightText.data()));
+    }
+
+    // A view has no update controls, and its Run calls no form; called to
+    // select, Close answers cancelled.
+    void viewAndSelectRequests()
+    {
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        MaintenanceBrowse view(ctx(), systemCodes(), nullptr, {}, Request::View);
+        QVERIFY(view.insertButton()->isHidden() && view.editButton()->isHidden() && view.deleteButton()->isHidden());
+        QCOMPARE(view.run(Request::Insert), Response::Cancelled);
+        QCOMPARE(forms, 0);
+
+        MaintenanceBrowse select(ctx(), systemCodes(), nullptr, {}, Request::Select);
+        select.closeButton()->click();
+        QCOMPARE(select.response(), Response::Cancelled);
+        QCOMPARE(select.result(), int(QDialog::Rejected));
+    }
+
+    void screenshots()
+    {
+        MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
+        screenshot(browse, "maintenance-browse.png");
+        UpdateForm form(ctx(), systemCodes().form, Request::Change, rowidOf("GENC", "001"), nullptr);
+        screenshot(form, "update-form.png");
+    }
+};
+
+VLK_QTEST_MAIN(MaintenanceBrowseTest)
+#include "maintenancebrowse_test.moc"
