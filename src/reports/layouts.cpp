@@ -2,17 +2,20 @@
 // bind. A new report adds its layout here.
 #include "reports/attentionlists.h"
 #include "reports/multicolumnlists.h"
+#include "reports/referencelists.h"
 #include "reports/reportlayout.h"
 
 namespace vlk::reports {
 
 std::vector<const ReportLayout*> registeredLayouts()
 {
-    return {
+    std::vector<const ReportLayout*> all{
         &attentionsDTLLayout(),
         &stockmanListLayout(),
         &conGrowthWeighListLayout(),
     };
+    for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
+    return all;
 }
 
 }  // namespace vlk::reports

@@ -1,5 +1,6 @@
 #include "main/ui/program.h"
 
+#include "codes/ui/codesprocedures.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -29,6 +30,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
 {
     common::registerSelectionProcedures(registry);
     registerMainProcedures(registry);
+    codes::registerCodesProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

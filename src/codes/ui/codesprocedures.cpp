@@ -1,0 +1,14 @@
+#include "codes/ui/codesprocedures.h"
+
+namespace vlk::codes {
+
+void registerCodesProcedures(ui::ProcedureRegistry& registry)
+{
+    registerSystemCodeProcedures(registry);
+    registerBreedProcedures(registry);
+    registerTraitProcedures(registry);
+    registerCatalogueProcedures(registry);
+    registerLandscapeSettingsProcedures(registry);
+}
+
+}  // namespace vlk::codes
