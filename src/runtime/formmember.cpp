@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::size_t kControlListEntries = 251;
 
+NumberingFailure& numberingFailure()
+{
+    static NumberingFailure handler;
+    return handler;
+}
+
 std::vector<std::string_view> entriesOf(std::string_view list)
 {
     std::vector<std::string_view> entries;
@@ -82,6 +88,19 @@ bool WindowRights::maySetUp() const
     return access_ && access_->isAdministrator();
 }
 
+void setNumberingFailure(NumberingFailure handler)
+{
+    numberingFailure() = std::move(handler);
+}
+
+bool openAllowed(DataContext& ctx, const WindowRights& rights)
+{
+    if (rights.mayOpen()) return true;
+    ctx.errors().port().message(WindowRefusedText, "Warning", Icon::Exclamation, Button::Ok);
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    return false;
+}
+
 bool listKeysAllowed(bool levelTest, int currentLevel)
 {
     return !levelTest || currentLevel == AccessControl::kSupervisorLevel;
@@ -95,6 +114,14 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
     const int rc = alias.previous();
     if (rc == ErrorCode::NoRecord) return 1;
     if (rc != 0) {
+        if (member.numberFailure) {
+            member.numberFailure(ctx, member, rc);
+            return std::nullopt;
+        }
+        if (numberingFailure()) {
+            numberingFailure()(ctx, member, rc);
+            return std::nullopt;
+        }
         MessageArgs args;
         args.file = member.numberAlias->label;
         args.message = member.numberReadMessage;
@@ -141,7 +168,8 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 
 ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record)
 {
-    for (const ReferenceSearch& search : member.references) {
+    const std::vector<ReferenceSearch> searches = member.referencesOf ? member.referencesOf(record) : member.references;
+    for (const ReferenceSearch& search : searches) {
         const SqlValue value = elementSqlValue(*member.table, record, search.value.index, 0);
         TableManager& table = ctx.manager(*search.table);
         table.clear();
@@ -175,6 +203,10 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
     if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;
     if (port.message(deleteQuestion(ctx, member), ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
+                     Button::No) != Button::Yes)
+        return Response::Cancelled;
+    if (!member.secondDeleteQuestion.empty() &&
+        port.message(member.secondDeleteQuestion, ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     WriteScope scope(ctx);

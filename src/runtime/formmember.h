@@ -117,6 +117,8 @@ struct FormMember {
 
     // Reference searches, in the order they run; none: the delete asks only.
     std::vector<ReferenceSearch> references;
+    // Searches chosen by the record to delete, in place of `references`.
+    std::function<std::vector<ReferenceSearch>(const void* record)> referencesOf{};
     // The delete question when `dataSetTable` holds two records or more.
     const TableDecl* dataSetTable = nullptr;
     std::string severalDataSetsQuestion;
@@ -127,7 +129,27 @@ struct FormMember {
     // of its own; 0 on success, as the table manager answers.
     std::function<int(DataContext&, void* record)> insert{};
     std::function<int(DataContext&, void* record, void* asRead)> change{};
+
+    // Asked under "Confirm Delete..." after the first question was answered
+    // Yes; empty: one question.
+    std::string secondDeleteQuestion{};
+    // Told when the highest number cannot be read (the code of the read);
+    // unset: the area's handler (setNumberingFailure), else the error manager.
+    std::function<void(DataContext&, const FormMember&, int code)> numberFailure{};
 };
+
+// How the areas report a failed read of the highest number through their own
+// failure path (the common error handler); it may end the procedure by
+// throwing. Unset: the context's error manager is told.
+using NumberingFailure = std::function<void(DataContext&, const FormMember&, int code)>;
+void setNumberingFailure(NumberingFailure handler);
+
+// What a window the rights refuse tells before it does not open.
+inline constexpr std::string_view WindowRefusedText = "AccessRestricted\n\nYou have no right to use this window.";
+
+// Opening a protected window: true when the rights let it open; otherwise
+// the refusal is told once, here, and GLOBALRESPONSE is Cancelled.
+bool openAllowed(DataContext& ctx, const WindowRights& rights);
 
 inline constexpr std::string_view ShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
 inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";

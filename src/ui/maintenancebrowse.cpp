@@ -16,7 +16,9 @@
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
+#include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
 
 namespace vlk::ui {
 
@@ -62,7 +64,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     print_ = button(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
     close_ = button(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
     print_->setVisible(def_.printButton);
-    if (def_.printButton && !def_.print) {
+    if (def_.printButton && !def_.print && !def_.report) {
         print_->setEnabled(false);
         print_->setToolTip(QString::fromUtf8(NotYetAvailableTip));
     }
@@ -90,8 +92,14 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     procedure().on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
     procedure().on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
     procedure().on(print_, &QPushButton::clicked, [this] {
-        if (!def_.print) return;
-        def_.print(ctx_, model_->order() + 1);
+        if (def_.report) {
+            QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
+            def_.report(ctx_, host);
+        } else if (def_.print) {
+            def_.print(ctx_, model_->order() + 1);
+        } else {
+            return;
+        }
         view_->refresh();
     });
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -144,6 +152,17 @@ void MaintenanceBrowse::applyRights()
         if (refused != RefusedControl::Disable) b->setVisible(false);
         if (refused != RefusedControl::Hide) b->setEnabled(false);
     }
+    for (const auto& [control, entry] : protected_) {
+        if (rights_.allowed(entry)) continue;
+        if (refused != RefusedControl::Disable) control->setVisible(false);
+        if (refused != RefusedControl::Hide) control->setEnabled(false);
+    }
+}
+
+void MaintenanceBrowse::protectControl(QWidget* control, std::string entry)
+{
+    protected_.emplace_back(control, std::move(entry));
+    applyRights();
 }
 
 void MaintenanceBrowse::refreshRights()
@@ -245,6 +264,23 @@ void MaintenanceBrowse::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshRights();
     ProcedureDialog::changeEvent(event);
+}
+
+MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessControl* access,
+                                         const std::filesystem::path& settingsFile, Request request, QWidget* parent)
+{
+    if (!openAllowed(ctx, WindowRights(access, def.form.member.rights))) return nullptr;
+    return new MaintenanceBrowse(ctx, std::move(def), access, settingsFile, request, parent);
+}
+
+void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make)
+{
+    registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
+        const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget());
+        const std::filesystem::path settings = frame ? frame->windowSettingsFile() : std::filesystem::path{};
+        AccessControl* access = host.accessControl();
+        return openMaintenanceBrowse(host.context(), make(access, settings), access, settings);
+    });
 }
 
 }  // namespace vlk::ui

@@ -17,6 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/formmember.h"
 #include "ui/listdefinition.h"
@@ -31,9 +34,14 @@ namespace vlk {
 class AccessControl;
 }
 
+namespace vlk::reports {
+class ReportHost;
+}
+
 namespace vlk::ui {
 
 class MaintenanceBrowse;
+class ProcedureRegistry;
 
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
@@ -46,6 +54,8 @@ struct BrowseMember : ListDefinition {
     bool printButton = false;
     QString printTip;
     std::function<void(DataContext&, int order)> print{};
+    // Prints the list through the report engine, on the window's report host.
+    std::function<Response(DataContext&, reports::ReportHost&)> report{};
     // Runs the form in place of the kit's update form: the response, and the
     // record written in `written`.
     std::function<Response(DataContext&, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent)>
@@ -89,6 +99,9 @@ public:
     void refreshRights();
     // The list keys and mouse pass the level test.
     bool listKeysPass() const;
+    // A control the member added, shown only with the right of `entry` of
+    // its control list (hidden or disabled as the member's rights say).
+    void protectControl(QWidget* control, std::string entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,7 +126,21 @@ private:
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     QMenu* rowMenu_ = nullptr;
+    std::vector<std::pair<QWidget*, std::string>> protected_;
     Response response_ = Response::Cancelled;
 };
+
+// The browse of `def`, or nullptr when the rights refuse the window: the
+// refusal is told and GLOBALRESPONSE of `ctx` is Cancelled.
+MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessControl* access,
+                                         const std::filesystem::path& settingsFile, Request request = Request::None,
+                                         QWidget* parent = nullptr);
+
+// The member made anew each time its window opens.
+using BrowseMemberFactory = std::function<BrowseMember(AccessControl* access, const std::filesystem::path& settingsFile)>;
+
+// Registers the member's browse as the frame procedure `procedure`: the
+// frame's context, access control and window-settings file go to it.
+void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make);
 
 }  // namespace vlk::ui

@@ -12,6 +12,7 @@
 class QWidget;
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
 }  // namespace vlk
@@ -30,6 +31,8 @@ public:
     virtual DataContext& context() = 0;
     virtual UserPort& port() = 0;
     virtual QWidget* hostWidget() = 0;
+    // The logged-in user's rights; null: every window opens for everyone.
+    virtual AccessControl* accessControl() { return nullptr; }
 };
 
 class ProcedureRegistry {

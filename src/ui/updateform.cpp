@@ -1,7 +1,12 @@
 #include "ui/updateform.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +70,26 @@ bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QStr
     return ok && setFieldValue(decl, record, field.index, 0, FieldValue(real));
 }
 
+QString fieldText(const TableDecl& decl, const void* record, FieldId field, const Picture* picture)
+{
+    if (!picture) return fieldText(decl, record, field);
+    const SqlValue value = elementSqlValue(decl, record, field.index, 0);
+    return QString::fromStdString(shownValue(value, declOf(decl, field), picture));
+}
+
+bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text, const Picture* picture)
+{
+    if (!picture) return setFieldText(decl, record, field, text);
+    const auto value = picture->deformat(text.trimmed().toStdString());
+    if (!value) return false;
+    FieldValue stored;
+    if (const auto* t = std::get_if<std::string>(&*value)) stored = *t;
+    else if (const auto* d = std::get_if<Decimal>(&*value)) stored = *d;
+    else if (const auto* day = std::get_if<Date>(&*value)) stored = std::int64_t{day->count()};
+    else stored = std::int64_t{std::get<Time>(*value).count()};
+    return setFieldValue(decl, record, field.index, 0, stored);
+}
+
 LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
                           LookupDefinition lookup, std::filesystem::path settingsFile)
 {
@@ -109,10 +134,43 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                    : request_ == Request::Change ? def_.changeCaption
                                                  : QStringLiteral("View Record"));
 
-    auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    tabs_ = new QTabWidget(this);
+    std::map<QString, QFormLayout*> pages;
+    const auto pageFor = [&](const QString& tab) {
+        const QString name = tab.isEmpty() ? QStringLiteral("General") : tab;
+        if (const auto at = pages.find(name); at != pages.end()) return at->second;
+        // The unnamed tab is the first, whichever field names it.
+        auto* page = new QWidget;
+        if (tab.isEmpty())
+            tabs_->insertTab(0, page, name);
+        else
+            tabs_->addTab(page, name);
+        return pages.emplace(name, new QFormLayout(page)).first->second;
+    };
     for (const FormField& f : def_.fields) {
-        auto* edit = new QLineEdit(page);
+        QFormLayout* form = pageFor(f.tab);
+        QWidget* page = form->parentWidget();
+        QComboBox* combo = nullptr;
+        QLineEdit* edit = nullptr;
+        if (!f.choices.empty()) {
+            // The list shows code and description; choosing puts the code in the field.
+            combo = new QComboBox(page);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            auto* model = new QStandardItemModel(combo);
+            for (const auto& [code, text] : f.choices) model->appendRow({new QStandardItem(code), new QStandardItem(text)});
+            auto* list = new QTreeView(combo);
+            list->setRootIsDecorated(false);
+            list->header()->hide();
+            combo->setModel(model);
+            combo->setView(list);
+            combo->setModelColumn(0);
+            combo->setCurrentIndex(-1);
+            combo->setToolTip(f.tip);
+            edit = combo->lineEdit();
+        } else {
+            edit = new QLineEdit(page);
+        }
         edit->setToolTip(f.tip);
         edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
         const bool locked = f.displayOnly || request_ == Request::View ||
@@ -120,27 +178,38 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         if (locked) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
+            if (combo) {
+                combo->setEnabled(false);
+                combo->setFocusPolicy(Qt::NoFocus);
+            }
         }
         if (f.protectedOnChange && request_ == Request::Change) {
             QPalette palette = edit->palette();
             palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
             edit->setPalette(palette);
         }
+        QWidget* control = combo ? static_cast<QWidget*>(combo) : edit;
+        auto* label = new QLabel(f.label, page);
         QLabel* description = nullptr;
-        if (f.lookup) {
+        if (f.lookup || f.describe) {
             auto* row = new QHBoxLayout;
             description = new QLabel(page);
-            row->addWidget(edit);
+            row->addWidget(control);
             row->addWidget(description, 1);
-            form->addRow(f.label, row);
+            form->addRow(label, row);
         } else {
-            form->addRow(f.label, edit);
+            form->addRow(label, control);
         }
         edit->installEventFilter(this);
-        controls_.push_back({&f, edit, description});
+        Control c{&f, edit, description, label, combo};
+        if (!f.picture.empty()) c.picture = Picture::parse(f.picture);
+        controls_.push_back(c);
+        if (combo)
+            procedure().on(combo, &QComboBox::activated, [this, edit](int) {
+                for (Control& held : controls_)
+                    if (held.edit == edit) acceptField(held);
+            });
     }
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(page, QStringLiteral("General"));
 
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setToolTip(def_.okTip);
@@ -165,7 +234,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(tabs_);
     layout->addLayout(buttons);
     load();
     applyRights();
@@ -194,8 +263,27 @@ QLabel* UpdateForm::description(FieldId field) const
     return nullptr;
 }
 
+QComboBox* UpdateForm::comboBox(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.combo;
+    return nullptr;
+}
+
 void UpdateForm::applyRights()
 {
+    const RefusedControl refused = def_.member.rights.refused;
+    for (Control& c : controls_) {
+        if (c.def->rightsEntry.empty() || rights_.allowed(c.def->rightsEntry)) continue;
+        QWidget* control = c.combo ? static_cast<QWidget*>(c.combo) : c.edit;
+        if (refused != RefusedControl::Disable)
+            for (QWidget* w : {control, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+                if (w) w->setVisible(false);
+        if (refused != RefusedControl::Hide) {
+            control->setEnabled(false);
+            c.edit->setReadOnly(true);
+        }
+    }
     if (rights_.allowed(OkEntry)) return;
     ok_->setVisible(false);
     ok_->setEnabled(false);
@@ -205,8 +293,11 @@ void UpdateForm::load()
 {
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
-        c.edit->setText(fieldText(decl, table_.record(), c.def->field));
-        if (c.description) {
+        c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+        if (c.def->describe) {
+            const auto text = c.def->describe(ctx_, c.edit->text());
+            c.description->setText(text.value_or(QString()));
+        } else if (c.description) {
             const std::string code = c.edit->text().toStdString();
             std::optional<QString> text;
             if (!code.empty() && c.def->lookup->find) text = c.def->lookup->find(ctx_, code);
@@ -219,7 +310,8 @@ void UpdateForm::store()
 {
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_)
-        if (!c.def->displayOnly) setFieldText(decl, table_.record(), c.def->field, c.edit->text());
+        if (!c.def->displayOnly)
+            setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
 }
 
 bool UpdateForm::pick(Control& control)
@@ -260,6 +352,18 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
+    if (control.picture) {
+        // Text the picture cannot read is refused; what it reads is shown as the picture writes it.
+        if (!setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text(), &*control.picture)) {
+            control.edit->setFocus();
+            return false;
+        }
+        control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
+    }
+    if (f.describe) {
+        const auto text = f.describe(ctx_, control.edit->text());
+        control.description->setText(text.value_or(QString()));
+    }
     if (f.check) {
         if (const auto refusal = f.check(ctx_, control.edit->text())) {
             if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
@@ -288,7 +392,8 @@ bool UpdateForm::acceptAll()
 void UpdateForm::restoreHistory(Control& control)
 {
     if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
-    control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field));
+    control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field,
+                                    control.picture ? &*control.picture : nullptr));
     control.edit->selectAll();
 }
 
@@ -363,11 +468,13 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut && !accepting_) {
+    } else if (event->type() == QEvent::FocusOut && !accepting_ &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving a field runs its check; a refusal brings the focus back.
         for (Control& c : controls_) {
-            if (c.edit != watched || (!c.def->check && !c.def->lookup)) continue;
-            if (!c.edit->isModified() && !c.def->check) break;
+            if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe))
+                continue;
+            if (!c.edit->isModified() && !c.def->check && !c.def->describe) break;
             c.edit->setModified(false);
             accepting_ = true;
             procedure().guard([&] { acceptField(c); });

@@ -29,12 +29,15 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QPushButton;
 
 namespace vlk {
@@ -75,6 +78,20 @@ struct FormField {
     // Run when the field is left and again before OK: the warning (under
     // "Warning"; empty: refused without a word) that refuses the text, or nullopt.
     std::function<std::optional<std::string>(DataContext&, const QString& text)> check{};
+
+    // The tab the field is on; tabs come in the order of their first field.
+    // Empty: the first tab.
+    QString tab{};
+    // Shown and typed through this picture ("@d6", "@n10.2"); empty: as stored.
+    std::string picture{};
+    // A drop-down of a fixed list (code, description); the code may be typed too.
+    std::vector<std::pair<QString, QString>> choices{};
+    // A description held by the form only, shown beside the field and read
+    // anew whenever the field is loaded or left (nullopt: blank).
+    std::function<std::optional<QString>(DataContext&, const QString& text)> describe{};
+    // The entry of the member's control list whose right shows the field;
+    // refused, the field is hidden or disabled as the member's rights say.
+    std::string rightsEntry{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -109,6 +126,9 @@ public:
     Request request() const { return request_; }
     QLineEdit* editor(FieldId field) const;
     QLabel* description(FieldId field) const;
+    // The drop-down of a field with a fixed list, or null.
+    QComboBox* comboBox(FieldId field) const;
+    QTabWidget* tabs() const { return tabs_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -131,6 +151,9 @@ private:
         const FormField* def;
         QLineEdit* edit;
         QLabel* description;
+        QLabel* label = nullptr;
+        QComboBox* combo = nullptr;
+        std::optional<Picture> picture{};
     };
     void load();
     void store();
@@ -149,6 +172,7 @@ private:
     std::vector<Control> controls_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     int added_ = 0;
@@ -165,5 +189,8 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
 // The field's value as the form shows it, and storing text into it.
 QString fieldText(const TableDecl& decl, const void* record, FieldId field);
 bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text);
+// Through a picture (null: as above); false for text the picture cannot read.
+QString fieldText(const TableDecl& decl, const void* record, FieldId field, const Picture* picture);
+bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QString& text, const Picture* picture);
 
 }  // namespace vlk::ui

@@ -40,12 +40,7 @@ protected:
     }
     std::int64_t rowidOf(const std::string& category, const std::string& code)
     {
-        auto t = ctx().access<GDATA02A>();
-        t->clear();
-        t.rec().CATEGORY = category;
-        t.rec().BRDCODE = "000";
-        t.rec().SYSCODE = code;
-        return t->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? t->currentRowid() : 0;
+        return systemCodeRowid(ctx(), category, code);
     }
     void addDataSets(int count)
     {
@@ -263,6 +258,65 @@ TEST_F(FormMemberTest, RightsAreCheckedByTheOperationsThemselves)
     EXPECT_TRUE(held.allowed(InsertEntry));
     held.refresh();
     EXPECT_FALSE(held.allowed(InsertEntry));
+}
+
+// A member with a second question deletes only when both are answered Yes.
+TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
+{
+    member_.secondDeleteQuestion = "Really?";
+    const std::int64_t rowid = rowidOf("GENC", "002");
+    port_.answer(Button::Yes);
+    port_.answer(Button::No);
+    EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "Really?");
+    EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...");
+    EXPECT_NE(rowidOf("GENC", "002"), 0);
+    port_.answer(Button::Yes);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Completed);
+    EXPECT_EQ(rowidOf("GENC", "002"), 0);
+}
+
+// A refused window is told once and answers Cancelled; an allowed one says nothing.
+TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
+{
+    member_.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn"})};
+    ASSERT_EQ(access_->setRights("BrwSystemCodes", "CLERK", "01"), AccessResult::Ok);
+    EXPECT_TRUE(openAllowed(ctx(), open()));
+    ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+    const auto before = port_.messages().size();
+    ctx().GLOBALRESPONSE = Response::None;
+    EXPECT_FALSE(openAllowed(ctx(), open()));
+    ASSERT_EQ(port_.messages().size(), before + 1);
+    EXPECT_EQ(port_.lastMessage().text, std::string(WindowRefusedText));
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+}
+
+// A failed read of the highest number goes to the member's handler, else to
+// the area's, and nothing is written.
+TEST_F(FormMemberTest, AFailedNumberReadGoesToTheAreasHandler)
+{
+    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    std::vector<std::string> told;
+    setNumberingFailure([&](DataContext&, const FormMember& m, int) { told.push_back("area " + m.numberReadMessage); });
+    type(ctx(), "GENC", "X");
+    EXPECT_NE(insertRecord(ctx(), member_, open()), 0);
+    setNumberingFailure({});
+    EXPECT_EQ(told, (std::vector<std::string>{"area Unable to read System Code Table"}));
+}
+
+TEST_F(FormMemberTest, AMembersOwnNumberingHandlerComesBeforeTheAreas)
+{
+    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+    std::vector<std::string> told;
+    setNumberingFailure([&](DataContext&, const FormMember&, int) { told.push_back("area"); });
+    member_.numberFailure = [&](DataContext&, const FormMember&, int code) {
+        told.push_back("member " + std::to_string(code != 0));
+    };
+    type(ctx(), "GENC", "X");
+    EXPECT_NE(insertRecord(ctx(), member_, open()), 0);
+    setNumberingFailure({});
+    EXPECT_EQ(told, (std::vector<std::string>{"member 1"}));
 }
 
 TEST(ListKeys, OnlyTheSupervisorLevelPassesTheLevelTest)

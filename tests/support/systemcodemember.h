@@ -10,6 +10,7 @@
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/formmember.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::test {
 
@@ -35,6 +36,18 @@ inline FormMember systemCodeMember()
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = SeveralDataSetsQuestion;
     return m;
+}
+
+// The rowid of a stored code, 0 when there is none.
+inline std::int64_t systemCodeRowid(DataContext& ctx, const std::string& category, const std::string& code,
+                                    const std::string& breed = "000")
+{
+    auto t = ctx.access<dict::GDATA02A>();
+    t->clear();
+    t.rec().CATEGORY = category;
+    t.rec().BRDCODE = breed;
+    t.rec().SYSCODE = code;
+    return t->fetch(dict::GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? t->currentRowid() : 0;
 }
 
 }  // namespace vlk::test

@@ -7,11 +7,14 @@
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER11A.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/scripteduserport.h"
+#include "reports/reporthost.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -23,7 +26,9 @@
 #include "ui/lookupwindow.h"
 #include "ui/updateform.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -401,6 +406,89 @@ private slots:
         select.closeButton()->click();
         QCOMPARE(select.response(), Response::Cancelled);
         QCOMPARE(select.result(), int(QDialog::Rejected));
+    }
+
+    // A form of several tabs, dates shown and typed through their picture,
+    // and a field whose right the user lacks is hidden.
+    void tabsPicturesAndRightsPerControl()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        const Date planned = Date::fromYmd(2026, 3, 12);
+        {
+            auto visits = ctx().access<GUSER11A>();
+            visits->clear();
+            visits.rec().SCHVETDATE = planned;
+            QCOMPARE(visits->insert(), 0);
+        }
+        const std::int64_t rowid = ctx().access<GUSER11A>()->currentRowid();
+        FormDefinition def;
+        def.member.table = &GUSER11A::decl();
+        def.member.procedure = "UpdVetVisitDates";
+        def.member.rights = {"BrwScheduledDates", paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn",
+                                                                     "OkButton", "ActualDate"})};
+        FormField scheduled{GUVET::SCHVETDATE, QStringLiteral("Scheduled .:"), QString()};
+        scheduled.picture = "@d6";
+        scheduled.tab = QStringLiteral("Visit");
+        FormField actual{GUVET::ACTVETDATE, QStringLiteral("Visited .:"), QString()};
+        actual.picture = "@d6";
+        actual.tab = QStringLiteral("Done");
+        actual.rightsEntry = "ActualDate";
+        def.fields = {scheduled, actual};
+        QCOMPARE(access.setRights("BrwScheduledDates", "CLERK", "111110"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+
+        const Picture picture = *Picture::parse("@d6");
+        UpdateForm form(ctx(), def, Request::Change, rowid, &access);
+        QCOMPARE(form.tabs()->count(), 2);
+        QCOMPARE(form.tabs()->tabText(0), QStringLiteral("Visit"));
+        QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Done"));
+        QCOMPARE(form.editor(GUVET::SCHVETDATE)->text(), QString::fromStdString(picture.format(planned)));
+        QVERIFY(form.editor(GUVET::ACTVETDATE)->isHidden());
+
+        // Text the picture cannot read keeps the form open with nothing written.
+        form.editor(GUVET::SCHVETDATE)->setText(QStringLiteral("not a date"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        const Date moved = Date::fromYmd(2026, 4, 2);
+        form.editor(GUVET::SCHVETDATE)->setText(QString::fromStdString(picture.format(moved)));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Completed);
+        auto visits = ctx().access<GUSER11A>();
+        QCOMPARE(visits->fetchRowid(rowid), 0);
+        QCOMPARE(visits.rec().SCHVETDATE.count(), moved.count());
+    }
+
+    // A fixed list offers code and description; the description beside the
+    // field is the form's own, and Print runs the member's report on the window's host.
+    void aFixedListWithItsDescriptionAndPrintThroughTheReportHost()
+    {
+        BrowseMember def = systemCodes();
+        FormField& category = def.form.fields.front();
+        category.choices = {{QStringLiteral("COLC"), QStringLiteral("Colour Codes")},
+                            {QStringLiteral("GENC"), QStringLiteral("Gender Codes")}};
+        category.describe = [](DataContext&, const QString& text) -> std::optional<QString> {
+            if (text == QLatin1String("GENC")) return QStringLiteral("Gender Codes");
+            return std::nullopt;
+        };
+        int printed = 0;
+        def.report = [&](DataContext&, reports::ReportHost&) {
+            ++printed;
+            return Response::Completed;
+        };
+        UpdateForm form(ctx(), def.form, Request::Insert, 0, nullptr);
+        QComboBox* list = form.comboBox(GDSCD::CATEGORY);
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        QCOMPARE(form.editor(GDSCD::CATEGORY)->text(), QStringLiteral("GENC"));
+        QCOMPARE(form.description(GDSCD::CATEGORY)->text(), QStringLiteral("Gender Codes"));
+
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QVERIFY(browse.printButton()->isEnabled());
+        browse.printButton()->click();
+        QCOMPARE(printed, 1);
     }
 
     void screenshots()

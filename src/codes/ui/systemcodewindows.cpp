@@ -1,7 +1,100 @@
+#include "codes/ui/systemcodewindows.h"
+
+#include "codes/systemcodes.h"
 #include "codes/ui/codesprocedures.h"
+#include "common/ui/codelookups.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "reports/codelists.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::codes {
 
-void registerSystemCodeProcedures(ui::ProcedureRegistry&) {}
+using namespace vlk::dict;
+
+namespace {
+
+ui::LookupField breedLookup()
+{
+    ui::LookupField lookup;
+    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        auto breeds = ctx.access<GDATA01A>();
+        breeds->clear();
+        breeds.rec().BRDCODE = code;
+        if (breeds->fetch(GDBRD::BRDCODEK) != 0) return std::nullopt;
+        return QString::fromStdString(std::string(clip(breeds.rec().BREEDNAME)));
+    };
+    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!common::SelBreedCode(ctx, parent)) return std::nullopt;
+        const auto& breed = ctx.access<GDATA01A>().rec();
+        return std::make_pair(std::string(clip(breed.BRDCODE)),
+                              QString::fromStdString(std::string(clip(breed.BREEDNAME))));
+    };
+    return lookup;
+}
+
+}  // namespace
+
+ui::FormDefinition systemCodeForm()
+{
+    ui::FormDefinition def;
+    def.member = systemCodeMember();
+    def.insertCaption = QStringLiteral("Add a new System Code record");
+    def.changeCaption = QStringLiteral("Edit the System Code record");
+    def.batchInsert = true;
+
+    ui::FormField category{GDSCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("System code category")};
+    for (const SystemCodeCategory& c : systemCodeCategories())
+        category.choices.emplace_back(QString::fromStdString(c.code), QString::fromStdString(c.description));
+    category.describe = [](DataContext&, const QString& text) -> std::optional<QString> {
+        const auto description = systemCodeCategory(text.toStdString());
+        if (!description) return std::nullopt;
+        return QString::fromStdString(*description);
+    };
+    category.check = [](DataContext&, const QString& text) { return checkSystemCodeCategory(text.toStdString()); };
+
+    ui::FormField breed{GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
+    breed.lookup = breedLookup();
+
+    ui::FormField code{GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code")};
+    code.threeDigits = true;
+    code.history = true;
+    ui::FormField description{GDSCD::SCDESCRIP, QStringLiteral("System Code Description .:"),
+                              QStringLiteral("System code description")};
+    description.history = true;
+    def.fields = {category, breed, code, description};
+    return def;
+}
+
+ui::BrowseMember systemCodeBrowse()
+{
+    ui::BrowseMember def;
+    def.table = &GDATA02A::decl();
+    def.procedure = "BrwSystemCodes";
+    def.caption = QStringLiteral("Browse System Code Records");
+    def.listTip = def.caption;
+    def.widthDlu = 420;
+    def.heightDlu = 220;
+    def.format = "33C|M~Category~@s4@30C|M~Brd Cde~@s3@30C|M~Sys Cde~@s3@272L(2)|M~System Code Description~@s68@";
+    def.queue = {GDSCD::CATEGORY, GDSCD::BRDCODE, GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER};
+    def.orders = {ui::BrowseOrder{QStringLiteral("&System Code"), GDSCD::CATEGORYBREEDSYSCODEK},
+                  ui::BrowseOrder{QStringLiteral("&Code Description"), GDSCD::CATEGORYBREEDSCDESCRIPK}};
+    def.insertTip = QStringLiteral("Insert a new System Code record");
+    def.editTip = QStringLiteral("Edit the Highlighted System Code record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted System Code record");
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print the System Codes");
+    def.report = [](DataContext& ctx, reports::ReportHost& host) { return reports::PrintSystemCodes(ctx, host); };
+    def.form = systemCodeForm();
+    return def;
+}
+
+void registerSystemCodeProcedures(ui::ProcedureRegistry& registry)
+{
+    ui::registerBrowse(registry, QStringLiteral("BrwSystemCodes"),
+                       [](AccessControl*, const std::filesystem::path&) { return systemCodeBrowse(); });
+}
 
 }  // namespace vlk::codes

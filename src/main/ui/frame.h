@@ -51,6 +51,7 @@ public:
     DataContext& context() override;
     UserPort& port() override { return port_; }
     QWidget* hostWidget() override { return this; }
+    AccessControl* accessControl() override { return &run_.access(); }
     // The item (menu or toolbar) that runs an action, for tests.
     QAction* menuAction(const QString& action) const;
     QAction* toolbarAction(const QString& action) const;

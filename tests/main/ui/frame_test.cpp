@@ -12,6 +12,7 @@
 #include "main/ui/program.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
@@ -188,6 +189,24 @@ private slots:
         frame.menuAction(QStringLiteral("BrwReproductionStats"))->trigger();
         QCOMPARE(dict::GBL.ANIMNUMB, 0u);
         QCOMPARE(dict::GBL.FLKNUMB, 0);
+    }
+
+    // The system codes open from their menu item as the kit's browse over the run's data set.
+    void theSystemCodesOpenFromTheirMenuItem()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* codes = frame.menuAction(QStringLiteral("BrwSystemCodes"));
+        QVERIFY(codes && codes->isEnabled());
+        codes->trigger();
+        const auto children = frame.children(QStringLiteral("BrwSystemCodes"));
+        QCOMPARE(children.size(), 1);
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse System Code Records"));
+        QVERIFY(browse->model().rowCount() > 0);
+        QVERIFY(browse->insertButton()->isVisible());
     }
 
     void childReopensWhereItWasClosed()
