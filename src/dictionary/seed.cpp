@@ -160,14 +160,8 @@ bool seeded(ParameterRecord record, int rc, std::string* error)
     return rc == 0 || fail(error, std::string(parameterRecordAddFailure(record)));
 }
 
-// Seeded at start-up, not only by its form: a user-defined report printed
-// before the form was ever opened needs the record.
-bool seedLandscapeSettings(DataContext& ctx, std::string* error)
+void landscapeDefaults(GDLSS::Record& r)
 {
-    auto l = ctx.access<GDATA05A>();
-    if (!isEmpty(l.manager())) return true;
-    l->clear();
-    auto& r = l.rec();
     r.PRTWIDTH = 120;
     r.UDRWIDTH = 705;
     r.UDRHEIGHT = 400;
@@ -186,6 +180,16 @@ bool seedLandscapeSettings(DataContext& ctx, std::string* error)
     r.PNUMBXPOS = 650;
     r.FTRSTRXPOS = 300;
     r.FTRLINEWIDTH = 705;
+}
+
+// Seeded at start-up, not only by its form: a user-defined report printed
+// before the form was ever opened needs the record.
+bool seedLandscapeSettings(DataContext& ctx, std::string* error)
+{
+    auto l = ctx.access<GDATA05A>();
+    if (!isEmpty(l.manager())) return true;
+    l->clear();
+    primeLandscapeSettings(l->record());
     if (l->tryInsert() != 0) return fail(error, "Unable to Add Landscape UDR Settings Record");
     return true;
 }
@@ -202,6 +206,11 @@ bool inTransaction(DataContext& ctx, std::string* error, Body body)
 }
 
 }  // namespace
+
+void primeLandscapeSettings(void* record)
+{
+    landscapeDefaults(*static_cast<GDLSS::Record*>(record));
+}
 
 std::string_view parameterRecordAddFailure(ParameterRecord record)
 {

@@ -33,6 +33,10 @@ int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::fil
 // "Unable to Add System Parameter record" and its like.
 std::string_view parameterRecordAddFailure(ParameterRecord record);
 
+// Puts the landscape report settings' defaults into a cleared GDATA05A
+// record (a GDLSS::Record).
+void primeLandscapeSettings(void* record);
+
 // Fills the program folder's empty seeded tables; false with `error` when a
 // seed file or a write fails, in which case nothing of it is kept.
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr,
