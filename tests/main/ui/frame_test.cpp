@@ -169,9 +169,10 @@ private slots:
         Frame frame(*started.run, started.port);
         frame.show();
 
-        QAction* missing = frame.menuAction(QStringLiteral("BrwBreedCodes"));
+        QAction* missing = frame.menuAction(QStringLiteral("BrwISODataDictionary"));
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
+        QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
         QVERIFY(!frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->isEnabled());
 
         QAction* codes = frame.menuAction(QStringLiteral("BrwSystemCodes"));
