@@ -273,7 +273,14 @@ void BrowseView::applyColumnWidths()
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c);
         table_->setColumnHidden(column, columns[c].width == 0);
-        if (columns[c].width > 0) table_->setColumnWidth(column, dluX(columns[c].width));
+        if (columns[c].width > 0) {
+            // The widths were set for a narrower dialog font: a column is never
+            // narrower than its heading, so no heading is cut.
+            const QString heading = table_->model()->headerData(column, Qt::Horizontal).toString();
+            const int headingWidth =
+                table_->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * dluX(3);
+            table_->setColumnWidth(column, std::max(dluX(columns[c].width), headingWidth));
+        }
         const bool resizable = columns[c].resizable;
         table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
                                                                           : QHeaderView::Fixed);
