@@ -12,6 +12,7 @@
 #include "codes/catalogue.h"
 #include "codes/ui/codesprocedures.h"
 #include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
 #include "reports/definitionlists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
@@ -53,6 +54,113 @@ ui::FormDefinition tableForm()
          }},
         {GDTAB::TABDESC, QStringLiteral("Description .:"), QStringLiteral("The table's description"), false, true},
     };
+    return def;
+}
+
+// A check of the field form on what was typed, as the catalogue rules say.
+using TextCheck = std::function<std::optional<std::string>(DataContext&, const QString&)>;
+
+ui::FormField entry(FieldId field, const char* label, TextCheck check = {})
+{
+    ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(label)};
+    f.history = true;
+    f.check = std::move(check);
+    return f;
+}
+
+ui::FormDefinition fieldForm(std::uint32_t tableNumber)
+{
+    ui::FormDefinition def;
+    def.member.table = &GDATA00D::decl();
+    def.member.procedure = "UpdFieldDefinitions";
+    def.member.numberAlias = &GDFIELDS::decl();
+    def.member.numberKey = GDFLDZ::FLDNUMBERK;
+    def.member.numberField = GDFLD::FLDNUMB;
+    def.member.numberReadMessage = "Unable to read GDFields Table";
+    // Sum and average are for numbers only; the names a report evaluates
+    // are checked once more on the record as it is written.
+    const auto recordChecks = [tableNumber](DataContext& ctx, void* record) -> std::optional<std::string> {
+        auto& r = *static_cast<GDFLD::Record*>(record);
+        if (auto refused = checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE))) return refused;
+        if (auto refused = checkFieldName(r.PREFIXFIELD)) return refused;
+        if (auto refused = checkRelatedField(ctx, r.RELFIELD, tableNumber)) return refused;
+        return checkRelatedField(ctx, r.EXPRELFLD, tableNumber);
+    };
+    def.member.insert = [recordChecks, tableNumber](DataContext& ctx, void* record) {
+        if (auto refused = recordChecks(ctx, record)) {
+            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
+            return -1;
+        }
+        static_cast<GDFLD::Record*>(record)->TABNUMB = tableNumber;
+        return ctx.manager(GDATA00D::decl()).tryInsert();
+    };
+    def.member.change = [recordChecks](DataContext& ctx, void* record, void* asRead) {
+        if (auto refused = recordChecks(ctx, record)) {
+            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
+            return -1;
+        }
+        return ctx.manager(GDATA00D::decl()).tryUpdateIfUnchanged(asRead);
+    };
+    def.insertCaption = QStringLiteral("Update Field Definition Records...");
+    def.changeCaption = def.insertCaption;
+    def.batchInsert = true;
+    const TextCheck typeWord = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        if (text.trimmed().isEmpty() || typeClassOf(text.toStdString()) != 0) return std::nullopt;
+        return fieldTypeWarning();
+    };
+    const TextCheck name = [](DataContext&, const QString& text) { return checkFieldName(text.toStdString()); };
+    const TextCheck related = [tableNumber](DataContext& ctx, const QString& text) {
+        return checkRelatedField(ctx, text.toStdString(), tableNumber);
+    };
+    def.fields = {
+        entry(GDFLD::FLDNAME, "Field Name .:"),
+        entry(GDFLD::DESCRIPTION, "Description .:"),
+        entry(GDFLD::FIELDTYPE, "Field Type .:", typeWord),
+        entry(GDFLD::FLDTYPE, "Type Class (D L N S T U) .:"),
+        entry(GDFLD::FLDSTATUS, "Status (I R S) .:"),
+        entry(GDFLD::SUMAVGFLD, "Sum/Average (A S N) .:"),
+        entry(GDFLD::PICTURE, "Picture .:"),
+        entry(GDFLD::PRTWIDTH, "Print Width .:"),
+        entry(GDFLD::PREFIXFIELD, "Table Prefix/Field Name .:", name),
+        entry(GDFLD::RELFIELD, "Related Table Field .:", related),
+        entry(GDFLD::EXPRELFLD, "Related Table Export Field .:", related),
+        entry(GDFLD::CFFNAME, "Calculated Field Function .:"),
+        entry(GDFLD::CFFPARAM, "Calculated Field Parameter .:"),
+        entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
+        entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
+    };
+    def.prime = [tableNumber](DataContext&, void* record) {
+        auto& r = *static_cast<GDFLD::Record*>(record);
+        r.TABNUMB = tableNumber;
+        r.FLDSTATUS = "I";
+        r.SUMAVGFLD = "N";
+    };
+    return def;
+}
+
+// The fields of one table of the catalogue, kept through the field form.
+ui::BrowseMember fieldList(std::uint32_t tableNumber)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA00D::decl();
+    def.procedure = "BrwFieldDefinitions";
+    def.caption = QStringLiteral("Browse Field Records");
+    def.listTip = def.caption;
+    def.widthDlu = 420;
+    def.heightDlu = 240;
+    def.format = "100L(2)|M~Field Name~@s30@200L(2)|M~Field Description~@s80@45L(2)|M~Field Type~@s20@"
+                 "80L(2)|M~Table Prefix/Field Name~@s45@80L(2)|M~Related Table Field~@s45@";
+    def.queue = {GDFLD::FLDNAME, GDFLD::DESCRIPTION, GDFLD::FIELDTYPE, GDFLD::PREFIXFIELD, GDFLD::RELFIELD,
+                 GDFLD::FLDNUMB, GDFLD::TABNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Field Description"), GDFLD::TABNUMBDESCRIPTIONK}};
+    def.conditions = [tableNumber](const ui::LookupContext&, TableManager&) {
+        return std::vector<ui::BrowseCondition>{
+            ui::BrowseCondition(GDFLD::TABNUMB, Compare::Equal, static_cast<std::int64_t>(tableNumber))};
+    };
+    def.insertTip = QStringLiteral("Add a new Field Definition record");
+    def.editTip = QStringLiteral("Edit the highlighted Field Definition record");
+    def.deleteTip = QStringLiteral("Delete the highlighted Field Definition record");
+    def.form = fieldForm(tableNumber);
     return def;
 }
 
@@ -218,15 +326,24 @@ ui::BrowseMember tableList(UserPort& port)
                       form.procedure().passHaltOn();
                       list.showRecord(list.browse().currentRowid());
                   });
-        addButton(list, 1, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+        addButton(list, 1, QStringLiteral("&Fields"), QStringLiteral("The Field Definitions of the highlighted Table"),
+                  [&list] {
+                      const std::uint32_t table = highlightedTable(list);
+                      if (table == 0) return;
+                      ui::MaintenanceBrowse fields(list.context(), fieldList(table), nullptr,
+                                                   list.procedure().settingsFile(), Request::None, &list);
+                      fields.runModal();
+                      fields.procedure().passHaltOn();
+                  });
+        addButton(list, 2, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, true); }));
-        addButton(list, 2, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+        addButton(list, 3, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, false); }));
-        addButton(list, 3, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+        addButton(list, 4, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, true);
                   }));
-        addButton(list, 4, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
+        addButton(list, 5, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, false);
                   }));

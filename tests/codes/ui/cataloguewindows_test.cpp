@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 #include "codes/catalogue.h"
 #include "codes/ui/codesprocedures.h"
@@ -167,6 +168,69 @@ private slots:
         QCOMPARE(t->fetchRowid(fields), 0);
         QCOMPARE(t.rec().TABSELECT, std::uint8_t{0});
         QCOMPARE(browse->browse().currentRowid(), fields);
+    }
+
+    // The field form refuses a name a report could not resolve and a sum of
+    // text, and numbers the field it saves after the whole catalogue's highest.
+    void insertAFieldDefinitionWithItsChecks()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        browse->showRecord(tableRowid("GDATA01A"));
+        std::uint32_t highest = 0;
+        {
+            auto f = ctx().access<GDFIELDS>();
+            f->clear();
+            f->setOrder(GDFLDZ::FLDNUMBERK);
+            QCOMPARE(f->previous(), 0);
+            highest = f.rec().FLDNUMB;
+        }
+        std::vector<std::string> warnings;
+        const auto driveForm = [&](UpdateForm& form) {
+            form.editor(GDFLD::FLDNAME)->setText(QStringLiteral("EXTRA"));
+            form.editor(GDFLD::DESCRIPTION)->setText(QStringLiteral("Extra field"));
+            form.editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("TEXT"));
+            form.editor(GDFLD::FLDTYPE)->setText(QStringLiteral("S"));
+            form.editor(GDFLD::SUMAVGFLD)->setText(QStringLiteral("S"));
+            form.editor(GDFLD::PREFIXFIELD)->setText(QStringLiteral("GDBRD:BRDCODE"));
+            form.editor(GDFLD::RELFIELD)->setText(QStringLiteral("GDBRD:BRDCODE' OR '1'='1"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("STRING"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::RELFIELD)->setText(QStringLiteral("ADAMD:ANIMNUMB"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::SUMAVGFLD)->setText(QStringLiteral("N"));
+            form.okButton()->click();
+            QVERIFY(form.isVisible());   // a batch insert stays open for the next
+            form.cancelButton()->click();
+        };
+        // The field list opens modally from the table list, and its form from it.
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
+                driveForm(*form);
+            } else if (auto* fields = dynamic_cast<MaintenanceBrowse*>(&dialog)) {
+                QCOMPARE(fields->windowTitle(), QStringLiteral("Browse Field Records"));
+                fields->run(Request::Insert);
+                fields->closeButton()->click();
+            }
+        });
+        buttonNamed(*browse, QStringLiteral("&Fields"))->click();
+        QCOMPARE(warnings.size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(warnings[0]), QString::fromStdString(codes::fieldTypeWarning()));
+        QCOMPARE(QString::fromStdString(warnings[1]), QString::fromUtf8(codes::MissingRelatedField.data()));
+        QCOMPARE(QString::fromStdString(warnings[2]), QString::fromUtf8(codes::SumOfNonNumber.data()));
+        auto table = ctx().access<GDATA00C>();
+        QCOMPARE(table->fetchRowid(tableRowid("GDATA01A")), 0);
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f.rec().TABNUMB = table.rec().TABNUMB;
+        f.rec().FLDNAME = "EXTRA";
+        QVERIFY2(f->fetch(GDFLD::TABNUMBFLDNAMEK) == 0, set_->port.lastMessage().text.c_str());
+        QCOMPARE(f.rec().FLDNUMB, highest + 1);
+        QCOMPARE(std::string(clip(f.rec().PREFIXFIELD)), std::string("GDBRD:BRDCODE"));
     }
 };
 
