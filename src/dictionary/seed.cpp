@@ -1,12 +1,19 @@
 #include "dictionary/seed.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "dictionary/catalogue.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/reportcatalogue.h"
 #include "dictionary/seeddata.h"
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
@@ -245,7 +252,112 @@ bool anyEmpty(DataContext& ctx, std::initializer_list<std::string_view> labels)
     return false;
 }
 
+// Names as the catalogue's keys compare them: without trailing blanks or case.
+std::string catalogueName(std::string_view text)
+{
+    std::string name(text.substr(0, text.find_last_not_of(' ') + 1));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// What the catalogue holds, read in full.
+struct StoredCatalogue {
+    std::map<std::string, std::uint32_t> tables;  // label -> number
+    std::set<std::string> prefixes;
+    std::set<std::pair<std::uint32_t, std::string>> fields;  // (table number, field name)
+    std::uint32_t lastTable = 0;
+    std::uint32_t lastField = 0;
+};
+
+int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
+{
+    auto t = ctx.access<GDATA00C>();
+    t->setPhysicalOrder();
+    int rc = 0;
+    while ((rc = t->next()) == 0) {
+        stored.tables[catalogueName(t.rec().TABNAME)] = t.rec().TABNUMB;
+        stored.prefixes.insert(catalogueName(t.rec().TABPREFIX));
+        stored.lastTable = std::max(stored.lastTable, t.rec().TABNUMB);
+    }
+    if (rc != ErrorCode::NoRecord) return rc;
+    auto f = ctx.access<GDATA00D>();
+    f->setPhysicalOrder();
+    while ((rc = f->next()) == 0) {
+        stored.fields.emplace(f.rec().TABNUMB, catalogueName(f.rec().FLDNAME));
+        stored.lastField = std::max(stored.lastField, f.rec().FLDNUMB);
+    }
+    return rc == ErrorCode::NoRecord ? 0 : rc;
+}
+
+// Adds what the catalogue lacks; with `write` false only says whether it
+// lacks anything.
+bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, bool write, bool& lacking,
+                       std::string* error)
+{
+    StoredCatalogue stored;
+    if (readCatalogue(ctx, stored) != 0) return fail(error, "cannot read the catalogue of tables and fields");
+    lacking = false;
+    auto table = ctx.access<GDATA00C>();
+    auto field = ctx.access<GDATA00D>();
+    for (const CatalogueTableRow& row : rows) {
+        const std::string label = catalogueName(row.label);
+        auto known = stored.tables.find(label);
+        std::uint32_t number = 0;
+        if (known != stored.tables.end()) {
+            number = known->second;
+        } else {
+            if (stored.prefixes.contains(catalogueName(row.prefix))) continue;
+            lacking = true;
+            if (!write) return true;
+            number = ++stored.lastTable;
+            table->clear();
+            table.rec().TABNUMB = number;
+            table.rec().TABNAME = std::string(row.label);
+            table.rec().TABPREFIX = std::string(row.prefix);
+            table.rec().TABDESC = std::string(row.description);
+            table.rec().TABTYPE = row.restricted ? 1 : 0;
+            if (table->tryInsert() != 0) return fail(error, "Unable to Add Database Table record " + label);
+            stored.tables[label] = number;
+            stored.prefixes.insert(catalogueName(row.prefix));
+        }
+        for (const CatalogueFieldRow& f : row.fields) {
+            if (stored.fields.contains({number, catalogueName(f.name)})) continue;
+            lacking = true;
+            if (!write) return true;
+            field->clear();
+            auto& r = field.rec();
+            r.TABNUMB = number;
+            r.FLDNUMB = ++stored.lastField;
+            r.FLDNAME = std::string(f.name);
+            r.FLDTYPE = std::string(1, f.typeClass);
+            r.FIELDTYPE = std::string(f.typeWord);
+            r.FLDSTATUS = std::string(1, f.status);
+            r.DESCRIPTION = std::string(f.description);
+            r.HEADLINE1 = std::string(f.headline1);
+            r.HEADLINE2 = std::string(f.headline2);
+            r.PRTWIDTH = f.width;
+            r.PICTURE = std::string(f.picture);
+            r.SUMAVGFLD = std::string(1, f.sumAverage);
+            r.PREFIXFIELD = std::string(row.prefix) + ":" + std::string(f.name);
+            if (field->tryInsert() != 0)
+                return fail(error, "Unable to Add Report Fields Field Definition record " + r.PREFIXFIELD + ": "
+                                       + ErrorManager::lastError().text);
+            stored.fields.emplace(number, catalogueName(f.name));
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error)
+{
+    bool lacking = false;
+    if (!completeCatalogue(ctx, rows, false, lacking, error)) return false;
+    if (!lacking) return true;
+    // Read again inside the write: another start may have added rows meanwhile.
+    return inTransaction(ctx, error, [&] { return completeCatalogue(ctx, rows, true, lacking, error); });
+}
 
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error,
                        ParameterRecords parameters)
@@ -253,6 +365,7 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
     bool seedsLeft = anyEmpty(ctx, {"GDATA05A"})
                      || (parameters == ParameterRecords::Seeded && anyEmpty(ctx, {"GDATA03A", "GDATA03B"}));
     for (const SeedTable& seed : kSeedTables) seedsLeft = seedsLeft || anyEmpty(ctx, {seed.table});
+    if (!seedReportCatalogue(ctx, reportCatalogue(), error)) return false;
     if (!seedsLeft) return true;
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)

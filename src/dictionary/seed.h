@@ -3,12 +3,14 @@
 // The program folder gets the system codes, breeds and species of the seed
 // files, and the one record each of the system parameters, communication
 // parameters and landscape report settings with their defaults; a data set
-// gets its folder-paths record. Each table is filled only while it is empty,
+// gets its folder-paths record. The reports' catalogue of tables and fields
+// describes the tables the program declares. Each table is filled only while it is empty,
 // so starting again changes nothing and what the user changed stays.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace vlk {
@@ -16,6 +18,8 @@ class DataContext;
 }
 
 namespace vlk::dict {
+
+struct CatalogueTableRow;
 
 // The single-record parameter tables every start fills when they are empty:
 // the system parameters, the data set's folder paths and the communication
@@ -41,6 +45,15 @@ void primeLandscapeSettings(void* record);
 // seed file or a write fails, in which case nothing of it is kept.
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr,
                        ParameterRecords parameters = ParameterRecords::Seeded);
+
+// Brings the reports' catalogue (GDATA00C, GDATA00D) up to `rows`: a table
+// whose label it lacks is added with the next table number, a field its table
+// lacks with the next field number. Rows already there keep their numbers and
+// whatever the user changed in them, since report columns name fields by
+// number; a catalogue that lacks nothing is only read. A table whose prefix
+// another table of the catalogue already uses is left out, with its fields.
+// seedProgramTables runs it with reportCatalogue().
+bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error = nullptr);
 
 // Adds the folder-paths record of the data set in `dataFolder` when it has
 // none: the exchange folders below the data folder.

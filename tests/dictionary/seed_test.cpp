@@ -1,19 +1,26 @@
 // What a new installation starts with.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dictionary/catalogue.h"
 #include "dictionary/datasetdb.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/reportcatalogue.h"
 #include "dictionary/seeddata.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "support/tempdir.h"
 
@@ -154,6 +161,181 @@ TEST_F(NewInstallation, StartingAgainChangesNothing)
     again->setPhysicalOrder();
     ASSERT_EQ(again->next(), 0);
     EXPECT_EQ(again.rec().BUPINTVAL, 30);
+}
+
+// The reports' catalogue of tables and fields, from the declarations.
+struct StoredField {
+    std::uint32_t number;
+    std::uint32_t table;
+    std::string prefixField, typeWord, typeClass, description, picture;
+    unsigned width;
+    bool operator==(const StoredField&) const = default;
+};
+
+class ReportCatalogue : public NewInstallation {
+protected:
+    // Label -> (number, prefix).
+    std::map<std::string, std::pair<std::uint32_t, std::string>> tables()
+    {
+        std::map<std::string, std::pair<std::uint32_t, std::string>> out;
+        auto t = ctx_->access<GDATA00C>();
+        t->setPhysicalOrder();
+        while (t->next() == 0)
+            out[std::string(clip(t.rec().TABNAME))] = {t.rec().TABNUMB, std::string(clip(t.rec().TABPREFIX))};
+        return out;
+    }
+    // Field name "PREFIX:FIELD" -> its row.
+    std::map<std::string, StoredField> fields()
+    {
+        std::map<std::string, StoredField> out;
+        auto f = ctx_->access<GDATA00D>();
+        f->setPhysicalOrder();
+        while (f->next() == 0) {
+            const auto& r = f.rec();
+            out[std::string(clip(r.PREFIXFIELD))] = {r.FLDNUMB,
+                                                     r.TABNUMB,
+                                                     std::string(clip(r.PREFIXFIELD)),
+                                                     std::string(clip(r.FIELDTYPE)),
+                                                     std::string(clip(r.FLDTYPE)),
+                                                     std::string(clip(r.DESCRIPTION)),
+                                                     std::string(clip(r.PICTURE)),
+                                                     r.PRTWIDTH};
+        }
+        return out;
+    }
+};
+
+TEST_F(ReportCatalogue, ANewInstallationListsEveryDeclaredTableAndField)
+{
+    const auto stored = tables();
+    const auto storedFields = fields();
+    std::size_t declaredTables = 0;
+    std::size_t declaredFields = 0;
+    std::set<std::uint32_t> tableNumbers;
+    for (const TableDecl* decl : allTables()) {
+        // Aliases are added by hand through the alias form; import and export
+        // layouts describe files, not tables.
+        if (decl->aliasOf || decl->location == Location::Import || decl->location == Location::Export) {
+            EXPECT_FALSE(stored.contains(std::string(decl->label))) << decl->label;
+            continue;
+        }
+        ++declaredTables;
+        const auto table = stored.find(std::string(decl->label));
+        ASSERT_NE(table, stored.end()) << decl->label;
+        EXPECT_EQ(table->second.second, decl->prefix);
+        tableNumbers.insert(table->second.first);
+        for (const FieldDecl& f : decl->fields) {
+            ++declaredFields;
+            const std::string name = std::string(decl->prefix) + ":" + std::string(f.name);
+            const auto field = storedFields.find(name);
+            ASSERT_NE(field, storedFields.end()) << name;
+            EXPECT_EQ(field->second.table, table->second.first) << name;
+            // What reports format, sort and print the value by follows the declaration.
+            switch (f.type) {
+            case FieldType::STRING:
+            case FieldType::CSTRING:
+                EXPECT_EQ(field->second.typeClass, "S") << name;
+                EXPECT_EQ(field->second.picture, "@s" + std::to_string(f.textLength())) << name;
+                EXPECT_EQ(field->second.width, f.textLength()) << name;
+                break;
+            case FieldType::DATE:
+                EXPECT_EQ(field->second.typeWord, "DATE");
+                EXPECT_EQ(field->second.typeClass, "D");
+                EXPECT_EQ(field->second.width, 10u);
+                break;
+            case FieldType::TIME: EXPECT_EQ(field->second.typeClass, "T"); break;
+            default:
+                EXPECT_EQ(field->second.typeClass, "N") << name;
+                EXPECT_GT(field->second.width, 0u) << name;
+                break;
+            }
+            if (!clip(f.description).empty()) {
+                EXPECT_EQ(field->second.description, clip(f.description).substr(0, 80)) << name;
+            }
+        }
+    }
+    EXPECT_EQ(stored.size(), declaredTables);
+    EXPECT_EQ(storedFields.size(), declaredFields);
+    // Numbered 1 upwards without gaps, fields over the whole catalogue.
+    EXPECT_EQ(*tableNumbers.begin(), 1u);
+    EXPECT_EQ(*tableNumbers.rbegin(), declaredTables);
+    std::set<std::uint32_t> fieldNumbers;
+    for (const auto& [name, f] : storedFields) fieldNumbers.insert(f.number);
+    EXPECT_EQ(fieldNumbers.size(), declaredFields);
+    EXPECT_EQ(*fieldNumbers.rbegin(), declaredFields);
+
+    // Every stored row passes the catalogue's own checks.
+    auto f = ctx_->access<GDATA00D>();
+    f->setPhysicalOrder();
+    while (f->next() == 0) ASSERT_EQ(f->validateRecord(false), 0) << f.rec().PREFIXFIELD;
+    // The system, user and work tables are not offered to reports.
+    auto t = ctx_->access<GDATA00C>();
+    t->clear();
+    t.rec().TABNAME = "GDATA02A";
+    ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+    EXPECT_EQ(t.rec().TABTYPE, 1);
+    t.rec().TABNAME = "ADATA01A";
+    ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+    EXPECT_EQ(t.rec().TABTYPE, 0);
+    EXPECT_EQ(clip(t.rec().TABDESC), "The animal master table");
+}
+
+TEST_F(ReportCatalogue, ASecondStartChangesNothingAndKeepsWhatTheUserChanged)
+{
+    auto f = ctx_->access<GDATA00D>();
+    f->clear();
+    f.rec().PREFIXFIELD = "ADAMD:ANIMNUMB";
+    ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
+    f.rec().DESCRIPTION = "Internal animal number";
+    ASSERT_EQ(f->tryUpdate(), 0);
+    const auto before = fields();
+    const auto tablesBefore = tables();
+
+    open(OpenMode::Existing);
+    EXPECT_EQ(tables(), tablesBefore);
+    const auto after = fields();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.at("ADAMD:ANIMNUMB").description, "Internal animal number");
+}
+
+TEST_F(ReportCatalogue, AnUpgradeNumbersNewTablesAndFieldsAfterTheOldOnes)
+{
+    const auto before = fields();
+    const auto tablesBefore = tables();
+    std::uint32_t lastField = 0;
+    for (const auto& [name, f] : before) lastField = std::max(lastField, f.number);
+
+    // The declarations of a later version: a new table, a new field of an
+    // old one, and a table whose prefix a user's alias already took.
+    const CatalogueFieldRow newFields[] = {
+        {"WEIGHT", "ULONG", 'N', 'I', 'S', "Weight", "", "Weight", "@n10", 10},
+        {"NOTE", "STRING", 'S', 'I', 'N', "Note", "", "Note", "@s20", 20},
+    };
+    std::vector<CatalogueFieldRow> animalFields(reportCatalogue()[0].fields.begin(), reportCatalogue()[0].fields.end());
+    ASSERT_EQ(reportCatalogue()[0].label, "ADATA01A");
+    animalFields.push_back({"LATEFIELD", "DATE", 'D', 'I', 'N', "Late field", "Late", "field", "@d6", 10});
+    std::vector<CatalogueTableRow> rows(reportCatalogue().begin(), reportCatalogue().end());
+    rows[0].fields = animalFields;
+    rows.push_back({"ZDATA99A", "ZDNEW", "A later table", false, newFields});
+    rows.push_back({"ZDATA99B", "ADAMD", "A table whose prefix is taken", false, newFields});
+
+    std::string error;
+    ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error)) << error;
+    const auto after = fields();
+    const auto tablesAfter = tables();
+    for (const auto& [name, f] : before) EXPECT_EQ(after.at(name), f) << name;
+    for (const auto& [label, t] : tablesBefore) EXPECT_EQ(tablesAfter.at(label), t) << label;
+    EXPECT_EQ(tablesAfter.at("ZDATA99A").first, tablesBefore.size() + 1);
+    EXPECT_FALSE(tablesAfter.contains("ZDATA99B"));
+    EXPECT_EQ(after.at("ADAMD:LATEFIELD").number, lastField + 1);
+    EXPECT_EQ(after.at("ADAMD:LATEFIELD").table, tablesAfter.at("ADATA01A").first);
+    EXPECT_EQ(after.at("ZDNEW:WEIGHT").number, lastField + 2);
+    EXPECT_EQ(after.at("ZDNEW:NOTE").number, lastField + 3);
+    EXPECT_EQ(after.size(), before.size() + 3);
+
+    // Run again, nothing more.
+    ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error)) << error;
+    EXPECT_EQ(fields(), after);
 }
 
 }  // namespace

@@ -145,6 +145,9 @@ TEST_F(DefinitionLists, BlupTraitsPrintABreedToAPageNamedInThePageHeader)
 
 TEST_F(DefinitionLists, MarkedTablesPrintATableToAPageByNameWithFieldsByDescription)
 {
+    // The catalogue a new installation starts with emptied: only these tables.
+    empty<dict::GDATA00D>();
+    empty<dict::GDATA00C>();
     addCatalogueTable(1, "ZTABLE", "Last by name", 1);
     addCatalogueTable(2, "ATABLE", "First by name", 1);
     addCatalogueTable(3, "MTABLE", "Without fields", 1);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "reports/referencelists.h"
@@ -30,6 +31,8 @@ TEST_F(ReferenceLists, WithNothingToListEndWithNoRecordsAndNoPreview)
     // The seeded tables emptied; a catalogued table that is not marked.
     empty<dict::GDATA02A>();
     empty<dict::GDATA01A>();
+    empty<dict::GDATA00D>();
+    empty<dict::GDATA00C>();
     add<dict::GDATA00C>([](auto& r) {
         r.TABNUMB = 1;
         r.TABNAME = "ADATA01A";

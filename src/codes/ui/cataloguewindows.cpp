@@ -1,7 +1,365 @@
+// The catalogue of tables and fields that the user-defined reports read: the
+// table list with its marks, the table form, the alias form and the print of
+// the marked tables.
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "codes/catalogue.h"
 #include "codes/ui/codesprocedures.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "reports/definitionlists.h"
+#include "runtime/fixedstring.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/mainframe.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
 
 namespace vlk::codes {
+namespace {
 
-void registerCatalogueProcedures(ui::ProcedureRegistry&) {}
+using namespace vlk::dict;
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ui::FormDefinition tableForm()
+{
+    ui::FormDefinition def;
+    def.member.table = &GDATA00C::decl();
+    def.member.procedure = "UpdTableDefinitions";
+    def.member.numberAlias = &GDTABLES::decl();
+    def.member.numberKey = GDTABZ::TABNUMBK;
+    def.member.numberField = GDTAB::TABNUMB;
+    def.member.numberReadMessage = "Unable to read GDTables Table";
+    def.insertCaption = QStringLiteral("Add a new Table Definition record");
+    def.changeCaption = QStringLiteral("Edit the Table Definition record");
+    def.fields = {
+        {GDTAB::TABNAME, QStringLiteral("Table Name .:"), QStringLiteral("The table's label"), false, true},
+        {GDTAB::TABPREFIX, QStringLiteral("Table Prefix .:"), QStringLiteral("The table's record prefix"), false, true},
+        {GDTAB::TABTYPE, QStringLiteral("Table Type {TRUE = Restricted Usage}"),
+         QStringLiteral("1: not offered to the user-defined reports"), false, true, false, false, std::nullopt,
+         [](DataContext&, const QString& text) -> std::optional<std::string> {
+             if (text.trimmed() == QLatin1String("0") || text.trimmed() == QLatin1String("1")) return std::nullopt;
+             return std::string("The Table Type is 0 (free) or 1 (restricted usage)");
+         }},
+        {GDTAB::TABDESC, QStringLiteral("Description .:"), QStringLiteral("The table's description"), false, true},
+    };
+    return def;
+}
+
+// A check of the field form on what was typed, as the catalogue rules say.
+using TextCheck = std::function<std::optional<std::string>(DataContext&, const QString&)>;
+
+ui::FormField entry(FieldId field, const char* label, TextCheck check = {})
+{
+    ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(label)};
+    f.history = true;
+    f.check = std::move(check);
+    return f;
+}
+
+ui::FormDefinition fieldForm(std::uint32_t tableNumber)
+{
+    ui::FormDefinition def;
+    def.member.table = &GDATA00D::decl();
+    def.member.procedure = "UpdFieldDefinitions";
+    def.member.numberAlias = &GDFIELDS::decl();
+    def.member.numberKey = GDFLDZ::FLDNUMBERK;
+    def.member.numberField = GDFLD::FLDNUMB;
+    def.member.numberReadMessage = "Unable to read GDFields Table";
+    // Sum and average are for numbers only; the names a report evaluates
+    // are checked once more on the record as it is written.
+    const auto recordChecks = [tableNumber](DataContext& ctx, void* record) -> std::optional<std::string> {
+        auto& r = *static_cast<GDFLD::Record*>(record);
+        if (auto refused = checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE))) return refused;
+        if (auto refused = checkFieldName(r.PREFIXFIELD)) return refused;
+        if (auto refused = checkRelatedField(ctx, r.RELFIELD, tableNumber)) return refused;
+        return checkRelatedField(ctx, r.EXPRELFLD, tableNumber);
+    };
+    def.member.insert = [recordChecks, tableNumber](DataContext& ctx, void* record) {
+        if (auto refused = recordChecks(ctx, record)) {
+            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
+            return -1;
+        }
+        static_cast<GDFLD::Record*>(record)->TABNUMB = tableNumber;
+        return ctx.manager(GDATA00D::decl()).tryInsert();
+    };
+    def.member.change = [recordChecks](DataContext& ctx, void* record, void* asRead) {
+        if (auto refused = recordChecks(ctx, record)) {
+            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
+            return -1;
+        }
+        return ctx.manager(GDATA00D::decl()).tryUpdateIfUnchanged(asRead);
+    };
+    def.insertCaption = QStringLiteral("Update Field Definition Records...");
+    def.changeCaption = def.insertCaption;
+    def.batchInsert = true;
+    const TextCheck typeWord = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        if (text.trimmed().isEmpty() || typeClassOf(text.toStdString()) != 0) return std::nullopt;
+        return fieldTypeWarning();
+    };
+    const TextCheck name = [](DataContext&, const QString& text) { return checkFieldName(text.toStdString()); };
+    const TextCheck related = [tableNumber](DataContext& ctx, const QString& text) {
+        return checkRelatedField(ctx, text.toStdString(), tableNumber);
+    };
+    def.fields = {
+        entry(GDFLD::FLDNAME, "Field Name .:"),
+        entry(GDFLD::DESCRIPTION, "Description .:"),
+        entry(GDFLD::FIELDTYPE, "Field Type .:", typeWord),
+        entry(GDFLD::FLDTYPE, "Type Class (D L N S T U) .:"),
+        entry(GDFLD::FLDSTATUS, "Status (I R S) .:"),
+        entry(GDFLD::SUMAVGFLD, "Sum/Average (A S N) .:"),
+        entry(GDFLD::PICTURE, "Picture .:"),
+        entry(GDFLD::PRTWIDTH, "Print Width .:"),
+        entry(GDFLD::PREFIXFIELD, "Table Prefix/Field Name .:", name),
+        entry(GDFLD::RELFIELD, "Related Table Field .:", related),
+        entry(GDFLD::EXPRELFLD, "Related Table Export Field .:", related),
+        entry(GDFLD::CFFNAME, "Calculated Field Function .:"),
+        entry(GDFLD::CFFPARAM, "Calculated Field Parameter .:"),
+        entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
+        entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
+    };
+    def.prime = [tableNumber](DataContext&, void* record) {
+        auto& r = *static_cast<GDFLD::Record*>(record);
+        r.TABNUMB = tableNumber;
+        r.FLDSTATUS = "I";
+        r.SUMAVGFLD = "N";
+    };
+    return def;
+}
+
+// The fields of one table of the catalogue, kept through the field form.
+ui::BrowseMember fieldList(std::uint32_t tableNumber)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA00D::decl();
+    def.procedure = "BrwFieldDefinitions";
+    def.caption = QStringLiteral("Browse Field Records");
+    def.listTip = def.caption;
+    def.widthDlu = 420;
+    def.heightDlu = 240;
+    def.format = "100L(2)|M~Field Name~@s30@200L(2)|M~Field Description~@s80@45L(2)|M~Field Type~@s20@"
+                 "80L(2)|M~Table Prefix/Field Name~@s45@80L(2)|M~Related Table Field~@s45@";
+    def.queue = {GDFLD::FLDNAME, GDFLD::DESCRIPTION, GDFLD::FIELDTYPE, GDFLD::PREFIXFIELD, GDFLD::RELFIELD,
+                 GDFLD::FLDNUMB, GDFLD::TABNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Field Description"), GDFLD::TABNUMBDESCRIPTIONK}};
+    def.conditions = [tableNumber](const ui::LookupContext&, TableManager&) {
+        return std::vector<ui::BrowseCondition>{
+            ui::BrowseCondition(GDFLD::TABNUMB, Compare::Equal, static_cast<std::int64_t>(tableNumber))};
+    };
+    def.insertTip = QStringLiteral("Add a new Field Definition record");
+    def.editTip = QStringLiteral("Edit the highlighted Field Definition record");
+    def.deleteTip = QStringLiteral("Delete the highlighted Field Definition record");
+    def.form = fieldForm(tableNumber);
+    return def;
+}
+
+std::filesystem::path settingsOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* frame = dynamic_cast<ui::MainFrame*>(w)) return frame->windowSettingsFile();
+        if (const auto* window = ui::ProcedureWindow::of(*w)) return window->settingsFile();
+    }
+    return {};
+}
+
+}  // namespace
+
+// The alias form: a new table of the catalogue over the fields of the
+// highlighted one, under one of the aliases the program declares for it.
+class AliasDefinitionForm : public ui::ProcedureDialog {
+public:
+    AliasDefinitionForm(DataContext& ctx, std::uint32_t baseNumber, const std::filesystem::path& settingsFile, QWidget* parent)
+        : ui::ProcedureDialog(std::string(codes::AliasForm), settingsFile, parent), ctx_(ctx), base_(baseNumber)
+    {
+        setWindowTitle(QStringLiteral("Add a new Alias Table Definition record"));
+        auto table = ctx.access<GDATA00C>();
+        table->clear();
+        table.rec().TABNUMB = baseNumber;
+        found_ = table->fetch(GDTAB::TABNUMBK) == 0;
+        const auto& r = table.rec();
+        auto* layout = new QVBoxLayout(this);
+        auto* form = new QFormLayout;
+        layout->addLayout(form);
+        const auto base = [&](const QString& label, const QString& value) {
+            auto* shown = new QLabel(value, this);
+            form->addRow(label, shown);
+        };
+        base(QStringLiteral("Table Name .:"), qs(clip(r.TABNAME)));
+        base(QStringLiteral("Table Prefix .:"), qs(clip(r.TABPREFIX)));
+        base(QStringLiteral("Table Type .:"), QString::number(r.TABTYPE));
+        base(QStringLiteral("Description .:"), qs(clip(r.TABDESC)));
+        name_ = new QLineEdit(qs(clip(r.TABNAME)), this);
+        prefix_ = new QLineEdit(qs(clip(r.TABPREFIX)), this);
+        type_ = new QCheckBox(this);
+        type_->setChecked(r.TABTYPE != 0);
+        description_ = new QLineEdit(qs(clip(r.TABDESC)), this);
+        name_->setMaxLength(20);
+        prefix_->setMaxLength(20);
+        description_->setMaxLength(128);
+        form->addRow(QStringLiteral("Alias Name .:"), name_);
+        form->addRow(QStringLiteral("Alias Prefix .:"), prefix_);
+        form->addRow(QStringLiteral("Alias Type .:"), type_);
+        form->addRow(QStringLiteral("Alias Description .:"), description_);
+        auto* buttons = new QHBoxLayout;
+        ok_ = new QPushButton(QStringLiteral("&OK"), this);
+        auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+        buttons->addStretch();
+        buttons->addWidget(ok_);
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+        procedure().on(ok_, &QPushButton::clicked, [this] { save(); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
+
+    bool baseFound() const { return found_; }
+    std::uint32_t added() const { return added_; }
+
+private:
+    void save()
+    {
+        const AliasOutcome outcome =
+            addAlias(ctx_, base_, {name_->text().toStdString(), prefix_->text().toStdString(),
+                                   static_cast<std::uint8_t>(type_->isChecked() ? 1 : 0),
+                                   description_->text().toStdString()});
+        if (outcome.warning) {
+            ctx_.errors().port().message(*outcome.warning, "Warning", Icon::Exclamation, Button::Ok);
+            (*outcome.warning == AliasPrefixTaken ? prefix_ : name_)->setFocus();
+            return;
+        }
+        added_ = outcome.tableNumber;
+        accept();
+    }
+
+    DataContext& ctx_;
+    std::uint32_t base_;
+    bool found_ = false;
+    std::uint32_t added_ = 0;
+    QLineEdit* name_;
+    QLineEdit* prefix_;
+    QCheckBox* type_;
+    QLineEdit* description_;
+    QPushButton* ok_;
+};
+
+namespace {
+
+std::uint32_t highlightedTable(ui::MaintenanceBrowse& list)
+{
+    const std::int64_t rowid = list.browse().currentRowid();
+    if (rowid == 0) return 0;
+    auto table = list.context().access<GDATA00C>();
+    return table->fetchRowid(rowid) == 0 ? table.rec().TABNUMB : 0;
+}
+
+void addButton(ui::MaintenanceBrowse& list, int at, const QString& text, const QString& tip,
+               std::function<void()> work)
+{
+    auto* button = new QPushButton(text, &list);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    list.buttonRow()->insertWidget(at, button);
+    list.procedure().on(button, &QPushButton::clicked, std::move(work));
+}
+
+// Rereads the list and stays on the row it was on.
+void refresh(ui::MaintenanceBrowse& list, std::int64_t rowid)
+{
+    list.showRecord(rowid);
+}
+
+ui::BrowseMember tableList(UserPort& port)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA00C::decl();
+    def.procedure = std::string(CatalogueBrowse);
+    def.caption = QStringLiteral("Browse Table Records");
+    def.listTip = QStringLiteral("PRX Dictionary Tables");
+    def.widthDlu = 420;
+    def.heightDlu = 240;
+    def.format = "45L(2)|M~Table Name~C(0)@s20@40L(2)|M~Prefix~C(0)@s20@240L(2)|M~Description~C(0)S(200)@s128@"
+                 "12L(2)|M~TT~C(0)@n3@12L(2)|M~Sel~C(0)@n3@";
+    def.queue = {GDTAB::TABNAME, GDTAB::TABPREFIX, GDTAB::TABDESC, GDTAB::TABTYPE, GDTAB::TABSELECT, GDTAB::TABNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Table Name"), GDTAB::TABNAMEK}};
+    def.insertTip = QStringLiteral("Add a new Table Definition record");
+    def.editTip = QStringLiteral("Edit the highlighted Table Definition record");
+    def.deleteTip = QStringLiteral("Delete the highlighted Table Definition record and its Field Definitions");
+    def.form = tableForm();
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print the Field Definitions of the marked Tables");
+    def.print = [&port](DataContext& ctx, int) {
+        ui::QtReportHost host(port, {});
+        reports::PrintTableDefinitions(ctx, host);
+    };
+    // A double click turns the row's mark over; it opens no form.
+    def.doubleClick = [](ui::MaintenanceBrowse& list) {
+        const std::int64_t rowid = list.browse().currentRowid();
+        if (rowid == 0) return;
+        toggleTableMark(list.context(), rowid);
+        refresh(list, rowid);
+    };
+    def.dress = [](ui::MaintenanceBrowse& list) {
+        const auto marking = [&list](std::function<void(DataContext&, std::int64_t)> mark) {
+            return [&list, mark] {
+                const std::int64_t rowid = list.browse().currentRowid();
+                mark(list.context(), rowid);
+                refresh(list, rowid);
+            };
+        };
+        addButton(list, 0, QStringLiteral("Add &Alias"), QStringLiteral("Add an Alias of the highlighted Table"),
+                  [&list] {
+                      const std::uint32_t base = highlightedTable(list);
+                      if (base == 0) return;
+                      AliasDefinitionForm form(list.context(), base, list.procedure().settingsFile(), &list);
+                      if (!form.baseFound()) return;
+                      form.runModal();
+                      form.procedure().passHaltOn();
+                      list.showRecord(list.browse().currentRowid());
+                  });
+        addButton(list, 1, QStringLiteral("&Fields"), QStringLiteral("The Field Definitions of the highlighted Table"),
+                  [&list] {
+                      const std::uint32_t table = highlightedTable(list);
+                      if (table == 0) return;
+                      ui::MaintenanceBrowse fields(list.context(), fieldList(table), nullptr,
+                                                   list.procedure().settingsFile(), Request::None, &list);
+                      fields.runModal();
+                      fields.procedure().passHaltOn();
+                  });
+        addButton(list, 2, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+                  marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, true); }));
+        addButton(list, 3, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+                  marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, false); }));
+        addButton(list, 4, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+                  marking([](DataContext& ctx, std::int64_t rowid) {
+                      if (rowid != 0) markTable(ctx, rowid, true);
+                  }));
+        addButton(list, 5, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
+                  marking([](DataContext& ctx, std::int64_t rowid) {
+                      if (rowid != 0) markTable(ctx, rowid, false);
+                  }));
+    };
+    return def;
+}
+
+}  // namespace
+
+void registerCatalogueProcedures(ui::ProcedureRegistry& registry)
+{
+    registry.addWindow(qs(CatalogueBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        // The catalogue is kept by whoever may open it: it checks no rights.
+        return new ui::MaintenanceBrowse(host.context(), tableList(host.port()), nullptr,
+                                         settingsOf(host.hostWidget()), Request::None, host.hostWidget());
+    });
+}
 
 }  // namespace vlk::codes

@@ -12,26 +12,6 @@
 namespace vlk::dictgen {
 namespace {
 
-std::string literal(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7f) {
-            // Octal escapes stop after three digits, so a following digit stays itself.
-            char buffer[5];
-            std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned>(u));
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string_view typeName(FieldType type)
 {
     switch (type) {

@@ -1,4 +1,5 @@
 // vlk_dictgen --out DIR [--namespace NS] FILE.vdd...
+// vlk_dictgen --report-catalogue FILE.cpp FILE.vdd...
 //
 // Reads every declaration file of a dictionary, checks them together and
 // writes the generated C++ into DIR. A file is rewritten only when its text
@@ -18,13 +19,15 @@
 #include "dictionary/gen/checker.h"
 #include "dictionary/gen/emitter.h"
 #include "dictionary/gen/parser.h"
+#include "dictionary/gen/reportcatalogue.h"
 
 namespace fs = std::filesystem;
 using namespace vlk::dictgen;
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: vlk_dictgen --out DIR [--namespace vlk::NAME] FILE.vdd...\n";
+constexpr std::string_view kUsage = "usage: vlk_dictgen --out DIR [--namespace vlk::NAME] FILE.vdd...\n"
+                                   "       vlk_dictgen --report-catalogue FILE.cpp FILE.vdd...\n";
 
 bool readFile(const fs::path& path, std::string& text)
 {
@@ -79,12 +82,14 @@ bool isGenerated(const fs::path& path)
 int main(int argc, char** argv)
 {
     fs::path out;
+    fs::path reportCatalogue;
     std::string ns = "vlk::dict";
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--namespace") && i + 1 < argc) {
+        if ((arg == "--out" || arg == "--namespace" || arg == "--report-catalogue") && i + 1 < argc) {
             if (arg == "--out") out = argv[++i];
+            else if (arg == "--report-catalogue") reportCatalogue = argv[++i];
             else ns = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
             std::cerr << "vlk_dictgen: unknown option " << arg << "\n" << kUsage;
@@ -93,7 +98,7 @@ int main(int argc, char** argv)
             files.push_back(arg);
         }
     }
-    if (out.empty()) {
+    if (out.empty() == reportCatalogue.empty()) {
         std::cerr << kUsage;
         return 2;
     }
@@ -115,6 +120,12 @@ int main(int argc, char** argv)
     if (diagnostics.empty()) checkDictionary(dictionary, diagnostics);
     if (!diagnostics.empty()) {
         for (const auto& message : diagnostics.messages()) std::cerr << message << "\n";
+        return 1;
+    }
+
+    if (!reportCatalogue.empty()) {
+        if (writeIfChanged(reportCatalogue, emitReportCatalogue(dictionary))) return 0;
+        std::cerr << reportCatalogue.string() << ": cannot write the file\n";
         return 1;
     }
 

@@ -15,4 +15,7 @@ std::string cppName(std::string_view name);
 // as SQL does; folded to lower case, the way the table catalogue orders them.
 std::string folded(std::string_view name);
 
+// `text` as a C++ string literal, quotes and control characters escaped.
+std::string literal(std::string_view text);
+
 }  // namespace vlk::dictgen

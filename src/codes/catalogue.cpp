@@ -1,0 +1,243 @@
+#include "codes/catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+
+#include "common/errorhandler.h"
+#include "dictionary/catalogue.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::codes {
+namespace {
+
+using namespace vlk::dict;
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Every "PREFIX:FIELD" of the declarations, built once.
+const std::map<std::string, KnownField, std::less<>>& knownFields()
+{
+    static const auto fields = [] {
+        std::map<std::string, KnownField, std::less<>> map;
+        for (const TableDecl* table : allTables())
+            for (std::size_t f = 0; f < table->fields.size(); ++f)
+                map.emplace(upper(table->prefix) + ":" + upper(table->fields[f].name),
+                            KnownField{table, static_cast<int>(f)});
+        return map;
+    }();
+    return fields;
+}
+
+struct TypeWord {
+    std::string_view word;
+    char typeClass;
+};
+constexpr std::array<TypeWord, 15> kTypeWords{{
+    {"SHORT", 'N'}, {"USHORT", 'N'}, {"LONG", 'N'}, {"ULONG", 'N'}, {"REAL", 'N'},
+    {"SREAL", 'N'}, {"DECIMAL", 'N'}, {"STRING", 'S'}, {"CSTRING", 'S'}, {"PSTRING", 'S'},
+    {"MEMO", 'S'}, {"DATE", 'D'}, {"TIME", 'T'}, {"BYTE", 'L'}, {"UNKNOWN", 'U'},
+}};
+
+}  // namespace
+
+std::optional<KnownField> resolveFieldName(std::string_view name)
+{
+    const auto& fields = knownFields();
+    const auto found = fields.find(upper(withoutTrailingBlanks(name)));
+    if (found == fields.end()) return std::nullopt;
+    return found->second;
+}
+
+char typeClassOf(std::string_view typeWord)
+{
+    for (const TypeWord& t : kTypeWords)
+        if (t.word == typeWord) return t.typeClass;
+    return 0;
+}
+
+std::string fieldTypeWarning()
+{
+    std::string text = "The Valid Field Types are:\n";
+    for (std::size_t i = 0; i < kTypeWords.size(); ++i) {
+        text += '"';
+        text += kTypeWords[i].word;
+        text += '"';
+        if (i == 6) text += ",\n";
+        else if (i + 1 < kTypeWords.size()) text += ", ";
+    }
+    return text;
+}
+
+std::optional<std::string> checkFieldName(std::string_view name)
+{
+    if (withoutTrailingBlanks(name).empty() || resolveFieldName(name)) return std::nullopt;
+    return std::string(UnknownFieldName);
+}
+
+std::optional<std::string> checkRelatedField(DataContext& ctx, std::string_view name, std::uint32_t tableNumber)
+{
+    if (withoutTrailingBlanks(name).empty()) return std::nullopt;
+    auto other = ctx.access<GDFIELDS>();
+    other->clear();
+    other.rec().PREFIXFIELD = upper(withoutTrailingBlanks(name));
+    if (other->fetch(GDFLDZ::PREFIXFIELDK) != 0) return std::string(MissingRelatedField);
+    if (other.rec().TABNUMB == tableNumber) return std::string(SameTableRelatedField);
+    return checkFieldName(name);
+}
+
+std::optional<std::string> checkSumAverage(std::string_view flag, std::string_view typeClass)
+{
+    if ((flag == "S" || flag == "A") && typeClass != "N") return std::string(SumOfNonNumber);
+    return std::nullopt;
+}
+
+AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& alias)
+{
+    const std::string name = upper(withoutTrailingBlanks(alias.name));
+    const std::string prefix = upper(withoutTrailingBlanks(alias.prefix));
+    auto tables = ctx.access<GDTABLES>();
+    auto fields = ctx.access<GDFIELDS>();
+    auto& procedure = AliasForm;
+
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    tables->clear();
+    tables.rec().TABNUMB = baseNumber;
+    common::fetchOrHalt(tables.manager(), GDTABZ::TABNUMBK, procedure, 1, "Unable to read GDTables Table");
+    const std::string baseLabel(clip(tables.rec().TABNAME));
+
+    tables->clear();
+    tables.rec().TABNAME = name;
+    if (tables->fetch(GDTABZ::TABNAMEK) == 0) return {std::string(AliasNameTaken)};
+    tables->clear();
+    tables.rec().TABPREFIX = prefix;
+    if (tables->fetch(GDTABZ::TABPREFIXK) == 0) return {std::string(AliasPrefixTaken)};
+    // Reports read the alias's fields by its prefix: only a declared alias of
+    // this very table has them.
+    const TableDecl* declared = findTable(name);
+    if (!declared || !declared->aliasOf || upper(declared->aliasOf->label) != upper(baseLabel)
+        || upper(declared->prefix) != prefix)
+        return {std::string(UnknownAlias)};
+
+    // The numbers are taken here, inside the write.
+    tables->clear();
+    tables->setOrder(GDTABZ::TABNUMBK);
+    std::uint32_t number = 1;
+    if (const int rc = tables->previous(); rc == 0) number = tables.rec().TABNUMB + 1;
+    else if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(tables.manager(), procedure, 1, rc, "Unable to read GDTables Table");
+    fields->clear();
+    fields->setOrder(GDFLDZ::FLDNUMBERK);
+    std::uint32_t fieldNumber = 1;
+    if (const int rc = fields->previous(); rc == 0) fieldNumber = fields.rec().FLDNUMB + 1;
+    else if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(fields.manager(), procedure, 3, rc, "Unable to read GDFields Table");
+
+    tables->clear();
+    tables.rec().TABNUMB = number;
+    tables.rec().TABNAME = name;
+    tables.rec().TABPREFIX = prefix;
+    tables.rec().TABDESC = alias.description;
+    tables.rec().TABTYPE = alias.type;
+    if (const int rc = tables->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "GDATA00C", ErrorManager::lastError().text,
+                                   "Unable to Add new Alias Table record");
+
+    auto base = ctx.access<GDATA00D>();
+    base->clear();
+    base.rec().TABNUMB = baseNumber;
+    base->setRange(GDFLD::TABNUMBFLDNAMEK, 1);
+    int rc = 0;
+    while ((rc = base->next()) == 0) {
+        fields->clear();
+        auto& f = fields.rec();
+        const auto& b = base.rec();
+        f.TABNUMB = number;
+        f.FLDNUMB = fieldNumber++;
+        f.FLDNAME = b.FLDNAME;
+        f.FLDTYPE = b.FLDTYPE;
+        f.FIELDTYPE = b.FIELDTYPE;
+        f.FLDSTATUS = b.FLDSTATUS;
+        f.DESCRIPTION = b.DESCRIPTION;
+        f.HEADLINE1 = b.HEADLINE1;
+        f.HEADLINE2 = b.HEADLINE2;
+        f.PRTWIDTH = b.PRTWIDTH;
+        f.PICTURE = b.PICTURE;
+        f.SUMAVGFLD = b.SUMAVGFLD;
+        f.RELFIELD = b.RELFIELD;
+        f.EXPRELFLD = b.EXPRELFLD;
+        f.PREFIXFIELD = prefix + ":" + std::string(clip(b.FLDNAME));
+        if (const int added = fields->tryInsert(); added != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, added, "GDATA00D", ErrorManager::lastError().text,
+                                       "Unable to Add Alias Field record");
+    }
+    if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(base.manager(), procedure, 3, rc, "Unable to read GDFields Table");
+    common::commitOrHalt(scope, ctx, procedure, 4, "GDATA00C,GDATA00D");
+    return {std::nullopt, number};
+}
+
+void markAllTables(DataContext& ctx, bool marked)
+{
+    auto tables = ctx.access<GDATA00C>();
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, CatalogueBrowse, marked ? 1 : 4, "GDATA00C");
+    tables->clear();
+    tables->setOrder(GDTAB::TABNUMBK);
+    int rc = 0;
+    while ((rc = tables->next()) == 0) {
+        if ((tables.rec().TABSELECT != 0) == marked) continue;
+        tables.rec().TABSELECT = marked ? 1 : 0;
+        if (const int put = tables->tryUpdate(); put != 0)
+            common::GLOBALERRORHANDLER(ctx, CatalogueBrowse, marked ? 2 : 5, 1, put, "GDATA00C",
+                                       ErrorManager::lastError().text, "Unable to Update Table Definition record");
+    }
+    if (rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(tables.manager(), CatalogueBrowse, marked ? 2 : 5, rc,
+                                 "Unable to Update Table Definition record");
+    common::commitOrHalt(scope, ctx, CatalogueBrowse, marked ? 2 : 5, "GDATA00C");
+}
+
+namespace {
+
+void writeMark(DataContext& ctx, std::int64_t rowid, std::optional<bool> marked, std::uint16_t step)
+{
+    auto tables = ctx.access<GDATA00C>();
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, CatalogueBrowse, step, "GDATA00C");
+    if (const int rc = tables->fetchRowid(rowid); rc != 0) {
+        if (rc == ErrorCode::NoRecord) return;  // deleted meanwhile: nothing to mark
+        common::haltOnFailedRead(tables.manager(), CatalogueBrowse, step, rc, "Unable to Update Table Definition record");
+    }
+    tables.rec().TABSELECT = marked ? (*marked ? 1 : 0) : (tables.rec().TABSELECT ? 0 : 1);
+    if (const int put = tables->tryUpdate(); put != 0)
+        common::GLOBALERRORHANDLER(ctx, CatalogueBrowse, step, 1, put, "GDATA00C", ErrorManager::lastError().text,
+                                   "Unable to Update Table Definition record");
+    common::commitOrHalt(scope, ctx, CatalogueBrowse, step, "GDATA00C");
+}
+
+}  // namespace
+
+void markTable(DataContext& ctx, std::int64_t rowid, bool marked)
+{
+    writeMark(ctx, rowid, marked, marked ? 3 : 6);
+}
+
+void toggleTableMark(DataContext& ctx, std::int64_t rowid)
+{
+    writeMark(ctx, rowid, std::nullopt, 7);
+}
+
+}  // namespace vlk::codes

@@ -1,0 +1,88 @@
+// The catalogue of tables and fields that the user-defined reports read
+// (GDATA00C, GDATA00D): the rules of its forms without windows, and the one
+// way a name stored in it reaches a field of the program.
+//
+// A report evaluates the names the catalogue stores (PREFIXFIELD, RELFIELD,
+// EXPRELFLD): they are checked when saved and later resolved only through
+// resolveFieldName, a fixed map of the fields the program declares. Nothing
+// stored in the catalogue is ever made into SQL text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/datacontext.h"
+#include "runtime/tabledecl.h"
+
+namespace vlk::codes {
+
+// A field of a declared table or alias, named "PREFIX:FIELD".
+struct KnownField {
+    const TableDecl* table = nullptr;   // the declaration the prefix names (an alias stays an alias)
+    int field = -1;
+};
+
+// "ADAMD:ANIMNUMB" (trailing blanks and case aside) to the field it names;
+// nullopt for anything else: unknown prefixes and fields, memos, wild cards,
+// quotes, spaces inside, SQL.
+std::optional<KnownField> resolveFieldName(std::string_view name);
+
+// The fifteen type words a field definition may carry, and the class each
+// gives ('D' 'L' 'N' 'S' 'T' 'U'); 0 for any other word (compared exactly).
+char typeClassOf(std::string_view typeWord);
+// The warning that lists the valid words.
+std::string fieldTypeWarning();
+
+inline constexpr std::string_view MissingRelatedField = "There is not a Field Definition record with the entered Prefix/Name";
+inline constexpr std::string_view SameTableRelatedField = "Fields in the same table are not allowed to reference each other";
+inline constexpr std::string_view SumOfNonNumber = "Only Numerical Fields can be Averaged or Summed";
+inline constexpr std::string_view UnknownFieldName = "The Prefix/Name is not a Field of a Table of this program";
+inline constexpr std::string_view AliasNameTaken = "There is already a Table with the Alias Name";
+inline constexpr std::string_view AliasPrefixTaken = "There is already a Table with the Alias Prefix";
+inline constexpr std::string_view UnknownAlias = "The Alias Name and Prefix are not those of an Alias of this Table in this program";
+
+// The table-and-field name a field form stores (PREFIXFIELD): blank, or a
+// field the program knows; the warning otherwise.
+std::optional<std::string> checkFieldName(std::string_view name);
+// A related field or related export field of a field of table `tableNumber`:
+// blank, or a field definition of another table whose name the program
+// knows; the warning otherwise.
+std::optional<std::string> checkRelatedField(DataContext& ctx, std::string_view name, std::uint32_t tableNumber);
+// Sum or average only for a number.
+std::optional<std::string> checkSumAverage(std::string_view flag, std::string_view typeClass);
+
+// The entries of the alias form.
+struct AliasEntries {
+    std::string name;
+    std::string prefix;
+    std::uint8_t type = 0;
+    std::string description;
+};
+
+// What adding an alias came to: the warning that refused it (nothing was
+// written), or the new table's number. A failed read or write ends the
+// procedure (ProcedureHalted) with nothing kept.
+struct AliasOutcome {
+    std::optional<std::string> warning;
+    std::uint32_t tableNumber = 0;
+};
+
+// Adds table `baseNumber`'s alias as a table of the catalogue with a copy of
+// each of its fields under the alias prefix, numbered in one write scope.
+// The alias must be one the program declares for that table, since a report
+// reads its fields by the prefix.
+AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& alias);
+
+// Sets the mark of every table in one write scope, or of the table `rowid`;
+// a failure ends the procedure.
+void markAllTables(DataContext& ctx, bool marked);
+void markTable(DataContext& ctx, std::int64_t rowid, bool marked);
+// Turns the mark of the table `rowid` over.
+void toggleTableMark(DataContext& ctx, std::int64_t rowid);
+
+inline constexpr std::string_view CatalogueBrowse = "BrwTableDefinitions";
+inline constexpr std::string_view AliasForm = "UpdAliasDefinitions";
+
+}  // namespace vlk::codes

@@ -1,0 +1,180 @@
+// The catalogue's rules without windows: the names a report evaluates, the
+// field form's checks, aliases and marks.
+#include <gtest/gtest.h>
+
+#include "codes/catalogue.h"
+#include "common/flockfixture.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "runtime/fixedstring.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::codes;
+using namespace vlk::dict;
+
+class Catalogue : public FlockTest {
+protected:
+    std::uint32_t tableNumber(const std::string& label)
+    {
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = label;
+        return t->fetch(GDTAB::TABNAMEK) == 0 ? t.rec().TABNUMB : 0;
+    }
+    long long count(const TableDecl& decl)
+    {
+        auto& t = ctx().manager(decl);
+        t.setPhysicalOrder();
+        long long n = 0;
+        while (t.next() == 0) ++n;
+        return n;
+    }
+};
+
+TEST(CatalogueNames, ResolveOnlyDeclaredFieldsOfTablesAndAliases)
+{
+    const auto animal = resolveFieldName("ADAMD:ANIMNUMB");
+    ASSERT_TRUE(animal);
+    EXPECT_EQ(animal->table, &ADATA01A::decl());
+    EXPECT_EQ(animal->field, ADAMD::ANIMNUMB.index);
+    // As stored: padded with blanks, in any case.
+    EXPECT_TRUE(resolveFieldName("adamd:animnumb        "));
+    // An alias's prefix names the alias.
+    const auto alias = resolveFieldName("GDFLDZ:PREFIXFIELD");
+    ASSERT_TRUE(alias);
+    EXPECT_EQ(alias->table->aliasOf, &GDATA00D::decl());
+
+    for (const char* hostile : {
+             "",
+             "ADAMD",
+             "ADAMD:",
+             ":ANIMNUMB",
+             "ADAMD:NOSUCHFIELD",
+             "NOSUCH:ANIMNUMB",
+             " ADAMD:ANIMNUMB",
+             "ADAMD: ANIMNUMB",
+             "ADAMD::ANIMNUMB",
+             "ADAMD:ANIMNUMB:ANIMNUMB",
+             "ADAMD:*",
+             "ADAMD:ANIMNUMB; DROP TABLE ADATA01A",
+             "ADAMD:ANIMNUMB' OR '1'='1",
+             "ADAMD:ANIMNUMB--",
+             "(SELECT 1)",
+             "ADATA01A.ANIMNUMB",
+             "ADAMD:ANIMNUMB\n",
+             "ADAMD:ANIM%",
+         })
+        EXPECT_FALSE(resolveFieldName(hostile)) << hostile;
+    EXPECT_FALSE(resolveFieldName(std::string_view("ADAMD:ANIMNUMB\0X", 16)));
+}
+
+TEST(CatalogueNames, TypeWordsAndTheirClasses)
+{
+    for (const auto& [word, typeClass] : std::vector<std::pair<std::string, char>>{
+             {"DATE", 'D'}, {"BYTE", 'L'}, {"DECIMAL", 'N'}, {"SREAL", 'N'}, {"MEMO", 'S'},
+             {"PSTRING", 'S'}, {"TIME", 'T'}, {"UNKNOWN", 'U'}, {"date", 0}, {"DATE ", 0}, {"BFLOAT4", 0}, {"", 0}})
+        EXPECT_EQ(typeClassOf(word), typeClass) << word;
+    EXPECT_EQ(fieldTypeWarning(),
+              "The Valid Field Types are:\n\"SHORT\", \"USHORT\", \"LONG\", \"ULONG\", \"REAL\", \"SREAL\", \"DECIMAL\",\n"
+              "\"STRING\", \"CSTRING\", \"PSTRING\", \"MEMO\", \"DATE\", \"TIME\", \"BYTE\", \"UNKNOWN\"");
+    EXPECT_EQ(checkSumAverage("S", "S"), std::string(SumOfNonNumber));
+    EXPECT_EQ(checkSumAverage("A", "D"), std::string(SumOfNonNumber));
+    EXPECT_FALSE(checkSumAverage("S", "N"));
+    EXPECT_FALSE(checkSumAverage("N", "S"));
+}
+
+TEST_F(Catalogue, RelatedFieldsMustBeKnownFieldsOfAnotherTable)
+{
+    const std::uint32_t animals = tableNumber("ADATA01A");
+    ASSERT_NE(animals, 0u);
+    EXPECT_FALSE(checkRelatedField(ctx(), "", animals));
+    EXPECT_FALSE(checkRelatedField(ctx(), "GDBRD:BRDCODE", animals));
+    EXPECT_EQ(checkRelatedField(ctx(), "ADAMD:ANIMNUMB", animals), std::string(SameTableRelatedField));
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:NOSUCH", animals), std::string(MissingRelatedField));
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:BRDCODE' OR 1=1 --", animals), std::string(MissingRelatedField));
+
+    // A catalogue row whose name the program does not know (an import of a
+    // foreign dictionary) is refused all the same.
+    auto f = ctx().access<GDATA00D>();
+    f->clear();
+    f.rec().TABNUMB = tableNumber("GDATA01A");
+    f.rec().FLDNUMB = 900000;
+    f.rec().FLDNAME = "FOREIGN";
+    f.rec().FLDTYPE = "S";
+    f.rec().FLDSTATUS = "I";
+    f.rec().SUMAVGFLD = "N";
+    f.rec().PREFIXFIELD = "GDBRD:FOREIGN";
+    ASSERT_EQ(f->tryInsert(), 0);
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:FOREIGN", animals), std::string(UnknownFieldName));
+    EXPECT_EQ(checkFieldName("GDBRD:FOREIGN"), std::string(UnknownFieldName));
+    EXPECT_FALSE(checkFieldName("GDBRD:BRDCODE"));
+}
+
+TEST_F(Catalogue, AnAliasCopiesItsTablesFieldsUnderItsPrefix)
+{
+    const std::uint32_t base = tableNumber("GDATA00D");
+    const long long tablesBefore = count(GDATA00C::decl());
+    const long long fieldsBefore = count(GDATA00D::decl());
+    const long long baseFields = static_cast<long long>(GDATA00D::decl().fields.size());
+
+    struct Refusal {
+        AliasEntries entries;
+        std::string_view warning;
+    };
+    for (const Refusal& r : std::vector<Refusal>{
+             {{"GDATA00C", "GDNEW", 0, ""}, AliasNameTaken},
+             {{"NEWNAME", "GDTAB", 0, ""}, AliasPrefixTaken},
+             {{"GDTABLES", "GDTABZ", 0, ""}, UnknownAlias},   // an alias of another table
+             {{"GDFIELDS", "GDFLDX", 0, ""}, UnknownAlias},   // its prefix is not the alias's
+             {{"MYALIAS", "MYAL", 0, ""}, UnknownAlias},
+         }) {
+        const AliasOutcome refused = addAlias(ctx(), base, r.entries);
+        EXPECT_EQ(refused.warning, std::string(r.warning)) << r.entries.name;
+    }
+    EXPECT_EQ(count(GDATA00C::decl()), tablesBefore);
+
+    const AliasOutcome added = addAlias(ctx(), base, {"gdfields", "GDFLDZ", 1, "Second field buffer"});
+    ASSERT_FALSE(added.warning);
+    EXPECT_EQ(added.tableNumber, tablesBefore + 1);
+    EXPECT_EQ(count(GDATA00C::decl()), tablesBefore + 1);
+    EXPECT_EQ(count(GDATA00D::decl()), fieldsBefore + baseFields);
+    auto f = ctx().access<GDATA00D>();
+    f->clear();
+    f.rec().TABNUMB = added.tableNumber;
+    f.rec().FLDNAME = "RELFIELD";
+    ASSERT_EQ(f->fetch(GDFLD::TABNUMBFLDNAMEK), 0);
+    EXPECT_EQ(clip(f.rec().PREFIXFIELD), "GDFLDZ:RELFIELD");
+    EXPECT_TRUE(resolveFieldName(f.rec().PREFIXFIELD));
+    EXPECT_EQ(clip(f.rec().CFFNAME), "");
+    // Field numbers go on after the highest of the whole catalogue.
+    EXPECT_GT(f.rec().FLDNUMB, static_cast<std::uint32_t>(fieldsBefore));
+    // The same alias a second time.
+    EXPECT_EQ(addAlias(ctx(), base, {"GDFIELDS", "GDFLDZ", 0, ""}).warning, std::string(AliasNameTaken));
+}
+
+TEST_F(Catalogue, MarksAreSetForAllOrOneTable)
+{
+    markAllTables(ctx(), true);
+    auto t = ctx().access<GDATA00C>();
+    t->setPhysicalOrder();
+    while (t->next() == 0) ASSERT_EQ(t.rec().TABSELECT, 1);
+    t->clear();
+    t.rec().TABNAME = "ADATA01A";
+    ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+    const std::int64_t rowid = t->currentRowid();
+    toggleTableMark(ctx(), rowid);
+    ASSERT_EQ(t->fetchRowid(rowid), 0);
+    EXPECT_EQ(t.rec().TABSELECT, 0);
+    markTable(ctx(), rowid, true);
+    ASSERT_EQ(t->fetchRowid(rowid), 0);
+    EXPECT_EQ(t.rec().TABSELECT, 1);
+    markAllTables(ctx(), false);
+    t->setPhysicalOrder();
+    while (t->next() == 0) ASSERT_EQ(t.rec().TABSELECT, 0);
+}
+
+}  // namespace
+}  // namespace vlk::test

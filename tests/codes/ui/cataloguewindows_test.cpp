@@ -1,0 +1,238 @@
+// The catalogue's windows on a real data set, opened from the procedure
+// registry as the System menu opens them.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include "codes/catalogue.h"
+#include "codes/ui/codesprocedures.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "runtime/fixedstring.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+class Host : public ProcedureHost {
+public:
+    explicit Host(test::QtDataSet& set) : set_(set) {}
+    DataContext& context() override { return *set_.ctx; }
+    UserPort& port() override { return set_.port; }
+    QWidget* hostWidget() override { return nullptr; }
+
+private:
+    test::QtDataSet& set_;
+};
+
+QPushButton* buttonNamed(QWidget& window, const QString& text)
+{
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+class CatalogueWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::int64_t tableRowid(const char* label)
+    {
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = label;
+        return t->fetch(GDTAB::TABNAMEK) == 0 ? t->currentRowid() : 0;
+    }
+    std::unique_ptr<MaintenanceBrowse> open()
+    {
+        ProcedureRegistry registry;
+        codes::registerCatalogueProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwTableDefinitions"));
+        if (!factory) return nullptr;
+        Host host(*set_);
+        return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>((*factory)(host, {})));
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("catalogue"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // Insert numbers the new table after the highest; Edit changes it; a
+    // duplicate prefix is refused with the form left open; Delete removes it.
+    void insertChangeAndDeleteATableDefinition()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Table Records"));
+        std::uint32_t highest = 0;
+        {
+            auto t = ctx().access<GDTABLES>();
+            t->clear();
+            t->setOrder(GDTABZ::TABNUMBK);
+            QCOMPARE(t->previous(), 0);
+            highest = t.rec().TABNUMB;
+        }
+        bool refused = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Table Definition record"));
+            form.editor(GDTAB::TABNAME)->setText(QStringLiteral("MYTABLE"));
+            form.editor(GDTAB::TABPREFIX)->setText(QStringLiteral("ADAMD"));
+            form.editor(GDTAB::TABTYPE)->setText(QStringLiteral("0"));
+            form.editor(GDTAB::TABDESC)->setText(QStringLiteral("My own table"));
+            form.okButton()->click();
+            refused = form.isVisible() && set_->port.lastMessage().text.find("duplicate entry") != std::string::npos;
+            form.editor(GDTAB::TABPREFIX)->setText(QStringLiteral("MYTAB"));
+            form.okButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QVERIFY(refused);
+        const std::int64_t mine = tableRowid("MYTABLE");
+        QVERIFY(mine != 0);
+        auto t = ctx().access<GDATA00C>();
+        QCOMPARE(t->fetchRowid(mine), 0);
+        QCOMPARE(t.rec().TABNUMB, highest + 1);
+        QCOMPARE(browse->browse().currentRowid(), mine);
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Table Definition record"));
+            form.editor(GDTAB::TABDESC)->setText(QStringLiteral("My table"));
+            form.okButton()->click();
+        });
+        QCOMPARE(browse->run(Request::Change), Response::Completed);
+        QCOMPARE(t->fetchRowid(mine), 0);
+        QCOMPARE(std::string(clip(t.rec().TABDESC)), std::string("My table"));
+
+        set_->port.answer(Button::Yes);
+        QCOMPARE(browse->run(Request::Delete), Response::Completed);
+        QCOMPARE(tableRowid("MYTABLE"), std::int64_t{0});
+    }
+
+    // Add Alias copies the highlighted table's fields under a declared alias;
+    // a name that is taken is refused with the warning and nothing is added.
+    void addAnAliasAndMarkTables()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        const std::int64_t fields = tableRowid("GDATA00D");
+        browse->showRecord(fields);
+        QCOMPARE(browse->browse().currentRowid(), fields);
+        QPushButton* addAlias = buttonNamed(*browse, QStringLiteral("Add &Alias"));
+        QVERIFY(addAlias);
+
+        QString shownName;
+        test::driveModal<QDialog>([&](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Add a new Alias Table Definition record"));
+            const auto edits = dialog.findChildren<QLineEdit*>();
+            QCOMPARE(edits.size(), 3);
+            shownName = edits[0]->text();
+            buttonNamed(dialog, QStringLiteral("&OK"))->click();   // the base table's own name
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(QString::fromStdString(set_->port.lastMessage().text),
+                     QString::fromUtf8(codes::AliasNameTaken.data()));
+            edits[0]->setText(QStringLiteral("GDFIELDS"));
+            edits[1]->setText(QStringLiteral("GDFLDZ"));
+            buttonNamed(dialog, QStringLiteral("&OK"))->click();
+        });
+        addAlias->click();
+        QCOMPARE(shownName, QStringLiteral("GDATA00D"));
+        QVERIFY(tableRowid("GDFIELDS") != 0);
+        QVERIFY(codes::resolveFieldName("GDFLDZ:PREFIXFIELD"));
+
+        // A double click turns the mark over; Select All marks every table.
+        browse->showRecord(fields);
+        browse->member().doubleClick(*browse);
+        auto t = ctx().access<GDATA00C>();
+        QCOMPARE(t->fetchRowid(fields), 0);
+        QCOMPARE(t.rec().TABSELECT, std::uint8_t{1});
+        buttonNamed(*browse, QStringLiteral("Deselect All"))->click();
+        QCOMPARE(t->fetchRowid(fields), 0);
+        QCOMPARE(t.rec().TABSELECT, std::uint8_t{0});
+        QCOMPARE(browse->browse().currentRowid(), fields);
+    }
+
+    // The field form refuses a name a report could not resolve and a sum of
+    // text, and numbers the field it saves after the whole catalogue's highest.
+    void insertAFieldDefinitionWithItsChecks()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        browse->showRecord(tableRowid("GDATA01A"));
+        std::uint32_t highest = 0;
+        {
+            auto f = ctx().access<GDFIELDS>();
+            f->clear();
+            f->setOrder(GDFLDZ::FLDNUMBERK);
+            QCOMPARE(f->previous(), 0);
+            highest = f.rec().FLDNUMB;
+        }
+        std::vector<std::string> warnings;
+        const auto driveForm = [&](UpdateForm& form) {
+            form.editor(GDFLD::FLDNAME)->setText(QStringLiteral("EXTRA"));
+            form.editor(GDFLD::DESCRIPTION)->setText(QStringLiteral("Extra field"));
+            form.editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("TEXT"));
+            form.editor(GDFLD::FLDTYPE)->setText(QStringLiteral("S"));
+            form.editor(GDFLD::SUMAVGFLD)->setText(QStringLiteral("S"));
+            form.editor(GDFLD::PREFIXFIELD)->setText(QStringLiteral("GDBRD:BRDCODE"));
+            form.editor(GDFLD::RELFIELD)->setText(QStringLiteral("GDBRD:BRDCODE' OR '1'='1"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("STRING"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::RELFIELD)->setText(QStringLiteral("ADAMD:ANIMNUMB"));
+            form.okButton()->click();
+            warnings.push_back(set_->port.lastMessage().text);
+            form.editor(GDFLD::SUMAVGFLD)->setText(QStringLiteral("N"));
+            form.okButton()->click();
+            QVERIFY(form.isVisible());   // a batch insert stays open for the next
+            form.cancelButton()->click();
+        };
+        // The field list opens modally from the table list, and its form from it.
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
+                driveForm(*form);
+            } else if (auto* fields = dynamic_cast<MaintenanceBrowse*>(&dialog)) {
+                QCOMPARE(fields->windowTitle(), QStringLiteral("Browse Field Records"));
+                fields->run(Request::Insert);
+                fields->closeButton()->click();
+            }
+        });
+        buttonNamed(*browse, QStringLiteral("&Fields"))->click();
+        QCOMPARE(warnings.size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(warnings[0]), QString::fromStdString(codes::fieldTypeWarning()));
+        QCOMPARE(QString::fromStdString(warnings[1]), QString::fromUtf8(codes::MissingRelatedField.data()));
+        QCOMPARE(QString::fromStdString(warnings[2]), QString::fromUtf8(codes::SumOfNonNumber.data()));
+        auto table = ctx().access<GDATA00C>();
+        QCOMPARE(table->fetchRowid(tableRowid("GDATA01A")), 0);
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f.rec().TABNUMB = table.rec().TABNUMB;
+        f.rec().FLDNAME = "EXTRA";
+        QVERIFY2(f->fetch(GDFLD::TABNUMBFLDNAMEK) == 0, set_->port.lastMessage().text.c_str());
+        QCOMPARE(f.rec().FLDNUMB, highest + 1);
+        QCOMPARE(std::string(clip(f.rec().PREFIXFIELD)), std::string("GDBRD:BRDCODE"));
+    }
+};
+
+VLK_QTEST_MAIN(CatalogueWindowsTest)
+#include "cataloguewindows_test.moc"
