@@ -309,9 +309,11 @@ void UpdateForm::load()
 void UpdateForm::store()
 {
     const TableDecl& decl = *def_.member.table;
-    for (Control& c : controls_)
-        if (!c.def->displayOnly)
-            setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
+    for (Control& c : controls_) {
+        if (c.def->displayOnly) continue;
+        if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
+        setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
+    }
 }
 
 bool UpdateForm::pick(Control& control)

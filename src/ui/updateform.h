@@ -58,6 +58,8 @@ struct LookupField {
     // or nullopt when the user cancelled.
     std::function<std::optional<std::pair<std::string, QString>>(DataContext&, QWidget* parent)> choose;
     bool required = false;
+    // Left empty, the record keeps the code it holds: the field is not written.
+    bool keepWhenEmpty = false;
 };
 
 // A lookup field over `table`: the code is found by `key` (whose first

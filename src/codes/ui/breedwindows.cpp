@@ -22,14 +22,12 @@
 #include "dictionary/generated/GDATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "reports/codelists.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/procedureregistry.h"
-#include "ui/qtreporthost.h"
 
 namespace vlk::codes {
 
@@ -39,11 +37,6 @@ using ui::FormField;
 using ui::LocatorKind;
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 void warn(DataContext& ctx, const std::string& text, const char* caption = "Warning")
 {
@@ -101,11 +94,6 @@ ui::LookupField gs1Lookup()
         return std::make_pair(std::to_string(r.GS1SPECDE), QString::fromStdString(std::string(clip(r.SPECDEDESC))));
     };
     return f;
-}
-
-std::filesystem::path runSettingsFile()
-{
-    return ui::settingsPathOf(currentSettingsFile());
 }
 
 // A member whose form is a class of its own: that form for an insert, a
@@ -189,10 +177,7 @@ ui::BrowseMember breedBrowse()
     def.deleteTip = QStringLiteral("Delete the highlighted Breed Code record");
     def.printButton = true;
     def.printTip = QStringLiteral("Print the Breed Codes");
-    def.print = [](DataContext& ctx, int) {
-        ui::QtReportHost host(ctx.errors().port(), runSettingsFile());
-        reports::PrintBreedCodes(ctx, host);
-    };
+    def.report = [](DataContext& ctx, reports::ReportHost& host) { return reports::PrintBreedCodes(ctx, host); };
     def.form = breedForm(std::make_shared<std::string>(FirstSpecieEntry));
     def.runForm = ownForm(
         [](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
@@ -309,17 +294,6 @@ ui::BrowseMember appSpecieBrowse(AccessControl* access)
         },
         kitDelete(appSpecieForm(), access));
     return def;
-}
-
-// Opens a browse from the frame; nullptr when its rights refuse it.
-QWidget* openBrowse(ui::ProcedureHost& host, ui::BrowseMember def, AccessControl* access)
-{
-    auto* browse = new ui::MaintenanceBrowse(host.context(), std::move(def), access, runSettingsFile(),
-                                             Request::None, host.hostWidget());
-    if (browse->allowed()) return browse;
-    warn(host.context(), "AccessRestricted");
-    delete browse;
-    return nullptr;
 }
 
 }  // namespace
@@ -524,17 +498,12 @@ ui::BrowseMember BrwAppSpecieCodes(AccessControl* access)
 
 void registerBreedProcedures(ui::ProcedureRegistry& registry)
 {
-    // The frame hands over no rights of the logged-in user yet: the protected
-    // browses open as for a user with every right.
-    registry.addWindow(QStringLiteral("BrwBreedCodes"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, breedBrowse(), nullptr);
-    });
-    registry.addWindow(QStringLiteral("BrwGS1SpecieCodes"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, gs1Browse(nullptr), nullptr);
-    });
-    registry.addWindow(QStringLiteral("BrwAppSpecieCodes"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, appSpecieBrowse(nullptr), nullptr);
-    });
+    ui::registerBrowse(registry, QStringLiteral("BrwBreedCodes"),
+                       [](AccessControl*, const std::filesystem::path&) { return breedBrowse(); });
+    ui::registerBrowse(registry, QStringLiteral("BrwGS1SpecieCodes"),
+                       [](AccessControl* access, const std::filesystem::path&) { return gs1Browse(access); });
+    ui::registerBrowse(registry, QStringLiteral("BrwAppSpecieCodes"),
+                       [](AccessControl* access, const std::filesystem::path&) { return appSpecieBrowse(access); });
 }
 
 }  // namespace vlk::codes

@@ -18,6 +18,8 @@ namespace {
 ui::LookupField breedLookup()
 {
     ui::LookupField lookup;
+    // A breed rubbed out keeps the code's breed rather than writing none.
+    lookup.keepWhenEmpty = true;
     lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
         auto breeds = ctx.access<GDATA01A>();
         breeds->clear();

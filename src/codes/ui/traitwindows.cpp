@@ -9,12 +9,9 @@
 #include "dictionary/generated/GDATA04A.h"
 #include "dictionary/generated/GDATA04B.h"
 #include "dictionary/generated/GDATA04C.h"
-#include "dictionary/library.h"
 #include "reports/definitionlists.h"
-#include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "ui/procedureregistry.h"
-#include "ui/qtreporthost.h"
 
 namespace vlk::codes {
 
@@ -69,48 +66,29 @@ ui::FormField traitNumberField(FieldId id)
     return f;
 }
 
-std::filesystem::path settingsFile()
-{
-    return ui::settingsPathOf(currentSettingsFile());
-}
-
 // The member's form, with the trait's own delete path (its reference check
 // reads the animals of the values).
-void setForm(ui::BrowseMember& def, TraitKind kind)
+void setForm(ui::BrowseMember& def, TraitKind kind, AccessControl* access)
 {
     def.form.member = traitMember(kind);
     def.form.batchInsert = true;
-    def.runForm = [kind, form = def.form](DataContext& ctx, Request request, std::int64_t rowid,
-                                          std::int64_t* written, QWidget* parent) {
+    def.runForm = [kind, access, form = def.form](DataContext& ctx, Request request, std::int64_t rowid,
+                                                  std::int64_t* written, QWidget* parent) {
         if (request != Request::Delete) {
             const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
-            return ui::runUpdateForm(ctx, form, rowid, nullptr,
+            return ui::runUpdateForm(ctx, form, rowid, access,
                                      window ? window->settingsFile() : std::filesystem::path{}, parent, written);
         }
         ctx.GLOBALREQUEST = Request::None;
-        const Response response = deleteTrait(ctx, kind, WindowRights(nullptr, form.member.rights), rowid);
+        const Response response = deleteTrait(ctx, kind, WindowRights(access, form.member.rights), rowid);
         ctx.GLOBALRESPONSE = response;
         return response;
     };
 }
 
-template <Response (*Print)(DataContext&, reports::ReportHost&, Date)>
-std::function<void(DataContext&, int)> printer()
-{
-    return [](DataContext& ctx, int) {
-        ui::QtReportHost host(ctx.errors().port(), settingsFile());
-        Print(ctx, host, Date::today());
-    };
-}
-
-QWidget* openBrowse(ui::ProcedureHost& host, ui::BrowseMember def)
-{
-    return new ui::MaintenanceBrowse(host.context(), std::move(def), nullptr, settingsFile());
-}
-
 }  // namespace
 
-ui::BrowseMember rsaBlupTraitList()
+ui::BrowseMember rsaBlupTraitList(AccessControl* access)
 {
     ui::BrowseMember def;
     def.table = &GDATA04B::decl();
@@ -134,12 +112,15 @@ ui::BrowseMember rsaBlupTraitList()
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.printButton = true;
     def.printTip = QStringLiteral("Print the RSA BLUP Trait Definition Information");
-    def.print = printer<&reports::PrintRSABlupTraits>();
+    def.report = [](DataContext& ctx, reports::ReportHost& host) { return reports::PrintRSABlupTraits(ctx, host); };
 
     ui::FormDefinition& form = def.form;
     form.insertCaption = QStringLiteral("Add a new RSA BLUP Trait record");
     form.changeCaption = QStringLiteral("Edit the RSA BLUP Trait record");
     ui::FormField gender = field(GDRBT::TRAITGENDER, " Trait Gender .:", "Trait gender code");
+    gender.choices = {{QStringLiteral("B"), QStringLiteral("Bi-sexual")},
+                      {QStringLiteral("F"), QStringLiteral("Female")},
+                      {QStringLiteral("M"), QStringLiteral("Male")}};
     // No gender chosen: OK goes back to it without a message (B, F or M).
     gender.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().isEmpty()) return std::string();
@@ -158,11 +139,11 @@ ui::BrowseMember rsaBlupTraitList()
         field(GDRBT::TRAITPOS, "Trait Positive Sign .:", "Trait positive sign"),
         field(GDRBT::TRAITNEG, "Trait Negative Sign .:", "Trait negative sign"),
     };
-    setForm(def, TraitKind::Rsa);
+    setForm(def, TraitKind::Rsa, access);
     return def;
 }
 
-ui::BrowseMember maceBlupTraitList()
+ui::BrowseMember maceBlupTraitList(AccessControl* access)
 {
     ui::BrowseMember def;
     def.table = &GDATA04C::decl();
@@ -197,11 +178,11 @@ ui::BrowseMember maceBlupTraitList()
         field(GDMBT::TRAITNEG, "Trait Negative Sign .:", "Trait negative sign"),
         field(GDMBT::TRAITPICTURE, "Trait Display Picture .:", "Trait display picture"),
     };
-    setForm(def, TraitKind::Mace);
+    setForm(def, TraitKind::Mace, access);
     return def;
 }
 
-ui::BrowseMember linearClassTraitList()
+ui::BrowseMember linearClassTraitList(AccessControl* access)
 {
     ui::BrowseMember def;
     def.table = &GDATA04A::decl();
@@ -227,7 +208,9 @@ ui::BrowseMember linearClassTraitList()
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.printButton = true;
     def.printTip = QStringLiteral("Print the Linear Classification Definition Information");
-    def.print = printer<&reports::PrintClassificationTraits>();
+    def.report = [](DataContext& ctx, reports::ReportHost& host) {
+        return reports::PrintClassificationTraits(ctx, host);
+    };
 
     ui::FormDefinition& form = def.form;
     form.insertCaption = QStringLiteral("Add a new Linear Classification Trait ");
@@ -248,20 +231,19 @@ ui::BrowseMember linearClassTraitList()
         field(GDLCT::TRAITMAX, "Trait Maximum Value .:", "Trait maximum value"),
         field(GDLCT::TRAITPICT, "Trait Screen Picture .:", "Trait Screen Picture"),
     };
-    setForm(def, TraitKind::Linear);
+    setForm(def, TraitKind::Linear, access);
     return def;
 }
 
 void registerTraitProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(QStringLiteral("BrwRSABlupTraits"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, rsaBlupTraitList());
-    });
-    registry.addWindow(QStringLiteral("BrwMaceBlupTraits"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, maceBlupTraitList());
-    });
-    registry.addWindow(QStringLiteral("BrwLinearClassTraits"), [](ui::ProcedureHost& host, const QString&) {
-        return openBrowse(host, linearClassTraitList());
+    ui::registerBrowse(registry, QStringLiteral("BrwRSABlupTraits"),
+                       [](AccessControl* access, const std::filesystem::path&) { return rsaBlupTraitList(access); });
+    ui::registerBrowse(registry, QStringLiteral("BrwMaceBlupTraits"),
+                       [](AccessControl* access, const std::filesystem::path&) { return maceBlupTraitList(access); });
+    ui::registerBrowse(registry, QStringLiteral("BrwLinearClassTraits"), [](AccessControl* access,
+                                                                             const std::filesystem::path&) {
+        return linearClassTraitList(access);
     });
 }
 

@@ -3,10 +3,15 @@
 
 #include "ui/maintenancebrowse.h"
 
+namespace vlk {
+class AccessControl;
+}
+
 namespace vlk::codes {
 
-ui::BrowseMember rsaBlupTraitList();
-ui::BrowseMember maceBlupTraitList();
-ui::BrowseMember linearClassTraitList();
+// `access`: the logged-in user's rights the forms and deletes check.
+ui::BrowseMember rsaBlupTraitList(AccessControl* access = nullptr);
+ui::BrowseMember maceBlupTraitList(AccessControl* access = nullptr);
+ui::BrowseMember linearClassTraitList(AccessControl* access = nullptr);
 
 }  // namespace vlk::codes

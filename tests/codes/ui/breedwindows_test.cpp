@@ -10,9 +10,11 @@
 #include "dictionary/generated/GDATA01B.h"
 #include "dictionary/generated/GDATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
@@ -39,6 +41,9 @@ public:
     DataContext& context() override { return *set_.ctx; }
     UserPort& port() override { return set_.port; }
     QWidget* hostWidget() override { return nullptr; }
+    AccessControl* accessControl() override { return access; }
+
+    AccessControl* access = nullptr;
 
 private:
     test::QtDataSet& set_;
@@ -348,6 +353,31 @@ private slots:
         port().answer(Button::Yes);
         QCOMPARE(browse->run(Request::Delete), Response::Completed);
         QCOMPARE(linkRowid(specieNumber("041")), std::int64_t{0});
+    }
+
+    // The species browses take the logged-in user's rights from the frame: a
+    // clerk refused the window is told and nothing opens; with Access, the
+    // buttons the rights refuse are gone.
+    void speciesBrowsesTakeTheUsersRights()
+    {
+        auto access = test::ownerAndClerk(ctx().db());
+        host_->access = access.get();
+        QCOMPARE(access->setRights("BrwGS1SpecieCodes", "CLERK", "0111"), AccessResult::Ok);
+        QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        port().clear();
+        QVERIFY(!open("BrwGS1SpecieCodes"));
+        QCOMPARE(port().messages().size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(port().lastMessage().text).startsWith(QStringLiteral("AccessRestricted")));
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+
+        QCOMPARE(access->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access->setRights("BrwGS1SpecieCodes", "CLERK", "1101"), AccessResult::Ok);
+        QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto browse = open("BrwGS1SpecieCodes");
+        QVERIFY(browse);
+        QVERIFY(!browse->insertButton()->isHidden());
+        QVERIFY(browse->editButton()->isHidden());
+        host_->access = nullptr;
     }
 
     // The breed list as the user sees it, where VLK_SCREENSHOTS points.

@@ -74,7 +74,8 @@ private slots:
     }
 
     // Insert refuses a category outside the list with its warning, then
-    // stores 5 as 005 with the next number; Edit keeps the number; Delete of
+    // stores 5 as 005 with the next number; Edit keeps the number and, with
+    // the breed rubbed out, the stored breed; Delete of
     // an unused code asks and removes it.
     void insertChangeAndDelete()
     {
@@ -124,11 +125,14 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit the System Code record"));
             QCOMPARE(form.description(GDSCD::CATEGORY)->text(), QStringLiteral("Colour Codes"));
             form.editor(GDSCD::SYSCODE)->setText(QStringLiteral("AB"));
+            // A breed left empty keeps the stored one.
+            form.editor(GDSCD::BRDCODE)->clear();
             form.okButton()->click();
         });
         QCOMPARE(browse->run(Request::Change), Response::Completed);
         QCOMPARE(t->fetchRowid(fifth), 0);
         QCOMPARE(std::string(clip(t.rec().SYSCODE)), std::string("AB"));
+        QCOMPARE(std::string(clip(t.rec().BRDCODE)), std::string("000"));
         QCOMPARE(t.rec().SCNUMBER, number);
 
         port().answer(Button::Yes);

@@ -19,6 +19,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/updateform.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +94,7 @@ private slots:
         set_.reset();
     }
 
-    // RSA traits: a gender is required (no message), breed "000" is refused,
+    // RSA traits: a gender is required (no message) and chosen from its list, breed "000" is refused,
     // the number is stored with eight digits; a change is written; a trait an
     // animal of its breed carries cannot go, a free one goes after the question.
     void rsaTraitsThroughTheirBrowse()
@@ -111,11 +112,21 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(port().messages().size(), std::size_t{0});
-            QCOMPARE(form.focusWidget(), form.editor(GDRBT::TRAITGENDER));
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.comboBox(GDRBT::TRAITGENDER)));
             QCOMPARE(form.description(GDRBT::BRDCODE)->text(), QStringLiteral("Registry sheep breed ALP"));
 
             form.editor(GDRBT::BRDCODE)->setText(QStringLiteral("0"));
-            form.editor(GDRBT::TRAITGENDER)->setText(QStringLiteral("B"));
+            // The gender is chosen from B, F and M, each with its description.
+            QComboBox* gender = form.comboBox(GDRBT::TRAITGENDER);
+            QVERIFY(gender);
+            QCOMPARE(gender->count(), 3);
+            const auto* choices = gender->model();
+            QCOMPARE(choices->index(0, 1).data().toString(), QStringLiteral("Bi-sexual"));
+            QCOMPARE(choices->index(1, 1).data().toString(), QStringLiteral("Female"));
+            QCOMPARE(choices->index(2, 1).data().toString(), QStringLiteral("Male"));
+            gender->setCurrentIndex(0);
+            emit gender->activated(0);
+            QCOMPARE(form.editor(GDRBT::TRAITGENDER)->text(), QStringLiteral("B"));
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(port().lastMessage().text, std::string("The Breed Code \"000\" is not allowed"));
@@ -139,6 +150,13 @@ private slots:
         t.rec().TRAITNUMB = "00000013";
         QCOMPARE(t->fetch(GDRBT::TRAITNUMBK), 0);
         QCOMPARE(browse->browse().currentRowid(), t->currentRowid());
+        t->clear();
+        t.rec().TRAITNUMB = "00000012";
+        QCOMPARE(t->fetch(GDRBT::TRAITNUMBK), 0);
+        QCOMPARE(text(t.rec().TRAITGENDER), std::string("B"));
+        t->clear();
+        t.rec().TRAITNUMB = "00000013";
+        QCOMPARE(t->fetch(GDRBT::TRAITNUMBK), 0);
 
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit the RSA BLUP Trait record"));
