@@ -13,6 +13,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
@@ -35,19 +36,7 @@ using namespace vlk::ui;
 
 namespace {
 
-class Host : public ProcedureHost {
-public:
-    explicit Host(test::QtDataSet& set) : set_(set) {}
-    DataContext& context() override { return *set_.ctx; }
-    UserPort& port() override { return set_.port; }
-    QWidget* hostWidget() override { return nullptr; }
-    AccessControl* accessControl() override { return access; }
-
-    AccessControl* access = nullptr;
-
-private:
-    test::QtDataSet& set_;
-};
+using Host = test::QtProcedureHost;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "runtime/fixedstring.h"
+#include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
@@ -26,16 +27,7 @@ using namespace vlk::ui;
 
 namespace {
 
-class Host : public ProcedureHost {
-public:
-    explicit Host(test::QtDataSet& set) : set_(set) {}
-    DataContext& context() override { return *set_.ctx; }
-    UserPort& port() override { return set_.port; }
-    QWidget* hostWidget() override { return nullptr; }
-
-private:
-    test::QtDataSet& set_;
-};
+using Host = test::QtProcedureHost;
 
 QPushButton* buttonNamed(QWidget& window, const QString& text)
 {

@@ -8,6 +8,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
@@ -30,16 +31,7 @@ using namespace vlk::ui;
 
 namespace {
 
-class Host : public ProcedureHost {
-public:
-    explicit Host(DataContext& ctx) : ctx_(ctx) {}
-    DataContext& context() override { return ctx_; }
-    UserPort& port() override { return ctx_.errors().port(); }
-    QWidget* hostWidget() override { return nullptr; }
-
-private:
-    DataContext& ctx_;
-};
+using Host = test::QtProcedureHost;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "ui/browseview.h"
@@ -36,16 +37,7 @@ using namespace vlk::ui;
 
 namespace {
 
-class Host : public ProcedureHost {
-public:
-    explicit Host(test::QtDataSet& set) : set_(set) {}
-    DataContext& context() override { return *set_.ctx; }
-    UserPort& port() override { return set_.port; }
-    QWidget* hostWidget() override { return nullptr; }
-
-private:
-    test::QtDataSet& set_;
-};
+using Host = test::QtProcedureHost;
 
 void fill(UpdateForm& form, const std::vector<std::pair<FieldId, QString>>& values)
 {
