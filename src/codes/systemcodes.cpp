@@ -171,20 +171,14 @@ const Search kSearches[] = {
      "The Uterus Status is Referenced in the Flock/Breed Parameters table"},
 };
 
-constexpr std::string_view kCategoryCodes[] = {
-    "AHAC", "ATTC", "BRNC", "BRSC", "CANC", "COLC", "CTYC", "CULC", "DYSC", "EMSC", "EPMC", "EQGC", "EQTC",
-    "EYEC", "GENC", "HCDC", "HORC", "IDMC", "IMPC", "LANC", "MOCC", "MORC", "OESC", "REGC", "REQC", "RSPC",
-    "SECC", "SEMC", "SIRC", "SPEC", "TEMC", "TRFC", "TRGC", "UCDC", "UDRC", "UQTC", "UTSC",
-};
-
 }  // namespace
 
 const std::vector<SystemCodeCategory>& systemCodeCategories()
 {
     static const std::vector<SystemCodeCategory> list = [] {
         std::vector<SystemCodeCategory> rows;
-        for (std::string_view code : kCategoryCodes)
-            rows.push_back({std::string(code), common::GETSYSTEMCODECATDESCRIPTION(code)});
+        for (const auto& [code, title] : common::systemCodeCategoryTitles())
+            rows.push_back({std::string(code), std::string(title)});
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
         return rows;
     }();

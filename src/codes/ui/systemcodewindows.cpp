@@ -1,6 +1,7 @@
 #include "codes/ui/systemcodewindows.h"
 
 #include "codes/systemcodes.h"
+#include "codes/ui/breedlookupfield.h"
 #include "codes/ui/codesprocedures.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -15,25 +16,11 @@ using namespace vlk::dict;
 
 namespace {
 
+// A breed rubbed out keeps the code's breed rather than writing none.
 ui::LookupField breedLookup()
 {
-    ui::LookupField lookup;
-    // A breed rubbed out keeps the code's breed rather than writing none.
+    ui::LookupField lookup = breedLookupField();
     lookup.keepWhenEmpty = true;
-    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        auto breeds = ctx.access<GDATA01A>();
-        breeds->clear();
-        breeds.rec().BRDCODE = code;
-        if (breeds->fetch(GDBRD::BRDCODEK) != 0) return std::nullopt;
-        return QString::fromStdString(std::string(clip(breeds.rec().BREEDNAME)));
-    };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelBreedCode(ctx, parent)) return std::nullopt;
-        const auto& breed = ctx.access<GDATA01A>().rec();
-        return std::make_pair(std::string(clip(breed.BRDCODE)),
-                              QString::fromStdString(std::string(clip(breed.BREEDNAME))));
-    };
     return lookup;
 }
 

@@ -3,6 +3,7 @@
 #include "codes/ui/traitwindows.h"
 
 #include "codes/traits.h"
+#include "codes/ui/breedlookupfield.h"
 #include "codes/ui/codesprocedures.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -19,30 +20,10 @@ using namespace vlk::dict;
 
 namespace {
 
-ui::LookupField breedLookup()
-{
-    ui::LookupField lookup;
-    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        auto breeds = ctx.access<GDATA01A>();
-        breeds->clear();
-        breeds.rec().BRDCODE = code;
-        if (breeds->fetch(GDBRD::BRDCODEK) != 0) return std::nullopt;
-        return ui::fieldText(GDATA01A::decl(), breeds->record(), GDBRD::BREEDNAME);
-    };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelBreedCode(ctx, parent)) return std::nullopt;
-        auto breeds = ctx.access<GDATA01A>();
-        return std::make_pair(ui::fieldText(GDATA01A::decl(), breeds->record(), GDBRD::BRDCODE).toStdString(),
-                              ui::fieldText(GDATA01A::decl(), breeds->record(), GDBRD::BREEDNAME));
-    };
-    return lookup;
-}
-
 ui::FormField breedField(FieldId field)
 {
     ui::FormField breed{field, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
-    breed.lookup = breedLookup();
+    breed.lookup = breedLookupField();
     breed.check = [](DataContext&, const QString& text) { return breedCodeRefusal(text.toStdString()); };
     return breed;
 }

@@ -284,4 +284,9 @@ std::string GETSYSTEMCODECATDESCRIPTION(std::string_view category)
     return "Unrecognisable Catagory";
 }
 
+std::span<const std::pair<std::string_view, std::string_view>> systemCodeCategoryTitles()
+{
+    return kCategoryTitles;
+}
+
 }  // namespace vlk::common

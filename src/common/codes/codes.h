@@ -23,8 +23,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vlk {
 class DataContext;
@@ -88,5 +90,7 @@ GenderClass genderClass(std::string_view code);
 // is matched exactly, case included, trailing blanks not counting; any other
 // gives "Unrecognisable Catagory".
 std::string GETSYSTEMCODECATDESCRIPTION(std::string_view category);
+// Every system-code category with its title.
+std::span<const std::pair<std::string_view, std::string_view>> systemCodeCategoryTitles();
 
 }  // namespace vlk::common
