@@ -134,17 +134,22 @@ AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEnt
         || upper(declared->prefix) != prefix)
         return {std::string(UnknownAlias)};
 
-    // The numbers are taken here, inside the write.
-    tables->clear();
-    tables->setOrder(GDTABZ::TABNUMBK);
-    std::uint32_t number = 1;
-    if (const int rc = tables->previous(); rc == 0) number = tables.rec().TABNUMB + 1;
-    else if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(tables.manager(), procedure, 1, rc, "Unable to read GDTables Table");
-    fields->clear();
-    fields->setOrder(GDFLDZ::FLDNUMBERK);
-    std::uint32_t fieldNumber = 1;
-    if (const int rc = fields->previous(); rc == 0) fieldNumber = fields.rec().FLDNUMB + 1;
-    else if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(fields.manager(), procedure, 3, rc, "Unable to read GDFields Table");
+    // The numbers are taken here, inside the write; a failed read ends the
+    // procedure at its step.
+    const auto haltAt = [](std::uint16_t step) {
+        return [step](DataContext& c, const FormMember& m, int rc) {
+            common::haltOnFailedRead(c.manager(*m.numberAlias), AliasForm, step, rc, m.numberReadMessage);
+        };
+    };
+    FormMember tableMember = tableDefinitionMember();
+    tableMember.numberFailure = haltAt(1);
+    FormMember fieldMember = fieldDefinitionMember();
+    fieldMember.numberFailure = haltAt(3);
+    const auto nextTable = nextNumber(ctx, tableMember);
+    const auto nextField = nextNumber(ctx, fieldMember);
+    if (!nextTable || !nextField) return {tableMember.numberReadMessage};
+    const auto number = static_cast<std::uint32_t>(*nextTable);
+    auto fieldNumber = static_cast<std::uint32_t>(*nextField);
 
     tables->clear();
     tables.rec().TABNUMB = number;
@@ -238,6 +243,30 @@ void markTable(DataContext& ctx, std::int64_t rowid, bool marked)
 void toggleTableMark(DataContext& ctx, std::int64_t rowid)
 {
     writeMark(ctx, rowid, std::nullopt, 7);
+}
+
+FormMember tableDefinitionMember()
+{
+    FormMember m;
+    m.table = &GDATA00C::decl();
+    m.procedure = "UpdTableDefinitions";
+    m.numberAlias = &GDTABLES::decl();
+    m.numberKey = GDTABZ::TABNUMBK;
+    m.numberField = GDTAB::TABNUMB;
+    m.numberReadMessage = "Unable to read GDTables Table";
+    return m;
+}
+
+FormMember fieldDefinitionMember()
+{
+    FormMember m;
+    m.table = &GDATA00D::decl();
+    m.procedure = "UpdFieldDefinitions";
+    m.numberAlias = &GDFIELDS::decl();
+    m.numberKey = GDFLDZ::FLDNUMBERK;
+    m.numberField = GDFLD::FLDNUMB;
+    m.numberReadMessage = "Unable to read GDFields Table";
+    return m;
 }
 
 }  // namespace vlk::codes

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::codes {
@@ -74,6 +75,11 @@ struct AliasOutcome {
 // The alias must be one the program declares for that table, since a report
 // reads its fields by the prefix.
 AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& alias);
+
+// The catalogue's tables and fields as members of the form kit: their tables
+// and how their numbers are taken.
+FormMember tableDefinitionMember();
+FormMember fieldDefinitionMember();
 
 // Sets the mark of every table in one write scope, or of the table `rowid`;
 // a failure ends the procedure.

@@ -35,12 +35,7 @@ QString qs(std::string_view text)
 ui::FormDefinition tableForm()
 {
     ui::FormDefinition def;
-    def.member.table = &GDATA00C::decl();
-    def.member.procedure = "UpdTableDefinitions";
-    def.member.numberAlias = &GDTABLES::decl();
-    def.member.numberKey = GDTABZ::TABNUMBK;
-    def.member.numberField = GDTAB::TABNUMB;
-    def.member.numberReadMessage = "Unable to read GDTables Table";
+    def.member = tableDefinitionMember();
     def.insertCaption = QStringLiteral("Add a new Table Definition record");
     def.changeCaption = QStringLiteral("Edit the Table Definition record");
     def.fields = {
@@ -71,12 +66,7 @@ ui::FormField entry(FieldId field, const char* label, TextCheck check = {})
 ui::FormDefinition fieldForm(std::uint32_t tableNumber)
 {
     ui::FormDefinition def;
-    def.member.table = &GDATA00D::decl();
-    def.member.procedure = "UpdFieldDefinitions";
-    def.member.numberAlias = &GDFIELDS::decl();
-    def.member.numberKey = GDFLDZ::FLDNUMBERK;
-    def.member.numberField = GDFLD::FLDNUMB;
-    def.member.numberReadMessage = "Unable to read GDFields Table";
+    def.member = fieldDefinitionMember();
     // Sum and average are for numbers only; the names a report evaluates
     // are checked once more on the record as it is written.
     const auto recordChecks = [tableNumber](DataContext& ctx, void* record) -> std::optional<std::string> {
