@@ -9,6 +9,9 @@ void registerCodesProcedures(ui::ProcedureRegistry& registry)
     registerTraitProcedures(registry);
     registerCatalogueProcedures(registry);
     registerLandscapeSettingsProcedures(registry);
+    registerTxdImportProcedures(registry);
+    registerIsoDictionaryProcedures(registry);
+    registerIsoLinkProcedures(registry);
 }
 
 }  // namespace vlk::codes

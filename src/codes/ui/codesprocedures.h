@@ -15,5 +15,8 @@ void registerBreedProcedures(ui::ProcedureRegistry& registry);
 void registerTraitProcedures(ui::ProcedureRegistry& registry);
 void registerCatalogueProcedures(ui::ProcedureRegistry& registry);
 void registerLandscapeSettingsProcedures(ui::ProcedureRegistry& registry);
+void registerTxdImportProcedures(ui::ProcedureRegistry& registry);       // txdimportwindows.cpp
+void registerIsoDictionaryProcedures(ui::ProcedureRegistry& registry);   // isodictionarywindows.cpp
+void registerIsoLinkProcedures(ui::ProcedureRegistry& registry);         // isolinkwindows.cpp
 
 }  // namespace vlk::codes

@@ -1,6 +1,7 @@
 #include "main/ui/program.h"
 
 #include "codes/ui/codesprocedures.h"
+#include "masterdata/ui/masterdataprocedures.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -31,6 +32,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     common::registerSelectionProcedures(registry);
     registerMainProcedures(registry);
     codes::registerCodesProcedures(registry);
+    masterdata::registerMasterdataProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

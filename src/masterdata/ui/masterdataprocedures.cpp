@@ -1,0 +1,12 @@
+#include "masterdata/ui/masterdataprocedures.h"
+
+namespace vlk::masterdata {
+
+void registerMasterdataProcedures(ui::ProcedureRegistry& registry)
+{
+    registerParameterProcedures(registry);
+    registerMasterListProcedures(registry);
+    registerDispensaryProcedures(registry);
+}
+
+}  // namespace vlk::masterdata
