@@ -6,6 +6,7 @@ void registerMasterdataProcedures(ui::ProcedureRegistry& registry)
 {
     registerParameterProcedures(registry);
     registerMasterListProcedures(registry);
+    registerOperatorProcedures(registry);
     registerDispensaryProcedures(registry);
 }
 

@@ -12,6 +12,7 @@ void registerMasterdataProcedures(ui::ProcedureRegistry& registry);
 // One per family, each in its own file.
 void registerParameterProcedures(ui::ProcedureRegistry& registry);   // parameterwindows.cpp
 void registerMasterListProcedures(ui::ProcedureRegistry& registry);  // masterlistwindows.cpp
+void registerOperatorProcedures(ui::ProcedureRegistry& registry);    // operatorwindows.cpp
 void registerDispensaryProcedures(ui::ProcedureRegistry& registry);  // dispensarywindows.cpp
 
 }  // namespace vlk::masterdata
