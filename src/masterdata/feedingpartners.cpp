@@ -1,0 +1,79 @@
+#include "masterdata/feedingpartners.h"
+
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GUSER15A.h"
+#include "dictionary/generated/GUSER15B.h"
+#include "dictionary/generated/GUSER16A.h"
+#include "dictionary/generated/GUSER16C.h"
+#include "dictionary/generated/GUSER16E.h"
+#include "masterdata/sellersbuyers.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kInMaterials = "The Feeding Material Supplier is Referenced in the Feeding Material table";
+
+}  // namespace
+
+std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side)
+{
+    return std::string("Did you make sure that the Feeding Material ") +
+           (side == FeedingPartner::Supplier ? "Supplier" : "Buyer") +
+           "\nis NOT Referenced in one of the other Data Sets...?\n\nAre you sure you want to delete the "
+           "highlighted record?";
+}
+
+FormMember feedingPartnerMember(FeedingPartner side)
+{
+    FormMember m;
+    if (side == FeedingPartner::Supplier) {
+        m.table = &GUSER15A::decl();
+        m.procedure = "UpdFeedingMaterialSuppliers";
+        m.numberAlias = &GUSER15AZ::decl();
+        m.numberKey = GUSUPZ::SUPNUMBK;
+        m.numberField = GUSUP::SUPNUMB;
+        m.numberReadMessage = "Unable to read GUSER15AZ Table";
+        // A supplier named only as a secondary supplier is as referenced as a primary one.
+        m.references = {
+            {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+            {&GUSER16A::decl(), GUFMI::SECSUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+            {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
+             "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
+        };
+        m.rights = {"BrwFeedingMaterialSuppliers",
+                    paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    } else {
+        m.table = &GUSER15B::decl();
+        m.procedure = "UpdFeedingMaterialBuyers";
+        m.numberAlias = &GUSER15BZ::decl();
+        m.numberKey = GUFMBZ::BUYNUMBK;
+        m.numberField = GUFMB::BUYNUMB;
+        m.numberReadMessage = "Unable to read GUSER15BZ Table";
+        m.references = {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
+                         "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+        m.rights = {"BrwFeedingMaterialBuyers", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    }
+    m.numberFailure = numberingThroughErrorHandler();
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = feedingPartnerSeveralDataSetsQuestion(side);
+    return m;
+}
+
+ReferenceResult ChkFeedingMaterialSupplierRefInt(DataContext& ctx, std::uint16_t number)
+{
+    GUSUP::Record record;
+    record.SUPNUMB = number;
+    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Supplier), &record);
+}
+
+ReferenceResult ChkFeedingMaterialBuyerRefInt(DataContext& ctx, std::uint16_t number)
+{
+    GUFMB::Record record;
+    record.BUYNUMB = number;
+    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Buyer), &record);
+}
+
+}  // namespace vlk::masterdata

@@ -1,0 +1,90 @@
+#include "masterdata/sellersbuyers.h"
+
+#include <algorithm>
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADHIS01D.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GUSER04A.h"
+#include "dictionary/generated/GUSER05A.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+
+NumberingFailure numberingThroughErrorHandler()
+{
+    return [](DataContext& ctx, const FormMember& member, int code) {
+        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.numberAlias->label,
+                                   common::readErrorText(ctx, code), member.numberReadMessage);
+    };
+}
+
+std::string severalDataSetsQuestion(std::string_view thing)
+{
+    return "Did you make sure that the " + std::string(thing) +
+           " is NOT\nReferenced in one of the other Data Sets...?\n\nAre you sure you want to delete the "
+           "highlighted record?";
+}
+
+FormMember sellerMember()
+{
+    FormMember m;
+    m.table = &GUSER05A::decl();
+    m.procedure = "UpdSellerInformation";
+    m.numberAlias = &GUASEL99::decl();
+    m.numberKey = GUSELZ::SELNUMBK;
+    m.numberField = GUSEL::SELNUMB;
+    m.numberReadMessage = "Unable to read GUASEL99 Table";
+    m.numberFailure = numberingThroughErrorHandler();
+    m.references = {{&ADHIS01D::decl(), ADSEL::SELNUMBK, GUSEL::SELNUMB,
+                     "The Seller is Referenced in the Bought History table"}};
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = severalDataSetsQuestion("Seller");
+    m.secondDeleteQuestion = std::string(SellerSecondDeleteQuestion);
+    m.rights = {"BrwSellerInformation", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    return m;
+}
+
+FormMember buyerMember()
+{
+    FormMember m;
+    m.table = &GUSER04A::decl();
+    m.procedure = "UpdBuyerInformation";
+    m.numberAlias = &GUABUY99::decl();
+    m.numberKey = GUBUYZ::BUYNUMBK;
+    m.numberField = GUBUY::BUYNUMB;
+    m.numberReadMessage = "Unable to read GUABUY99 Table";
+    m.numberFailure = numberingThroughErrorHandler();
+    m.references = {{&ADHIS01C::decl(), ADBUY::BUYNUMBK, GUBUY::BUYNUMB,
+                     "The Buyer is Referenced in the Sold History table"}};
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = severalDataSetsQuestion("Buyer");
+    m.rights = {"BrwBuyerInformation", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    return m;
+}
+
+ReferenceResult ChkSellerRefInt(DataContext& ctx, std::uint32_t number)
+{
+    GUSEL::Record record;
+    record.SELNUMB = number;
+    return checkReferences(ctx, sellerMember(), &record);
+}
+
+ReferenceResult ChkBuyerRefInt(DataContext& ctx, std::uint32_t number)
+{
+    GUBUY::Record record;
+    record.BUYNUMB = number;
+    return checkReferences(ctx, buyerMember(), &record);
+}
+
+std::optional<std::string> buyerMemberRefusal(std::string_view typed)
+{
+    std::string_view text = typed;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return std::string(BuyerMemberNotNumeric);
+}
+
+}  // namespace vlk::masterdata

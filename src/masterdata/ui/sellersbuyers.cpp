@@ -1,0 +1,125 @@
+// The sellers and buyers of sheep: twin browses with their forms, printed in
+// the order of the tab in force.
+#include "masterdata/sellersbuyers.h"
+
+#include <memory>
+
+#include "dictionary/generated/GUSER04A.h"
+#include "dictionary/generated/GUSER05A.h"
+#include "masterdata/ui/masterlistwindows.h"
+#include "reports/tradelists.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+
+namespace {
+
+// What differs between the two sides, beyond their tables' fields.
+struct Side {
+    const char* browse;
+    const char* caption;
+    const char* listTip;
+    const char* format;
+    const char* party;              // "Seller", "Buyer"
+    const char* printTip;
+    const char* remarksTip;
+};
+
+// The browse's shape and texts; `print` gets the browse's tab in force.
+ui::BrowseMember tradeList(const Side& side, FormMember member,
+                           Response (*print)(DataContext&, reports::ReportHost&, reports::TradeListOrder, Date))
+{
+    ui::BrowseMember def;
+    def.table = member.table;
+    def.procedure = side.browse;
+    def.caption = QString::fromUtf8(side.caption);
+    def.listTip = QString::fromUtf8(side.listTip);
+    def.widthDlu = 460;
+    def.heightDlu = 260;
+    def.format = side.format;
+    const QString party = QString::fromUtf8(side.party);
+    def.insertTip = QStringLiteral("Add a new %1 record").arg(party);
+    def.editTip = QStringLiteral("Edit the Highlighted %1 record").arg(party);
+    def.deleteTip = QStringLiteral("Delete the Highlighted %1 record").arg(party);
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.levelTest = true;
+    def.printButton = true;
+    def.printTip = QString::fromUtf8(side.printTip);
+    // The report prints in the order of the tab in force when Print is pressed.
+    auto window = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
+    def.dress = [window](ui::MaintenanceBrowse& browse) { *window = &browse; };
+    def.report = [window, print](DataContext& ctx, reports::ReportHost& host) {
+        const bool byName = *window && (*window)->model().order() == 1;
+        return print(ctx, host, byName ? reports::TradeListOrder::ByName : reports::TradeListOrder::ByCode,
+                     Date::today());
+    };
+    def.form.member = std::move(member);
+    def.form.insertCaption = QStringLiteral("Add a new %1 record").arg(party);
+    def.form.changeCaption = QStringLiteral("Edit the %1 record").arg(party);
+    def.form.batchInsert = true;
+    return def;
+}
+
+}  // namespace
+
+ui::BrowseMember sellerList(AccessControl* access)
+{
+    static const Side side{"BrwSellerInformation",
+                           "Browse Seller Information Records",
+                           "Browsing Seller Information Records",
+                           "[35L(2)|M~Iden Code~C(0)@s6@]|M~Seller~120L(2)|M~Seller Name~C(0)@s40@"
+                           "80L(2)|M~Tel Number~C(0)@s20@80L(2)|M~Cell Number~C(0)@s20@"
+                           "80L(2)|M~Fax Number~C(0)@s20@272L(2)|M~E-Mail Address~@s68@",
+                           "Seller",
+                           "Print Seller Information",
+                           "Any remarks related to the seller"};
+    ui::BrowseMember def = tradeList(side, sellerMember(), &reports::PrintSellerInformation);
+    def.queue = {GUSEL::SELLERCODE, GUSEL::SELLERNAME, GUSEL::TELNUMBER, GUSEL::CELLNUMBER,
+                 GUSEL::FAXNUMBER,  GUSEL::EMAIL,      GUSEL::SELNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Seller Code"), GUSEL::SELLERCODEK},
+                  ui::BrowseOrder{QStringLiteral("Seller Name"), GUSEL::SELLERNAMEK}};
+    def.form.fields = {
+        historyField(GUSEL::SELLERCODE, "Seller Code .:", "Seller identification code"),
+        historyField(GUSEL::SELLERNAME, "Seller Name .:", "Name of the seller"),
+        historyField(GUSEL::TELNUMBER, "Telephone Number .:", "Telephone Number"),
+        historyField(GUSEL::CELLNUMBER, "Cell Number .:", "Cellular telephone number"),
+        historyField(GUSEL::FAXNUMBER, "Fax Number .:", "Fax Number"),
+        historyField(GUSEL::EMAIL, "E-Mail Address .:", "Electronic mail address"),
+    };
+    keepMemos(def, addressAndRemarks<GUSEL::Record>(side.remarksTip), access);
+    return def;
+}
+
+ui::BrowseMember buyerList(AccessControl* access)
+{
+    static const Side side{"BrwBuyerInformation",
+                           "Browse Buyer Records",
+                           "Browsing Buyer Information Records",
+                           "[41L(2)|M~Iden Code~C(0)@s6@]|M~Buyer~160L(2)|M~Buyer Name~C(0)@s40@"
+                           "36L(2)|M~Member~C(0)@s7@80L(2)|M~Tel Number~C(0)@s20@80L(2)|M~Cell Number~C(0)@s20@"
+                           "80L(2)|M~Fax Number~C(0)@s20@272L(2)|M~E-Mail Address~@s68@",
+                           "Buyer",
+                           "Print the Buyer Information",
+                           "Any remarks related to the buyer"};
+    ui::BrowseMember def = tradeList(side, buyerMember(), &reports::PrintBuyerInformation);
+    def.queue = {GUBUY::BUYERCODE, GUBUY::BUYERNAME, GUBUY::BUYMEMBER, GUBUY::TELNUMBER,
+                 GUBUY::CELLNUMBER, GUBUY::FAXNUMBER, GUBUY::EMAIL,    GUBUY::BUYNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Buyer Code"), GUBUY::BUYERCODEK},
+                  ui::BrowseOrder{QStringLiteral("Buyer Name"), GUBUY::BUYERNAMEK}};
+    ui::FormField member = historyField(GUBUY::BUYMEMBER, "Buyer Member Number .:", "Buyer Member Number {Studbook}");
+    member.check = [](DataContext&, const QString& text) { return buyerMemberRefusal(text.toStdString()); };
+    def.form.fields = {
+        historyField(GUBUY::BUYERCODE, "Buyer Code .:", "Buyer identification code"),
+        historyField(GUBUY::BUYERNAME, "Buyer Name .:", "Name of the buyer"),
+        member,
+        historyField(GUBUY::TELNUMBER, "Telephone Number .:", "Telephone Number"),
+        historyField(GUBUY::CELLNUMBER, "Cell Number .:", "Cellular telephone number"),
+        historyField(GUBUY::FAXNUMBER, "Fax Number .:", "Fax Number"),
+        historyField(GUBUY::EMAIL, "E-Mail Address .:", "Electronic mail address"),
+    };
+    keepMemos(def, addressAndRemarks<GUBUY::Record>(side.remarksTip), access);
+    return def;
+}
+
+}  // namespace vlk::masterdata
