@@ -16,13 +16,18 @@
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "reports/headlesshost.h"
 #include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportfonts.h"
+#include "ui/reportpainter.h"
 #include "ui/updateform.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -382,6 +387,53 @@ private slots:
         b.rec().BUYERCODE = "B7";
         QCOMPARE(b->fetch(GUBUY::BUYERCODEK), 0);
         QCOMPARE(std::string(clip(b.rec().BUYMEMBER)), std::string("1234567"));
+    }
+
+    // The sellers print in the order of the tab in force, and the user codes
+    // print from their browse; the PDFs land where VLK_SCREENSHOTS points.
+    void printsFollowTheTabInForce()
+    {
+        auto sellers = ctx().access<GUSER05A>();
+        const std::pair<const char*, const char*> rows[] = {{"S1", "Zulu Farms"}, {"S2", "Alpha Traders"}};
+        for (const auto& [code, name] : rows) {
+            sellers->clear();
+            sellers.rec().SELNUMB = sellers->recordCount() + 1;
+            sellers.rec().SELLERCODE = code;
+            sellers.rec().SELLERNAME = name;
+            QCOMPARE(sellers->insert(), 0);
+        }
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        const std::filesystem::path where = folder && *folder ? std::filesystem::path(folder) : set_->dir.path();
+        const auto printed = [&](MaintenanceBrowse& browse, const char* file) {
+            reports::HeadlessReportHost host(ui::reportMeasure());
+            if (browse.member().report(browse.context(), host) != Response::Completed || !host.previewed())
+                return QString();
+            const std::filesystem::path pdf = where / file;
+            if (!ui::writePdf(*host.previewed(), pdf).isEmpty()) return QString();
+            return test::pdfPageText(pdf, 1);
+        };
+
+        auto browse = open("BrwSellerInformation");
+        QVERIFY(browse);
+        const QString byCode = printed(*browse, "sellers-by-code.pdf");
+        QVERIFY2(byCode.indexOf(QStringLiteral("Zulu Farms")) >= 0, qPrintable(byCode));
+        QVERIFY(byCode.indexOf(QStringLiteral("Zulu Farms")) < byCode.indexOf(QStringLiteral("Alpha Traders")));
+        browse->browse().tabs()->setCurrentIndex(1);
+        const QString byName = printed(*browse, "sellers-by-name.pdf");
+        QVERIFY2(byName.indexOf(QStringLiteral("Alpha Traders")) >= 0, qPrintable(byName));
+        QVERIFY(byName.indexOf(QStringLiteral("Alpha Traders")) < byName.indexOf(QStringLiteral("Zulu Farms")));
+
+        auto codes = ctx().access<GUSER01A>();
+        codes->clear();
+        codes.rec().UCNUMBER = 1;
+        codes.rec().CATEGORY = "WIA";
+        codes.rec().USERCODE = "007";
+        codes.rec().UCDESCRIP = "Home paddock";
+        QCOMPARE(codes->insert(), 0);
+        auto userCodes = open("BrwUserCodes");
+        QVERIFY(userCodes);
+        const QString listed = printed(*userCodes, "user-codes.pdf");
+        QVERIFY2(listed.contains(QStringLiteral("Home paddock")), qPrintable(listed));
     }
 
     // A clerk without the delete right sees no Delete button, and the list's
