@@ -8,6 +8,8 @@
 #include "dictionary/generated/GUSER05A.h"
 #include "masterdata/ui/masterlistwindows.h"
 #include "reports/tradelists.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
 
 namespace vlk::masterdata {
 
@@ -108,7 +110,13 @@ ui::BrowseMember buyerList(AccessControl* access)
     def.orders = {ui::BrowseOrder{QStringLiteral("Buyer Code"), GUBUY::BUYERCODEK},
                   ui::BrowseOrder{QStringLiteral("Buyer Name"), GUBUY::BUYERNAMEK}};
     ui::FormField member = historyField(GUBUY::BUYMEMBER, "Buyer Member Number .:", "Buyer Member Number {Studbook}");
-    member.check = [](DataContext&, const QString& text) { return buyerMemberRefusal(text.toStdString()); };
+    // Told under "Warning..." here; the kit then refuses the field without a word.
+    member.check = [](DataContext& ctx, const QString& text) -> std::optional<std::string> {
+        const auto refusal = buyerMemberRefusal(text.toStdString());
+        if (!refusal) return std::nullopt;
+        ctx.errors().port().message(*refusal, "Warning...", Icon::Exclamation, Button::Ok);
+        return std::string();
+    };
     def.form.fields = {
         historyField(GUBUY::BUYERCODE, "Buyer Code .:", "Buyer identification code"),
         historyField(GUBUY::BUYERNAME, "Buyer Name .:", "Name of the buyer"),

@@ -374,6 +374,7 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(port().lastMessage().text, std::string("The Buyer Member Number must be Numeric"));
+            QCOMPARE(port().lastMessage().caption, std::string("Warning..."));
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.editor(GUBUY::BUYMEMBER)));
             form.editor(GUBUY::BUYMEMBER)->setText(QStringLiteral("1234567"));
             form.okButton()->click();
