@@ -135,7 +135,8 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, OkEntry) || !rights.require(port, InsertEntry)) return ErrorCode::Cancelled;
+    const KitEntries& entries = rights.list().entries;
+    if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
@@ -159,7 +160,8 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, OkEntry) || !rights.require(port, EditEntry)) return ErrorCode::Cancelled;
+    const KitEntries& entries = rights.list().entries;
+    if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (const int rc = table.validateRecord(true); rc != 0) return rc;
     if (member.change) return member.change(ctx, table.record(), asRead);
@@ -198,7 +200,7 @@ std::string deleteQuestion(DataContext& ctx, const FormMember& member)
 Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, DeleteEntry)) return Response::Cancelled;
+    if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
     if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;

@@ -50,6 +50,25 @@ struct ReferenceSearch {
     std::function<bool(const void* row)> counts{};
 };
 
+// The names the kit gives its entries unless a window names them otherwise.
+inline constexpr std::string_view AccessEntry = "Access";
+inline constexpr std::string_view InsertEntry = "InsertBtn";
+inline constexpr std::string_view EditEntry = "EditBtn";
+inline constexpr std::string_view DeleteEntry = "DeleteBtn";
+inline constexpr std::string_view OkEntry = "OkButton";
+
+// The entries of a window's control list that govern the kit's own controls
+// and their operations, named as that window's list names them ("Insert
+// Button", "DidInsBtn"); an empty name leaves that control unprotected. The
+// rights editor stores one character per position, so renaming an entry
+// keeps what was stored for it.
+struct KitEntries {
+    std::string insert{InsertEntry};
+    std::string edit{EditEntry};
+    std::string remove{DeleteEntry};
+    std::string ok{OkEntry};
+};
+
 // How a control whose right is refused is treated.
 enum class RefusedControl { Hide, Disable, HideAndDisable };
 
@@ -59,18 +78,13 @@ struct RightsList {
     std::string window;          // empty: the window opens for everyone
     std::string controlList;     // "Access|InsertBtn|EditBtn|DeleteBtn", padded to 251 entries
     RefusedControl refused = RefusedControl::Hide;
+    // Which entries guard Insert, Edit, Delete and OK.
+    KitEntries entries{};
 
     bool protects() const { return !window.empty(); }
     // The position of `entry` in the control list, or nullopt.
     std::optional<std::size_t> position(std::string_view entry) const;
 };
-
-// Names of the entries the kit knows.
-inline constexpr std::string_view AccessEntry = "Access";
-inline constexpr std::string_view InsertEntry = "InsertBtn";
-inline constexpr std::string_view EditEntry = "EditBtn";
-inline constexpr std::string_view DeleteEntry = "DeleteBtn";
-inline constexpr std::string_view OkEntry = "OkButton";
 
 // A control list of `entries` followed by empty ones up to 251 in all.
 std::string paddedControlList(const std::vector<std::string_view>& entries);

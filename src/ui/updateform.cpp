@@ -284,7 +284,7 @@ void UpdateForm::applyRights()
             c.edit->setReadOnly(true);
         }
     }
-    if (rights_.allowed(OkEntry)) return;
+    if (rights_.allowed(def_.member.rights.entries.ok)) return;
     ok_->setVisible(false);
     ok_->setEnabled(false);
 }

@@ -260,6 +260,54 @@ TEST_F(FormMemberTest, RightsAreCheckedByTheOperationsThemselves)
     EXPECT_FALSE(held.allowed(InsertEntry));
 }
 
+// A window names its entries its own way, and two lists of one window share
+// its control list, each list's operations governed by their own entries.
+TEST_F(FormMemberTest, EachListsOperationsAreGovernedByTheEntriesItNames)
+{
+    const std::string list =
+        paddedControlList({"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn", "DipEdtBtn", "DipDelBtn"});
+    const KitEntries items{"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
+    const KitEntries purchases{"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""};
+    struct Case {
+        const char* name;
+        const char* code;
+        const KitEntries& entries;
+        const char* stored;
+        bool inserts, changes, deletes;
+    };
+    const Case cases[] = {
+        {"items, insert refused", "N1", items, "1011111", false, true, true},
+        {"items, change refused", "N2", items, "1101111", true, false, true},
+        {"purchases, insert refused", "N3", purchases, "1111011", false, true, true},
+        {"purchases, delete refused", "N4", purchases, "1000110", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(access_->logIn("BOSS", OwnerPassword), AccessResult::Ok);
+        ASSERT_EQ(access_->setRights("BrwDispensaryItems", "CLERK", c.stored), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+        member_.rights = {"BrwDispensaryItems", list, RefusedControl::Hide, c.entries};
+        const WindowRights rights = open();
+        EXPECT_EQ(rights.allowed(c.entries.insert), c.inserts);
+
+        type(ctx(), "GENC", c.code);
+        EXPECT_EQ(insertRecord(ctx(), member_, rights) == 0, c.inserts);
+        const std::int64_t rowid = rowidOf("GENC", "002");
+        auto t = ctx().access<GDATA02A>();
+        ASSERT_EQ(t->fetchRowid(rowid), 0);
+        RecordPtr asRead = makeRecord(GDATA02A::decl());
+        GDATA02A::decl().copyRecord(asRead.get(), t->record());
+        t.rec().SCDESCRIP = c.name;
+        EXPECT_EQ(changeRecord(ctx(), member_, rights, asRead.get()) == 0, c.changes);
+
+        port_.answer(Button::No);   // a delete the rights let through stops at the question
+        const auto before = port_.messages().size();
+        EXPECT_EQ(deleteRecord(ctx(), member_, rights, rowid), Response::Cancelled);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().caption == ConfirmDeleteCaption, c.deletes);
+    }
+}
+
 // A member with a second question deletes only when both are answered Yes.
 TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
 {
