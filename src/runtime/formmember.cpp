@@ -132,11 +132,21 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
     return std::get<std::int64_t>(highest) + 1;
 }
 
+std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member)
+{
+    if (!member.recordCheck) return std::nullopt;
+    auto refusal = member.recordCheck(ctx, ctx.manager(*member.table).record());
+    if (refusal && !refusal->message.empty())
+        ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
+    return refusal;
+}
+
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)
 {
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
+    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
@@ -162,6 +172,7 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
+    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (const int rc = table.validateRecord(true); rc != 0) return rc;
     if (member.change) return member.change(ctx, table.record(), asRead);

@@ -118,6 +118,15 @@ private:
 // and mouse (Insert, Delete, double click, right click) do nothing.
 bool listKeysAllowed(bool levelTest, int currentLevel);
 
+// What a member's check over the whole record refuses: the field the form
+// goes back to, and the warning naming it under its caption (empty: refused
+// without a word).
+struct RecordRefusal {
+    FieldId field{-1};
+    std::string message{};
+    std::string caption{"Warning"};
+};
+
 struct FormMember {
     const TableDecl* table = nullptr;
     std::string procedure;                   // the form's name, as messages and failures give it
@@ -150,6 +159,10 @@ struct FormMember {
     // Told when the highest number cannot be read (the code of the read);
     // unset: the area's handler (setNumberingFailure), else the error manager.
     std::function<void(DataContext&, const FormMember&, int code)> numberFailure{};
+    // The check over the whole record at OK, after every field's own check
+    // and before the table's: the refusal, or nullopt to write. It may set
+    // what follows from the other fields (a count that must be 0).
+    std::function<std::optional<RecordRefusal>(DataContext&, void* record)> recordCheck{};
 };
 
 // How the areas report a failed read of the highest number through their own
@@ -172,9 +185,14 @@ inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
 // reported through the context's error manager) when the table cannot be read.
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);
 
+// The member's record check on the record in its table's buffer of `ctx`;
+// a refusal is told (before any write scope opens) and returned.
+std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member);
+
 // Inserts the record in `member.table`'s buffer of `ctx` with its number
 // taken in the same write scope. 0, or the failure's code (told to the user
-// once the scope ended); on failure the number field is as it was.
+// once the scope ended); on failure the number field is as it was. The
+// member's record check runs first; its refusal answers Cancelled.
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights);
 
 // Writes the buffer over the record the form read (`asRead`, a record of

@@ -308,6 +308,57 @@ TEST_F(FormMemberTest, EachListsOperationsAreGovernedByTheEntriesItNames)
     }
 }
 
+// The member's check over the whole record runs at insert and change before
+// anything is written: its refusal names the field, is told outside any
+// transaction (or not at all), and what it sets is written with the record.
+TEST_F(FormMemberTest, TheRecordCheckRefusesNamingTheFieldOrSetsWhatFollows)
+{
+    member_.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        auto& r = *static_cast<GDSCD::Record*>(record);
+        const std::string text(clip(r.SCDESCRIP));
+        if (text == "Typed Q") return RecordRefusal{GDSCD::SCDESCRIP, "The description may not be Q", "Warning..."};
+        if (text == "Typed S") return RecordRefusal{GDSCD::SYSCODE};
+        if (text == "Typed L") r.SCDESCRIP = "Lower";
+        return std::nullopt;
+    };
+    struct Case {
+        const char* code;
+        std::string told;        // empty: nothing told
+        bool written;
+    };
+    const Case cases[] = {{"Q", "The description may not be Q", false}, {"S", "", false}, {"L", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        type(ctx(), "GENC", c.code);
+        const auto before = port_.messages().size();
+        const int rc = insertRecord(ctx(), member_, open());
+        EXPECT_EQ(rc == 0, c.written);
+        if (!c.written) EXPECT_EQ(rc, ErrorCode::Cancelled);
+        EXPECT_EQ(port_.messages().size(), before + (c.told.empty() ? 0 : 1));
+        if (!c.told.empty()) {
+            EXPECT_EQ(port_.lastMessage().text, c.told);
+            EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+            EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        }
+        EXPECT_EQ(rowidOf("GENC", c.code) != 0, c.written);
+    }
+    auto t = ctx().access<GDATA02A>();
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "L")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "Lower");
+
+    // A change meets the same check.
+    RecordPtr asRead = makeRecord(GDATA02A::decl());
+    GDATA02A::decl().copyRecord(asRead.get(), t->record());
+    t.rec().SCDESCRIP = "Typed Q";
+    EXPECT_EQ(changeRecord(ctx(), member_, open(), asRead.get()), ErrorCode::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "The description may not be Q");
+    const auto refusal = checkRecord(ctx(), member_);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->field.index, GDSCD::SCDESCRIP.index);
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "L")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "Lower");
+}
+
 // A member with a second question deletes only when both are answered Yes.
 TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
 {
