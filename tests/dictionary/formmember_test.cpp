@@ -333,7 +333,9 @@ TEST_F(FormMemberTest, TheRecordCheckRefusesNamingTheFieldOrSetsWhatFollows)
         const auto before = port_.messages().size();
         const int rc = insertRecord(ctx(), member_, open());
         EXPECT_EQ(rc == 0, c.written);
-        if (!c.written) EXPECT_EQ(rc, ErrorCode::Cancelled);
+        if (!c.written) {
+            EXPECT_EQ(rc, ErrorCode::Cancelled);
+        }
         EXPECT_EQ(port_.messages().size(), before + (c.told.empty() ? 0 : 1));
         if (!c.told.empty()) {
             EXPECT_EQ(port_.lastMessage().text, c.told);
