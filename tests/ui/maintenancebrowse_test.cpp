@@ -20,6 +20,7 @@
 #include "support/qtdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/systemcodemember.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -101,16 +102,6 @@ void fill(UpdateForm& form, const QString& category, const QString& breed, const
     form.editor(GDSCD::BRDCODE)->setText(breed);
     form.editor(GDSCD::SYSCODE)->setText(code);
     form.editor(GDSCD::SCDESCRIP)->setText(text);
-}
-
-// Saves a picture of `w` where VLK_SCREENSHOTS points, when it does.
-void screenshot(QWidget& w, const char* name)
-{
-    const char* folder = std::getenv("VLK_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    w.show();
-    QCoreApplication::processEvents();
-    QVERIFY(w.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name)));
 }
 
 }  // namespace
@@ -519,9 +510,9 @@ private slots:
     void screenshots()
     {
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
-        screenshot(browse, "maintenance-browse.png");
+        QVERIFY(test::screenshot(browse, "maintenance-browse.png"));
         UpdateForm form(ctx(), systemCodes().form, Request::Change, rowidOf("GENC", "001"), nullptr);
-        screenshot(form, "update-form.png");
+        QVERIFY(test::screenshot(form, "update-form.png"));
     }
 };
 
