@@ -17,6 +17,7 @@
 // and right click.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <cstdint>
@@ -53,6 +54,18 @@ class MaintenanceBrowse;
 class ProcedureRegistry;
 struct FollowingList;
 
+// A column shown as an icon for its field's value (a tick for 1): the icon
+// of the value, none for any other; the value's text is not shown, and a
+// header click still sorts by it.
+struct ListIcon {
+    FieldId field;
+    std::vector<std::pair<std::int64_t, QIcon>> icons;
+};
+
+// The marks lists show: a tick, and a red mark (what the user should notice).
+enum class ListMark { Tick, Red };
+QIcon listMark(ListMark mark);
+
 // A label under a list: its caption, and its text for the main list's
 // highlighted record (null when the main list is empty).
 struct SummaryLabel {
@@ -83,6 +96,8 @@ struct BrowseMember : ListDefinition {
     std::function<void(MaintenanceBrowse&)> dress{};
     // Labels under the list.
     std::vector<SummaryLabel> summaries{};
+    // Columns shown as icons; each field must be one of the list's columns.
+    std::vector<ListIcon> icons{};
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
 };
