@@ -130,7 +130,10 @@ struct FormDefinition {
     QString changeCaption;                    // "Edit the System Code record"
     std::vector<FormField> fields;            // in tab order
     bool batchInsert = false;                 // an insert stays open for the next record
-    bool singleRecord = false;                // below level 3 Cancel is the default button
+    // The level test of a single-record form: below level 3 Cancel is the
+    // default button. A single-record form whose window makes no such test
+    // leaves it unset.
+    bool singleRecord = false;
     HistoryKey historyKey = HistoryKey::Apostrophe;
     QString okTip = QStringLiteral("Accept the Entered information and Update the table");
     QString cancelTip = QStringLiteral("Cancel the Update Process");

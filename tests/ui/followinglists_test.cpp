@@ -77,7 +77,7 @@ BrowseMember dispensary()
     p.table = &GUSER02C::decl();
     p.procedure = kItemsWindow;
     p.listControl = 2;
-    p.format = "45L(2)|M~Date~@d06B@25R(2)|M~No~@n6@";
+    p.format = "60L(2)|M~Date~@d06B@25R(2)|M~No~@n6@";
     p.queue = {GUDIP::PURDATE, GUDIP::NUMBPACK, GUDIP::DPENNUMB};
     p.orders = {BrowseOrder{QStringLiteral("Purchase"), GUDIP::DPENNUMBPURDATEDK}};
     p.form.member.table = &GUSER02C::decl();

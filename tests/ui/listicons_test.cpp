@@ -7,6 +7,7 @@
 #include "runtime/tablemanager.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 
@@ -89,6 +90,7 @@ private slots:
         }
         // The other columns keep their text.
         QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("BMARKED"));
+        QVERIFY(test::screenshot(browse, "list-icons.png"));
     }
 
     void anIconForAFieldTheListDoesNotShowIsRefused()
