@@ -376,7 +376,9 @@ void UpdateForm::applyRules()
     applyingRules_ = true;
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
-        if (!c.def->enabledWhile || c.locked) continue;
+        // A field the rights refuse stays as the rights left it.
+        if (!c.def->enabledWhile || c.locked || (!c.def->rightsEntry.empty() && !rights_.allowed(c.def->rightsEntry)))
+            continue;
         const EnabledWhile& rule = *c.def->enabledWhile;
         QString deciding;
         bool onForm = false;

@@ -5,9 +5,11 @@
 
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GUSER02B.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
+#include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -221,6 +223,22 @@ private slots:
         QCOMPARE(clip(item.rec().REPUNITS), std::string_view("N"));
         QCOMPARE(int(item.rec().REPINTER), 0);
         QCOMPARE(int(item.rec().NOREPEATS), 0);
+    }
+
+    // A field the rights disable stays disabled whatever its rule says.
+    void aFieldTheRightsRefuseIsNotOpenedByItsRule()
+    {
+        auto access = test::ownerAndClerk(ctx().db());
+        FormDefinition def = dispensaryItems();
+        def.member.rights = {"UpdDispensaryItems", paddedControlList({"Access", "Repeats"}), RefusedControl::Disable};
+        def.fields[3].rightsEntry = "Repeats";
+        QCOMPARE(access->setRights("UpdDispensaryItems", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        UpdateForm form(ctx(), def, Request::Insert, 0, access.get());
+        form.optionButton(GUDID::REPUNITS, QStringLiteral("W"))->click();
+        QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
+        QVERIFY(form.editor(GUDID::NOREPEATS)->isReadOnly());
+        QVERIFY(!form.editor(GUDID::NOREPEATS)->isEnabled());
     }
 };
 
