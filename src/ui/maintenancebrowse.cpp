@@ -1,262 +1,274 @@
 #include "ui/maintenancebrowse.h"
 
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/recordio.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
+#include "ui/listpane.h"
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 
 namespace vlk::ui {
 
-namespace {
-
-QPushButton* button(const QIcon& icon, const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* b = new QPushButton(icon, text, parent);
-    b->setToolTip(tip);
-    b->setStatusTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessControl* access,
                                      std::filesystem::path settingsFile, Request request, QWidget* parent)
     : ProcedureDialog(def.procedure, settingsFile, parent),
-      // The list works on buffers of its own over the caller's connection.
+      // The lists work on buffers of their own over the caller's connection.
       ctx_(procedure().adoptContext(std::make_unique<DataContext>(ctx.db(), ctx.errors()))),
       def_(std::move(def)),
       access_(access),
-      request_(request),
-      rights_(access, def_.form.member.rights)
+      request_(request)
 {
     setWindowTitle(def_.caption);
-    model_ = new BrowseModel(ctx_.manager(*def_.table), listSpec(def_), this);
-    if (def_.conditions) {
-        auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
-        if (!conditions.empty()) model_->setConditions(std::move(conditions));
+    main_ = new ListPane(ctx_, def_, access, request, procedure(), *this);
+    // A new record of a following list belongs to the main list's highlighted one.
+    for (FollowingList& f : def_.following) {
+        auto prime = std::move(f.member.form.prime);
+        f.member.form.prime = [this, &f, prime = std::move(prime)](DataContext& c, void* record) {
+            if (prime) prime(c, record);
+            const SqlValue key = elementSqlValue(*def_.table, ctx_.manager(*def_.table).record(), f.key.index, 0);
+            setElementFromSql(*f.member.table, record, f.link.index, 0, key);
+        };
+        auto* pane = new ListPane(ctx_, f.member, access, request, procedure(), *this);
+        pane->mayRun = [this](Request) { return loadMainRecord(); };
+        pane->ran = [this](Response) {
+            main_->browse().refresh();
+            refreshSummaries();
+        };
+        following_.push_back(pane);
     }
-    installJoinedCells(ctx_, *model_, def_);
-    view_ = new BrowseView(*model_, this);
-    configureView(*view_, def_, settingsFile);
-    view_->table()->installEventFilter(this);
-    view_->table()->viewport()->installEventFilter(this);
-    view_->table()->setContextMenuPolicy(Qt::NoContextMenu);
+    main_->ran = [this](Response) { follow(true); };
 
-    insert_ = button(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, this);
-    edit_ = button(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, this);
-    delete_ = button(appIcon(AppIcon::Delete), QStringLiteral("&Delete"), def_.deleteTip, this);
-    print_ = button(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
-    close_ = button(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
+    print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
+    close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
     print_->setVisible(def_.printButton);
     if (def_.printButton && !def_.print && !def_.report) {
         print_->setEnabled(false);
         print_->setToolTip(QString::fromUtf8(NotYetAvailableTip));
     }
-    if (!def_.deletes) {
-        delete_->setVisible(false);
-        delete_->setEnabled(false);
-    }
-    // A view has no update controls at all.
-    if (request_ == Request::View) {
-        for (QPushButton* b : {insert_, edit_, delete_}) {
-            b->setVisible(false);
-            b->setEnabled(false);
-        }
-    }
-    rowMenu_ = new QMenu(this);
-    procedure().on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
-                   [this] { run(Request::Insert); });
-    procedure().on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
-                   [this] { run(Request::Change); });
-    if (def_.deletes)
-        procedure().on(rowMenu_->addAction(delete_->icon(), QStringLiteral("&Delete")), &QAction::triggered,
-                       [this] { run(Request::Delete); });
-
-    procedure().on(insert_, &QPushButton::clicked, [this] { run(Request::Insert); });
-    procedure().on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
-    procedure().on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
     procedure().on(print_, &QPushButton::clicked, [this] {
         if (def_.report) {
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
             def_.report(ctx_, host);
         } else if (def_.print) {
-            def_.print(ctx_, model_->order() + 1);
+            def_.print(ctx_, main_->model().order() + 1);
         } else {
             return;
         }
-        view_->refresh();
+        main_->browse().refresh();
     });
     connect(close_, &QPushButton::clicked, this, [this] {
         // Called to select, Close chooses nothing.
         response_ = request_ == Request::Select ? Response::Cancelled : Response::Completed;
         done(request_ == Request::Select ? QDialog::Rejected : QDialog::Accepted);
     });
-    procedure().on(view_, &BrowseView::rowDoubleClicked, [this](int) {
-        if (listKeysPass()) activateRow();
-    });
-    connect(model_, &QAbstractItemModel::modelReset, this, &MaintenanceBrowse::updateButtons);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &MaintenanceBrowse::updateButtons);
     if (def_.form.setUpRights && def_.form.member.rights.protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
         connect(rightsKey, &QShortcut::activated, this,
                 [this] { def_.form.setUpRights(*this, def_.form.member.rights); });
     }
 
+    auto* layout = new QVBoxLayout(this);
+    summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
-    for (QPushButton* b : {insert_, edit_, delete_, print_, close_}) buttons_->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
-    layout->addLayout(buttons_);
+    for (QPushButton* b : {main_->insertButton(), main_->editButton(), main_->deleteButton(), print_})
+        buttons_->addWidget(b);
+    if (following_.empty()) {
+        layout->addWidget(&main_->browse(), 1);
+        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
+        buttons_->addWidget(close_);
+        layout->addLayout(buttons_);
+    } else {
+        // Each list keeps its buttons under it; Close closes the window below them all.
+        layout->addWidget(&main_->browse(), 1);
+        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
+        layout->addLayout(buttons_);
+        std::map<QString, QHBoxLayout*> pages;
+        for (std::size_t i = 0; i < following_.size(); ++i) {
+            const FollowingList& f = def_.following[i];
+            QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
+            if (f.tab.isEmpty()) {
+                layout->addWidget(column, 1);
+                continue;
+            }
+            if (!listTabs_) {
+                listTabs_ = new QTabWidget(this);
+                layout->addWidget(listTabs_, 1);
+            }
+            auto at = pages.find(f.tab);
+            if (at == pages.end()) {
+                auto* page = new QWidget;
+                listTabs_->addTab(page, f.tab);
+                at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
+            }
+            at->second->addWidget(column);
+        }
+        auto* closing = new QHBoxLayout;
+        closing->addStretch(1);
+        closing->addWidget(close_);
+        layout->addLayout(closing);
+        procedure().on(&main_->browse(), &BrowseView::currentRowChanged, [this](int) { follow(false); });
+    }
     if (def_.dress) def_.dress(*this);
 
-    resize(view_->dluX(def_.widthDlu), view_->dluY(def_.heightDlu));
+    resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
     procedure().restorePlacement();
-    view_->restoreHeaderSort();
-    view_->setCurrentRow(model_->toFirst());
-    view_->table()->setFocus();
-    updateButtons();
+    for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
+    main_->browse().restoreHeaderSort();
+    main_->browse().setCurrentRow(main_->model().toFirst());
+    main_->browse().table()->setFocus();
+    main_->updateButtons();
+    follow(true);
     procedure().highlightFocus();
 }
 
 MaintenanceBrowse::~MaintenanceBrowse() = default;
 
-bool MaintenanceBrowse::listKeysPass() const
+bool MaintenanceBrowse::allowed() const
 {
-    return listKeysAllowed(def_.levelTest, access_ ? access_->currentLevel() : AccessControl::kSupervisorLevel);
+    return main_->rights().mayOpen();
 }
 
-void MaintenanceBrowse::applyRights()
+BrowseView& MaintenanceBrowse::browse() const
 {
-    const std::pair<QPushButton*, std::string_view> controls[] = {
-        {insert_, InsertEntry}, {edit_, EditEntry}, {delete_, DeleteEntry}};
-    const RefusedControl refused = def_.form.member.rights.refused;
-    for (const auto& [b, entry] : controls) {
-        if (rights_.allowed(entry)) continue;
-        if (refused != RefusedControl::Disable) b->setVisible(false);
-        if (refused != RefusedControl::Hide) b->setEnabled(false);
-    }
-    for (const auto& [control, entry] : protected_) {
-        if (rights_.allowed(entry)) continue;
-        if (refused != RefusedControl::Disable) control->setVisible(false);
-        if (refused != RefusedControl::Hide) control->setEnabled(false);
-    }
+    return main_->browse();
 }
 
-void MaintenanceBrowse::protectControl(QWidget* control, std::string entry)
+BrowseModel& MaintenanceBrowse::model() const
 {
-    protected_.emplace_back(control, std::move(entry));
-    applyRights();
+    return main_->model();
+}
+
+QPushButton* MaintenanceBrowse::insertButton() const
+{
+    return main_->insertButton();
+}
+
+QPushButton* MaintenanceBrowse::editButton() const
+{
+    return main_->editButton();
+}
+
+QPushButton* MaintenanceBrowse::deleteButton() const
+{
+    return main_->deleteButton();
+}
+
+QMenu* MaintenanceBrowse::rowMenu() const
+{
+    return main_->rowMenu();
+}
+
+QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, std::vector<QLabel*>& labels,
+                                       const std::vector<SummaryLabel>& summaries)
+{
+    auto* column = new QWidget(this);
+    auto* box = new QVBoxLayout(column);
+    box->setContentsMargins(0, 0, 0, 0);
+    if (!heading.isEmpty()) box->addWidget(new QLabel(heading, column));
+    box->addWidget(&pane.browse(), 1);
+    if (QWidget* row = summaryRow(labels, summaries, column)) box->addWidget(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {pane.insertButton(), pane.editButton(), pane.deleteButton()}) buttons->addWidget(b);
+    box->addLayout(buttons);
+    return column;
+}
+
+QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const
+{
+    if (list >= summaries_.size() || index >= summaries_[list].size()) return nullptr;
+    return summaries_[list][index];
+}
+
+bool MaintenanceBrowse::loadMainRecord()
+{
+    TableManager& table = ctx_.manager(*def_.table);
+    const std::int64_t rowid = main_->browse().currentRowid();
+    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    table.clear();
+    return false;
+}
+
+void MaintenanceBrowse::follow(bool force)
+{
+    const std::int64_t rowid = main_->browse().currentRowid();
+    if (!force && rowid == followed_) return;
+    followed_ = rowid;
+    if (!following_.empty()) {
+        loadMainRecord();
+        const void* main = ctx_.manager(*def_.table).record();
+        for (std::size_t i = 0; i < following_.size(); ++i) {
+            const FollowingList& f = def_.following[i];
+            ListPane& pane = *following_[i];
+            std::vector<BrowseCondition> conditions;
+            if (f.member.conditions) conditions = f.member.conditions(LookupContext{}, ctx_.manager(*f.member.table));
+            conditions.emplace_back(f.link, Compare::Equal, elementSqlValue(*def_.table, main, f.key.index, 0));
+            pane.model().setConditions(std::move(conditions));
+            pane.browse().setCurrentRow(pane.model().toFirst());
+            pane.updateButtons();
+        }
+    }
+    refreshSummaries();
+}
+
+void MaintenanceBrowse::refreshSummaries()
+{
+    const bool any = std::any_of(summaries_.begin(), summaries_.end(), [](const auto& l) { return !l.empty(); });
+    if (!any) return;
+    const void* main = loadMainRecord() ? ctx_.manager(*def_.table).record() : nullptr;
+    for (std::size_t list = 0; list < summaries_.size(); ++list) {
+        const std::vector<SummaryLabel>& defs = list == 0 ? def_.summaries : def_.following[list - 1].member.summaries;
+        for (std::size_t i = 0; i < summaries_[list].size(); ++i)
+            summaries_[list][i]->setText(defs[i].text ? defs[i].text(ctx_, main) : QString());
+    }
 }
 
 void MaintenanceBrowse::refreshRights()
 {
-    rights_.refresh();
-    applyRights();
+    main_->refreshRights();
+    for (ListPane* pane : following_) pane->refreshRights();
 }
 
-void MaintenanceBrowse::updateButtons()
+bool MaintenanceBrowse::listKeysPass() const
 {
-    const bool any = model_->rowCount() > 0;
-    if (request_ != Request::View) {
-        edit_->setEnabled(any);
-        if (def_.deletes) delete_->setEnabled(any);
-    }
-    applyRights();
+    return main_->listKeysPass();
+}
+
+void MaintenanceBrowse::protectControl(QWidget* control, std::string entry)
+{
+    main_->protectControl(control, std::move(entry));
 }
 
 Response MaintenanceBrowse::run(Request request)
 {
-    // A view calls no form; a refused button's work is refused by its keys too.
-    if (request_ == Request::View) return Response::Cancelled;
-    const std::string_view entry = request == Request::Insert   ? InsertEntry
-                                   : request == Request::Change ? EditEntry
-                                                                : DeleteEntry;
-    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes)) return Response::Cancelled;
-    const std::int64_t rowid = view_->currentRowid();
-    if (request != Request::Insert && rowid == 0) return Response::Cancelled;
-    std::int64_t written = 0;
-    ctx_.GLOBALREQUEST = request;
-    const Response response =
-        def_.runForm ? def_.runForm(ctx_, request, rowid, &written, this)
-                     : runUpdateForm(ctx_, def_.form, rowid, access_, procedure().settingsFile(), this, &written);
-    ctx_.GLOBALREQUEST = Request::None;
-    if (response == Response::Completed && written != 0)
-        showRecord(written);
-    else
-        view_->refresh();
-    updateButtons();
-    return response;
+    return main_->run(request);
 }
 
 void MaintenanceBrowse::showRecord(std::int64_t rowid)
 {
-    view_->refresh();
-    int row = model_->toFirst();
-    if (row < 0) return;
-    // Code tables are short: read on until the record's row is held.
-    while (true) {
-        for (int r = 0; r < model_->rowCount(); ++r) {
-            if (model_->rowid(r) == rowid) {
-                view_->setCurrentRow(r);
-                return;
-            }
-        }
-        if (!model_->canFetchMore({})) break;
-        model_->fetchMore({});
-    }
-    view_->setCurrentRow(row);
-}
-
-void MaintenanceBrowse::activateRow()
-{
-    if (def_.doubleClick)
-        def_.doubleClick(*this);
-    else
-        run(Request::Change);
+    main_->showRecord(rowid);
+    follow(false);
 }
 
 bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
 {
-    QTableView* table = view_ ? view_->table() : nullptr;
-    if (table && watched == table && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool listKey = key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Return ||
-                             key == Qt::Key_Enter;
-        if (listKey) {
-            if (listKeysPass()) {
-                procedure().guard([&] {
-                    if (key == Qt::Key_Insert) run(Request::Insert);
-                    else if (key == Qt::Key_Delete) run(Request::Delete);
-                    else activateRow();
-                });
-            }
-            return true;
-        }
-    }
-    if (table && watched == table->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View)
-            rowMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
-    }
     return ProcedureDialog::eventFilter(watched, event);
 }
 

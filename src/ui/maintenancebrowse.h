@@ -3,6 +3,12 @@
 // running the member's form (procedure 1) with its request. After a form that
 // completed an insert or a change the list shows the record written.
 //
+// A browse may hold more lists that follow the main list's highlighted
+// record (each over the records whose link field equals the main record's
+// key, each with its own Insert, Edit, Delete, form and rights entries),
+// under the main list or on tabs, and labels under a list whose text the
+// member computes from the main list's highlighted record.
+//
 // Protected windows take their rights from the member's control list: a
 // refused Access keeps the window from opening, a refused button is hidden
 // (or disabled) and its work is not done by the keys either, and the rights
@@ -11,6 +17,7 @@
 // and right click.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <cstdint>
@@ -27,8 +34,10 @@
 #include "ui/updateform.h"
 
 class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 
 namespace vlk {
 class AccessControl;
@@ -40,8 +49,29 @@ class ReportHost;
 
 namespace vlk::ui {
 
+class ListPane;
 class MaintenanceBrowse;
 class ProcedureRegistry;
+struct FollowingList;
+
+// A column shown as an icon for its field's value (a tick for 1): the icon
+// of the value, none for any other; the value's text is not shown, and a
+// header click still sorts by it.
+struct ListIcon {
+    FieldId field;
+    std::vector<std::pair<std::int64_t, QIcon>> icons;
+};
+
+// The marks lists show: a tick, and a red mark (what the user should notice).
+enum class ListMark { Tick, Red };
+QIcon listMark(ListMark mark);
+
+// A label under a list: its caption, and its text for the main list's
+// highlighted record (null when the main list is empty).
+struct SummaryLabel {
+    QString label;
+    std::function<QString(DataContext&, const void* mainRecord)> text;
+};
 
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
@@ -64,6 +94,27 @@ struct BrowseMember : ListDefinition {
     std::function<void(MaintenanceBrowse&)> doubleClick{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
+    // Labels under the list.
+    std::vector<SummaryLabel> summaries{};
+    // Columns shown as icons; each field must be one of the list's columns.
+    std::vector<ListIcon> icons{};
+    // The lists that follow this one's highlighted record (main list only).
+    std::vector<FollowingList> following;
+};
+
+// A list that follows the main list's highlighted record: the records whose
+// `link` equals the main record's `key`. A new record gets that value after
+// the member's priming; its buttons work only while the main list has a
+// record, which is in the main table's buffer of the window's context
+// whenever its form runs.
+struct FollowingList {
+    BrowseMember member;
+    FieldId link{-1};                // of the following list's table
+    FieldId key{-1};                 // of the main list's table
+    QString heading{};               // shown above the list
+    // Empty: under the main list. Otherwise the tab the list is on; the lists
+    // of one tab stand side by side, the tabs in the order of their first list.
+    QString tab{};
 };
 
 class MaintenanceBrowse : public ProcedureDialog {
@@ -75,17 +126,28 @@ public:
     ~MaintenanceBrowse() override;
 
     // False when the rights refuse the window: it must not open.
-    bool allowed() const { return rights_.mayOpen(); }
+    bool allowed() const;
     const BrowseMember& member() const { return def_; }
     DataContext& context() const { return ctx_; }
-    BrowseView& browse() const { return *view_; }
-    BrowseModel& model() const { return *model_; }
-    QPushButton* insertButton() const { return insert_; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* deleteButton() const { return delete_; }
+    BrowseView& browse() const;
+    BrowseModel& model() const;
+    QPushButton* insertButton() const;
+    QPushButton* editButton() const;
+    QPushButton* deleteButton() const;
     QPushButton* printButton() const { return print_; }
     QPushButton* closeButton() const { return close_; }
-    QMenu* rowMenu() const { return rowMenu_; }
+    QMenu* rowMenu() const;
+    // The main list, and the lists that follow it in the member's order.
+    ListPane& mainList() const { return *main_; }
+    std::size_t followingCount() const { return following_.size(); }
+    ListPane& following(std::size_t index) const { return *following_.at(index); }
+    // The tabs of the following lists, null when none is on a tab.
+    QTabWidget* listTabs() const { return listTabs_; }
+    // The text label of summary `index` under list `list` (0 the main list,
+    // then the following lists), or null.
+    QLabel* summary(std::size_t list, std::size_t index) const;
+    // Reads the labels anew.
+    void refreshSummaries();
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
     Response response() const { return response_; }
@@ -108,25 +170,27 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyRights();
-    void updateButtons();
-    void activateRow();
+    // The main list's highlighted record into its buffer; false (the buffer
+    // cleared) when the list is empty.
+    bool loadMainRecord();
+    // The following lists take the main list's highlighted record (again
+    // when `force`, else only when it changed).
+    void follow(bool force);
+    QWidget* listColumn(ListPane& pane, const QString& heading, std::vector<QLabel*>& labels,
+                        const std::vector<SummaryLabel>& summaries);
 
     DataContext& ctx_;
     BrowseMember def_;
     AccessControl* access_;
     Request request_;
-    WindowRights rights_;
-    BrowseModel* model_ = nullptr;
-    BrowseView* view_ = nullptr;
-    QPushButton* insert_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* delete_ = nullptr;
+    ListPane* main_ = nullptr;
+    std::vector<ListPane*> following_;
+    std::vector<std::vector<QLabel*>> summaries_;   // per list, as summary() counts them
+    QTabWidget* listTabs_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
-    QMenu* rowMenu_ = nullptr;
-    std::vector<std::pair<QWidget*, std::string>> protected_;
+    std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
 };
 

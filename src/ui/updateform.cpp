@@ -1,6 +1,10 @@
 #include "ui/updateform.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -90,6 +94,14 @@ bool setFieldText(const TableDecl& decl, void* record, FieldId field, const QStr
     return setFieldValue(decl, record, field.index, 0, stored);
 }
 
+bool enabledBy(const EnabledWhile& rule, const QString& text)
+{
+    const QString held = text.trimmed();
+    const bool among = std::any_of(rule.values.begin(), rule.values.end(),
+                                   [&](const QString& value) { return value.trimmed() == held; });
+    return among == rule.holds;
+}
+
 LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
                           LookupDefinition lookup, std::filesystem::path settingsFile)
 {
@@ -152,7 +164,52 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         QWidget* page = form->parentWidget();
         QComboBox* combo = nullptr;
         QLineEdit* edit = nullptr;
-        if (!f.choices.empty()) {
+        QCheckBox* check = nullptr;
+        QButtonGroup* options = nullptr;
+        QGroupBox* group = nullptr;
+        if (f.checkBox || !f.options.empty()) {
+            // The value lives in a hidden entry, so loading, storing and the
+            // history treat it as any other field's text.
+            edit = new QLineEdit(page);
+            edit->hide();
+            edit->setFocusPolicy(Qt::NoFocus);
+            if (f.checkBox) {
+                check = new QCheckBox(page);
+                check->setToolTip(f.tip);
+                const FormField* field = &f;
+                connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
+                    edit->setText(on ? field->checkValues.second : field->checkValues.first);
+                });
+                connect(edit, &QLineEdit::textChanged, check, [check, field](const QString& text) {
+                    const QSignalBlocker quiet(check);
+                    check->setChecked(text.trimmed() == field->checkValues.second.trimmed());
+                });
+            } else {
+                group = new QGroupBox(page);
+                auto* column = new QVBoxLayout(group);
+                options = new QButtonGroup(group);
+                for (const auto& [value, text] : f.options) {
+                    auto* radio = new QRadioButton(text, group);
+                    radio->setToolTip(f.tip);
+                    column->addWidget(radio);
+                    options->addButton(radio);
+                    connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
+                        if (on) edit->setText(value);
+                    });
+                }
+                const FormField* field = &f;
+                connect(edit, &QLineEdit::textChanged, options, [options, field](const QString& text) {
+                    const auto buttons = options->buttons();
+                    options->setExclusive(false);
+                    for (int i = 0; i < buttons.size(); ++i) {
+                        const QSignalBlocker quiet(buttons[i]);
+                        buttons[i]->setChecked(field->options[static_cast<std::size_t>(i)].first.trimmed() ==
+                                               text.trimmed());
+                    }
+                    options->setExclusive(true);
+                });
+            }
+        } else if (!f.choices.empty()) {
             // The list shows code and description; choosing puts the code in the field.
             combo = new QComboBox(page);
             combo->setEditable(true);
@@ -182,13 +239,18 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                 combo->setEnabled(false);
                 combo->setFocusPolicy(Qt::NoFocus);
             }
+            if (check) check->setEnabled(false);
+            if (group) group->setEnabled(false);
         }
         if (f.protectedOnChange && request_ == Request::Change) {
             QPalette palette = edit->palette();
             palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
             edit->setPalette(palette);
         }
-        QWidget* control = combo ? static_cast<QWidget*>(combo) : edit;
+        QWidget* control = combo    ? static_cast<QWidget*>(combo)
+                           : check  ? static_cast<QWidget*>(check)
+                           : group  ? static_cast<QWidget*>(group)
+                                    : edit;
         auto* label = new QLabel(f.label, page);
         QLabel* description = nullptr;
         if (f.lookup || f.describe) {
@@ -201,9 +263,19 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
             form->addRow(label, control);
         }
         edit->installEventFilter(this);
+        if (check) check->installEventFilter(this);
+        if (options)
+            for (QAbstractButton* radio : options->buttons()) radio->installEventFilter(this);
         Control c{&f, edit, description, label, combo};
         if (!f.picture.empty()) c.picture = Picture::parse(f.picture);
+        c.check = check;
+        c.options = options;
+        c.shown = control;
+        c.locked = locked;
+        c.normal = edit->palette();
         controls_.push_back(c);
+        // A rule's deciding field is followed as it changes, typed or chosen.
+        connect(edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
         if (combo)
             procedure().on(combo, &QComboBox::activated, [this, edit](int) {
                 for (Control& held : controls_)
@@ -239,12 +311,102 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     load();
     applyRights();
     finishOpening();
+    focusFirst();
+}
+
+QWidget* UpdateForm::focusTarget(const Control& control)
+{
+    if (control.check) return control.check;
+    if (control.options) {
+        if (QAbstractButton* chosen = control.options->checkedButton()) return chosen;
+        const auto buttons = control.options->buttons();
+        if (!buttons.isEmpty()) return buttons.front();
+    }
+    return control.edit;
+}
+
+bool UpdateForm::focusable(const Control& control)
+{
+    const QWidget* target = focusTarget(control);
+    return target->focusPolicy() != Qt::NoFocus && target->isEnabled() && !control.shown->isHidden();
+}
+
+void UpdateForm::focusFirst()
+{
     for (Control& c : controls_) {
-        if (c.edit->focusPolicy() != Qt::NoFocus) {
-            c.edit->setFocus();
-            break;
+        if (focusable(c)) {
+            focusTarget(c)->setFocus();
+            return;
         }
     }
+}
+
+UpdateForm::Control* UpdateForm::controlOf(const QObject* widget)
+{
+    for (Control& c : controls_) {
+        if (c.edit == widget || c.check == widget) return &c;
+        if (c.options)
+            for (QAbstractButton* radio : c.options->buttons())
+                if (radio == widget) return &c;
+    }
+    return nullptr;
+}
+
+QCheckBox* UpdateForm::checkBox(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.check;
+    return nullptr;
+}
+
+QRadioButton* UpdateForm::optionButton(FieldId field, const QString& value) const
+{
+    for (const Control& c : controls_) {
+        if (c.def->field.index != field.index || !c.options) continue;
+        const auto buttons = c.options->buttons();
+        for (std::size_t i = 0; i < c.def->options.size(); ++i)
+            if (c.def->options[i].first == value) return static_cast<QRadioButton*>(buttons[static_cast<int>(i)]);
+    }
+    return nullptr;
+}
+
+void UpdateForm::applyRules()
+{
+    if (applyingRules_) return;
+    applyingRules_ = true;
+    const TableDecl& decl = *def_.member.table;
+    for (Control& c : controls_) {
+        // A field the rights refuse stays as the rights left it.
+        if (!c.def->enabledWhile || c.locked || (!c.def->rightsEntry.empty() && !rights_.allowed(c.def->rightsEntry)))
+            continue;
+        const EnabledWhile& rule = *c.def->enabledWhile;
+        QString deciding;
+        bool onForm = false;
+        for (const Control& other : controls_) {
+            if (other.def->field.index != rule.field.index) continue;
+            deciding = other.edit->text();
+            onForm = true;
+        }
+        if (!onForm) deciding = fieldText(decl, table_.record(), rule.field);
+        const bool enabled = enabledBy(rule, deciding);
+        if (!enabled && rule.clear) {
+            setFieldText(decl, table_.record(), c.def->field, QString());
+            c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+            if (c.description) c.description->clear();
+        }
+        // Disabled, the field looks and behaves as a protected code.
+        const bool visible = !(c.check || c.options);
+        c.edit->setReadOnly(!enabled);
+        if (visible) c.edit->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+        if (c.combo) c.combo->setEnabled(enabled);
+        if (c.check) c.check->setEnabled(enabled);
+        if (c.options)
+            for (QAbstractButton* radio : c.options->buttons()) radio->setEnabled(enabled);
+        QPalette palette = c.normal;
+        if (!enabled) palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+        c.edit->setPalette(palette);
+    }
+    applyingRules_ = false;
 }
 
 UpdateForm::~UpdateForm() = default;
@@ -270,12 +432,18 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
     return nullptr;
 }
 
+void UpdateForm::focusField(FieldId field)
+{
+    for (Control& c : controls_)
+        if (c.def->field.index == field.index) focusTarget(c)->setFocus();
+}
+
 void UpdateForm::applyRights()
 {
     const RefusedControl refused = def_.member.rights.refused;
     for (Control& c : controls_) {
         if (c.def->rightsEntry.empty() || rights_.allowed(c.def->rightsEntry)) continue;
-        QWidget* control = c.combo ? static_cast<QWidget*>(c.combo) : c.edit;
+        QWidget* control = c.shown;
         if (refused != RefusedControl::Disable)
             for (QWidget* w : {control, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
                 if (w) w->setVisible(false);
@@ -284,7 +452,7 @@ void UpdateForm::applyRights()
             c.edit->setReadOnly(true);
         }
     }
-    if (rights_.allowed(OkEntry)) return;
+    if (rights_.allowed(def_.member.rights.entries.ok)) return;
     ok_->setVisible(false);
     ok_->setEnabled(false);
 }
@@ -292,6 +460,8 @@ void UpdateForm::applyRights()
 void UpdateForm::load()
 {
     const TableDecl& decl = *def_.member.table;
+    // The rules wait for the whole record: one read half-way must not empty a field.
+    applyingRules_ = true;
     for (Control& c : controls_) {
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
@@ -304,6 +474,8 @@ void UpdateForm::load()
             c.description->setText(text.value_or(QString()));
         }
     }
+    applyingRules_ = false;
+    applyRules();
 }
 
 void UpdateForm::store()
@@ -369,7 +541,7 @@ bool UpdateForm::acceptField(Control& control)
     if (f.check) {
         if (const auto refusal = f.check(ctx_, control.edit->text())) {
             if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
-            control.edit->setFocus();
+            focusTarget(control)->setFocus();
             return false;
         }
     }
@@ -408,6 +580,11 @@ void UpdateForm::accept()
     }
     if (!acceptAll()) return;
     store();
+    // The member's check over the whole record, told and focused on its field.
+    if (const auto refusal = checkRecord(ctx_, def_.member)) {
+        focusField(refusal->field);
+        return;
+    }
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
         if (insertRecord(ctx_, def_.member, rights_) != 0) return;   // told; the record stays as typed
@@ -424,12 +601,7 @@ void UpdateForm::accept()
         table_.clear();
         if (def_.prime) def_.prime(ctx_, table_.record());
         load();
-        for (Control& c : controls_) {
-            if (c.edit->focusPolicy() != Qt::NoFocus) {
-                c.edit->setFocus();
-                break;
-            }
-        }
+        focusFirst();
         return;
     }
     const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get());
@@ -458,7 +630,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         for (Control& c : controls_) {
-            if (c.edit != watched) continue;
+            if (controlOf(watched) != &c) continue;
             const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
             const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
             if (ctrl && key->key() == historyKey) {

@@ -15,6 +15,7 @@
 // - a batch insert stays open for the next record until Cancel.
 #pragma once
 
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -34,7 +35,10 @@
 #include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
 
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -68,6 +72,20 @@ struct LookupField {
 LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
                           LookupDefinition lookup, std::filesystem::path settingsFile = {});
 
+// A field enabled only while another field holds (or holds none of) some
+// values. Disabled, it is read-only, skipped by Tab and coloured as a
+// protected code, and emptied (0 for a number) where the rule says so.
+struct EnabledWhile {
+    FieldId field{-1};                // the field whose value decides
+    std::vector<QString> values{};
+    bool holds = true;                // false: enabled while it holds none of them
+    bool clear = false;
+};
+
+// Whether `rule` enables its field while the deciding field holds `text`
+// (compared without the spaces around it).
+bool enabledBy(const EnabledWhile& rule, const QString& text);
+
 struct FormField {
     FieldId field;
     QString label;
@@ -94,6 +112,14 @@ struct FormField {
     // The entry of the member's control list whose right shows the field;
     // refused, the field is hidden or disabled as the member's rights say.
     std::string rightsEntry{};
+    // A check box in place of the text: unticked stores the first of
+    // `checkValues`, ticked the second.
+    bool checkBox = false;
+    std::pair<QString, QString> checkValues{QStringLiteral("0"), QStringLiteral("1")};
+    // An option group in place of the text: one radio button per (stored
+    // value, text), the chosen one's value stored.
+    std::vector<std::pair<QString, QString>> options{};
+    std::optional<EnabledWhile> enabledWhile{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -104,7 +130,10 @@ struct FormDefinition {
     QString changeCaption;                    // "Edit the System Code record"
     std::vector<FormField> fields;            // in tab order
     bool batchInsert = false;                 // an insert stays open for the next record
-    bool singleRecord = false;                // below level 3 Cancel is the default button
+    // The level test of a single-record form: below level 3 Cancel is the
+    // default button. A single-record form whose window makes no such test
+    // leaves it unset.
+    bool singleRecord = false;
     HistoryKey historyKey = HistoryKey::Apostrophe;
     QString okTip = QStringLiteral("Accept the Entered information and Update the table");
     QString cancelTip = QStringLiteral("Cancel the Update Process");
@@ -130,6 +159,10 @@ public:
     QLabel* description(FieldId field) const;
     // The drop-down of a field with a fixed list, or null.
     QComboBox* comboBox(FieldId field) const;
+    // The check box of a field shown as one, or null.
+    QCheckBox* checkBox(FieldId field) const;
+    // The radio button of `value` in a field's option group, or null.
+    QRadioButton* optionButton(FieldId field, const QString& value) const;
     QTabWidget* tabs() const { return tabs_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -156,13 +189,25 @@ private:
         QLabel* label = nullptr;
         QComboBox* combo = nullptr;
         std::optional<Picture> picture{};
+        QCheckBox* check = nullptr;
+        QButtonGroup* options = nullptr;
+        QWidget* shown = nullptr;        // what the user sees of the field
+        bool locked = false;             // by the request or as display only, whatever the rules say
+        QPalette normal{};
     };
+    // The control the focus goes to for the field, and whether it takes it.
+    static QWidget* focusTarget(const Control& control);
+    static bool focusable(const Control& control);
+    Control* controlOf(const QObject* widget);
+    void applyRules();
+    void focusFirst();
     void load();
     void store();
     bool acceptField(Control& control);
     bool pick(Control& control);
     void restoreHistory(Control& control);
     void applyRights();
+    void focusField(FieldId field);
 
     DataContext& ctx_;
     FormDefinition def_;
@@ -179,6 +224,7 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    bool applyingRules_ = false;
 };
 
 // Runs the member's form with the request its caller left in the context

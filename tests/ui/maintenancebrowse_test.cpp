@@ -20,6 +20,7 @@
 #include "support/qtdataset.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/systemcodemember.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -101,16 +102,6 @@ void fill(UpdateForm& form, const QString& category, const QString& breed, const
     form.editor(GDSCD::BRDCODE)->setText(breed);
     form.editor(GDSCD::SYSCODE)->setText(code);
     form.editor(GDSCD::SCDESCRIP)->setText(text);
-}
-
-// Saves a picture of `w` where VLK_SCREENSHOTS points, when it does.
-void screenshot(QWidget& w, const char* name)
-{
-    const char* folder = std::getenv("VLK_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    w.show();
-    QCoreApplication::processEvents();
-    QVERIFY(w.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name)));
 }
 
 }  // namespace
@@ -491,12 +482,37 @@ private slots:
         QCOMPARE(printed, 1);
     }
 
+    // After every field passed, the member's record check has the last word:
+    // its warning names the field, the focus goes there and nothing is written.
+    void theRecordCheckAtOkFocusesTheFieldItNames()
+    {
+        FormDefinition def = systemCodes().form;
+        def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+            auto& r = *static_cast<GDSCD::Record*>(record);
+            if (clip(r.SYSCODE) == clip(r.SCDESCRIP))
+                return RecordRefusal{GDSCD::SCDESCRIP, "The Description cannot be the Code"};
+            return std::nullopt;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        fill(form, "GENC", "000", "XYZ", "XYZ");
+        form.editor(GDSCD::CATEGORY)->setFocus();
+        form.okButton()->click();
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QStringLiteral("The Description cannot be the Code"));
+        QCOMPARE(form.focusWidget(), form.editor(GDSCD::SCDESCRIP));
+        QCOMPARE(form.added(), 0);
+        QCOMPARE(rowidOf("GENC", "XYZ"), std::int64_t{0});
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Xylem"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        QVERIFY(rowidOf("GENC", "XYZ") != 0);
+    }
+
     void screenshots()
     {
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
-        screenshot(browse, "maintenance-browse.png");
+        QVERIFY(test::screenshot(browse, "maintenance-browse.png"));
         UpdateForm form(ctx(), systemCodes().form, Request::Change, rowidOf("GENC", "001"), nullptr);
-        screenshot(form, "update-form.png");
+        QVERIFY(test::screenshot(form, "update-form.png"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "dictionary/generated/GDATA05A.h"
 #include "dictionary/library.h"
 #include "ui/procedureregistry.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::codes {
 
@@ -42,23 +43,20 @@ ui::FormDefinition landscapeSettingsForm()
     return def;
 }
 
-QWidget* landscapeSettingsWindow(DataContext& ctx, QWidget* parent)
+QWidget* landscapeSettingsWindow(ui::ProcedureHost& host, QWidget* parent)
 {
-    // The form keeps its own buffers for as long as it is open.
-    auto own = std::make_unique<DataContext>(ctx.db(), ctx.errors());
-    const auto rowid = codes::openLandscapeSettings(*own);
-    if (!rowid) return nullptr;
-    auto* form = new ui::UpdateForm(*own, landscapeSettingsForm(), Request::Change, *rowid, nullptr,
-                                    ui::settingsPathOf(currentSettingsFile()), parent);
-    form->procedure().adoptContext(std::move(own));
-    return form;
+    // The form checks no rights and makes no level test: OK stays the
+    // default button for every user (def.singleRecord is not set).
+    return ui::openSingleRecordForm(
+        host, landscapeSettingsForm(), [](DataContext& own) { return codes::openLandscapeSettings(own); },
+        ui::settingsPathOf(currentSettingsFile()), parent);
 }
 
 void registerLandscapeSettingsProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(QString::fromUtf8(LandscapeSettingsProcedure.data(),
                                          static_cast<int>(LandscapeSettingsProcedure.size())),
-                       [](ui::ProcedureHost& host, const QString&) { return landscapeSettingsWindow(host.context()); });
+                       [](ui::ProcedureHost& host, const QString&) { return landscapeSettingsWindow(host); });
 }
 
 }  // namespace vlk::codes

@@ -12,7 +12,10 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/accesscontrol.h"
+#include "support/ownerandclerk.h"
 #include "support/qtprocedurehost.h"
+#include "support/screenshot.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "ui/browseview.h"
@@ -268,6 +271,25 @@ private slots:
         settings->setPhysicalOrder();
         QCOMPARE(settings->next(), 0);
         QCOMPARE(int{settings.rec().PRTWIDTH}, 0);
+    }
+
+    // The form checks no rights and makes no level test: a clerk logged in
+    // at the frame gets OK as the default button, as the supervisor does.
+    void landscapeSettingsTakeTheFramesUserWithoutALevelTest()
+    {
+        auto access = test::ownerAndClerk(ctx().db());
+        host_->access = access.get();
+        for (const bool clerk : {false, true}) {
+            if (clerk) QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+            QCOMPARE(access->currentLevel() < AccessControl::kSupervisorLevel, clerk);
+            auto form = open<UpdateForm>("UpdUDRLandscapeSettings");
+            QVERIFY(form);
+            QVERIFY(form->okButton()->isDefault());
+            QVERIFY(!form->cancelButton()->isDefault());
+            QVERIFY(!form->okButton()->isHidden());
+            if (clerk) QVERIFY(test::screenshot(*form, "landscape-settings.png"));
+        }
+        host_->access = nullptr;
     }
 };
 

@@ -1,0 +1,277 @@
+#include "ui/listpane.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+
+#include <optional>
+#include <variant>
+
+#include "runtime/accesscontrol.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
+#include "ui/icons.h"
+#include "ui/maintenancebrowse.h"
+
+namespace vlk::ui {
+
+QIcon listMark(ListMark mark)
+{
+    if (mark == ListMark::Tick) return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+    QPixmap red(12, 12);
+    red.fill(Qt::transparent);
+    QPainter paint(&red);
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(Qt::darkRed);
+    paint.setBrush(Qt::red);
+    paint.drawEllipse(1, 1, 10, 10);
+    return QIcon(red);
+}
+
+namespace {
+
+// The icon columns' cells: the value's icon in place of its text.
+std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const BrowseMember& def)
+{
+    if (def.icons.empty()) return {};
+    std::vector<std::pair<int, ListIcon>> columns;
+    for (const ListIcon& icon : def.icons) columns.emplace_back(def.columnOf(icon.field), icon);
+    return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
+        for (const auto& [at, icon] : columns) {
+            if (at != column) continue;
+            if (role == Qt::DisplayRole) return QVariant(QString());
+            if (role != Qt::DecorationRole) return std::nullopt;
+            const SqlValue value = model.value(row, icon.field);
+            const auto* number = std::get_if<std::int64_t>(&value);
+            for (const auto& [held, shown] : icon.icons)
+                if (number && *number == held) return QVariant(shown);
+            return QVariant();
+        }
+        return std::nullopt;
+    };
+}
+
+}  // namespace
+
+QPushButton* browseButton(const QIcon& icon, const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(icon, text, parent);
+    b->setToolTip(tip);
+    b->setStatusTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>& summaries, QWidget* parent)
+{
+    if (summaries.empty()) return nullptr;
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (const SummaryLabel& s : summaries) {
+        line->addWidget(new QLabel(s.label, row));
+        auto* text = new QLabel(row);
+        text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
+        line->addWidget(text);
+        texts.push_back(text);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* access, Request request,
+                   ProcedureWindow& procedure, QWidget& window)
+    : QObject(&window),
+      ctx_(ctx),
+      def_(def),
+      access_(access),
+      request_(request),
+      procedure_(procedure),
+      window_(window),
+      rights_(access, def_.form.member.rights)
+{
+    model_ = new BrowseModel(ctx_.manager(*def_.table), listSpec(def_), &window);
+    if (def_.conditions) {
+        auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
+        if (!conditions.empty()) model_->setConditions(std::move(conditions));
+    }
+    installJoinedCells(ctx_, *model_, def_, iconCells(def_));
+    view_ = new BrowseView(*model_, &window);
+    configureView(*view_, def_, procedure_.settingsFile());
+    view_->table()->installEventFilter(this);
+    view_->table()->viewport()->installEventFilter(this);
+    view_->table()->setContextMenuPolicy(Qt::NoContextMenu);
+
+    insert_ = browseButton(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, &window);
+    edit_ = browseButton(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, &window);
+    delete_ = browseButton(appIcon(AppIcon::Delete), QStringLiteral("&Delete"), def_.deleteTip, &window);
+    if (!def_.deletes) {
+        delete_->setVisible(false);
+        delete_->setEnabled(false);
+    }
+    // A view has no update controls at all.
+    if (request_ == Request::View) {
+        for (QPushButton* b : {insert_, edit_, delete_}) {
+            b->setVisible(false);
+            b->setEnabled(false);
+        }
+    }
+    rowMenu_ = new QMenu(&window);
+    procedure_.on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
+                  [this] { run(Request::Insert); });
+    procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
+                  [this] { run(Request::Change); });
+    if (def_.deletes)
+        procedure_.on(rowMenu_->addAction(delete_->icon(), QStringLiteral("&Delete")), &QAction::triggered,
+                      [this] { run(Request::Delete); });
+    procedure_.on(insert_, &QPushButton::clicked, [this] { run(Request::Insert); });
+    procedure_.on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
+    procedure_.on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
+    procedure_.on(view_, &BrowseView::rowDoubleClicked, [this](int) {
+        if (listKeysPass()) activateRow();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &ListPane::updateButtons);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ListPane::updateButtons);
+}
+
+ListPane::~ListPane() = default;
+
+bool ListPane::listKeysPass() const
+{
+    return listKeysAllowed(def_.levelTest, access_ ? access_->currentLevel() : AccessControl::kSupervisorLevel);
+}
+
+void ListPane::applyRights()
+{
+    const KitEntries& entries = def_.form.member.rights.entries;
+    const std::pair<QPushButton*, std::string_view> controls[] = {
+        {insert_, entries.insert}, {edit_, entries.edit}, {delete_, entries.remove}};
+    const RefusedControl refused = def_.form.member.rights.refused;
+    for (const auto& [b, entry] : controls) {
+        if (rights_.allowed(entry)) continue;
+        if (refused != RefusedControl::Disable) b->setVisible(false);
+        if (refused != RefusedControl::Hide) b->setEnabled(false);
+    }
+    for (const auto& [control, entry] : protected_) {
+        if (rights_.allowed(entry)) continue;
+        if (refused != RefusedControl::Disable) control->setVisible(false);
+        if (refused != RefusedControl::Hide) control->setEnabled(false);
+    }
+}
+
+void ListPane::protectControl(QWidget* control, std::string entry)
+{
+    protected_.emplace_back(control, std::move(entry));
+    applyRights();
+}
+
+void ListPane::refreshRights()
+{
+    rights_.refresh();
+    applyRights();
+}
+
+void ListPane::updateButtons()
+{
+    const bool any = model_->rowCount() > 0;
+    if (request_ != Request::View) {
+        edit_->setEnabled(any);
+        if (def_.deletes) delete_->setEnabled(any);
+    }
+    applyRights();
+}
+
+Response ListPane::run(Request request)
+{
+    // A view calls no form; a refused button's work is refused by its keys too.
+    if (request_ == Request::View) return Response::Cancelled;
+    const KitEntries& entries = def_.form.member.rights.entries;
+    const std::string_view entry = request == Request::Insert   ? entries.insert
+                                   : request == Request::Change ? entries.edit
+                                                                : entries.remove;
+    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes)) return Response::Cancelled;
+    if (mayRun && !mayRun(request)) return Response::Cancelled;
+    const std::int64_t rowid = view_->currentRowid();
+    if (request != Request::Insert && rowid == 0) return Response::Cancelled;
+    std::int64_t written = 0;
+    ctx_.GLOBALREQUEST = request;
+    const Response response =
+        def_.runForm ? def_.runForm(ctx_, request, rowid, &written, &window_)
+                     : runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
+    ctx_.GLOBALREQUEST = Request::None;
+    if (response == Response::Completed && written != 0)
+        showRecord(written);
+    else
+        view_->refresh();
+    updateButtons();
+    if (ran) ran(response);
+    return response;
+}
+
+void ListPane::showRecord(std::int64_t rowid)
+{
+    view_->refresh();
+    int row = model_->toFirst();
+    if (row < 0) return;
+    // Code tables are short: read on until the record's row is held.
+    while (true) {
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            if (model_->rowid(r) == rowid) {
+                view_->setCurrentRow(r);
+                return;
+            }
+        }
+        if (!model_->canFetchMore({})) break;
+        model_->fetchMore({});
+    }
+    view_->setCurrentRow(row);
+}
+
+void ListPane::activateRow()
+{
+    auto* browse = dynamic_cast<MaintenanceBrowse*>(&window_);
+    if (def_.doubleClick && browse)
+        def_.doubleClick(*browse);
+    else
+        run(Request::Change);
+}
+
+bool ListPane::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableView* table = view_->table();
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool listKey = key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Return ||
+                             key == Qt::Key_Enter;
+        if (listKey) {
+            if (listKeysPass()) {
+                procedure_.guard([&] {
+                    if (key == Qt::Key_Insert) run(Request::Insert);
+                    else if (key == Qt::Key_Delete) run(Request::Delete);
+                    else activateRow();
+                });
+            }
+            return true;
+        }
+    }
+    if (watched == table->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View)
+            rowMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vlk::ui

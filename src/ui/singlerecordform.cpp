@@ -1,0 +1,36 @@
+#include "ui/singlerecordform.h"
+
+#include <memory>
+#include <utility>
+
+#include "ui/mainframe.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk::ui {
+
+QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const SingleRecordOpen& open,
+                              std::filesystem::path settingsFile, QWidget* parent)
+{
+    DataContext& ctx = host.context();
+    // The form keeps its own buffers for as long as it is open.
+    auto own = std::make_unique<DataContext>(ctx.db(), ctx.errors());
+    const auto rowid = open(*own);
+    if (!rowid) return nullptr;
+    if (settingsFile.empty())
+        if (const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget())) settingsFile = frame->windowSettingsFile();
+    auto* form =
+        new UpdateForm(*own, std::move(def), Request::Change, *rowid, host.accessControl(), settingsFile, parent);
+    form->procedure().adoptContext(std::move(own));
+    return form;
+}
+
+void registerSingleRecordForm(ProcedureRegistry& registry, const QString& procedure,
+                              std::function<FormDefinition()> make, SingleRecordOpen open)
+{
+    registry.addWindow(procedure, [make = std::move(make), open = std::move(open)](ProcedureHost& host,
+                                                                                   const QString&) -> QWidget* {
+        return openSingleRecordForm(host, make(), open);
+    });
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,245 @@
+// A browse of two lists on a real data set: the dispensary items, and under
+// them the purchases of the highlighted item, each list with its own buttons,
+// form and rights entries, and labels the member computes.
+#include "ui/maintenancebrowse.h"
+
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/picture.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/updateform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+const std::string kItemsWindow = "BrwDispensaryItems";
+
+// The purchases of the item in the main buffer, one value per purchase.
+template <class F>
+int overPurchases(DataContext& ctx, const void* item, F add)
+{
+    if (!item) return 0;
+    const auto number = static_cast<const GUDID::Record*>(item)->DPENNUMB;
+    TableManager& purchases = ctx.manager(GUSER02C::decl());
+    const auto rows = purchases.rowidsWhere(GUDIP::DPENNUMBPURDATEK.index, {SqlValue(std::int64_t{number})});
+    int total = 0;
+    for (std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{}))
+        if (purchases.fetchRowid(rowid) == 0) total += add(*static_cast<const GUDIP::Record*>(purchases.record()));
+    return total;
+}
+
+BrowseMember dispensary()
+{
+    const std::string rights = paddedControlList(
+        {"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn", "DipEdtBtn", "DipDelBtn"});
+    BrowseMember def;
+    def.table = &GUSER02B::decl();
+    def.procedure = kItemsWindow;
+    def.caption = QStringLiteral("Browse Dispensary Item Records");
+    def.format = "35L(2)|M~Code~@s6@120L(1)|M~Description~@s68@";
+    def.queue = {GUDID::DPENCODE, GUDID::DPENDESC, GUDID::DPENNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("Dispensary Item"), GUDID::DPENCODEK}};
+    def.form.member.table = &GUSER02B::decl();
+    def.form.member.procedure = "UpdDispensaryItems";
+    def.form.member.rights = {kItemsWindow, rights, RefusedControl::Hide, {"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""}};
+    def.form.fields = {{GUDID::DPENCODE, QStringLiteral("Dispensary Item Code .:"), QString()}};
+    def.summaries = {{QStringLiteral("Purchases .:"), [](DataContext& ctx, const void* item) {
+                          return QString::number(overPurchases(ctx, item, [](const GUDIP::Record&) { return 1; }));
+                      }}};
+
+    FollowingList purchases;
+    purchases.link = GUDIP::DPENNUMB;
+    purchases.key = GUDID::DPENNUMB;
+    purchases.heading = QStringLiteral("Dispensary Item Purchase Transactions");
+    BrowseMember& p = purchases.member;
+    p.table = &GUSER02C::decl();
+    p.procedure = kItemsWindow;
+    p.listControl = 2;
+    p.format = "60L(2)|M~Date~@d06B@25R(2)|M~No~@n6@";
+    p.queue = {GUDIP::PURDATE, GUDIP::NUMBPACK, GUDIP::DPENNUMB};
+    p.orders = {BrowseOrder{QStringLiteral("Purchase"), GUDIP::DPENNUMBPURDATEDK}};
+    p.form.member.table = &GUSER02C::decl();
+    p.form.member.procedure = "UpdDispensaryPurchases";
+    p.form.member.rights = {kItemsWindow, rights, RefusedControl::Hide, {"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""}};
+    FormField date{GUDIP::PURDATE, QStringLiteral("Purchase Date .:"), QString()};
+    date.picture = "@d6";
+    p.form.fields = {date, {GUDIP::NUMBPACK, QStringLiteral("No Packages .:"), QString()}};
+    p.summaries = {{QStringLiteral("Packages .:"), [](DataContext& ctx, const void* item) {
+                        return QString::number(
+                            overPurchases(ctx, item, [](const GUDIP::Record& r) { return int(r.NUMBPACK); }));
+                    }}};
+    def.following = {purchases};
+    return def;
+}
+
+}  // namespace
+
+class FollowingListsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    void addItem(std::uint32_t number, const char* code)
+    {
+        auto t = ctx().access<GUSER02B>();
+        t->clear();
+        t.rec().DPENNUMB = number;
+        t.rec().DPENCODE = code;
+        t.rec().DPENDESC = std::string("Item ") + code;
+        t.rec().REPUNITS = "N";
+        QCOMPARE(t->insert(), 0);
+    }
+    void addPurchase(std::uint32_t item, int day, std::uint16_t packs)
+    {
+        auto t = ctx().access<GUSER02C>();
+        t->clear();
+        t.rec().DPENNUMB = item;
+        t.rec().PURDATE = Date::fromYmd(2025, 3, day);
+        t.rec().NUMBPACK = packs;
+        QCOMPARE(t->insert(), 0);
+    }
+    static void highlight(MaintenanceBrowse& browse, int row)
+    {
+        browse.browse().setCurrentRow(row);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("followinglists");
+        addItem(1, "AMOX");
+        addItem(2, "BOLUS");
+        addPurchase(1, 3, 2);
+        addPurchase(1, 9, 5);
+    }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // The purchases follow the highlighted item, with their labels; an item
+    // without purchases leaves nothing to edit or delete.
+    void theSecondListFollowsTheHighlightedRecord()
+    {
+        MaintenanceBrowse browse(ctx(), dispensary(), nullptr, {});
+        QCOMPARE(browse.followingCount(), std::size_t{1});
+        ListPane& purchases = browse.following(0);
+        QCOMPARE(purchases.model().rowCount(), 2);
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(browse.summary(1, 0)->text(), QStringLiteral("7"));
+        QVERIFY(purchases.editButton()->isEnabled());
+        QVERIFY(!browse.listTabs());
+
+        highlight(browse, 1);
+        QCOMPARE(purchases.model().rowCount(), 0);
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("0"));
+        QCOMPARE(browse.summary(1, 0)->text(), QStringLiteral("0"));
+        QVERIFY(!purchases.editButton()->isEnabled());
+        QVERIFY(!purchases.deleteButton()->isEnabled());
+
+        highlight(browse, 0);
+        QCOMPARE(purchases.model().rowCount(), 2);
+        QVERIFY(purchases.editButton()->isEnabled());
+    }
+
+    // A purchase inserted through the second list belongs to the highlighted
+    // item; both lists and the labels show it at once.
+    void anInsertInTheSecondListBelongsToTheHighlightedRecord()
+    {
+        MaintenanceBrowse browse(ctx(), dispensary(), nullptr, {});
+        highlight(browse, 1);
+        const Picture day = *Picture::parse("@d6");
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GUDIP::PURDATE)->setText(QString::fromStdString(day.format(Date::fromYmd(2025, 4, 1))));
+            form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("4"));
+            form.okButton()->click();
+        });
+        ListPane& purchases = browse.following(0);
+        QCOMPARE(purchases.run(Request::Insert), Response::Completed);
+        QCOMPARE(purchases.model().rowCount(), 1);
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(browse.summary(1, 0)->text(), QStringLiteral("4"));
+        auto t = ctx().access<GUSER02C>();
+        QCOMPARE(t->fetchRowid(purchases.browse().currentRowid()), 0);
+        QCOMPARE(t.rec().DPENNUMB, std::uint32_t{2});
+        QCOMPARE(browse.browse().currentRow(), 1);   // the item stays highlighted
+
+        // Delete in the second list removes the purchase, not the item.
+        set_->port.answer(Button::Yes);
+        QCOMPARE(purchases.run(Request::Delete), Response::Completed);
+        QCOMPARE(purchases.model().rowCount(), 0);
+        QCOMPARE(browse.model().rowCount(), 2);
+    }
+
+    // Each list's buttons follow their own entries of the window's list;
+    // an empty main list lets nothing run in the second.
+    void eachListFollowsItsOwnRightsEntries()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        QCOMPARE(owner->setRights(kItemsWindow, "CLERK", "1111011"), AccessResult::Ok);
+        QCOMPARE(owner->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        MaintenanceBrowse browse(ctx(), dispensary(), owner.get(), {});
+        QVERIFY(!browse.insertButton()->isHidden());
+        QVERIFY(browse.following(0).insertButton()->isHidden());
+        QVERIFY(!browse.following(0).editButton()->isHidden());
+        QCOMPARE(browse.following(0).run(Request::Insert), Response::Cancelled);
+
+        QCOMPARE(ctx().access<GUSER02C>()->removeAll(), 0);
+        QCOMPARE(ctx().access<GUSER02B>()->removeAll(), 0);
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        MaintenanceBrowse empty(ctx(), dispensary(), nullptr, {});
+        QCOMPARE(empty.following(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(forms, 0);
+    }
+
+    // Lists on tabs, the tabs in the order of their first list.
+    void followingListsOnTabs()
+    {
+        BrowseMember def = dispensary();
+        FollowingList again = def.following.front();
+        again.member.listControl = 3;
+        again.tab = QStringLiteral("Latest");
+        def.following.front().tab = QStringLiteral("Purchases");
+        def.following.push_back(again);
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QVERIFY(browse.listTabs());
+        QCOMPARE(browse.listTabs()->count(), 2);
+        QCOMPARE(browse.listTabs()->tabText(0), QStringLiteral("Purchases"));
+        QCOMPARE(browse.following(1).model().rowCount(), 2);
+        MaintenanceBrowse shown(ctx(), dispensary(), nullptr, {});
+        QVERIFY(test::screenshot(shown, "two-lists.png"));
+    }
+};
+
+VLK_QTEST_MAIN(FollowingListsTest)
+#include "followinglists_test.moc"

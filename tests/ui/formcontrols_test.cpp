@@ -1,0 +1,246 @@
+// The update form's check boxes, option groups and fields that another
+// field's value enables, on a real data set: what the user ticks or chooses
+// is what is stored, and what a record holds is what the form shows.
+#include "ui/updateform.h"
+
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+const QColor kLockedBase(0x00, 0xFF, 0xFF);
+
+// The dispensary item's repeats: an option group, and the interval and the
+// number of repeats enabled only while the repeat unit is not None.
+FormDefinition dispensaryItems()
+{
+    FormDefinition def;
+    def.member.table = &GUSER02B::decl();
+    def.member.procedure = "UpdDispensaryItems";
+    def.member.numberAlias = &GUDITD99::decl();
+    def.member.numberKey = GUDIDZ::DPENNUMBK;
+    def.member.numberField = GUDID::DPENNUMB;
+    def.insertCaption = QStringLiteral("Add a new Dispensary Item");
+    def.changeCaption = QStringLiteral("Edit the Dispensary Item");
+    def.prime = [](DataContext&, void* record) { static_cast<GUDID::Record*>(record)->REPUNITS = "N"; };
+    FormField code{GUDID::DPENCODE, QStringLiteral("Dispensary Item Code .:"), QString()};
+    FormField units{GUDID::REPUNITS, QStringLiteral("Repeats .:"), QString()};
+    units.options = {{QStringLiteral("N"), QStringLiteral(" None")},   {QStringLiteral("H"), QStringLiteral(" Hourly")},
+                     {QStringLiteral("D"), QStringLiteral(" Daily")},  {QStringLiteral("W"), QStringLiteral(" Weekly")},
+                     {QStringLiteral("M"), QStringLiteral(" Monthly")}};
+    units.history = true;
+    const EnabledWhile repeating{GUDID::REPUNITS, {QStringLiteral("N")}, false, true};
+    FormField interval{GUDID::REPINTER, QStringLiteral("Repeat Interval .:"), QString()};
+    interval.enabledWhile = repeating;
+    FormField repeats{GUDID::NOREPEATS, QStringLiteral("No Repeat Treatments .:"), QString()};
+    repeats.enabledWhile = repeating;
+    def.fields = {code, units, interval, repeats};
+    // Repeating treatments need their number; the form goes there without a word.
+    def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        const auto& r = *static_cast<GUDID::Record*>(record);
+        if (clip(r.REPUNITS) != "N" && r.NOREPEATS == 0) return RecordRefusal{GUDID::NOREPEATS};
+        return std::nullopt;
+    };
+    return def;
+}
+
+}  // namespace
+
+class FormControlsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::int64_t itemRowid(const char* code)
+    {
+        auto t = ctx().access<GUSER02B>();
+        t->clear();
+        t.rec().DPENCODE = code;
+        return t->fetch(GUDID::DPENCODEK) == 0 ? t->currentRowid() : 0;
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("formcontrols"); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    void enabledByRule_data()
+    {
+        QTest::addColumn<bool>("holds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("holds one of them") << true << QStringLiteral("1") << true;
+        QTest::newRow("holds none of them") << true << QStringLiteral("0") << false;
+        QTest::newRow("spaces around do not count") << true << QStringLiteral(" 1 ") << true;
+        QTest::newRow("empty holds none") << true << QString() << false;
+        QTest::newRow("unless: holds one") << false << QStringLiteral("1") << false;
+        QTest::newRow("unless: holds none") << false << QStringLiteral("D") << true;
+    }
+    void enabledByRule()
+    {
+        QFETCH(bool, holds);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        const EnabledWhile rule{GUDID::REPUNITS, {QStringLiteral("1"), QStringLiteral("Y")}, holds, false};
+        QCOMPARE(enabledBy(rule, text), enabled);
+    }
+
+    // A check box stores 0 and 1, or the two values its field is given, and
+    // shows what the record holds; anything else shows unticked.
+    void checkBoxesStoreTheirTwoValues()
+    {
+        FormDefinition tables;
+        tables.member.table = &GDATA00C::decl();
+        tables.member.procedure = "UpdTableDefinitions";
+        FormField type{GDTAB::TABTYPE, QStringLiteral("Tab Type .:"), QString()};
+        type.checkBox = true;
+        tables.fields = {{GDTAB::TABNAME, QStringLiteral("Table Name .:"), QString()},
+                         {GDTAB::TABPREFIX, QStringLiteral("Table Prefix .:"), QString()},
+                         type};
+        {
+            UpdateForm form(ctx(), tables, Request::Insert, 0, nullptr);
+            QCheckBox* box = form.checkBox(GDTAB::TABTYPE);
+            QVERIFY(box);
+            QVERIFY(!box->isChecked());
+            QVERIFY(form.editor(GDTAB::TABTYPE)->isHidden());
+            form.editor(GDTAB::TABNAME)->setText(QStringLiteral("ZZTESTA"));
+            form.editor(GDTAB::TABPREFIX)->setText(QStringLiteral("ZZTA"));
+            box->click();
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = "ZZTESTA";
+        QCOMPARE(t->fetch(GDTAB::TABNAMEK), 0);
+        QCOMPARE(int(t.rec().TABTYPE), 1);
+        {
+            UpdateForm form(ctx(), tables, Request::Change, t->currentRowid(), nullptr);
+            QVERIFY(form.checkBox(GDTAB::TABTYPE)->isChecked());
+            form.checkBox(GDTAB::TABTYPE)->click();
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        QCOMPARE(t->fetch(GDTAB::TABNAMEK), 0);
+        QCOMPARE(int(t.rec().TABTYPE), 0);
+
+        // Two given values on a text field.
+        FormDefinition items = dispensaryItems();
+        items.fields[1].options.clear();
+        items.fields[1].checkBox = true;
+        items.fields[1].checkValues = {QStringLiteral("N"), QStringLiteral("W")};
+        items.member.recordCheck = {};
+        for (const auto& [ticked, stored] : {std::pair{true, "W"}, std::pair{false, "N"}}) {
+            UpdateForm form(ctx(), items, Request::Insert, 0, nullptr);
+            QVERIFY(!form.checkBox(GUDID::REPUNITS)->isChecked());   // primed with N
+            form.editor(GUDID::DPENCODE)->setText(QString::fromLatin1(stored));
+            if (ticked) form.checkBox(GUDID::REPUNITS)->click();
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+            auto item = ctx().access<GUSER02B>();
+            QCOMPARE(item->fetchRowid(itemRowid(stored)), 0);
+            QCOMPARE(clip(item.rec().REPUNITS), std::string_view(stored));
+        }
+    }
+
+    // Choosing None empties and locks the interval and the number of repeats
+    // (read-only, skipped, coloured); another unit opens them again. A record
+    // check names the field OK goes back to.
+    void anOptionGroupDecidesWhichFieldsAreOpen()
+    {
+        const FormDefinition def = dispensaryItems();
+        {
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            QLineEdit* interval = form.editor(GUDID::REPINTER);
+            QLineEdit* repeats = form.editor(GUDID::NOREPEATS);
+            QVERIFY(form.optionButton(GUDID::REPUNITS, QStringLiteral("N"))->isChecked());
+            for (QLineEdit* e : {interval, repeats}) {
+                QVERIFY(e->isReadOnly());
+                QCOMPARE(e->focusPolicy(), Qt::NoFocus);
+                QCOMPARE(e->palette().color(QPalette::Base), kLockedBase);
+            }
+            form.editor(GUDID::DPENCODE)->setText(QStringLiteral("VAC1"));
+            form.optionButton(GUDID::REPUNITS, QStringLiteral("D"))->click();
+            for (QLineEdit* e : {interval, repeats}) {
+                QVERIFY(!e->isReadOnly());
+                QVERIFY(e->focusPolicy() != Qt::NoFocus);
+                QVERIFY(e->palette().color(QPalette::Base) != kLockedBase);
+            }
+            interval->setText(QStringLiteral("3"));
+            repeats->setText(QStringLiteral("0"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Cancelled);
+            QCOMPARE(form.focusWidget(), repeats);
+            repeats->setText(QStringLiteral("2"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        const std::int64_t rowid = itemRowid("VAC1");
+        auto item = ctx().access<GUSER02B>();
+        QCOMPARE(item->fetchRowid(rowid), 0);
+        QCOMPARE(clip(item.rec().REPUNITS), std::string_view("D"));
+        QCOMPARE(int(item.rec().REPINTER), 3);
+        QCOMPARE(int(item.rec().NOREPEATS), 2);
+
+        UpdateForm form(ctx(), def, Request::Change, rowid, nullptr);
+        QVERIFY(form.optionButton(GUDID::REPUNITS, QStringLiteral("D"))->isChecked());
+        QCOMPARE(form.editor(GUDID::REPINTER)->text(), QStringLiteral("3"));
+        QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
+        QVERIFY(test::screenshot(form, "form-option-group.png"));
+        form.optionButton(GUDID::REPUNITS, QStringLiteral("N"))->click();
+        QCOMPARE(form.editor(GUDID::REPINTER)->text(), QStringLiteral("0"));
+        QCOMPARE(form.editor(GUDID::NOREPEATS)->text(), QStringLiteral("0"));
+        QVERIFY(form.editor(GUDID::NOREPEATS)->isReadOnly());
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Completed);
+        QCOMPARE(item->fetchRowid(rowid), 0);
+        QCOMPARE(clip(item.rec().REPUNITS), std::string_view("N"));
+        QCOMPARE(int(item.rec().REPINTER), 0);
+        QCOMPARE(int(item.rec().NOREPEATS), 0);
+    }
+
+    // A field the rights disable stays disabled whatever its rule says.
+    void aFieldTheRightsRefuseIsNotOpenedByItsRule()
+    {
+        auto access = test::ownerAndClerk(ctx().db());
+        FormDefinition def = dispensaryItems();
+        def.member.rights = {"UpdDispensaryItems", paddedControlList({"Access", "Repeats"}), RefusedControl::Disable};
+        def.fields[3].rightsEntry = "Repeats";
+        QCOMPARE(access->setRights("UpdDispensaryItems", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        UpdateForm form(ctx(), def, Request::Insert, 0, access.get());
+        form.optionButton(GUDID::REPUNITS, QStringLiteral("W"))->click();
+        QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
+        QVERIFY(form.editor(GUDID::NOREPEATS)->isReadOnly());
+        QVERIFY(!form.editor(GUDID::NOREPEATS)->isEnabled());
+    }
+};
+
+VLK_QTEST_MAIN(FormControlsTest)
+#include "formcontrols_test.moc"

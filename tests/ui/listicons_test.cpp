@@ -1,0 +1,105 @@
+// A browse column shown as an icon for its value, on a real catalogue: the
+// marked tables show the tick, the restricted ones the red mark, the others
+// nothing, and no column shows the number behind its icon.
+#include "ui/maintenancebrowse.h"
+
+#include "dictionary/generated/GDATA00C.h"
+#include "runtime/tablemanager.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+
+#include <QIcon>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+BrowseMember tables()
+{
+    BrowseMember def;
+    def.table = &GDATA00C::decl();
+    def.procedure = "BrwTableDefinitions";
+    def.caption = QStringLiteral("Browse Table Records");
+    def.format = "45L(2)|M~Table Name~@s20@12L(12)|MI~TT~@n3@12L(12)|MI~Sel~@n3@";
+    def.queue = {GDTAB::TABNAME, GDTAB::TABTYPE, GDTAB::TABSELECT, GDTAB::TABNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("Table"), GDTAB::TABNAMEK}};
+    def.icons = {{GDTAB::TABTYPE, {{1, listMark(ListMark::Red)}}}, {GDTAB::TABSELECT, {{1, listMark(ListMark::Tick)}}}};
+    return def;
+}
+
+}  // namespace
+
+class ListIconsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("listicons");
+        auto t = set_->ctx->access<GDATA00C>();
+        QCOMPARE(t->removeAll(), 0);
+        const struct {
+            const char* name;
+            int type, select;
+        } rows[] = {{"AFREE", 0, 0}, {"BMARKED", 0, 1}, {"CRESTRICTED", 1, 0}};
+        std::uint32_t number = 0;
+        for (const auto& r : rows) {
+            t->clear();
+            t.rec().TABNUMB = ++number;
+            t.rec().TABNAME = r.name;
+            t.rec().TABPREFIX = r.name;
+            t.rec().TABTYPE = static_cast<std::uint8_t>(r.type);
+            t.rec().TABSELECT = static_cast<std::uint8_t>(r.select);
+            QCOMPARE(t->insert(), 0);
+        }
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    void aColumnShowsTheIconOfItsValue()
+    {
+        MaintenanceBrowse browse(*set_->ctx, tables(), nullptr, {});
+        BrowseModel& model = browse.model();
+        QCOMPARE(model.rowCount(), 3);
+        const int type = tables().columnOf(GDTAB::TABTYPE);
+        const int select = tables().columnOf(GDTAB::TABSELECT);
+        const struct {
+            int row;
+            bool red, tick;
+        } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}};
+        for (const auto& c : cases) {
+            for (const auto& [column, shown] : {std::pair{type, c.red}, std::pair{select, c.tick}}) {
+                const QModelIndex at = model.index(c.row, column);
+                QCOMPARE(model.data(at, Qt::DisplayRole).toString(), QString());
+                QCOMPARE(model.data(at, Qt::DecorationRole).value<QIcon>().isNull(), !shown);
+            }
+        }
+        // The other columns keep their text.
+        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("BMARKED"));
+        QVERIFY(test::screenshot(browse, "list-icons.png"));
+    }
+
+    void anIconForAFieldTheListDoesNotShowIsRefused()
+    {
+        BrowseMember def = tables();
+        def.icons.push_back({GDTAB::TABNUMB, {{1, listMark(ListMark::Tick)}}});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, MaintenanceBrowse(*set_->ctx, def, nullptr, {}));
+    }
+};
+
+VLK_QTEST_MAIN(ListIconsTest)
+#include "listicons_test.moc"
