@@ -117,14 +117,18 @@ FormMember breedCodeMember()
 namespace {
 
 // The species tables' browses guard their three buttons, each refused one
-// both hidden and disabled.
+// both hidden and disabled. Rights are stored by position, so what was set
+// for the buttons before they had these names still holds.
 FormMember speciesMember(const TableDecl& table, std::string form, std::string browse)
 {
     FormMember m;
     m.table = &table;
     m.procedure = std::move(form);
-    m.rights = {std::move(browse), paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry}),
-                RefusedControl::HideAndDisable};
+    KitEntries buttons{std::string(SpeciesInsertEntry), std::string(SpeciesEditEntry),
+                       std::string(SpeciesDeleteEntry), std::string()};
+    m.rights = {std::move(browse),
+                paddedControlList({AccessEntry, SpeciesInsertEntry, SpeciesEditEntry, SpeciesDeleteEntry}),
+                RefusedControl::HideAndDisable, std::move(buttons)};
     return m;
 }
 

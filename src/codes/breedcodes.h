@@ -23,6 +23,11 @@ inline constexpr std::string_view AllSpecies = "000";
 // What a new breed's species entry starts with.
 inline constexpr std::string_view FirstSpecieEntry = "002";
 
+// The species browses' control list names its buttons so.
+inline constexpr std::string_view SpeciesInsertEntry = "Insert Button";
+inline constexpr std::string_view SpeciesEditEntry = "Edit Button";
+inline constexpr std::string_view SpeciesDeleteEntry = "Delete Button";
+
 FormMember breedCodeMember();
 FormMember gs1SpecieCodeMember();
 FormMember appSpecieCodeMember();

@@ -132,10 +132,21 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
     return std::get<std::int64_t>(highest) + 1;
 }
 
+std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member)
+{
+    if (!member.recordCheck) return std::nullopt;
+    auto refusal = member.recordCheck(ctx, ctx.manager(*member.table).record());
+    if (refusal && !refusal->message.empty())
+        ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
+    return refusal;
+}
+
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, OkEntry) || !rights.require(port, InsertEntry)) return ErrorCode::Cancelled;
+    const KitEntries& entries = rights.list().entries;
+    if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
+    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
@@ -159,7 +170,9 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, OkEntry) || !rights.require(port, EditEntry)) return ErrorCode::Cancelled;
+    const KitEntries& entries = rights.list().entries;
+    if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
+    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (const int rc = table.validateRecord(true); rc != 0) return rc;
     if (member.change) return member.change(ctx, table.record(), asRead);
@@ -198,7 +211,7 @@ std::string deleteQuestion(DataContext& ctx, const FormMember& member)
 Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, std::int64_t rowid)
 {
     UserPort& port = ctx.errors().port();
-    if (!rights.require(port, DeleteEntry)) return Response::Cancelled;
+    if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
     if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;

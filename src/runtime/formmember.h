@@ -50,6 +50,25 @@ struct ReferenceSearch {
     std::function<bool(const void* row)> counts{};
 };
 
+// The names the kit gives its entries unless a window names them otherwise.
+inline constexpr std::string_view AccessEntry = "Access";
+inline constexpr std::string_view InsertEntry = "InsertBtn";
+inline constexpr std::string_view EditEntry = "EditBtn";
+inline constexpr std::string_view DeleteEntry = "DeleteBtn";
+inline constexpr std::string_view OkEntry = "OkButton";
+
+// The entries of a window's control list that govern the kit's own controls
+// and their operations, named as that window's list names them ("Insert
+// Button", "DidInsBtn"); an empty name leaves that control unprotected. The
+// rights editor stores one character per position, so renaming an entry
+// keeps what was stored for it.
+struct KitEntries {
+    std::string insert{InsertEntry};
+    std::string edit{EditEntry};
+    std::string remove{DeleteEntry};
+    std::string ok{OkEntry};
+};
+
 // How a control whose right is refused is treated.
 enum class RefusedControl { Hide, Disable, HideAndDisable };
 
@@ -59,18 +78,13 @@ struct RightsList {
     std::string window;          // empty: the window opens for everyone
     std::string controlList;     // "Access|InsertBtn|EditBtn|DeleteBtn", padded to 251 entries
     RefusedControl refused = RefusedControl::Hide;
+    // Which entries guard Insert, Edit, Delete and OK.
+    KitEntries entries{};
 
     bool protects() const { return !window.empty(); }
     // The position of `entry` in the control list, or nullopt.
     std::optional<std::size_t> position(std::string_view entry) const;
 };
-
-// Names of the entries the kit knows.
-inline constexpr std::string_view AccessEntry = "Access";
-inline constexpr std::string_view InsertEntry = "InsertBtn";
-inline constexpr std::string_view EditEntry = "EditBtn";
-inline constexpr std::string_view DeleteEntry = "DeleteBtn";
-inline constexpr std::string_view OkEntry = "OkButton";
 
 // A control list of `entries` followed by empty ones up to 251 in all.
 std::string paddedControlList(const std::vector<std::string_view>& entries);
@@ -104,6 +118,15 @@ private:
 // and mouse (Insert, Delete, double click, right click) do nothing.
 bool listKeysAllowed(bool levelTest, int currentLevel);
 
+// What a member's check over the whole record refuses: the field the form
+// goes back to, and the warning naming it under its caption (empty: refused
+// without a word).
+struct RecordRefusal {
+    FieldId field{-1};
+    std::string message{};
+    std::string caption{"Warning"};
+};
+
 struct FormMember {
     const TableDecl* table = nullptr;
     std::string procedure;                   // the form's name, as messages and failures give it
@@ -136,6 +159,10 @@ struct FormMember {
     // Told when the highest number cannot be read (the code of the read);
     // unset: the area's handler (setNumberingFailure), else the error manager.
     std::function<void(DataContext&, const FormMember&, int code)> numberFailure{};
+    // The check over the whole record at OK, after every field's own check
+    // and before the table's: the refusal, or nullopt to write. It may set
+    // what follows from the other fields (a count that must be 0).
+    std::function<std::optional<RecordRefusal>(DataContext&, void* record)> recordCheck{};
 };
 
 // How the areas report a failed read of the highest number through their own
@@ -158,9 +185,14 @@ inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
 // reported through the context's error manager) when the table cannot be read.
 std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& member);
 
+// The member's record check on the record in its table's buffer of `ctx`;
+// a refusal is told (before any write scope opens) and returned.
+std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member);
+
 // Inserts the record in `member.table`'s buffer of `ctx` with its number
 // taken in the same write scope. 0, or the failure's code (told to the user
-// once the scope ended); on failure the number field is as it was.
+// once the scope ended); on failure the number field is as it was. The
+// member's record check runs first; its refusal answers Cancelled.
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights);
 
 // Writes the buffer over the record the form read (`asRead`, a record of

@@ -144,8 +144,9 @@ bool MaintenanceBrowse::listKeysPass() const
 
 void MaintenanceBrowse::applyRights()
 {
+    const KitEntries& entries = def_.form.member.rights.entries;
     const std::pair<QPushButton*, std::string_view> controls[] = {
-        {insert_, InsertEntry}, {edit_, EditEntry}, {delete_, DeleteEntry}};
+        {insert_, entries.insert}, {edit_, entries.edit}, {delete_, entries.remove}};
     const RefusedControl refused = def_.form.member.rights.refused;
     for (const auto& [b, entry] : controls) {
         if (rights_.allowed(entry)) continue;
@@ -185,9 +186,10 @@ Response MaintenanceBrowse::run(Request request)
 {
     // A view calls no form; a refused button's work is refused by its keys too.
     if (request_ == Request::View) return Response::Cancelled;
-    const std::string_view entry = request == Request::Insert   ? InsertEntry
-                                   : request == Request::Change ? EditEntry
-                                                                : DeleteEntry;
+    const KitEntries& entries = def_.form.member.rights.entries;
+    const std::string_view entry = request == Request::Insert   ? entries.insert
+                                   : request == Request::Change ? entries.edit
+                                                                : entries.remove;
     if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes)) return Response::Cancelled;
     const std::int64_t rowid = view_->currentRowid();
     if (request != Request::Insert && rowid == 0) return Response::Cancelled;

@@ -270,6 +270,12 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
     return nullptr;
 }
 
+void UpdateForm::focusField(FieldId field)
+{
+    for (Control& c : controls_)
+        if (c.def->field.index == field.index) c.edit->setFocus();
+}
+
 void UpdateForm::applyRights()
 {
     const RefusedControl refused = def_.member.rights.refused;
@@ -284,7 +290,7 @@ void UpdateForm::applyRights()
             c.edit->setReadOnly(true);
         }
     }
-    if (rights_.allowed(OkEntry)) return;
+    if (rights_.allowed(def_.member.rights.entries.ok)) return;
     ok_->setVisible(false);
     ok_->setEnabled(false);
 }
@@ -408,6 +414,11 @@ void UpdateForm::accept()
     }
     if (!acceptAll()) return;
     store();
+    // The member's check over the whole record, told and focused on its field.
+    if (const auto refusal = checkRecord(ctx_, def_.member)) {
+        focusField(refusal->field);
+        return;
+    }
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
         if (insertRecord(ctx_, def_.member, rights_) != 0) return;   // told; the record stays as typed

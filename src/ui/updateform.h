@@ -163,6 +163,7 @@ private:
     bool pick(Control& control);
     void restoreHistory(Control& control);
     void applyRights();
+    void focusField(FieldId field);
 
     DataContext& ctx_;
     FormDefinition def_;

@@ -260,6 +260,107 @@ TEST_F(FormMemberTest, RightsAreCheckedByTheOperationsThemselves)
     EXPECT_FALSE(held.allowed(InsertEntry));
 }
 
+// A window names its entries its own way, and two lists of one window share
+// its control list, each list's operations governed by their own entries.
+TEST_F(FormMemberTest, EachListsOperationsAreGovernedByTheEntriesItNames)
+{
+    const std::string list =
+        paddedControlList({"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn", "DipEdtBtn", "DipDelBtn"});
+    const KitEntries items{"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
+    const KitEntries purchases{"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""};
+    struct Case {
+        const char* name;
+        const char* code;
+        const KitEntries& entries;
+        const char* stored;
+        bool inserts, changes, deletes;
+    };
+    const Case cases[] = {
+        {"items, insert refused", "N1", items, "1011111", false, true, true},
+        {"items, change refused", "N2", items, "1101111", true, false, true},
+        {"purchases, insert refused", "N3", purchases, "1111011", false, true, true},
+        {"purchases, delete refused", "N4", purchases, "1000110", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(access_->logIn("BOSS", OwnerPassword), AccessResult::Ok);
+        ASSERT_EQ(access_->setRights("BrwDispensaryItems", "CLERK", c.stored), AccessResult::Ok);
+        ASSERT_EQ(access_->logIn("CLERK", ClerkPassword), AccessResult::Ok);
+        member_.rights = {"BrwDispensaryItems", list, RefusedControl::Hide, c.entries};
+        const WindowRights rights = open();
+        EXPECT_EQ(rights.allowed(c.entries.insert), c.inserts);
+
+        type(ctx(), "GENC", c.code);
+        EXPECT_EQ(insertRecord(ctx(), member_, rights) == 0, c.inserts);
+        const std::int64_t rowid = rowidOf("GENC", "002");
+        auto t = ctx().access<GDATA02A>();
+        ASSERT_EQ(t->fetchRowid(rowid), 0);
+        RecordPtr asRead = makeRecord(GDATA02A::decl());
+        GDATA02A::decl().copyRecord(asRead.get(), t->record());
+        t.rec().SCDESCRIP = c.name;
+        EXPECT_EQ(changeRecord(ctx(), member_, rights, asRead.get()) == 0, c.changes);
+
+        port_.answer(Button::No);   // a delete the rights let through stops at the question
+        const auto before = port_.messages().size();
+        EXPECT_EQ(deleteRecord(ctx(), member_, rights, rowid), Response::Cancelled);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().caption == ConfirmDeleteCaption, c.deletes);
+    }
+}
+
+// The member's check over the whole record runs at insert and change before
+// anything is written: its refusal names the field, is told outside any
+// transaction (or not at all), and what it sets is written with the record.
+TEST_F(FormMemberTest, TheRecordCheckRefusesNamingTheFieldOrSetsWhatFollows)
+{
+    member_.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        auto& r = *static_cast<GDSCD::Record*>(record);
+        const std::string text(clip(r.SCDESCRIP));
+        if (text == "Typed Q") return RecordRefusal{GDSCD::SCDESCRIP, "The description may not be Q", "Warning..."};
+        if (text == "Typed S") return RecordRefusal{GDSCD::SYSCODE};
+        if (text == "Typed L") r.SCDESCRIP = "Lower";
+        return std::nullopt;
+    };
+    struct Case {
+        const char* code;
+        std::string told;        // empty: nothing told
+        bool written;
+    };
+    const Case cases[] = {{"Q", "The description may not be Q", false}, {"S", "", false}, {"L", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        type(ctx(), "GENC", c.code);
+        const auto before = port_.messages().size();
+        const int rc = insertRecord(ctx(), member_, open());
+        EXPECT_EQ(rc == 0, c.written);
+        if (!c.written) {
+            EXPECT_EQ(rc, ErrorCode::Cancelled);
+        }
+        EXPECT_EQ(port_.messages().size(), before + (c.told.empty() ? 0 : 1));
+        if (!c.told.empty()) {
+            EXPECT_EQ(port_.lastMessage().text, c.told);
+            EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+            EXPECT_EQ(port_.lastMessage().openTransactions, 0);
+        }
+        EXPECT_EQ(rowidOf("GENC", c.code) != 0, c.written);
+    }
+    auto t = ctx().access<GDATA02A>();
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "L")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "Lower");
+
+    // A change meets the same check.
+    RecordPtr asRead = makeRecord(GDATA02A::decl());
+    GDATA02A::decl().copyRecord(asRead.get(), t->record());
+    t.rec().SCDESCRIP = "Typed Q";
+    EXPECT_EQ(changeRecord(ctx(), member_, open(), asRead.get()), ErrorCode::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "The description may not be Q");
+    const auto refusal = checkRecord(ctx(), member_);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->field.index, GDSCD::SCDESCRIP.index);
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "L")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "Lower");
+}
+
 // A member with a second question deletes only when both are answered Yes.
 TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
 {

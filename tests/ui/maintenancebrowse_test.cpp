@@ -491,6 +491,31 @@ private slots:
         QCOMPARE(printed, 1);
     }
 
+    // After every field passed, the member's record check has the last word:
+    // its warning names the field, the focus goes there and nothing is written.
+    void theRecordCheckAtOkFocusesTheFieldItNames()
+    {
+        FormDefinition def = systemCodes().form;
+        def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+            auto& r = *static_cast<GDSCD::Record*>(record);
+            if (clip(r.SYSCODE) == clip(r.SCDESCRIP))
+                return RecordRefusal{GDSCD::SCDESCRIP, "The Description cannot be the Code"};
+            return std::nullopt;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        fill(form, "GENC", "000", "XYZ", "XYZ");
+        form.editor(GDSCD::CATEGORY)->setFocus();
+        form.okButton()->click();
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QStringLiteral("The Description cannot be the Code"));
+        QCOMPARE(form.focusWidget(), form.editor(GDSCD::SCDESCRIP));
+        QCOMPARE(form.added(), 0);
+        QCOMPARE(rowidOf("GENC", "XYZ"), std::int64_t{0});
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Xylem"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        QVERIFY(rowidOf("GENC", "XYZ") != 0);
+    }
+
     void screenshots()
     {
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});

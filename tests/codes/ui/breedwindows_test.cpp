@@ -366,6 +366,19 @@ private slots:
         QVERIFY(browse);
         QVERIFY(!browse->insertButton()->isHidden());
         QVERIFY(browse->editButton()->isHidden());
+        QVERIFY(!browse->editButton()->isEnabled());
+        QCOMPARE(browse->run(Request::Change), Response::Cancelled);
+
+        // Both species browses name their buttons as the rights editor shows
+        // them; what was stored by position keeps governing the same button.
+        for (const char* name : {"BrwGS1SpecieCodes", "BrwAppSpecieCodes"}) {
+            auto species = open(name);
+            QVERIFY(species);
+            const std::string& list = species->member().form.member.rights.controlList;
+            QCOMPARE(list.size(), std::size_t{293});
+            QVERIFY(list.starts_with("Access|Insert Button|Edit Button|Delete Button||"));
+            QCOMPARE(species->member().form.member.rights.entries.edit, std::string("Edit Button"));
+        }
         host_->access = nullptr;
     }
 
