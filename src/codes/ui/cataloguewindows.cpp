@@ -74,31 +74,26 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
 {
     ui::FormDefinition def;
     def.member = fieldDefinitionMember();
-    // Sum and average are for numbers only; the names a report evaluates
-    // are checked once more on the record as it is written.
-    const auto recordChecks = [tableNumber](DataContext& ctx, void* record) -> std::optional<std::string> {
+    // At OK, after each entry's own check: a new field completes its class
+    // and name from what was typed; sum and average are for numbers only;
+    // the names a report evaluates are checked once more as they will be
+    // written. The form goes back to the field refused.
+    def.member.recordCheck = [tableNumber, tablePrefix](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& r = *static_cast<GDFLD::Record*>(record);
-        if (auto refused = checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE))) return refused;
-        if (auto refused = checkFieldName(r.PREFIXFIELD)) return refused;
-        if (auto refused = checkRelatedField(ctx, r.RELFIELD, tableNumber)) return refused;
-        if (auto refused = checkComputedFieldName(r.CFFNAME)) return refused;
-        return checkRelatedField(ctx, r.EXPRELFLD, tableNumber);
+        if (r.FLDNUMB == 0) completeNewField(record, tablePrefix);   // numbered only as it is written
+        const auto refuse = [](FieldId field, std::optional<std::string> warning) -> std::optional<RecordRefusal> {
+            if (!warning) return std::nullopt;
+            return RecordRefusal{field, std::move(*warning)};
+        };
+        if (auto refused = refuse(GDFLD::SUMAVGFLD, checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE)))) return refused;
+        if (auto refused = refuse(GDFLD::PREFIXFIELD, checkFieldName(r.PREFIXFIELD))) return refused;
+        if (auto refused = refuse(GDFLD::RELFIELD, checkRelatedField(ctx, r.RELFIELD, tableNumber))) return refused;
+        if (auto refused = refuse(GDFLD::EXPRELFLD, checkRelatedField(ctx, r.EXPRELFLD, tableNumber))) return refused;
+        return refuse(GDFLD::CFFNAME, checkComputedFieldName(r.CFFNAME));
     };
-    def.member.insert = [recordChecks, tableNumber, tablePrefix](DataContext& ctx, void* record) {
-        completeNewField(record, tablePrefix);
-        if (auto refused = recordChecks(ctx, record)) {
-            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
-            return -1;
-        }
+    def.member.insert = [tableNumber](DataContext& ctx, void* record) {
         static_cast<GDFLD::Record*>(record)->TABNUMB = tableNumber;
         return ctx.manager(GDATA00D::decl()).tryInsert();
-    };
-    def.member.change = [recordChecks](DataContext& ctx, void* record, void* asRead) {
-        if (auto refused = recordChecks(ctx, record)) {
-            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
-            return -1;
-        }
-        return ctx.manager(GDATA00D::decl()).tryUpdateIfUnchanged(asRead);
     };
     def.insertCaption = QStringLiteral("Update Field Definition Records...");
     def.changeCaption = def.insertCaption;
