@@ -9,6 +9,9 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA08B.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/GUSER08B.h"
 #include "runtime/fixedstring.h"
 #include "runtime/writescope.h"
 
@@ -17,18 +20,6 @@ namespace {
 
 using namespace vlk::dict;
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // Every "PREFIX:FIELD" of the declarations, built once.
 const std::map<std::string, KnownField, std::less<>>& knownFields()
 {
@@ -36,7 +27,7 @@ const std::map<std::string, KnownField, std::less<>>& knownFields()
         std::map<std::string, KnownField, std::less<>> map;
         for (const TableDecl* table : allTables())
             for (std::size_t f = 0; f < table->fields.size(); ++f)
-                map.emplace(upper(table->prefix) + ":" + upper(table->fields[f].name),
+                map.emplace(upperAscii(table->prefix) + ":" + upperAscii(table->fields[f].name),
                             KnownField{table, static_cast<int>(f)});
         return map;
     }();
@@ -58,7 +49,7 @@ constexpr std::array<TypeWord, 15> kTypeWords{{
 std::optional<KnownField> resolveFieldName(std::string_view name)
 {
     const auto& fields = knownFields();
-    const auto found = fields.find(upper(withoutTrailingBlanks(name)));
+    const auto found = fields.find(upperAscii(clip(name)));
     if (found == fields.end()) return std::nullopt;
     return found->second;
 }
@@ -85,16 +76,16 @@ std::string fieldTypeWarning()
 
 std::optional<std::string> checkFieldName(std::string_view name)
 {
-    if (withoutTrailingBlanks(name).empty() || resolveFieldName(name)) return std::nullopt;
+    if (clip(name).empty() || resolveFieldName(name)) return std::nullopt;
     return std::string(UnknownFieldName);
 }
 
 std::optional<std::string> checkRelatedField(DataContext& ctx, std::string_view name, std::uint32_t tableNumber)
 {
-    if (withoutTrailingBlanks(name).empty()) return std::nullopt;
+    if (clip(name).empty()) return std::nullopt;
     auto other = ctx.access<GDFIELDS>();
     other->clear();
-    other.rec().PREFIXFIELD = upper(withoutTrailingBlanks(name));
+    other.rec().PREFIXFIELD = upperAscii(clip(name));
     if (other->fetch(GDFLDZ::PREFIXFIELDK) != 0) return std::string(MissingRelatedField);
     if (other.rec().TABNUMB == tableNumber) return std::string(SameTableRelatedField);
     return checkFieldName(name);
@@ -106,10 +97,59 @@ std::optional<std::string> checkSumAverage(std::string_view flag, std::string_vi
     return std::nullopt;
 }
 
+std::optional<std::string> checkComputedFieldName(std::string_view name)
+{
+    const std::string_view text = clip(name);
+    if (text.empty()) return std::nullopt;
+    bool wellFormed = std::isupper(static_cast<unsigned char>(text.front())) != 0;
+    for (const char c : text)
+        wellFormed = wellFormed
+                     && (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_');
+    if (wellFormed) return std::nullopt;
+    return std::string(UnknownComputedField);
+}
+
+std::string prefixAndField(std::string_view tablePrefix, std::string_view fieldName)
+{
+    return std::string(clip(tablePrefix)) + ":" + std::string(clip(fieldName));
+}
+
+void completeNewField(void* record, std::string_view tablePrefix)
+{
+    auto& r = *static_cast<GDFLD::Record*>(record);
+    if (clip(r.FLDTYPE).empty())
+        if (const char typeClass = typeClassOf(clip(r.FIELDTYPE)); typeClass != 0) r.FLDTYPE = std::string(1, typeClass);
+    if (clip(r.PREFIXFIELD).empty() && !clip(r.FLDNAME).empty())
+        r.PREFIXFIELD = prefixAndField(tablePrefix, clip(r.FLDNAME));
+}
+
+namespace {
+
+// Whether a row of `Table` names the field by `key`; its buffer is left as it was.
+template <class Table>
+bool namesField(DataContext& ctx, KeyId key, std::uint32_t fieldNumber)
+{
+    auto t = ctx.access<Table>();
+    const TableState saved = t->saveState();
+    t->clear();
+    t.rec().FLDNUMB = fieldNumber;
+    const int rc = t->fetch(key);
+    t->restoreState(saved);
+    return rc != ErrorCode::NoRecord;
+}
+
+}  // namespace
+
+bool fieldInUse(DataContext& ctx, std::uint32_t fieldNumber)
+{
+    return namesField<GUSER07B>(ctx, GUSRD::FLDNUMBK, fieldNumber) || namesField<GUSER08B>(ctx, GURSD::FLDNUMBK, fieldNumber)
+           || namesField<GDATA08B>(ctx, GDDSD::FLDNUMBK, fieldNumber);
+}
+
 AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& alias)
 {
-    const std::string name = upper(withoutTrailingBlanks(alias.name));
-    const std::string prefix = upper(withoutTrailingBlanks(alias.prefix));
+    const std::string name = upperAscii(clip(alias.name));
+    const std::string prefix = upperAscii(clip(alias.prefix));
     auto tables = ctx.access<GDTABLES>();
     auto fields = ctx.access<GDFIELDS>();
     auto& procedure = AliasForm;
@@ -130,8 +170,8 @@ AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEnt
     // Reports read the alias's fields by its prefix: only a declared alias of
     // this very table has them.
     const TableDecl* declared = findTable(name);
-    if (!declared || !declared->aliasOf || upper(declared->aliasOf->label) != upper(baseLabel)
-        || upper(declared->prefix) != prefix)
+    if (!declared || !declared->aliasOf || upperAscii(declared->aliasOf->label) != upperAscii(baseLabel)
+        || upperAscii(declared->prefix) != prefix)
         return {std::string(UnknownAlias)};
 
     // The numbers are taken here, inside the write; a failed read ends the
@@ -266,6 +306,15 @@ FormMember fieldDefinitionMember()
     m.numberKey = GDFLDZ::FLDNUMBERK;
     m.numberField = GDFLD::FLDNUMB;
     m.numberReadMessage = "Unable to read GDFields Table";
+    // A field that a report column, a selection line or a link names stays.
+    m.references = {
+        {&GUSER07B::decl(), GUSRD::FLDNUMBK, GDFLD::FLDNUMB,
+         "The Field Definition is Referenced in the User Report Columns table"},
+        {&GUSER08B::decl(), GURSD::FLDNUMBK, GDFLD::FLDNUMB,
+         "The Field Definition is Referenced in the Selection Criteria table"},
+        {&GDATA08B::decl(), GDDSD::FLDNUMBK, GDFLD::FLDNUMB,
+         "The Field Definition is Referenced in the ISO Data Dictionary Link table"},
+    };
     return m;
 }
 

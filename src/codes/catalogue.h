@@ -54,6 +54,25 @@ std::optional<std::string> checkRelatedField(DataContext& ctx, std::string_view 
 // Sum or average only for a number.
 std::optional<std::string> checkSumAverage(std::string_view flag, std::string_view typeClass);
 
+inline constexpr std::string_view UnknownComputedField = "The Calculated Field Function Name is not the name of a Computed Report Field";
+
+// The computed-field function a column calls (CFFNAME): blank, or a name as
+// the computed report fields are named (upper-case letters, digits and "_",
+// beginning with a letter), which a report looks up in its own fixed list and
+// never runs as text; the warning otherwise.
+std::optional<std::string> checkComputedFieldName(std::string_view name);
+
+// What a new field definition takes from what was typed: a blank class from
+// a valid type word, a blank prefix-and-field name from the owning table's
+// prefix and the field name.
+void completeNewField(void* record, std::string_view tablePrefix);
+// "PREFIX:FIELD" of a field of the table with `tablePrefix`.
+std::string prefixAndField(std::string_view tablePrefix, std::string_view fieldName);
+
+// Whether a report column, a selection line or a data-dictionary link names
+// the field; a read that fails counts as in use.
+bool fieldInUse(DataContext& ctx, std::uint32_t fieldNumber);
+
 // The entries of the alias form.
 struct AliasEntries {
     std::string name;
@@ -90,5 +109,8 @@ void toggleTableMark(DataContext& ctx, std::int64_t rowid);
 
 inline constexpr std::string_view CatalogueBrowse = "BrwTableDefinitions";
 inline constexpr std::string_view AliasForm = "UpdAliasDefinitions";
+// The imports from a dictionary text file, started by the browse's two Import buttons.
+inline constexpr std::string_view ImpTablesProcedure = "ImpTables";
+inline constexpr std::string_view ImpFieldsProcedure = "ImpFields";
 
 }  // namespace vlk::codes

@@ -18,6 +18,7 @@
 #include "runtime/csvfile.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
+#include "runtime/textlinefile.h"
 #include "runtime/writescope.h"
 
 namespace vlk::dict {
@@ -291,8 +292,8 @@ int readCatalogue(DataContext& ctx, StoredCatalogue& stored)
 
 // Adds what the catalogue lacks; with `write` false only says whether it
 // lacks anything.
-bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, bool write, bool& lacking,
-                       std::string* error)
+bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, const std::set<std::string>& offered,
+                       bool write, bool& lacking, std::string* error)
 {
     StoredCatalogue stored;
     if (readCatalogue(ctx, stored) != 0) return fail(error, "cannot read the catalogue of tables and fields");
@@ -306,7 +307,7 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
         if (known != stored.tables.end()) {
             number = known->second;
         } else {
-            if (stored.prefixes.contains(catalogueName(row.prefix))) continue;
+            if (stored.prefixes.contains(catalogueName(row.prefix)) || offered.contains(label)) continue;
             lacking = true;
             if (!write) return true;
             number = ++stored.lastTable;
@@ -321,7 +322,9 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
             stored.prefixes.insert(catalogueName(row.prefix));
         }
         for (const CatalogueFieldRow& f : row.fields) {
-            if (stored.fields.contains({number, catalogueName(f.name)})) continue;
+            if (stored.fields.contains({number, catalogueName(f.name)})
+                || offered.contains(label + " " + catalogueName(f.name)))
+                continue;
             lacking = true;
             if (!write) return true;
             field->clear();
@@ -350,13 +353,56 @@ bool completeCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows
 
 }  // namespace
 
-bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error)
+namespace {
+
+// The names of the tables ("LABEL") and fields ("LABEL FIELD") the catalogue
+// was given before; none without a record.
+std::set<std::string> readOffered(const std::filesystem::path& record)
 {
+    std::set<std::string> names;
+    if (record.empty()) return names;
+    TextLineReader reader;
+    if (!reader.open(record)) return names;
+    std::string line;
+    while (reader.next(line))
+        if (!line.empty()) names.insert(line);
+    return names;
+}
+
+// Adds `rows`' names to the record, written whole or not at all. A record
+// that cannot be written is only a loss of memory: the next start adds
+// again what the user removed meanwhile.
+void recordOffered(const std::filesystem::path& record, std::set<std::string> names,
+                   std::span<const CatalogueTableRow> rows)
+{
+    if (record.empty()) return;
+    const std::size_t before = names.size();
+    for (const CatalogueTableRow& row : rows) {
+        const std::string label = catalogueName(row.label);
+        names.insert(label);
+        for (const CatalogueFieldRow& f : row.fields) names.insert(label + " " + catalogueName(f.name));
+    }
+    if (names.size() == before && std::filesystem::exists(record)) return;
+    TextLineWriter writer(TextLineWriteOptions{FileEncoding::Utf8, "\n"});
+    if (!writer.open(record)) return;
+    for (const std::string& name : names)
+        if (!writer.writeLine(name)) return;
+    writer.commit();
+}
+
+}  // namespace
+
+bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error,
+                         const std::filesystem::path& offeredRecord)
+{
+    const std::set<std::string> offered = readOffered(offeredRecord);
     bool lacking = false;
-    if (!completeCatalogue(ctx, rows, false, lacking, error)) return false;
-    if (!lacking) return true;
+    if (!completeCatalogue(ctx, rows, offered, false, lacking, error)) return false;
     // Read again inside the write: another start may have added rows meanwhile.
-    return inTransaction(ctx, error, [&] { return completeCatalogue(ctx, rows, true, lacking, error); });
+    if (lacking && !inTransaction(ctx, error, [&] { return completeCatalogue(ctx, rows, offered, true, lacking, error); }))
+        return false;
+    recordOffered(offeredRecord, offered, rows);
+    return true;
 }
 
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error,
@@ -365,7 +411,7 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
     bool seedsLeft = anyEmpty(ctx, {"GDATA05A"})
                      || (parameters == ParameterRecords::Seeded && anyEmpty(ctx, {"GDATA03A", "GDATA03B"}));
     for (const SeedTable& seed : kSeedTables) seedsLeft = seedsLeft || anyEmpty(ctx, {seed.table});
-    if (!seedReportCatalogue(ctx, reportCatalogue(), error)) return false;
+    if (!seedReportCatalogue(ctx, reportCatalogue(), error, programFolder / ReportCatalogueRecord)) return false;
     if (!seedsLeft) return true;
     return inTransaction(ctx, error, [&] {
         for (const SeedTable& seed : kSeedTables)

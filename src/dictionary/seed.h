@@ -52,8 +52,14 @@ bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFol
 // whatever the user changed in them, since report columns name fields by
 // number; a catalogue that lacks nothing is only read. A table whose prefix
 // another table of the catalogue already uses is left out, with its fields.
-// seedProgramTables runs it with reportCatalogue().
-bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error = nullptr);
+// `offeredRecord` (a file; empty: none) remembers every table and field the
+// catalogue was ever given, so that one the user deleted is not given again:
+// a start adds only what a newer version declares.
+// seedProgramTables runs it with reportCatalogue() and the program folder's
+// ReportCatalogueRecord.
+bool seedReportCatalogue(DataContext& ctx, std::span<const CatalogueTableRow> rows, std::string* error = nullptr,
+                         const std::filesystem::path& offeredRecord = {});
+inline constexpr std::string_view ReportCatalogueRecord = "VLK_CATALOGUE.LST";
 
 // Adds the folder-paths record of the data set in `dataFolder` when it has
 // none: the exchange folders below the data folder.

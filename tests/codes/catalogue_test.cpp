@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA08B.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::test {
@@ -174,6 +175,91 @@ TEST_F(Catalogue, MarksAreSetForAllOrOneTable)
     markAllTables(ctx(), false);
     t->setPhysicalOrder();
     while (t->next() == 0) ASSERT_EQ(t.rec().TABSELECT, 0);
+}
+
+TEST(CatalogueNames, ComputedFieldNamesAreNamesNeverText)
+{
+    for (const char* good : {"", "   ", "AGEINDAYS", "EWE_LAMBS_2", "X"})
+        EXPECT_FALSE(checkComputedFieldName(good)) << good;
+    for (const char* bad : {"ageindays", "2LAMBS", "_X", "AGE IN DAYS", "AGE()", "ADAMD:ANIMNUMB", "X;DROP", "X'--"})
+        EXPECT_EQ(checkComputedFieldName(bad), std::string(UnknownComputedField)) << bad;
+}
+
+// A new field takes its class from its type word and its prefix-and-field
+// name from its table, unless they were given.
+TEST(CatalogueNames, ANewFieldIsCompletedFromWhatWasTyped)
+{
+    struct Case {
+        const char* typeWord;
+        const char* typeClass;
+        const char* prefixField;
+        const char* wantClass;
+        const char* wantName;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"DATE", "", "", "D", "ADAMD:BORN"},
+             {"BYTE", "", "", "L", "ADAMD:BORN"},
+             {"PSTRING", "", "", "S", "ADAMD:BORN"},
+             {"DATE", "N", "ADAMD:OTHER", "N", "ADAMD:OTHER"},   // a class chosen stays
+             {"date", "", "", "", "ADAMD:BORN"},                 // not a type word
+         }) {
+        GDFLD::Record r;
+        r.FLDNAME = "BORN";
+        r.FIELDTYPE = c.typeWord;
+        r.FLDTYPE = c.typeClass;
+        r.PREFIXFIELD = c.prefixField;
+        completeNewField(&r, "ADAMD ");
+        EXPECT_EQ(clip(r.FLDTYPE), c.wantClass) << c.typeWord;
+        EXPECT_EQ(clip(r.PREFIXFIELD), c.wantName) << c.typeWord;
+    }
+}
+
+// A field that a link, a report column or a selection line names cannot be
+// deleted, nor its table; one nothing names goes with its table.
+TEST_F(Catalogue, AFieldInUseStays)
+{
+    auto f = ctx().access<GDATA00D>();
+    const auto fieldRow = [&](const char* name) {
+        f->clear();
+        f.rec().PREFIXFIELD = name;
+        EXPECT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << name;
+        return std::make_pair(f.rec().FLDNUMB, f->currentRowid());
+    };
+    const auto [used, usedRow] = fieldRow("GDBRD:BRDCODE");
+    EXPECT_FALSE(fieldInUse(ctx(), used));
+    auto link = ctx().access<GDATA08B>();
+    link->clear();
+    link.rec().DDSNUMB = 1;
+    link.rec().DDINUMBER = 1;
+    link.rec().FLDNUMB = used;
+    ASSERT_EQ(link->tryInsert(), 0);
+    EXPECT_TRUE(fieldInUse(ctx(), used));
+
+    const WindowRights everyone(nullptr, {});
+    EXPECT_EQ(deleteRecord(ctx(), fieldDefinitionMember(), everyone, usedRow), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().text,
+              "The Field Definition is Referenced in the ISO Data Dictionary Link table" + std::string(ReferenceTail));
+    EXPECT_EQ(fieldRow("GDBRD:BRDCODE").second, usedRow);
+
+    const auto tableRow = [&](const char* label) {
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = label;
+        return t->fetch(GDTAB::TABNAMEK) == 0 ? t->currentRowid() : 0;
+    };
+    port_.answer(Button::Yes);
+    EXPECT_NE(deleteRecord(ctx(), tableDefinitionMember(), everyone, tableRow("GDATA01A")), Response::Completed);
+    EXPECT_NE(tableRow("GDATA01A"), 0);
+
+    const std::uint32_t species = tableNumber("GDATA01B");
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), tableDefinitionMember(), everyone, tableRow("GDATA01B")), Response::Completed);
+    EXPECT_EQ(tableRow("GDATA01B"), 0);
+    f->clear();
+    f.rec().TABNUMB = species;
+    f->setRange(GDFLD::TABNUMBFLDNAMEK, 1);
+    EXPECT_NE(f->next(), 0);   // its fields went with it
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -336,6 +337,58 @@ TEST_F(ReportCatalogue, AnUpgradeNumbersNewTablesAndFieldsAfterTheOldOnes)
     // Run again, nothing more.
     ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error)) << error;
     EXPECT_EQ(fields(), after);
+}
+
+// What the user deleted stays deleted: a start adds only what the catalogue
+// was never given, as a newer version's declarations bring.
+TEST_F(ReportCatalogue, ADeletedRowDoesNotComeBackAtTheNextStart)
+{
+    const auto record = dir_.path() / std::string(ReportCatalogueRecord);
+    ASSERT_TRUE(std::filesystem::exists(record));
+    {
+        WriteScope scope(*db_);
+        ASSERT_TRUE(scope.started());
+        auto t = ctx_->access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = "ADATA01B";
+        ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+        const std::uint32_t number = t.rec().TABNUMB;
+        ASSERT_EQ(t->remove(), 0);
+        auto f = ctx_->access<GDATA00D>();
+        f->clear();
+        f.rec().TABNUMB = number;
+        f->setRange(GDFLD::TABNUMBFLDNAMEK, 1);
+        while (f->next() == 0) ASSERT_EQ(f->remove(), 0);
+        f->clear();
+        f.rec().PREFIXFIELD = "ADAMD:NAME";
+        ASSERT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0);
+        ASSERT_EQ(f->remove(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    const auto before = fields();
+    const auto tablesBefore = tables();
+    open(OpenMode::Existing);
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(tables(), tablesBefore);
+    EXPECT_FALSE(tables().contains("ADATA01B"));
+
+    // A later version's new field of a table still there comes; a new field
+    // of the deleted table does not.
+    std::vector<CatalogueTableRow> rows(reportCatalogue().begin(), reportCatalogue().end());
+    std::vector<std::vector<CatalogueFieldRow>> keep;
+    for (CatalogueTableRow& row : rows) {
+        if (row.label != "ADATA01A" && row.label != "ADATA01B") continue;
+        keep.emplace_back(row.fields.begin(), row.fields.end());
+        keep.back().push_back({"LATEFIELD", "DATE", 'D', 'I', 'N', "Late field", "Late", "field", "@d6", 10});
+        row.fields = keep.back();
+    }
+    std::string error;
+    ASSERT_TRUE(seedReportCatalogue(*ctx_, rows, &error, record)) << error;
+    const auto after = fields();
+    EXPECT_TRUE(after.contains("ADAMD:LATEFIELD"));
+    EXPECT_FALSE(after.contains("ADAMD:NAME"));
+    EXPECT_FALSE(after.contains("ADPED:LATEFIELD"));
+    EXPECT_EQ(after.size(), before.size() + 1);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The catalogue of tables and fields that the user-defined reports read: the
 // table list with its marks, the table form, the alias form and the print of
 // the marked tables.
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/updateform.h"
 
 namespace vlk::codes {
 namespace {
@@ -46,7 +50,8 @@ ui::FormDefinition tableForm()
          [](DataContext&, const QString& text) -> std::optional<std::string> {
              if (text.trimmed() == QLatin1String("0") || text.trimmed() == QLatin1String("1")) return std::nullopt;
              return std::string("The Table Type is 0 (free) or 1 (restricted usage)");
-         }},
+         },
+         {}, {}, {{QStringLiteral("0"), QStringLiteral("Free")}, {QStringLiteral("1"), QStringLiteral("Restricted Usage")}}},
         {GDTAB::TABDESC, QStringLiteral("Description .:"), QStringLiteral("The table's description"), false, true},
     };
     return def;
@@ -55,41 +60,40 @@ ui::FormDefinition tableForm()
 // A check of the field form on what was typed, as the catalogue rules say.
 using TextCheck = std::function<std::optional<std::string>(DataContext&, const QString&)>;
 
-ui::FormField entry(FieldId field, const char* label, TextCheck check = {})
+ui::FormField entry(FieldId field, const char* label, TextCheck check = {},
+                   std::vector<std::pair<QString, QString>> choices = {})
 {
     ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(label)};
     f.history = true;
     f.check = std::move(check);
+    f.choices = std::move(choices);
     return f;
 }
 
-ui::FormDefinition fieldForm(std::uint32_t tableNumber)
+ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& tablePrefix)
 {
     ui::FormDefinition def;
     def.member = fieldDefinitionMember();
-    // Sum and average are for numbers only; the names a report evaluates
-    // are checked once more on the record as it is written.
-    const auto recordChecks = [tableNumber](DataContext& ctx, void* record) -> std::optional<std::string> {
+    // At OK, after each entry's own check: a new field completes its class
+    // and name from what was typed; sum and average are for numbers only;
+    // the names a report evaluates are checked once more as they will be
+    // written. The form goes back to the field refused.
+    def.member.recordCheck = [tableNumber, tablePrefix](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& r = *static_cast<GDFLD::Record*>(record);
-        if (auto refused = checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE))) return refused;
-        if (auto refused = checkFieldName(r.PREFIXFIELD)) return refused;
-        if (auto refused = checkRelatedField(ctx, r.RELFIELD, tableNumber)) return refused;
-        return checkRelatedField(ctx, r.EXPRELFLD, tableNumber);
+        if (r.FLDNUMB == 0) completeNewField(record, tablePrefix);   // numbered only as it is written
+        const auto refuse = [](FieldId field, std::optional<std::string> warning) -> std::optional<RecordRefusal> {
+            if (!warning) return std::nullopt;
+            return RecordRefusal{field, std::move(*warning)};
+        };
+        if (auto refused = refuse(GDFLD::SUMAVGFLD, checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE)))) return refused;
+        if (auto refused = refuse(GDFLD::PREFIXFIELD, checkFieldName(r.PREFIXFIELD))) return refused;
+        if (auto refused = refuse(GDFLD::RELFIELD, checkRelatedField(ctx, r.RELFIELD, tableNumber))) return refused;
+        if (auto refused = refuse(GDFLD::EXPRELFLD, checkRelatedField(ctx, r.EXPRELFLD, tableNumber))) return refused;
+        return refuse(GDFLD::CFFNAME, checkComputedFieldName(r.CFFNAME));
     };
-    def.member.insert = [recordChecks, tableNumber](DataContext& ctx, void* record) {
-        if (auto refused = recordChecks(ctx, record)) {
-            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
-            return -1;
-        }
+    def.member.insert = [tableNumber](DataContext& ctx, void* record) {
         static_cast<GDFLD::Record*>(record)->TABNUMB = tableNumber;
         return ctx.manager(GDATA00D::decl()).tryInsert();
-    };
-    def.member.change = [recordChecks](DataContext& ctx, void* record, void* asRead) {
-        if (auto refused = recordChecks(ctx, record)) {
-            ctx.errors().port().message(*refused, "Warning", Icon::Exclamation, Button::Ok);
-            return -1;
-        }
-        return ctx.manager(GDATA00D::decl()).tryUpdateIfUnchanged(asRead);
     };
     def.insertCaption = QStringLiteral("Update Field Definition Records...");
     def.changeCaption = def.insertCaption;
@@ -102,19 +106,26 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber)
     const TextCheck related = [tableNumber](DataContext& ctx, const QString& text) {
         return checkRelatedField(ctx, text.toStdString(), tableNumber);
     };
+    const TextCheck computed = [](DataContext&, const QString& text) {
+        return checkComputedFieldName(text.toStdString());
+    };
+    const auto q = [](const char* code, const char* text) {
+        return std::pair<QString, QString>{QString::fromUtf8(code), QString::fromUtf8(text)};
+    };
     def.fields = {
         entry(GDFLD::FLDNAME, "Field Name .:"),
         entry(GDFLD::DESCRIPTION, "Description .:"),
         entry(GDFLD::FIELDTYPE, "Field Type .:", typeWord),
-        entry(GDFLD::FLDTYPE, "Type Class (D L N S T U) .:"),
-        entry(GDFLD::FLDSTATUS, "Status (I R S) .:"),
-        entry(GDFLD::SUMAVGFLD, "Sum/Average (A S N) .:"),
+        entry(GDFLD::FLDTYPE, "Type Class .:", {},
+              {q("D", "Date"), q("L", "Logical"), q("N", "Numeric"), q("S", "String"), q("T", "Time"), q("U", "Unknown")}),
+        entry(GDFLD::FLDSTATUS, "Status .:", {}, {q("I", "Inquiry"), q("R", "Report"), q("S", "System")}),
+        entry(GDFLD::SUMAVGFLD, "Sum/Average .:", {}, {q("A", "Average"), q("S", "Sum"), q("N", "Not Applicable")}),
         entry(GDFLD::PICTURE, "Picture .:"),
         entry(GDFLD::PRTWIDTH, "Print Width .:"),
         entry(GDFLD::PREFIXFIELD, "Table Prefix/Field Name .:", name),
         entry(GDFLD::RELFIELD, "Related Table Field .:", related),
         entry(GDFLD::EXPRELFLD, "Related Table Export Field .:", related),
-        entry(GDFLD::CFFNAME, "Calculated Field Function .:"),
+        entry(GDFLD::CFFNAME, "Calculated Field Function .:", computed),
         entry(GDFLD::CFFPARAM, "Calculated Field Parameter .:"),
         entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
         entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
@@ -128,8 +139,36 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber)
     return def;
 }
 
+// While a field form of the table is open: on an insert the Table
+// Prefix/Field entry fills itself when it gains the focus blank, and an
+// accepted type word sets a class not chosen yet.
+class NewFieldEntries : public QObject {
+public:
+    explicit NewFieldEntries(std::string tablePrefix) : prefix_(std::move(tablePrefix)) { qApp->installEventFilter(this); }
+    ~NewFieldEntries() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        auto* form = edit ? dynamic_cast<ui::UpdateForm*>(edit->window()) : nullptr;
+        if (!form || form->request() != Request::Insert) return false;
+        if (event->type() == QEvent::FocusIn && edit == form->editor(GDFLD::PREFIXFIELD) && edit->text().trimmed().isEmpty()) {
+            edit->setText(qs(prefixAndField(prefix_, form->editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
+        } else if (event->type() == QEvent::FocusOut && edit == form->editor(GDFLD::FIELDTYPE)) {
+            QLineEdit* typeClass = form->editor(GDFLD::FLDTYPE);
+            const char c = typeClassOf(edit->text().toStdString());
+            if (c != 0 && typeClass->text().trimmed().isEmpty()) typeClass->setText(QString(QLatin1Char(c)));
+        }
+        return false;
+    }
+
+private:
+    std::string prefix_;
+};
+
 // The fields of one table of the catalogue, kept through the field form.
-ui::BrowseMember fieldList(std::uint32_t tableNumber)
+ui::BrowseMember fieldList(std::uint32_t tableNumber, const std::string& tablePrefix)
 {
     ui::BrowseMember def;
     def.table = &GDATA00D::decl();
@@ -150,7 +189,7 @@ ui::BrowseMember fieldList(std::uint32_t tableNumber)
     def.insertTip = QStringLiteral("Add a new Field Definition record");
     def.editTip = QStringLiteral("Edit the highlighted Field Definition record");
     def.deleteTip = QStringLiteral("Delete the highlighted Field Definition record");
-    def.form = fieldForm(tableNumber);
+    def.form = fieldForm(tableNumber, tablePrefix);
     return def;
 }
 
@@ -244,12 +283,42 @@ private:
 
 namespace {
 
-std::uint32_t highlightedTable(ui::MaintenanceBrowse& list)
+std::uint32_t highlightedTable(ui::MaintenanceBrowse& list, std::string* prefix = nullptr)
 {
     const std::int64_t rowid = list.browse().currentRowid();
     if (rowid == 0) return 0;
     auto table = list.context().access<GDATA00C>();
-    return table->fetchRowid(rowid) == 0 ? table.rec().TABNUMB : 0;
+    if (table->fetchRowid(rowid) != 0) return 0;
+    if (prefix) *prefix = std::string(clip(table.rec().TABPREFIX));
+    return table.rec().TABNUMB;
+}
+
+// A windowless procedure another developer's window library may register
+// (the imports), started as the frame starts it, on the browse's context.
+class BrowseAsHost : public ui::ProcedureHost {
+public:
+    explicit BrowseAsHost(ui::MaintenanceBrowse& list) : list_(list) {}
+    DataContext& context() override { return list_.context(); }
+    UserPort& port() override { return list_.context().errors().port(); }
+    QWidget* hostWidget() override { return &list_; }
+
+private:
+    ui::MaintenanceBrowse& list_;
+};
+
+void runProcedure(ui::MaintenanceBrowse& list, std::string_view name)
+{
+    const auto* factory = ui::ProcedureRegistry::instance().window(qs(name));
+    if (!factory) return;
+    BrowseAsHost host(list);
+    delete (*factory)(host, {});
+}
+
+// Reads the list again from its first row.
+void toTop(ui::MaintenanceBrowse& list)
+{
+    list.browse().refresh();
+    list.browse().setCurrentRow(0);
 }
 
 void addButton(ui::MaintenanceBrowse& list, int at, const QString& text, const QString& tip,
@@ -318,22 +387,38 @@ ui::BrowseMember tableList(UserPort& port)
                   });
         addButton(list, 1, QStringLiteral("&Fields"), QStringLiteral("The Field Definitions of the highlighted Table"),
                   [&list] {
-                      const std::uint32_t table = highlightedTable(list);
+                      std::string prefix;
+                      const std::uint32_t table = highlightedTable(list, &prefix);
                       if (table == 0) return;
-                      ui::MaintenanceBrowse fields(list.context(), fieldList(table), nullptr,
+                      ui::BrowseMember def = fieldList(table, prefix);
+                      def.dress = [](ui::MaintenanceBrowse& fieldsList) {
+                          addButton(fieldsList, 0, QStringLiteral("&Import"),
+                                    QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"),
+                                    [&fieldsList] {
+                                        runProcedure(fieldsList, ImpFieldsProcedure);
+                                        toTop(fieldsList);
+                                    });
+                      };
+                      NewFieldEntries entries(prefix);
+                      ui::MaintenanceBrowse fields(list.context(), std::move(def), nullptr,
                                                    list.procedure().settingsFile(), Request::None, &list);
                       fields.runModal();
                       fields.procedure().passHaltOn();
                   });
-        addButton(list, 2, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+        addButton(list, 2, QStringLiteral("&Import"),
+                  QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"), [&list] {
+                      runProcedure(list, ImpTablesProcedure);
+                      toTop(list);
+                  });
+        addButton(list, 3, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, true); }));
-        addButton(list, 3, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+        addButton(list, 4, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, false); }));
-        addButton(list, 4, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+        addButton(list, 5, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, true);
                   }));
-        addButton(list, 5, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
+        addButton(list, 6, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, false);
                   }));

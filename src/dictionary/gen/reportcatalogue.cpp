@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dictionary/gen/names.h"
+#include "runtime/reportcolumn.h"
 
 namespace vlk::dictgen {
 namespace {
@@ -38,41 +39,6 @@ bool isRestricted(std::string_view label)
 }
 
 }  // namespace
-
-unsigned pictureWidth(std::string_view picture)
-{
-    if (picture.size() < 3) return 0;
-    std::size_t at = std::isdigit(static_cast<unsigned char>(picture[2])) ? 2 : 3;
-    unsigned width = 0;
-    for (; at < picture.size() && std::isdigit(static_cast<unsigned char>(picture[at])); ++at)
-        width = width * 10 + static_cast<unsigned>(picture[at] - '0');
-    return width;
-}
-
-void splitHeading(std::string_view heading, std::string& line1, std::string& line2)
-{
-    const std::string text = trimmed(heading.substr(0, 40));
-    const auto space = text.find(' ');
-    std::string first;
-    std::string second;
-    if (space == std::string::npos) {
-        first = text.substr(0, 20);
-    } else if (space > 20) {
-        first = text.substr(0, 20);
-        second = text.substr(20, 20);
-    } else {
-        first = text.substr(0, space);
-        second = text.substr(space + 1, 20);
-    }
-    second = trimmed(second);
-    if (!second.empty() || first.empty()) {
-        line1 = first;
-        line2 = second;
-    } else {
-        line1.clear();
-        line2 = first;
-    }
-}
 
 FieldPresentation presentField(const Field& field)
 {

@@ -21,14 +21,6 @@ struct FieldPresentation {
 };
 FieldPresentation presentField(const Field& field);
 
-// The print width a picture gives: the whole number from its third
-// character on, or from its fourth after a sign or blank-fill mark.
-unsigned pictureWidth(std::string_view picture);
-
-// A heading of up to 40 characters on two lines of 20: split at its first
-// space; a one-line heading stands on the lower line.
-void splitHeading(std::string_view heading, std::string& line1, std::string& line2);
-
 // The table's description: its declaration's opening comment up to the end
 // of its first clause.
 std::string tableDescription(const Table& table);

@@ -1,5 +1,7 @@
 // The catalogue's windows on a real data set, opened from the procedure
 // registry as the System menu opens them.
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "codes/catalogue.h"
+#include "codes/catalogueimport.h"
 #include "codes/ui/codesprocedures.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
@@ -16,9 +19,11 @@
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/tempdir.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/qtuserport.h"
 #include "ui/updateform.h"
 
 using namespace vlk;
@@ -58,6 +63,25 @@ class CatalogueWindowsTest : public QObject {
         if (!factory) return nullptr;
         Host host(*set_);
         return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>((*factory)(host, {})));
+    }
+
+    // Where VLK_SCREENSHOTS points, or empty.
+    static QString shots()
+    {
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        return folder && *folder ? QString::fromUtf8(folder) : QString();
+    }
+    static void shoot(QWidget& window, const char* name)
+    {
+        if (shots().isEmpty()) return;
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots() + QLatin1Char('/') + QString::fromUtf8(name)));
+    }
+    static void focus(QWidget* widget, QEvent::Type type)
+    {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(widget, &event);
     }
 
 private slots:
@@ -223,6 +247,79 @@ private slots:
         QVERIFY2(f->fetch(GDFLD::TABNUMBFLDNAMEK) == 0, set_->port.lastMessage().text.c_str());
         QCOMPARE(f.rec().FLDNUMB, highest + 1);
         QCOMPARE(std::string(clip(f.rec().PREFIXFIELD)), std::string("GDBRD:BRDCODE"));
+    }
+
+    // On an insert the Table Prefix/Field entry fills itself when it gains
+    // the focus blank, and an accepted type word sets a class not chosen yet.
+    void aNewFieldFillsItsNameAndClass()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        browse->showRecord(tableRowid("GDATA01A"));
+        shoot(*browse, "catalogue-tables.png");
+        QString filled;
+        QString typeClass;
+        QString chosenClass;
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
+                shoot(*form, "catalogue-field-form.png");
+                form->editor(GDFLD::FLDNAME)->setText(QStringLiteral("EXTRA"));
+                focus(form->editor(GDFLD::PREFIXFIELD), QEvent::FocusIn);
+                filled = form->editor(GDFLD::PREFIXFIELD)->text();
+                form->editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("DATE"));
+                focus(form->editor(GDFLD::FIELDTYPE), QEvent::FocusOut);
+                typeClass = form->editor(GDFLD::FLDTYPE)->text();
+                form->editor(GDFLD::FLDTYPE)->setText(QStringLiteral("S"));
+                form->editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("TIME"));
+                focus(form->editor(GDFLD::FIELDTYPE), QEvent::FocusOut);
+                chosenClass = form->editor(GDFLD::FLDTYPE)->text();
+                QVERIFY(form->comboBox(GDFLD::FLDSTATUS));
+                form->cancelButton()->click();
+            } else if (auto* fields = dynamic_cast<MaintenanceBrowse*>(&dialog)) {
+                shoot(*fields, "catalogue-fields.png");
+                fields->run(Request::Insert);
+                fields->closeButton()->click();
+            }
+        });
+        buttonNamed(*browse, QStringLiteral("&Fields"))->click();
+        QCOMPARE(filled, QStringLiteral("GDBRD:EXTRA"));
+        QCOMPARE(typeClass, QStringLiteral("D"));
+        QCOMPARE(chosenClass, QStringLiteral("S"));
+    }
+
+    // The table list's Import button runs the import by its procedure name:
+    // the question, the file dialog, the catalogue rebuilt from the file.
+    void importFromTheTableList()
+    {
+        ProcedureRegistry::instance().clear();
+        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
+        test::TempDir folder("txd");
+        const auto file = folder.path() / "PROGRAM.TXD";
+        test::writeFile(file, "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
+                              "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
+        auto browse = open();
+        QVERIFY(browse);
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(file);
+        buttonNamed(*browse, QStringLiteral("&Import"))->click();
+        ProcedureRegistry::instance().clear();
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
+        QVERIFY(tableRowid("ADATA01A") != 0);
+        QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
+        QCOMPARE(browse->browse().currentRowid(), tableRowid("ADATA01A"));
+    }
+
+    // The file dialog of the import as the user sees it.
+    void importDialogScreenshot()
+    {
+        if (shots().isEmpty()) QSKIP("VLK_SCREENSHOTS not set");
+        ui::QtUserPort port;
+        setModalDriver([&](QDialog& dialog) {
+            shoot(dialog, "catalogue-import-dialog.png");
+            dialog.reject();
+        });
+        QVERIFY(!port.chooseFile(codes::TxdDialogCaption, set_->dir.path(), codes::TxdDialogFilter, false));
     }
 };
 

@@ -1,0 +1,402 @@
+#include "codes/catalogueimport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "codes/catalogue.h"
+#include "codes/txdimport.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "runtime/fixedstring.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::codes {
+namespace {
+
+using namespace vlk::dict;
+
+constexpr std::string_view ImportTablesName = "ImportTables";
+constexpr std::string_view ImportFieldsName = "ImportFields";
+
+// Names as the catalogue's keys compare them.
+std::string keyName(std::string_view text)
+{
+    return upperAscii(clip(text));
+}
+
+struct StoredField {
+    std::uint32_t number = 0;
+    std::int64_t rowid = 0;
+    std::string name;
+    bool used = false;       // the file names it
+};
+
+struct StoredTable {
+    std::uint32_t number = 0;
+    std::int64_t rowid = 0;
+    std::string label;
+    std::string prefix;
+    bool marked = false;
+    std::map<std::string, StoredField> fields;   // by name
+};
+
+struct Stored {
+    std::map<std::string, StoredTable> tables;   // by label
+    std::uint32_t lastTable = 0;
+    std::uint32_t lastField = 0;
+};
+
+Stored readStored(DataContext& ctx, std::string_view procedure)
+{
+    Stored stored;
+    std::map<std::uint32_t, std::string> labels;
+    auto t = ctx.access<GDATA00C>();
+    t->clear();
+    t->setOrder(GDTAB::TABNUMBK);
+    int rc = 0;
+    while ((rc = t->next()) == 0) {
+        StoredTable& table = stored.tables[keyName(t.rec().TABNAME)];
+        table.number = t.rec().TABNUMB;
+        table.rowid = t->currentRowid();
+        table.label = std::string(clip(t.rec().TABNAME));
+        table.prefix = std::string(clip(t.rec().TABPREFIX));
+        table.marked = t.rec().TABSELECT == 1;
+        labels[table.number] = keyName(table.label);
+        stored.lastTable = std::max(stored.lastTable, table.number);
+    }
+    if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(t.manager(), procedure, 2, rc, "Unable to read GDTables Table");
+    auto f = ctx.access<GDATA00D>();
+    f->clear();
+    f->setOrder(GDFLD::FLDNUMBERK);
+    while ((rc = f->next()) == 0) {
+        stored.lastField = std::max(stored.lastField, f.rec().FLDNUMB);
+        const auto owner = labels.find(f.rec().TABNUMB);
+        if (owner == labels.end()) continue;
+        StoredField& field = stored.tables[owner->second].fields[keyName(f.rec().FLDNAME)];
+        field.number = f.rec().FLDNUMB;
+        field.rowid = f->currentRowid();
+        field.name = std::string(clip(f.rec().FLDNAME));
+    }
+    if (rc != ErrorCode::NoRecord) common::haltOnFailedRead(f.manager(), procedure, 4, rc, "Unable to read GDFields Table");
+    return stored;
+}
+
+// The attributes a file gives a field row; what the user added (related
+// fields, computed-field function) is the caller's.
+void fillField(GDFLD::Record& r, const TxdField& field)
+{
+    r.FLDNAME = field.name;
+    r.FLDTYPE = std::string(1, field.typeClass);
+    r.PREFIXFIELD = field.prefixField;
+    r.FIELDTYPE = field.typeWord;
+    r.DESCRIPTION = field.description;
+    r.HEADLINE1 = field.headline1;
+    r.HEADLINE2 = field.headline2;
+    r.PICTURE = field.picture;
+    r.PRTWIDTH = field.width;
+    r.SUMAVGFLD = std::string(1, field.sumAverage);
+    r.FLDSTATUS = "I";
+}
+
+void removeRow(DataContext& ctx, const TableDecl& table, std::int64_t rowid, std::string_view procedure,
+               std::uint16_t step, std::string_view message)
+{
+    TableManager& m = ctx.manager(table);
+    int rc = m.fetchRowid(rowid);
+    if (rc == ErrorCode::NoRecord) return;   // gone already
+    if (rc == 0) rc = m.remove();
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table.label, ErrorManager::lastError().text, message);
+}
+
+void addField(DataContext& ctx, std::uint32_t table, std::uint32_t number, const TxdField& field,
+              std::string_view procedure, std::uint16_t step)
+{
+    auto f = ctx.access<GDATA00D>();
+    f->clear();
+    f.rec().TABNUMB = table;
+    f.rec().FLDNUMB = number;
+    fillField(f.rec(), field);
+    if (const int rc = f->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, "GDATA00D", ErrorManager::lastError().text,
+                                   "Unable to Add Report Fields Field Definition record");
+}
+
+// The entries of a table that can be written: those without a name are
+// passed over, and of two entries of one prefix-and-field name the first
+// counts. A name two different entries give is a file the catalogue cannot
+// hold.
+std::vector<const TxdField*> usableFields(const TxdTable& table, CatalogueImport& outcome)
+{
+    std::vector<const TxdField*> usable;
+    std::set<std::string> prefixFields;
+    std::map<std::string, int> names;
+    for (const TxdField& f : table.fields) {
+        if (f.name.empty()) {
+            outcome.skipped.push_back("line " + std::to_string(f.line));
+            continue;
+        }
+        if (!prefixFields.insert(f.prefixField).second) continue;
+        if (const auto [at, added] = names.emplace(keyName(f.name), f.line); !added) {
+            if (outcome.refusal.empty())
+                outcome.refusal = "The table " + table.label + " names the field " + f.name + " twice (lines "
+                                  + std::to_string(at->second) + " and " + std::to_string(f.line) + ").";
+            continue;
+        }
+        usable.push_back(&f);
+    }
+    return usable;
+}
+
+}  // namespace
+
+CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::string>& lines)
+{
+    CatalogueImport outcome;
+    const std::vector<TxdTable> tables = parseTxd(lines);
+    // Refused before anything is written: two tables of one label or prefix.
+    std::map<std::string, int> labels;
+    std::map<std::string, int> prefixes;
+    std::vector<std::vector<const TxdField*>> fields;
+    for (const TxdTable& t : tables) {
+        if (const auto [at, added] = labels.emplace(keyName(t.label), t.line); !added && outcome.refusal.empty())
+            outcome.refusal = "The file declares the table " + t.label + " twice (lines " + std::to_string(at->second)
+                              + " and " + std::to_string(t.line) + ").";
+        if (const auto [at, added] = prefixes.emplace(keyName(t.prefix), t.line); !added && outcome.refusal.empty())
+            outcome.refusal = "The tables of lines " + std::to_string(at->second) + " and " + std::to_string(t.line)
+                              + " have the same prefix \"" + t.prefix + "\".";
+        fields.push_back(usableFields(t, outcome));
+    }
+    if (!outcome.refusal.empty()) return outcome;
+
+    const std::string_view procedure = ImportTablesName;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    Stored stored = readStored(ctx, procedure);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const auto table = stored.tables.find(keyName(tables[i].label));
+        if (table == stored.tables.end()) continue;
+        for (const TxdField* f : fields[i])
+            if (auto field = table->second.fields.find(keyName(f->name)); field != table->second.fields.end())
+                field->second.used = true;
+    }
+    // What the file lacks goes, unless something uses it.
+    std::set<std::string> keptTables;
+    for (auto& [label, table] : stored.tables) {
+        const bool inFile = labels.contains(label);
+        bool kept = false;
+        for (auto& [name, field] : table.fields) {
+            if (field.used) continue;
+            if (fieldInUse(ctx, field.number)) {
+                outcome.keptInUse.push_back(table.label + " " + field.name);
+                kept = true;
+                continue;
+            }
+            outcome.removed.push_back(table.label + " " + field.name);
+            removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
+                      "Unable to Delete Reports Fields Field Definition record");
+        }
+        for (auto& [name, field] : table.fields)
+            if (field.used) removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
+                                      "Unable to Delete Reports Fields Field Definition record");
+        if (!inFile && kept) {
+            keptTables.insert(keyName(table.prefix));
+            continue;
+        }
+        if (!inFile) outcome.removed.push_back(table.label);
+        removeRow(ctx, GDATA00C::decl(), table.rowid, procedure, 3, "Unable to Delete Database Table record");
+    }
+    for (const TxdTable& t : tables)
+        if (keptTables.contains(keyName(t.prefix))) {
+            outcome = CatalogueImport{};
+            outcome.refusal = "The table " + t.label + " of the file has the prefix \"" + t.prefix
+                              + "\" of a table that the file lacks but whose fields are in use.";
+            return outcome;   // the scope rolls back
+        }
+
+    auto row = ctx.access<GDATA00C>();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const TxdTable& t = tables[i];
+        const auto known = stored.tables.find(keyName(t.label));
+        const bool matched = known != stored.tables.end();
+        const std::uint32_t number = matched ? known->second.number : ++stored.lastTable;
+        row->clear();
+        row.rec().TABNUMB = number;
+        row.rec().TABNAME = t.label;
+        row.rec().TABPREFIX = t.prefix;
+        row.rec().TABDESC = t.description;
+        row.rec().TABTYPE = t.restricted;
+        row.rec().TABSELECT = 0;
+        if (const int rc = row->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 3, 1, rc, "GDATA00C", ErrorManager::lastError().text,
+                                       "Unable to Add Database Table record");
+        ++(matched ? outcome.tablesMatched : outcome.tablesAdded);
+        for (const TxdField* f : fields[i]) {
+            const StoredField* was = nullptr;
+            if (matched)
+                if (auto found = known->second.fields.find(keyName(f->name)); found != known->second.fields.end())
+                    was = &found->second;
+            addField(ctx, number, was ? was->number : ++stored.lastField, *f, procedure, 5);
+            ++(was ? outcome.fieldsMatched : outcome.fieldsAdded);
+        }
+    }
+    common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    outcome.written = true;
+    return outcome;
+}
+
+CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::string>& lines, bool renumber)
+{
+    CatalogueImport outcome;
+    const std::string_view procedure = ImportFieldsName;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    Stored stored = readStored(ctx, procedure);
+    // The marked tables, read by the prefix the catalogue holds for them.
+    const std::vector<TxdTable> tables = parseTxd(lines, [&stored](const TxdTable& t) -> std::optional<std::string> {
+        const auto known = stored.tables.find(keyName(t.label));
+        if (known == stored.tables.end() || !known->second.marked) return std::nullopt;
+        return known->second.prefix;
+    });
+    if (renumber)
+        for (auto& [label, table] : stored.tables) {
+            if (!table.marked) continue;
+            for (auto it = table.fields.begin(); it != table.fields.end();) {
+                if (fieldInUse(ctx, it->second.number)) {
+                    ++it;
+                    continue;
+                }
+                removeRow(ctx, GDATA00D::decl(), it->second.rowid, procedure, 12,
+                          "Unable to Delete Report Fields Field Definition record");
+                it = table.fields.erase(it);
+            }
+        }
+
+    auto f = ctx.access<GDATA00D>();
+    std::set<std::string> seen;
+    for (const TxdTable& t : tables) {
+        StoredTable& table = stored.tables[keyName(t.label)];
+        seen.insert(keyName(t.label));
+        for (auto& [name, field] : table.fields) field.used = false;
+        std::set<std::string> prefixFields;
+        for (const TxdField& entry : t.fields) {
+            if (entry.name.empty()) {
+                outcome.skipped.push_back("line " + std::to_string(entry.line));
+                continue;
+            }
+            if (!prefixFields.insert(entry.prefixField).second) continue;
+            StoredField& field = table.fields[keyName(entry.name)];
+            if (field.rowid != 0) {
+                // Read again by its number: the row as it stands in this write.
+                f->clear();
+                f.rec().FLDNUMB = field.number;
+                common::fetchOrHalt(f.manager(), GDFLD::FLDNUMBERK, procedure, 6,
+                                    "Unable to Read Field record for: " + entry.prefixField);
+                fillField(f.rec(), entry);
+                if (const int rc = f->tryUpdate(); rc != 0)
+                    common::GLOBALERRORHANDLER(ctx, procedure, 7, 1, rc, "GDATA00D", ErrorManager::lastError().text,
+                                               "Unable to Update Report Fields Field Definition record");
+                if (!field.used) ++outcome.fieldsMatched;
+            } else {
+                field.number = ++stored.lastField;
+                field.name = entry.name;
+                addField(ctx, table.number, field.number, entry, procedure, 10);
+                field.rowid = f->currentRowid() != 0 ? f->currentRowid() : -1;
+                ++outcome.fieldsAdded;
+            }
+            field.used = true;
+        }
+        for (auto it = table.fields.begin(); it != table.fields.end();) {
+            StoredField& field = it->second;
+            if (field.used) {
+                ++it;
+                continue;
+            }
+            if (fieldInUse(ctx, field.number)) {
+                outcome.keptInUse.push_back(table.label + " " + field.name);
+                ++it;
+                continue;
+            }
+            outcome.removed.push_back(table.label + " " + field.name);
+            f->clear();
+            f.rec().FLDNUMB = field.number;
+            if (f->fetch(GDFLD::FLDNUMBERK) == 0)
+                removeRow(ctx, GDATA00D::decl(), f->currentRowid(), procedure, 12,
+                          "Unable to Delete Report Fields Field Definition record");
+            it = table.fields.erase(it);
+        }
+    }
+    common::commitOrHalt(scope, ctx, procedure, 1, "GDATA00C,GDATA00D");
+    outcome.written = true;
+    outcome.tablesMatched = static_cast<int>(seen.size());
+    return outcome;
+}
+
+std::string importSummary(const CatalogueImport& outcome)
+{
+    if (!outcome.written) return "Nothing was imported: " + outcome.refusal;
+    std::string text = "Tables: " + std::to_string(outcome.tablesMatched) + " kept their numbers, "
+                       + std::to_string(outcome.tablesAdded) + " added.\nFields: "
+                       + std::to_string(outcome.fieldsMatched) + " kept their numbers, "
+                       + std::to_string(outcome.fieldsAdded) + " added.";
+    const auto list = [&text](const char* title, const std::vector<std::string>& names) {
+        if (names.empty()) return;
+        text += "\n\n" + std::string(title) + " (" + std::to_string(names.size()) + "):";
+        constexpr std::size_t shown = 20;
+        for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += "\n  " + names[i];
+        if (names.size() > shown) text += "\n  ...";
+    };
+    list("Not in the file, removed", outcome.removed);
+    list("Not in the file but in use, kept", outcome.keptInUse);
+    list("Field entries without a name, passed over", outcome.skipped);
+    return text;
+}
+
+namespace {
+
+// The file dialog, then the file read whole; nullopt when nothing was chosen
+// or the file cannot be read (the user was told).
+std::optional<std::vector<std::string>> chooseAndRead(UserPort& port, const std::filesystem::path& programFolder)
+{
+    const auto chosen = port.chooseFile(TxdDialogCaption, programFolder, TxdDialogFilter, false);
+    if (!chosen) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string error;
+    if (!readTxdFile(*chosen, lines, error)) {
+        port.message("Nothing was imported: " + error, "Warning", Icon::Exclamation, Button::Ok);
+        return std::nullopt;
+    }
+    return lines;
+}
+
+void tell(UserPort& port, const CatalogueImport& outcome)
+{
+    port.message(importSummary(outcome), outcome.written ? "Information..." : "Warning", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace
+
+void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder)
+{
+    UserPort& port = ctx.errors().port();
+    auto tables = ctx.access<GDATA00C>();
+    if (tables->recordCount() > 0 && !port.askYesNo(RemoveAllQuestion, "Warning/Question", false)) return;
+    const auto lines = chooseAndRead(port, programFolder);
+    if (!lines) return;
+    tell(port, importCatalogueTables(ctx, *lines));
+}
+
+void runImpFields(DataContext& ctx, const std::filesystem::path& programFolder)
+{
+    UserPort& port = ctx.errors().port();
+    const bool renumber = port.askYesNo(RemoveFieldsQuestion, "Warning/Question", false);
+    const auto lines = chooseAndRead(port, programFolder);
+    if (!lines) return;
+    tell(port, importCatalogueFields(ctx, *lines, renumber));
+}
+
+}  // namespace vlk::codes

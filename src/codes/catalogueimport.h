@@ -1,0 +1,61 @@
+// The reports' catalogue of tables and fields built or refreshed from a
+// dictionary text file (txdimport.h reads it).
+//
+// The file is chosen and read whole before anything is written, and what the
+// import removes and adds is one write scope: a cancelled choice, a file that
+// cannot be read or one the catalogue cannot hold leaves the catalogue as it
+// was. Report columns, selection lines and data-dictionary links name a field
+// by its number, so a table or field the catalogue already holds keeps its
+// number (matched by table label and field name), and one the file lacks but
+// something uses stays; the outcome lists both.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/datacontext.h"
+
+namespace vlk::codes {
+
+struct CatalogueImport {
+    bool written = false;
+    std::string refusal;                  // why nothing was written
+    int tablesAdded = 0;                  // new numbers
+    int tablesMatched = 0;                // numbers kept
+    int fieldsAdded = 0;
+    int fieldsMatched = 0;
+    std::vector<std::string> removed;     // "LABEL" or "LABEL FIELD": not in the file, gone
+    std::vector<std::string> keptInUse;   // not in the file, but used: kept with its number
+    std::vector<std::string> skipped;     // field entries without a name ("line N")
+};
+
+// Every TopSpeed table of the file with its fields, in place of the
+// catalogue's rows (the launcher asked first).
+CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::string>& lines);
+
+// The fields of the marked tables from their blocks in the file: a field the
+// file names is updated (its related fields and computed-field function
+// stay), a new one added, one the file lacks removed. With `renumber` the
+// marked tables' fields take new numbers, but for those in use.
+CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::string>& lines, bool renumber);
+
+// What the user is told once the import is over.
+std::string importSummary(const CatalogueImport& outcome);
+
+// The two launchers: the question, the file dialog (starting in
+// `programFolder`; the process's current folder is left alone), the import
+// and its summary, all through the context's user port. A failed write ends
+// the procedure (ProcedureHalted) with nothing kept.
+void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder);
+void runImpFields(DataContext& ctx, const std::filesystem::path& programFolder);
+
+inline constexpr std::string_view TxdDialogCaption = "Select the Database 'TXD' File...";
+inline constexpr std::string_view TxdDialogFilter = "Database Export Files|*.TXD";
+inline constexpr std::string_view RemoveAllQuestion = "Must all the records in Table/Field Tables be removed";
+inline constexpr std::string_view RemoveFieldsQuestion =
+    "Must all the Field Definition records for the Selected Tables be removed";
+
+}  // namespace vlk::codes

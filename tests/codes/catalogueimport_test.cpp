@@ -1,0 +1,299 @@
+// The catalogue built and refreshed from a dictionary text file, on a real
+// program database.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "codes/catalogue.h"
+#include "codes/catalogueimport.h"
+#include "codes/txdimport.h"
+#include "common/flockfixture.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA08B.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::codes;
+using namespace vlk::dict;
+
+std::string text(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+std::vector<std::string> tableBlock(const std::string& label, const std::string& prefix,
+                                    const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::vector<std::string> lines{label + " FILE,DRIVER('TOPSPEED'),PRE(" + prefix + "),CREATE !The " + label + " table",
+                                   "! next", "Record RECORD,PRE()"};
+    for (const auto& [name, type] : fields) {
+        lines.push_back("  USE(" + prefix + ":" + name + ")");
+        lines.push_back(name + " " + type);
+        lines.push_back(" !!> IDENT(1),HEADER('" + name + " heading'),PICTURE(@n6),MESSAGE('" + name + " field')");
+    }
+    return lines;
+}
+
+const std::vector<std::string> kFile = [] {
+    auto lines = tableBlock("ADATA01A", "ADAMD", {{"ANIMNUMB", "ULONG"}, {"IDENNUMB", "STRING(14)"}, {"BRTDATE", "DATE"}});
+    const auto more = tableBlock("GDATA01A", "GDBRD", {{"BRDCODE", "STRING(3)"}, {"BREEDNAME", "STRING(50)"}});
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}();
+
+class CatalogueImportTest : public FlockTest {
+protected:
+    void emptyCatalogue()
+    {
+        WriteScope scope(ctx());
+        ASSERT_TRUE(scope.started());
+        ASSERT_EQ(ctx().manager(GDATA00D::decl()).removeAll(), 0);
+        ASSERT_EQ(ctx().manager(GDATA00C::decl()).removeAll(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    // "LABEL" -> number, and "PREFIX:FIELD" -> (number, table number).
+    std::map<std::string, std::uint32_t> tables()
+    {
+        std::map<std::string, std::uint32_t> out;
+        auto t = ctx().access<GDATA00C>();
+        t->setPhysicalOrder();
+        while (t->next() == 0) out[std::string(clip(t.rec().TABNAME))] = t.rec().TABNUMB;
+        return out;
+    }
+    std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> fields()
+    {
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> out;
+        auto f = ctx().access<GDATA00D>();
+        f->setPhysicalOrder();
+        while (f->next() == 0) out[std::string(clip(f.rec().PREFIXFIELD))] = {f.rec().FLDNUMB, f.rec().TABNUMB};
+        return out;
+    }
+    GDFLD::Record field(const std::string& prefixField)
+    {
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f.rec().PREFIXFIELD = prefixField;
+        EXPECT_EQ(f->fetch(GDFLD::PREFIXFIELDK), 0) << prefixField;
+        return f.rec();
+    }
+    // An ISO link item that names the field.
+    void useField(std::uint32_t number)
+    {
+        auto link = ctx().access<GDATA08B>();
+        link->clear();
+        link.rec().DDSNUMB = 1;
+        link.rec().DDINUMBER = number;
+        link.rec().FLDNUMB = number;
+        ASSERT_EQ(link->tryInsert(), 0);
+    }
+    void mark(const std::string& label)
+    {
+        auto t = ctx().access<GDATA00C>();
+        t->clear();
+        t.rec().TABNAME = label;
+        ASSERT_EQ(t->fetch(GDTAB::TABNAMEK), 0);
+        markTable(ctx(), t->currentRowid(), true);
+    }
+};
+
+TEST_F(CatalogueImportTest, AnEmptiedCatalogueIsNumberedInTheFilesOrderEveryTime)
+{
+    emptyCatalogue();
+    const CatalogueImport first = importCatalogueTables(ctx(), kFile);
+    ASSERT_TRUE(first.written) << first.refusal;
+    EXPECT_EQ(first.tablesAdded, 2);
+    EXPECT_EQ(first.fieldsAdded, 5);
+    const auto numbers = fields();
+    EXPECT_EQ(tables(), (std::map<std::string, std::uint32_t>{{"ADATA01A", 1}, {"GDATA01A", 2}}));
+    EXPECT_EQ(numbers.at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
+    EXPECT_EQ(numbers.at("ADAMD:BRTDATE"), std::make_pair(3u, 1u));
+    EXPECT_EQ(numbers.at("GDBRD:BREEDNAME"), std::make_pair(5u, 2u));
+    const GDFLD::Record iden = field("ADAMD:IDENNUMB");
+    EXPECT_EQ(clip(iden.FLDTYPE), "S");
+    EXPECT_EQ(clip(iden.FIELDTYPE), "STRING");
+    EXPECT_EQ(clip(iden.FLDSTATUS), "I");
+    EXPECT_EQ(clip(iden.HEADLINE1), "IDENNUMB");
+    EXPECT_EQ(clip(iden.HEADLINE2), "heading");
+    EXPECT_EQ(clip(iden.DESCRIPTION), "IDENNUMB field");
+
+    emptyCatalogue();
+    ASSERT_TRUE(importCatalogueTables(ctx(), kFile).written);
+    EXPECT_EQ(fields(), numbers);
+
+    // Imported again over itself, every row keeps its number.
+    const CatalogueImport again = importCatalogueTables(ctx(), kFile);
+    EXPECT_EQ(again.tablesMatched, 2);
+    EXPECT_EQ(again.fieldsMatched, 5);
+    EXPECT_EQ(again.fieldsAdded, 0);
+    EXPECT_EQ(fields(), numbers);
+}
+
+// Over the seeded catalogue: what the file names keeps its number, what it
+// lacks goes unless something uses it, and new rows come after the highest.
+TEST_F(CatalogueImportTest, ExistingRowsKeepTheirNumbersAndWhatIsInUseStays)
+{
+    const auto before = fields();
+    const auto tablesBefore = tables();
+    std::uint32_t highest = 0;
+    for (const auto& [name, f] : before) highest = std::max(highest, f.first);
+    // A field of a table the file lacks, and one of a table it has, in use.
+    const std::uint32_t usedElsewhere = before.at("GDSCD:SYSCODE").first;
+    const std::uint32_t usedHere = before.at("ADAMD:GENDER").first;
+    useField(usedElsewhere);
+    useField(usedHere);
+
+    auto file = kFile;
+    const auto extra = tableBlock("ZDATA99A", "ZDNEW", {{"WEIGHT", "LONG"}});
+    file.insert(file.end(), extra.begin(), extra.end());
+    const CatalogueImport outcome = importCatalogueTables(ctx(), file);
+    ASSERT_TRUE(outcome.written) << outcome.refusal;
+    const auto after = fields();
+    for (const char* name : {"ADAMD:ANIMNUMB", "ADAMD:IDENNUMB", "ADAMD:BRTDATE", "GDBRD:BRDCODE", "GDBRD:BREEDNAME"})
+        EXPECT_EQ(after.at(name), before.at(name)) << name;
+    EXPECT_EQ(tables().at("ADATA01A"), tablesBefore.at("ADATA01A"));
+    EXPECT_EQ(after.at("ZDNEW:WEIGHT").first, highest + 1);
+    EXPECT_EQ(outcome.tablesAdded, 1);
+    EXPECT_EQ(outcome.fieldsMatched, 5);
+    // In use: kept, with their numbers and their tables.
+    EXPECT_EQ(after.at("GDSCD:SYSCODE"), before.at("GDSCD:SYSCODE"));
+    EXPECT_EQ(after.at("ADAMD:GENDER"), before.at("ADAMD:GENDER"));
+    EXPECT_TRUE(tables().contains("GDATA02A"));
+    EXPECT_EQ(outcome.keptInUse.size(), 2u);
+    // Unused and not in the file: gone, and said so.
+    EXPECT_FALSE(after.contains("ADAMD:NAME"));
+    EXPECT_FALSE(tables().contains("ADATA01B"));
+    EXPECT_EQ(after.size(), 8u);
+    EXPECT_NE(std::find(outcome.removed.begin(), outcome.removed.end(), "ADATA01A NAME"), outcome.removed.end());
+    EXPECT_NE(importSummary(outcome).find("in use, kept (2)"), std::string::npos);
+}
+
+TEST_F(CatalogueImportTest, AFileTheCatalogueCannotHoldChangesNothing)
+{
+    const auto before = fields();
+    struct Case {
+        std::vector<std::string> lines;
+        std::string refusal;
+    };
+    auto twice = kFile;
+    const auto again = tableBlock("adata01a", "ADAMX", {});
+    twice.insert(twice.end(), again.begin(), again.end());
+    auto samePrefix = kFile;
+    const auto other = tableBlock("ADATA02A", "GDBRD", {});
+    samePrefix.insert(samePrefix.end(), other.begin(), other.end());
+    const auto sameName = std::vector<std::string>{"ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD)", "", "RECORD",
+                                                   "USE(ADAMD:ONE)", "DUP LONG", " !!> IDENT(1)",
+                                                   "USE(ADAMD:TWO)", "DUP LONG", " !!> IDENT(2)"};
+    for (const Case& c : std::vector<Case>{
+             {twice, "The file declares the table adata01a twice (lines 1 and 22)."},
+             {samePrefix, "The tables of lines 13 and 22 have the same prefix \"GDBRD\"."},
+             {sameName, "The table ADATA01A names the field DUP twice (lines 4 and 7)."},
+         }) {
+        const CatalogueImport outcome = importCatalogueTables(ctx(), c.lines);
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(fields(), before);
+    }
+}
+
+// The fields of the marked tables: matched by name (their own additions
+// kept), new ones added, missing ones removed; other tables untouched.
+TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)
+{
+    emptyCatalogue();
+    ASSERT_TRUE(importCatalogueTables(ctx(), kFile).written);
+    mark("ADATA01A");
+    {
+        auto f = ctx().access<GDATA00D>();
+        f->clear();
+        f.rec().FLDNUMB = 1;
+        ASSERT_EQ(f->fetch(GDFLD::FLDNUMBERK), 0);
+        f.rec().RELFIELD = "GDBRD:BRDCODE";
+        ASSERT_EQ(f->tryUpdate(), 0);
+    }
+    useField(3);   // ADAMD:BRTDATE
+
+    auto file = tableBlock("ADATA01A", "ADAMD", {{"ANIMNUMB", "LONG"}, {"NAME", "STRING(30)"}});
+    const auto breeds = tableBlock("GDATA01A", "GDBRD", {});
+    file.insert(file.end(), breeds.begin(), breeds.end());
+    const CatalogueImport outcome = importCatalogueFields(ctx(), file, false);
+    ASSERT_TRUE(outcome.written);
+    const auto after = fields();
+    EXPECT_EQ(after.at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
+    const GDFLD::Record animal = field("ADAMD:ANIMNUMB");
+    EXPECT_EQ(clip(animal.FIELDTYPE), "LONG");
+    EXPECT_EQ(clip(animal.RELFIELD), "GDBRD:BRDCODE");
+    EXPECT_EQ(after.at("ADAMD:NAME"), std::make_pair(6u, 1u));
+    EXPECT_FALSE(after.contains("ADAMD:IDENNUMB"));
+    EXPECT_EQ(after.at("ADAMD:BRTDATE"), std::make_pair(3u, 1u));   // in use
+    EXPECT_EQ(after.at("GDBRD:BRDCODE"), std::make_pair(4u, 2u));   // not marked
+    EXPECT_EQ(outcome.removed, std::vector<std::string>{"ADATA01A IDENNUMB"});
+    EXPECT_EQ(outcome.keptInUse, std::vector<std::string>{"ADATA01A BRTDATE"});
+
+    // Renumbered on request, but for what is in use.
+    const CatalogueImport renumbered = importCatalogueFields(ctx(), file, true);
+    ASSERT_TRUE(renumbered.written);
+    const auto last = fields();
+    EXPECT_EQ(last.at("ADAMD:ANIMNUMB").first, 7u);
+    EXPECT_EQ(last.at("ADAMD:NAME").first, 8u);
+    EXPECT_EQ(last.at("ADAMD:BRTDATE").first, 3u);
+}
+
+// The launchers: a No, a cancelled dialog or an unreadable file leave the
+// catalogue as it was; the dialog starts in the program folder and the
+// current folder stays where it was.
+TEST_F(CatalogueImportTest, TheLaunchersAskChooseAndTell)
+{
+    const auto before = fields();
+    const auto cwd = std::filesystem::current_path();
+    const auto program = dir_.path();
+    const auto file = program / "PROGRAM.TXD";
+    writeFile(file, text(kFile));
+
+    port_.answer(Button::No);
+    runImpTables(ctx(), program);
+    port_.answer(Button::Yes);
+    port_.answerFile(std::nullopt);
+    runImpTables(ctx(), program);
+    port_.answer(Button::Yes);
+    port_.answerFile(program / "MISSING.TXD");
+    runImpTables(ctx(), program);
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+
+    port_.answer(Button::Yes);
+    port_.answerFile(file);
+    runImpTables(ctx(), program);
+    EXPECT_EQ(fields().size(), 5u);
+    EXPECT_EQ(port_.lastMessage().caption, "Information...");
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+    EXPECT_EQ(port_.unusedAnswers(), 0u);
+    for (const auto& entry : port_.entries()) {
+        if (entry.kind == ScriptedUserPort::Kind::ChooseFile) {
+            EXPECT_EQ(entry.caption, TxdDialogCaption);
+            EXPECT_EQ(entry.filter, TxdDialogFilter);
+            EXPECT_EQ(entry.startFolder, program);
+        }
+        if (entry.kind == ScriptedUserPort::Kind::Message && entry.text == RemoveAllQuestion) {
+            EXPECT_EQ(entry.defaultButton, static_cast<unsigned>(Button::No));
+        }
+        EXPECT_EQ(entry.openTransactions, 0);
+    }
+
+    mark("ADATA01A");
+    port_.answer(Button::No);
+    port_.answerFile(file);
+    runImpFields(ctx(), program);
+    EXPECT_EQ(fields().size(), 5u);
+    EXPECT_EQ(port_.unusedAnswers(), 0u);
+}
+
+}  // namespace
+}  // namespace vlk::test
