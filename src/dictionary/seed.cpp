@@ -228,25 +228,22 @@ void primeCommunicationParameters(void* record)
 
 void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld)
 {
-    auto folder = [&](const char* party, bool archive, bool import) {
-        std::filesystem::path p = dataFolder / party / (import ? "IMPORT" : "EXPORT");
-        if (archive) p /= "ARCHIVE";
-        return p.string();
+    struct Folder {
+        std::string SDDIR::Record::*path;
+        const char* party;
+        const char* below;
+    };
+    static const Folder folders[] = {
+        {&SDDIR::Record::SOCDIRIMP, "SOC", "IMPORT"}, {&SDDIR::Record::SOCDIRARC, "SOC", "IMPORT/ARCHIVE"},
+        {&SDDIR::Record::SOCDIREXP, "SOC", "EXPORT"}, {&SDDIR::Record::CONDIRIMP, "CST", "IMPORT"},
+        {&SDDIR::Record::CONDIRARC, "CST", "IMPORT/ARCHIVE"}, {&SDDIR::Record::CONDIREXP, "CST", "EXPORT"},
+        {&SDDIR::Record::GENDIRIMP, "GEN", "IMPORT"}, {&SDDIR::Record::GENDIRARC, "GEN", "IMPORT/ARCHIVE"},
+        {&SDDIR::Record::GENDIREXP, "GEN", "EXPORT"}, {&SDDIR::Record::HHEDIRIMP, "HHE", "IMPORT"},
+        {&SDDIR::Record::HHEDIRARC, "HHE", "IMPORT/ARCHIVE"}, {&SDDIR::Record::HHEDIREXP, "HHE", "EXPORT"},
     };
     auto& r = *static_cast<SDDIR::Record*>(record);
-    r.SOCDIRIMP = folder("SOC", false, true);
-    r.SOCDIRARC = folder("SOC", true, true);
-    r.SOCDIREXP = folder("SOC", false, false);
-    r.CONDIRIMP = folder("CST", false, true);
-    r.CONDIRARC = folder("CST", true, true);
-    r.CONDIREXP = folder("CST", false, false);
-    r.GENDIRIMP = folder("GEN", false, true);
-    r.GENDIRARC = folder("GEN", true, true);
-    r.GENDIREXP = folder("GEN", false, false);
-    if (!handHeld) return;
-    r.HHEDIRIMP = folder("HHE", false, true);
-    r.HHEDIRARC = folder("HHE", true, true);
-    r.HHEDIREXP = folder("HHE", false, false);
+    for (const Folder& f : folders)
+        if (handHeld || std::string_view(f.party) != "HHE") r.*f.path = (dataFolder / f.party / f.below).string();
 }
 
 int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::filesystem::path& folder)

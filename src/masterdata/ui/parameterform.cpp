@@ -71,6 +71,7 @@ ParameterForm::ParameterForm(DataContext& ctx, ParameterFormDefinition def, std:
             auto* widget = new QWidget;
             tabs_->addTab(widget, tab);
             page = pages.emplace(tab, new QFormLayout(widget)).first;
+            page->second->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
             for (const auto& [named, entry] : def_.tabRights)
                 if (named == tab) tabPages_.emplace_back(entry, widget);
         }
@@ -81,6 +82,7 @@ ParameterForm::ParameterForm(DataContext& ctx, ParameterFormDefinition def, std:
             auto* box = new QGroupBox(f.group);
             page->second->addRow(box);
             group = groups.emplace(key, new QFormLayout(box)).first;
+            group->second->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         }
         return group->second;
     };
@@ -123,8 +125,18 @@ ParameterForm::ParameterForm(DataContext& ctx, ParameterFormDefinition def, std:
         case ParameterControl::Display:
             control->edit = new QLineEdit;
             const FieldDecl& field = decl.fields[static_cast<std::size_t>(f.field.index)];
-            if (field.type == FieldType::STRING || field.type == FieldType::CSTRING)
-                control->edit->setMaxLength(static_cast<int>(field.textLength()));
+            // Paths get room to be read; numbers and codes stay narrow.
+            const int letter = control->edit->fontMetrics().averageCharWidth();
+            if (field.type == FieldType::STRING || field.type == FieldType::CSTRING) {
+                const int length = static_cast<int>(field.textLength());
+                control->edit->setMaxLength(length);
+                if (length >= 40)
+                    control->edit->setMinimumWidth(letter * 60);
+                else
+                    control->edit->setMaximumWidth(letter * (length + 8));
+            } else {
+                control->edit->setMaximumWidth(letter * 14);
+            }
             if (f.control == ParameterControl::Display) {
                 control->edit->setReadOnly(true);
                 control->edit->setFocusPolicy(Qt::NoFocus);
