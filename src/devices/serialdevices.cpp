@@ -1,6 +1,7 @@
 #include "devices/serialdevices.h"
 
 #include <array>
+#include <utility>
 
 #include "common/errorhandler.h"
 #include "dictionary/globals.h"
@@ -114,7 +115,20 @@ void changeSerialDevicePort(SerialDevice device, int configuredPort, UserPort& r
         if (!port.error().empty()) reportSerialPortError(report, port.error());
     }
     state.open = 0;
-    state.port = static_cast<std::int16_t>(configuredPort > 0 ? configuredPort - 1 : 0);
+    state.port = zeroBasedPort(configuredPort);
+}
+
+void applyConfiguredPorts(const ConfiguredPorts& configured, UserPort& report)
+{
+    const std::pair<SerialDevice, int> devices[] = {{SerialDevice::HighFrequencyReader, configured.highFrequency},
+                                                    {SerialDevice::LowFrequencyReader, configured.lowFrequency},
+                                                    {SerialDevice::Scale, configured.scale}};
+    for (const auto& [device, port] : devices) {
+        if (stateOf(device).port == zeroBasedPort(port)) continue;
+        changeSerialDevicePort(device, port, report);
+        // Another port may hold another reader: it is identified anew.
+        if (device == SerialDevice::HighFrequencyReader) dict::GBL.TAGREADERNO.clear();
+    }
 }
 
 }  // namespace vlk::devices

@@ -64,8 +64,23 @@ void reportSerialPortError(UserPort& port, std::string_view error);
 void closeSerialDevices(UserPort& report);
 
 // The communication parameters gave the device another port number
-// (configured, 1 = the first): an open port is closed (a failure reported),
-// its flag cleared, and the new 0-based number kept for the next opening.
+// (configured, 1 = the first; 0 = none, NoSerialPort): an open port is closed
+// (a failure reported), its flag cleared, and the new 0-based number kept for
+// the next opening.
 void changeSerialDevicePort(SerialDevice device, int configuredPort, UserPort& report);
+
+// The port numbers of saved communication parameters (1 = the first, 0 = none).
+struct ConfiguredPorts {
+    int highFrequency = 0;
+    int lowFrequency = 0;
+    int scale = 0;
+};
+
+// Hands saved port numbers to the running program: each device whose number
+// differs from its global moves as changeSerialDevicePort says (a port set to
+// none always counts as moved until its global is NoSerialPort), and a moved
+// high-frequency reader is identified anew. Line settings alone never close a
+// port: an open port keeps them until the program ends.
+void applyConfiguredPorts(const ConfiguredPorts& configured, UserPort& report);
 
 }  // namespace vlk::devices

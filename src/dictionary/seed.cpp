@@ -90,27 +90,12 @@ bool loadSeedFile(DataContext& ctx, const SeedTable& seed, std::string* error)
     return true;
 }
 
-// The system parameters of a new installation. The backup folder is a folder
-// of the user's, not a fixed drive.
 int addSystemParameters(DataContext& ctx, const std::filesystem::path& programFolder)
 {
     auto p = ctx.access<GDATA03A>();
     if (!isEmpty(p.manager())) return 0;
     p->clear();
-    auto& r = p.rec();
-    r.LINESPPP = 48;
-    r.LINESPPL = 36;
-    r.HRDCMPFLAG = 1;
-    r.ELTTAGTYPE = "N";
-    r.RFIDTAGDATE = Date::fromYmd(2009, 12, 31);
-    r.RFIDHEAD = "urn:epc:tag:sgtin-96:0";
-    r.BUPINTVAL = 6;
-    r.BUPFOLDER = (programFolder / "backups").string();
-    r.FMCINTVAL = 6;
-    const char* seasons[] = {"M", "M", "A", "A", "A", "W", "W", "W", "S", "S", "S", "M"};
-    std::string* months[] = {&r.JANUARY, &r.FEBRUARY, &r.MARCH,     &r.APRIL,   &r.MAY,      &r.JUNE,
-                             &r.JULY,    &r.AUGUST,   &r.SEPTEMBER, &r.OCTOBER, &r.NOVEMBER, &r.DECEMBER};
-    for (int m = 0; m < 12; ++m) *months[m] = seasons[m];
+    primeSystemParameters(p->record(), programFolder);
     return p->tryInsert();
 }
 
@@ -119,47 +104,16 @@ int addCommunicationParameters(DataContext& ctx)
     auto c = ctx.access<GDATA03B>();
     if (!isEmpty(c.manager())) return 0;
     c->clear();
-    auto& r = c.rec();
-    r.HTAGPORT = 2;
-    r.HTAGBAUD = 115200;
-    r.HTAGDATA = 8;
-    r.HTAGSTOP = 1;
-    r.LRDRTYPE = "T";
-    r.LTAGPORT = 3;
-    r.LTAGBAUD = 9600;
-    r.LTAGDATA = 8;
-    r.LTAGSTOP = 1;
-    r.LTAGPART = ";";
-    r.SCLTYPE = "L";
-    r.SCLPORT = 1;
-    r.SCLBAUD = 9600;
-    r.SCLDATA = 8;
-    r.SCLSTOP = 1;
-    r.SCLREADS = 45;
+    primeCommunicationParameters(c->record());
     return c->tryInsert();
 }
 
-// The exchange folders below the data folder.
 int addFolderPaths(DataContext& ctx, const std::filesystem::path& dataFolder)
 {
     auto d = ctx.access<SDATA02A>();
     if (!isEmpty(d.manager())) return 0;
     d->clear();
-    auto folder = [&](const char* party, bool archive, bool import) {
-        std::filesystem::path p = dataFolder / party / (import ? "IMPORT" : "EXPORT");
-        if (archive) p /= "ARCHIVE";
-        return p.string();
-    };
-    auto& r = d.rec();
-    r.SOCDIRIMP = folder("SOC", false, true);
-    r.SOCDIRARC = folder("SOC", true, true);
-    r.SOCDIREXP = folder("SOC", false, false);
-    r.CONDIRIMP = folder("CST", false, true);
-    r.CONDIRARC = folder("CST", true, true);
-    r.CONDIREXP = folder("CST", false, false);
-    r.GENDIRIMP = folder("GEN", false, true);
-    r.GENDIRARC = folder("GEN", true, true);
-    r.GENDIREXP = folder("GEN", false, false);
+    primeFolderPaths(d->record(), dataFolder, false);
     return d->tryInsert();
 }
 
@@ -228,6 +182,69 @@ std::string_view parameterRecordAddFailure(ParameterRecord record)
     case ParameterRecord::Communication: break;
     }
     return "Unable to Add Communication Parameter record";
+}
+
+// The backup folder is a folder of the user's, not a fixed drive.
+void primeSystemParameters(void* record, const std::filesystem::path& programFolder)
+{
+    auto& r = *static_cast<GDSPT::Record*>(record);
+    r.LINESPPP = 48;
+    r.LINESPPL = 36;
+    r.HRDCMPFLAG = 1;
+    r.ELTTAGTYPE = "N";
+    r.RFIDTAGDATE = Date::fromYmd(2009, 12, 31);
+    r.RFIDHEAD = "urn:epc:tag:sgtin-96:0";
+    r.BUPINTVAL = 6;
+    r.BUPFOLDER = (programFolder / "backups").string();
+    r.FMCINTVAL = 6;
+    const char* seasons[] = {"M", "M", "A", "A", "A", "W", "W", "W", "S", "S", "S", "M"};
+    std::string* months[] = {&r.JANUARY, &r.FEBRUARY, &r.MARCH,     &r.APRIL,   &r.MAY,      &r.JUNE,
+                             &r.JULY,    &r.AUGUST,   &r.SEPTEMBER, &r.OCTOBER, &r.NOVEMBER, &r.DECEMBER};
+    for (int m = 0; m < 12; ++m) *months[m] = seasons[m];
+}
+
+void primeCommunicationParameters(void* record)
+{
+    auto& r = *static_cast<GDCPA::Record*>(record);
+    r.HTAGPORT = 2;
+    r.HTAGBAUD = 115200;
+    r.HTAGPARITY = 0;
+    r.HTAGDATA = 8;
+    r.HTAGSTOP = 1;
+    r.LRDRTYPE = "T";
+    r.LTAGPORT = 3;
+    r.LTAGBAUD = 9600;
+    r.LTAGPARITY = 0;
+    r.LTAGDATA = 8;
+    r.LTAGSTOP = 1;
+    r.LTAGPART = ";";
+    r.SCLTYPE = "L";
+    r.SCLPORT = 1;
+    r.SCLBAUD = 9600;
+    r.SCLPARITY = 0;
+    r.SCLDATA = 8;
+    r.SCLSTOP = 1;
+    r.SCLREADS = 45;
+}
+
+void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld)
+{
+    struct Folder {
+        std::string SDDIR::Record::*path;
+        const char* party;
+        const char* below;
+    };
+    static const Folder folders[] = {
+        {&SDDIR::Record::SOCDIRIMP, "SOC", "IMPORT"}, {&SDDIR::Record::SOCDIRARC, "SOC", "IMPORT/ARCHIVE"},
+        {&SDDIR::Record::SOCDIREXP, "SOC", "EXPORT"}, {&SDDIR::Record::CONDIRIMP, "CST", "IMPORT"},
+        {&SDDIR::Record::CONDIRARC, "CST", "IMPORT/ARCHIVE"}, {&SDDIR::Record::CONDIREXP, "CST", "EXPORT"},
+        {&SDDIR::Record::GENDIRIMP, "GEN", "IMPORT"}, {&SDDIR::Record::GENDIRARC, "GEN", "IMPORT/ARCHIVE"},
+        {&SDDIR::Record::GENDIREXP, "GEN", "EXPORT"}, {&SDDIR::Record::HHEDIRIMP, "HHE", "IMPORT"},
+        {&SDDIR::Record::HHEDIRARC, "HHE", "IMPORT/ARCHIVE"}, {&SDDIR::Record::HHEDIREXP, "HHE", "EXPORT"},
+    };
+    auto& r = *static_cast<SDDIR::Record*>(record);
+    for (const Folder& f : folders)
+        if (handHeld || std::string_view(f.party) != "HHE") r.*f.path = (dataFolder / f.party / f.below).string();
 }
 
 int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::filesystem::path& folder)

@@ -41,6 +41,15 @@ std::string_view parameterRecordAddFailure(ParameterRecord record);
 // record (a GDLSS::Record).
 void primeLandscapeSettings(void* record);
 
+// What the parameter records start with, put into a cleared record of their
+// table: the system parameters (GDSPT::Record; the proposed backup folder is
+// `programFolder`'s "backups"), the communication parameters (GDCPA::Record)
+// and the folder paths (SDDIR::Record: the exchange folders below
+// `dataFolder`, the hand-held equipment's only when `handHeld`).
+void primeSystemParameters(void* record, const std::filesystem::path& programFolder);
+void primeCommunicationParameters(void* record);
+void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld);
+
 // Fills the program folder's empty seeded tables; false with `error` when a
 // seed file or a write fails, in which case nothing of it is kept.
 bool seedProgramTables(DataContext& ctx, const std::filesystem::path& programFolder, std::string* error = nullptr,

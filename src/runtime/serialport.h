@@ -17,6 +17,17 @@ namespace vlk {
 
 enum class Parity : std::uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
 
+// A device configured on port 0 has no port. The globals count ports from 0,
+// so "no port" is -1 there, and serialDeviceFor(0) names no device: whatever
+// tries to open it is refused.
+inline constexpr std::int16_t NoSerialPort = -1;
+
+// The 0-based port of a configured port number (1 = the first).
+constexpr std::int16_t zeroBasedPort(int configured)
+{
+    return configured > 0 ? static_cast<std::int16_t>(configured - 1) : NoSerialPort;
+}
+
 struct LineSettings {
     std::uint32_t baud = 9600;
     Parity parity = Parity::None;

@@ -22,6 +22,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
 #include "runtime/picture.h"
+#include "runtime/serialport.h"
 #include "runtime/userport.h"
 
 namespace vlk::session {
@@ -283,19 +284,19 @@ StartOutcome ProgramRun::readParameters()
     if (const int rc = comms->next(); rc != 0)
         common::haltOnFailedRead(comms.manager(), "Main", 11, rc, "Unable to Read Communication Parameter record");
 
-    // Port numbers in the globals count from 0; a port configured as 0 is none.
+    // Port numbers in the globals count from 0; a port configured as 0 is none (NoSerialPort).
     GBL.TAGREADERNO.clear();
     GBL.HFTPORT = GBL.LFTPORT = GBL.SCLPORT = 0;
     GBL.HFTOPEN = GBL.LFTOPEN = GBL.SCLOPEN = 0;
     const std::string tagType = clipped(system.rec().ELTTAGTYPE);
     GBL.TAGTYPE = tagType.empty() ? "N" : tagType;
     const auto& c = comms.rec();
-    if (GBL.TAGTYPE == "H" && c.HTAGPORT > 0) GBL.HFTPORT = static_cast<std::int16_t>(c.HTAGPORT - 1);
+    if (GBL.TAGTYPE == "H") GBL.HFTPORT = zeroBasedPort(c.HTAGPORT);
     if (GBL.TAGTYPE == "L") {
         GBL.LFRDRTYPE = c.LRDRTYPE;
-        if (c.LTAGPORT > 0) GBL.LFTPORT = static_cast<std::int16_t>(c.LTAGPORT - 1);
+        GBL.LFTPORT = zeroBasedPort(c.LTAGPORT);
     }
-    if (c.SCLPORT > 0) GBL.SCLPORT = static_cast<std::int16_t>(c.SCLPORT - 1);
+    GBL.SCLPORT = zeroBasedPort(c.SCLPORT);
     return StartOutcome::Ready;
 }
 

@@ -71,6 +71,45 @@ TEST_F(SerialDevices, APortOpensOnceAndMovesWhenItsNumberChanges)
     EXPECT_TRUE(user_.messages().empty());
 }
 
+// Saved communication parameters close only the ports whose number moved;
+// a moved port opens anew on its next use, and a port set to none opens nothing.
+TEST_F(SerialDevices, SavedPortNumbersCloseOnlyTheMovedPorts)
+{
+    using dict::GBL;
+    const LineSettings line = devices::lineSettings(9600, 0, 8, 1);
+    GBL.HFTPORT = 0;
+    GBL.SCLPORT = 1;
+    GBL.TAGREADERNO = "R-1";
+    ASSERT_EQ(devices::openSerialDevice(SerialDevice::HighFrequencyReader, line), Opening::Open);
+    ASSERT_EQ(devices::openSerialDevice(SerialDevice::Scale, line), Opening::Open);
+    PosixSerialPort& hf = devices::serialPortOf(SerialDevice::HighFrequencyReader);
+    PosixSerialPort& scale = devices::serialPortOf(SerialDevice::Scale);
+
+    // Same numbers (the line is not even known here): nothing moves.
+    devices::applyConfiguredPorts({1, 3, 2}, user_);
+    EXPECT_TRUE(hf.isOpen());
+    EXPECT_TRUE(scale.isOpen());
+    EXPECT_EQ(GBL.LFTPORT, 2);
+    EXPECT_EQ(GBL.TAGREADERNO, "R-1");
+
+    // The reader leaves port 1 for none; the scale stays where it is.
+    devices::applyConfiguredPorts({0, 3, 2}, user_);
+    EXPECT_FALSE(hf.isOpen());
+    EXPECT_EQ(GBL.HFTOPEN, 0);
+    EXPECT_EQ(GBL.HFTPORT, NoSerialPort);
+    EXPECT_EQ(GBL.TAGREADERNO, "");
+    EXPECT_TRUE(scale.isOpen());
+    EXPECT_EQ(GBL.SCLOPEN, 1);
+    EXPECT_EQ(devices::openSerialDevice(SerialDevice::HighFrequencyReader, line), Opening::DeviceRefused);
+
+    // The scale moves to port 1, which opens at its next use.
+    devices::applyConfiguredPorts({0, 3, 1}, user_);
+    EXPECT_FALSE(scale.isOpen());
+    ASSERT_EQ(devices::openSerialDevice(SerialDevice::Scale, line), Opening::Open);
+    EXPECT_EQ(scale.device(), first_.device());
+    EXPECT_TRUE(user_.messages().empty());
+}
+
 TEST_F(SerialDevices, AFlagWithoutAnOpenPortOpensIt)
 {
     dict::GBL.LFTOPEN = 1;   // as left by a port closed behind our back
