@@ -22,6 +22,7 @@
 #include "ui/browseview.h"
 #include "ui/procedureregistry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,46 @@ private slots:
         QVERIFY(QString::fromStdString(port().messages().back().text).startsWith(QStringLiteral("Editing a Dispensary")));
         QCOMPARE(stockOf("OXY"), Decimal::fromInt(1005));
         shoot(*items, "dispensaryitems.png");
+    }
+
+    // The filter opens with both filters off and their fields locked; a
+    // start date after the end date becomes the end date; Print hands the
+    // choices over as the purchases print reads them.
+    void purchaseFilter()
+    {
+        addItem(1, "OXY", 4);
+        reports::PurchaseFilterTexts filter;
+        test::driveModal<ProcedureDialog>([&](ProcedureDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter Options for Dispensary Purchases"));
+            QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
+            QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(edits.size(), 3);
+            QLineEdit* start = edits[0];
+            QLineEdit* end = edits[1];
+            QLineEdit* code = edits[2];
+            QVERIFY(start->isReadOnly() && code->isReadOnly());
+            boxes[0]->setChecked(true);
+            QVERIFY(!start->isReadOnly());
+            end->setText(QStringLiteral("01/05/2026"));
+            emit end->editingFinished();
+            start->setText(QStringLiteral("01/06/2026"));
+            emit start->editingFinished();
+            QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                     QStringLiteral("The Start Date Cannot be After the End Date"));
+            QCOMPARE(start->text(), QStringLiteral("01/05/2026"));
+            boxes[1]->setChecked(true);
+            code->setText(QStringLiteral("oxy"));
+            emit code->editingFinished();
+            for (auto* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Print")) b->click();
+        });
+        QVERIFY(masterdata::FilterDispensaryPurchases(ctx(), filter));
+        QCOMPARE(filter.filters[0], std::uint8_t{1});
+        QCOMPARE(filter.filters[1], std::uint8_t{1});
+        QCOMPARE(filter.first[0], std::string("01/05/2026"));
+        QCOMPARE(filter.second[0], std::string("01/05/2026"));
+        QCOMPARE(filter.second[1], std::string("Item OXY"));
     }
 
     // The browse's control list hides the buttons of the entries refused;
