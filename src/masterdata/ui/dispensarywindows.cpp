@@ -1,9 +1,577 @@
+#include "masterdata/ui/dispensarywindows.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTableView>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/ui/codelookups.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "masterdata/dispensary.h"
 #include "masterdata/ui/masterdataprocedures.h"
+#include "reports/dispensaryprints.h"
+#include "runtime/fixedstring.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/picture.h"
+#include "runtime/relationmanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
 
 namespace vlk::masterdata {
 
-void registerDispensaryProcedures(ui::ProcedureRegistry& /*registry*/)
+using namespace vlk::dict;
+
+// ---- the ruled form ----
+
+RuledForm::RuledForm(DataContext& ctx, ui::FormDefinition def, Request request, std::int64_t rowid,
+                     AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent, Rule opened,
+                     Rule changed, Check beforeOk)
+    : UpdateForm(ctx, def, request, rowid, access, settingsFile, parent),
+      ctx_(ctx),
+      changed_(std::move(changed)),
+      beforeOk_(std::move(beforeOk))
 {
+    for (const ui::FormField& f : def.fields)
+        if (QComboBox* combo = comboBox(f.field))
+            procedure().on(combo, &QComboBox::activated, [this](int) { rulesChanged(); });
+    if (opened) opened(*this);
+}
+
+QString RuledForm::text(FieldId field) const
+{
+    const QLineEdit* edit = editor(field);
+    return edit ? edit->text() : QString();
+}
+
+void RuledForm::setText(FieldId field, const QString& value)
+{
+    if (QLineEdit* edit = editor(field)) edit->setText(value);
+}
+
+void RuledForm::lock(FieldId field, bool locked)
+{
+    QLineEdit* edit = editor(field);
+    if (!edit || request() == Request::View) return;
+    edit->setReadOnly(locked);
+    edit->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
+    QPalette palette = edit->palette();
+    if (locked)
+        palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    else
+        palette = QPalette();
+    edit->setPalette(palette);
+    if (QComboBox* combo = comboBox(field)) combo->setEnabled(!locked);
+}
+
+bool RuledForm::locked(FieldId field) const
+{
+    const QLineEdit* edit = editor(field);
+    return edit && edit->isReadOnly();
+}
+
+bool RuledForm::refuse(FieldId field, const std::string& warning)
+{
+    if (!warning.empty()) ctx_.errors().port().notify(warning, "Warning", Icon::Exclamation);
+    if (QLineEdit* edit = editor(field)) edit->setFocus();
+    return false;
+}
+
+void RuledForm::rulesChanged()
+{
+    // Setting texts from a rule must not run the rules again.
+    if (running_ || !changed_ || request() == Request::View) return;
+    running_ = true;
+    changed_(*this);
+    running_ = false;
+}
+
+void RuledForm::accept()
+{
+    if (request() != Request::View && beforeOk_) {
+        rulesChanged();
+        if (!beforeOk_(*this)) return;
+    }
+    UpdateForm::accept();
+}
+
+bool RuledForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = UpdateForm::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) rulesChanged();
+    return handled;
+}
+
+Response runRuledForm(DataContext& ctx, const ui::FormDefinition& def, std::int64_t rowid, AccessControl* access,
+                      const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written,
+                      const RuledForm::Rule& opened, const RuledForm::Rule& changed, const RuledForm::Check& beforeOk)
+{
+    if (ctx.GLOBALREQUEST == Request::Delete)
+        return ui::runUpdateForm(ctx, def, rowid, access, settingsFile, parent, written);
+    const Request request = ctx.GLOBALREQUEST;
+    ctx.GLOBALREQUEST = Request::None;
+    ctx.GLOBALRESPONSE = Response::None;
+    RuledForm form(ctx, def, request, rowid, access, settingsFile, parent, opened, changed, beforeOk);
+    form.runModal();
+    form.procedure().passHaltOn();
+    if (written) *written = form.writtenRowid();
+    ctx.GLOBALRESPONSE = form.response();
+    return form.response();
+}
+
+void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units)
+{
+    const int column = list.columnOf(units);
+    ui::installJoinedCells(ctx, model, list,
+                           [column](const ui::BrowseModel& m, int row, int c, int role) -> std::optional<QVariant> {
+                               if (c != column || (role != Qt::BackgroundRole && role != Qt::ForegroundRole))
+                                   return std::nullopt;
+                               if (!m.text(row, c).trimmed().startsWith(QLatin1Char('-'))) return std::nullopt;
+                               return role == Qt::BackgroundRole ? QVariant(QColor(0xFF, 0x00, 0xFF))
+                                                                 : QVariant(QColor(Qt::white));
+                           });
+}
+
+namespace {
+
+// ---- items ----
+
+ui::FormField field(FieldId id, const char* label, const char* tip, std::string picture = {})
+{
+    ui::FormField f{id, QString::fromUtf8(label), QString::fromUtf8(tip)};
+    f.picture = std::move(picture);
+    f.history = true;
+    return f;
+}
+
+ui::FormDefinition itemForm()
+{
+    ui::FormDefinition def;
+    def.member = dispensaryItemMember();
+    def.insertCaption = QStringLiteral("Add a new Dispensary Item");
+    def.changeCaption = QStringLiteral("Edit the Dispensary Item");
+    def.batchInsert = true;
+    def.prime = [](DataContext&, void* record) { static_cast<GUDID::Record*>(record)->REPUNITS = "N"; };
+    ui::FormField units = field(GUDID::DPENUNITS, "Stock Units .:", "Total stock units", "@n-10.1");
+    units.rightsEntry = "StockUnit";
+    ui::FormField repeats = field(GUDID::REPUNITS, "Repeats .:", "The repeat units {None, Hourly, Daily, Weekly, Monthly}");
+    repeats.choices = {{"N", " None"}, {"H", " Hourly"}, {"D", " Daily"}, {"W", " Weekly"}, {"M", " Monthly"}};
+    def.fields = {
+        field(GUDID::DPENCODE, "Dispensary Item Code .:", "Dispensary item code"),
+        field(GUDID::DPENDESC, "Dispensary Item Description .:", "Description of the dispensary item"),
+        units,
+        field(GUDID::DOSAGE, "Default Dosage .:", "Default Dosage of the dispensary item", "@n8.1"),
+        field(GUDID::MEATWDRAW, "Meat Withdrawal .:", "Meat withdraw period {Days}", "@n6"),
+        repeats,
+        field(GUDID::REPINTER, "Repeat Interval .:", "The repeat interval", "@n6"),
+        field(GUDID::NOREPEATS, "No Repeat Treatments .:", "The number of repeat treatments", "@n6"),
+    };
+    return def;
+}
+
+// The repeat fields as the form shows them, into a record for the rules.
+GUDID::Record itemRepeats(const RuledForm& form)
+{
+    GUDID::Record r;
+    const TableDecl& decl = GUSER02B::decl();
+    for (FieldId f : {GUDID::REPUNITS, GUDID::REPINTER, GUDID::NOREPEATS})
+        ui::setFieldText(decl, &r, f, form.text(f));
+    return r;
+}
+
+void itemRepeatsChanged(RuledForm& form)
+{
+    const bool none = itemRepeatsLocked(form.text(GUDID::REPUNITS).toStdString());
+    if (none) {
+        form.setText(GUDID::REPINTER, QStringLiteral("0"));
+        form.setText(GUDID::NOREPEATS, QStringLiteral("0"));
+    }
+    form.lock(GUDID::REPINTER, none);
+    form.lock(GUDID::NOREPEATS, none);
+}
+
+bool itemOk(RuledForm& form)
+{
+    GUDID::Record r = itemRepeats(form);
+    if (const auto focus = checkDispensaryItem(r)) return form.refuse(*focus, {});
+    return true;
+}
+
+Response runItemForm(DataContext& ctx, AccessControl* access, const std::filesystem::path& settings,
+                     std::int64_t rowid, std::int64_t* written, QWidget* parent)
+{
+    return runRuledForm(ctx, itemForm(), rowid, access, settings, parent, written, itemRepeatsChanged,
+                        itemRepeatsChanged, itemOk);
+}
+
+// ---- purchases ----
+
+ui::FormDefinition purchaseForm(std::uint32_t item)
+{
+    ui::FormDefinition def;
+    def.member = dispensaryPurchaseMember();
+    // The unit price follows the packaging and cost as written.
+    def.member.insert = [](DataContext& ctx, void* record) {
+        auto& p = *static_cast<GUDIP::Record*>(record);
+        computeUnitPrice(p);
+        return insertPurchase(ctx, p);
+    };
+    def.member.change = [](DataContext& ctx, void* record, void* asRead) {
+        computeUnitPrice(*static_cast<GUDIP::Record*>(record));
+        return ctx.relation(GUSER02C::decl()).updateIfUnchanged(asRead);
+    };
+    def.insertCaption = QStringLiteral("Add a new Dispensary Purchase");
+    def.changeCaption = QStringLiteral("Edit the Dispensary Purchase");
+    def.prime = [item](DataContext&, void* record) { static_cast<GUDIP::Record*>(record)->DPENNUMB = item; };
+
+    ui::FormField code{GUDIP::DPENNUMB, QStringLiteral("Dispensary Item Code .:"),
+                       QStringLiteral("Dispensary item code")};
+    code.displayOnly = true;
+    code.describe = [](DataContext& ctx, const QString& number) -> std::optional<QString> {
+        auto items = ctx.access<GUDITD99>();
+        items->clear();
+        items.rec().DPENNUMB = number.toUInt();
+        if (items->fetch(GUDIDZ::DPENNUMBK) != 0) return std::nullopt;
+        return QString::fromStdString(items.rec().DPENCODE + "  " + items.rec().DPENDESC).trimmed();
+    };
+    ui::FormField date = field(GUDIP::PURDATE, "Purchase Date .:", "Purchase date of dispensary item", "@d06B");
+    date.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        const auto picture = Picture::parse("@d06B");
+        const auto purchase = picture ? picture->deformatDate(text.toStdString()) : std::nullopt;
+        return checkPurchaseDate(purchase.value_or(Date()), Date::today());
+    };
+    // A purchase is never stored with a zero package count, package size or unit size.
+    auto notZero = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        if (text.trimmed().toInt() == 0) return std::string();
+        return std::nullopt;
+    };
+    ui::FormField packs = field(GUDIP::NUMBPACK, "No Packages .:", "Number of packages/boxes", "@n6");
+    ui::FormField units = field(GUDIP::PACKUNITS, "Package Units .:", "Number of units per package/box", "@n6");
+    ui::FormField size = field(GUDIP::UNITSIZE, "Unit Size .:", "Size of each unit in the package", "@n6");
+    for (ui::FormField* f : {&packs, &units, &size}) f->check = notZero;
+    ui::FormField price = field(GUDIP::UNITPRICE, "Unit Price .:", "Price per unit purchased", "@n-12.4");
+    price.displayOnly = true;
+    def.fields = {code, date, packs, units, size,
+                  field(GUDIP::TOTCOST, "Total Cost .:", "Total cost of the purchase transaction", "@n-11.2"), price};
+    return def;
+}
+
+// Leaving the total cost shows the unit price, once every packaging figure is there.
+void purchasePriceChanged(RuledForm& form)
+{
+    GUDIP::Record p;
+    const TableDecl& decl = GUSER02C::decl();
+    for (FieldId f : {GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE})
+        ui::setFieldText(decl, &p, f, form.text(f));
+    const auto cost = Picture::parse("@n-11.2");
+    ui::setFieldText(decl, &p, GUDIP::TOTCOST, form.text(GUDIP::TOTCOST), cost ? &*cost : nullptr);
+    if (computeUnitPrice(p)) return;
+    form.setText(GUDIP::UNITPRICE, QString::fromStdString(formatPicture(p.UNITPRICE, "@n-12.4")).trimmed());
+}
+
+// ---- the purchase filter ----
+
+void lockEdit(QLineEdit* edit, bool locked)
+{
+    edit->setReadOnly(locked);
+    edit->setFocusPolicy(locked ? Qt::NoFocus : Qt::StrongFocus);
+    QPalette palette;
+    if (locked) palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter, QWidget* parent)
+{
+    ui::ProcedureDialog dialog("FilterDispensaryPurchases", {}, parent);
+    dialog.setWindowTitle(QStringLiteral("Filter Options for Dispensary Purchases"));
+    const auto picture = *Picture::parse("@d06B");
+    auto* options = new QGroupBox(QStringLiteral(" Filter Options "), &dialog);
+    auto* byDate = new QCheckBox(QStringLiteral(" Date Range"), options);
+    auto* start = new QLineEdit(options);
+    auto* end = new QLineEdit(options);
+    auto* byItem = new QCheckBox(QStringLiteral(" Dispensary Item"), options);
+    auto* optionForm = new QFormLayout(options);
+    optionForm->addRow(byDate);
+    optionForm->addRow(QStringLiteral("Start Date .:"), start);
+    optionForm->addRow(QStringLiteral("End Date .:"), end);
+    optionForm->addRow(byItem);
+    auto* parameters = new QGroupBox(QStringLiteral(" Filter Parameters "), &dialog);
+    auto* code = new QLineEdit(parameters);
+    code->setObjectName(QStringLiteral("itemCode"));
+    code->setMaxLength(6);
+    auto* description = new QLabel(parameters);
+    auto* itemRow = new QHBoxLayout;
+    itemRow->addWidget(code);
+    itemRow->addWidget(description, 1);
+    auto* parameterForm = new QFormLayout(parameters);
+    parameterForm->addRow(QStringLiteral("Item .:"), itemRow);
+    auto* print = new QPushButton(QStringLiteral("Print"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(print);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(options);
+    layout->addWidget(parameters);
+    layout->addLayout(buttons);
+    for (QLineEdit* e : {start, end, code}) lockEdit(e, true);
+
+    auto dateOf = [&picture](QLineEdit* e) { return picture.deformatDate(e->text().toStdString()).value_or(Date()); };
+    auto show = [&picture](QLineEdit* e, Date d) { e->setText(QString::fromStdString(picture.format(d)).trimmed()); };
+    dialog.procedure().on(byDate, &QCheckBox::toggled, [&](bool on) {
+        lockEdit(start, !on);
+        lockEdit(end, !on);
+        if (!on) {
+            start->clear();
+            end->clear();
+        }
+    });
+    dialog.procedure().on(byItem, &QCheckBox::toggled, [&](bool on) {
+        lockEdit(code, !on);
+        if (!on) {
+            code->clear();
+            description->clear();
+        }
+    });
+    auto leaveDate = [&](QLineEdit* e, bool isStart) {
+        const Date today = Date::today();
+        const auto refused = isStart ? checkStartDate(dateOf(start), dateOf(end), today)
+                                     : checkEndDate(dateOf(start), dateOf(end), today);
+        if (!refused) return;
+        ctx.errors().port().notify(refused->warning, "Warning", Icon::Exclamation);
+        show(e, refused->corrected);
+        e->setFocus();
+    };
+    dialog.procedure().on(start, &QLineEdit::editingFinished, [&] { leaveDate(start, true); });
+    dialog.procedure().on(end, &QLineEdit::editingFinished, [&] { leaveDate(end, false); });
+    dialog.procedure().on(code, &QLineEdit::editingFinished, [&] {
+        if (code->isReadOnly() || code->text().trimmed().isEmpty()) return;
+        auto items = ctx.access<GUDITD99>();
+        items->clear();
+        items.rec().DPENCODE = code->text().toStdString();
+        if (items->fetch(GUDIDZ::DPENCODEK) == 0) {
+            description->setText(QString::fromStdString(std::string(clip(items.rec().DPENDESC))));
+            return;
+        }
+        if (common::SelDispensaryItem(ctx, &dialog)) {
+            const auto& chosen = ctx.access<GUSER02B>().rec();
+            code->setText(QString::fromStdString(std::string(clip(chosen.DPENCODE))));
+            description->setText(QString::fromStdString(std::string(clip(chosen.DPENDESC))));
+            return;
+        }
+        description->clear();
+        code->setFocus();
+    });
+    bool printed = false;
+    dialog.procedure().on(print, &QPushButton::clicked, [&] {
+        filter.filters = {static_cast<std::uint8_t>(byDate->isChecked()), static_cast<std::uint8_t>(byItem->isChecked())};
+        filter.first = {formatPicture(dateOf(start), "@d06"), code->text().trimmed().toStdString()};
+        filter.second = {formatPicture(dateOf(end), "@d06"), description->text().left(45).toStdString()};
+        printed = true;
+        dialog.accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.finishOpening();
+    dialog.runModal();
+    return printed;
+}
+
+namespace {
+
+constexpr const char* kBrowseRights = "BrwDispensaryItems";
+
+RightsList browseRights()
+{
+    return {kBrowseRights, paddedControlList({"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn",
+                                              "DipEdtBtn", "DipDelBtn"})};
+}
+
+struct PurchaseList {
+    ui::BrowseModel* model = nullptr;
+    ui::BrowseView* view = nullptr;
+    QLabel* remarks = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* insert = nullptr;
+    QPushButton* edit = nullptr;
+    QPushButton* remove = nullptr;
+    std::uint32_t item = 0;
+    // The filter's choices, kept while the window is open.
+    reports::PurchaseFilterTexts filter;
+};
+
+ui::ListDefinition purchaseListDefinition()
+{
+    ui::ListDefinition def;
+    def.table = &GUSER02C::decl();
+    def.procedure = kBrowseRights;
+    def.listControl = 2;
+    def.format = "[45L(2)|M~Date~C(0)@d06B@]|M~Purchase~[25R(2)|M~No~C(0)@n6@25R(2)|M~Units~C(0)@n6@25R(2)|M~Size~C("
+                 "0)@n6@]|M~Packaging~[37R(2)|M~Cost~C(0)@n9.2@]|M~Total~[48L(2)|M~Price~L(6)@n8.4@]|M~Unit~L(8)";
+    def.queue = {GUDIP::PURDATE, GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE, GUDIP::TOTCOST, GUDIP::UNITPRICE};
+    def.orders = {ui::BrowseOrder{QString(), GUDIP::DPENNUMBPURDATEDK, ui::LocatorKind::None}};
+    def.headerSort = false;
+    return def;
+}
+
+void dressItems(ui::MaintenanceBrowse& browse, AccessControl* access, const std::filesystem::path& settings)
+{
+    DataContext& ctx = browse.context();
+    auto list = std::make_shared<PurchaseList>();
+    browse.protectControl(browse.insertButton(), "DidInsBtn");
+    browse.protectControl(browse.editButton(), "DidEdtBtn");
+    browse.protectControl(browse.deleteButton(), "DidDelBtn");
+
+    showUnits(ctx, browse.model(), browse.member(), GUDID::DPENUNITS);
+
+    auto* layout = static_cast<QBoxLayout*>(browse.layout());
+    auto* remarksRow = new QHBoxLayout;
+    remarksRow->addWidget(new QLabel(QStringLiteral("Remarks .:"), &browse));
+    list->remarks = new QLabel(&browse);
+    list->remarks->setWordWrap(true);
+    remarksRow->addWidget(list->remarks, 1);
+    layout->addLayout(remarksRow);
+    layout->addWidget(new QLabel(QStringLiteral("Dispensary Item Purchase Transactions"), &browse));
+
+    const ui::ListDefinition purchases = purchaseListDefinition();
+    list->model = new ui::BrowseModel(ctx.manager(GUSER02C::decl()), ui::listSpec(purchases), &browse);
+    list->view = new ui::BrowseView(*list->model, &browse);
+    ui::configureView(*list->view, purchases, settings);
+    list->view->tabs()->hide();
+    layout->addWidget(list->view, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto make = [&](const char* text, const char* tip) {
+        auto* b = new QPushButton(QString::fromUtf8(text), &browse);
+        b->setToolTip(QString::fromUtf8(tip));
+        buttons->addWidget(b);
+        return b;
+    };
+    list->print = make("Print", "Print Dispensary Purchase Information");
+    list->insert = make("Insert", "Add a new Dispensary Item Purchase record");
+    list->edit = make("Edit", "Edit the Highlighted Dispensary Item Purchase record");
+    list->remove = make("Delete", "Delete the Highlighted Dispensary Item Purchase record");
+    layout->addLayout(buttons);
+    browse.protectControl(list->insert, "DipInsBtn");
+    browse.protectControl(list->edit, "DipEdtBtn");
+    browse.protectControl(list->remove, "DipDelBtn");
+    browse.procedure().on(list->print, &QPushButton::clicked, [&browse, list, settings] {
+        if (FilterDispensaryPurchases(browse.context(), list->filter, &browse)) {
+            ui::QtReportHost host(browse.context().errors().port(), settings, &browse);
+            reports::PrintDispensaryPurchases(browse.context(), host, list->filter);
+        }
+        list->view->table()->setFocus();
+    });
+
+    auto reload = [&browse, list] {
+        DataContext& c = browse.context();
+        const int row = browse.browse().currentRow();
+        list->item = 0;
+        QString remarks;
+        if (row >= 0) {
+            list->item = static_cast<std::uint32_t>(std::get<std::int64_t>(browse.model().value(row, GUDID::DPENNUMB)));
+            auto items = c.access<GUDITD99>();
+            if (items->fetchRowid(browse.model().rowid(row)) == 0) remarks = QString::fromStdString(items.rec().Remarks);
+        }
+        list->remarks->setText(remarks);
+        list->model->setConditions(
+            {ui::BrowseCondition(GUDIP::DPENNUMB, Compare::Equal, SqlValue(std::int64_t{list->item}))});
+        list->view->setCurrentRow(list->model->toFirst());
+        const bool any = list->model->rowCount() > 0;
+        list->edit->setEnabled(any);
+        list->remove->setEnabled(any);
+        list->insert->setEnabled(list->item != 0);
+        browse.refreshRights();
+    };
+    browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [reload](int) { reload(); });
+    QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, [reload] { reload(); });
+
+    auto runPurchase = [&browse, list, access, settings, reload](Request request) {
+        if (list->item == 0) return;
+        DataContext& c = browse.context();
+        if (request == Request::Change)
+            c.errors().port().notify(PurchaseChangeWarning, "Warning", Icon::Exclamation);
+        else if (request == Request::Delete)
+            c.errors().port().notify(PurchaseDeleteWarning, "Warning", Icon::Exclamation);
+        const std::int64_t rowid = request == Request::Insert ? 0 : list->view->currentRowid();
+        if (request != Request::Insert && rowid == 0) return;
+        c.GLOBALREQUEST = request;
+        std::int64_t written = 0;
+        runRuledForm(c, purchaseForm(list->item), rowid, access, settings, &browse, &written, {},
+                     purchasePriceChanged, {});
+        c.GLOBALREQUEST = Request::None;
+        // The item's stock may have risen: both lists again.
+        browse.browse().refresh();
+        reload();
+    };
+    browse.procedure().on(list->insert, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Insert); });
+    browse.procedure().on(list->edit, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Change); });
+    browse.procedure().on(list->remove, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Delete); });
+    reload();
+}
+
+}  // namespace
+
+ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesystem::path& settingsFile)
+{
+    ui::BrowseMember def;
+    def.table = &GUSER02B::decl();
+    def.procedure = "BrwDispensaryItems";
+    def.caption = QStringLiteral("Browse Dispensary Item Records");
+    def.listTip = def.caption;
+    def.widthDlu = 460;
+    def.heightDlu = 300;
+    def.format = "[35L(2)|M~Code~C(0)@s6@]|M~Item~[80L(1)|M~Description~C(0)S(180)@s68@](79)|M~Dispensary Item~S(180)"
+                 "[25R(1)|M*~Units~C(0)@n-10.1@](37)|M~Stock~[24R(1)|M~Dosage~C(0)@n8.1@](29)|M~Default~[25L(2)|M~"
+                 "Meat~C(0)@n6@]|M~WD~[13C|M~RU~@s1@25R(2)|M~Rp Int~C(0)@n6@27L(2)|M~No Rep~@n6@]|M~Follow-Up "
+                 "Treatments~L(2)";
+    def.queue = {GUDID::DPENCODE,  GUDID::DPENDESC, GUDID::DPENUNITS, GUDID::DOSAGE,   GUDID::MEATWDRAW,
+                 GUDID::REPUNITS,  GUDID::REPINTER, GUDID::NOREPEATS, GUDID::DPENNUMB};
+    def.orders = {ui::BrowseOrder{QStringLiteral("Dispensary Item"), GUDID::DPENCODEK},
+                  ui::BrowseOrder{QStringLiteral("Item Description"), GUDID::DPENDESCK}};
+    def.insertTip = QStringLiteral("Add a new Dispensry Item record");
+    def.editTip = QStringLiteral("Edit the highlighted Dispensry Item record");
+    def.deleteTip = QStringLiteral("Delete the highlighted Dispensry Item record");
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.levelTest = true;
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print Dispensary Item Stock Information");
+    def.report = [](DataContext& ctx, reports::ReportHost& host) { return PrtDispensaryStock(ctx, host); };
+    // The browse's own control list; the item form keeps its own ("Access|StockUnit").
+    def.form = itemForm();
+    def.form.member.rights = browseRights();
+    def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,
+                                         std::int64_t* written, QWidget* parent) {
+        const WindowRights rights(access, browseRights());
+        const char* entry = request == Request::Insert ? "DidInsBtn" : request == Request::Change ? "DidEdtBtn"
+                                                                                                 : "DidDelBtn";
+        if (!rights.allowed(entry)) return Response::Cancelled;
+        ctx.GLOBALREQUEST = request;
+        return runItemForm(ctx, access, settingsFile, rowid, written, parent);
+    };
+    def.dress = [access, settingsFile](ui::MaintenanceBrowse& browse) { dressItems(browse, access, settingsFile); };
+    return def;
+}
+
+void registerDispensaryProcedures(ui::ProcedureRegistry& registry)
+{
+    ui::registerBrowse(registry, QStringLiteral("BrwDispensaryItems"), dispensaryItemsBrowse);
+    registerStockHistoryProcedures(registry);
+    registerHealthActivityProcedures(registry);
 }
 
 }  // namespace vlk::masterdata

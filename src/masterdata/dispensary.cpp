@@ -1,0 +1,238 @@
+#include "masterdata/dispensary.h"
+
+#include "common/dispensarystock.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GUSER02L.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "reports/dispensaryprints.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kStockPrint = "PrtDispensaryStock";
+
+bool repeatsNone(std::string_view units)
+{
+    const std::string_view u = clip(units);
+    return u.empty() || u == "N";
+}
+
+}  // namespace
+
+NumberingFailure numberingFailure()
+{
+    return [](DataContext& ctx, const FormMember& member, int code) {
+        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.table->label,
+                                   common::readErrorText(ctx, code), member.numberReadMessage);
+    };
+}
+
+FormMember dispensaryItemMember()
+{
+    FormMember m;
+    m.table = &GUSER02B::decl();
+    m.procedure = "UpdDispensaryItems";
+    m.numberAlias = &GUDITD99::decl();
+    m.numberKey = GUDIDZ::DPENNUMBK;
+    m.numberField = GUDID::DPENNUMB;
+    m.numberReadMessage = "Unable to read GUDITD99 Table";
+    m.numberFailure = numberingFailure();
+    m.references = {
+        {&ADATT01A::decl(), ADATT::DPENNUMBK, GUDID::DPENNUMB,
+         "The Dispensary Item is Referenced in the Attention List table"},
+        {&ADMED01B::decl(), ADMTS::DPENNUMBK, GUDID::DPENNUMB,
+         "The Dispensary Item is Referenced in the Treatment table"},
+        {&GUSER02C::decl(), GUDIP::DPENNUMBPURDATEK, GUDID::DPENNUMB,
+         "The Dispensary Item is Referenced in the Dispensary Purchases table"},
+        {&GUSER02L::decl(), GUADL::DPENNUMBK, GUDID::DPENNUMB,
+         "The Dispensary Item is Referenced in the Dispensary Link table"},
+    };
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = std::string(DispensaryItemSeveralDataSetsQuestion);
+    m.rights = {"UpdDispensaryItems", paddedControlList({"Access", "StockUnit"}), RefusedControl::Disable};
+    return m;
+}
+
+bool itemRepeatsLocked(std::string_view repeatUnits)
+{
+    return repeatsNone(repeatUnits);
+}
+
+std::optional<FieldId> checkDispensaryItem(GUDID::Record& r)
+{
+    if (repeatsNone(r.REPUNITS)) {
+        r.NOREPEATS = 0;
+        r.REPINTER = 0;
+        return std::nullopt;
+    }
+    if (r.NOREPEATS == 0) return GUDID::NOREPEATS;
+    if (r.REPINTER == 0) return GUDID::REPINTER;
+    return std::nullopt;
+}
+
+Decimal purchaseUnits(const GUDIP::Record& p)
+{
+    return Decimal::fromInt(std::int64_t{p.NUMBPACK} * p.PACKUNITS * p.UNITSIZE);
+}
+
+std::optional<FieldId> computeUnitPrice(GUDIP::Record& p)
+{
+    if (p.NUMBPACK == 0) return GUDIP::NUMBPACK;
+    if (p.PACKUNITS == 0) return GUDIP::PACKUNITS;
+    if (p.UNITSIZE == 0) return GUDIP::UNITSIZE;
+    p.UNITPRICE = Decimal::divide(p.TOTCOST, purchaseUnits(p), 4);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkPurchaseDate(Date purchase, Date today)
+{
+    if (!purchase.isNull() && purchase > today) return std::string(FuturePurchaseDate);
+    return std::nullopt;
+}
+
+namespace {
+
+// Inside the caller's scope: the item as stored now, with `units` added.
+int addToItem(DataContext& ctx, std::uint32_t item, const Decimal& units)
+{
+    auto items = ctx.access<GUSER02B>();
+    items->clear();
+    items.rec().DPENNUMB = item;
+    if (const int rc = items->fetch(GUDID::DPENNUMBK); rc != 0) return rc;
+    items.rec().DPENUNITS = (items.rec().DPENUNITS + units).rounded(1);
+    return items->update();
+}
+
+}  // namespace
+
+int insertPurchase(DataContext& ctx, GUDIP::Record& purchase)
+{
+    if (const int rc = addToItem(ctx, purchase.DPENNUMB, purchaseUnits(purchase)); rc != 0) return rc;
+    auto purchases = ctx.access<GUSER02C>();
+    if (purchases.manager().record() != &purchase) purchases->copyRecordFrom(&purchase);
+    return purchases->insert();
+}
+
+int postDispensaryPurchase(DataContext& ctx, GUDIP::Record& purchase)
+{
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
+    if (const int rc = insertPurchase(ctx, purchase); rc != 0) return rc;
+    return scope.commit();
+}
+
+int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units)
+{
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
+    if (const int rc = addToItem(ctx, item, units); rc != 0) return rc;
+    return scope.commit();
+}
+
+FormMember dispensaryPurchaseMember()
+{
+    FormMember m;
+    m.table = &GUSER02C::decl();
+    m.procedure = "UpdDispensaryPurchases";
+    m.insert = [](DataContext& ctx, void* record) {
+        return insertPurchase(ctx, *static_cast<GUDIP::Record*>(record));
+    };
+    return m;
+}
+
+Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice)
+{
+    if (lastPurchase.isNull() || units <= Decimal()) return Decimal::fromUnits(0, 2);
+    return (units * unitPrice).rounded(2);
+}
+
+void addStockRow(DataContext& ctx, std::string_view procedure, const GUDIDZ::Record& item, const Decimal& units,
+                 const Decimal& value)
+{
+    auto rows = ctx.access<WRKTAB09>();
+    rows->clear();
+    auto& row = rows.rec();
+    row.STRSORT = item.DPENCODE;
+    row.DPENCODE = item.DPENCODE;
+    row.DPENDESC = item.DPENDESC;
+    row.DPENUNITS = units;
+    row.DOSAGE = item.DOSAGE;
+    row.MEATWDRAW = item.MEATWDRAW;
+    row.TOTVALUE = value;
+    if (const int rc = rows->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
+                                   "Unable to Add Stock History Detail Record");
+}
+
+std::int64_t compileDispensaryStock(DataContext& ctx)
+{
+    auto items = ctx.access<GUDITD99>();
+    ProgressScope progress(ctx.errors().port(), "Print Dispensary Stock Report", items->recordCount());
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kStockPrint, 1, "WRKTAB09");
+    items->clear();
+    items->setOrder(GUDIDZ::DPENCODEK);
+    std::int64_t read = 0;
+    std::int64_t added = 0;
+    while (items->next() == 0) {
+        progress.step(++read, "Compile Dispensary Item Stock Statistics...");
+        const GUDIDZ::Record& item = items.rec();
+        if (item.DPENUNITS.isZero()) continue;
+        Decimal price = Decimal::fromUnits(0, 4);
+        const Date last = common::GetDispItemUnitCost(ctx, item.DPENNUMB, price);
+        addStockRow(ctx, kStockPrint, item, item.DPENUNITS, stockValue(item.DPENUNITS, last, price));
+        ++added;
+    }
+    common::commitOrHalt(scope, ctx, kStockPrint, 3, "WRKTAB09");
+    progress.finish();
+    return added;
+}
+
+Response printCompiledStock(DataContext& ctx, reports::ReportHost& host, std::string_view procedure, Date asOn,
+                            const std::function<std::int64_t(DataContext&)>& compile, Date today)
+{
+    common::EMPTYWORKTABLE09(ctx, procedure);
+    Response response = Response::Completed;
+    if (compile(ctx) == 0)
+        ctx.errors().port().notify(NoStockToPrint, "Warning...", Icon::Exclamation);
+    else
+        response = reports::PrintDispensaryStock(ctx, host, asOn, today);
+    common::EMPTYWORKTABLE09(ctx, procedure);
+    return response;
+}
+
+Response PrtDispensaryStock(DataContext& ctx, reports::ReportHost& host, Date today)
+{
+    return printCompiledStock(ctx, host, kStockPrint, today, compileDispensaryStock, today);
+}
+
+std::optional<FilterDateCheck> checkStartDate(Date start, Date end, Date today)
+{
+    if (start.isNull()) return std::nullopt;
+    if (start > today) return FilterDateCheck{"The Start Date Cannot be a Date in the Future", Date()};
+    if (!end.isNull() && end < start) return FilterDateCheck{"The Start Date Cannot be After the End Date", end};
+    return std::nullopt;
+}
+
+std::optional<FilterDateCheck> checkEndDate(Date start, Date end, Date today)
+{
+    if (end.isNull()) return std::nullopt;
+    if (end > today) return FilterDateCheck{"The End Date Cannot be a Date in the Future", Date()};
+    if (!start.isNull() && start > end) return FilterDateCheck{"The End Date Cannot be Before the Start Date", start};
+    return std::nullopt;
+}
+
+}  // namespace vlk::masterdata

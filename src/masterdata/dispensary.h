@@ -1,0 +1,116 @@
+// The dispensary: its items and their purchases as members of the form kit,
+// the stock they hold and the rules of their forms without a window.
+//
+// Stock only ever changes by an increment inside the writing transaction: a
+// purchase re-reads its item, adds its units and is inserted in one scope,
+// and a debit (a treatment given) does the same with the units taken, so a
+// figure read earlier is never written back over one posted meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "runtime/date.h"
+#include "runtime/decimal.h"
+#include "runtime/formmember.h"
+
+namespace vlk::reports {
+class ReportHost;
+}
+
+namespace vlk::masterdata {
+
+// The master data's members report a failed read of the highest number
+// through the common error handler, with halt: the form's procedure ends.
+NumberingFailure numberingFailure();
+
+inline constexpr std::string_view DispensaryItemSeveralDataSetsQuestion =
+    "Did you make sure that the Dispensary Item is NOT\nReferenced in one of the other Data Sets...?"
+    "\n\nAre you sure you want to delete the highlighted record?";
+
+// Numbered through GUDITD99, guarded by the attention list, the treatments,
+// the purchases and the activity links.
+FormMember dispensaryItemMember();
+
+// Repeat units of None clear and lock the interval and the number of repeats.
+bool itemRepeatsLocked(std::string_view repeatUnits);
+// OK on an item: None zeroes the repeats; other units want a number of
+// repeats, then an interval (the field that gets the focus, without a word).
+std::optional<FieldId> checkDispensaryItem(dict::GUDID::Record& r);
+
+// The stock units a purchase brings: packages x units per package x unit size.
+Decimal purchaseUnits(const dict::GUDIP::Record& p);
+// Leaving the total cost: the first zero packaging field gets the focus and
+// no price is computed; otherwise the unit price is the total cost over the
+// units, to four places (rounded half away from zero).
+std::optional<FieldId> computeUnitPrice(dict::GUDIP::Record& p);
+
+inline constexpr std::string_view FuturePurchaseDate = "The Purchase Date cannot be a date in the future";
+// The warning for a purchase date after today; nullopt for a good one (0 too).
+std::optional<std::string> checkPurchaseDate(Date purchase, Date today);
+
+// Inside the caller's write scope: re-reads the item, adds the purchase's
+// units to it and inserts the purchase. 0, or the failing operation's code
+// (the caller's scope then rolls everything back).
+int insertPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
+// The same in a scope of its own: everything, or nothing, is stored.
+int postDispensaryPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
+// Adds `units` (negative for a treatment given) to the item's stock in a
+// scope of its own. 0, or the failing operation's code with nothing changed.
+int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
+
+// The purchases of one item; no number, no reference check, the stock
+// raised in the inserting scope.
+FormMember dispensaryPurchaseMember();
+
+inline constexpr std::string_view PurchaseChangeWarning =
+    "Editing a Dispensary Item Purchase Transaction\n   does NOT alter the Item Stock levels...\n\n"
+    "If it needs adjustement then it must be performed manually!";
+inline constexpr std::string_view PurchaseDeleteWarning =
+    "Deleting a Dispensary Item Purchase Transaction\n   does NOT alter the Item Stock levels...\n\n"
+    "If it needs adjustement then it must be performed manually!";
+
+// The value of `units` of stock at the latest purchase's unit price, to
+// 0.01: 0 without a purchase or for stock that is not above 0.
+Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice);
+
+inline constexpr std::string_view NoStockToPrint = "There is not any Dispensary Stock to Print";
+
+// The current stock print: the work table 9 rows of every item holding
+// stock, then the print as on `today`, then the rows emptied again. Without
+// stock it says so and prints nothing.
+Response PrtDispensaryStock(DataContext& ctx, reports::ReportHost& host, Date today = Date::today());
+// One stock print row of work table 9: the item's code, description, dosage
+// and meat withdrawal (as they are now) with the units and value given.
+void addStockRow(DataContext& ctx, std::string_view procedure, const dict::GUDIDZ::Record& item,
+                 const Decimal& units, const Decimal& value);
+// Fills work table 9 with the items holding stock now; the rows added.
+std::int64_t compileDispensaryStock(DataContext& ctx);
+// What both stock prints do: work table 9 emptied, filled by `compile`, the
+// stock as on `asOn` printed (or, with no row, the warning), emptied again.
+Response printCompiledStock(DataContext& ctx, reports::ReportHost& host, std::string_view procedure, Date asOn,
+                            const std::function<std::int64_t(DataContext&)>& compile, Date today);
+
+// What the purchase filter hands the purchases print.
+struct PurchaseFilter {
+    bool byDate = false;
+    bool byItem = false;
+    Date start, end;
+    std::string itemCode;
+    std::string itemDescription;
+};
+
+// Leaving a filter date: the warning and the date the field then holds.
+struct FilterDateCheck {
+    std::string warning;
+    Date corrected;
+};
+std::optional<FilterDateCheck> checkStartDate(Date start, Date end, Date today);
+std::optional<FilterDateCheck> checkEndDate(Date start, Date end, Date today);
+
+}  // namespace vlk::masterdata

@@ -1,0 +1,71 @@
+// The dispensary's windows: the items with their purchases below them, the
+// stock history, and the animal health activities. Their forms are the kit's
+// update form with the member's rules run as fields are left and at OK.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "reports/dispensaryprints.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
+
+namespace vlk::masterdata {
+
+// An update form with the member's own rules: `changed` runs after a field
+// was left (or a choice made) and may lock or fill controls; `beforeOk` runs
+// first on OK and stops it by answering false (it has placed the focus and
+// said why).
+class RuledForm : public ui::UpdateForm {
+public:
+    using Rule = std::function<void(RuledForm&)>;
+    using Check = std::function<bool(RuledForm&)>;
+
+    RuledForm(DataContext& ctx, ui::FormDefinition def, Request request, std::int64_t rowid, AccessControl* access,
+              const std::filesystem::path& settingsFile, QWidget* parent, Rule opened, Rule changed, Check beforeOk);
+
+    DataContext& context() const { return ctx_; }
+    // The text of a field's control, and setting it.
+    QString text(FieldId field) const;
+    void setText(FieldId field, const QString& value);
+    // Locks (read-only, skipped by Tab, on cyan) or opens a field's control.
+    void lock(FieldId field, bool locked);
+    bool locked(FieldId field) const;
+    // Refuses OK with the focus on `field` and, when not empty, the warning.
+    bool refuse(FieldId field, const std::string& warning);
+    // Runs the changed rule now.
+    void rulesChanged();
+
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DataContext& ctx_;
+    Rule changed_;
+    Check beforeOk_;
+    bool running_ = false;
+};
+
+// Runs the ruled form as runUpdateForm runs the kit's: a delete without the
+// form, any other request in it; the response, the record written in `written`.
+Response runRuledForm(DataContext& ctx, const ui::FormDefinition& def, std::int64_t rowid, AccessControl* access,
+                      const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written,
+                      const RuledForm::Rule& opened, const RuledForm::Rule& changed, const RuledForm::Check& beforeOk);
+
+// Shows the list's joined fields, and its units below 0 in white on magenta.
+void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units);
+
+// The purchase filter: true when the user pressed Print, with the choices
+// in `filter`.
+bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& filter, QWidget* parent = nullptr);
+
+ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesystem::path& settingsFile);
+ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesystem::path& settingsFile);
+
+void registerStockHistoryProcedures(ui::ProcedureRegistry& registry);      // stockhistorywindows.cpp
+void registerHealthActivityProcedures(ui::ProcedureRegistry& registry);    // healthactivitieswindows.cpp
+
+}  // namespace vlk::masterdata

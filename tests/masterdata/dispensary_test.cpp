@@ -1,0 +1,318 @@
+// The dispensary on a real data set: items numbered and guarded, purchases
+// that raise the stock in the same transaction as they are stored, debits
+// from another process at the same time, and the stock print's rows.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "common/flockfixture.h"
+#include "common/dispensarystock.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "masterdata/dispensary.h"
+#include "reports/headlesshost.h"
+#include "runtime/database.h"
+#include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::masterdata;
+using namespace vlk::dict;
+
+const Date kToday = Date::fromYmd(2026, 12, 17);
+
+class DispensaryTest : public FlockTest {
+protected:
+    std::uint32_t addItem(std::uint32_t number, const std::string& code, const char* units = "0",
+                          const std::string& description = {})
+    {
+        auto items = ctx().access<GUSER02B>();
+        items->clear();
+        auto& r = items.rec();
+        r.DPENNUMB = number;
+        r.DPENCODE = code;
+        r.DPENDESC = description.empty() ? "Item " + code : description;
+        r.DPENUNITS = Decimal::parse(units)->rounded(1);
+        r.DOSAGE = Decimal::fromUnits(25, 1);
+        r.REPUNITS = "N";
+        r.MEATWDRAW = 14;
+        EXPECT_EQ(items->insert(), 0) << code;
+        return number;
+    }
+
+    GUDIP::Record purchase(std::uint32_t item, std::uint16_t packs, std::uint16_t units, std::uint16_t size,
+                           const char* cost = "0", Date date = Date::fromYmd(2026, 3, 1))
+    {
+        GUDIP::Record p;
+        p.DPENNUMB = item;
+        p.PURDATE = date;
+        p.NUMBPACK = packs;
+        p.PACKUNITS = units;
+        p.UNITSIZE = size;
+        p.TOTCOST = Decimal::parse(cost)->rounded(2);
+        computeUnitPrice(p);
+        return p;
+    }
+
+    Decimal stockOf(std::uint32_t item)
+    {
+        auto items = ctx().access<GUDITD99>();
+        items->clear();
+        items.rec().DPENNUMB = item;
+        EXPECT_EQ(items->fetch(GUDIDZ::DPENNUMBK), 0);
+        return items.rec().DPENUNITS;
+    }
+
+    std::int64_t purchaseCount() { return ctx().access<GUSER02C>()->recordCount(); }
+};
+
+TEST_F(DispensaryTest, ItemsAreNumberedPastTheHighestAtInsert)
+{
+    const FormMember member = dispensaryItemMember();
+    const WindowRights rights(nullptr, member.rights);
+    auto items = ctx().access<GUSER02B>();
+    for (int n = 1; n <= 5; ++n) {
+        items->clear();
+        items.rec().DPENCODE = "I" + std::to_string(n);
+        items.rec().REPUNITS = "N";
+        ASSERT_EQ(insertRecord(ctx(), member, rights), 0);
+        EXPECT_EQ(items.rec().DPENNUMB, static_cast<std::uint32_t>(n));
+    }
+    items->clear();
+    items.rec().DPENNUMB = 3;
+    ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+    ASSERT_EQ(items->remove(), 0);
+    items->clear();
+    items.rec().DPENCODE = "I6";
+    items.rec().REPUNITS = "N";
+    ASSERT_EQ(insertRecord(ctx(), member, rights), 0);
+    EXPECT_EQ(items.rec().DPENNUMB, 6u);
+}
+
+TEST_F(DispensaryTest, ARepeatingItemWantsItsNumberOfRepeatsThenItsInterval)
+{
+    GUDID::Record r;
+    r.REPUNITS = "N";
+    r.NOREPEATS = 4;
+    r.REPINTER = 2;
+    EXPECT_FALSE(checkDispensaryItem(r));
+    EXPECT_EQ(r.NOREPEATS, 0);
+    EXPECT_EQ(r.REPINTER, 0);
+    EXPECT_TRUE(itemRepeatsLocked("N"));
+    r.REPUNITS = "D";
+    EXPECT_FALSE(itemRepeatsLocked(r.REPUNITS));
+    EXPECT_EQ(checkDispensaryItem(r)->index, GUDID::NOREPEATS.index);
+    r.NOREPEATS = 3;
+    EXPECT_EQ(checkDispensaryItem(r)->index, GUDID::REPINTER.index);
+    r.REPINTER = 1;
+    EXPECT_FALSE(checkDispensaryItem(r));
+}
+
+TEST_F(DispensaryTest, UnitPriceNeedsEveryPackagingFigure)
+{
+    const struct {
+        std::uint16_t packs, units, size;
+        const char* cost;
+        std::optional<FieldId> focus;
+        std::int64_t priceUnits;   // at four places
+    } cases[] = {
+        {2, 10, 50, "150.00", std::nullopt, 1500},
+        {0, 10, 50, "150.00", GUDIP::NUMBPACK, 0},
+        {2, 0, 50, "150.00", GUDIP::PACKUNITS, 0},
+        {2, 10, 0, "150.00", GUDIP::UNITSIZE, 0},
+        {3, 1, 1, "10.00", std::nullopt, 33333},   // 3.33333... kept to four places
+        {3, 1, 1, "20.00", std::nullopt, 66667},
+    };
+    for (const auto& c : cases) {
+        GUDIP::Record p;
+        p.NUMBPACK = c.packs;
+        p.PACKUNITS = c.units;
+        p.UNITSIZE = c.size;
+        p.TOTCOST = *Decimal::parse(c.cost);
+        const auto focus = computeUnitPrice(p);
+        ASSERT_EQ(focus.has_value(), c.focus.has_value()) << c.cost;
+        if (focus) {
+            EXPECT_EQ(focus->index, c.focus->index);
+        }
+        EXPECT_EQ(p.UNITPRICE, Decimal::fromUnits(c.priceUnits, 4));
+    }
+    EXPECT_EQ(purchaseUnits(purchase(1, 2, 10, 50)), Decimal::fromInt(1000));
+}
+
+TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
+{
+    EXPECT_EQ(*checkPurchaseDate(kToday.addDays(1), kToday), std::string(FuturePurchaseDate));
+    EXPECT_FALSE(checkPurchaseDate(kToday, kToday));
+    EXPECT_FALSE(checkPurchaseDate(Date(), kToday));
+
+    const Date may = Date::fromYmd(2026, 5, 1);
+    const Date june = Date::fromYmd(2026, 6, 1);
+    const auto futureStart = checkStartDate(kToday.addDays(1), Date(), kToday);
+    EXPECT_EQ(futureStart->warning, "The Start Date Cannot be a Date in the Future");
+    EXPECT_TRUE(futureStart->corrected.isNull());
+    const auto lateStart = checkStartDate(june, may, kToday);
+    EXPECT_EQ(lateStart->warning, "The Start Date Cannot be After the End Date");
+    EXPECT_EQ(lateStart->corrected, may);
+    EXPECT_FALSE(checkStartDate(may, june, kToday));
+    const auto earlyEnd = checkEndDate(june, may, kToday);
+    EXPECT_EQ(earlyEnd->warning, "The End Date Cannot be Before the Start Date");
+    EXPECT_EQ(earlyEnd->corrected, june);
+    EXPECT_EQ(checkEndDate(Date(), kToday.addDays(3), kToday)->warning, "The End Date Cannot be a Date in the Future");
+    EXPECT_FALSE(checkEndDate(Date(), Date(), kToday));
+}
+
+// The stock is read and raised inside the purchase's own transaction: a
+// debit posted after the form read the item is kept.
+TEST_F(DispensaryTest, APurchaseAddsItsUnitsToTheStockAsStoredNow)
+{
+    addItem(1, "OXY", "5");
+    const FormMember member = dispensaryPurchaseMember();
+    auto purchases = ctx().access<GUSER02C>();
+    purchases->clear();
+    purchases.rec() = purchase(1, 2, 10, 50, "150.00");
+    ASSERT_EQ(addDispensaryStock(ctx(), 1, Decimal::fromInt(-2)), 0);   // a treatment meanwhile
+    ASSERT_EQ(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+    EXPECT_EQ(stockOf(1), Decimal::fromInt(1003));
+    EXPECT_EQ(purchaseCount(), 1);
+
+    Decimal price = Decimal::fromUnits(0, 4);
+    EXPECT_EQ(common::GetDispItemUnitCost(ctx(), 1, price), Date::fromYmd(2026, 3, 1));
+    EXPECT_EQ(price, Decimal::fromUnits(1500, 4));
+}
+
+TEST_F(DispensaryTest, AFailedPurchaseInsertLeavesTheStockUnchanged)
+{
+    addItem(1, "OXY", "5");
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refusePurchase BEFORE INSERT ON GUSER02C "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    GUDIP::Record p = purchase(1, 1, 1, 10);
+    EXPECT_NE(postDispensaryPurchase(ctx(), p), 0);
+    EXPECT_EQ(stockOf(1), Decimal::fromInt(5));
+
+    // The same through the form's insert.
+    const FormMember member = dispensaryPurchaseMember();
+    auto purchases = ctx().access<GUSER02C>();
+    purchases->clear();
+    purchases.rec() = purchase(1, 1, 1, 10);
+    EXPECT_NE(insertRecord(ctx(), member, WindowRights(nullptr, member.rights)), 0);
+    EXPECT_EQ(stockOf(1), Decimal::fromInt(5));
+    EXPECT_EQ(purchaseCount(), 0);
+}
+
+// One process posts purchases while another posts debits on the same item:
+// every increment lands.
+TEST_F(DispensaryTest, PurchasesAndDebitsFromTwoProcessesAllCount)
+{
+    addItem(1, "OXY", "50");
+    constexpr int kEach = 1000;
+    const DatabasePaths paths = db().paths();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DatabasePaths own = paths;
+        own.work = paths.data.parent_path() / "debits.db";
+        auto station = Database::open(own, OpenMode::Existing);
+        if (!station) ::_exit(2);
+        QuietUserPort port;
+        ErrorManager errors(port);
+        DataContext debits(*station, errors);
+        for (int i = 0; i < kEach; ++i)
+            if (addDispensaryStock(debits, 1, Decimal::fromInt(-1)) != 0) ::_exit(1);
+        ::_exit(0);
+    }
+    int failed = 0;
+    for (int i = 0; i < kEach; ++i) {
+        GUDIP::Record p = purchase(1, 1, 2, 1, "4.00");
+        failed += postDispensaryPurchase(ctx(), p) != 0;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a debit failed";
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(stockOf(1), Decimal::fromInt(50 + 2 * kEach - kEach));
+    EXPECT_EQ(purchaseCount(), kEach);
+}
+
+TEST_F(DispensaryTest, AnItemInUseIsNotDeleted)
+{
+    addItem(1, "OXY", "5");
+    addItem(2, "FREE");
+    {
+        auto t = ctx().access<ADMED01B>();
+        t->clear();
+        t.rec().TRTNUMB = 1;
+        t.rec().DPENNUMB = 1;
+        ASSERT_EQ(t->insert(), 0);
+    }
+    const FormMember member = dispensaryItemMember();
+    const WindowRights rights(nullptr, member.rights);
+    auto items = ctx().access<GUSER02B>();
+    items->clear();
+    items.rec().DPENNUMB = 1;
+    ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+    EXPECT_EQ(deleteRecord(ctx(), member, rights, items->currentRowid()), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().text, "The Dispensary Item is Referenced in the Treatment table" +
+                                            std::string(ReferenceTail));
+    EXPECT_EQ(stockOf(1), Decimal::fromInt(5));
+
+    items->clear();
+    items.rec().DPENNUMB = 2;
+    ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteRecord(ctx(), member, rights, items->currentRowid()), Response::Completed);
+    EXPECT_EQ(ctx().access<GUSER02B>()->recordCount(), 1);
+}
+
+// Negative stock and stock without a purchase are worth nothing; an item
+// without stock is left out; the rows are emptied after the print.
+TEST_F(DispensaryTest, StockPrintRowsAndValues)
+{
+    addItem(1, "AAA", "-3");
+    addItem(2, "BBB", "0");
+    addItem(3, "CCC", "12.5");
+    addItem(4, "DDD", "40");
+    for (std::uint32_t item : {1u, 4u}) {
+        GUDIP::Record p = purchase(item, 1, 10, 10, "25.00");
+        ASSERT_EQ(postDispensaryPurchase(ctx(), p), 0);
+        ASSERT_EQ(addDispensaryStock(ctx(), item, Decimal::fromInt(-100)), 0);
+    }
+    EXPECT_EQ(compileDispensaryStock(ctx()), 3);
+    auto rows = ctx().access<WRKTAB09>();
+    rows->setOrder(WRK9::STRSORTK);
+    std::vector<std::pair<std::string, std::string>> seen;
+    while (rows->next() == 0)
+        seen.emplace_back(std::string(clip(rows.rec().DPENCODE)),
+                          rows.rec().DPENUNITS.toString() + "/" + rows.rec().TOTVALUE.toString());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                        {"AAA", "-3.0/0.00"}, {"CCC", "12.5/0.00"}, {"DDD", "40.0/10.00"}}));
+
+    reports::HeadlessReportHost host;
+    EXPECT_EQ(PrtDispensaryStock(ctx(), host, kToday), Response::Completed);
+    EXPECT_TRUE(host.previewed().has_value());
+    EXPECT_EQ(ctx().access<WRKTAB09>()->recordCount(), 0);
+}
+
+TEST_F(DispensaryTest, NoStockNoPrint)
+{
+    addItem(1, "AAA", "0");
+    reports::HeadlessReportHost host;
+    PrtDispensaryStock(ctx(), host, kToday);
+    EXPECT_FALSE(host.previewed().has_value());
+    EXPECT_EQ(port_.lastMessage().text, std::string(NoStockToPrint));
+    EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+}
+
+}  // namespace
+}  // namespace vlk::test

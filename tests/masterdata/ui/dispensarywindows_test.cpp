@@ -1,0 +1,338 @@
+// The dispensary's windows and the health activities on a new installation's
+// data set, opened by procedure name as the frame's menu items open them and
+// driven as the user would.
+#include "masterdata/ui/dispensarywindows.h"
+
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/GUSER02S.h"
+#include "dictionary/globals.h"
+#include "masterdata/dispensary.h"
+#include "masterdata/ui/masterdataprocedures.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+class DispensaryWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+
+    DataContext& ctx() { return *set_->ctx; }
+    ScriptedUserPort& port() { return set_->port; }
+
+    QWidget* open(const char* procedure, const QString& mode = {}, AccessControl* access = nullptr)
+    {
+        ProcedureRegistry registry;
+        masterdata::registerDispensaryProcedures(registry);
+        const auto* factory = registry.window(QString::fromUtf8(procedure));
+        if (!factory) return nullptr;
+        test::QtProcedureHost host(ctx());
+        host.access = access;
+        return (*factory)(host, mode);
+    }
+    std::unique_ptr<MaintenanceBrowse> browse(const char* procedure, AccessControl* access = nullptr)
+    {
+        return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>(open(procedure, {}, access)));
+    }
+
+    static QPushButton* buttonTipped(QWidget& window, const QString& tip)
+    {
+        for (auto* b : window.findChildren<QPushButton*>())
+            if (b->toolTip() == tip) return b;
+        return nullptr;
+    }
+
+    void addItem(std::uint32_t number, const char* code, std::int64_t units)
+    {
+        auto items = ctx().access<GUSER02B>();
+        items->clear();
+        items.rec().DPENNUMB = number;
+        items.rec().DPENCODE = code;
+        items.rec().DPENDESC = std::string("Item ") + code;
+        items.rec().DPENUNITS = Decimal::fromUnits(units * 10, 1);
+        items.rec().REPUNITS = "N";
+        QCOMPARE(items->insert(), 0);
+    }
+
+    Decimal stockOf(const char* code)
+    {
+        auto items = ctx().access<GUDITD99>();
+        items->clear();
+        items.rec().DPENCODE = code;
+        if (items->fetch(GUDIDZ::DPENCODEK) != 0) return Decimal::fromInt(-999999);
+        return items.rec().DPENUNITS;
+    }
+
+    static void shoot(QWidget& window, const char* name)
+    {
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        if (!folder || !*folder) return;
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name)));
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("dispensarywindows"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // An item typed in the form: daily repeats want their number, None locks
+    // them; then a purchase of 2 boxes of 10 units of size 50 for 150.00
+    // raises the stock by 1000 at 0.1500 a unit, and editing it warns first.
+    void itemsAndTheirPurchases()
+    {
+        auto items = browse("BrwDispensaryItems");
+        QVERIFY(items);
+        QCOMPARE(items->windowTitle(), QStringLiteral("Browse Dispensary Item Records"));
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Dispensary Item"));
+            QVERIFY(form.editor(GUDID::REPINTER)->isReadOnly());
+            form.editor(GUDID::DPENCODE)->setText(QStringLiteral("OXY"));
+            form.editor(GUDID::DPENDESC)->setText(QStringLiteral("Oxytetracycline"));
+            form.editor(GUDID::DPENUNITS)->setText(QStringLiteral("5.0"));
+            form.editor(GUDID::REPUNITS)->setText(QStringLiteral("D"));
+            form.okButton()->click();
+            QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
+            QCOMPARE(form.added(), 0);
+            form.editor(GUDID::NOREPEATS)->setText(QStringLiteral("3"));
+            form.editor(GUDID::REPINTER)->setText(QStringLiteral("2"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(items->run(Request::Insert), Response::Completed);
+        QCOMPARE(items->model().rowCount(), 1);
+        QCOMPARE(stockOf("OXY"), Decimal::fromInt(5));
+
+        QPushButton* buy = buttonTipped(*items, QStringLiteral("Add a new Dispensary Item Purchase record"));
+        QPushButton* change = buttonTipped(*items, QStringLiteral("Edit the Highlighted Dispensary Item Purchase record"));
+        QVERIFY(buy && change);
+        QVERIFY(buy->isEnabled());
+        QVERIFY(!change->isEnabled());
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Dispensary Purchase"));
+            QVERIFY(form.description(GUDIP::DPENNUMB)->text().startsWith(QStringLiteral("OXY")));
+            form.editor(GUDIP::PURDATE)->setText(QStringLiteral("01/03/2026"));
+            form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("2"));
+            form.editor(GUDIP::PACKUNITS)->setText(QStringLiteral("10"));
+            form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("50"));
+            form.editor(GUDIP::TOTCOST)->setText(QStringLiteral("150.00"));
+            form.okButton()->click();
+        });
+        buy->click();
+        QCOMPARE(stockOf("OXY"), Decimal::fromInt(1005));
+        {
+            auto purchases = ctx().access<GUSER02C>();
+            purchases->setOrder(GUDIP::DPENNUMBPURDATEK);
+            QCOMPARE(purchases->next(), 0);
+            QCOMPARE(purchases.rec().UNITPRICE, Decimal::fromUnits(1500, 4));
+        }
+        QVERIFY(change->isEnabled());
+
+        // Editing a purchase warns and leaves the stock alone.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("20"));
+            form.okButton()->click();
+        });
+        change->click();
+        QCOMPARE(QString::fromStdString(port().messages().back().caption), QStringLiteral("Warning"));
+        QVERIFY(QString::fromStdString(port().messages().back().text).startsWith(QStringLiteral("Editing a Dispensary")));
+        QCOMPARE(stockOf("OXY"), Decimal::fromInt(1005));
+        shoot(*items, "dispensaryitems.png");
+    }
+
+    // The filter opens with both filters off and their fields locked; a
+    // start date after the end date becomes the end date; Print hands the
+    // choices over as the purchases print reads them.
+    void purchaseFilter()
+    {
+        addItem(1, "OXY", 4);
+        reports::PurchaseFilterTexts filter;
+        test::driveModal<ProcedureDialog>([&](ProcedureDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter Options for Dispensary Purchases"));
+            QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
+            QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(edits.size(), 3);
+            QLineEdit* start = edits[0];
+            QLineEdit* end = edits[1];
+            QLineEdit* code = edits[2];
+            QVERIFY(start->isReadOnly() && code->isReadOnly());
+            boxes[0]->setChecked(true);
+            QVERIFY(!start->isReadOnly());
+            end->setText(QStringLiteral("01/05/2026"));
+            emit end->editingFinished();
+            start->setText(QStringLiteral("01/06/2026"));
+            emit start->editingFinished();
+            QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                     QStringLiteral("The Start Date Cannot be After the End Date"));
+            QCOMPARE(start->text(), QStringLiteral("01/05/2026"));
+            boxes[1]->setChecked(true);
+            code->setText(QStringLiteral("oxy"));
+            emit code->editingFinished();
+            for (auto* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Print")) b->click();
+        });
+        QVERIFY(masterdata::FilterDispensaryPurchases(ctx(), filter));
+        QCOMPARE(filter.filters[0], std::uint8_t{1});
+        QCOMPARE(filter.filters[1], std::uint8_t{1});
+        QCOMPARE(filter.first[0], std::string("01/05/2026"));
+        QCOMPARE(filter.second[0], std::string("01/05/2026"));
+        QCOMPARE(filter.second[1], std::string("Item OXY"));
+    }
+
+    // The browse's control list hides the buttons of the entries refused;
+    // the item form's hides nothing but makes the stock units read-only.
+    void rightsOfTheBrowseAndTheItemForm()
+    {
+        addItem(1, "OXY", 4);
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        QCOMPARE(access.setRights("BrwDispensaryItems", "CLERK", "1011011"), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdDispensaryItems", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto items = browse("BrwDispensaryItems", &access);
+        QVERIFY(items);
+        QVERIFY(items->insertButton()->isHidden());
+        QVERIFY(!items->editButton()->isHidden());
+        QVERIFY(buttonTipped(*items, QStringLiteral("Add a new Dispensary Item Purchase record"))->isHidden());
+        QCOMPARE(items->run(Request::Insert), Response::Cancelled);
+
+        bool readOnly = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            readOnly = form.editor(GUDID::DPENUNITS)->isReadOnly();
+            form.reject();
+        });
+        items->run(Request::Change);
+        QVERIFY(readOnly);
+    }
+
+    // Compile takes today's snapshot of the items with stock; Delete takes
+    // it with its lines; the monthly mode compiles without a window.
+    void stockHistoryCompileDeleteAndTheMonthlyMode()
+    {
+        addItem(1, "AAA", 7);
+        addItem(2, "BBB", 0);
+        addItem(3, "CCC", -4);
+        auto history = browse("BrwDispensaryStockHistory");
+        QVERIFY(history);
+        QCOMPARE(history->windowTitle(), QStringLiteral("Browse Dispensary Item Stock History"));
+        QCOMPARE(history->model().rowCount(), 0);
+        QPushButton* compile = nullptr;
+        for (auto* b : history->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Compile")) compile = b;
+        QVERIFY(compile);
+        compile->click();
+        QCOMPARE(history->model().rowCount(), 1);
+        QList<BrowseView*> lists = history->findChildren<BrowseView*>();
+        QCOMPARE(lists.size(), 2);
+        BrowseView* lines = lists[0] == &history->browse() ? lists[1] : lists[0];
+        QCOMPARE(lines->model().rowCount(), 2);
+        QCOMPARE(lines->model().data(lines->model().index(0, 0)).toString(), QStringLiteral("AAA"));
+        shoot(*history, "stockhistory.png");
+
+        port().answer(Button::Yes);
+        QCOMPARE(history->run(Request::Delete), Response::Completed);
+        QCOMPARE(history->model().rowCount(), 0);
+        QCOMPARE(lines->model().rowCount(), 0);
+
+        GBL.AUTOCOMPDISP = 1;
+        QCOMPARE(open("BrwDispensaryStockHistory", QStringLiteral("AutoComp")), nullptr);
+        QCOMPARE(GBL.AUTOCOMPDISP, std::uint8_t{0});
+        QCOMPARE(ctx().access<GUSER02S>()->recordCount(), std::int64_t{1});
+    }
+
+    // A new activity: the female category locks its criteria neutral, the
+    // '091' group is refused for it, and a fertility activity of group 091
+    // with neutral limits is stored with the next number.
+    void healthActivityCriteriaAndOk()
+    {
+        auto activities = browse("BrwAnimalHealthActivities");
+        QVERIFY(activities);
+        QCOMPARE(activities->windowTitle(), QStringLiteral("Browse Animal Health Activity Records"));
+            test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            auto& ruled = dynamic_cast<masterdata::RuledForm&>(form);
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Animal Health Activity"));
+            // The category and the group are typed as codes in rows of their own.
+            QLineEdit* category = nullptr;
+            QLineEdit* group = nullptr;
+            // Only they take three characters; the category's row comes first.
+            for (auto* e : form.findChildren<QLineEdit*>()) {
+                if (e->maxLength() != 3) continue;
+                if (!category) category = e;
+                else if (!group) group = e;
+            }
+            QVERIFY(category && group);
+            category->setText(QStringLiteral("PPE"));
+            emit category->editingFinished();
+            QVERIFY(ruled.locked(GUAHA::MINLACTLEN));
+            QVERIFY(ruled.locked(GUAHA::REPUNITS));
+            QCOMPARE(form.editor(GUAHA::MAXLACTLEN)->text().trimmed(), QStringLiteral("999"));
+            form.editor(GUAHA::ACTCODE)->setText(QStringLiteral("PP1"));
+            form.editor(GUAHA::ACTDESC)->setText(QStringLiteral("Post partum check"));
+            group->setText(QStringLiteral("91"));
+            emit group->editingFinished();
+            QCOMPARE(group->text(), QStringLiteral("091"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 0);
+            QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                     QStringLiteral("The Treatment Group Code '091' is not Allowed\nfor Female Related Category "
+                                    "Transactions"));
+
+            category->setText(QStringLiteral("FER"));
+            emit category->editingFinished();
+            QVERIFY(!ruled.locked(GUAHA::MINLACTLEN));
+            form.editor(GUAHA::REPUNITS)->setText(QStringLiteral("W"));
+            ruled.rulesChanged();
+            QCOMPARE(form.editor(GUAHA::REPCATEG)->text(), QStringLiteral("L"));
+            form.editor(GUAHA::NOREPEATS)->setText(QStringLiteral("2"));
+            form.editor(GUAHA::REPINTER)->setText(QStringLiteral("4"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(activities->run(Request::Insert), Response::Completed);
+        auto stored = ctx().access<GUSER02A>();
+        stored->setOrder(GUAHA::AHNUMBERK);
+        QCOMPARE(stored->next(), 0);
+        QCOMPARE(stored.rec().AHNUMBER, 1u);
+        QCOMPARE(std::string(clip(stored.rec().REPCATEG)), std::string("L"));
+        QCOMPARE(stored.rec().NOREPEATS, std::uint16_t{2});
+        QCOMPARE(activities->model().rowCount(), 1);
+        QCOMPARE(activities->model().data(activities->model().index(0, 0)).toString(), QStringLiteral("FER"));
+        shoot(*activities, "healthactivities.png");
+    }
+};
+
+VLK_QTEST_MAIN(DispensaryWindowsTest)
+#include "dispensarywindows_test.moc"
