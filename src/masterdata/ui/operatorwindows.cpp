@@ -379,6 +379,9 @@ OperatorResponsibilities::OperatorResponsibilities(ui::MaintenanceBrowse& browse
     buttons->addWidget(batch_);
     buttons->addStretch(1);
     for (QPushButton* b : {insert_, edit_, delete_}) buttons->addWidget(b);
+    // Close ends the whole window: it stands last, below the lower list.
+    browse_.buttonRow()->removeWidget(browse_.closeButton());
+    buttons->addWidget(browse_.closeButton());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(remarksRow);
@@ -393,6 +396,8 @@ OperatorResponsibilities::OperatorResponsibilities(ui::MaintenanceBrowse& browse
         if (browse_.listKeysPass()) run(Request::Change);
     });
     browse_.procedure().on(&browse_.browse(), &ui::BrowseView::currentRowChanged, [this](int) { follow(); });
+    // Rights an administrator changed meanwhile count when the user comes back.
+    browse_.installEventFilter(this);
     follow();
 }
 
@@ -472,6 +477,7 @@ Response OperatorResponsibilities::run(Request request)
 // The lower list keeps the level test of the upper one.
 bool OperatorResponsibilities::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &browse_ && event->type() == QEvent::WindowActivate) applyRights();
     QTableView* table = view_->table();
     if (watched == table && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

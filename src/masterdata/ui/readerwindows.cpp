@@ -145,6 +145,8 @@ UpdRFIDTagReaderNumbers::UpdRFIDTagReaderNumbers(DataContext& ctx, Request reque
 {
     numberEdit()->setMaxLength(12);
     locationEdit()->setMaxLength(2);
+    // Room for the longest description the lookup can put there.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     locationEdit()->setToolTip(QString());
     numberEdit()->installEventFilter(this);
     locationEdit()->installEventFilter(this);
@@ -274,7 +276,7 @@ ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
     def.caption = QStringLiteral("Browse Tag Reader Number Records...");
     def.widthDlu = 280;
     def.heightDlu = 200;
-    def.format = "[55L(2)|M~Number~C(0)@s12@]|~Tag Reader~[15C|M~Cd~@s2@180L(2)|M~Description~@s45@]|~Reader Location~";
+    def.format = "[70L(2)|M~Number~C(0)@s12@]|~Tag Reader~[15C|M~Cd~@s2@180L(2)|M~Description~@s45@]|~Reader Location~";
     def.joins = {ui::ListJoin{&GDATA09A_decl, GDTRL::READLOCK, GDTRN::READLOC}};
     def.queue = {GDTRN::READNUM, GDTRN::READLOC, ui::ListField(0, GDTRL::READDESC)};
     def.orders = {BrowseOrder{QStringLiteral("Number"), GDTRN::READNUMK, LocatorKind::Step}};

@@ -70,7 +70,7 @@ ui::BrowseMember BrwScheduledDates(AccessControl* access)
     def.listTip = QStringLiteral("Browsing Scheduled Veterinary Surgeon Visit Dates");
     def.widthDlu = 200;
     def.heightDlu = 200;
-    def.format = "[50L(2)|FM~Scheduled~C(0)@d06B@40L(2)|FM~Actual~L(10)@d06B@]|FM~VET Visit Dates~L(25)";
+    def.format = "[60L(2)|FM~Scheduled~C(0)@d06B@60L(2)|FM~Actual~L(10)@d06B@]|FM~VET Visit Dates~L(25)";
     def.queue = {GUVET::SCHVETDATE, GUVET::ACTVETDATE};
     def.orders = {BrowseOrder{QStringLiteral("VET Visit Dates"), GUVET::SCHVETDATEDK, LocatorKind::Step}};
     def.insertTip = QStringLiteral("Add a new Scheduled Veterinary Surgeon Visit Date");
