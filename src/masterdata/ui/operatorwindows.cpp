@@ -1,9 +1,554 @@
+// The flock operators: the browse with the highlighted operator's
+// responsibilities below it, the operator and responsibility forms, and the
+// batch allocation of responsibilities.
+#include "masterdata/ui/operatorwindows.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "common/selection/tickwrites.h"
+#include "common/selection/worktables.h"
+#include "common/ui/codelookups.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/globals.h"
+#include "masterdata/operators.h"
 #include "masterdata/ui/masterdataprocedures.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+#include "ui/ticklist.h"
 
 namespace vlk::masterdata {
 
-void registerOperatorProcedures(ui::ProcedureRegistry& /*registry*/)
+using namespace vlk::dict;
+using ui::BrowseOrder;
+using ui::FormField;
+using ui::LocatorKind;
+
+namespace {
+
+ui::FormDefinition operatorForm()
 {
+    ui::FormDefinition def;
+    def.member = flockOperatorMember();
+    def.insertCaption = QStringLiteral("Add a new Flock Operator");
+    def.changeCaption = QStringLiteral("Edit the Flock Operator");
+    def.batchInsert = true;
+    FormField iden{GUHOP::HOPRIDEN, QStringLiteral("Flock Operator Iden .:"),
+                   QStringLiteral("Flock operator identification code")};
+    iden.history = true;
+    iden.tab = QStringLiteral("&General");
+    FormField name{GUHOP::HOPRNAME, QStringLiteral("Flock Operator Name  .:"), QStringLiteral("Flock operator name")};
+    name.history = true;
+    name.tab = QStringLiteral("&General");
+    def.fields = {iden, name};
+    return def;
+}
+
+// The responsibility is entered by its code, a field of the form only; the
+// record's own fields are set from it.
+ui::FormDefinition responsibilityForm(std::uint16_t flockOperator)
+{
+    ui::FormDefinition def;
+    def.member = responsibilityMember();
+    def.insertCaption = QStringLiteral("Add a new Responsibility");
+    def.changeCaption = QStringLiteral("Edit the Responsibility");
+    def.batchInsert = true;
+    FormField number{GUHOR::RESPCODE, QString(), QString()};
+    number.displayOnly = true;
+    number.tab = QStringLiteral("Tab 1");
+    def.fields = {number};
+    def.prime = [flockOperator](DataContext&, void* record) {
+        static_cast<GUHOR::Record*>(record)->HOPRNUMB = flockOperator;
+    };
+    return def;
+}
+
+std::filesystem::path settingsOf(QWidget* parent)
+{
+    const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
+    return window ? window->settingsFile() : std::filesystem::path{};
+}
+
+// The list of responsibility codes, ticked where the operator holds them;
+// Post replaces his responsibilities by the ticked ones.
+class ResponsibilityTickList : public ui::TickList {
+public:
+    ResponsibilityTickList(DataContext& ctx, ui::TickListSetup setup, std::uint16_t flockOperator, QWidget* parent)
+        : TickList(ctx, std::move(setup), parent), ctx_(ctx), operator_(flockOperator)
+    {
+        okButton()->setText(QStringLiteral("P&ost"));
+        okButton()->setToolTip(QStringLiteral("Post the Selected Responsibilities"));
+        cancelButton()->setText(QStringLiteral("  Close"));
+        cancelButton()->setToolTip(QStringLiteral("Close the Browse Window"));
+        selectAllButton()->setToolTip(QStringLiteral("Mark all the Responsibilities in the Browse List as Selected"));
+        deselectAllButton()->setToolTip(QStringLiteral("Un-Mark all Responsibilities in the Browse List"));
+        selectOneButton()->setToolTip(QStringLiteral("Mark the Highlighted Responsibilities as Selected"));
+        auto rows = ctx_.access<WRK09TAB>();
+        rows->clear();
+        rows.rec().SELECTED = 1;
+        rows->setRange(WRK9Z::SELECTEDK, 1);
+        std::vector<std::int64_t> held;
+        while (rows->next() == 0) held.push_back(rows->currentRowid());
+        presetTicks(held);
+        procedure().highlightFocus();
+    }
+
+    Response response() const { return response_; }
+
+    void done(int result) override
+    {
+        if (finished_) {
+            TickList::done(result);
+            return;
+        }
+        finished_ = true;
+        procedure().setClosing();
+        if (result == QDialog::Accepted && !procedure().guard([&] {
+                std::vector<common::RowTick> rows;
+                for (const std::int64_t rowid : model().allRowids()) rows.push_back({rowid, ticks().isTicked(rowid), 0});
+                common::storeQueueTicks(ctx_, BatchAllocationProcedure, rows);
+                postResponsibilities(ctx_, operator_);
+            }))
+            result = QDialog::Rejected;
+        procedure().guard([&] { common::EMPTYWORKTABLE09(ctx_, BatchAllocationProcedure); });
+        response_ = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
+        ctx_.GLOBALRESPONSE = response_;
+        TickList::done(result);
+    }
+
+private:
+    DataContext& ctx_;
+    std::uint16_t operator_;
+    Response response_ = Response::Cancelled;
+    bool finished_ = false;
+};
+
+ui::TickListSetup responsibilityTicks(const std::filesystem::path& settings)
+{
+    ui::TickListSetup setup;
+    setup.table = &WRKTAB09::decl();
+    setup.procedure = std::string(BatchAllocationProcedure);
+    setup.caption = QStringLiteral("Select Multiple Responsibility records");
+    setup.widthDlu = 300;
+    setup.heightDlu = 220;
+    setup.format = "[20L(3)|FM~Code~C(0)@s3@180L(2)|FM~Description~C(0)@s68@]|FM~Responsibilities~14C|M~Sel~";
+    setup.queue = {WRK9::GROUPCODE, WRK9::GROUPDESC, ui::ListField::drawnFor(WRK9::SELECTED), WRK9::GROUPNUMB};
+    setup.orders = {BrowseOrder{QStringLiteral("Responsibility"), WRK9::GROUPCODEK},
+                    BrowseOrder{QStringLiteral("Responsibility Description"), WRK9::GROUPDESCK}};
+    setup.tickField = WRK9::SELECTED;
+    setup.settingsFile = settings;
+    // Only a row that holds a responsibility is ticked one by one.
+    setup.tickable = [](const ui::BrowseModel& model, int row) {
+        return std::get<std::int64_t>(model.value(row, WRK9::GROUPNUMB)) != 0;
+    };
+    return setup;
+}
+
+}  // namespace
+
+Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperator, QWidget* parent)
+{
+    ctx.GLOBALREQUEST = Request::None;
+    // No operator highlighted: nothing to allocate to.
+    if (flockOperator == 0) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
+    }
+    std::unique_ptr<ResponsibilityTickList> window;
+    if (!ui::ProcedureWindow::beforeOpening([&] {
+            primeResponsibilities(ctx, flockOperator);
+            window = std::make_unique<ResponsibilityTickList>(ctx, responsibilityTicks(settingsOf(parent)),
+                                                              flockOperator, parent);
+        })) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
+    }
+    window->runModal();
+    return window->response();
+}
+
+// ---------------------------------------------------------------- the operator form
+
+UpdFlockOperators::UpdFlockOperators(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
+                                     const std::filesystem::path& settingsFile, QWidget* parent)
+    : UpdateForm(ctx, operatorForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
+{
+    QLineEdit* name = editor(GUHOP::HOPRNAME);
+    remarks_ = new QPlainTextEdit(name->parentWidget());
+    remarks_->setToolTip(QStringLiteral("Any remarks related to the operator"));
+    remarks_->setTabChangesFocus(true);
+    remarks_->setReadOnly(request == Request::View);
+    if (auto* form = qobject_cast<QFormLayout*>(name->parentWidget()->layout()))
+        form->addRow(QStringLiteral("Remarks .:"), remarks_);
+    setTabOrder(name, remarks_);
+    if (request != Request::Insert)
+        remarks_->setPlainText(QString::fromStdString(ctx_.access<GUSER06A>().rec().Remarks));
+}
+
+void UpdFlockOperators::accept()
+{
+    if (request() == Request::Insert || request() == Request::Change) {
+        ctx_.access<GUSER06A>().rec().Remarks = remarks_->toPlainText().left(1024).toStdString();
+        const int before = added();
+        UpdateForm::accept();
+        // The next operator of a batch starts without remarks.
+        if (added() > before) remarks_->clear();
+        return;
+    }
+    UpdateForm::accept();
+}
+
+// ---------------------------------------------------------------- the responsibility form
+
+UpdResponsibilities::UpdResponsibilities(DataContext& ctx, Request request, std::int64_t rowid,
+                                         std::uint16_t flockOperator, AccessControl* access,
+                                         const std::filesystem::path& settingsFile, QWidget* parent)
+    : UpdateForm(ctx, responsibilityForm(flockOperator), request, rowid, access, settingsFile, parent),
+      ctx_(ctx),
+      operator_(flockOperator)
+{
+    // The stored number stands behind the code; the user sees the code.
+    QLineEdit* number = editor(GUHOR::RESPCODE);
+    auto* form = qobject_cast<QFormLayout*>(number->parentWidget()->layout());
+    if (form) form->setRowVisible(number, false);
+    code_ = new QLineEdit(number->parentWidget());
+    code_->setMaxLength(3);
+    code_->setToolTip(QStringLiteral("Responsibility Code"));
+    description_ = new QLabel(number->parentWidget());
+    description_->setToolTip(QStringLiteral("System code description"));
+    if (form) {
+        form->addRow(QStringLiteral("Responsibility Code .:"), code_);
+        form->addRow(QString(), description_);
+    }
+    if (request != Request::Insert) {
+        if (const auto held = findResponsibilityNumber(ctx_, ctx_.access<GUSER06B>().rec().RESPCODE)) {
+            code_->setText(QString::fromStdString(held->code));
+            description_->setText(QString::fromStdString(held->description));
+        }
+    }
+    code_->setReadOnly(request == Request::View);
+    code_->installEventFilter(this);
+    code_->setFocus();
+}
+
+bool UpdResponsibilities::pickCode()
+{
+    GBL.CATEGORY = std::string(ResponsibilityCategory);
+    GBL.BRDCODE = std::string(ResponsibilityBreed);
+    ctx_.GLOBALREQUEST = Request::Select;
+    if (!common::SelSystemCode(ctx_, this)) return false;
+    const auto& chosen = ctx_.access<GDATA02A>().rec();
+    ctx_.access<GUSER06B>().rec().RESPCODE = chosen.SCNUMBER;
+    code_->setText(QString::fromStdString(std::string(clip(chosen.SYSCODE))));
+    description_->setText(QString::fromStdString(std::string(clip(chosen.SCDESCRIP))));
+    return true;
+}
+
+bool UpdResponsibilities::acceptCode()
+{
+    if (code_->isReadOnly()) return true;
+    const std::string code = ui::threeDigitCode(std::string(clip(code_->text().toStdString())));
+    code_->setText(QString::fromStdString(code));
+    // Left blank, the record keeps the responsibility it holds.
+    if (code.empty()) return true;
+    auto& record = ctx_.access<GUSER06B>().rec();
+    if (const auto found = findResponsibility(ctx_, code)) {
+        record.RESPCODE = found->number;
+        description_->setText(QString::fromStdString(found->description));
+        return true;
+    }
+    if (pickCode()) return true;
+    record.RESPCODE = 0;
+    description_->clear();
+    code_->setFocus();
+    return false;
+}
+
+void UpdResponsibilities::accept()
+{
+    if (request() == Request::Insert || request() == Request::Change) {
+        // The lookup takes the focus from the field: that is no leaving of it.
+        checking_ = true;
+        const bool passed = acceptCode();
+        checking_ = false;
+        if (!passed) return;
+        const int before = added();
+        UpdateForm::accept();
+        if (added() > before) {
+            code_->clear();
+            description_->clear();
+            code_->setFocus();
+        }
+        return;
+    }
+    UpdateForm::accept();
+}
+
+bool UpdResponsibilities::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == code_ && !code_->isReadOnly()) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+            checking_ = true;
+            procedure().guard([&] { pickCode(); });
+            checking_ = false;
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+            checking_ = true;
+            procedure().guard([&] { acceptCode(); });
+            checking_ = false;
+        }
+    }
+    return UpdateForm::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the browse's lower half
+
+namespace {
+
+ui::ListDefinition responsibilityList()
+{
+    ui::ListDefinition list;
+    list.table = &GUSER06B_decl;
+    list.procedure = "BrwFlockOperators";
+    list.listTip = QStringLiteral("Browsing the Flock Operator Responsibilities");
+    list.format = "35C|M~Resp Cde~@s3@272L(2)|M~Flock Operator Responsibilties~@s68@";
+    list.joins = {ui::ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, GUHOR::RESPCODE}};
+    list.queue = {ui::ListField(0, GDSCDA::SYSCODE), ui::ListField(0, GDSCDA::SCDESCRIP), GUHOR::HOPRNUMB,
+                  GUHOR::RESPCODE};
+    BrowseOrder byCode{QStringLiteral("Tab 3"), GUHOR::HOPRNUMBK, LocatorKind::Step};
+    byCode.thenByColumn = 0;
+    list.orders = {byCode};
+    list.listControl = 2;
+    return list;
+}
+
+QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setToolTip(tip);
+    b->setStatusTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+OperatorResponsibilities::OperatorResponsibilities(ui::MaintenanceBrowse& browse, AccessControl* access)
+    : QWidget(&browse), browse_(browse), access_(access)
+{
+    DataContext& ctx = browse_.context();
+    const ui::ListDefinition list = responsibilityList();
+    model_ = new ui::BrowseModel(ctx.manager(GUSER06B_decl), ui::listSpec(list), this);
+    ui::installJoinedCells(ctx, *model_, list);
+    view_ = new ui::BrowseView(*model_, this);
+    ui::configureView(*view_, list, browse_.procedure().settingsFile());
+    view_->table()->installEventFilter(this);
+    view_->table()->viewport()->installEventFilter(this);
+    view_->table()->setContextMenuPolicy(Qt::NoContextMenu);
+
+    remarks_ = new QPlainTextEdit(this);
+    remarks_->setReadOnly(true);
+    remarks_->setMaximumHeight(view_->dluY(40));
+    insert_ = button(QStringLiteral("Insert"), QStringLiteral("Add a new Operator Responsibility record"), this);
+    edit_ = button(QStringLiteral("Edit"), QStringLiteral("Edit the High;ighted Operator Responsibility record"), this);
+    delete_ =
+        button(QStringLiteral("Delete"), QStringLiteral("Delete the High;ighted Operator Responsibility record"), this);
+    batch_ = button(QStringLiteral("Batch Allocate Responsibilities"),
+                    QStringLiteral("Batch Add Flock Operator Responsibility Codes"), this);
+
+    auto* remarksRow = new QFormLayout;
+    remarksRow->addRow(QStringLiteral("Remarks .:"), remarks_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(batch_);
+    buttons->addStretch(1);
+    for (QPushButton* b : {insert_, edit_, delete_}) buttons->addWidget(b);
+    // Close ends the whole window: it stands last, below the lower list.
+    browse_.buttonRow()->removeWidget(browse_.closeButton());
+    buttons->addWidget(browse_.closeButton());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(remarksRow);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+
+    browse_.procedure().on(insert_, &QPushButton::clicked, [this] { run(Request::Insert); });
+    browse_.procedure().on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
+    browse_.procedure().on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
+    browse_.procedure().on(batch_, &QPushButton::clicked, [this] { batchAllocate(); });
+    browse_.procedure().on(view_, &ui::BrowseView::rowDoubleClicked, [this](int) {
+        if (browse_.listKeysPass()) run(Request::Change);
+    });
+    browse_.procedure().on(&browse_.browse(), &ui::BrowseView::currentRowChanged, [this](int) { follow(); });
+    // Rights an administrator changed meanwhile count when the user comes back.
+    browse_.installEventFilter(this);
+    follow();
+}
+
+std::uint16_t OperatorResponsibilities::currentOperator() const
+{
+    const int row = browse_.browse().currentRow();
+    if (row < 0 || row >= browse_.model().rowCount()) return 0;
+    return static_cast<std::uint16_t>(std::get<std::int64_t>(browse_.model().value(row, GUHOP::HOPRNUMB)));
+}
+
+void OperatorResponsibilities::follow()
+{
+    const std::uint16_t flockOperator = currentOperator();
+    model_->setConditions(
+        {ui::BrowseCondition(GUHOR::HOPRNUMB, ui::Compare::Equal, SqlValue(std::int64_t{flockOperator}))});
+    view_->setCurrentRow(model_->toFirst());
+    remarks_->clear();
+    const std::int64_t rowid = browse_.browse().currentRowid();
+    if (rowid != 0) {
+        // Read through a buffer of its own: the list's and the forms' stay as they are.
+        auto held = browse_.context().access<GUHOPR01>();
+        if (held->fetchRowid(rowid) == 0) remarks_->setPlainText(QString::fromStdString(held.rec().Remarks));
+    }
+    applyRights();
+}
+
+void OperatorResponsibilities::applyRights()
+{
+    const WindowRights rights(access_, flockOperatorMember().rights);
+    const bool any = model_->rowCount() > 0;
+    const bool anOperator = currentOperator() != 0;
+    insert_->setVisible(rights.allowed(InsRspEntry));
+    edit_->setVisible(rights.allowed(EditRspEntry));
+    delete_->setVisible(rights.allowed(DelRspEntry));
+    // The batch adds and removes rows: both rights are needed.
+    batch_->setVisible(rights.allowed(InsRspEntry) && rights.allowed(DelRspEntry));
+    insert_->setEnabled(anOperator);
+    batch_->setEnabled(anOperator);
+    edit_->setEnabled(any);
+    delete_->setEnabled(any);
+}
+
+Response OperatorResponsibilities::run(Request request)
+{
+    const std::string_view entry = request == Request::Insert   ? InsRspEntry
+                                   : request == Request::Change ? EditRspEntry
+                                                                : DelRspEntry;
+    const WindowRights rights(access_, flockOperatorMember().rights);
+    const std::uint16_t flockOperator = currentOperator();
+    const std::int64_t rowid = view_->currentRowid();
+    if (!rights.allowed(entry) || flockOperator == 0 || (request != Request::Insert && rowid == 0))
+        return Response::Cancelled;
+    DataContext& ctx = browse_.context();
+    const std::filesystem::path settings = browse_.procedure().settingsFile();
+    Response response = Response::Cancelled;
+    std::int64_t written = 0;
+    if (request == Request::Delete) {
+        ctx.GLOBALREQUEST = Request::Delete;
+        response = ui::runUpdateForm(ctx, responsibilityForm(flockOperator), rowid, access_, settings, &browse_);
+    } else {
+        UpdResponsibilities form(ctx, request, rowid, flockOperator, access_, settings, &browse_);
+        form.runModal();
+        form.procedure().passHaltOn();
+        response = form.response();
+        written = form.writtenRowid();
+    }
+    ctx.GLOBALREQUEST = Request::None;
+    view_->refresh();
+    if (written != 0) {
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (model_->rowid(r) == written) view_->setCurrentRow(r);
+    }
+    applyRights();
+    return response;
+}
+
+// The lower list keeps the level test of the upper one.
+bool OperatorResponsibilities::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &browse_ && event->type() == QEvent::WindowActivate) applyRights();
+    QTableView* table = view_->table();
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (browse_.listKeysPass())
+                browse_.procedure().guard([&] {
+                    run(key == Qt::Key_Insert   ? Request::Insert
+                        : key == Qt::Key_Delete ? Request::Delete
+                                                : Request::Change);
+                });
+            return true;
+        }
+    }
+    if (watched == table->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+Response OperatorResponsibilities::batchAllocate()
+{
+    const WindowRights rights(access_, flockOperatorMember().rights);
+    if (!rights.allowed(InsRspEntry) || !rights.allowed(DelRspEntry)) return Response::Cancelled;
+    const Response response = SelMultipleResponsibilities(browse_.context(), currentOperator(), &browse_);
+    browse_.browse().refresh();
+    follow();
+    return response;
+}
+
+// ---------------------------------------------------------------- the browse
+
+ui::BrowseMember BrwFlockOperators(AccessControl* access)
+{
+    ui::BrowseMember def;
+    def.table = &GUSER06A_decl;
+    def.procedure = "BrwFlockOperators";
+    def.caption = QStringLiteral("Browse Flock Operator Records");
+    def.listTip = QStringLiteral("Browsing the Flock Operators");
+    def.widthDlu = 300;
+    def.heightDlu = 320;
+    def.format = "32L(2)|M~Opr Iden~C(0)@s6@120L(2)|M~Flock Operator Name~@s30@";
+    def.queue = {GUHOP::HOPRIDEN, GUHOP::HOPRNAME, GUHOP::HOPRNUMB};
+    def.orders = {BrowseOrder{QStringLiteral("Operator"), GUHOP::HOPRIDENK},
+                  BrowseOrder{QStringLiteral("Name"), GUHOP::HOPRNAMEK}};
+    def.insertTip = QStringLiteral("Add a new Flock Operator record");
+    def.editTip = QStringLiteral("Edit the Highlighted Flock Operator record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted Flock Operator record");
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.levelTest = true;
+    def.form = operatorForm();
+    def.dress = [access](ui::MaintenanceBrowse& browse) {
+        auto* lower = new OperatorResponsibilities(browse, access);
+        lower->setObjectName(QStringLiteral("responsibilities"));
+        if (auto* layout = qobject_cast<QVBoxLayout*>(browse.layout())) layout->insertWidget(2, lower, 1);
+    };
+    runOwnForm(def, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<UpdFlockOperators>(ctx, request, rowid, access, settings, parent);
+               });
+    guardButtons(def, access, {std::string(InsOprEntry), std::string(EditOprEntry), std::string(DelOprEntry)});
+    return def;
+}
+
+void registerOperatorProcedures(ui::ProcedureRegistry& registry)
+{
+    ui::registerBrowse(registry, QStringLiteral("BrwFlockOperators"),
+                       [](AccessControl* access, const std::filesystem::path&) { return BrwFlockOperators(access); });
+    registerScheduledDateProcedures(registry);
+    registerReaderProcedures(registry);
 }
 
 }  // namespace vlk::masterdata

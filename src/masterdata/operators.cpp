@@ -1,0 +1,246 @@
+#include "masterdata/operators.h"
+
+#include <vector>
+
+#include "common/calcsupport.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADGRW04A.h"
+#include "dictionary/generated/ADGRW05A.h"
+#include "dictionary/generated/ADGRW06A.h"
+#include "dictionary/generated/ADGRW08A.h"
+#include "dictionary/generated/ADGRW09A.h"
+#include "dictionary/generated/ADGRW10A.h"
+#include "dictionary/generated/ADGRW11A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADMED01D.h"
+#include "dictionary/generated/ADMED01F.h"
+#include "dictionary/generated/ADMED11A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01B.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP04A.h"
+#include "dictionary/generated/ADREP04B.h"
+#include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+
+namespace {
+
+ReferenceSearch search(const TableDecl& table, KeyId key, std::string_view name)
+{
+    return ReferenceSearch{&table, key, GUHOP::HOPRNUMB,
+                           "The Flock Operator is Referenced in the " + std::string(name) + " table"};
+}
+
+// In the order they run: the first reference found is the one told.
+std::vector<ReferenceSearch> operatorSearches()
+{
+    return {
+        search(ADGRW01A_decl, ADAWS::HOPRNUMBK, "Animal Mass"),
+        search(ADGRW02A_decl, ADAHS::HOPRNUMBK, "Animal Height"),
+        search(ADGRW03A_decl, ADACS::HOPRNUMBK, "Condition Score"),
+        search(ADGRW04A_decl, ADARF::HOPRNUMBK, "Rumen Fill"),
+        search(ADGRW05A_decl, ADAFC::HOPRNUMBK, "Faecal Constituancy"),
+        search(ADGRW06A_decl, ADAFD::HOPRNUMBK, "Faecal Digestible"),
+        search(ADGRW08A_decl, ADAFS::HOPRNUMBK, "Famacha Score"),
+        search(ADGRW09A_decl, ADDAG::HOPRNUMBK, "DAG Score"),
+        search(ADGRW10A_decl, ADNDS::HOPRNUMBK, "Nose Discharge Score"),
+        search(ADGRW11A_decl, ADJSS::HOPRNUMBK, "Jaw Soft Swelling Score"),
+        search(ADMED01B_decl, ADMTS::HOPRNUMBK, "Treatment Statistics"),
+        search(ADMED01C_decl, ADMAS::HOPRNUMBK, "Mastitis Statistics"),
+        search(ADMED01D_decl, ADOVA::HOPRNUMBK, "Ovary Statistics"),
+        search(ADMED01F_decl, ADPPE::HOPRNUMBK, "Post Partum Statistics"),
+        search(ADMED11A_decl, ADHCH::HOPRNUMBK, "Hoof Care Statistics"),
+        search(ADREP02A_decl, ADOES::OESHOPRNUMBK, "Oestrus Statistics"),
+        search(ADREP02A_decl, ADOES::MATHOPRNUMBK, "Mating Statistics"),
+        search(ADREP02A_decl, ADOES::PDHOPRNUMBK, "Pregnancy Determination"),
+        search(ADREP01A_decl, ADREP::BRTMHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::BRTHHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMMHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMHHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMCSHOPRNUMBK, "Lambing"),
+        search(ADREP01B_decl, ADMPL::BRTMHOPRNUMBK, "Multi-Lambing"),
+        search(ADREP01B_decl, ADMPL::BRTHHOPRNUMBK, "Multi-Lambing"),
+        search(ADREP04A_decl, ADFLH::MHOPRNUMBK, "Embryo Header"),
+        search(ADREP04A_decl, ADFLH::FHOPRNUMBK, "Embryo Header"),
+        search(ADREP04B_decl, ADFLD::THOPRNUMBK, "Embryo Detail"),
+        search(HDATA01B_decl, HDHBT::HEATHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::MATHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::FLSHHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::EMBHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::GRWHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::HGTHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::CONHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::MEDHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::PDHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::TCHOPRNUMBK, "Flock/Breed"),
+    };
+}
+
+RightsList operatorRights()
+{
+    return {"BrwFlockOperators",
+            paddedControlList({AccessEntry, InsOprEntry, EditOprEntry, DelOprEntry, InsRspEntry, EditRspEntry,
+                               DelRspEntry}),
+            RefusedControl::Hide};
+}
+
+Responsibility responsibilityOf(const GDSCD::Record& r)
+{
+    return {r.SCNUMBER, std::string(clip(r.SYSCODE)), std::string(clip(r.SCDESCRIP))};
+}
+
+}  // namespace
+
+FormMember flockOperatorMember()
+{
+    FormMember m;
+    m.table = &GUSER06A_decl;
+    m.procedure = "UpdFlockOperators";
+    m.numberAlias = &GUHOPR99_decl;
+    m.numberKey = GUHOPZ::HOPRNUMBK;
+    m.numberField = GUHOP::HOPRNUMB;
+    m.numberReadMessage = "Unable to read GUHOPR99 Table";
+    m.numberFailure = [](DataContext& ctx, const FormMember& member, int code) {
+        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.numberAlias->label,
+                                   common::readErrorText(ctx, code), member.numberReadMessage);
+    };
+    m.references = operatorSearches();
+    m.dataSetTable = &GDATA00A_decl;
+    m.severalDataSetsQuestion =
+        "Did you make sure that the Flock Operator is NOT\nReferenced in one of the other Data Sets...?\n\n"
+        "Are you sure you want to delete the highlighted record?";
+    m.rights = operatorRights();
+    return m;
+}
+
+FormMember responsibilityMember()
+{
+    FormMember m;
+    m.table = &GUSER06B_decl;
+    m.procedure = "UpdResponsibilities";
+    m.rights = operatorRights();
+    return m;
+}
+
+ReferenceResult ChkFlockOperatorRefInt(DataContext& ctx, std::uint16_t flockOperator)
+{
+    GUHOP::Record record;
+    record.HOPRNUMB = flockOperator;
+    FormMember check;
+    check.table = &GUSER06A_decl;
+    check.references = operatorSearches();
+    return checkReferences(ctx, check, &record);
+}
+
+std::optional<Responsibility> findResponsibility(DataContext& ctx, std::string_view code)
+{
+    auto codes = ctx.access<GDATA02A>();
+    codes->clear();
+    codes.rec().CATEGORY = std::string(ResponsibilityCategory);
+    codes.rec().BRDCODE = std::string(ResponsibilityBreed);
+    codes.rec().SYSCODE = std::string(clip(code));
+    if (clip(code).empty() || codes->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
+    return responsibilityOf(codes.rec());
+}
+
+std::optional<Responsibility> findResponsibilityNumber(DataContext& ctx, std::uint16_t number)
+{
+    auto codes = ctx.access<GDSCDE01>();
+    codes->clear();
+    codes.rec().SCNUMBER = number;
+    if (number == 0 || codes->fetch(GDSCDA::SCNUMBERK) != 0) return std::nullopt;
+    return responsibilityOf(codes.rec());
+}
+
+void primeResponsibilities(DataContext& ctx, std::uint16_t flockOperator)
+{
+    const std::string_view procedure = BatchAllocationProcedure;
+    common::EMPTYWORKTABLE09(ctx, procedure);
+    WriteScope tx(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(tx, ctx, procedure, 11, "WRK09TAB");
+    auto codes = ctx.access<GDATA02A>();
+    codes->clear();
+    codes.rec().CATEGORY = std::string(ResponsibilityCategory);
+    // Codes of the category under any breed are listed.
+    codes->setRange(GDSCD::CATEGORYBREEDSYSCODEK, 1);
+    auto held = ctx.access<GUSER06B>();
+    auto row = ctx.access<WRK09TAB>();
+    while (codes->next() == 0) {
+        const auto& c = codes.rec();
+        held->clear();
+        held.rec().HOPRNUMB = flockOperator;
+        held.rec().RESPCODE = c.SCNUMBER;
+        const bool holds = held->fetch(GUHOR::HOPRNUMBRESPCODEK) == 0;
+        row->clear();
+        row.rec().INTNUMB = c.SCNUMBER;
+        row.rec().GROUPNUMB = c.SCNUMBER;
+        row.rec().STRSORT = std::string(clip(c.SYSCODE));
+        row.rec().GROUPCODE = std::string(clip(c.SYSCODE));
+        row.rec().GROUPDESC = std::string(clip(c.SCDESCRIP));
+        row.rec().SELECTED = holds ? 1 : 0;
+        if (const int rc = row->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 12, 1, rc, "WRK09TAB", common::calcsupport::writeErrorText(),
+                                       "Unable to Add Work Table record");
+    }
+    common::commitOrHalt(tx, ctx, procedure, 11, "WRK09TAB");
+}
+
+void postResponsibilities(DataContext& ctx, std::uint16_t flockOperator)
+{
+    const std::string_view procedure = BatchAllocationProcedure;
+    // The ticked codes first: the work table is the run's own, read before
+    // the data set's transaction begins.
+    std::vector<std::uint16_t> ticked;
+    {
+        auto rows = ctx.access<WRK09TAB>();
+        rows->clear();
+        rows.rec().SELECTED = 1;
+        rows->setRange(WRK9Z::SELECTEDK, 1);
+        while (rows->next() == 0) ticked.push_back(static_cast<std::uint16_t>(rows.rec().GROUPNUMB));
+    }
+    // Removing the old rows and adding the ticked ones is one transaction:
+    // a failure between the two must not leave the operator without any.
+    WriteScope tx(ctx);
+    common::haltUnlessStarted(tx, ctx, procedure, 7, "GUSER06BZ,GUSER06B");
+    auto old = ctx.access<GUSER06BZ>();
+    old->clear();
+    old.rec().HOPRNUMB = flockOperator;
+    old->setRange(GUHORZ::HOPRNUMBRESPCODEK, 1);
+    std::vector<std::int64_t> rowids;
+    while (old->next() == 0) rowids.push_back(old->currentRowid());
+    for (const std::int64_t rowid : rowids) {
+        int rc = old->fetchRowid(rowid);
+        if (rc == 0) rc = old->remove();
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 8, 1, rc, "GUSER06BZ", common::calcsupport::writeErrorText(),
+                                       "Unable to Delete User Responsibility Record");
+    }
+    auto added = ctx.access<GUSER06B>();
+    for (const std::uint16_t code : ticked) {
+        added->clear();
+        added.rec().HOPRNUMB = flockOperator;
+        added.rec().RESPCODE = code;
+        if (const int rc = added->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 10, 1, rc, "GUSER06B", common::calcsupport::writeErrorText(),
+                                       "Unable to Add User Responsibility Record");
+    }
+    common::commitOrHalt(tx, ctx, procedure, 9, "GUSER06BZ,GUSER06B");
+}
+
+}  // namespace vlk::masterdata

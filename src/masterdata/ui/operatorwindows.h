@@ -1,0 +1,192 @@
+// The flock operators with their responsibilities, the RFID tag reader
+// registry and the scheduled visit dates: their browses (menu entries of the
+// frame) and the forms that need more than the kit's.
+#pragma once
+
+#include <QPointer>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/datacontext.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vlk {
+class AccessControl;
+}
+
+namespace vlk::ui {
+class BrowseModel;
+class BrowseView;
+class ProcedureRegistry;
+}  // namespace vlk::ui
+
+namespace vlk::masterdata {
+
+void registerScheduledDateProcedures(ui::ProcedureRegistry& registry);  // scheduleddatewindows.cpp
+void registerReaderProcedures(ui::ProcedureRegistry& registry);         // readerwindows.cpp
+
+ui::BrowseMember BrwScheduledDates(AccessControl* access);
+ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access);
+ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access);
+ui::BrowseMember BrwFlockOperators(AccessControl* access);
+
+// ---------------------------------------------------------------- the browses' buttons
+
+// A control list that names the buttons otherwise than the kit does: each
+// button shown as its own entry allows, and the form not run for a refused one
+// (the keys and the row menu included).
+struct ButtonEntries {
+    std::string insert, edit, remove;
+};
+void guardButtons(ui::BrowseMember& def, AccessControl* access, ButtonEntries entries);
+
+// A member whose form is a class of its own for an insert, a change or a
+// view; a delete goes the kit's way (searches, question, delete).
+using FormMaker = std::function<std::unique_ptr<ui::UpdateForm>(DataContext&, Request, std::int64_t rowid,
+                                                                const std::filesystem::path& settings, QWidget*)>;
+void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make);
+
+// ---------------------------------------------------------------- forms
+
+// A visit date: a new one cannot lie in the past.
+class UpdVetVisitDates : public ui::UpdateForm {
+public:
+    UpdVetVisitDates(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
+                     const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* dateEdit() const;
+
+private:
+    DataContext& ctx_;
+};
+
+// A location: its code holds digits only, kept with two places.
+class UpdRFIDTagReaderLocation : public ui::UpdateForm {
+public:
+    UpdRFIDTagReaderLocation(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
+                             const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* codeEdit() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool checkCode();
+
+    DataContext& ctx_;
+    bool checking_ = false;
+};
+
+// A reader: its serial number checked against its range; its location
+// typed (two digits, looked up, the lookup opened for a code not registered)
+// or chosen with F4.
+class UpdRFIDTagReaderNumbers : public ui::UpdateForm {
+public:
+    UpdRFIDTagReaderNumbers(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
+                            const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* numberEdit() const;
+    QLineEdit* locationEdit() const;
+    QLabel* locationDescription() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool checkNumber();
+    bool checkLocation();
+    bool pickLocation();
+
+    DataContext& ctx_;
+    bool checking_ = false;
+};
+
+// An operator: identifier, name and remarks; numbered when saved.
+class UpdFlockOperators : public ui::UpdateForm {
+public:
+    UpdFlockOperators(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
+                      const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    void accept() override;
+    QPlainTextEdit* remarksEdit() const { return remarks_; }
+
+private:
+    DataContext& ctx_;
+    QPlainTextEdit* remarks_ = nullptr;
+};
+
+// One responsibility of the operator `flockOperator`, entered by its code.
+class UpdResponsibilities : public ui::UpdateForm {
+public:
+    UpdResponsibilities(DataContext& ctx, Request request, std::int64_t rowid, std::uint16_t flockOperator,
+                        AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    void accept() override;
+    QLineEdit* codeEdit() const { return code_; }
+    QLabel* codeDescription() const { return description_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool acceptCode();
+    bool pickCode();
+
+    DataContext& ctx_;
+    std::uint16_t operator_;
+    QLineEdit* code_ = nullptr;
+    QLabel* description_ = nullptr;
+    bool checking_ = false;
+};
+
+// Runs the batch allocation for the operator: nothing for operator 0; the
+// response, Completed after Post.
+Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperator, QWidget* parent = nullptr);
+
+// The lower half of the operators' browse: the highlighted operator's
+// responsibilities with their own buttons and the batch allocation.
+class OperatorResponsibilities : public QWidget {
+public:
+    OperatorResponsibilities(ui::MaintenanceBrowse& browse, AccessControl* access);
+
+    ui::BrowseView& list() const { return *view_; }
+    QPlainTextEdit* remarks() const { return remarks_; }
+    QPushButton* insertButton() const { return insert_; }
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QPushButton* batchButton() const { return batch_; }
+
+    // Procedure 2 with the request, as the buttons run it.
+    Response run(Request request);
+    Response batchAllocate();
+    // Follows the operator highlighted above.
+    void follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::uint16_t currentOperator() const;
+    void applyRights();
+
+    ui::MaintenanceBrowse& browse_;
+    AccessControl* access_;
+    ui::BrowseModel* model_ = nullptr;
+    ui::BrowseView* view_ = nullptr;
+    QPlainTextEdit* remarks_ = nullptr;
+    QPushButton* insert_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* batch_ = nullptr;
+};
+
+}  // namespace vlk::masterdata

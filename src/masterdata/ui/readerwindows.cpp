@@ -1,0 +1,305 @@
+// The RFID tag reader registry: the locations and the readers' serial
+// numbers, each a browse with its form.
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "devices/ui/rfidreaderlookups.h"
+#include "dictionary/generated/GDATA09A.h"
+#include "dictionary/generated/GDATA09B.h"
+#include "masterdata/readers.h"
+#include "masterdata/ui/operatorwindows.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk::masterdata {
+
+using namespace vlk::dict;
+using ui::BrowseOrder;
+using ui::FormField;
+using ui::LocatorKind;
+
+namespace {
+
+void warn(DataContext& ctx, std::string_view text)
+{
+    ctx.errors().port().message(text, ReaderWarningCaption, Icon::Exclamation, Button::Ok);
+}
+
+const ButtonEntries readerButtons{std::string(ReaderInsertEntry), std::string(ReaderEditEntry),
+                                  std::string(ReaderDeleteEntry)};
+
+ui::FormDefinition locationForm()
+{
+    ui::FormDefinition def;
+    def.member = readerLocationMember();
+    def.insertCaption = QStringLiteral("Add a new RFID Tag Reader Location");
+    def.changeCaption = QStringLiteral("Edit the RFID Tag Reader Location");
+    def.batchInsert = true;
+    def.historyKey = ui::HistoryKey::LetterH;
+    def.okTip.clear();
+    def.cancelTip.clear();
+    FormField code{GDTRL::READLOC, QStringLiteral("Location No. .:"), QStringLiteral("RFID Tag Reader Location")};
+    code.protectedOnChange = true;
+    code.history = true;
+    FormField description{GDTRL::READDESC, QStringLiteral("Description .:"), QStringLiteral("Location Description")};
+    description.history = true;
+    def.fields = {code, description};
+    return def;
+}
+
+ui::FormDefinition numberForm()
+{
+    ui::FormDefinition def;
+    def.member = readerNumberMember();
+    def.insertCaption = QStringLiteral("Add a new RFID Tag Reader Number Record");
+    def.changeCaption = QStringLiteral("Edit the RFID Tag Reader Number Record");
+    def.batchInsert = true;
+    def.historyKey = ui::HistoryKey::LetterH;
+    def.okTip.clear();
+    def.cancelTip.clear();
+    FormField number{GDTRN::READNUM, QStringLiteral("Reader No. .:"), QStringLiteral("RFID Tag Reader Sequence Number")};
+    number.history = true;
+    FormField location{GDTRN::READLOC, QStringLiteral("Location No. .:"), QString()};
+    location.describe = [](DataContext& ctx, const QString& text) -> std::optional<QString> {
+        const auto found = findReaderLocation(ctx, text.toStdString());
+        if (!found) return std::nullopt;
+        return QString::fromStdString(*found);
+    };
+    def.fields = {number, location};
+    return def;
+}
+
+// The browses' shared shape: buttons without tips, guarded by their own entries.
+ui::BrowseMember readerBrowse(AccessControl* access, ui::BrowseMember def)
+{
+    def.closeTip.clear();
+    guardButtons(def, access, readerButtons);
+    return def;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- locations
+
+UpdRFIDTagReaderLocation::UpdRFIDTagReaderLocation(DataContext& ctx, Request request, std::int64_t rowid,
+                                                   AccessControl* access, const std::filesystem::path& settingsFile,
+                                                   QWidget* parent)
+    : UpdateForm(ctx, locationForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
+{
+    codeEdit()->setMaxLength(2);
+    editor(GDTRL::READDESC)->setMaxLength(45);
+    codeEdit()->installEventFilter(this);
+}
+
+QLineEdit* UpdRFIDTagReaderLocation::codeEdit() const
+{
+    return editor(GDTRL::READLOC);
+}
+
+bool UpdRFIDTagReaderLocation::checkCode()
+{
+    if (codeEdit()->isReadOnly()) return true;
+    const auto code = readerLocationCode(codeEdit()->text().toStdString());
+    if (!code) {
+        warn(ctx_, LocationNotNumericWarning);
+        codeEdit()->setFocus();
+        return false;
+    }
+    codeEdit()->setText(QString::fromStdString(*code));
+    return true;
+}
+
+void UpdRFIDTagReaderLocation::accept()
+{
+    if (request() == Request::Insert || request() == Request::Change) {
+        // The warning takes the focus from the field: that is no second leaving of it.
+        checking_ = true;
+        const bool passed = checkCode();
+        checking_ = false;
+        if (!passed) return;
+    }
+    UpdateForm::accept();
+}
+
+bool UpdRFIDTagReaderLocation::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == codeEdit() && event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+        checking_ = true;
+        procedure().guard([&] { checkCode(); });
+        checking_ = false;
+    }
+    return UpdateForm::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- reader numbers
+
+UpdRFIDTagReaderNumbers::UpdRFIDTagReaderNumbers(DataContext& ctx, Request request, std::int64_t rowid,
+                                                 AccessControl* access, const std::filesystem::path& settingsFile,
+                                                 QWidget* parent)
+    : UpdateForm(ctx, numberForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
+{
+    numberEdit()->setMaxLength(12);
+    locationEdit()->setMaxLength(2);
+    // Room for the longest description the lookup can put there.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    locationEdit()->setToolTip(QString());
+    numberEdit()->installEventFilter(this);
+    locationEdit()->installEventFilter(this);
+}
+
+QLineEdit* UpdRFIDTagReaderNumbers::numberEdit() const
+{
+    return editor(GDTRN::READNUM);
+}
+
+QLineEdit* UpdRFIDTagReaderNumbers::locationEdit() const
+{
+    return editor(GDTRN::READLOC);
+}
+
+QLabel* UpdRFIDTagReaderNumbers::locationDescription() const
+{
+    return description(GDTRN::READLOC);
+}
+
+bool UpdRFIDTagReaderNumbers::checkNumber()
+{
+    const auto fault = readerNumberFault(numberEdit()->text().toStdString());
+    if (!fault) return true;
+    warn(ctx_, readerNumberWarning(*fault));
+    // Text that is no number at all is rubbed out; a number out of range stays to be mended.
+    if (*fault == ReaderNumberFault::NotNumeric) numberEdit()->clear();
+    numberEdit()->setFocus();
+    return false;
+}
+
+bool UpdRFIDTagReaderNumbers::pickLocation()
+{
+    ctx_.GLOBALREQUEST = Request::Select;
+    if (!devices::SelRFIDReaderLocation(ctx_, this)) return false;
+    const auto& chosen = ctx_.access<ZGDATA09A>().rec();
+    locationEdit()->setText(QString::fromStdString(std::string(clip(chosen.READLOC))));
+    locationDescription()->setText(QString::fromStdString(std::string(clip(chosen.READDESC))));
+    return true;
+}
+
+// A typed code is looked up with two digits; one not registered opens the
+// lookup, and a cancelled lookup leaves no location.
+bool UpdRFIDTagReaderNumbers::checkLocation()
+{
+    const auto code = readerLocationCode(locationEdit()->text().toStdString());
+    if (!code) {
+        warn(ctx_, LocationNotNumericWarning);
+        locationEdit()->setFocus();
+        return false;
+    }
+    locationEdit()->setText(QString::fromStdString(*code));
+    if (code->empty()) {
+        locationDescription()->clear();
+        return true;
+    }
+    if (const auto found = findReaderLocation(ctx_, *code)) {
+        locationDescription()->setText(QString::fromStdString(*found));
+        return true;
+    }
+    if (pickLocation()) return true;
+    locationEdit()->clear();
+    locationDescription()->clear();
+    locationEdit()->setFocus();
+    return false;
+}
+
+void UpdRFIDTagReaderNumbers::accept()
+{
+    if (request() == Request::Insert || request() == Request::Change) {
+        // A warning or the lookup takes the focus from a field: that is no leaving of it.
+        checking_ = true;
+        const bool passed = checkNumber() && checkLocation();
+        checking_ = false;
+        if (!passed) return;
+    }
+    UpdateForm::accept();
+}
+
+bool UpdRFIDTagReaderNumbers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == locationEdit() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 && !locationEdit()->isReadOnly()) {
+        // F4 keeps what was there when the user cancels.
+        checking_ = true;
+        procedure().guard([&] { pickLocation(); });
+        checking_ = false;
+        return true;
+    }
+    if ((watched == numberEdit() || watched == locationEdit()) && event->type() == QEvent::FocusOut && !checking_ &&
+        isVisible()) {
+        checking_ = true;
+        procedure().guard([&] { watched == numberEdit() ? checkNumber() : checkLocation(); });
+        checking_ = false;
+    }
+    return UpdateForm::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the browses
+
+ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA09A_decl;
+    def.procedure = "BrwRFIDTagReaderLocation";
+    def.caption = QStringLiteral("Browse RFID Tag Reader Location Records...");
+    def.widthDlu = 240;
+    def.heightDlu = 200;
+    def.format = "15C|M~Cd~@s2@180L(2)|M~Location Description~@s45@";
+    def.queue = {GDTRL::READLOC, GDTRL::READDESC};
+    def.orders = {BrowseOrder{QStringLiteral("Code"), GDTRL::READLOCK},
+                  BrowseOrder{QStringLiteral("Description"), GDTRL::READDESCLOCK}};
+    def.form = locationForm();
+    runOwnForm(def, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<UpdRFIDTagReaderLocation>(ctx, request, rowid, access, settings, parent);
+               });
+    return readerBrowse(access, std::move(def));
+}
+
+ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
+{
+    ui::BrowseMember def;
+    def.table = &GDATA09B_decl;
+    def.procedure = "BrwRFIDTagReaderNumbers";
+    def.caption = QStringLiteral("Browse Tag Reader Number Records...");
+    def.widthDlu = 280;
+    def.heightDlu = 200;
+    def.format = "[70L(2)|M~Number~C(0)@s12@]|~Tag Reader~[15C|M~Cd~@s2@180L(2)|M~Description~@s45@]|~Reader Location~";
+    def.joins = {ui::ListJoin{&GDATA09A_decl, GDTRL::READLOCK, GDTRN::READLOC}};
+    def.queue = {GDTRN::READNUM, GDTRN::READLOC, ui::ListField(0, GDTRL::READDESC)};
+    def.orders = {BrowseOrder{QStringLiteral("Number"), GDTRN::READNUMK, LocatorKind::Step}};
+    def.headerSort = false;
+    def.form = numberForm();
+    runOwnForm(def, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<UpdRFIDTagReaderNumbers>(ctx, request, rowid, access, settings, parent);
+               });
+    return readerBrowse(access, std::move(def));
+}
+
+void registerReaderProcedures(ui::ProcedureRegistry& registry)
+{
+    ui::registerBrowse(registry, QStringLiteral("BrwRFIDTagReaderLocation"),
+                       [](AccessControl* access, const std::filesystem::path&) {
+                           return BrwRFIDTagReaderLocation(access);
+                       });
+    ui::registerBrowse(registry, QStringLiteral("BrwRFIDTagReaderNumbers"),
+                       [](AccessControl* access, const std::filesystem::path&) {
+                           return BrwRFIDTagReaderNumbers(access);
+                       });
+}
+
+}  // namespace vlk::masterdata
