@@ -1,5 +1,7 @@
 #include "codes/isocopy.h"
 
+#include "codes/isodictionary.h"
+
 #include <map>
 #include <optional>
 
@@ -26,34 +28,30 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view Procedure = CopyDictionaryProcedure;
+constexpr std::string_view Procedure = IsoCopyProcedure;
 
-// How each kind is kept: its table, the alias it is numbered and written
-// through, the number, the key by dictionary and what the failures say.
+// How each kind is kept: its member (table, numbering alias and number),
+// its key by dictionary and the first step of its copy's failures.
 struct KindTables {
-    const TableDecl* table;
-    const TableDecl* alias;
-    KeyId numberKey;
-    FieldId number;
+    FormMember member;
     KeyId byDictionary;
     std::uint16_t firstCopyStep;   // starting the copy; the number read and the add follow
+
+    const TableDecl* table() const { return member.table; }
+    const TableDecl* alias() const { return member.numberAlias; }
+    FieldId number() const { return member.numberField; }
 };
 
 KindTables tablesOf(DictionaryKind kind)
 {
     switch (kind) {
-    case DictionaryKind::UserTables:
-        return {&GDATA07F::decl(), &GDUSER99::decl(), GDUSR::DDUTNUMBK, GDUSR::DDUTNUMB, GDUSR::DICTNUMBUTCODEK, 11};
-    case DictionaryKind::FieldTypes:
-        return {&GDATA07E::decl(), &GDTYPE99::decl(), GDTYP::DDFTNUMBK, GDTYP::DDFTNUMB, GDTYP::DICTNUMBTYPECODEK, 14};
-    case DictionaryKind::Units:
-        return {&GDATA07D::decl(), &GDUNIT99::decl(), GDUNT::DDUDNUMBK, GDUNT::DDUDNUMB, GDUNT::DICTNUMBUNITCODEK, 17};
-    case DictionaryKind::TableGroups:
-        return {&GDATA07C::decl(), &GDTGRP99::decl(), GDTGR::DDTGNUMBK, GDTGR::DDTGNUMB, GDTGR::DICTNUMBTABGROUPK, 20};
-    case DictionaryKind::Items:
-        break;
+    case DictionaryKind::UserTables: return {isoUserTableMember(), GDUSR::DICTNUMBUTCODEK, 11};
+    case DictionaryKind::FieldTypes: return {isoFieldTypeMember(), GDTYP::DICTNUMBTYPECODEK, 14};
+    case DictionaryKind::Units: return {isoUnitMember(), GDUNT::DICTNUMBUNITCODEK, 17};
+    case DictionaryKind::TableGroups: return {isoTableGroupMember(), GDTGR::DICTNUMBTABGROUPK, 20};
+    case DictionaryKind::Items: break;
     }
-    return {&GDATA07B::decl(), &GDITEM99::decl(), GDITM::DDINUMBERK, GDITM::DDINUMBER, GDITM::DICTDDINUMBK, 23};
+    return {isoItemMember(), GDITM::DICTDDINUMBK, 23};
 }
 
 constexpr DictionaryKind AllKinds[] = {DictionaryKind::UserTables, DictionaryKind::FieldTypes, DictionaryKind::Units,
@@ -62,12 +60,7 @@ constexpr DictionaryKind AllKinds[] = {DictionaryKind::UserTables, DictionaryKin
 // The highest number of the whole table plus one, read inside the copy's scope.
 std::int64_t nextNumberOf(DataContext& ctx, const KindTables& kind)
 {
-    FormMember member;
-    member.table = kind.table;
-    member.procedure = std::string(Procedure);
-    member.numberAlias = kind.alias;
-    member.numberKey = kind.numberKey;
-    member.numberField = kind.number;
+    FormMember member = kind.member;
     member.numberFailure = [step = kind.firstCopyStep](DataContext& c, const FormMember& m, int code) {
         common::GLOBALERRORHANDLER(c, Procedure, static_cast<std::uint16_t>(step + 1), 1, code, m.numberAlias->label,
                                    common::readErrorText(c, code), "Unable to Read Last Record");
@@ -95,10 +88,10 @@ std::map<std::int64_t, std::int64_t> copyKind(DataContext& ctx, DictionaryKind k
     std::map<std::int64_t, std::int64_t> numbers;
     auto alias = ctx.access<Alias>();
     for (typename Tag::Record row : recordsWith<Tag>(ctx, t.byDictionary, source, failure)) {
-        const std::int64_t was = std::get<std::int64_t>(elementSqlValue(*t.table, &row, t.number.index, 0));
+        const std::int64_t was = std::get<std::int64_t>(elementSqlValue(*t.table(), &row, t.number().index, 0));
         const std::int64_t number = nextNumberOf(ctx, t);
         row.DICTNUMB = destination;
-        setElementFromSql(*t.table, &row, t.number.index, 0, SqlValue(number));
+        setElementFromSql(*t.table(), &row, t.number().index, 0, SqlValue(number));
         if (adjust) adjust(row);
         alias->clear();
         alias.rec() = row;
@@ -141,11 +134,11 @@ std::optional<std::pair<std::string, std::string>> linkedItem(DataContext& ctx, 
 int removeKind(DataContext& ctx, DictionaryKind kind, std::uint32_t dictionary)
 {
     const KindTables t = tablesOf(kind);
-    TableManager& table = ctx.manager(*t.table);
+    TableManager& table = ctx.manager(*t.table());
     const ReadFailure failure{Procedure, 1, "Unable to Read Destination records"};
     for (const std::int64_t rowid : rowidsWith(table, t.byDictionary, dictionary, failure)) {
         if (const int rc = table.fetchRowid(rowid); rc != 0) return rc;
-        if (const int rc = ctx.relation(*t.table).remove(); rc != 0) return rc;
+        if (const int rc = ctx.relation(*t.table()).remove(); rc != 0) return rc;
     }
     return 0;
 }
@@ -187,7 +180,7 @@ std::vector<DictionaryKind> heldKinds(DataContext& ctx, std::uint32_t dictionary
     for (const DictionaryKind kind : AllKinds) {
         const KindTables t = tablesOf(kind);
         const ReadFailure failure{Procedure, 1, "Unable to Read Destination records"};
-        if (!rowidsWith(ctx.manager(*t.alias), t.byDictionary, dictionary, failure).empty()) held.push_back(kind);
+        if (!rowidsWith(ctx.manager(*t.alias()), t.byDictionary, dictionary, failure).empty()) held.push_back(kind);
     }
     return held;
 }

@@ -19,8 +19,6 @@
 
 namespace vlk::codes {
 
-inline constexpr std::string_view CopyDictionaryProcedure = "CopyDataDictionaryInformation";
-
 inline constexpr std::string_view DestinationMissing = "Unable to Locate Destination Dictionary record";
 inline constexpr std::string_view DestinationIsSource =
     "The Destination and Source Dictionaries\r       cannot be the same Dictionary";

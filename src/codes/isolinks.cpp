@@ -1,7 +1,9 @@
 #include "codes/isolinks.h"
 
+#include "codes/isodictionary.h"
+#include "codes/isoexport.h"
+
 #include <algorithm>
-#include <cctype>
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA00D.h"
@@ -9,9 +11,7 @@
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA08A.h"
 #include "dictionary/generated/GDATA08B.h"
-#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
-#include "runtime/csvfile.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
@@ -23,21 +23,6 @@ namespace vlk::codes {
 using namespace vlk::dict;
 
 namespace {
-
-constexpr std::size_t ExportColumns = 200;
-
-bool digitsOnly(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// A row of the export: the fields it uses, blanks cut, the rest empty.
-bool writeRow(CsvWriter& out, std::vector<std::string_view> used)
-{
-    for (std::size_t i = 0; i < ExportColumns; ++i)
-        out.addField(i < used.size() ? trimmed(used[i]) : std::string_view{}, false);
-    return out.endRecord();
-}
 
 }  // namespace
 
@@ -67,13 +52,6 @@ FormMember linkMember(std::uint32_t subset)
         return ctx.manager(GDATA08B::decl()).insert();
     };
     return m;
-}
-
-std::string eightDigitItemNumber(std::string_view text)
-{
-    const std::string_view t = trimmed(text);
-    if (!digitsOnly(t) || t.size() > 8) return std::string(t);
-    return std::string(8 - t.size(), '0') + std::string(t);
 }
 
 FoundItem findItem(DataContext& ctx, std::uint32_t dictionary, std::string_view itemNumber)
@@ -189,25 +167,14 @@ CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t dest
     return outcome;
 }
 
-std::filesystem::path exportFolder(DataContext& ctx)
-{
-    auto paths = ctx.access<SDATA02A>();
-    paths->clear();
-    paths->setPhysicalOrder();
-    if (const int rc = paths->next(); rc != 0)
-        common::haltOnFailedRead(paths.manager(), LinkBrowse, 1, rc, "Unable to Read Folder Paths Record");
-    std::string folder(trimmed(paths.rec().GENDIREXP));
-    if (folder.empty()) folder = std::string(trimmed(GarData::entry(GAR.FOLDERS, 2)));
-    return std::filesystem::path(folder);
-}
-
 std::filesystem::path linkExportFile(DataContext& ctx, std::uint32_t dictionary)
 {
     auto dictionaries = ctx.access<GDDICT99>();
     dictionaries->clear();
     dictionaries.rec().DICTNUMB = dictionary;
     common::fetchOrHalt(dictionaries.manager(), GDDICZ::DICTNUMBK, LinkExportProcedure, 1, "Unable to Read ISO Data Dictionary");
-    return exportFolder(ctx) / ("DDL_" + std::string(clip(dictionaries.rec().DICTCODE)) + "_" +
+    const std::filesystem::path dataFolder(std::string(trimmed(GarData::entry(GAR.FOLDERS, 2))));
+    return generalExportFolder(ctx, dataFolder) / ("DDL_" + std::string(clip(dictionaries.rec().DICTCODE)) + "_" +
                                 std::string(clip(dictionaries.rec().DICTVER)) + ".CSV");
 }
 
@@ -221,25 +188,25 @@ LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::fi
     common::fetchOrHalt(dictionaries.manager(), GDDICZ::DICTNUMBK, LinkExportProcedure, 1, "Unable to Read ISO Data Dictionary");
     const GDDIC::Record head = dictionaries.rec();
 
-    CsvWriter out;
-    bool ok = out.open(file) && writeRow(out, {"HEAD", head.DICTCODE, head.DICTVER, head.DICTDESC});
+    IsoExportFile out;
+    bool ok = out.open(file) && out.row({"HEAD", head.DICTCODE, head.DICTVER, head.DICTDESC});
     const ReadFailure readSubsets{LinkExportProcedure, 3, "Unable to Read Link Header records"};
     const ReadFailure readLinks{LinkExportProcedure, 3, "Unable to Read Link Detail records"};
     for (const GDDSH::Record& subset : recordsWith<GDDSLH99>(ctx, GDDSHZ::DICTNUMBSUBSETK, dictionary, readSubsets)) {
         if (!ok) break;
-        ok = writeRow(out, {"SUBS", "S", subset.DDSUBSET, subset.DDSSEVENT, subset.DDSSDESC});
+        ok = out.row({"SUBS", "S", subset.DDSUBSET, subset.DDSSEVENT, subset.DDSSDESC});
         ++result.counts.subsets;
         for (const GDDSD::Record& link : recordsWith<GDDSLD99>(ctx, GDDSDZ::DDSNUMBK, subset.DDSNUMB, readLinks)) {
             if (!ok) break;
             const FoundItem item = itemByNumber(ctx, link.DDINUMBER);
-            ok = writeRow(out, {"SUBS", "s", subset.DDSUBSET, item.itemNumber});
+            ok = out.row({"SUBS", "s", subset.DDSUBSET, item.itemNumber});
             ++result.counts.items;
         }
     }
     if (ok) ok = out.commit();
     if (!ok) {
+        // The writer drops what it wrote; the older file stays.
         result.error = out.error();
-        out.abandon();
         return result;
     }
     result.written = true;

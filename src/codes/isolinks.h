@@ -32,9 +32,6 @@ FormMember subsetMember(std::uint32_t dictionary);
 // The links of `subset`.
 FormMember linkMember(std::uint32_t subset);
 
-// The item number as the link form reads it: digits get eight with leading
-// zeros ("12" -> "00000012"); blank stays blank, anything else as typed.
-std::string eightDigitItemNumber(std::string_view text);
 // The item of the dictionary with that number: its internal number and
 // description, or 0 when there is none.
 struct FoundItem {
@@ -63,9 +60,8 @@ bool hasSubsets(DataContext& ctx, std::uint32_t dictionary);
 // refuses the copy with nothing changed.
 CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t destination);
 
-// The general export folder (the data folder when it is blank), the
-// dictionary's link file in it: DDL_<code>_<version>.CSV.
-std::filesystem::path exportFolder(DataContext& ctx);
+// The dictionary's link file in the general export folder (the data folder
+// when it is blank): DDL_<code>_<version>.CSV.
 std::filesystem::path linkExportFile(DataContext& ctx, std::uint32_t dictionary);
 
 struct LinkExportCounts {

@@ -1,5 +1,7 @@
 #include "codes/partycodes.h"
 
+#include "codes/isodictionary.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -30,7 +32,7 @@ bool digitsOnly(std::string_view text)
 // system code; false, after the warning, when the code matches none.
 bool prepare(DataContext& ctx, GDUSL::Record& r)
 {
-    r.USERCODE = sixDigitCode(clip(r.USERCODE));
+    r.USERCODE = userTableCodeText(r.USERCODE);
     const auto matched = matchSystemCode(ctx, r.PRXCATEG, r.PRXBRDCODE, r.PRXCODE);
     if (!matched) {
         ctx.errors().port().message("The System Code: " + std::string(clip(r.PRXCODE)) + " of the Category: " +
@@ -62,13 +64,6 @@ std::optional<std::string> checkPartyCodeCategory(std::string_view category)
     for (const SystemCodeCategory& c : partyCodeCategories())
         if (c.code == typed) return std::nullopt;
     return "The System Code Category: " + std::string(typed) + " is not valid";
-}
-
-std::string sixDigitCode(std::string_view text)
-{
-    const std::string_view t = trimmed(text);
-    if (!digitsOnly(t) || t.size() > 6) return std::string(t);
-    return std::string(6 - t.size(), '0') + std::string(t);
 }
 
 std::optional<MatchedCode> matchSystemCode(DataContext& ctx, std::string_view category, std::string_view icarBreed,

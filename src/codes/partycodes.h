@@ -30,9 +30,6 @@ const std::vector<SystemCodeCategory>& partyCodeCategories();
 // list; an empty one is refused without a word; nullopt for one in it.
 std::optional<std::string> checkPartyCodeCategory(std::string_view category);
 
-// "7" -> "000007"; other text as typed.
-std::string sixDigitCode(std::string_view text);
-
 // The system code matched: its internal number (0 under "ZZZZ" and for a
 // blank code), the code as stored and its description.
 struct MatchedCode {

@@ -64,15 +64,6 @@ protected:
     }
 };
 
-TEST(ItemNumbers, TypedDigitsGetEightWithLeadingZeros)
-{
-    for (const auto& [typed, read] : std::vector<std::pair<std::string, std::string>>{
-             {"12", "00000012"}, {"  7 ", "00000007"}, {"00000012", "00000012"}, {"", ""}, {"A12", "A12"},
-             {"123456789", "123456789"}}) {
-        EXPECT_EQ(eightDigitItemNumber(typed), read) << typed;
-    }
-}
-
 TEST_F(IsoLinks, CopyMapsEachLinkToTheDestinationsItemOfTheSameNumber)
 {
     const auto [field, name] = someField();

@@ -42,11 +42,8 @@ protected:
     }
 };
 
-TEST(PartyCodeRules, CodesAndCategoriesAsTheFormReadsThem)
+TEST(PartyCodeRules, CategoriesAsTheFormReadsThem)
 {
-    EXPECT_EQ(sixDigitCode("7"), "000007");
-    EXPECT_EQ(sixDigitCode(" 123456 "), "123456");
-    EXPECT_EQ(sixDigitCode("AB"), "AB");
     EXPECT_EQ(checkPartyCodeCategory("COLC"), std::nullopt);
     EXPECT_EQ(checkPartyCodeCategory("ZZZZ"), std::nullopt);
     EXPECT_EQ(checkPartyCodeCategory(""), std::string());

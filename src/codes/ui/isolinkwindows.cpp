@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "codes/isocopy.h"
+#include "codes/isodictionary.h"
 #include "codes/isolinkprint.h"
 #include "codes/isolinks.h"
 #include "codes/partycodes.h"
@@ -125,14 +126,10 @@ public:
         auto* layout = new QVBoxLayout(this);
         auto* form = new QFormLayout;
         layout->addLayout(form);
-        auto dictionaries = ctx.access<GDDICT99>();
-        dictionaries->clear();
-        dictionaries.rec().DICTNUMB = dictionary;
-        if (dictionaries->fetch(GDDICZ::DICTNUMBK) == 0) {
-            form->addRow(QStringLiteral("Dictionary .:"),
-                         new QLabel(qs(clip(dictionaries.rec().DICTCODE).substr(0, 8)) + QStringLiteral("  ") +
-                                        qs(clip(dictionaries.rec().DICTDESC)),
-                                    this));
+        if (const auto heading = dictionaryHeading(ctx, dictionary)) {
+            form->addRow(QStringLiteral("Dictionary .:"), new QLabel(qs(std::string_view(heading->code).substr(0, 8)) +
+                                                                         QStringLiteral("  ") + qs(heading->description),
+                                                                     this));
         }
         auto subsets = ctx.access<GDDSLH99>();
         subsets->clear();
@@ -221,7 +218,7 @@ private:
     bool acceptItem(bool lookupAtOnce)
     {
         item_->setModified(false);
-        const std::string typed = eightDigitItemNumber(item_->text().toStdString());
+        const std::string typed = itemNumberText(item_->text().toStdString()).value_or(std::string(trimmed(item_->text().toStdString())));
         item_->setText(qs(typed));
         if (typed.empty() && !lookupAtOnce) return true;
         FoundItem found = lookupAtOnce ? FoundItem{} : findItem(ctx_, dictionary_, typed);
@@ -363,8 +360,8 @@ void exportLinkFile(ChainedBrowse& browse)
     }
     UserPort& port = ctx.errors().port();
     if (result.written) {
-        auto dictionaries = ctx.access<GDDICT99>();
-        port.message(linkExportMessage(dictionaries.rec().DICTCODE, file, result.counts), "Information...",
+        const auto heading = dictionaryHeading(ctx, dictionary);
+        port.message(linkExportMessage(heading ? heading->code : std::string(), file, result.counts), "Information...",
                      Icon::Exclamation, Button::Ok);
     } else {
         port.message("Unable to write the Export File:\r" + file.string() + "\r" + result.error, "Warning",
@@ -448,7 +445,7 @@ void registerIsoLinkProcedures(ui::ProcedureRegistry& registry)
     registry.addWindow(qs(LinkBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return linkBrowse(host);
     });
-    registerCopyWindow(registry, {std::string(CopyDictionaryProcedure), QStringLiteral("Copy Data Dictionary Information..."), 6,
+    registerCopyWindow(registry, {std::string(IsoCopyProcedure), QStringLiteral("Copy Data Dictionary Information..."), 6,
                                   [](DataContext& ctx, std::uint32_t destination) {
                                       std::vector<std::string> questions;
                                       for (const DictionaryKind kind : heldKinds(ctx, destination))
