@@ -67,7 +67,9 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
     ui::FormField category{GDUSL::PRXCATEG, QStringLiteral("PRX Category .:"), QStringLiteral("PRX Category")};
     for (const SystemCodeCategory& c : partyCodeCategories())
         category.choices.emplace_back(qs(c.code), qs(c.description));
-    category.describe = [](DataContext&, const QString& text) -> std::optional<QString> {
+    // Loading a record shows the descriptions: so the fields after learn its category and breed too.
+    category.describe = [typed](DataContext&, const QString& text) -> std::optional<QString> {
+        typed->category = text.toStdString();
         if (checkPartyCodeCategory(text.toStdString())) return std::nullopt;
         for (const SystemCodeCategory& c : partyCodeCategories())
             if (c.code == clip(text.toStdString())) return qs(c.description);
@@ -81,7 +83,8 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
     ui::FormField breed{GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"), QStringLiteral("PRX ICAR Breed Code")};
     breed.threeDigits = true;
     ui::LookupField breeds;
-    breeds.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+    breeds.find = [typed](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        typed->breed = code;
         const auto name = breedOfIcarCode(ctx, code);
         if (!name) return std::nullopt;
         return qs(*name);

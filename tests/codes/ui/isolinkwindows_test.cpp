@@ -396,6 +396,15 @@ private slots:
         QCOMPARE(browse->model(2).rowCount(), 1);
         QCOMPARE(browse->model(2).text(0, 4), QStringLiteral("000007"));
         shoot(*browse, "partycodes.png");
+        // A change keeps the row's category and code, read back as stored.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the User Table record"));
+            QCOMPARE(form.editor(GDUSL::PRXCODE)->text(), QStringLiteral("ANY"));
+            form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Spotted"));
+            form.okButton()->click();
+        });
+        browse->button(QStringLiteral("&Edit"))->click();
+        QCOMPARE(browse->model(2).text(0, 5), QStringLiteral("Spotted"));
 
         copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Copy 3rd Party User Table Information"));
