@@ -18,7 +18,8 @@
 // inner quotes doubled; numbers are written bare unless they hold the
 // separator, a quote or a line break, which only quotes can carry. By default
 // records end with CRLF and text is written in Windows-1252 (a character with
-// no byte becomes '?').
+// no byte becomes '?'). Files for other parties (otherParties()) quote no
+// field, text or not, unless it holds the separator, a quote or a line break.
 #pragma once
 
 #include <filesystem>
@@ -66,8 +67,15 @@ struct CsvWriteOptions {
     // Every field in quotes, numbers and empty fields ("") too, as some
     // formats want.
     bool quoteAll = false;
+    // Text fields bare too, unless they hold the separator, a quote or a line
+    // break; quoteAll wins over it.
+    bool quoteOnlyWhereNeeded = false;
     std::string lineEnd = "\r\n";
     FileEncoding encoding = FileEncoding::Windows1252;
+
+    // Comma, CRLF, Windows-1252, quotes only where needed: the one rule for
+    // the files other parties read.
+    static CsvWriteOptions otherParties() { return {.quoteOnlyWhereNeeded = true}; }
 };
 
 class CsvWriter {

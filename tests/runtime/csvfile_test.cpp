@@ -159,6 +159,21 @@ TEST(CsvWriter, OptionsQuoteEveryFieldAndChangeSeparatorLineEndAndEncoding)
     EXPECT_EQ(readFile(path), "\"\";\"7\";\"\xC3\xA9;x\"\n");
 }
 
+TEST(CsvWriter, ForOtherPartiesQuotesOnlyAFieldHoldingACommaAQuoteOrALineBreak)
+{
+    TempDir dir("csv");
+    const fs::path path = dir.path() / "out.csv";
+    CsvWriter w(CsvWriteOptions::otherParties());
+    ASSERT_TRUE(w.open(path));
+    for (const char* text : {"HEAD", "", " spaced ", "a,b", "say \"hi\"", "two\nlines", "cr\r", "semi;colon", "N\xC3\xA9"})
+        w.addText(text);
+    w.addNumber("-40");
+    w.addNumber("1,5");
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(readFile(path),
+              "HEAD,, spaced ,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\",semi;colon,N\xE9,-40,\"1,5\"\r\n");
+}
+
 TEST(CsvWriter, WhatIsWrittenReadsBack)
 {
     const Records records = {
@@ -169,6 +184,7 @@ TEST(CsvWriter, WhatIsWrittenReadsBack)
     const CsvWriteOptions optionSets[] = {
         {},
         {.separator = ';', .quoteAll = true, .lineEnd = "\n", .encoding = FileEncoding::Utf8},
+        CsvWriteOptions::otherParties(),
     };
     TempDir dir("csv");
     const fs::path path = dir.path() / "round.csv";

@@ -1,9 +1,470 @@
+// The links between the ISO data dictionaries and the catalogue: the browse
+// of dictionaries, their subsets and each subset's links, the subset and
+// link forms with their two lookups, the copies between dictionaries, the
+// export and the printed record definitions.
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "codes/isocopy.h"
+#include "codes/isodictionary.h"
+#include "codes/isolinkprint.h"
+#include "codes/isolinks.h"
+#include "codes/partycodes.h"
 #include "codes/ui/codesprocedures.h"
+#include "codes/ui/isolinkcopywindow.h"
+#include "codes/ui/isolinklists.h"
+#include "dictionary/generated/GDATA00C.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/GDATA07B.h"
+#include "dictionary/generated/GDATA07C.h"
+#include "dictionary/generated/GDATA08A.h"
+#include "dictionary/generated/GDATA08B.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/lookupdefinition.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
+#include "ui/updateform.h"
 
 namespace vlk::codes {
 
-void registerIsoLinkProcedures(ui::ProcedureRegistry& /*registry*/)
+void registerPartyCodeProcedures(ui::ProcedureRegistry& registry);   // partycodewindows.cpp
+
+namespace {
+
+using namespace vlk::dict;
+
+QString qs(std::string_view text)
 {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+namespace {
+
+ui::FormDefinition subsetForm(std::uint32_t dictionary)
+{
+    ui::FormDefinition def;
+    def.member = subsetMember(dictionary);
+    def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
+    def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
+    ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};
+    ui::FormField event{GDDSH::DDSSEVENT, QStringLiteral("DD Subset Event: No .:"), QStringLiteral("DD Subset Event")};
+    ui::FormField desc{GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
+                       QStringLiteral("DD Subset Description")};
+    code.history = event.history = desc.history = true;
+    def.fields = {code, event, desc};
+    // The dictionary is checked with the record, before the member's insert.
+    def.prime = [dictionary](DataContext&, void* record) { static_cast<GDDSH::Record*>(record)->DICTNUMB = dictionary; };
+    return def;
+}
+
+ui::LookupDefinition itemLookup(std::uint32_t dictionary)
+{
+    ui::LookupDefinition d;
+    d.table = &GDATA07B::decl();
+    d.procedure = "SelISODDItem";
+    d.caption = QStringLiteral("Select ISO Data Dictionary Item");
+    d.listTip = QStringLiteral("Browsing DD Field Types Records");
+    d.widthDlu = 300;
+    d.heightDlu = 220;
+    d.format = "50L(2)|M~DD Item~C(0)S(120)@s8@55L(2)|M~Table Group~C(0)S(120)@s12@144L(2)|M~DD Item Description~@s36@";
+    d.joins = {ui::ListJoin{&GDATA07C::decl(), GDTGR::DDTGNUMBK, GDITM::DDTGNUMB}};
+    d.queue = {GDITM::DDINUMB, ui::ListField(0, GDTGR::TABLEGROUP), GDITM::DDIDESC, GDITM::DDINUMBER,
+               GDITM::DICTNUMB};
+    d.orders = {ui::BrowseOrder{QString(), GDITM::DICTDDINUMBK}};
+    d.conditions = [dictionary](const ui::LookupContext&, TableManager&) {
+        return std::vector<ui::BrowseCondition>{
+            ui::BrowseCondition(GDITM::DICTNUMB, Compare::Equal, std::int64_t{dictionary})};
+    };
+    return d;
+}
+
+ui::LookupDefinition fieldLookup()
+{
+    ui::LookupDefinition d;
+    d.table = &GDATA00D::decl();
+    d.procedure = "SelPRXDDItem";
+    d.caption = QStringLiteral("Select related PRX Table/Field record");
+    d.listTip = QStringLiteral("Browsing DD Field Types Records");
+    d.widthDlu = 400;
+    d.heightDlu = 220;
+    d.format = "80L(2)|M~Tab Name~C(0)S(80)@s20@150L(2)|M~Table Prefix/Field~C(0)S(120)@s45@"
+               "320L(2)|M~Field Description~@s80@";
+    d.joins = {ui::ListJoin{&GDATA00C::decl(), GDTAB::TABNUMBK, GDFLD::TABNUMB}};
+    d.queue = {ui::ListField(0, GDTAB::TABNAME), GDFLD::PREFIXFIELD, GDFLD::DESCRIPTION, GDFLD::FLDNUMB};
+    d.orders = {ui::BrowseOrder{QString(), GDFLD::PREFIXFIELDK}};
+    return d;
+}
+
+}  // namespace
+
+// The link form: an item of the dictionary typed by its item number and a
+// catalogue field by its prefix and name, each looked up when left (or at
+// once with F4); the record holds only their internal numbers.
+class LinkDetailForm : public ui::ProcedureDialog {
+public:
+    LinkDetailForm(DataContext& ctx, std::uint32_t dictionary, std::uint32_t subset, Request request,
+                   std::int64_t rowid, const std::filesystem::path& settingsFile, QWidget* parent)
+        : ui::ProcedureDialog(std::string(LinkForm), settingsFile, parent), ctx_(ctx), dictionary_(dictionary),
+          subset_(subset), request_(request), settings_(settingsFile), member_(linkMember(subset)),
+          rights_(nullptr, {}), links_(ctx.manager(GDATA08B::decl())), asRead_(makeRecord(GDATA08B::decl()))
+    {
+        setWindowTitle(request == Request::Insert   ? QStringLiteral("Add a new ISO to PRX DD Detal record")
+                       : request == Request::Change ? QStringLiteral("Edit the ISO to PRH DD Detail record")
+                                                    : QStringLiteral("View Record"));
+        auto* layout = new QVBoxLayout(this);
+        auto* form = new QFormLayout;
+        layout->addLayout(form);
+        if (const auto heading = dictionaryHeading(ctx, dictionary)) {
+            form->addRow(QStringLiteral("Dictionary .:"), new QLabel(qs(std::string_view(heading->code).substr(0, 8)) +
+                                                                         QStringLiteral("  ") + qs(heading->description),
+                                                                     this));
+        }
+        auto subsets = ctx.access<GDDSLH99>();
+        subsets->clear();
+        subsets.rec().DDSNUMB = subset;
+        if (subsets->fetch(GDDSHZ::DDSNUMBK) == 0) {
+            form->addRow(QStringLiteral("Subset .:"), new QLabel(qs(clip(subsets.rec().DDSUBSET)) + QStringLiteral("  ") +
+                                                                     qs(clip(subsets.rec().DDSSDESC)),
+                                                                 this));
+        }
+        item_ = new QLineEdit(this);
+        item_->setToolTip(QStringLiteral("Data Dictionary Item Number"));
+        item_->setMaxLength(8);
+        itemDesc_ = new QLabel(this);
+        field_ = new QLineEdit(this);
+        field_->setToolTip(QStringLiteral("Table Prefix and Field Name"));
+        field_->setMaxLength(45);
+        fieldDesc_ = new QLabel(this);
+        fieldDesc_->setToolTip(QStringLiteral("User Description of the Field"));
+        form->addRow(QStringLiteral("DD Item Number .:"), item_);
+        form->addRow(QString(), itemDesc_);
+        form->addRow(QStringLiteral("Table Prefix/Field .:"), field_);
+        form->addRow(QString(), fieldDesc_);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        ok_ = new QPushButton(QStringLiteral("&Ok"), this);
+        ok_->setToolTip(QStringLiteral("Accept the Entered information and Update the table"));
+        ok_->setAutoDefault(false);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel->setToolTip(QStringLiteral("Cancel the Update Process"));
+        cancel->setAutoDefault(false);
+        buttons->addWidget(ok_);
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+
+        links_.clear();
+        if (request != Request::Insert && links_.fetchRowid(rowid) == 0) {
+            GDATA08B::decl().copyRecord(asRead_.get(), links_.record());
+            const auto& r = *static_cast<const GDDSD::Record*>(links_.record());
+            itemNumber_ = r.DDINUMBER;
+            fieldNumber_ = r.FLDNUMB;
+            const FoundItem item = itemByNumber(ctx, r.DDINUMBER);
+            item_->setText(qs(item.itemNumber));
+            itemDesc_->setText(qs(item.description));
+            const FoundField field = fieldByNumber(ctx, r.FLDNUMB);
+            field_->setText(qs(field.prefixField));
+            fieldDesc_->setText(qs(field.description));
+        }
+        if (request == Request::View) {
+            item_->setReadOnly(true);
+            field_->setReadOnly(true);
+            ok_->setEnabled(false);
+        }
+        item_->installEventFilter(this);
+        field_->installEventFilter(this);
+        procedure().on(item_, &QLineEdit::editingFinished, [this] {
+            if (item_->isModified()) acceptItem(false);
+        });
+        procedure().on(field_, &QLineEdit::editingFinished, [this] {
+            if (field_->isModified()) acceptField(false);
+        });
+        procedure().on(ok_, &QPushButton::clicked, [this] { save(); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        finishOpening();
+    }
+
+    QLineEdit* itemEdit() const { return item_; }
+    QLineEdit* fieldEdit() const { return field_; }
+    QLabel* itemDescription() const { return itemDesc_; }
+    QLabel* fieldDescription() const { return fieldDesc_; }
+    QPushButton* okButton() const { return ok_; }
+    Response response() const { return response_; }
+    std::int64_t written() const { return written_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+            procedure().guard([&] { watched == item_ ? acceptItem(true) : acceptField(true); });
+            return true;
+        }
+        return ui::ProcedureDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The item as typed, looked up in the dictionary; a miss opens the lookup.
+    bool acceptItem(bool lookupAtOnce)
+    {
+        item_->setModified(false);
+        const std::string typed = itemNumberText(item_->text().toStdString()).value_or(std::string(trimmed(item_->text().toStdString())));
+        item_->setText(qs(typed));
+        if (typed.empty() && !lookupAtOnce) return true;
+        FoundItem found = lookupAtOnce ? FoundItem{} : findItem(ctx_, dictionary_, typed);
+        if (found.number == 0) {
+            if (request_ == Request::View && !lookupAtOnce) return true;
+            ctx_.GLOBALREQUEST = Request::Select;
+            if (ui::runLookup({ctx_, {}, settings_}, itemLookup(dictionary_), this)) {
+                const auto& chosen = *static_cast<const GDITM::Record*>(ctx_.manager(GDATA07B::decl()).record());
+                found = {chosen.DDINUMBER, std::string(clip(chosen.DDINUMB)), std::string(clip(chosen.DDIDESC)),
+                         chosen.DDILEN};
+            }
+        }
+        itemNumber_ = found.number;
+        item_->setText(qs(found.itemNumber.empty() ? typed : found.itemNumber));
+        itemDesc_->setText(qs(found.description));
+        if (found.number == 0) {
+            item_->setFocus();
+            return false;
+        }
+        return true;
+    }
+
+    bool acceptField(bool lookupAtOnce)
+    {
+        field_->setModified(false);
+        const std::string typed(trimmed(field_->text().toStdString()));
+        if (typed.empty() && !lookupAtOnce) {
+            fieldNumber_ = 0;
+            fieldDesc_->clear();
+            return true;
+        }
+        FoundField found = lookupAtOnce ? FoundField{} : findField(ctx_, typed);
+        if (found.number == 0) {
+            if (request_ == Request::View && !lookupAtOnce) return true;
+            ctx_.GLOBALREQUEST = Request::Select;
+            if (ui::runLookup({ctx_, {}, settings_}, fieldLookup(), this)) {
+                const auto& chosen = *static_cast<const GDFLD::Record*>(ctx_.manager(GDATA00D::decl()).record());
+                found = {chosen.FLDNUMB, std::string(clip(chosen.PREFIXFIELD)), std::string(clip(chosen.DESCRIPTION))};
+            }
+        }
+        fieldNumber_ = found.number;
+        field_->setText(qs(found.number == 0 ? typed : found.prefixField));
+        fieldDesc_->setText(qs(found.description));
+        if (found.number == 0) {
+            field_->setFocus();
+            return false;
+        }
+        return true;
+    }
+
+    void save()
+    {
+        if (item_->isModified() && !acceptItem(false)) return;
+        if (field_->isModified() && !acceptField(false)) return;
+        auto& r = *static_cast<GDDSD::Record*>(links_.record());
+        int rc = 0;
+        if (request_ == Request::Insert) {
+            links_.clear();
+            r.DDSNUMB = subset_;
+            r.DDINUMBER = itemNumber_;
+            r.FLDNUMB = fieldNumber_;
+            rc = insertRecord(ctx_, member_, rights_);
+        } else {
+            r.DDINUMBER = itemNumber_;
+            r.FLDNUMB = fieldNumber_;
+            rc = changeRecord(ctx_, member_, rights_, asRead_.get());
+        }
+        if (rc != 0) return;
+        written_ = links_.currentRowid();
+        response_ = Response::Completed;
+        if (request_ != Request::Insert) {
+            accept();
+            return;
+        }
+        // The next link of the subset, until Cancel.
+        itemNumber_ = fieldNumber_ = 0;
+        item_->clear();
+        field_->clear();
+        itemDesc_->clear();
+        fieldDesc_->clear();
+        item_->setFocus();
+    }
+
+    DataContext& ctx_;
+    std::uint32_t dictionary_;
+    std::uint32_t subset_;
+    Request request_;
+    std::filesystem::path settings_;
+    FormMember member_;
+    WindowRights rights_;
+    TableManager& links_;
+    RecordPtr asRead_;
+    std::uint32_t itemNumber_ = 0;
+    std::uint32_t fieldNumber_ = 0;
+    QLineEdit* item_;
+    QLabel* itemDesc_;
+    QLineEdit* field_;
+    QLabel* fieldDesc_;
+    QPushButton* ok_;
+    Response response_ = Response::Cancelled;
+    std::int64_t written_ = 0;
+};
+
+namespace {
+
+void runLinkForm(ChainedBrowse& browse, Request request)
+{
+    const std::uint32_t dictionary = browse.current(0);
+    const std::uint32_t subset = browse.current(1);
+    if (dictionary == 0 || subset == 0) return;
+    DataContext& ctx = browse.context();
+    const std::int64_t rowid = request == Request::Insert ? 0 : browse.currentRowid(2);
+    if (request != Request::Insert && rowid == 0) return;
+    if (request == Request::Delete) {
+        deleteRecord(ctx, linkMember(subset), WindowRights(nullptr, {}), rowid);
+        browse.refresh();
+        return;
+    }
+    LinkDetailForm form(ctx, dictionary, subset, request, rowid, browse.procedure().settingsFile(), &browse);
+    form.runModal();
+    form.procedure().passHaltOn();
+    if (form.written() != 0) browse.showRecord(2, form.written());
+    else browse.refresh();
+}
+
+void exportLinkFile(ChainedBrowse& browse)
+{
+    const std::uint32_t dictionary = browse.current(0);
+    if (dictionary == 0) {
+        browse.view(0).setFocus();
+        return;
+    }
+    DataContext& ctx = browse.context();
+    const std::filesystem::path file = linkExportFile(ctx, dictionary);
+    LinkExport result;
+    {
+        ui::WaitCursor wait;
+        result = exportLinks(ctx, dictionary, file);
+    }
+    UserPort& port = ctx.errors().port();
+    if (result.written) {
+        const auto heading = dictionaryHeading(ctx, dictionary);
+        port.message(linkExportMessage(heading ? heading->code : std::string(), file, result.counts), "Information...",
+                     Icon::Exclamation, Button::Ok);
+    } else {
+        port.message("Unable to write the Export File:\r" + file.string() + "\r" + result.error, "Warning",
+                     Icon::Exclamation, Button::Ok);
+    }
+    browse.refresh();
+    browse.view(0).setFocus();
+}
+
+ChainedBrowse* linkBrowse(ui::ProcedureHost& host)
+{
+    ChainedList dictionaries{
+        dictionaryList("[50L(2)|M~Code~C@s10@40L(2)|M~Version~C@s8@272L(2)|M~Description~@s68@]|M~ISO Data Dictionary~",
+                       QStringLiteral("Browsing ISO Data Dictionary Records")),
+        GDDIC::DICTNUMB, GDDIC::DICTNUMB};
+    ui::ListDefinition s;
+    s.table = &GDATA08A::decl();
+    s.caption = QStringLiteral("Subsets");
+    s.listTip = QStringLiteral("Browsing ISO DD to PRX DD Link Header Records");
+    s.format = "[65L(2)|FM~Subset~C(0)@s12@]|FM~ISO DD~[35L(2)|M~Event No~C(0)@s6@]|M~Subset~"
+               "[80L(2)|M~Description~L(1)@s45@]|M~Subset~L(6)";
+    s.queue = {GDDSH::DDSUBSET, GDDSH::DDSSEVENT, GDDSH::DDSSDESC, GDDSH::DDSNUMB, GDDSH::DICTNUMB};
+    s.orders = {ui::BrowseOrder{QString(), GDDSH::DICTNUMBSUBSETK, ui::LocatorKind::Step}};
+    ui::ListDefinition l;
+    l.table = &GDATA08B::decl();
+    l.caption = QStringLiteral("Links");
+    l.listTip = QStringLiteral("Browsing ISO DD to PRX DD Link Detail Records");
+    l.format = "[45L(2)|M~DD Number~C(0)@s8@100L(2)|M~Item Description~C(0)S(50)@s36@]|M~ISO Dictionary~"
+               "[100L(2)|M~Prefix:Field Name~C(0)S(80)@s45@320L(2)|M~Field Description~@s80@]|M~PRX Dictionary~L(100)";
+    l.joins = {ui::ListJoin{&GDATA07B::decl(), GDITM::DDINUMBERK, GDDSD::DDINUMBER},
+               ui::ListJoin{&GDATA00D::decl(), GDFLD::FLDNUMBERK, GDDSD::FLDNUMB}};
+    l.queue = {ui::ListField(0, GDITM::DDINUMB), ui::ListField(0, GDITM::DDIDESC), ui::ListField(1, GDFLD::PREFIXFIELD),
+               ui::ListField(1, GDFLD::DESCRIPTION), GDDSD::DDSNUMB, GDDSD::DDINUMBER, GDDSD::FLDNUMB};
+    l.orders = {ui::BrowseOrder{QString(), GDDSD::DDSDDINUMBK, ui::LocatorKind::None}};
+
+    auto* browse = new ChainedBrowse(host.context(), std::string(LinkBrowse),
+                                     QStringLiteral("Browse ISO DD to PRX DD Link Records"),
+                                     {dictionaries, ChainedList{s, GDDSH::DDSNUMB, GDDSH::DICTNUMB},
+                                      ChainedList{l, GDDSD::DDINUMBER, GDDSD::DDSNUMB}},
+                                     settingsFileOf(host.hostWidget()), host.hostWidget());
+    const auto subsetButton = [browse](Request request) {
+        return [browse, request] {
+            const std::uint32_t dictionary = browse->current(0);
+            if (dictionary == 0) return;
+            runForm(*browse, 1, subsetForm(dictionary), request);
+        };
+    };
+    browse->addButton(1, QStringLiteral("&Insert"), QStringLiteral("Add a new ISO to PRX DD Link Header record"),
+                      subsetButton(Request::Insert));
+    browse->addButton(1, QStringLiteral("&Edit"), QStringLiteral("Edit the Highlighted ISO to PRX DD Link Header record"),
+                      subsetButton(Request::Change));
+    browse->addButton(1, QStringLiteral("&Delete"),
+                      QStringLiteral("Delete the Highlighted ISO to PRX DD Link Header record"),
+                      subsetButton(Request::Delete));
+    browse->addButton(2, QStringLiteral("I&nsert"), QStringLiteral("Add a new ISO to PRX DD Link Detail record"),
+                      [browse] { runLinkForm(*browse, Request::Insert); });
+    browse->addButton(2, QStringLiteral("E&dit"), QStringLiteral("Edit the Highlighted ISO to PRX DD Link Detail record"),
+                      [browse] { runLinkForm(*browse, Request::Change); });
+    browse->addButton(2, QStringLiteral("De&lete"),
+                      QStringLiteral("Delete the Highlighted ISO to PRX DD Link Detail record"),
+                      [browse] { runLinkForm(*browse, Request::Delete); });
+    browse->addButton(-1, QStringLiteral("&Print"), QStringLiteral("Print the DD Link Information for the Highlighted DD table"),
+                      [browse] {
+                          const std::uint32_t dictionary = browse->current(0);
+                          if (dictionary == 0) return;
+                          ui::QtReportHost report(browse->context().errors().port(), browse->procedure().settingsFile(),
+                                                  browse);
+                          PrintPRXtoISODDLinks(browse->context(), report, dictionary);
+                          browse->refresh();
+                      });
+    addCopyButton(*browse, qs(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
+    browse->addButton(-1, QStringLiteral("E&xport"), QStringLiteral("Export the Links of the Highlighted Dictionary"),
+                      [browse] { exportLinkFile(*browse); });
+    return browse;
+}
+
+}  // namespace
+
+void registerIsoLinkProcedures(ui::ProcedureRegistry& registry)
+{
+    registry.addWindow(qs(LinkBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return linkBrowse(host);
+    });
+    registerCopyWindow(registry, {std::string(IsoCopyProcedure), QStringLiteral("Copy Data Dictionary Information..."), 6,
+                                  [](DataContext& ctx, std::uint32_t destination) {
+                                      std::vector<std::string> questions;
+                                      for (const DictionaryKind kind : heldKinds(ctx, destination))
+                                          questions.push_back(removalQuestion(kind));
+                                      return questions;
+                                  },
+                                  copyDictionary});
+    registerCopyWindow(registry, {std::string(LinkCopyProcedure), QStringLiteral("Copy Data Dictionary Information..."), 1,
+                                  [](DataContext& ctx, std::uint32_t destination) {
+                                      return hasSubsets(ctx, destination)
+                                                 ? std::vector<std::string>{std::string(LinkRemovalQuestion)}
+                                                 : std::vector<std::string>{};
+                                  },
+                                  [](DataContext& ctx, std::uint32_t source, std::uint32_t destination,
+                                     const std::function<void(int)>& progress) {
+                                      if (progress) progress(1);
+                                      return copyLinks(ctx, source, destination);
+                                  }});
+    registerPartyCodeProcedures(registry);
 }
 
 }  // namespace vlk::codes

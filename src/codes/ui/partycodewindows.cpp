@@ -1,0 +1,214 @@
+// The code tables of other parties: the browse of dictionaries, their user
+// tables and each table's codes, the code form and the copy of the codes
+// into another dictionary.
+#include <QPushButton>
+
+#include <memory>
+
+#include "codes/partycodes.h"
+#include "codes/ui/isolinkcopywindow.h"
+#include "codes/ui/isolinklists.h"
+#include "common/ui/codelookups.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/GDATA07F.h"
+#include "dictionary/generated/GDATA08C.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+namespace vlk::codes {
+
+void registerPartyCodeProcedures(ui::ProcedureRegistry& registry);
+
+namespace {
+
+using namespace vlk::dict;
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What the form's system-code entry needs of the fields before it.
+struct TypedCodes {
+    std::string category;
+    std::string breed;   // the ICAR breed code
+};
+
+ui::FormDefinition partyCodeForm(std::uint32_t userTable)
+{
+    auto typed = std::make_shared<TypedCodes>();
+    ui::FormDefinition def;
+    def.member = partyCodeMember(userTable);
+    def.insertCaption = QStringLiteral("Add a new User Table record");
+    def.changeCaption = QStringLiteral("Edit the User Table record");
+    def.batchInsert = true;
+    // The next code starts with the category and breed of the one just added.
+    const auto insert = def.member.insert;
+    def.member.insert = [insert, typed](DataContext& ctx, void* record) {
+        const int rc = insert(ctx, record);
+        const auto& r = *static_cast<const GDUSL::Record*>(record);
+        if (rc == 0) *typed = {r.PRXCATEG, r.PRXBRDCODE};
+        return rc;
+    };
+    def.prime = [typed, userTable](DataContext&, void* record) {
+        auto& r = *static_cast<GDUSL::Record*>(record);
+        r.DDUTNUMB = userTable;
+        r.PRXCATEG = typed->category;
+        r.PRXBRDCODE = typed->breed;
+    };
+
+    ui::FormField category{GDUSL::PRXCATEG, QStringLiteral("PRX Category .:"), QStringLiteral("PRX Category")};
+    for (const SystemCodeCategory& c : partyCodeCategories())
+        category.choices.emplace_back(qs(c.code), qs(c.description));
+    // Loading a record shows the descriptions: so the fields after learn its category and breed too.
+    category.describe = [typed](DataContext&, const QString& text) -> std::optional<QString> {
+        typed->category = text.toStdString();
+        if (checkPartyCodeCategory(text.toStdString())) return std::nullopt;
+        for (const SystemCodeCategory& c : partyCodeCategories())
+            if (c.code == clip(text.toStdString())) return qs(c.description);
+        return std::nullopt;
+    };
+    category.check = [typed](DataContext&, const QString& text) {
+        typed->category = text.toStdString();
+        return checkPartyCodeCategory(typed->category);
+    };
+
+    ui::FormField breed{GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"), QStringLiteral("PRX ICAR Breed Code")};
+    breed.threeDigits = true;
+    ui::LookupField breeds;
+    breeds.find = [typed](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        typed->breed = code;
+        const auto name = breedOfIcarCode(ctx, code);
+        if (!name) return std::nullopt;
+        return qs(*name);
+    };
+    breeds.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!common::SelICARBreedCode(ctx, parent)) return std::nullopt;
+        const auto& r = *static_cast<const GDBRD::Record*>(ctx.manager(GDATA01A::decl()).record());
+        return std::pair{std::string(clip(r.ICARBRDCODE)), qs(clip(r.BREEDNAME))};
+    };
+    breed.lookup = breeds;
+    breed.check = [typed](DataContext&, const QString& text) -> std::optional<std::string> {
+        typed->breed = ui::threeDigitCode(text.trimmed().toStdString());
+        return std::nullopt;
+    };
+
+    ui::FormField code{GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"), QStringLiteral("PRX System Code")};
+    ui::LookupField codes;
+    codes.find = [typed](DataContext& ctx, const std::string& text) -> std::optional<QString> {
+        const auto matched = matchSystemCode(ctx, typed->category, typed->breed, text);
+        if (!matched) return std::nullopt;
+        return qs(matched->description);
+    };
+    codes.choose = [typed](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        if (clip(typed->category) == FreeCategory) return std::nullopt;
+        GBL.CATEGORY = typed->category;
+        GBL.BRDCODE = systemBreedOfIcarCode(ctx, typed->breed);
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
+        const auto& r = *static_cast<const GDSCD::Record*>(ctx.manager(GDATA02A::decl()).record());
+        return std::pair{std::string(clip(r.SYSCODE)), qs(clip(r.SCDESCRIP))};
+    };
+    code.lookup = codes;
+
+    ui::FormField userCode{GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode")};
+    userCode.history = true;
+    ui::FormField description{GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
+                              QStringLiteral("User Code Description")};
+    description.history = true;
+    def.fields = {category, breed, code, userCode, description};
+    return def;
+}
+
+ChainedBrowse* partyCodeBrowse(ui::ProcedureHost& host)
+{
+    ChainedList dictionaries{
+        dictionaryList("[50L(2)|M~Code~C(0)@s10@42L(2)|M~Version~C(0)@s8@272L(2)|M~Description~L(1)@s68@]|M~ISO Dictionary~",
+                       QStringLiteral("Browsing ISO Data Dictionary Records")),
+        GDDIC::DICTNUMB, GDDIC::DICTNUMB};
+    ui::ListDefinition t;
+    t.table = &GDATA07F::decl();
+    t.caption = QStringLiteral("Data Item User Table");
+    t.listTip = QStringLiteral("Browsing User Table Identification Records");
+    t.format = "[35L(2)|M~Code~@n06@272L(2)|M~Description~C(0)@s68@]|M~Data Item User Table~";
+    t.queue = {GDUSR::UTCODE, GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DICTNUMB};
+    t.orders = {ui::BrowseOrder{QString(), GDUSR::DICTNUMBUTCODEK, ui::LocatorKind::Step}};
+    ui::ListDefinition c;
+    c.table = &GDATA08C::decl();
+    c.caption = QStringLiteral("3rd Party User Table");
+    c.listTip = QStringLiteral("Browsing User Table Records");
+    c.format = "[30C|M~Category~@s4@22C|M~Breed~@s3@20L(2)|M~Code~C(0)@s3@80L(2)|M~Description~C(0)@s68@]"
+               "|M~Matching PRX Code~[36L(2)|FM~Code~C(0)@n06@138L(2)|FM~Description~L(0)@s68@](235)"
+               "|FM~3rd Party User Table~L(2)";
+    c.joins = {ui::ListJoin{&GDSCDE11::decl(), GDSCDK::SCNUMBERK, GDUSL::PRXSCNUMB}};
+    c.queue = {GDUSL::PRXCATEG, GDUSL::PRXBRDCODE, GDUSL::PRXCODE, ui::ListField(0, GDSCDK::SCDESCRIP),
+               GDUSL::USERCODE, GDUSL::UCDESC, GDUSL::DDUTNUMB};
+    c.orders = {ui::BrowseOrder{QStringLiteral("PRX Code"), GDUSL::DDUTNUMBCATEGBREEDCODEK},
+                ui::BrowseOrder{QStringLiteral("User Code"), GDUSL::DDUTNUMBUSERCODEK},
+                ui::BrowseOrder{QStringLiteral("Description"), GDUSL::DDUTNUMBUCDESCK}};
+
+    auto* browse = new ChainedBrowse(host.context(), std::string(PartyCodeBrowse),
+                                     QStringLiteral("Browse 3rd Party User Table Information"),
+                                     {dictionaries, ChainedList{t, GDUSR::DDUTNUMB, GDUSR::DICTNUMB},
+                                      ChainedList{c, GDUSL::DDUTNUMB, GDUSL::DDUTNUMB}},
+                                     settingsFileOf(host.hostWidget()), host.hostWidget());
+    const auto codeButton = [browse](Request request) {
+        return [browse, request] {
+            // Insert with no user table highlighted opens no form.
+            const std::uint32_t userTable = browse->current(1);
+            if (browse->current(0) == 0 || userTable == 0) return;
+            runForm(*browse, 2, partyCodeForm(userTable), request);
+        };
+    };
+    browse->addButton(2, QStringLiteral("&Insert"), QStringLiteral("Add a new User Table record"),
+                      codeButton(Request::Insert));
+    browse->addButton(2, QStringLiteral("&Edit"), QStringLiteral("Edit the Highlighted User Table record"),
+                      codeButton(Request::Change));
+    browse->addButton(2, QStringLiteral("&Delete"), QStringLiteral("Delete the Highlighted User Table record"),
+                      codeButton(Request::Delete));
+    // The printed list of the codes belongs to the printed analyses; it is
+    // opened by name once they offer it.
+    auto* print = browse->addButton(-1, QStringLiteral("&Print"),
+                                    QStringLiteral("Print the User Table Information for the HighLighted Dictionary"),
+                                    [browse] {
+                                        const std::uint32_t dictionary = browse->current(0);
+                                        const auto* factory =
+                                            ui::ProcedureRegistry::instance().window(QStringLiteral("PrintUserTableCodes"));
+                                        if (dictionary == 0 || !factory) return;
+                                        runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), browse->context(),
+                                                         dictionary, browse);
+                                        browse->refresh();
+                                    });
+    if (!ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
+        print->setEnabled(false);
+        print->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    }
+    addCopyButton(*browse, qs(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
+    return browse;
+}
+
+}  // namespace
+
+void registerPartyCodeProcedures(ui::ProcedureRegistry& registry)
+{
+    registry.addWindow(qs(PartyCodeBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return partyCodeBrowse(host);
+    });
+    registerCopyWindow(registry, {std::string(PartyCodeCopyProcedure),
+                                  QStringLiteral("Copy 3rd Party User Table Information"), 1, {},
+                                  [](DataContext& ctx, std::uint32_t source, std::uint32_t destination,
+                                     const std::function<void(int)>& progress) {
+                                      if (progress) progress(1);
+                                      return copyPartyCodes(ctx, source, destination);
+                                  }});
+}
+
+}  // namespace vlk::codes

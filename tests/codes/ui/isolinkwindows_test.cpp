@@ -1,0 +1,438 @@
+// The link windows on a real data set, opened from the procedure registry as
+// the System menu opens them: subsets and links kept through their forms,
+// the export, and the copies run through their window.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+#include "codes/isolinkprint.h"
+#include "codes/isolinks.h"
+#include "codes/ui/codesprocedures.h"
+#include "codes/ui/isolinkcopywindow.h"
+#include "codes/ui/isolinklists.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/GDATA07B.h"
+#include "dictionary/generated/GDATA07F.h"
+#include "dictionary/generated/GDATA08A.h"
+#include "dictionary/generated/GDATA08B.h"
+#include "dictionary/generated/GDATA08C.h"
+#include "runtime/relationmanager.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "reports/headlesshost.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportfonts.h"
+#include "ui/reportpainter.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+using Host = test::QtProcedureHost;
+
+QLineEdit* editWithTip(QWidget& window, const QString& tip)
+{
+    for (auto* e : window.findChildren<QLineEdit*>())
+        if (e->toolTip() == tip) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+class IsoLinkWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+    std::uint32_t number_ = 500;
+
+    std::uint32_t addDictionary(const char* code, const char* version)
+    {
+        auto t = ctx().access<GDATA07A>();
+        t->clear();
+        t.rec().DICTNUMB = ++number_;
+        t.rec().DICTCODE = code;
+        t.rec().DICTVER = version;
+        t.rec().DICTDESC = std::string("Dictionary ") + code;
+        if (t->insert() != 0) return 0;
+        return t.rec().DICTNUMB;
+    }
+    std::uint32_t addItem(std::uint32_t dict, const char* number, const char* desc, std::uint16_t length)
+    {
+        auto t = ctx().access<GDATA07B>();
+        t->clear();
+        t.rec().DICTNUMB = dict;
+        t.rec().DDINUMBER = ++number_;
+        t.rec().DDINUMB = number;
+        t.rec().DDIDESC = desc;
+        t.rec().DDILEN = length;
+        if (t->insert() != 0) return 0;
+        return t.rec().DDINUMBER;
+    }
+    std::unique_ptr<codes::ChainedBrowse> open(const char* procedure)
+    {
+        const auto* factory = ProcedureRegistry::instance().window(QString::fromUtf8(procedure));
+        if (!factory) return nullptr;
+        Host host(*set_);
+        return std::unique_ptr<codes::ChainedBrowse>(dynamic_cast<codes::ChainedBrowse*>((*factory)(host, {})));
+    }
+    void shoot(QWidget& window, const char* name)
+    {
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        if (!folder || !*folder) return;
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name));
+    }
+    // The copy window for the source, driven by `drive` inside its own loop.
+    void copyThrough(codes::ChainedBrowse& browse, const std::function<void(codes::DictionaryCopyWindow&)>& drive)
+    {
+        test::driveModal<codes::DictionaryCopyWindow>(drive);
+        browse.button(QStringLiteral("&Copy"))->click();
+        setModalDriver({});
+    }
+
+private slots:
+    void initTestCase() { codes::registerIsoLinkProcedures(ProcedureRegistry::instance()); }
+    void init() { set_ = std::make_unique<test::QtDataSet>("isolinks"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // A subset and a link added through their forms, the item typed by its
+    // number and the field by its name; the list shows them joined.
+    void subsetsAndLinksKeptThroughTheirForms()
+    {
+        const std::uint32_t dict = addDictionary("ABC", "2");
+        const std::uint32_t weight = addItem(dict, "00000012", "Weight", 6);
+        auto fields = ctx().access<GDATA00D>();
+        fields->clear();
+        fields->setOrder(GDFLD::FLDNUMBERK);
+        QCOMPARE(fields->next(), 0);
+        const std::uint32_t fieldNumber = fields.rec().FLDNUMB;
+        const QString fieldName = QString::fromStdString(std::string(clip(fields.rec().PREFIXFIELD)));
+
+        auto browse = open("BrwISODDtoPRXDDLink");
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO DD to PRX DD Link Records"));
+        QCOMPARE(browse->current(0), dict);
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new ISO to PRX DD Header record"));
+            form.editor(GDDSH::DDSUBSET)->setText(QStringLiteral("BIRTHS"));
+            form.editor(GDDSH::DDSSEVENT)->setText(QStringLiteral("1"));
+            form.editor(GDDSH::DDSSDESC)->setText(QStringLiteral("Births"));
+            form.okButton()->click();
+        });
+        browse->button(QStringLiteral("&Insert"))->click();
+        const std::uint32_t subset = browse->current(1);
+        QVERIFY(subset != 0);
+        auto subsets = ctx().access<GDATA08A>();
+        subsets->clear();
+        subsets.rec().DDSNUMB = subset;
+        QCOMPARE(subsets->fetch(GDDSH::DDSNUMBK), 0);
+        QCOMPARE(subsets.rec().DICTNUMB, dict);
+
+        QString shownItem;
+        test::driveModal<QDialog>([&](QDialog& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new ISO to PRX DD Detal record"));
+            QLineEdit* item = editWithTip(form, QStringLiteral("Data Dictionary Item Number"));
+            QLineEdit* field = editWithTip(form, QStringLiteral("Table Prefix and Field Name"));
+            QVERIFY(item && field);
+            item->setText(QStringLiteral("12"));
+            item->setModified(true);
+            field->setText(fieldName);
+            field->setModified(true);
+            for (auto* b : form.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&Ok")) b->click();
+            shownItem = item->text();   // cleared for the next link once written
+            shoot(form, "isolinkform.png");
+            form.reject();
+        });
+        browse->button(QStringLiteral("I&nsert"))->click();
+        QCOMPARE(shownItem, QString());
+        auto links = ctx().access<GDATA08B>();
+        links->clear();
+        links.rec().DDSNUMB = subset;
+        links.rec().DDINUMBER = weight;
+        QCOMPARE(links->fetch(GDDSD::DDSDDINUMBK), 0);
+        QCOMPARE(links.rec().FLDNUMB, fieldNumber);
+        QCOMPARE(browse->model(2).rowCount(), 1);
+        const BrowseModel& shown = browse->model(2);
+        QCOMPARE(shown.data(shown.index(0, 0)).toString(), QStringLiteral("00000012"));
+        QCOMPARE(shown.data(shown.index(0, 1)).toString(), QStringLiteral("Weight"));
+
+        // A subset that still has links is not deleted.
+        set_->port.answer(Button::Yes);
+        browse->button(QStringLiteral("&Delete"))->click();
+        QCOMPARE(subsets->fetch(GDDSH::DDSNUMBK), 0);
+        shoot(*browse, "isolinks.png");
+    }
+
+    // The printed record definitions drawn as the printer draws them, into
+    // a PDF (where VLK_SCREENSHOTS points, else beside the data set).
+    void printRendersItsPages()
+    {
+        const std::uint32_t dict = addDictionary("ABC", "2");
+        auto subsets = ctx().access<GDATA08A>();
+        subsets->clear();
+        subsets.rec().DICTNUMB = dict;
+        subsets.rec().DDSNUMB = 1;
+        subsets.rec().DDSUBSET = "BIRTHS";
+        subsets.rec().DDSSDESC = "Births of the season";
+        subsets.rec().DDSSEVENT = "1";
+        QCOMPARE(subsets->insert(), 0);
+        auto links = ctx().access<GDATA08B>();
+        for (auto [number, desc, length] : {std::tuple{"00000001", "Weight at birth", 6}, std::tuple{"00000002", "Sex", 1},
+                                            std::tuple{"00000003", "Birth status", 2}}) {
+            links->clear();
+            links.rec().DDSNUMB = 1;
+            links.rec().DDINUMBER = addItem(dict, number, desc, static_cast<std::uint16_t>(length));
+            QCOMPARE(links->insert(), 0);
+        }
+        reports::HeadlessReportHost host(reportMeasure());
+        QCOMPARE(codes::PrintPRXtoISODDLinks(ctx(), host, dict), Response::Completed);
+        QVERIFY(host.previewed());
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        const std::filesystem::path pdf =
+            (folder && *folder ? std::filesystem::path(folder) : set_->dir.path()) / "isolinkprint.pdf";
+        QCOMPARE(writePdf(*host.previewed(), pdf), QString());
+        QVERIFY(std::filesystem::file_size(pdf) > 0);
+    }
+
+    // Export writes the file into the export folder and says what it wrote.
+    void exportTellsWhatWasWritten()
+    {
+        const std::uint32_t dict = addDictionary("ABC", "2");
+        (void)dict;
+        const auto folder = set_->dir.path() / "gen";
+        std::filesystem::create_directories(folder);
+        auto paths = ctx().access<SDATA02A>();
+        paths->clear();
+        paths->setPhysicalOrder();
+        QCOMPARE(paths->next(), 0);
+        paths.rec().GENDIREXP = folder.string();
+        QCOMPARE(paths->update(), 0);
+
+        auto browse = open("BrwISODDtoPRXDDLink");
+        QVERIFY(browse);
+        browse->button(QStringLiteral("E&xport"))->click();
+        const auto shown = set_->port.lastMessage();
+        QCOMPARE(QString::fromStdString(shown.caption), QStringLiteral("Information..."));
+        QVERIFY(shown.text.find("DDL_ABC_2.CSV") != std::string::npos);
+        QVERIFY(shown.text.find("DD Subset Records\t= 0") != std::string::npos);
+        QVERIFY(std::filesystem::exists(folder / "DDL_ABC_2.CSV"));
+    }
+
+    // The link copy through its window: a destination that is not there is
+    // told and cleared; Cancel after the question leaves the destination's
+    // subsets; Copy replaces them.
+    void linkCopyThroughItsWindow()
+    {
+        const std::uint32_t a = addDictionary("AAA", "1");
+        const std::uint32_t b = addDictionary("BBB", "1");
+        addItem(b, "00000001", "Weight", 4);
+        auto subsets = ctx().access<GDATA08A>();
+        subsets->clear();
+        subsets.rec().DICTNUMB = b;
+        subsets.rec().DDSNUMB = 1;
+        subsets.rec().DDSUBSET = "OLD";
+        QCOMPARE(subsets->insert(), 0);
+        subsets->clear();
+        subsets.rec().DICTNUMB = a;
+        subsets.rec().DDSNUMB = 2;
+        subsets.rec().DDSUBSET = "NEW";
+        subsets.rec().DDSSEVENT = "1";
+        QCOMPARE(subsets->insert(), 0);
+
+        auto browse = open("BrwISODDtoPRXDDLink");
+        QVERIFY(browse);
+        QCOMPARE(browse->current(0), a);
+        copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Copy Data Dictionary Information..."));
+            w.codeEdit()->setText(QStringLiteral("ZZZ"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            w.chooseDestination();
+            QCOMPARE(set_->port.lastMessage().text, std::string(codes::DestinationMissing));
+            QCOMPARE(w.codeEdit()->text(), QString());
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            set_->port.answer(Button::Yes);
+            w.chooseDestination();
+            QCOMPARE(w.destination(), b);
+            QCOMPARE(w.descriptionLabel()->text(), QStringLiteral("Dictionary BBB"));
+            shoot(w, "isolinkcopy.png");
+            w.reject();
+        });
+        subsets->clear();
+        subsets.rec().DDSNUMB = 1;
+        QCOMPARE(subsets->fetch(GDDSH::DDSNUMBK), 0);   // Cancel changed nothing
+
+        copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            set_->port.answer(Button::Yes);
+            w.chooseDestination();
+            w.copyButton()->click();
+        });
+        QVERIFY(subsets->fetch(GDDSH::DDSNUMBK) != 0);
+        subsets->clear();
+        subsets.rec().DICTNUMB = b;
+        subsets.rec().DDSUBSET = "NEW";
+        QCOMPARE(subsets->fetch(GDDSH::DICTNUMBSUBSETK), 0);
+    }
+
+    // The dictionary's copy opened by name, as the dictionary browse opens
+    // it: the question for what the destination holds, then the copy; a
+    // refused copy is told and leaves the window open and nothing changed.
+    void dictionaryCopyOpenedByName()
+    {
+        const std::uint32_t a = addDictionary("AAA", "1");
+        const std::uint32_t b = addDictionary("BBB", "1");
+        addItem(a, "00000001", "Weight", 4);
+        const std::uint32_t held = addItem(b, "00000009", "Linked", 2);
+        auto subsets = ctx().access<GDATA08A>();
+        subsets->clear();
+        subsets.rec().DICTNUMB = b;
+        subsets.rec().DDSNUMB = 1;
+        subsets.rec().DDSUBSET = "KEEP";
+        QCOMPARE(subsets->insert(), 0);
+        auto links = ctx().access<GDATA08B>();
+        links->clear();
+        links.rec().DDSNUMB = 1;
+        links.rec().DDINUMBER = held;
+        QCOMPARE(links->insert(), 0);
+
+        const auto items = [&](std::uint32_t dict) {
+            return ctx().manager(GDATA07B::decl()).rowidsWhere(GDITM::DICTDDINUMBK.index, {SqlValue(std::int64_t{dict})})->size();
+        };
+        bool stayedOpen = false;
+        test::driveModal<codes::DictionaryCopyWindow>([&](codes::DictionaryCopyWindow& w) {
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            set_->port.answer(Button::Yes);
+            w.chooseDestination();
+            QVERIFY(set_->port.lastMessage().text.find("There is already Data Item records") == 0);
+            w.copyButton()->click();
+            QVERIFY(set_->port.lastMessage().text.find("00000009") != std::string::npos);
+            stayedOpen = w.isVisible();
+            w.reject();
+        });
+        QVERIFY(codes::runDictionaryProcedure(QStringLiteral("CopyDataDictionaryInformation"), ctx(), a, nullptr));
+        QVERIFY(stayedOpen);
+        QCOMPARE(items(b), std::size_t{1});
+
+        QCOMPARE(links->fetchRowid(links->currentRowid()), 0);
+        QCOMPARE(ctx().relate<GDATA08B>().remove(), 0);
+        test::driveModal<codes::DictionaryCopyWindow>([&](codes::DictionaryCopyWindow& w) {
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            set_->port.answer(Button::Yes);
+            w.chooseDestination();
+            w.copyButton()->click();
+        });
+        QVERIFY(codes::runDictionaryProcedure(QStringLiteral("CopyDataDictionaryInformation"), ctx(), a, nullptr));
+        QCOMPARE(items(b), std::size_t{1});
+        auto item = ctx().access<GDATA07B>();
+        item->clear();
+        item.rec().DICTNUMB = b;
+        item.rec().DDINUMB = "00000001";
+        QCOMPARE(item->fetch(GDITM::DICTDDINUMBK), 0);
+    }
+
+    // The code tables of other parties: a code added under a user table with
+    // its six digits, and the copy into another dictionary's table of the
+    // same code.
+    void partyCodesKeptAndCopied()
+    {
+        const std::uint32_t a = addDictionary("AAA", "1");
+        const std::uint32_t b = addDictionary("BBB", "1");
+        std::uint32_t tables[2] = {};
+        auto t = ctx().access<GDATA07F>();
+        for (int i = 0; i < 2; ++i) {
+            t->clear();
+            t.rec().DICTNUMB = i == 0 ? a : b;
+            t.rec().DDUTNUMB = ++number_;
+            t.rec().UTCODE = "000001";
+            t.rec().UTDESC = "Colours";
+            QCOMPARE(t->insert(), 0);
+            tables[i] = t.rec().DDUTNUMB;
+        }
+
+        auto browse = open("Brw3rdPartyUserTable");
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse 3rd Party User Table Information"));
+        QCOMPARE(browse->current(1), tables[0]);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new User Table record"));
+            form.editor(GDUSL::PRXCATEG)->setText(QStringLiteral("ZZZZ"));
+            form.editor(GDUSL::PRXCODE)->setText(QStringLiteral("ANY"));
+            form.editor(GDUSL::USERCODE)->setText(QStringLiteral("7"));
+            form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Speckled"));
+            form.okButton()->click();
+            // The next code starts with the category of the one just added.
+            QCOMPARE(form.editor(GDUSL::PRXCATEG)->text(), QStringLiteral("ZZZZ"));
+            shoot(form, "partycodeform.png");
+            form.reject();
+        });
+        browse->button(QStringLiteral("&Insert"))->click();
+        QCOMPARE(browse->model(2).rowCount(), 1);
+        QCOMPARE(browse->model(2).text(0, 4), QStringLiteral("000007"));
+        shoot(*browse, "partycodes.png");
+        // A change keeps the row's category and code, read back as stored.
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the User Table record"));
+            QCOMPARE(form.editor(GDUSL::PRXCODE)->text(), QStringLiteral("ANY"));
+            form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Spotted"));
+            form.okButton()->click();
+        });
+        browse->button(QStringLiteral("&Edit"))->click();
+        QCOMPARE(browse->model(2).text(0, 5), QStringLiteral("Spotted"));
+
+        copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Copy 3rd Party User Table Information"));
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            w.chooseDestination();
+            w.copyButton()->click();
+        });
+        const auto rows = ctx().manager(GDATA08C::decl()).rowidsWhere(GDUSL::DDUTNUMBCATEGBREEDCODEK.index,
+                                                                     {SqlValue(std::int64_t{tables[1]})});
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), std::size_t{1});
+
+        // A second copy meets the row it added: refused, told, nothing changed.
+        copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
+            w.codeEdit()->setText(QStringLiteral("BBB"));
+            w.versionEdit()->setText(QStringLiteral("1"));
+            w.chooseDestination();
+            w.copyButton()->click();
+            QVERIFY(set_->port.lastMessage().text.find("already") != std::string::npos);
+            w.reject();
+        });
+        QCOMPARE(ctx().manager(GDATA08C::decl())
+                     .rowidsWhere(GDUSL::DDUTNUMBCATEGBREEDCODEK.index, {SqlValue(std::int64_t{tables[1]})})
+                     ->size(),
+                 std::size_t{1});
+    }
+};
+
+VLK_QTEST_MAIN(IsoLinkWindowsTest)
+#include "isolinkwindows_test.moc"
