@@ -1,6 +1,7 @@
 // The fixed reports' layouts, so that one test can check every field they
 // bind. A new report adds its layout here.
 #include "reports/attentionlists.h"
+#include "reports/isodictionarylist.h"
 #include "reports/multicolumnlists.h"
 #include "reports/referencelists.h"
 #include "reports/reportlayout.h"
@@ -13,6 +14,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &attentionsDTLLayout(),
         &stockmanListLayout(),
         &conGrowthWeighListLayout(),
+        &dataDictionaryTableLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;
