@@ -210,6 +210,24 @@ private slots:
         QVERIFY(browse->insertButton()->isVisible());
     }
 
+    // The ISO data dictionaries open from their menu item with the lists of the highlighted one.
+    void theIsoDataDictionariesOpenFromTheirMenuItem()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* item = frame.menuAction(QStringLiteral("BrwISODataDictionary"));
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        const auto children = frame.children(QStringLiteral("BrwISODataDictionary"));
+        QCOMPARE(children.size(), 1);
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO Data Dictionary Records"));
+        QVERIFY(browse->insertButton()->isVisible());
+        QVERIFY(browse->findChild<QWidget*>(QStringLiteral("items")));
+    }
+
     void childReopensWhereItWasClosed()
     {
         StartedRun started;
