@@ -177,6 +177,9 @@ IsoItemForm::IsoItemForm(DataContext& ctx, std::uint32_t dictionary, Request req
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &IsoItemForm::reject);
 
+    for (QWidget* w : std::initializer_list<QWidget*>{number_, description_, numbers_[0], numbers_[1], numbers_[2],
+                                                      numbers_[3], readOnly_, notes_})
+        w->installEventFilter(this);
     TableManager& items = ctx_.manager(GDATA07B::decl());
     if (request_ == Request::Insert) {
         fresh();
@@ -316,6 +319,8 @@ void IsoItemForm::accept()
     if (request_ == Request::Insert) {
         if (insertRecord(ctx_, member, rights) != 0) return;   // told; the item stays as typed
         written_ = items.currentRowid();
+        lastWritten_ = makeRecord(GDATA07B::decl());
+        GDATA07B::decl().copyRecord(lastWritten_.get(), items.record());
         rememberedReadOnly_ = ctx_.access<GDATA07B>().rec().DDIRO;
         response_ = Response::Completed;
         fresh();
@@ -340,8 +345,31 @@ void IsoItemForm::reject()
     QDialog::reject();
 }
 
+// Ctrl+' brings back, in the item's own fields, the value of the item last added.
+bool IsoItemForm::restoreHistory(QObject* field)
+{
+    if (!lastWritten_) return false;
+    const auto& r = *static_cast<const GDITM::Record*>(lastWritten_.get());
+    if (field == number_) number_->setText(qs(clip(r.DDINUMB)));
+    else if (field == description_) description_->setText(qs(clip(r.DDIDESC)));
+    else if (field == numbers_[0]) numbers_[0]->setText(QString::number(r.DDILEN));
+    else if (field == numbers_[1]) numbers_[1]->setText(QString::number(r.DDIRES));
+    else if (field == numbers_[2]) numbers_[2]->setText(QString::number(r.DDIMIN));
+    else if (field == numbers_[3]) numbers_[3]->setText(QString::number(r.DDIMAX));
+    else if (field == readOnly_) readOnly_->setChecked(r.DDIRO != 0);
+    else if (field == notes_) notes_->setPlainText(qs(r.DDINotes));
+    else return false;
+    return true;
+}
+
 bool IsoItemForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Apostrophe && key->modifiers().testFlag(Qt::ControlModifier) &&
+            restoreHistory(watched))
+            return true;
+    }
     for (ItemLink link : kLinks) {
         Link& l = links_[static_cast<int>(link)];
         if (watched != l.edit || l.edit->isReadOnly()) continue;

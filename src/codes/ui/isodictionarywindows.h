@@ -114,6 +114,7 @@ private:
     void fresh();
     bool store();
     void setLink(ItemLink link, const std::optional<LinkedRecord>& record);
+    bool restoreHistory(QObject* field);
 
     DataContext& ctx_;
     std::uint32_t dictionary_;
@@ -130,6 +131,7 @@ private:
     std::uint8_t rememberedReadOnly_ = 0;
     bool checking_ = false;
     RecordPtr asRead_;
+    RecordPtr lastWritten_;   // what the history key restores
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
 };

@@ -224,6 +224,9 @@ private slots:
             QVERIFY(form->isVisible());
             keptTexts = form->readOnly()->isChecked() && form->linkField(ItemLink::Unit)->text() == QStringLiteral("kg") &&
                         form->itemNumber()->text().isEmpty();
+            // The history key brings back the last item's description.
+            QTest::keyClick(form->description(), Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(form->description()->text(), QStringLiteral("Birth weight"));
             // A unit this dictionary does not have opens the lookup; Cancel leaves no unit.
             form->itemNumber()->setText(QStringLiteral("7"));
             form->linkField(ItemLink::Unit)->setText(QStringLiteral("lb"));
