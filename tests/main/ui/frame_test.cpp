@@ -169,7 +169,7 @@ private slots:
         Frame frame(*started.run, started.port);
         frame.show();
 
-        QAction* missing = frame.menuAction(QStringLiteral("BrwISODataDictionary"));
+        QAction* missing = frame.menuAction(QStringLiteral("BrwEmbryoFlushing"));
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
