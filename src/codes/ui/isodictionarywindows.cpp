@@ -223,7 +223,7 @@ IsoDictionaryList::Definition itemList(const std::filesystem::path& settings)
     l.procedure = std::string(IsoDictionaryBrowse);
     l.listControl = 3;
     l.listTip = QStringLiteral("Browsing DD Data Item/Element Records");
-    l.format = "[44L(2)|FM~Number~C(0)@s8@110L(2)|FM~Description~C(0)S(100)@s36@](141)|FM~Data Dictionary Item~"
+    l.format = "[54L(2)|FM~Number~C(0)@s8@110L(2)|FM~Description~C(0)S(100)@s36@](141)|FM~Data Dictionary Item~"
                "50L(2)|M~Table Group~C(0)S(50)@s12@[25R(2)|M~Len~C(0)@n_5@25R(2)|M~Res~C(0)@n_5@"
                "45R(2)|M~Minimum~C(0)@n-_11@45R(2)|M~Maximum~L@n_10@]|M~Data Dictionary Item~"
                "[45L(2)|M~Code~C(0)S(50)@s12@45L(2)|M~Formula~CS(45)@s20@]|M~Unit Definition~S(50)"
