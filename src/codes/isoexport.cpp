@@ -109,7 +109,8 @@ IsoExportResult ExportISODataDictionary(DataContext& ctx, std::uint32_t dictiona
 
     UserPort& port = ctx.errors().port();
     IsoExportFile file;
-    bool ok = file.open(result.file);
+    // No folder at all would put the file wherever the program happens to run.
+    bool ok = !folder.empty() && file.open(result.file);
     const auto write = [&](const std::vector<std::string_view>& values) {
         if (ok) ok = file.row(values);
         return ok;
@@ -151,7 +152,7 @@ IsoExportResult ExportISODataDictionary(DataContext& ctx, std::uint32_t dictiona
     }
     if (ok) ok = file.commit();
     if (!ok) {
-        result.error = file.error();
+        result.error = folder.empty() ? "there is no export folder" : file.error();
         port.message(std::string(IsoExportWriteFailure) + ":\n" + result.error, "Warning", Icon::Exclamation, Button::Ok);
         result.counts = {};
         return result;

@@ -2,6 +2,7 @@
 // bind. A new report adds its layout here.
 #include "reports/attentionlists.h"
 #include "reports/dispensaryprints.h"
+#include "reports/isodictionarylist.h"
 #include "reports/multicolumnlists.h"
 #include "reports/referencelists.h"
 #include "reports/reportlayout.h"
@@ -16,6 +17,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &conGrowthWeighListLayout(),
         &dispensaryStockLayout(),
         &dispensaryPurchasesLayout(),
+        &dataDictionaryTableLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;

@@ -146,6 +146,9 @@ TEST_F(IsoExport, AFileThatCannotBeWrittenIsToldAndTheOlderFileStays)
     const IsoExportResult missing = ExportISODataDictionary(ctx(), dict, folder() / "no such folder");
     EXPECT_FALSE(missing.written);
     EXPECT_FALSE(fs::exists(folder() / "no such folder"));
+    // No folder at all is refused rather than written wherever the program runs.
+    EXPECT_FALSE(ExportISODataDictionary(ctx(), dict, {}).written);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
 }
 
 TEST_F(IsoExport, TheFolderIsTheGeneralExportFolderOrElseTheDataFolder)

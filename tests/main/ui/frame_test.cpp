@@ -169,7 +169,7 @@ private slots:
         Frame frame(*started.run, started.port);
         frame.show();
 
-        QAction* missing = frame.menuAction(QStringLiteral("BrwISODataDictionary"));
+        QAction* missing = frame.menuAction(QStringLiteral("BrwEmbryoFlushing"));
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
@@ -208,6 +208,24 @@ private slots:
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse System Code Records"));
         QVERIFY(browse->model().rowCount() > 0);
         QVERIFY(browse->insertButton()->isVisible());
+    }
+
+    // The ISO data dictionaries open from their menu item with the lists of the highlighted one.
+    void theIsoDataDictionariesOpenFromTheirMenuItem()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* item = frame.menuAction(QStringLiteral("BrwISODataDictionary"));
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        const auto children = frame.children(QStringLiteral("BrwISODataDictionary"));
+        QCOMPARE(children.size(), 1);
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO Data Dictionary Records"));
+        QVERIFY(browse->insertButton()->isVisible());
+        QVERIFY(browse->findChild<QWidget*>(QStringLiteral("items")));
     }
 
     void childReopensWhereItWasClosed()

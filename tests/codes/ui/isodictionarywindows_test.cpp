@@ -1,0 +1,326 @@
+// The ISO data dictionary browse on a real data set, opened from the
+// procedure registry as the System menu opens it: the dictionaries, the
+// lists that follow the highlighted one, their forms, the item form with its
+// lookups, and the export.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "codes/isoexport.h"
+#include "codes/ui/codesprocedures.h"
+#include "codes/ui/isodictionarywindows.h"
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/GDATA07B.h"
+#include "dictionary/generated/GDATA07D.h"
+#include "dictionary/generated/GDATA07F.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::codes;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+QPushButton* buttonNamed(QWidget& window, const QString& text)
+{
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+void saveShot(QWidget& w, const char* name)
+{
+    const char* folder = std::getenv("VLK_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    w.show();
+    QCoreApplication::processEvents();
+    w.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name));
+}
+
+}  // namespace
+
+class IsoDictionaryWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+    ScriptedUserPort& port() { return set_->port; }
+
+    std::unique_ptr<MaintenanceBrowse> open()
+    {
+        ProcedureRegistry registry;
+        codes::registerIsoDictionaryProcedures(registry);
+        const auto* factory = registry.window(QStringLiteral("BrwISODataDictionary"));
+        if (!factory) return nullptr;
+        test::QtProcedureHost host(*set_);
+        return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>((*factory)(host, {})));
+    }
+    static IsoDictionaryList* list(MaintenanceBrowse& browse, const char* name)
+    {
+        return browse.findChild<IsoDictionaryList*>(QString::fromUtf8(name));
+    }
+    // Adds a dictionary through the header form.
+    void addDictionary(MaintenanceBrowse& browse, const QString& code, const QString& description)
+    {
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a Data Dictionary Header record"));
+            form.editor(GDDIC::DICTCODE)->setText(code);
+            form.editor(GDDIC::DICTVER)->setText(QStringLiteral("1"));
+            form.editor(GDDIC::DICTDESC)->setText(description);
+            form.okButton()->click();
+        });
+        QCOMPARE(browse.run(Request::Insert), Response::Completed);
+    }
+    std::uint16_t unitNumber(const char* code)
+    {
+        auto u = ctx().access<GDATA07D>();
+        u->clear();
+        u->setPhysicalOrder();
+        while (u->next() == 0)
+            if (clip(u.rec().UNITCODE) == code) return u.rec().DDUDNUMB;
+        return 0;
+    }
+    std::optional<GDITM::Record> item(const char* number)
+    {
+        auto i = ctx().access<GDATA07B>();
+        i->clear();
+        i->setPhysicalOrder();
+        while (i->next() == 0)
+            if (clip(i.rec().DDINUMB) == number) return i.rec();
+        return std::nullopt;
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("isodict"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // The dictionaries' lists follow the highlighted one: a unit added to the
+    // second dictionary is listed under it only, and numbered across both.
+    void dictionariesAndTheirSupportingTables()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO Data Dictionary Records"));
+        IsoDictionaryList* units = list(*browse, "units");
+        QVERIFY(units);
+        QVERIFY(!units->insertButton()->isEnabled());   // no dictionary yet
+        addDictionary(*browse, QStringLiteral("ABC"), QStringLiteral("First"));
+        QCOMPARE(units->dictionary(), 1u);
+        QVERIFY(units->insertButton()->isEnabled());
+        QVERIFY(!units->editButton()->isEnabled());
+
+        // The unit form stays open for the next unit until Cancel.
+        int added = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a DD Unit Definition record"));
+            QVERIFY(form.description(GDUNT::DICTNUMB)->text().contains(QStringLiteral("First")));
+            for (const char* code : {"kg", "g"}) {
+                form.editor(GDUNT::UNITCODE)->setText(QString::fromUtf8(code));
+                form.editor(GDUNT::UNITFORM)->setText(QStringLiteral("x"));
+                form.okButton()->click();
+                added += form.isVisible() ? 1 : 0;
+            }
+            form.cancelButton()->click();
+        });
+        QCOMPARE(units->run(Request::Insert), Response::Completed);
+        QCOMPARE(added, 2);
+        QCOMPARE(units->model().rowCount(), 2);
+        QVERIFY(units->editButton()->isEnabled());
+
+        addDictionary(*browse, QStringLiteral("XYZ"), QStringLiteral("Second"));
+        QCOMPARE(units->dictionary(), 2u);
+        QCOMPARE(units->model().rowCount(), 0);
+        QVERIFY(!units->deleteButton()->isEnabled());
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GDUNT::UNITCODE)->setText(QStringLiteral("lb"));
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        QCOMPARE(units->run(Request::Insert), Response::Completed);
+        QCOMPARE(unitNumber("lb"), 3);
+
+        // A dictionary that has records is kept; the user table code takes its zeros.
+        browse->browse().setCurrentRow(0);
+        QCOMPARE(units->dictionary(), 1u);
+        port().answer(Button::Yes);
+        QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
+        QCOMPARE(ctx().access<GDATA07A>()->recordCount(), 2);
+        IsoDictionaryList* userTables = list(*browse, "userTables");
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GDUSR::UTCODE)->setText(QStringLiteral("7"));
+            form.editor(GDUSR::UTDESC)->setText(QStringLiteral("Colours"));
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        QCOMPARE(userTables->run(Request::Insert), Response::Completed);
+        QCOMPARE(std::get<std::string>(userTables->model().value(0, GDUSR::UTCODE)), std::string("000007"));
+        browse->findChild<QTabWidget*>()->setCurrentIndex(1);
+        saveShot(*browse, "isodictionary-supporting.png");
+    }
+
+    // The item form: the number takes its zeros or is refused, the unit is
+    // found in this dictionary or chosen in its lookup, the next item starts
+    // with the last one's read-only flag and texts; a change and a delete.
+    void itemsAreInsertedChangedAndDeleted()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        addDictionary(*browse, QStringLiteral("ABC"), QStringLiteral("First"));
+        IsoDictionaryList* units = list(*browse, "units");
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.editor(GDUNT::UNITCODE)->setText(QStringLiteral("kg"));
+            form.editor(GDUNT::UNITFORM)->setText(QStringLiteral("x/1000"));
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        QCOMPARE(units->run(Request::Insert), Response::Completed);
+        const std::uint16_t kg = unitNumber("kg");
+
+        IsoDictionaryList* items = list(*browse, "items");
+        QVERIFY(items);
+        bool refused = false, keptTexts = false, lookupOpened = false;
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
+                // The unit that is not there: this dictionary's units, cancelled.
+                lookupOpened = lookup->windowTitle() == QStringLiteral("Select DD Unit Definition record");
+                lookup->reject();
+                return;
+            }
+            auto* form = dynamic_cast<IsoItemForm*>(&dialog);
+            if (!form) return;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add a DD Item/Element record"));
+            form->itemNumber()->setText(QStringLiteral("12x"));
+            form->okButton()->click();
+            refused = form->isVisible() && port().lastMessage().text == std::string(ItemNumberNotNumeric);
+            form->itemNumber()->setText(QStringLiteral("123"));
+            form->description()->setText(QStringLiteral("Birth weight"));
+            form->numberField(2)->setText(QStringLiteral("-40"));
+            form->linkField(ItemLink::Unit)->setText(QStringLiteral("KG"));
+            form->readOnly()->setChecked(true);
+            saveShot(*form, "isodictionary-itemform.png");
+            form->okButton()->click();
+            QVERIFY(form->isVisible());
+            keptTexts = form->readOnly()->isChecked() && form->linkField(ItemLink::Unit)->text() == QStringLiteral("kg") &&
+                        form->itemNumber()->text().isEmpty();
+            // The history key brings back the last item's description.
+            QTest::keyClick(form->description(), Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(form->description()->text(), QStringLiteral("Birth weight"));
+            // A unit this dictionary does not have opens the lookup; Cancel leaves no unit.
+            form->itemNumber()->setText(QStringLiteral("7"));
+            form->linkField(ItemLink::Unit)->setText(QStringLiteral("lb"));
+            QVERIFY(!form->acceptLink(ItemLink::Unit));
+            QVERIFY(form->linkDetail(ItemLink::Unit)->text().isEmpty());
+            form->linkField(ItemLink::Unit)->clear();
+            form->readOnly()->setChecked(false);
+            form->okButton()->click();
+            form->cancelButton()->click();
+        });
+        QCOMPARE(items->run(Request::Insert), Response::Completed);
+        QVERIFY(refused);
+        QVERIFY(keptTexts);
+        QVERIFY(lookupOpened);
+        const auto first = item("00000123");
+        QVERIFY(first);
+        QCOMPARE(first->DDUDNUMB, kg);
+        QCOMPARE(first->DDIMIN, -40);
+        QCOMPARE(first->DDIRO, std::uint8_t{1});
+        const auto second = item("00000007");
+        QVERIFY(second);
+        QCOMPARE(second->DDUDNUMB, std::uint16_t{0});
+        QCOMPARE(items->model().rowCount(), 2);
+
+        // The unit in use is kept; the item is changed, then deleted, and the unit with it.
+        port().answer(Button::Yes);
+        QCOMPARE(units->run(Request::Delete), Response::Cancelled);
+        QCOMPARE(unitNumber("kg"), kg);
+        items->browse().setCurrentRow(1);
+        test::driveModal<IsoItemForm>([&](IsoItemForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the DD Item/Element record"));
+            QCOMPARE(form.linkField(ItemLink::Unit)->text(), QStringLiteral("kg"));
+            QCOMPARE(form.linkDetail(ItemLink::Unit)->text(), QStringLiteral("x/1000"));
+            form.description()->setText(QStringLiteral("Weight at birth"));
+            form.okButton()->click();
+        });
+        saveShot(*browse, "isodictionary-items.png");
+        QCOMPARE(items->run(Request::Change), Response::Completed);
+        QCOMPARE(std::string(clip(item("00000123")->DDIDESC)), std::string("Weight at birth"));
+        port().answer(Button::Yes);
+        QCOMPARE(items->run(Request::Delete), Response::Completed);
+        QVERIFY(!item("00000123"));
+        port().answer(Button::Yes);
+        QCOMPARE(units->run(Request::Delete), Response::Completed);
+        QCOMPARE(unitNumber("kg"), std::uint16_t{0});
+    }
+
+    // The lookups open only for a dictionary; the item form only with one.
+    void withoutADictionaryNothingOpens()
+    {
+        bool opened = false;
+        setModalDriver([&](QDialog&) { opened = true; });
+        for (ItemLink link : {ItemLink::TableGroup, ItemLink::Unit, ItemLink::FieldType, ItemLink::UserTable})
+            QVERIFY(!SelDictionaryLink(ctx(), link, 0, {}, nullptr));
+        QCOMPARE(runItemForm(ctx(), 0, Request::Insert, 0, {}, nullptr, nullptr), Response::Cancelled);
+        QVERIFY(!opened);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+    }
+
+    // Export writes the highlighted dictionary into the general export folder
+    // and says what it wrote; Copy waits for its window.
+    void exportAndCopyButtons()
+    {
+        const std::filesystem::path folder = set_->dir.path() / "export";
+        std::filesystem::create_directories(folder);
+        {
+            auto paths = ctx().access<SDATA02A>();
+            paths->clear();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().GENDIREXP = folder.string();
+            QCOMPARE(paths->update(), 0);
+        }
+        auto browse = open();
+        QVERIFY(browse);
+        QPushButton* copy = buttonNamed(*browse, QStringLiteral("C&opy"));
+        QVERIFY(copy);
+        if (!ProcedureRegistry::instance().hasWindow(QStringLiteral("CopyDataDictionaryInformation"))) {
+            QVERIFY(!copy->isEnabled());
+            QCOMPARE(copy->toolTip(), QString::fromUtf8(NotYetAvailableTip));
+        }
+        QPushButton* exporting = buttonNamed(*browse, QStringLiteral("E&xport"));
+        QVERIFY(exporting);
+        exporting->click();   // no dictionary: nothing happens
+        QVERIFY(port().messages().empty());
+
+        addDictionary(*browse, QStringLiteral("ABC"), QStringLiteral("First"));
+        exporting->click();
+        QVERIFY(std::filesystem::exists(folder / "DD_ABC_1.CSV"));
+        QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Information..."));
+        QVERIFY(QString::fromStdString(port().lastMessage().text).startsWith(QStringLiteral("The ISO Data Dictionary: ABC")));
+        saveShot(*browse, "isodictionary.png");
+    }
+};
+
+VLK_QTEST_MAIN(IsoDictionaryWindowsTest)
+#include "isodictionarywindows_test.moc"
