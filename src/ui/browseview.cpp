@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "runtime/inifile.h"
+#include "runtime/picture.h"
 
 namespace vlk::ui {
 
@@ -275,11 +276,17 @@ void BrowseView::applyColumnWidths()
         table_->setColumnHidden(column, columns[c].width == 0);
         if (columns[c].width > 0) {
             // The widths were set for a narrower dialog font: a column is never
-            // narrower than its heading, so no heading is cut.
+            // narrower than its heading, so no heading is cut, nor than the
+            // widest text of its date or number picture, so no figure is cut.
             const QString heading = table_->model()->headerData(column, Qt::Horizontal).toString();
             const int headingWidth =
                 table_->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * dluX(3);
-            table_->setColumnWidth(column, std::max(dluX(columns[c].width), headingWidth));
+            int valueWidth = 0;
+            if (const auto picture = Picture::parse(columns[c].picture);
+                picture && picture->kind() != PictureKind::String && picture->width() > 0)
+                valueWidth = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) +
+                             2 * dluX(3);
+            table_->setColumnWidth(column, std::max({dluX(columns[c].width), headingWidth, valueWidth}));
         }
         const bool resizable = columns[c].resizable;
         table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
