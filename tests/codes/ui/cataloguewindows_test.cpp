@@ -349,6 +349,32 @@ private slots:
         QCOMPARE(browse->browse().currentRowid(), tableRowid("ADATA01A"));
     }
 
+    // The field list's Import refreshes the marked tables' fields from the
+    // file, and the list and its totals show what the file holds.
+    void importFieldsFromTheFieldList()
+    {
+        ProcedureRegistry::instance().clear();
+        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
+        test::TempDir folder("txd");
+        const auto file = folder.path() / "PROGRAM.TXD";
+        test::writeFile(file, "GDATA01A FILE,DRIVER('TOPSPEED'),PRE(GDBRD) !Breeds\r\n!\r\nRECORD\r\n"
+                              "  USE(GDBRD:BRDCODE)\r\nBRDCODE STRING(3)\r\n !!> IDENT(1),PICTURE(@s3)\r\n");
+        auto browse = open();
+        QVERIFY(browse);
+        const std::int64_t breeds = tableRowid("GDATA01A");
+        codes::markTable(ctx(), breeds, true);
+        browse->showRecord(breeds);
+        QVERIFY(browse->following(0).model().rowCount() > 1);
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(file);
+        buttonNamed(*browse, QStringLiteral("I&mport"))->click();
+        ProcedureRegistry::instance().clear();
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(browse->following(0).model().rowCount(), 1);
+        QCOMPARE(browse->summary(1, 0)->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(browse->summary(1, 1)->text().trimmed(), QStringLiteral("3"));
+    }
+
     // The file dialog of the import as the user sees it.
     void importDialogScreenshot()
     {
