@@ -82,6 +82,21 @@ class CatalogueWindowsTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(window.grab().save(shots() + QLatin1Char('/') + QString::fromUtf8(name)));
     }
+    // Clicks an Import button of the browse with the imports registered, the
+    // question answered Yes and `txd` the file chosen.
+    void importThrough(MaintenanceBrowse& browse, const QString& button, const char* txd)
+    {
+        ProcedureRegistry::instance().clear();
+        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
+        test::TempDir folder("txd");
+        const auto file = folder.path() / "PROGRAM.TXD";
+        test::writeFile(file, txd);
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(file);
+        buttonNamed(browse, button)->click();
+        ProcedureRegistry::instance().clear();
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+    }
     static void focus(QWidget* widget, QEvent::Type type)
     {
         QFocusEvent event(type, Qt::TabFocusReason);
@@ -330,19 +345,11 @@ private slots:
     // the question, the file dialog, the catalogue rebuilt from the file.
     void importFromTheTableList()
     {
-        ProcedureRegistry::instance().clear();
-        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
-        test::TempDir folder("txd");
-        const auto file = folder.path() / "PROGRAM.TXD";
-        test::writeFile(file, "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
-                              "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
         auto browse = open();
         QVERIFY(browse);
-        set_->port.answer(Button::Yes);
-        set_->port.answerFile(file);
-        buttonNamed(*browse, QStringLiteral("&Import"))->click();
-        ProcedureRegistry::instance().clear();
-        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        importThrough(*browse, QStringLiteral("&Import"),
+                      "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
+                      "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
         QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
         QVERIFY(tableRowid("ADATA01A") != 0);
         QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
@@ -353,23 +360,15 @@ private slots:
     // file, and the list and its totals show what the file holds.
     void importFieldsFromTheFieldList()
     {
-        ProcedureRegistry::instance().clear();
-        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
-        test::TempDir folder("txd");
-        const auto file = folder.path() / "PROGRAM.TXD";
-        test::writeFile(file, "GDATA01A FILE,DRIVER('TOPSPEED'),PRE(GDBRD) !Breeds\r\n!\r\nRECORD\r\n"
-                              "  USE(GDBRD:BRDCODE)\r\nBRDCODE STRING(3)\r\n !!> IDENT(1),PICTURE(@s3)\r\n");
         auto browse = open();
         QVERIFY(browse);
         const std::int64_t breeds = tableRowid("GDATA01A");
         codes::markTable(ctx(), breeds, true);
         browse->showRecord(breeds);
         QVERIFY(browse->following(0).model().rowCount() > 1);
-        set_->port.answer(Button::Yes);
-        set_->port.answerFile(file);
-        buttonNamed(*browse, QStringLiteral("I&mport"))->click();
-        ProcedureRegistry::instance().clear();
-        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        importThrough(*browse, QStringLiteral("I&mport"),
+                      "GDATA01A FILE,DRIVER('TOPSPEED'),PRE(GDBRD) !Breeds\r\n!\r\nRECORD\r\n"
+                      "  USE(GDBRD:BRDCODE)\r\nBRDCODE STRING(3)\r\n !!> IDENT(1),PICTURE(@s3)\r\n");
         QCOMPARE(browse->following(0).model().rowCount(), 1);
         QCOMPARE(browse->summary(1, 0)->text().trimmed(), QStringLiteral("1"));
         QCOMPARE(browse->summary(1, 1)->text().trimmed(), QStringLiteral("3"));
