@@ -234,6 +234,21 @@ AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEnt
     return {std::nullopt, number};
 }
 
+FieldTotals fieldTotals(DataContext& ctx, std::uint32_t tableNumber)
+{
+    // Through the alias: the field list's own buffer may hold a form's record.
+    auto fields = ctx.access<GDFIELDS>();
+    fields->clear();
+    fields.rec().TABNUMB = tableNumber;
+    fields->setRange(GDFLDZ::TABNUMBFLDNAMEK, 1);
+    FieldTotals totals;
+    while (fields->next() == 0) {
+        ++totals.fields;
+        totals.width += fields.rec().PRTWIDTH;
+    }
+    return totals;
+}
+
 void markAllTables(DataContext& ctx, bool marked)
 {
     auto tables = ctx.access<GDATA00C>();

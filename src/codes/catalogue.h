@@ -73,6 +73,14 @@ std::string prefixAndField(std::string_view tablePrefix, std::string_view fieldN
 // the field; a read that fails counts as in use.
 bool fieldInUse(DataContext& ctx, std::uint32_t fieldNumber);
 
+// How many field definitions table `tableNumber` holds and the sum of their
+// print widths, shown under the field list.
+struct FieldTotals {
+    std::int64_t fields = 0;
+    std::int64_t width = 0;
+};
+FieldTotals fieldTotals(DataContext& ctx, std::uint32_t tableNumber);
+
 // The entries of the alias form.
 struct AliasEntries {
     std::string name;

@@ -177,6 +177,38 @@ TEST_F(Catalogue, MarksAreSetForAllOrOneTable)
     while (t->next() == 0) ASSERT_EQ(t.rec().TABSELECT, 0);
 }
 
+// The totals under the field list count the fields of one table only, and
+// an alias that copies a table's fields totals as its table does.
+TEST_F(Catalogue, FieldTotalsCountOneTable)
+{
+    const std::uint32_t fields = tableNumber("GDATA00D");
+    const FieldTotals base = fieldTotals(ctx(), fields);
+    EXPECT_GT(base.fields, 10);
+    EXPECT_GT(base.width, base.fields);
+    EXPECT_EQ(fieldTotals(ctx(), 999999).fields, 0);
+    EXPECT_EQ(fieldTotals(ctx(), 999999).width, 0);
+
+    const AliasOutcome alias = addAlias(ctx(), fields, {"GDFIELDS", "GDFLDZ", 0, "Fields again"});
+    ASSERT_FALSE(alias.warning);
+    const FieldTotals copy = fieldTotals(ctx(), alias.tableNumber);
+    EXPECT_EQ(copy.fields, base.fields);
+    EXPECT_EQ(copy.width, base.width);
+
+    auto f = ctx().access<GDATA00D>();
+    f->clear();
+    f.rec().TABNUMB = alias.tableNumber;
+    f.rec().FLDNUMB = 900000;
+    f.rec().FLDNAME = "EXTRA";
+    f.rec().FLDTYPE = "N";
+    f.rec().FLDSTATUS = "I";
+    f.rec().SUMAVGFLD = "N";
+    f.rec().PRTWIDTH = 7;
+    ASSERT_EQ(f->insert(), 0);
+    EXPECT_EQ(fieldTotals(ctx(), alias.tableNumber).fields, base.fields + 1);
+    EXPECT_EQ(fieldTotals(ctx(), alias.tableNumber).width, base.width + 7);
+    EXPECT_EQ(fieldTotals(ctx(), fields).fields, base.fields);
+}
+
 TEST(CatalogueNames, ComputedFieldNamesAreNamesNeverText)
 {
     for (const char* good : {"", "   ", "AGEINDAYS", "EWE_LAMBS_2", "X"})

@@ -1,6 +1,6 @@
 // The catalogue of tables and fields that the user-defined reports read: the
-// table list with its marks, the table form, the alias form and the print of
-// the marked tables.
+// table list with its marks and, under it, the fields of the highlighted
+// table; the table, field and alias forms and the print of the marked tables.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +18,11 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "reports/definitionlists.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/mainframe.h"
+#include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -45,15 +47,11 @@ ui::FormDefinition tableForm()
     def.fields = {
         {GDTAB::TABNAME, QStringLiteral("Table Name .:"), QStringLiteral("The table's label"), false, true},
         {GDTAB::TABPREFIX, QStringLiteral("Table Prefix .:"), QStringLiteral("The table's record prefix"), false, true},
-        {GDTAB::TABTYPE, QStringLiteral("Table Type {TRUE = Restricted Usage}"),
-         QStringLiteral("1: not offered to the user-defined reports"), false, true, false, false, std::nullopt,
-         [](DataContext&, const QString& text) -> std::optional<std::string> {
-             if (text.trimmed() == QLatin1String("0") || text.trimmed() == QLatin1String("1")) return std::nullopt;
-             return std::string("The Table Type is 0 (free) or 1 (restricted usage)");
-         },
-         {}, {}, {{QStringLiteral("0"), QStringLiteral("Free")}, {QStringLiteral("1"), QStringLiteral("Restricted Usage")}}},
+        {GDTAB::TABTYPE, QStringLiteral("Tab Type .:"),
+         QStringLiteral("Table Type {TRUE = Restricted Usage}: not offered to the user-defined reports"), false, true},
         {GDTAB::TABDESC, QStringLiteral("Description .:"), QStringLiteral("The table's description"), false, true},
     };
+    def.fields[2].checkBox = true;
     return def;
 }
 
@@ -61,16 +59,23 @@ ui::FormDefinition tableForm()
 using TextCheck = std::function<std::optional<std::string>(DataContext&, const QString&)>;
 
 ui::FormField entry(FieldId field, const char* label, TextCheck check = {},
-                   std::vector<std::pair<QString, QString>> choices = {})
+                   std::vector<std::pair<QString, QString>> options = {})
 {
     ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(label)};
     f.history = true;
     f.check = std::move(check);
-    f.choices = std::move(choices);
+    f.options = std::move(options);
     return f;
 }
 
-ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& tablePrefix)
+// The table the field list follows: its record stands in the window's
+// buffer of the table list whenever a field form runs.
+const GDTAB::Record& owningTable(DataContext& ctx)
+{
+    return *static_cast<const GDTAB::Record*>(ctx.manager(GDATA00C::decl()).record());
+}
+
+ui::FormDefinition fieldForm()
 {
     ui::FormDefinition def;
     def.member = fieldDefinitionMember();
@@ -78,9 +83,10 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
     // and name from what was typed; sum and average are for numbers only;
     // the names a report evaluates are checked once more as they will be
     // written. The form goes back to the field refused.
-    def.member.recordCheck = [tableNumber, tablePrefix](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
+    def.member.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
         auto& r = *static_cast<GDFLD::Record*>(record);
-        if (r.FLDNUMB == 0) completeNewField(record, tablePrefix);   // numbered only as it is written
+        const std::uint32_t tableNumber = owningTable(ctx).TABNUMB;
+        if (r.FLDNUMB == 0) completeNewField(record, clip(owningTable(ctx).TABPREFIX));   // numbered only as it is written
         const auto refuse = [](FieldId field, std::optional<std::string> warning) -> std::optional<RecordRefusal> {
             if (!warning) return std::nullopt;
             return RecordRefusal{field, std::move(*warning)};
@@ -91,10 +97,6 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
         if (auto refused = refuse(GDFLD::EXPRELFLD, checkRelatedField(ctx, r.EXPRELFLD, tableNumber))) return refused;
         return refuse(GDFLD::CFFNAME, checkComputedFieldName(r.CFFNAME));
     };
-    def.member.insert = [tableNumber](DataContext& ctx, void* record) {
-        static_cast<GDFLD::Record*>(record)->TABNUMB = tableNumber;
-        return ctx.manager(GDATA00D::decl()).tryInsert();
-    };
     def.insertCaption = QStringLiteral("Update Field Definition Records...");
     def.changeCaption = def.insertCaption;
     def.batchInsert = true;
@@ -103,8 +105,8 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
         return fieldTypeWarning();
     };
     const TextCheck name = [](DataContext&, const QString& text) { return checkFieldName(text.toStdString()); };
-    const TextCheck related = [tableNumber](DataContext& ctx, const QString& text) {
-        return checkRelatedField(ctx, text.toStdString(), tableNumber);
+    const TextCheck related = [](DataContext& ctx, const QString& text) {
+        return checkRelatedField(ctx, text.toStdString(), owningTable(ctx).TABNUMB);
     };
     const TextCheck computed = [](DataContext&, const QString& text) {
         return checkComputedFieldName(text.toStdString());
@@ -130,9 +132,8 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
         entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
         entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
     };
-    def.prime = [tableNumber](DataContext&, void* record) {
+    def.prime = [](DataContext&, void* record) {
         auto& r = *static_cast<GDFLD::Record*>(record);
-        r.TABNUMB = tableNumber;
         r.FLDSTATUS = "I";
         r.SUMAVGFLD = "N";
     };
@@ -144,7 +145,7 @@ ui::FormDefinition fieldForm(std::uint32_t tableNumber, const std::string& table
 // accepted type word sets a class not chosen yet.
 class NewFieldEntries : public QObject {
 public:
-    explicit NewFieldEntries(std::string tablePrefix) : prefix_(std::move(tablePrefix)) { qApp->installEventFilter(this); }
+    NewFieldEntries(DataContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) { qApp->installEventFilter(this); }
     ~NewFieldEntries() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -152,9 +153,12 @@ public:
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
         auto* form = edit ? dynamic_cast<ui::UpdateForm*>(edit->window()) : nullptr;
-        if (!form || form->request() != Request::Insert) return false;
+        // The table form may be open too: only the field form's entries fill themselves.
+        static const std::string fieldFormName = fieldDefinitionMember().procedure;
+        if (!form || form->request() != Request::Insert || form->procedure().procedure() != fieldFormName) return false;
         if (event->type() == QEvent::FocusIn && edit == form->editor(GDFLD::PREFIXFIELD) && edit->text().trimmed().isEmpty()) {
-            edit->setText(qs(prefixAndField(prefix_, form->editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
+            edit->setText(qs(prefixAndField(clip(owningTable(ctx_).TABPREFIX),
+                                            form->editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
         } else if (event->type() == QEvent::FocusOut && edit == form->editor(GDFLD::FIELDTYPE)) {
             QLineEdit* typeClass = form->editor(GDFLD::FLDTYPE);
             const char c = typeClassOf(edit->text().toStdString());
@@ -164,33 +168,53 @@ public:
     }
 
 private:
-    std::string prefix_;
+    DataContext& ctx_;
 };
 
-// The fields of one table of the catalogue, kept through the field form.
-ui::BrowseMember fieldList(std::uint32_t tableNumber, const std::string& tablePrefix)
+// A count under the field list: blank when zero.
+QString n6b(std::int64_t value)
 {
-    ui::BrowseMember def;
+    static const std::optional<Picture> picture = Picture::parse("@n6b");
+    return qs(picture->format(value));
+}
+
+// The fields of the table highlighted in the table list, kept through the
+// field form, with their count and total print width under them.
+ui::FollowingList fieldList()
+{
+    ui::FollowingList following;
+    following.link = GDFLD::TABNUMB;
+    following.key = GDTAB::TABNUMB;
+    ui::BrowseMember& def = following.member;
     def.table = &GDATA00D::decl();
-    def.procedure = "BrwFieldDefinitions";
-    def.caption = QStringLiteral("Browse Field Records");
-    def.listTip = def.caption;
-    def.widthDlu = 420;
-    def.heightDlu = 240;
-    def.format = "100L(2)|M~Field Name~@s30@200L(2)|M~Field Description~@s80@45L(2)|M~Field Type~@s20@"
-                 "80L(2)|M~Table Prefix/Field Name~@s45@80L(2)|M~Related Table Field~@s45@";
-    def.queue = {GDFLD::FLDNAME, GDFLD::DESCRIPTION, GDFLD::FIELDTYPE, GDFLD::PREFIXFIELD, GDFLD::RELFIELD,
-                 GDFLD::FLDNUMB, GDFLD::TABNUMB};
+    def.procedure = std::string(CatalogueBrowse);
+    def.listControl = 2;
+    def.listTip = QStringLiteral("Field Definitions of the highlighted Table");
+    def.format = "100L(2)|FM~Field Name~C(0)@s30@200L(2)|M~Field Description~C(0)S(200)@s80@"
+                 "45L(2)|M~Field Type~C(0)@s20@10C|M~FT~@s1@10C(2)|M~FS~C(0)@s1@12C|M~SA~@s1@"
+                 "42L(2)|M~Print Picture~C(0)@s20@24R(2)|M~Width~C(0)@n6@45L(2)|M~Head Line 1~C(0)@s20@"
+                 "45L(2)|M~Head Line 2~C(0)@s20@80L(2)|M~Table Prefix/Field Name~@s45@"
+                 "80L(2)|M~Related Table Field~C(0)@s45@80L(2)|M~Related Exp Field~C(0)@s45@"
+                 "180L(2)|M~Calculated Field Function Name~C(0)@s45@12L(2)|M~CFF Par~@n_10B@";
+    def.queue = {GDFLD::FLDNAME,   GDFLD::DESCRIPTION, GDFLD::FIELDTYPE, GDFLD::FLDTYPE,     GDFLD::FLDSTATUS,
+                 GDFLD::SUMAVGFLD, GDFLD::PICTURE,     GDFLD::PRTWIDTH,  GDFLD::HEADLINE1,   GDFLD::HEADLINE2,
+                 GDFLD::PREFIXFIELD, GDFLD::RELFIELD,  GDFLD::EXPRELFLD, GDFLD::CFFNAME,     GDFLD::CFFPARAM,
+                 GDFLD::FLDNUMB,   GDFLD::TABNUMB};
     def.orders = {ui::BrowseOrder{QStringLiteral("Field Description"), GDFLD::TABNUMBDESCRIPTIONK}};
-    def.conditions = [tableNumber](const ui::LookupContext&, TableManager&) {
-        return std::vector<ui::BrowseCondition>{
-            ui::BrowseCondition(GDFLD::TABNUMB, Compare::Equal, static_cast<std::int64_t>(tableNumber))};
-    };
     def.insertTip = QStringLiteral("Add a new Field Definition record");
     def.editTip = QStringLiteral("Edit the highlighted Field Definition record");
     def.deleteTip = QStringLiteral("Delete the highlighted Field Definition record");
-    def.form = fieldForm(tableNumber, tablePrefix);
-    return def;
+    def.form = fieldForm();
+    const auto totals = [](DataContext& ctx, const void* table) {
+        return table ? fieldTotals(ctx, static_cast<const GDTAB::Record*>(table)->TABNUMB) : FieldTotals{};
+    };
+    def.summaries = {
+        {QStringLiteral("No of Fields .:"),
+         [totals](DataContext& ctx, const void* table) { return n6b(totals(ctx, table).fields); }},
+        {QStringLiteral("Total Width .:"),
+         [totals](DataContext& ctx, const void* table) { return n6b(totals(ctx, table).width); }},
+    };
+    return following;
 }
 
 std::filesystem::path settingsOf(QWidget* widget)
@@ -283,13 +307,12 @@ private:
 
 namespace {
 
-std::uint32_t highlightedTable(ui::MaintenanceBrowse& list, std::string* prefix = nullptr)
+std::uint32_t highlightedTable(ui::MaintenanceBrowse& list)
 {
     const std::int64_t rowid = list.browse().currentRowid();
     if (rowid == 0) return 0;
     auto table = list.context().access<GDATA00C>();
     if (table->fetchRowid(rowid) != 0) return 0;
-    if (prefix) *prefix = std::string(clip(table.rec().TABPREFIX));
     return table.rec().TABNUMB;
 }
 
@@ -344,11 +367,15 @@ ui::BrowseMember tableList(UserPort& port)
     def.procedure = std::string(CatalogueBrowse);
     def.caption = QStringLiteral("Browse Table Records");
     def.listTip = QStringLiteral("PRX Dictionary Tables");
-    def.widthDlu = 420;
-    def.heightDlu = 240;
-    def.format = "45L(2)|M~Table Name~C(0)@s20@40L(2)|M~Prefix~C(0)@s20@240L(2)|M~Description~C(0)S(200)@s128@"
-                 "12L(2)|M~TT~C(0)@n3@12L(2)|M~Sel~C(0)@n3@";
+    def.widthDlu = 460;
+    def.heightDlu = 300;
+    def.format = "[45L(2)|M~Table Name~C(0)@s20@40L(2)|M~Prefix~C(0)@s20@240L(2)|M~Description~C(0)S(200)@s128@"
+                 "12L(12)|MI~TT~C(0)S(200)@n3@12L(12)|MI~Sel~L(0)@n3@]|M~PRX Dictionary Tables~";
     def.queue = {GDTAB::TABNAME, GDTAB::TABPREFIX, GDTAB::TABDESC, GDTAB::TABTYPE, GDTAB::TABSELECT, GDTAB::TABNUMB};
+    // Restricted tables carry the red mark, marked ones the tick.
+    def.icons = {{GDTAB::TABTYPE, {{1, ui::listMark(ui::ListMark::Red)}}},
+                 {GDTAB::TABSELECT, {{1, ui::listMark(ui::ListMark::Tick)}}}};
+    def.following = {fieldList()};
     def.orders = {ui::BrowseOrder{QStringLiteral("Table Name"), GDTAB::TABNAMEK}};
     def.insertTip = QStringLiteral("Add a new Table Definition record");
     def.editTip = QStringLiteral("Edit the highlighted Table Definition record");
@@ -385,43 +412,39 @@ ui::BrowseMember tableList(UserPort& port)
                       form.procedure().passHaltOn();
                       list.showRecord(list.browse().currentRowid());
                   });
-        addButton(list, 1, QStringLiteral("&Fields"), QStringLiteral("The Field Definitions of the highlighted Table"),
-                  [&list] {
-                      std::string prefix;
-                      const std::uint32_t table = highlightedTable(list, &prefix);
-                      if (table == 0) return;
-                      ui::BrowseMember def = fieldList(table, prefix);
-                      def.dress = [](ui::MaintenanceBrowse& fieldsList) {
-                          addButton(fieldsList, 0, QStringLiteral("&Import"),
-                                    QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"),
-                                    [&fieldsList] {
-                                        runProcedure(fieldsList, ImpFieldsProcedure);
-                                        toTop(fieldsList);
-                                    });
-                      };
-                      NewFieldEntries entries(prefix);
-                      ui::MaintenanceBrowse fields(list.context(), std::move(def), nullptr,
-                                                   list.procedure().settingsFile(), Request::None, &list);
-                      fields.runModal();
-                      fields.procedure().passHaltOn();
-                  });
-        addButton(list, 2, QStringLiteral("&Import"),
+        addButton(list, 1, QStringLiteral("&Import"),
                   QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"), [&list] {
                       runProcedure(list, ImpTablesProcedure);
                       toTop(list);
+                      // The rebuilt tables may reuse the row ids: the field list follows anew.
+                      if (list.mainList().ran) list.mainList().ran(Response::Completed);
                   });
-        addButton(list, 3, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+        addButton(list, 2, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, true); }));
-        addButton(list, 4, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+        addButton(list, 3, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
                   marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, false); }));
-        addButton(list, 5, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+        addButton(list, 4, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, true);
                   }));
-        addButton(list, 6, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
+        addButton(list, 5, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
                   marking([](DataContext& ctx, std::int64_t rowid) {
                       if (rowid != 0) markTable(ctx, rowid, false);
                   }));
+        // The field list keeps its own Import, at the left of its buttons.
+        ui::ListPane& fields = list.following(0);
+        auto* import = new QPushButton(QStringLiteral("I&mport"), &list);
+        import->setToolTip(QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"));
+        import->setAutoDefault(false);
+        for (auto* row : list.findChildren<QHBoxLayout*>())
+            if (row->indexOf(fields.insertButton()) >= 0) row->insertWidget(0, import);
+        list.procedure().on(import, &QPushButton::clicked, [&list, &fields] {
+            runProcedure(list, ImpFieldsProcedure);
+            fields.browse().refresh();
+            fields.browse().setCurrentRow(0);
+            list.refreshSummaries();
+        });
+        new NewFieldEntries(list.context(), &list);
     };
     return def;
 }

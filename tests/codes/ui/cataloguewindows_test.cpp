@@ -1,6 +1,8 @@
 // The catalogue's windows on a real data set, opened from the procedure
 // registry as the System menu opens them.
-#include <QComboBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +22,9 @@
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtuserport.h"
@@ -78,6 +82,21 @@ class CatalogueWindowsTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(window.grab().save(shots() + QLatin1Char('/') + QString::fromUtf8(name)));
     }
+    // Clicks an Import button of the browse with the imports registered, the
+    // question answered Yes and `txd` the file chosen.
+    void importThrough(MaintenanceBrowse& browse, const QString& button, const char* txd)
+    {
+        ProcedureRegistry::instance().clear();
+        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
+        test::TempDir folder("txd");
+        const auto file = folder.path() / "PROGRAM.TXD";
+        test::writeFile(file, txd);
+        set_->port.answer(Button::Yes);
+        set_->port.answerFile(file);
+        buttonNamed(browse, button)->click();
+        ProcedureRegistry::instance().clear();
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+    }
     static void focus(QWidget* widget, QEvent::Type type)
     {
         QFocusEvent event(type, Qt::TabFocusReason);
@@ -113,8 +132,9 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Table Definition record"));
             form.editor(GDTAB::TABNAME)->setText(QStringLiteral("MYTABLE"));
             form.editor(GDTAB::TABPREFIX)->setText(QStringLiteral("ADAMD"));
-            form.editor(GDTAB::TABTYPE)->setText(QStringLiteral("0"));
+            form.checkBox(GDTAB::TABTYPE)->click();   // restricted
             form.editor(GDTAB::TABDESC)->setText(QStringLiteral("My own table"));
+            shoot(form, "catalogue-table-form.png");
             form.okButton()->click();
             refused = form.isVisible() && set_->port.lastMessage().text.find("duplicate entry") != std::string::npos;
             form.editor(GDTAB::TABPREFIX)->setText(QStringLiteral("MYTAB"));
@@ -127,6 +147,7 @@ private slots:
         auto t = ctx().access<GDATA00C>();
         QCOMPARE(t->fetchRowid(mine), 0);
         QCOMPARE(t.rec().TABNUMB, highest + 1);
+        QCOMPARE(t.rec().TABTYPE, std::uint8_t{1});
         QCOMPARE(browse->browse().currentRowid(), mine);
 
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
@@ -218,23 +239,17 @@ private slots:
             form.editor(GDFLD::RELFIELD)->setText(QStringLiteral("ADAMD:ANIMNUMB"));
             form.okButton()->click();
             warnings.push_back(set_->port.lastMessage().text);
-            form.editor(GDFLD::SUMAVGFLD)->setText(QStringLiteral("N"));
+            form.optionButton(GDFLD::SUMAVGFLD, QStringLiteral("N"))->click();
             form.okButton()->click();
             QVERIFY(form.isVisible());   // a batch insert stays open for the next
             form.cancelButton()->click();
         };
-        // The field list opens modally from the table list, and its form from it.
-        setModalDriver([&](QDialog& dialog) {
-            if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
-                driveForm(*form);
-            } else if (auto* fields = dynamic_cast<MaintenanceBrowse*>(&dialog)) {
-                QCOMPARE(fields->windowTitle(), QStringLiteral("Browse Field Records"));
-                fields->run(Request::Insert);
-                fields->closeButton()->click();
-            }
-        });
-        buttonNamed(*browse, QStringLiteral("&Fields"))->click();
+        // The form runs from the field list under the table list.
+        const QString before = browse->summary(1, 0)->text();
+        test::driveModal<UpdateForm>(driveForm);
+        browse->following(0).run(Request::Insert);
         QCOMPARE(warnings.size(), std::size_t{3});
+        QCOMPARE(browse->summary(1, 0)->text().trimmed().toInt(), before.trimmed().toInt() + 1);
         QCOMPARE(QString::fromStdString(warnings[0]), QString::fromStdString(codes::fieldTypeWarning()));
         QCOMPARE(QString::fromStdString(warnings[1]), QString::fromUtf8(codes::MissingRelatedField.data()));
         QCOMPARE(QString::fromStdString(warnings[2]), QString::fromUtf8(codes::SumOfNonNumber.data()));
@@ -256,7 +271,6 @@ private slots:
         auto browse = open();
         QVERIFY(browse);
         browse->showRecord(tableRowid("GDATA01A"));
-        shoot(*browse, "catalogue-tables.png");
         QString filled;
         QString typeClass;
         QString chosenClass;
@@ -269,45 +283,95 @@ private slots:
                 form->editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("DATE"));
                 focus(form->editor(GDFLD::FIELDTYPE), QEvent::FocusOut);
                 typeClass = form->editor(GDFLD::FLDTYPE)->text();
-                form->editor(GDFLD::FLDTYPE)->setText(QStringLiteral("S"));
+                QVERIFY(form->optionButton(GDFLD::FLDTYPE, QStringLiteral("D"))->isChecked());
+                form->optionButton(GDFLD::FLDTYPE, QStringLiteral("S"))->click();
                 form->editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("TIME"));
                 focus(form->editor(GDFLD::FIELDTYPE), QEvent::FocusOut);
                 chosenClass = form->editor(GDFLD::FLDTYPE)->text();
-                QVERIFY(form->comboBox(GDFLD::FLDSTATUS));
+                QVERIFY(form->optionButton(GDFLD::FLDSTATUS, QStringLiteral("I"))->isChecked());
                 form->cancelButton()->click();
-            } else if (auto* fields = dynamic_cast<MaintenanceBrowse*>(&dialog)) {
-                shoot(*fields, "catalogue-fields.png");
-                fields->run(Request::Insert);
-                fields->closeButton()->click();
             }
         });
-        buttonNamed(*browse, QStringLiteral("&Fields"))->click();
+        browse->following(0).run(Request::Insert);
         QCOMPARE(filled, QStringLiteral("GDBRD:EXTRA"));
         QCOMPARE(typeClass, QStringLiteral("D"));
         QCOMPARE(chosenClass, QStringLiteral("S"));
+    }
+
+    // The field list follows the highlighted table with its count and total
+    // width; the TT and Sel columns show the red mark and the tick, and a
+    // double click turns the tick over at once.
+    void theFieldListFollowsTheHighlightedTable()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        QCOMPARE(browse->followingCount(), std::size_t{1});
+        ListPane& fields = browse->following(0);
+        for (const char* label : {"GDATA00C", "GDATA00D"}) {
+            browse->showRecord(tableRowid(label));
+            auto t = ctx().access<GDATA00C>();
+            QCOMPARE(t->fetchRowid(tableRowid(label)), 0);
+            const codes::FieldTotals totals = codes::fieldTotals(ctx(), t.rec().TABNUMB);
+            QCOMPARE(fields.model().rowCount(), int(totals.fields));
+            QCOMPARE(browse->summary(1, 0)->text().remove(QLatin1Char(',')).trimmed(), QString::number(totals.fields));
+            QCOMPARE(browse->summary(1, 1)->text().remove(QLatin1Char(',')).trimmed(), QString::number(totals.width));
+        }
+        // Tables as the seed data has them, one of them restricted and marked.
+        const std::int64_t tables = tableRowid("GDATA00C");
+        {
+            auto t = ctx().access<GDATA00C>();
+            QCOMPARE(t->fetchRowid(tables), 0);
+            t.rec().TABTYPE = 1;
+            t.rec().TABSELECT = 0;
+            QCOMPARE(t->update(), 0);
+        }
+        browse->showRecord(tables);
+        browse->member().doubleClick(*browse);
+        BrowseModel& model = browse->model();
+        const int row = browse->browse().currentRow();
+        const auto iconShown = [&](FieldId field) {
+            return !model.data(model.index(row, browse->member().columnOf(field)), Qt::DecorationRole)
+                        .value<QIcon>()
+                        .isNull();
+        };
+        QVERIFY(iconShown(GDTAB::TABTYPE));
+        QVERIFY(iconShown(GDTAB::TABSELECT));
+        shoot(*browse, "catalogue-tables.png");
+        browse->member().doubleClick(*browse);
+        QVERIFY(!iconShown(GDTAB::TABSELECT));
     }
 
     // The table list's Import button runs the import by its procedure name:
     // the question, the file dialog, the catalogue rebuilt from the file.
     void importFromTheTableList()
     {
-        ProcedureRegistry::instance().clear();
-        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
-        test::TempDir folder("txd");
-        const auto file = folder.path() / "PROGRAM.TXD";
-        test::writeFile(file, "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
-                              "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
         auto browse = open();
         QVERIFY(browse);
-        set_->port.answer(Button::Yes);
-        set_->port.answerFile(file);
-        buttonNamed(*browse, QStringLiteral("&Import"))->click();
-        ProcedureRegistry::instance().clear();
-        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        importThrough(*browse, QStringLiteral("&Import"),
+                      "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
+                      "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
         QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
         QVERIFY(tableRowid("ADATA01A") != 0);
         QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
         QCOMPARE(browse->browse().currentRowid(), tableRowid("ADATA01A"));
+    }
+
+    // The field list's Import refreshes the marked tables' fields from the
+    // file, and the list and its totals show what the file holds.
+    void importFieldsFromTheFieldList()
+    {
+        auto browse = open();
+        QVERIFY(browse);
+        const std::int64_t breeds = tableRowid("GDATA01A");
+        codes::markTable(ctx(), breeds, true);
+        browse->showRecord(breeds);
+        QVERIFY(browse->following(0).model().rowCount() > 1);
+        importThrough(*browse, QStringLiteral("I&mport"),
+                      "GDATA01A FILE,DRIVER('TOPSPEED'),PRE(GDBRD) !Breeds\r\n!\r\nRECORD\r\n"
+                      "  USE(GDBRD:BRDCODE)\r\nBRDCODE STRING(3)\r\n !!> IDENT(1),PICTURE(@s3)\r\n");
+        QCOMPARE(browse->following(0).model().rowCount(), 1);
+        QCOMPARE(browse->summary(1, 0)->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(browse->summary(1, 1)->text().trimmed(), QStringLiteral("3"));
     }
 
     // The file dialog of the import as the user sees it.
