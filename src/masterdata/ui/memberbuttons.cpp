@@ -1,5 +1,6 @@
 // What the master data's members add to the kit's browse: buttons guarded by
 // entries of their own names, and forms of their own.
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <utility>
@@ -31,6 +32,13 @@ void guardButtons(ui::BrowseMember& def, AccessControl* access, ButtonEntries en
         return ui::runUpdateForm(ctx, form, rowid, access, window ? window->settingsFile() : std::filesystem::path{},
                                  parent, written);
     };
+}
+
+QHBoxLayout* buttonRowOf(QWidget* button)
+{
+    for (auto* row : button->parentWidget()->findChildren<QHBoxLayout*>())
+        if (row->indexOf(button) >= 0) return row;
+    return nullptr;
 }
 
 void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make)
