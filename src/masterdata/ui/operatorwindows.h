@@ -43,14 +43,6 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
 // ---------------------------------------------------------------- the browses' buttons
 
-// A control list that names the buttons otherwise than the kit does: each
-// button shown as its own entry allows, and the form not run for a refused one
-// (the keys and the row menu included).
-struct ButtonEntries {
-    std::string insert, edit, remove;
-};
-void guardButtons(ui::BrowseMember& def, AccessControl* access, ButtonEntries entries);
-
 // The row of buttons that holds `button` in its window, or null: what a
 // member adds to a list's buttons goes there.
 QHBoxLayout* buttonRowOf(QWidget* button);

@@ -483,6 +483,7 @@ private slots:
         host_->access = access.get();
         QCOMPARE(access->setRights("BrwFlockOperators", "CLERK", "1011110"), AccessResult::Ok);
         QCOMPARE(access->setRights("BrwRFIDTagReaderLocation", "CLERK", "1101"), AccessResult::Ok);
+        QCOMPARE(access->setRights("BrwScheduledDates", "CLERK", "1110"), AccessResult::Ok);
         QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
 
         auto operators = open("BrwFlockOperators");
@@ -502,6 +503,12 @@ private slots:
         QVERIFY(locations->editButton()->isHidden());
         QVERIFY(!locations->editButton()->isEnabled());
         QVERIFY(!locations->insertButton()->isHidden());
+
+        auto dates = open("BrwScheduledDates");
+        QVERIFY(dates);
+        QVERIFY(dates->deleteButton()->isHidden());
+        QVERIFY(!dates->insertButton()->isHidden());
+        QCOMPARE(dates->run(Request::Delete), Response::Cancelled);
         host_->access = nullptr;
     }
 };
