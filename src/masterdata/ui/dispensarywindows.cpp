@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QTabBar>
 #include <QTableView>
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "masterdata/dispensary.h"
 #include "masterdata/ui/masterdataprocedures.h"
+#include "masterdata/ui/operatorwindows.h"
 #include "reports/dispensaryprints.h"
 #include "runtime/fixedstring.h"
 #include "runtime/datacontext.h"
@@ -26,6 +28,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 
@@ -400,128 +403,62 @@ RightsList browseRights()
                                               "DipEdtBtn", "DipDelBtn"})};
 }
 
-struct PurchaseList {
-    ui::BrowseModel* model = nullptr;
-    ui::BrowseView* view = nullptr;
-    QLabel* remarks = nullptr;
-    QPushButton* print = nullptr;
-    QPushButton* insert = nullptr;
-    QPushButton* edit = nullptr;
-    QPushButton* remove = nullptr;
-    std::uint32_t item = 0;
-    // The filter's choices, kept while the window is open.
-    reports::PurchaseFilterTexts filter;
-};
-
-ui::ListDefinition purchaseListDefinition()
+ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::path& settings)
 {
-    ui::ListDefinition def;
+    ui::FollowingList following;
+    following.link = GUDIP::DPENNUMB;
+    following.key = GUDID::DPENNUMB;
+    following.heading = QStringLiteral("Dispensary Item Purchase Transactions");
+    ui::BrowseMember& def = following.member;
     def.table = &GUSER02C::decl();
     def.procedure = kBrowseRights;
     def.listControl = 2;
     def.format = "[45L(2)|M~Date~C(0)@d06B@]|M~Purchase~[25R(2)|M~No~C(0)@n6@25R(2)|M~Units~C(0)@n6@25R(2)|M~Size~C("
                  "0)@n6@]|M~Packaging~[37R(2)|M~Cost~C(0)@n9.2@]|M~Total~[48L(2)|M~Price~L(6)@n8.4@]|M~Unit~L(8)";
-    def.queue = {GUDIP::PURDATE, GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE, GUDIP::TOTCOST, GUDIP::UNITPRICE};
+    def.queue = {GUDIP::PURDATE,  GUDIP::NUMBPACK,  GUDIP::PACKUNITS, GUDIP::UNITSIZE,
+                 GUDIP::TOTCOST,  GUDIP::UNITPRICE, GUDIP::DPENNUMB};
     def.orders = {ui::BrowseOrder{QString(), GUDIP::DPENNUMBPURDATEDK, ui::LocatorKind::None}};
     def.headerSort = false;
-    return def;
+    def.insertTip = QStringLiteral("Add a new Dispensary Item Purchase record");
+    def.editTip = QStringLiteral("Edit the Highlighted Dispensary Item Purchase record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted Dispensary Item Purchase record");
+    def.levelTest = true;
+    def.form = purchaseForm(0);
+    def.form.member.rights = browseRights();
+    def.form.member.rights.entries = {"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""};
+    // The item is the one highlighted above, in the main buffer while the form runs.
+    def.runForm = [access, settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                                     QWidget* parent) {
+        if (request == Request::Change)
+            ctx.errors().port().notify(PurchaseChangeWarning, "Warning", Icon::Exclamation);
+        else if (request == Request::Delete)
+            ctx.errors().port().notify(PurchaseDeleteWarning, "Warning", Icon::Exclamation);
+        ctx.GLOBALREQUEST = request;
+        return runRuledForm(ctx, purchaseForm(ctx.access<GUSER02B>().rec().DPENNUMB), rowid, access, settings,
+                            parent, written, {}, purchasePriceChanged, {});
+    };
+    return following;
 }
 
-void dressItems(ui::MaintenanceBrowse& browse, AccessControl* access, const std::filesystem::path& settings)
+// The purchases' Print stands left of their Insert, with the filter's
+// choices kept while the window is open.
+void dressItems(ui::MaintenanceBrowse& browse, const std::filesystem::path& settings)
 {
-    DataContext& ctx = browse.context();
-    auto list = std::make_shared<PurchaseList>();
-    browse.protectControl(browse.insertButton(), "DidInsBtn");
-    browse.protectControl(browse.editButton(), "DidEdtBtn");
-    browse.protectControl(browse.deleteButton(), "DidDelBtn");
-
-    showUnits(ctx, browse.model(), browse.member(), GUDID::DPENUNITS);
-
-    auto* layout = static_cast<QBoxLayout*>(browse.layout());
-    auto* remarksRow = new QHBoxLayout;
-    remarksRow->addWidget(new QLabel(QStringLiteral("Remarks .:"), &browse));
-    list->remarks = new QLabel(&browse);
-    list->remarks->setWordWrap(true);
-    remarksRow->addWidget(list->remarks, 1);
-    layout->addLayout(remarksRow);
-    layout->addWidget(new QLabel(QStringLiteral("Dispensary Item Purchase Transactions"), &browse));
-
-    const ui::ListDefinition purchases = purchaseListDefinition();
-    list->model = new ui::BrowseModel(ctx.manager(GUSER02C::decl()), ui::listSpec(purchases), &browse);
-    list->view = new ui::BrowseView(*list->model, &browse);
-    ui::configureView(*list->view, purchases, settings);
-    list->view->tabs()->hide();
-    layout->addWidget(list->view, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto make = [&](const char* text, const char* tip) {
-        auto* b = new QPushButton(QString::fromUtf8(text), &browse);
-        b->setToolTip(QString::fromUtf8(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    list->print = make("Print", "Print Dispensary Purchase Information");
-    list->insert = make("Insert", "Add a new Dispensary Item Purchase record");
-    list->edit = make("Edit", "Edit the Highlighted Dispensary Item Purchase record");
-    list->remove = make("Delete", "Delete the Highlighted Dispensary Item Purchase record");
-    layout->addLayout(buttons);
-    browse.protectControl(list->insert, "DipInsBtn");
-    browse.protectControl(list->edit, "DipEdtBtn");
-    browse.protectControl(list->remove, "DipDelBtn");
-    browse.procedure().on(list->print, &QPushButton::clicked, [&browse, list, settings] {
-        if (FilterDispensaryPurchases(browse.context(), list->filter, &browse)) {
+    showUnits(browse.context(), browse.model(), browse.member(), GUDID::DPENUNITS);
+    ui::ListPane& purchases = browse.following(0);
+    purchases.browse().tabs()->hide();
+    auto* print = ui::browseButton(QIcon(), QStringLiteral("Print"),
+                                   QStringLiteral("Print Dispensary Purchase Information"), &browse);
+    if (QHBoxLayout* row = buttonRowOf(purchases.insertButton()))
+        row->insertWidget(row->indexOf(purchases.insertButton()), print);
+    auto filter = std::make_shared<reports::PurchaseFilterTexts>();
+    browse.procedure().on(print, &QPushButton::clicked, [&browse, &purchases, filter, settings] {
+        if (FilterDispensaryPurchases(browse.context(), *filter, &browse)) {
             ui::QtReportHost host(browse.context().errors().port(), settings, &browse);
-            reports::PrintDispensaryPurchases(browse.context(), host, list->filter);
+            reports::PrintDispensaryPurchases(browse.context(), host, *filter);
         }
-        list->view->table()->setFocus();
+        purchases.browse().table()->setFocus();
     });
-
-    auto reload = [&browse, list] {
-        DataContext& c = browse.context();
-        const int row = browse.browse().currentRow();
-        list->item = 0;
-        QString remarks;
-        if (row >= 0) {
-            list->item = static_cast<std::uint32_t>(std::get<std::int64_t>(browse.model().value(row, GUDID::DPENNUMB)));
-            auto items = c.access<GUDITD99>();
-            if (items->fetchRowid(browse.model().rowid(row)) == 0) remarks = QString::fromStdString(items.rec().Remarks);
-        }
-        list->remarks->setText(remarks);
-        list->model->setConditions(
-            {ui::BrowseCondition(GUDIP::DPENNUMB, Compare::Equal, SqlValue(std::int64_t{list->item}))});
-        list->view->setCurrentRow(list->model->toFirst());
-        const bool any = list->model->rowCount() > 0;
-        list->edit->setEnabled(any);
-        list->remove->setEnabled(any);
-        list->insert->setEnabled(list->item != 0);
-        browse.refreshRights();
-    };
-    browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [reload](int) { reload(); });
-    QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, [reload] { reload(); });
-
-    auto runPurchase = [&browse, list, access, settings, reload](Request request) {
-        if (list->item == 0) return;
-        DataContext& c = browse.context();
-        if (request == Request::Change)
-            c.errors().port().notify(PurchaseChangeWarning, "Warning", Icon::Exclamation);
-        else if (request == Request::Delete)
-            c.errors().port().notify(PurchaseDeleteWarning, "Warning", Icon::Exclamation);
-        const std::int64_t rowid = request == Request::Insert ? 0 : list->view->currentRowid();
-        if (request != Request::Insert && rowid == 0) return;
-        c.GLOBALREQUEST = request;
-        std::int64_t written = 0;
-        runRuledForm(c, purchaseForm(list->item), rowid, access, settings, &browse, &written, {},
-                     purchasePriceChanged, {});
-        c.GLOBALREQUEST = Request::None;
-        // The item's stock may have risen: both lists again.
-        browse.browse().refresh();
-        reload();
-    };
-    browse.procedure().on(list->insert, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Insert); });
-    browse.procedure().on(list->edit, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Change); });
-    browse.procedure().on(list->remove, &QPushButton::clicked, [runPurchase] { runPurchase(Request::Delete); });
-    reload();
 }
 
 }  // namespace
@@ -554,16 +491,18 @@ ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesys
     // The browse's own control list; the item form keeps its own ("Access|StockUnit").
     def.form = itemForm();
     def.form.member.rights = browseRights();
+    def.form.member.rights.entries = {"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
     def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,
                                          std::int64_t* written, QWidget* parent) {
-        const WindowRights rights(access, browseRights());
-        const char* entry = request == Request::Insert ? "DidInsBtn" : request == Request::Change ? "DidEdtBtn"
-                                                                                                 : "DidDelBtn";
-        if (!rights.allowed(entry)) return Response::Cancelled;
         ctx.GLOBALREQUEST = request;
         return runItemForm(ctx, access, settingsFile, rowid, written, parent);
     };
-    def.dress = [access, settingsFile](ui::MaintenanceBrowse& browse) { dressItems(browse, access, settingsFile); };
+    def.summaries = {{QStringLiteral("Remarks .:"), [](DataContext&, const void* item) {
+                          return item ? QString::fromStdString(static_cast<const GUDID::Record*>(item)->Remarks)
+                                      : QString();
+                      }}};
+    def.following = {purchaseList(access, settingsFile)};
+    def.dress = [settingsFile](ui::MaintenanceBrowse& browse) { dressItems(browse, settingsFile); };
     return def;
 }
 

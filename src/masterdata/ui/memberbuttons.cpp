@@ -1,5 +1,6 @@
-// What the master data's members add to the kit's browse: buttons guarded by
-// entries of their own names, and forms of their own.
+// What the master data's members add to the kit's browse: buttons of their
+// own beside a list's, and forms of their own.
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <utility>
@@ -9,28 +10,11 @@
 
 namespace vlk::masterdata {
 
-void guardButtons(ui::BrowseMember& def, AccessControl* access, ButtonEntries entries)
+QHBoxLayout* buttonRowOf(QWidget* button)
 {
-    def.dress = [dress = std::move(def.dress), entries](ui::MaintenanceBrowse& browse) {
-        if (dress) dress(browse);
-        browse.protectControl(browse.insertButton(), entries.insert);
-        browse.protectControl(browse.editButton(), entries.edit);
-        browse.protectControl(browse.deleteButton(), entries.remove);
-    };
-    def.runForm = [run = std::move(def.runForm), form = def.form, access, entries](
-                      DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
-                      QWidget* parent) {
-        const std::string& entry = request == Request::Insert   ? entries.insert
-                                   : request == Request::Change ? entries.edit
-                                                                : entries.remove;
-        // Read anew: what an administrator changed meanwhile counts.
-        if (request != Request::View && !WindowRights(access, form.member.rights).allowed(entry))
-            return Response::Cancelled;
-        if (run) return run(ctx, request, rowid, written, parent);
-        const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
-        return ui::runUpdateForm(ctx, form, rowid, access, window ? window->settingsFile() : std::filesystem::path{},
-                                 parent, written);
-    };
+    for (auto* row : button->parentWidget()->findChildren<QHBoxLayout*>())
+        if (row->indexOf(button) >= 0) return row;
+    return nullptr;
 }
 
 void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make)

@@ -6,15 +6,12 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include "common/selection/tickwrites.h"
 #include "common/selection/worktables.h"
@@ -30,6 +27,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/ticklist.h"
 
@@ -46,6 +44,7 @@ ui::FormDefinition operatorForm()
 {
     ui::FormDefinition def;
     def.member = flockOperatorMember();
+    def.member.rights.entries = {std::string(InsOprEntry), std::string(EditOprEntry), std::string(DelOprEntry), ""};
     def.insertCaption = QStringLiteral("Add a new Flock Operator");
     def.changeCaption = QStringLiteral("Edit the Flock Operator");
     def.batchInsert = true;
@@ -66,6 +65,7 @@ ui::FormDefinition responsibilityForm(std::uint16_t flockOperator)
 {
     ui::FormDefinition def;
     def.member = responsibilityMember();
+    def.member.rights.entries = {std::string(InsRspEntry), std::string(EditRspEntry), std::string(DelRspEntry), ""};
     def.insertCaption = QStringLiteral("Add a new Responsibility");
     def.changeCaption = QStringLiteral("Edit the Responsibility");
     def.batchInsert = true;
@@ -318,13 +318,17 @@ bool UpdResponsibilities::eventFilter(QObject* watched, QEvent* event)
     return UpdateForm::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- the browse's lower half
+// ---------------------------------------------------------------- the browse
 
 namespace {
 
-ui::ListDefinition responsibilityList()
+// The highlighted operator's responsibilities, under the operators.
+ui::FollowingList responsibilityList(AccessControl* access)
 {
-    ui::ListDefinition list;
+    ui::FollowingList following;
+    following.link = GUHOR::HOPRNUMB;
+    following.key = GUHOP::HOPRNUMB;
+    ui::BrowseMember& list = following.member;
     list.table = &GUSER06B_decl;
     list.procedure = "BrwFlockOperators";
     list.listTip = QStringLiteral("Browsing the Flock Operator Responsibilities");
@@ -336,179 +340,61 @@ ui::ListDefinition responsibilityList()
     byCode.thenByColumn = 0;
     list.orders = {byCode};
     list.listControl = 2;
-    return list;
+    list.insertTip = QStringLiteral("Add a new Operator Responsibility record");
+    list.editTip = QStringLiteral("Edit the High;ighted Operator Responsibility record");
+    list.deleteTip = QStringLiteral("Delete the High;ighted Operator Responsibility record");
+    // The lower list keeps the level test of the upper one.
+    list.levelTest = true;
+    list.form = responsibilityForm(0);
+    // The operator is the one highlighted above, in the main buffer while the form runs.
+    runOwnForm(list, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<UpdResponsibilities>(ctx, request, rowid,
+                                                                ctx.access<GUSER06A>().rec().HOPRNUMB, access,
+                                                                settings, parent);
+               });
+    return following;
 }
 
-QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
+std::uint16_t highlightedOperator(const ui::MaintenanceBrowse& browse)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setToolTip(tip);
-    b->setStatusTip(tip);
-    b->setAutoDefault(false);
-    return b;
+    const int row = browse.browse().currentRow();
+    if (row < 0 || row >= browse.model().rowCount()) return 0;
+    return static_cast<std::uint16_t>(std::get<std::int64_t>(browse.model().value(row, GUHOP::HOPRNUMB)));
+}
+
+// The batch allocation stands left of the responsibilities' buttons.
+void dressBatchButton(ui::MaintenanceBrowse& browse, AccessControl* access)
+{
+    ui::ListPane& lower = browse.following(0);
+    auto* batch = ui::browseButton(QIcon(), QStringLiteral("Batch Allocate Responsibilities"),
+                                   QStringLiteral("Batch Add Flock Operator Responsibility Codes"), &browse);
+    batch->setObjectName(QStringLiteral("batchAllocate"));
+    if (QHBoxLayout* row = buttonRowOf(lower.insertButton())) row->insertWidget(0, batch);
+    // The batch adds and removes rows: both rights are needed.
+    lower.protectControl(batch, std::string(InsRspEntry));
+    lower.protectControl(batch, std::string(DelRspEntry));
+    const auto enable = [&browse, batch] { batch->setEnabled(highlightedOperator(browse) != 0); };
+    browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [enable](int) { enable(); });
+    browse.procedure().on(batch, &QPushButton::clicked, [&browse, access] { batchAllocate(browse, access); });
+    enable();
 }
 
 }  // namespace
 
-OperatorResponsibilities::OperatorResponsibilities(ui::MaintenanceBrowse& browse, AccessControl* access)
-    : QWidget(&browse), browse_(browse), access_(access)
+Response batchAllocate(ui::MaintenanceBrowse& browse, AccessControl* access)
 {
-    DataContext& ctx = browse_.context();
-    const ui::ListDefinition list = responsibilityList();
-    model_ = new ui::BrowseModel(ctx.manager(GUSER06B_decl), ui::listSpec(list), this);
-    ui::installJoinedCells(ctx, *model_, list);
-    view_ = new ui::BrowseView(*model_, this);
-    ui::configureView(*view_, list, browse_.procedure().settingsFile());
-    view_->table()->installEventFilter(this);
-    view_->table()->viewport()->installEventFilter(this);
-    view_->table()->setContextMenuPolicy(Qt::NoContextMenu);
-
-    remarks_ = new QPlainTextEdit(this);
-    remarks_->setReadOnly(true);
-    remarks_->setMaximumHeight(view_->dluY(40));
-    insert_ = button(QStringLiteral("Insert"), QStringLiteral("Add a new Operator Responsibility record"), this);
-    edit_ = button(QStringLiteral("Edit"), QStringLiteral("Edit the High;ighted Operator Responsibility record"), this);
-    delete_ =
-        button(QStringLiteral("Delete"), QStringLiteral("Delete the High;ighted Operator Responsibility record"), this);
-    batch_ = button(QStringLiteral("Batch Allocate Responsibilities"),
-                    QStringLiteral("Batch Add Flock Operator Responsibility Codes"), this);
-
-    auto* remarksRow = new QFormLayout;
-    remarksRow->addRow(QStringLiteral("Remarks .:"), remarks_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(batch_);
-    buttons->addStretch(1);
-    for (QPushButton* b : {insert_, edit_, delete_}) buttons->addWidget(b);
-    // Close ends the whole window: it stands last, below the lower list.
-    browse_.buttonRow()->removeWidget(browse_.closeButton());
-    buttons->addWidget(browse_.closeButton());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(remarksRow);
-    layout->addWidget(view_, 1);
-    layout->addLayout(buttons);
-
-    browse_.procedure().on(insert_, &QPushButton::clicked, [this] { run(Request::Insert); });
-    browse_.procedure().on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
-    browse_.procedure().on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
-    browse_.procedure().on(batch_, &QPushButton::clicked, [this] { batchAllocate(); });
-    browse_.procedure().on(view_, &ui::BrowseView::rowDoubleClicked, [this](int) {
-        if (browse_.listKeysPass()) run(Request::Change);
-    });
-    browse_.procedure().on(&browse_.browse(), &ui::BrowseView::currentRowChanged, [this](int) { follow(); });
-    // Rights an administrator changed meanwhile count when the user comes back.
-    browse_.installEventFilter(this);
-    follow();
-}
-
-std::uint16_t OperatorResponsibilities::currentOperator() const
-{
-    const int row = browse_.browse().currentRow();
-    if (row < 0 || row >= browse_.model().rowCount()) return 0;
-    return static_cast<std::uint16_t>(std::get<std::int64_t>(browse_.model().value(row, GUHOP::HOPRNUMB)));
-}
-
-void OperatorResponsibilities::follow()
-{
-    const std::uint16_t flockOperator = currentOperator();
-    model_->setConditions(
-        {ui::BrowseCondition(GUHOR::HOPRNUMB, ui::Compare::Equal, SqlValue(std::int64_t{flockOperator}))});
-    view_->setCurrentRow(model_->toFirst());
-    remarks_->clear();
-    const std::int64_t rowid = browse_.browse().currentRowid();
-    if (rowid != 0) {
-        // Read through a buffer of its own: the list's and the forms' stay as they are.
-        auto held = browse_.context().access<GUHOPR01>();
-        if (held->fetchRowid(rowid) == 0) remarks_->setPlainText(QString::fromStdString(held.rec().Remarks));
-    }
-    applyRights();
-}
-
-void OperatorResponsibilities::applyRights()
-{
-    const WindowRights rights(access_, flockOperatorMember().rights);
-    const bool any = model_->rowCount() > 0;
-    const bool anOperator = currentOperator() != 0;
-    insert_->setVisible(rights.allowed(InsRspEntry));
-    edit_->setVisible(rights.allowed(EditRspEntry));
-    delete_->setVisible(rights.allowed(DelRspEntry));
-    // The batch adds and removes rows: both rights are needed.
-    batch_->setVisible(rights.allowed(InsRspEntry) && rights.allowed(DelRspEntry));
-    insert_->setEnabled(anOperator);
-    batch_->setEnabled(anOperator);
-    edit_->setEnabled(any);
-    delete_->setEnabled(any);
-}
-
-Response OperatorResponsibilities::run(Request request)
-{
-    const std::string_view entry = request == Request::Insert   ? InsRspEntry
-                                   : request == Request::Change ? EditRspEntry
-                                                                : DelRspEntry;
-    const WindowRights rights(access_, flockOperatorMember().rights);
-    const std::uint16_t flockOperator = currentOperator();
-    const std::int64_t rowid = view_->currentRowid();
-    if (!rights.allowed(entry) || flockOperator == 0 || (request != Request::Insert && rowid == 0))
-        return Response::Cancelled;
-    DataContext& ctx = browse_.context();
-    const std::filesystem::path settings = browse_.procedure().settingsFile();
-    Response response = Response::Cancelled;
-    std::int64_t written = 0;
-    if (request == Request::Delete) {
-        ctx.GLOBALREQUEST = Request::Delete;
-        response = ui::runUpdateForm(ctx, responsibilityForm(flockOperator), rowid, access_, settings, &browse_);
-    } else {
-        UpdResponsibilities form(ctx, request, rowid, flockOperator, access_, settings, &browse_);
-        form.runModal();
-        form.procedure().passHaltOn();
-        response = form.response();
-        written = form.writtenRowid();
-    }
-    ctx.GLOBALREQUEST = Request::None;
-    view_->refresh();
-    if (written != 0) {
-        for (int r = 0; r < model_->rowCount(); ++r)
-            if (model_->rowid(r) == written) view_->setCurrentRow(r);
-    }
-    applyRights();
-    return response;
-}
-
-// The lower list keeps the level test of the upper one.
-bool OperatorResponsibilities::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &browse_ && event->type() == QEvent::WindowActivate) applyRights();
-    QTableView* table = view_->table();
-    if (watched == table && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (browse_.listKeysPass())
-                browse_.procedure().guard([&] {
-                    run(key == Qt::Key_Insert   ? Request::Insert
-                        : key == Qt::Key_Delete ? Request::Delete
-                                                : Request::Change);
-                });
-            return true;
-        }
-    }
-    if (watched == table->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-Response OperatorResponsibilities::batchAllocate()
-{
-    const WindowRights rights(access_, flockOperatorMember().rights);
+    const WindowRights rights(access, flockOperatorMember().rights);
     if (!rights.allowed(InsRspEntry) || !rights.allowed(DelRspEntry)) return Response::Cancelled;
-    const Response response = SelMultipleResponsibilities(browse_.context(), currentOperator(), &browse_);
-    browse_.browse().refresh();
-    follow();
+    const Response response = SelMultipleResponsibilities(browse.context(), highlightedOperator(browse), &browse);
+    browse.browse().refresh();
+    ui::ListPane& lower = browse.following(0);
+    lower.browse().refresh();
+    lower.updateButtons();
+    browse.refreshSummaries();
     return response;
 }
-
-// ---------------------------------------------------------------- the browse
 
 ui::BrowseMember BrwFlockOperators(AccessControl* access)
 {
@@ -529,17 +415,17 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.levelTest = true;
     def.form = operatorForm();
-    def.dress = [access](ui::MaintenanceBrowse& browse) {
-        auto* lower = new OperatorResponsibilities(browse, access);
-        lower->setObjectName(QStringLiteral("responsibilities"));
-        if (auto* layout = qobject_cast<QVBoxLayout*>(browse.layout())) layout->insertWidget(2, lower, 1);
-    };
+    def.summaries = {{QStringLiteral("Remarks .:"), [](DataContext&, const void* record) {
+                          return record ? QString::fromStdString(static_cast<const GUHOP::Record*>(record)->Remarks)
+                                        : QString();
+                      }}};
+    def.following = {responsibilityList(access)};
+    def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
     runOwnForm(def, access,
                [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
                         QWidget* parent) {
                    return std::make_unique<UpdFlockOperators>(ctx, request, rowid, access, settings, parent);
                });
-    guardButtons(def, access, {std::string(InsOprEntry), std::string(EditOprEntry), std::string(DelOprEntry)});
     return def;
 }
 

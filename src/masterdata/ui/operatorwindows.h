@@ -15,6 +15,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,13 +43,9 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
 // ---------------------------------------------------------------- the browses' buttons
 
-// A control list that names the buttons otherwise than the kit does: each
-// button shown as its own entry allows, and the form not run for a refused one
-// (the keys and the row menu included).
-struct ButtonEntries {
-    std::string insert, edit, remove;
-};
-void guardButtons(ui::BrowseMember& def, AccessControl* access, ButtonEntries entries);
+// The row of buttons that holds `button` in its window, or null: what a
+// member adds to a list's buttons goes there.
+QHBoxLayout* buttonRowOf(QWidget* button);
 
 // A member whose form is a class of its own for an insert, a change or a
 // view; a delete goes the kit's way (searches, question, delete).
@@ -152,41 +149,9 @@ private:
 // response, Completed after Post.
 Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperator, QWidget* parent = nullptr);
 
-// The lower half of the operators' browse: the highlighted operator's
-// responsibilities with their own buttons and the batch allocation.
-class OperatorResponsibilities : public QWidget {
-public:
-    OperatorResponsibilities(ui::MaintenanceBrowse& browse, AccessControl* access);
-
-    ui::BrowseView& list() const { return *view_; }
-    QPlainTextEdit* remarks() const { return remarks_; }
-    QPushButton* insertButton() const { return insert_; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* deleteButton() const { return delete_; }
-    QPushButton* batchButton() const { return batch_; }
-
-    // Procedure 2 with the request, as the buttons run it.
-    Response run(Request request);
-    Response batchAllocate();
-    // Follows the operator highlighted above.
-    void follow();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::uint16_t currentOperator() const;
-    void applyRights();
-
-    ui::MaintenanceBrowse& browse_;
-    AccessControl* access_;
-    ui::BrowseModel* model_ = nullptr;
-    ui::BrowseView* view_ = nullptr;
-    QPlainTextEdit* remarks_ = nullptr;
-    QPushButton* insert_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* batch_ = nullptr;
-};
+// The batch allocation of the operators' browse for the highlighted
+// operator (its button's work): Cancelled without the rights to insert and
+// delete responsibilities, or without an operator.
+Response batchAllocate(ui::MaintenanceBrowse& browse, AccessControl* access);
 
 }  // namespace vlk::masterdata

@@ -30,13 +30,15 @@ void warn(DataContext& ctx, std::string_view text)
     ctx.errors().port().message(text, ReaderWarningCaption, Icon::Exclamation, Button::Ok);
 }
 
-const ButtonEntries readerButtons{std::string(ReaderInsertEntry), std::string(ReaderEditEntry),
-                                  std::string(ReaderDeleteEntry)};
+// The readers' control lists name the buttons otherwise than the kit does.
+const KitEntries readerEntries{std::string(ReaderInsertEntry), std::string(ReaderEditEntry),
+                               std::string(ReaderDeleteEntry), ""};
 
 ui::FormDefinition locationForm()
 {
     ui::FormDefinition def;
     def.member = readerLocationMember();
+    def.member.rights.entries = readerEntries;
     def.insertCaption = QStringLiteral("Add a new RFID Tag Reader Location");
     def.changeCaption = QStringLiteral("Edit the RFID Tag Reader Location");
     def.batchInsert = true;
@@ -56,6 +58,7 @@ ui::FormDefinition numberForm()
 {
     ui::FormDefinition def;
     def.member = readerNumberMember();
+    def.member.rights.entries = readerEntries;
     def.insertCaption = QStringLiteral("Add a new RFID Tag Reader Number Record");
     def.changeCaption = QStringLiteral("Edit the RFID Tag Reader Number Record");
     def.batchInsert = true;
@@ -74,11 +77,10 @@ ui::FormDefinition numberForm()
     return def;
 }
 
-// The browses' shared shape: buttons without tips, guarded by their own entries.
-ui::BrowseMember readerBrowse(AccessControl* access, ui::BrowseMember def)
+// The browses' shared shape: Close without a tip.
+ui::BrowseMember readerBrowse(ui::BrowseMember def)
 {
     def.closeTip.clear();
-    guardButtons(def, access, readerButtons);
     return def;
 }
 
@@ -265,7 +267,7 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
                         QWidget* parent) {
                    return std::make_unique<UpdRFIDTagReaderLocation>(ctx, request, rowid, access, settings, parent);
                });
-    return readerBrowse(access, std::move(def));
+    return readerBrowse(std::move(def));
 }
 
 ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
@@ -287,7 +289,7 @@ ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
                         QWidget* parent) {
                    return std::make_unique<UpdRFIDTagReaderNumbers>(ctx, request, rowid, access, settings, parent);
                });
-    return readerBrowse(access, std::move(def));
+    return readerBrowse(std::move(def));
 }
 
 void registerReaderProcedures(ui::ProcedureRegistry& registry)

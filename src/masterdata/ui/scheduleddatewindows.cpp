@@ -22,6 +22,7 @@ ui::FormDefinition vetVisitForm()
 {
     ui::FormDefinition def;
     def.member = scheduledDateMember();
+    def.member.rights.entries = {"InsertVETBtn", "EditVETBtn", "DeleteVETBtn", ""};
     def.insertCaption = QStringLiteral("Add a new VET Visit Date");
     def.changeCaption = QStringLiteral("Edit the VET Visit Date");
     def.batchInsert = true;
@@ -83,7 +84,6 @@ ui::BrowseMember BrwScheduledDates(AccessControl* access)
                         QWidget* parent) {
                    return std::make_unique<UpdVetVisitDates>(ctx, request, rowid, access, settings, parent);
                });
-    guardButtons(def, access, {"InsertVETBtn", "EditVETBtn", "DeleteVETBtn"});
     return def;
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 
@@ -24,9 +25,13 @@ namespace {
 
 constexpr const char* kProcedure = "BrwDispensaryStockHistory";
 
-ui::ListDefinition lineListDefinition()
+// The highlighted snapshot's lines, which are only read.
+ui::FollowingList lineList()
 {
-    ui::ListDefinition def;
+    ui::FollowingList following;
+    following.link = GUDSD::STOCKDATE;
+    following.key = GUDSH::STOCKDATE;
+    ui::BrowseMember& def = following.member;
     def.table = &GUSER02T::decl();
     def.procedure = kProcedure;
     def.listControl = 2;
@@ -41,7 +46,9 @@ ui::ListDefinition lineListDefinition()
     order.thenByColumn = 0;
     def.orders = {order};
     def.headerSort = false;
-    return def;
+    def.deletes = false;
+    def.runForm = [](DataContext&, Request, std::int64_t, std::int64_t*, QWidget*) { return Response::Cancelled; };
+    return following;
 }
 
 Date highlightedDate(ui::MaintenanceBrowse& browse)
@@ -53,43 +60,35 @@ Date highlightedDate(ui::MaintenanceBrowse& browse)
 
 void dressHistory(ui::MaintenanceBrowse& browse, const std::filesystem::path& settings)
 {
-    DataContext& ctx = browse.context();
-    // Snapshots are only compiled and deleted.
-    for (QPushButton* b : {browse.insertButton(), browse.editButton(), browse.printButton()}) {
+    // Snapshots are only compiled and deleted, their lines only read.
+    ui::ListPane& lines = browse.following(0);
+    for (QPushButton* b : {browse.insertButton(), browse.editButton(), browse.printButton(), lines.insertButton(),
+                           lines.editButton(), lines.deleteButton()}) {
         b->setVisible(false);
         b->setEnabled(false);
     }
+    showUnits(browse.context(), lines.model(), lines.member(), GUDSD::DPENUNITS);
     auto* compile = new QPushButton(QStringLiteral("Compile"), &browse);
     auto* print = new QPushButton(QStringLiteral("Print"), &browse);
     browse.buttonRow()->insertWidget(0, compile);
-    browse.buttonRow()->insertWidget(browse.buttonRow()->count() - 1, print);
-
-    const ui::ListDefinition lines = lineListDefinition();
-    auto* model = new ui::BrowseModel(ctx.manager(GUSER02T::decl()), ui::listSpec(lines), &browse);
-    showUnits(ctx, *model, lines, GUDSD::DPENUNITS);
-    auto* view = new ui::BrowseView(*model, &browse);
-    ui::configureView(*view, lines, settings);
+    browse.buttonRow()->addWidget(print);
 
     // The snapshots left, their lines right.
     auto* layout = static_cast<QBoxLayout*>(browse.layout());
+    QWidget* column = lines.browse().parentWidget();
     auto* sides = new QHBoxLayout;
     layout->removeWidget(&browse.browse());
+    layout->removeWidget(column);
     sides->addWidget(&browse.browse(), 1);
-    sides->addWidget(view, 4);
+    sides->addWidget(column, 4);
     layout->insertLayout(0, sides, 1);
 
-    auto reload = [&browse, model, view] {
-        model->setConditions({ui::BrowseCondition(GUDSD::STOCKDATE, Compare::Equal,
-                                                  SqlValue(std::int64_t{highlightedDate(browse).count()}))});
-        view->setCurrentRow(model->toFirst());
-    };
-    browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [reload](int) { reload(); });
-    QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, [reload] { reload(); });
-    browse.procedure().on(compile, &QPushButton::clicked, [&browse, reload] {
+    browse.procedure().on(compile, &QPushButton::clicked, [&browse, &lines] {
         common::CmpDispensaryStockHistory(browse.context());
         browse.browse().refresh();
         browse.browse().setCurrentRow(browse.model().toFirst());
-        reload();
+        // A compile on the same day replaces the highlighted snapshot's lines.
+        lines.browse().refresh();
     });
     browse.procedure().on(print, &QPushButton::clicked, [&browse, settings] {
         const Date day = highlightedDate(browse);
@@ -97,7 +96,6 @@ void dressHistory(ui::MaintenanceBrowse& browse, const std::filesystem::path& se
         ui::QtReportHost host(browse.context().errors().port(), settings, &browse);
         PrtDispensaryStockHistory(browse.context(), host, day);
     });
-    reload();
 }
 
 ui::BrowseMember stockHistoryBrowse(AccessControl* access, const std::filesystem::path& settingsFile)
@@ -129,6 +127,7 @@ ui::BrowseMember stockHistoryBrowse(AccessControl* access, const std::filesystem
         ctx.GLOBALREQUEST = request;
         return ui::runUpdateForm(ctx, form, rowid, access, settingsFile, parent, written);
     };
+    def.following = {lineList()};
     def.dress = [settingsFile](ui::MaintenanceBrowse& browse) { dressHistory(browse, settingsFile); };
     return def;
 }

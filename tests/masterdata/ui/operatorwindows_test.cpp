@@ -24,6 +24,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/ticklist.h"
@@ -41,7 +42,6 @@
 using namespace vlk;
 using namespace vlk::dict;
 using namespace vlk::ui;
-using masterdata::OperatorResponsibilities;
 
 namespace {
 
@@ -349,11 +349,14 @@ private slots:
         auto browse = open("BrwFlockOperators");
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Flock Operator Records"));
-        auto* lower = dynamic_cast<OperatorResponsibilities*>(browse->findChild<QWidget*>("responsibilities"));
-        QVERIFY(lower);
-        QVERIFY(!lower->batchButton()->isEnabled());
+        QCOMPARE(browse->followingCount(), std::size_t{1});
+        ListPane& lower = browse->following(0);
+        auto* batch = browse->findChild<QPushButton*>("batchAllocate");
+        QVERIFY(batch);
+        QVERIFY(!batch->isEnabled());
+        const auto batchAllocate = [&] { return masterdata::batchAllocate(*browse, host_->access); };
         // No operator to allocate to: nothing opens.
-        QCOMPARE(lower->batchAllocate(), Response::Cancelled);
+        QCOMPARE(batchAllocate(), Response::Cancelled);
 
         test::driveModal<masterdata::UpdFlockOperators>([&](masterdata::UpdFlockOperators& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Flock Operator"));
@@ -389,7 +392,7 @@ private slots:
         browse->showRecord(operatorRowid(1));
         QCOMPARE(browse->run(Request::Change), Response::Completed);
         QCOMPARE(std::string(clip(flockOperator(1).HOPRNAME)), std::string("John Smit"));
-        QCOMPARE(lower->remarks()->toPlainText(), QStringLiteral("Weighs on Mondays"));
+        QCOMPARE(browse->summary(0, 0)->text(), QStringLiteral("Weighs on Mondays"));
 
         // Responsibilities of operator 1: "5" is "005"; a code that is no
         // responsibility opens the lookup, and cancelling it refuses.
@@ -418,9 +421,10 @@ private slots:
             form->cancelButton()->click();
         });
         browse->showRecord(operatorRowid(1));
-        QCOMPARE(lower->run(Request::Insert), Response::Completed);
+        QCOMPARE(lower.run(Request::Insert), Response::Completed);
         QCOMPARE(held(1), (std::set<std::uint16_t>{five, six}));
-        QCOMPARE(lower->list().model().rowCount(), 2);
+        QCOMPARE(lower.model().rowCount(), 2);
+        QVERIFY(batch->isEnabled());
         shoot(*browse, "flock-operators.png");
 
         // The batch: ticked as held; select all and post.
@@ -434,9 +438,9 @@ private slots:
             ticks->selectAll();
             ticks->okButton()->click();
         });
-        QCOMPARE(lower->batchAllocate(), Response::Completed);
+        QCOMPARE(batchAllocate(), Response::Completed);
         QCOMPARE(held(1), every);
-        QCOMPARE(lower->list().model().rowCount(), static_cast<int>(every.size()));
+        QCOMPARE(lower.model().rowCount(), static_cast<int>(every.size()));
         // Close writes nothing.
         setModalDriver([&](QDialog& dialog) {
             if (auto* ticks = dynamic_cast<TickList*>(&dialog)) {
@@ -444,13 +448,13 @@ private slots:
                 ticks->cancelButton()->click();
             }
         });
-        QCOMPARE(lower->batchAllocate(), Response::Cancelled);
+        QCOMPARE(batchAllocate(), Response::Cancelled);
         QCOMPARE(held(1), every);
 
         // A responsibility deleted alone.
-        lower->list().setCurrentRow(0);
+        lower.browse().setCurrentRow(0);
         port().answer(Button::Yes);
-        QCOMPARE(lower->run(Request::Delete), Response::Completed);
+        QCOMPARE(lower.run(Request::Delete), Response::Completed);
         QCOMPARE(held(1).size(), every.size() - 1);
 
         // Operator 1 weighed an animal: refused with the search's text.
@@ -479,18 +483,19 @@ private slots:
         host_->access = access.get();
         QCOMPARE(access->setRights("BrwFlockOperators", "CLERK", "1011110"), AccessResult::Ok);
         QCOMPARE(access->setRights("BrwRFIDTagReaderLocation", "CLERK", "1101"), AccessResult::Ok);
+        QCOMPARE(access->setRights("BrwScheduledDates", "CLERK", "1110"), AccessResult::Ok);
         QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
 
         auto operators = open("BrwFlockOperators");
         QVERIFY(operators);
         QVERIFY(operators->insertButton()->isHidden());
         QVERIFY(!operators->editButton()->isHidden());
-        auto* lower = dynamic_cast<OperatorResponsibilities*>(operators->findChild<QWidget*>("responsibilities"));
-        QVERIFY(lower);
-        QVERIFY(lower->deleteButton()->isHidden());
-        QVERIFY(lower->batchButton()->isHidden());
+        ListPane& lower = operators->following(0);
+        QVERIFY(lower.deleteButton()->isHidden());
+        QVERIFY(!lower.insertButton()->isHidden());
+        QVERIFY(operators->findChild<QPushButton*>("batchAllocate")->isHidden());
         QCOMPARE(operators->run(Request::Insert), Response::Cancelled);
-        QCOMPARE(lower->batchAllocate(), Response::Cancelled);
+        QCOMPARE(masterdata::batchAllocate(*operators, access.get()), Response::Cancelled);
         QCOMPARE(operatorRowid(1), std::int64_t{0});
 
         auto locations = open("BrwRFIDTagReaderLocation");
@@ -498,6 +503,12 @@ private slots:
         QVERIFY(locations->editButton()->isHidden());
         QVERIFY(!locations->editButton()->isEnabled());
         QVERIFY(!locations->insertButton()->isHidden());
+
+        auto dates = open("BrwScheduledDates");
+        QVERIFY(dates);
+        QVERIFY(dates->deleteButton()->isHidden());
+        QVERIFY(!dates->insertButton()->isHidden());
+        QCOMPARE(dates->run(Request::Delete), Response::Cancelled);
         host_->access = nullptr;
     }
 };
