@@ -27,6 +27,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/recordio.h"
+#include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -302,6 +303,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     }
 
     auto* buttons = new QHBoxLayout;
+    if (QPushButton* defaults = makeDefaultsButton()) buttons->addWidget(defaults);
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
@@ -310,6 +312,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     layout->addLayout(buttons);
     load();
     applyRights();
+    applyTabRights();
     finishOpening();
     focusFirst();
 }
@@ -607,6 +610,7 @@ void UpdateForm::accept()
     const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get());
     if (rc == 0) {
         written_ = table_.currentRowid();
+        if (def_.afterWrite && !def_.afterWrite(*this)) return;
         response_ = Response::Completed;
         QDialog::accept();
         return;
@@ -615,6 +619,52 @@ void UpdateForm::accept()
         // What the other user saved is shown; the user decides anew over it.
         decl.copyRecord(table_.record(), asRead_.get());
         load();
+    }
+}
+
+QPushButton* UpdateForm::makeDefaultsButton()
+{
+    if (!def_.defaults || request_ != Request::Change) return nullptr;
+    defaults_ = new QPushButton(QStringLiteral("Defaults"), this);
+    defaults_->setToolTip(def_.defaults->tip);
+    defaults_->setAutoDefault(false);
+    procedure().on(defaults_, &QPushButton::clicked, [this] { restoreDefaults(); });
+    if (!def_.defaults->rightsEntry.empty() && !rights_.allowed(def_.defaults->rightsEntry)) {
+        defaults_->setVisible(false);
+        defaults_->setEnabled(false);
+    }
+    return defaults_;
+}
+
+void UpdateForm::restoreDefaults()
+{
+    if (!defaults_ || !defaults_->isEnabled()) return;
+    if (ctx_.errors().port().message(def_.defaults->question, "Question", Icon::Question, Button::Yes | Button::No,
+                                     Button::No) != Button::Yes)
+        return;
+    const TableDecl& decl = *def_.member.table;
+    store();
+    if (def_.defaults->fill) def_.defaults->fill(ctx_, table_.record());
+    const int rc = def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
+                                      : ctx_.relation(decl).updateIfUnchanged(asRead_.get());
+    // Unwritten, the form shows the stored record again (another user's, when
+    // one saved it meanwhile).
+    if (rc != 0) decl.copyRecord(table_.record(), asRead_.get());
+    load();
+}
+
+void UpdateForm::applyTabRights()
+{
+    for (const auto& [tab, entry] : def_.tabRights) {
+        if (rights_.allowed(entry)) continue;
+        for (int i = 0; i < tabs_->count(); ++i) {
+            if (tabs_->tabText(i) != tab) continue;
+            QWidget* page = tabs_->widget(i);
+            page->setEnabled(false);
+            // Read-only, its fields are neither checked nor changed at OK.
+            for (Control& c : controls_)
+                if (page->isAncestorOf(c.edit)) c.edit->setReadOnly(true);
+        }
     }
 }
 

@@ -124,6 +124,20 @@ struct FormField {
 
 enum class HistoryKey { Apostrophe, LetterH };
 
+class UpdateForm;
+
+// A Defaults button: after its question (Yes or No under "Question", No the
+// default) the program's values are put in the record and written at once,
+// the form staying open on them.
+struct DefaultsButton {
+    std::string question;
+    QString tip{};
+    // The control-list entry whose right shows the button; empty: always.
+    std::string rightsEntry{};
+    // Puts the default values in the record (a record of the member's table).
+    std::function<void(DataContext&, void* record)> fill{};
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
@@ -140,6 +154,14 @@ struct FormDefinition {
     // Fills a fresh record before an insert shows it.
     std::function<void(DataContext&, void* record)> prime{};
     RightsSetUp setUpRights{};
+
+    // What a single-record form may add.
+    std::optional<DefaultsButton> defaults{};
+    // A tab (as FormField::tab names it) and the control-list entry whose
+    // refusal makes every field on it read-only.
+    std::vector<std::pair<QString, std::string>> tabRights{};
+    // Run once a change was written; false keeps the form open on it.
+    std::function<bool(UpdateForm&)> afterWrite{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -166,6 +188,10 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // The Defaults button, or null when the definition has none.
+    QPushButton* defaultsButton() const { return defaults_; }
+    DataContext& context() const { return ctx_; }
+    void* record() const { return table_.record(); }
 
     Response response() const { return response_; }
     // The last record written, 0 when none was.
@@ -177,6 +203,9 @@ public:
     bool acceptAll();
     void accept() override;
     void reject() override;
+    // The Defaults button's work: asks, then writes the default record.
+    void restoreDefaults();
+    void focusField(FieldId field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -207,7 +236,8 @@ private:
     bool pick(Control& control);
     void restoreHistory(Control& control);
     void applyRights();
-    void focusField(FieldId field);
+    QPushButton* makeDefaultsButton();
+    void applyTabRights();
 
     DataContext& ctx_;
     FormDefinition def_;
@@ -220,6 +250,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QPushButton* defaults_ = nullptr;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     int added_ = 0;

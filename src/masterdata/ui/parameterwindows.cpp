@@ -22,6 +22,7 @@
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
 #include "ui/procedureregistry.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::masterdata {
 
@@ -334,21 +335,24 @@ ParameterFormDefinition communicationParametersForm()
     return def;
 }
 
-ParameterFormDefinition folderPathsForm()
+ui::FormDefinition folderPathsForm()
 {
-    ParameterFormDefinition def;
-    def.table = &SDATA02A::decl();
-    def.procedure = std::string(FolderPathsProcedure);
-    def.caption = QStringLiteral("Update Folder Path Record");
-    def.rights.window = def.procedure;
-    def.rights.controlList = paddedControlList({"Access", "GenTab", "OkBtn"});
+    ui::FormDefinition def;
+    def.member.table = &SDATA02A::decl();
+    def.member.procedure = std::string(FolderPathsProcedure);
+    def.changeCaption = QStringLiteral("Update Folder Path Record");
+    def.singleRecord = true;
+    def.member.rights.window = def.member.procedure;
+    def.member.rights.controlList = paddedControlList({"Access", "GenTab", "OkBtn"});
+    def.member.rights.entries.ok = "OkBtn";
     def.tabRights = {{QStringLiteral("General"), "GenTab"}};
-    def.okEntry = "OkBtn";
-    def.writeStep = 3;
-    def.updateFailure = "Unable to Update Folder Path record";
+    def.member.change = [](DataContext& ctx, void*, void* asRead) {
+        return writeSingleRecord(ctx, SDATA02A::decl(), asRead, FolderPathsProcedure, 3,
+                                 "Unable to Update Folder Path record");
+    };
     // The record is written before the folders are offered: a declined one is
     // saved all the same, and the form stays on its field.
-    def.afterWrite = [](ParameterForm& form) {
+    def.afterWrite = [](ui::UpdateForm& form) {
         const auto stopped =
             offerMissingFolders(*static_cast<const SDDIR::Record*>(form.record()), form.context().errors().port());
         if (!stopped) return true;
@@ -356,23 +360,20 @@ ParameterFormDefinition folderPathsForm()
         return false;
     };
     struct Party {
-        const char* group;
         const char* label;
         const char* tip;
     };
-    const Party parties[] = {{"Breed Society", "Society", "Breed Society"},
-                             {"Consultant", "Consultant", "Consultant"},
-                             {"General Information", "General Information", "General Information"},
-                             {"Hand-Held Equipment", "Hand-Help Equipment", "Hand-Held Equipment"}};
+    const Party parties[] = {{"Society", "Breed Society"},
+                             {"Consultant", "Consultant"},
+                             {"General Information", "General Information"},
+                             {"Hand-Help Equipment", "Hand-Held Equipment"}};
     const auto& fields = folderFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Party& party = parties[i / 3];
         const char* kind[] = {"Import Folder", "Export Folder", "Import Archive Folder"};
-        ParameterField f = text(fields[i], "", "");
-        f.label = QStringLiteral("%1 %2 .:").arg(QString::fromUtf8(party.label), QString::fromUtf8(kind[i % 3]));
-        f.tip = QStringLiteral("%1 %2").arg(QString::fromUtf8(party.tip), QString::fromUtf8(kind[i % 3]));
-        f.group = QString::fromUtf8(party.group);
-        def.fields.push_back(std::move(f));
+        def.fields.push_back(
+            {fields[i], QStringLiteral("%1 %2 .:").arg(QString::fromUtf8(party.label), QString::fromUtf8(kind[i % 3])),
+             QStringLiteral("%1 %2").arg(QString::fromUtf8(party.tip), QString::fromUtf8(kind[i % 3]))});
     }
     return def;
 }
@@ -390,11 +391,17 @@ ParameterForm* communicationParametersWindow(DataContext& ctx, AccessControl* ac
                     [](DataContext& own) { return openCommunicationParameters(own); }, parent);
 }
 
-ParameterForm* folderPathsWindow(DataContext& ctx, AccessControl* access, const std::filesystem::path& dataFolder,
-                                 QWidget* parent)
+ui::UpdateForm* folderPathsWindow(ui::ProcedureHost& host, const std::filesystem::path& dataFolder, QWidget* parent)
 {
-    return openForm(ctx, access, folderPathsForm(),
-                    [&](DataContext& own) { return openFolderPaths(own, dataFolder); }, parent);
+    ui::FormDefinition def = folderPathsForm();
+    if (!openAllowed(host.context(), WindowRights(host.accessControl(), def.member.rights))) return nullptr;
+    const auto open = [&](DataContext& own) -> std::optional<std::int64_t> {
+        std::int64_t rowid = 0;
+        if (!ui::ProcedureWindow::beforeOpening([&] { rowid = openFolderPaths(own, dataFolder); })) return std::nullopt;
+        return rowid;
+    };
+    return static_cast<ui::UpdateForm*>(
+        ui::openSingleRecordForm(host, std::move(def), open, ui::settingsPathOf(currentSettingsFile()), parent));
 }
 
 void registerParameterProcedures(ui::ProcedureRegistry& registry)
@@ -406,7 +413,7 @@ void registerParameterProcedures(ui::ProcedureRegistry& registry)
         return communicationParametersWindow(host.context(), host.accessControl(), host.hostWidget());
     });
     registry.addWindow(qText(FolderPathsProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return folderPathsWindow(host.context(), host.accessControl(), folderOf(1), host.hostWidget());
+        return folderPathsWindow(host, folderOf(1), host.hostWidget());
     });
 }
 

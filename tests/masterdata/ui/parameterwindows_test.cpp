@@ -23,6 +23,7 @@
 #include "support/qtransactionguard.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
+#include "ui/updateform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,11 +80,25 @@ class ParameterWindowsTest : public QObject {
     DataContext& ctx() { return *set_->ctx; }
     ScriptedUserPort& port() { return set_->port; }
 
-    std::unique_ptr<ParameterForm> open(const char* procedure)
+    template <class Form = ParameterForm>
+    std::unique_ptr<Form> open(const char* procedure)
     {
         const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromUtf8(procedure));
         if (!factory) return nullptr;
-        return std::unique_ptr<ParameterForm>(dynamic_cast<ParameterForm*>((*factory)(*host_, QString())));
+        return std::unique_ptr<Form>(dynamic_cast<Form*>((*factory)(*host_, QString())));
+    }
+
+    // The form of `procedure` opens with its caption and tabs, and Enter
+    // cancels it for anyone but the supervisor.
+    template <class Form>
+    void checkOpening(const char* procedure, const char* caption, int tabs)
+    {
+        auto form = open<Form>(procedure);
+        QVERIFY2(form, procedure);
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(caption));
+        QCOMPARE(form->tabs()->count(), tabs);
+        QVERIFY(form->cancelButton()->isDefault());
+        QVERIFY(!form->okButton()->isDefault());
     }
 
     GDSPT::Record storedSystem()
@@ -132,23 +147,9 @@ private slots:
     // Enter cancels it for anyone but the supervisor.
     void everyFormOpensFromItsProcedure()
     {
-        const struct {
-            const char* procedure;
-            const char* caption;
-            int tabs;
-        } forms[] = {
-            {"UpdSystemParameters", "Update System Parameter Record", 2},
-            {"UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1},
-            {"UpdFolderPaths", "Update Folder Path Record", 1},
-        };
-        for (const auto& f : forms) {
-            auto form = open(f.procedure);
-            QVERIFY2(form, f.procedure);
-            QCOMPARE(form->windowTitle(), QString::fromUtf8(f.caption));
-            QCOMPARE(form->tabs()->count(), f.tabs);
-            QVERIFY(form->cancelButton()->isDefault());
-            QVERIFY(!form->okButton()->isDefault());
-        }
+        checkOpening<ParameterForm>("UpdSystemParameters", "Update System Parameter Record", 2);
+        checkOpening<ParameterForm>("UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1);
+        checkOpening<ui::UpdateForm>("UpdFolderPaths", "Update Folder Path Record", 1);
         auto system = open("UpdSystemParameters");
         QCOMPARE(system->tabs()->tabText(0), QStringLiteral("Parameters"));
         QCOMPARE(system->tabs()->tabText(1), QStringLiteral("Seasons"));
@@ -158,7 +159,7 @@ private slots:
         screenshot(*system, "system-parameters-seasons.png");
         auto comms = open("UpdCommunicationParameters");
         screenshot(*comms, "communication-parameters.png");
-        auto folders = open("UpdFolderPaths");
+        auto folders = open<ui::UpdateForm>("UpdFolderPaths");
         QVERIFY(!folders->defaultsButton());
         screenshot(*folders, "folder-paths.png");
     }
@@ -387,7 +388,7 @@ private slots:
     // same), and once every folder is there OK closes.
     void folderPathsOfferMissingFolders()
     {
-        auto form = open("UpdFolderPaths");
+        auto form = open<ui::UpdateForm>("UpdFolderPaths");
         QVERIFY(form);
         // Every seeded folder is missing in a new data set: clear them but two.
         for (const FieldId field : {SDDIR::SOCDIRIMP, SDDIR::SOCDIRARC, SDDIR::SOCDIREXP, SDDIR::CONDIRIMP,
