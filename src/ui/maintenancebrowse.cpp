@@ -65,7 +65,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     procedure().on(print_, &QPushButton::clicked, [this] {
         if (def_.report) {
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
-            def_.report(ctx_, host);
+            def_.report(ctx_, host, main_->model().order() + 1);
         } else if (def_.print) {
             def_.print(ctx_, main_->model().order() + 1);
         } else {

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -530,9 +531,9 @@ private slots:
             if (text == QLatin1String("GENC")) return QStringLiteral("Gender Codes");
             return std::nullopt;
         };
-        int printed = 0;
-        def.report = [&](DataContext&, reports::ReportHost&) {
-            ++printed;
+        std::vector<int> printed;   // the order each print was told
+        def.report = [&](DataContext&, reports::ReportHost&, int order) {
+            printed.push_back(order);
             return Response::Completed;
         };
         UpdateForm form(ctx(), def.form, Request::Insert, 0, nullptr);
@@ -547,7 +548,9 @@ private slots:
         MaintenanceBrowse browse(ctx(), def, nullptr, {});
         QVERIFY(browse.printButton()->isEnabled());
         browse.printButton()->click();
-        QCOMPARE(printed, 1);
+        browse.model().setOrder(1);
+        browse.printButton()->click();
+        QCOMPARE(printed, (std::vector<int>{1, 2}));
     }
 
     // After every field passed, the member's record check has the last word:
