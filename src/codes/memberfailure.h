@@ -2,10 +2,10 @@
 // through the common error handler, with halt: the form's procedure ends.
 #pragma once
 
-#include "runtime/formmember.h"
+#include "common/numberingfailure.h"
 
 namespace vlk::codes {
 
-NumberingFailure numberingThroughErrorHandler();
+using common::numberingThroughErrorHandler;
 
 }  // namespace vlk::codes

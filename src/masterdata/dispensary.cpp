@@ -32,14 +32,6 @@ bool repeatsNone(std::string_view units)
 
 }  // namespace
 
-NumberingFailure numberingFailure()
-{
-    return [](DataContext& ctx, const FormMember& member, int code) {
-        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.table->label,
-                                   common::readErrorText(ctx, code), member.numberReadMessage);
-    };
-}
-
 FormMember dispensaryItemMember()
 {
     FormMember m;

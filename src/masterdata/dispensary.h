@@ -17,6 +17,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
+#include "common/numberingfailure.h"
 #include "runtime/formmember.h"
 
 namespace vlk::reports {
@@ -27,7 +28,7 @@ namespace vlk::masterdata {
 
 // The master data's members report a failed read of the highest number
 // through the common error handler, with halt: the form's procedure ends.
-NumberingFailure numberingFailure();
+inline NumberingFailure numberingFailure() { return common::numberingThroughErrorHandler(); }
 
 inline constexpr std::string_view DispensaryItemSeveralDataSetsQuestion =
     "Did you make sure that the Dispensary Item is NOT\nReferenced in one of the other Data Sets...?"

@@ -13,14 +13,6 @@ namespace vlk::masterdata {
 
 using namespace vlk::dict;
 
-NumberingFailure numberingThroughErrorHandler()
-{
-    return [](DataContext& ctx, const FormMember& member, int code) {
-        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.numberAlias->label,
-                                   common::readErrorText(ctx, code), member.numberReadMessage);
-    };
-}
-
 std::string severalDataSetsQuestion(std::string_view thing)
 {
     return "Did you make sure that the " + std::string(thing) +

@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "runtime/datacontext.h"
+#include "common/numberingfailure.h"
 #include "runtime/formmember.h"
 
 namespace vlk::masterdata {
 
 // A failed read of the highest number ends the form through the common
 // error handler (step 1, halt), with the member's message.
-NumberingFailure numberingThroughErrorHandler();
+using common::numberingThroughErrorHandler;
 
 // "Did you make sure that the <thing> is NOT\nReferenced in one of the other
 // Data Sets...?" and the short question after it.

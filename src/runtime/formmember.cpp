@@ -88,6 +88,13 @@ bool WindowRights::maySetUp() const
     return access_ && access_->isAdministrator();
 }
 
+bool WindowRights::requireSetUp(UserPort& port) const
+{
+    if (maySetUp()) return true;
+    port.message(SetUpRefusedText, SetUpRefusedCaption, Icon::Exclamation, Button::Ok);
+    return false;
+}
+
 void setNumberingFailure(NumberingFailure handler)
 {
     numberingFailure() = std::move(handler);

@@ -106,6 +106,9 @@ public:
     bool require(UserPort& port, std::string_view entry) const;
     // The rights editor is for supervisors (and the super user) only.
     bool maySetUp() const;
+    // The set-up key's own check: false, after telling the user through
+    // `port`, when the user may not set the rights up.
+    bool requireSetUp(UserPort& port) const;
 
 private:
     AccessControl* access_;
@@ -172,6 +175,10 @@ using NumberingFailure = std::function<void(DataContext&, const FormMember&, int
 void setNumberingFailure(NumberingFailure handler);
 
 // What a window the rights refuse tells before it does not open.
+// What the set-up key tells a user below the supervisor's level.
+inline constexpr std::string_view SetUpRefusedText = "Only the super user or a level-3 user may set up the rights.";
+inline constexpr std::string_view SetUpRefusedCaption = "Access Restricted!";
+
 inline constexpr std::string_view WindowRefusedText = "AccessRestricted\n\nYou have no right to use this window.";
 
 // Opening a protected window: true when the rights let it open; otherwise

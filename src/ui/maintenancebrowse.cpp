@@ -22,6 +22,7 @@
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::ui {
 
@@ -64,7 +65,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     procedure().on(print_, &QPushButton::clicked, [this] {
         if (def_.report) {
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
-            def_.report(ctx_, host);
+            def_.report(ctx_, host, main_->model().order() + 1);
         } else if (def_.print) {
             def_.print(ctx_, main_->model().order() + 1);
         } else {
@@ -79,8 +80,9 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     });
     if (def_.form.setUpRights && def_.form.member.rights.protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this,
-                [this] { def_.form.setUpRights(*this, def_.form.member.rights); });
+        connect(rightsKey, &QShortcut::activated, this, [this] {
+            if (main_->rights().requireSetUp(ctx_.errors().port())) def_.form.setUpRights(*this, def_.form.member.rights);
+        });
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -291,7 +293,10 @@ void registerBrowse(ProcedureRegistry& registry, const QString& procedure, Brows
         const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget());
         const std::filesystem::path settings = frame ? frame->windowSettingsFile() : std::filesystem::path{};
         AccessControl* access = host.accessControl();
-        return openMaintenanceBrowse(host.context(), make(access, settings), access, settings);
+        BrowseMember def = make(access, settings);
+        offerRightsSetUp(def.form, host);
+        for (FollowingList& list : def.following) offerRightsSetUp(list.member.form, host);
+        return openMaintenanceBrowse(host.context(), std::move(def), access, settings);
     });
 }
 

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,34 @@ struct SummaryLabel {
     std::function<QString(DataContext&, const void* mainRecord)> text;
 };
 
+// A list's print through the report engine, told the order of the tab in
+// force (1 or 2) as Print is pressed; a report that prints in one order
+// only may leave the order out.
+class ListReport {
+public:
+    using Run = std::function<Response(DataContext&, reports::ReportHost&, int order)>;
+    ListReport() = default;
+    template <class F>
+        requires std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int>
+    ListReport(F run) : run_(std::move(run))
+    {
+    }
+    template <class F>
+        requires(!std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int> &&
+                 std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&>)
+    ListReport(F run)
+        : run_([run = std::move(run)](DataContext& ctx, reports::ReportHost& host, int) mutable {
+              return run(ctx, host);
+          })
+    {
+    }
+    explicit operator bool() const { return static_cast<bool>(run_); }
+    Response operator()(DataContext& ctx, reports::ReportHost& host, int order) const { return run_(ctx, host, order); }
+
+private:
+    Run run_;
+};
+
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
     QString insertTip, editTip, deleteTip;
@@ -85,7 +114,7 @@ struct BrowseMember : ListDefinition {
     QString printTip;
     std::function<void(DataContext&, int order)> print{};
     // Prints the list through the report engine, on the window's report host.
-    std::function<Response(DataContext&, reports::ReportHost&)> report{};
+    ListReport report{};
     // Runs the form in place of the kit's update form: the response, and the
     // record written in `written`.
     std::function<Response(DataContext&, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent)>

@@ -15,6 +15,7 @@ namespace vlk {
 class AccessControl;
 class DataContext;
 class UserPort;
+struct RightsList;
 }  // namespace vlk
 
 namespace vlk::ui {
@@ -33,6 +34,10 @@ public:
     virtual QWidget* hostWidget() = 0;
     // The logged-in user's rights; null: every window opens for everyone.
     virtual AccessControl* accessControl() { return nullptr; }
+    // Opens the rights set-up of a protected window's control list (Ctrl+F8
+    // in that window); the kit calls it for supervisors only. A host without
+    // a rights editor does nothing.
+    virtual void setUpRights(QWidget& /*window*/, const RightsList& /*rights*/) {}
 };
 
 class ProcedureRegistry {

@@ -16,12 +16,20 @@ QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const Sin
     auto own = std::make_unique<DataContext>(ctx.db(), ctx.errors());
     const auto rowid = open(*own);
     if (!rowid) return nullptr;
+    offerRightsSetUp(def, host);
     if (settingsFile.empty())
         if (const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget())) settingsFile = frame->windowSettingsFile();
     auto* form =
         new UpdateForm(*own, std::move(def), Request::Change, *rowid, host.accessControl(), settingsFile, parent);
     form->procedure().adoptContext(std::move(own));
     return form;
+}
+
+void offerRightsSetUp(FormDefinition& def, ProcedureHost& host)
+{
+    if (def.setUpRights || !def.member.rights.protects()) return;
+    // The host is the frame, which outlives every window it opened.
+    def.setUpRights = [&host](QWidget& window, const RightsList& rights) { host.setUpRights(window, rights); };
 }
 
 void registerSingleRecordForm(ProcedureRegistry& registry, const QString& procedure,

@@ -28,6 +28,10 @@ using SingleRecordOpen = std::function<std::optional<std::int64_t>(DataContext&)
 QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const SingleRecordOpen& open,
                               std::filesystem::path settingsFile = {}, QWidget* parent = nullptr);
 
+// Lets Ctrl+F8 in the form reach the host's rights set-up, unless the
+// definition brings a set-up of its own or its rights protect nothing.
+void offerRightsSetUp(FormDefinition& def, ProcedureHost& host);
+
 // Registers the form as the frame procedure `procedure`, its place kept in
 // the frame's window-settings file.
 void registerSingleRecordForm(ProcedureRegistry& registry, const QString& procedure,

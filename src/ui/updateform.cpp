@@ -299,7 +299,9 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
     if (def_.setUpRights && def_.member.rights.protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-        connect(rightsKey, &QShortcut::activated, this, [this] { def_.setUpRights(*this, def_.member.rights); });
+        connect(rightsKey, &QShortcut::activated, this, [this] {
+            if (rights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, def_.member.rights);
+        });
     }
 
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "common/numberingfailure.h"
+#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
 #include "common/flockfixture.h"
@@ -209,6 +211,30 @@ TEST_F(ErrorHandlerTest, FetchOrHaltReadsTheRecordOrEndsWithACleanBuffer)
     EXPECT_EQ(row.POSITION, 3);
     EXPECT_EQ(row.TABLE, "ADATA01A");
     EXPECT_EQ(row.ERROR_, "Record Not Found");
+}
+
+// A form's failed read of its highest number ends its procedure at step 1;
+// the log names the table read, never the alias the number was read
+// through, and gives the member's own message.
+TEST_F(ErrorHandlerTest, AFailedNumberReadEndsTheFormAndLogsTheTableRead)
+{
+    FormMember member;
+    member.table = &GDATA02A::decl();
+    member.procedure = "UpdSystemCodes";
+    member.numberAlias = &GDSCDE99::decl();
+    member.numberKey = GDSCDZ::SCNUMBERK;
+    member.numberField = GDSCD::SCNUMBER;
+    member.numberReadMessage = "Unable to read System Code Table";
+    member.numberFailure = common::numberingThroughErrorHandler();
+    ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
+
+    EXPECT_THROW(nextNumber(ctx(), member), common::ProcedureHalted);
+    const GDERR::Record row = lastLogRow();
+    EXPECT_EQ(row.MODULE, "UpdSystemCodes");
+    EXPECT_EQ(row.POSITION, 1);
+    EXPECT_EQ(row.TABLE, "GDATA02A");
+    EXPECT_EQ(row.MESSAGE, "Unable to read System Code Table");
+    EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
 }
 
 }  // namespace

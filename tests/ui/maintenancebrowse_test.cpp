@@ -18,6 +18,7 @@
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -25,6 +26,8 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
+#include "ui/procedureregistry.h"
+#include "ui/singlerecordform.h"
 #include "ui/updateform.h"
 
 #include <QComboBox>
@@ -38,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -94,6 +98,22 @@ BrowseMember systemCodes()
     description.history = true;
     form.fields = {category, breed, code, description};
     return def;
+}
+
+// The frame's stand-in that counts the rights set-ups it is asked for.
+class RightsHost : public test::QtProcedureHost {
+public:
+    using QtProcedureHost::QtProcedureHost;
+    void setUpRights(QWidget&, const RightsList& rights) override { setUps << QString::fromStdString(rights.window); }
+    QStringList setUps;
+};
+
+void pressRightsKey(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier);
 }
 
 void fill(UpdateForm& form, const QString& category, const QString& breed, const QString& code, const QString& text)
@@ -379,6 +399,55 @@ private slots:
         QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(NoRightText.data()));
     }
 
+    // Ctrl+F8 in a registered browse or single-record form reaches the
+    // frame's rights set-up for a supervisor; a clerk is refused before it.
+    void theRightsKeyReachesTheHostForSupervisorsOnly()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        ProcedureRegistry registry;
+        registerBrowse(registry, QStringLiteral("BrwSystemCodes"), [](AccessControl*, const std::filesystem::path&) {
+            BrowseMember def = systemCodes();
+            def.form.member.rights = {"BrwSystemCodes", paddedControlList({"Access", "InsertBtn"})};
+            return def;
+        });
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        registerSingleRecordForm(
+            registry, QStringLiteral("UpdSystemCodes"),
+            [] {
+                FormDefinition def = systemCodes().form;
+                def.singleRecord = true;
+                def.member.rights = {"UpdSystemCodes", paddedControlList({"Access", "OkButton"})};
+                return def;
+            },
+            [rowid](DataContext&) -> std::optional<std::int64_t> { return rowid; });
+        QCOMPARE(access.setRights("BrwSystemCodes", "CLERK", "11"), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdSystemCodes", "CLERK", "11"), AccessResult::Ok);
+
+        struct Case {
+            const char* login;
+            const char* password;
+            QStringList reached;
+        };
+        for (const Case& c : {Case{"BOSS", test::OwnerPassword, {"BrwSystemCodes", "UpdSystemCodes"}},
+                              Case{"CLERK", test::ClerkPassword, {}}}) {
+            QCOMPARE(access.logIn(c.login, c.password), AccessResult::Ok);
+            RightsHost host(ctx());
+            host.access = &access;
+            const std::size_t told = port().messages().size();
+            for (const char* procedure : {"BrwSystemCodes", "UpdSystemCodes"}) {
+                std::unique_ptr<QWidget> window((*registry.window(QString::fromLatin1(procedure)))(host, {}));
+                QVERIFY(window);
+                pressRightsKey(*window);
+            }
+            QCOMPARE(host.setUps, c.reached);
+            // The clerk hears why, once per window.
+            QCOMPARE(port().messages().size() - told, std::size_t(c.reached.isEmpty() ? 2 : 0));
+            if (c.reached.isEmpty())
+                QCOMPARE(port().lastMessage().caption, std::string(SetUpRefusedCaption));
+        }
+    }
+
     // A view has no update controls, and its Run calls no form; called to
     // select, Close answers cancelled.
     void viewAndSelectRequests()
@@ -462,9 +531,9 @@ private slots:
             if (text == QLatin1String("GENC")) return QStringLiteral("Gender Codes");
             return std::nullopt;
         };
-        int printed = 0;
-        def.report = [&](DataContext&, reports::ReportHost&) {
-            ++printed;
+        std::vector<int> printed;   // the order each print was told
+        def.report = [&](DataContext&, reports::ReportHost&, int order) {
+            printed.push_back(order);
             return Response::Completed;
         };
         UpdateForm form(ctx(), def.form, Request::Insert, 0, nullptr);
@@ -479,7 +548,9 @@ private slots:
         MaintenanceBrowse browse(ctx(), def, nullptr, {});
         QVERIFY(browse.printButton()->isEnabled());
         browse.printButton()->click();
-        QCOMPARE(printed, 1);
+        browse.model().setOrder(1);
+        browse.printButton()->click();
+        QCOMPARE(printed, (std::vector<int>{1, 2}));
     }
 
     // After every field passed, the member's record check has the last word:

@@ -6,6 +6,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/userport.h"
 #include "main/ui/accessdialogs.h"
@@ -304,6 +305,13 @@ void Frame::editRights()
     skipNextFetch_ = false;
     fetchFrameRights();
     applyFrameRights();
+}
+
+void Frame::setUpRights(QWidget& window, const RightsList& rights)
+{
+    // What the editor stores takes effect when the window next gains the focus.
+    RightsEditorDialog::openRightsEditor(run_.access(), QString::fromStdString(rights.window),
+                                         QString::fromStdString(rights.controlList), &window);
 }
 
 void Frame::printSetup()

@@ -52,6 +52,8 @@ public:
     UserPort& port() override { return port_; }
     QWidget* hostWidget() override { return this; }
     AccessControl* accessControl() override { return &run_.access(); }
+    // The rights editor over the window's control list.
+    void setUpRights(QWidget& window, const RightsList& rights) override;
     // The item (menu or toolbar) that runs an action, for tests.
     QAction* menuAction(const QString& action) const;
     QAction* toolbarAction(const QString& action) const;

@@ -49,11 +49,8 @@ ui::BrowseMember tradeList(const Side& side, FormMember member,
     def.printButton = true;
     def.printTip = QString::fromUtf8(side.printTip);
     // The report prints in the order of the tab in force when Print is pressed.
-    auto window = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
-    def.dress = [window](ui::MaintenanceBrowse& browse) { *window = &browse; };
-    def.report = [window, print](DataContext& ctx, reports::ReportHost& host) {
-        const bool byName = *window && (*window)->model().order() == 1;
-        return print(ctx, host, byName ? reports::TradeListOrder::ByName : reports::TradeListOrder::ByCode,
+    def.report = [print](DataContext& ctx, reports::ReportHost& host, int order) {
+        return print(ctx, host, order == 2 ? reports::TradeListOrder::ByName : reports::TradeListOrder::ByCode,
                      Date::today());
     };
     def.form.member = std::move(member);

@@ -439,11 +439,12 @@ private slots:
         QCOMPARE(opened, (QStringList{"Login,Name,Access,BrowseOpr", "Login,Name,Access,InsertBtn,EditBtn"}));
         QVERIFY(list.isVisible());   // the key does nothing else
 
-        // Below the supervisor level the editor is refused.
+        // Below the supervisor level the editor is refused before it opens.
         QCOMPARE(started.run->access().logIn("LOW", "password"), AccessResult::Ok);
         opened.clear();
         press(list);
-        QCOMPARE(opened, QStringList{"Access Restricted!"});
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(started.port.lastMessage().caption, std::string(SetUpRefusedCaption));
         ui::setModalDriver({});
     }
 

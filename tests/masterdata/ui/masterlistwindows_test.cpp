@@ -407,7 +407,8 @@ private slots:
         const std::filesystem::path where = folder && *folder ? std::filesystem::path(folder) : set_->dir.path();
         const auto printed = [&](MaintenanceBrowse& browse, const char* file) {
             reports::HeadlessReportHost host(ui::reportMeasure());
-            if (browse.member().report(browse.context(), host) != Response::Completed || !host.previewed())
+            const int order = browse.model().order() + 1;
+            if (browse.member().report(browse.context(), host, order) != Response::Completed || !host.previewed())
                 return QString();
             const std::filesystem::path pdf = where / file;
             if (!ui::writePdf(*host.previewed(), pdf).isEmpty()) return QString();
