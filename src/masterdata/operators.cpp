@@ -4,6 +4,7 @@
 
 #include "common/calcsupport.h"
 #include "common/errorhandler.h"
+#include "common/numberingfailure.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW02A.h"
@@ -116,10 +117,7 @@ FormMember flockOperatorMember()
     m.numberKey = GUHOPZ::HOPRNUMBK;
     m.numberField = GUHOP::HOPRNUMB;
     m.numberReadMessage = "Unable to read GUHOPR99 Table";
-    m.numberFailure = [](DataContext& ctx, const FormMember& member, int code) {
-        common::GLOBALERRORHANDLER(ctx, member.procedure, 1, 1, code, member.numberAlias->label,
-                                   common::readErrorText(ctx, code), member.numberReadMessage);
-    };
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.references = operatorSearches();
     m.dataSetTable = &GDATA00A_decl;
     m.severalDataSetsQuestion =

@@ -190,6 +190,7 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
     buttons->addStretch(1);
     for (QPushButton* b : {pane.insertButton(), pane.editButton(), pane.deleteButton()}) buttons->addWidget(b);
     box->addLayout(buttons);
+    followingButtons_.push_back(buttons);
     return column;
 }
 

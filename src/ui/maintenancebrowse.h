@@ -179,6 +179,8 @@ public:
     void refreshSummaries();
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
+    // The row of buttons under following list `index`, likewise.
+    QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
 
     // Runs procedure 1 with the request, as the buttons do; the form's
@@ -219,6 +221,7 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    std::vector<QHBoxLayout*> followingButtons_;   // one per following list
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
 };

@@ -231,6 +231,9 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         }
         edit->setToolTip(f.tip);
         edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
+        // Long texts (paths, addresses) get room to be read.
+        if (!combo && isText(declOf(decl, f.field)) && declOf(decl, f.field).textLength() >= 64)
+            edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);
         const bool locked = f.displayOnly || request_ == Request::View ||
                             (f.protectedOnChange && request_ == Request::Change);
         if (locked) {

@@ -436,8 +436,7 @@ ui::BrowseMember tableList(UserPort& port)
         auto* import = new QPushButton(QStringLiteral("I&mport"), &list);
         import->setToolTip(QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"));
         import->setAutoDefault(false);
-        for (auto* row : list.findChildren<QHBoxLayout*>())
-            if (row->indexOf(fields.insertButton()) >= 0) row->insertWidget(0, import);
+        list.followingButtonRow(0)->insertWidget(0, import);
         list.procedure().on(import, &QPushButton::clicked, [&list, &fields] {
             runProcedure(list, ImpFieldsProcedure);
             fields.browse().refresh();

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include "common/ui/codelookups.h"
@@ -449,8 +450,8 @@ void dressItems(ui::MaintenanceBrowse& browse, const std::filesystem::path& sett
     purchases.browse().tabs()->hide();
     auto* print = ui::browseButton(QIcon(), QStringLiteral("Print"),
                                    QStringLiteral("Print Dispensary Purchase Information"), &browse);
-    if (QHBoxLayout* row = buttonRowOf(purchases.insertButton()))
-        row->insertWidget(row->indexOf(purchases.insertButton()), print);
+    QHBoxLayout* row = browse.followingButtonRow(0);
+    row->insertWidget(row->indexOf(purchases.insertButton()), print);
     auto filter = std::make_shared<reports::PurchaseFilterTexts>();
     browse.procedure().on(print, &QPushButton::clicked, [&browse, &purchases, filter, settings] {
         if (FilterDispensaryPurchases(browse.context(), *filter, &browse)) {

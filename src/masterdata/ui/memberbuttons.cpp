@@ -1,7 +1,4 @@
-// What the master data's members add to the kit's browse: buttons of their
-// own beside a list's, and forms of their own.
-#include <QHBoxLayout>
-#include <QPushButton>
+// What the master data's members add to the kit's browse: forms of their own.
 
 #include <utility>
 
@@ -9,13 +6,6 @@
 #include "runtime/formmember.h"
 
 namespace vlk::masterdata {
-
-QHBoxLayout* buttonRowOf(QWidget* button)
-{
-    for (auto* row : button->parentWidget()->findChildren<QHBoxLayout*>())
-        if (row->indexOf(button) >= 0) return row;
-    return nullptr;
-}
 
 void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make)
 {

@@ -371,7 +371,7 @@ void dressBatchButton(ui::MaintenanceBrowse& browse, AccessControl* access)
     auto* batch = ui::browseButton(QIcon(), QStringLiteral("Batch Allocate Responsibilities"),
                                    QStringLiteral("Batch Add Flock Operator Responsibility Codes"), &browse);
     batch->setObjectName(QStringLiteral("batchAllocate"));
-    if (QHBoxLayout* row = buttonRowOf(lower.insertButton())) row->insertWidget(0, batch);
+    browse.followingButtonRow(0)->insertWidget(0, batch);
     // The batch adds and removes rows: both rights are needed.
     lower.protectControl(batch, std::string(InsRspEntry));
     lower.protectControl(batch, std::string(DelRspEntry));

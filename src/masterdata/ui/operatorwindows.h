@@ -15,7 +15,6 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
 
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,11 +40,7 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access);
 ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access);
 ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
-// ---------------------------------------------------------------- the browses' buttons
-
-// The row of buttons that holds `button` in its window, or null: what a
-// member adds to a list's buttons goes there.
-QHBoxLayout* buttonRowOf(QWidget* button);
+// ---------------------------------------------------------------- forms of their own
 
 // A member whose form is a class of its own for an insert, a change or a
 // view; a delete goes the kit's way (searches, question, delete).
