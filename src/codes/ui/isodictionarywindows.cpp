@@ -329,6 +329,10 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
     def.dress = [state](ui::MaintenanceBrowse& browse) {
         // The items and supporting tables want the room of the two lists above them.
         if (auto* layout = qobject_cast<QBoxLayout*>(browse.layout())) layout->setStretchFactor(browse.listTabs(), 2);
+        // Named as the lists were, so that what finds them by name still does.
+        const char* names[] = {"senders", "items", "tableGroups", "units", "fieldTypes", "userTables"};
+        for (std::size_t i = 0; i < browse.followingCount() && i < std::size(names); ++i)
+            browse.following(i).browse().setObjectName(QString::fromUtf8(names[i]));
         const auto follow = [state, &browse] { state->dictionary = highlightedDictionary(browse); };
         QObject::connect(&browse.browse(), &ui::BrowseView::currentRowChanged, &browse, [follow](int) { follow(); });
         QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, follow);
