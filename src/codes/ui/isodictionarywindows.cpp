@@ -3,13 +3,9 @@
 // with its own form; Copy, Export and the print of the items.
 #include "codes/ui/isodictionarywindows.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QPushButton>
-#include <QStyle>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <vector>
@@ -30,6 +26,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/mainframe.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -38,83 +35,6 @@
 namespace vlk::codes {
 
 using namespace vlk::dict;
-
-IsoDictionaryList::IsoDictionaryList(DataContext& ctx, Definition def, const std::filesystem::path& settingsFile,
-                                     QWidget* parent)
-    : QWidget(parent), ctx_(ctx), def_(std::move(def))
-{
-    model_ = new ui::BrowseModel(ctx_.manager(*def_.list.table), ui::listSpec(def_.list, {def_.dictionaryField}), this);
-    ui::installJoinedCells(ctx_, *model_, def_.list, def_.cells);
-    view_ = new ui::BrowseView(*model_, this);
-    ui::configureView(*view_, def_.list, settingsFile);
-    const auto button = [this](const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, this);
-        b->setToolTip(tip);
-        b->setStatusTip(tip);
-        b->setAutoDefault(false);
-        return b;
-    };
-    insert_ = button(QStringLiteral("&Insert"), def_.insertTip);
-    edit_ = button(QStringLiteral("&Edit"), def_.editTip);
-    delete_ = button(QStringLiteral("&Delete"), def_.deleteTip);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {insert_, edit_, delete_}) buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_, 1);
-    layout->addLayout(buttons);
-
-    // Behind the window's barrier, so that a halt closes the browse only.
-    const auto guarded = [this](Request request) {
-        if (auto* window = ui::ProcedureWindow::of(*this->window())) window->guard([&] { run(request); });
-        else run(request);
-    };
-    connect(insert_, &QPushButton::clicked, this, [guarded] { guarded(Request::Insert); });
-    connect(edit_, &QPushButton::clicked, this, [guarded] { guarded(Request::Change); });
-    connect(delete_, &QPushButton::clicked, this, [guarded] { guarded(Request::Delete); });
-    connect(view_, &ui::BrowseView::rowDoubleClicked, this, [guarded](int) { guarded(Request::Change); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateButtons(); });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { updateButtons(); });
-    follow(0);
-}
-
-void IsoDictionaryList::follow(std::uint32_t dictionary)
-{
-    dictionary_ = dictionary;
-    model_->setConditions({ui::BrowseCondition(def_.dictionaryField, Compare::Equal, std::int64_t{dictionary})});
-    view_->setCurrentRow(model_->toFirst());
-    updateButtons();
-}
-
-void IsoDictionaryList::updateButtons()
-{
-    const bool any = model_->rowCount() > 0;
-    insert_->setEnabled(dictionary_ != 0);
-    edit_->setEnabled(any);
-    delete_->setEnabled(any);
-}
-
-Response IsoDictionaryList::run(Request request)
-{
-    if (dictionary_ == 0) return Response::Cancelled;
-    const std::int64_t rowid = view_->currentRowid();
-    if (request != Request::Insert && rowid == 0) return Response::Cancelled;
-    std::int64_t written = 0;
-    const Response response = def_.form(ctx_, dictionary_, request, rowid, &written, this);
-    view_->refresh();
-    if (response == Response::Completed && written != 0) {
-        int row = model_->toFirst();
-        for (; row >= 0 && row < model_->rowCount(); ++row) {
-            if (model_->rowid(row) == written) break;
-            if (row + 1 == model_->rowCount() && model_->canFetchMore({})) model_->fetchMore({});
-        }
-        view_->setCurrentRow(row < model_->rowCount() ? row : model_->toFirst());
-    }
-    updateButtons();
-    view_->table()->setFocus();
-    return response;
-}
 
 namespace {
 
@@ -144,10 +64,10 @@ ui::FormField entry(FieldId field, const char* label, const char* tip, bool hist
     return f;
 }
 
-// A form of one dictionary's records: the record's dictionary is the one it was opened for.
-ui::FormDefinition dictionaryForm(FormMember member, FieldId dictionaryField, std::uint32_t dictionary,
-                                  const char* insertCaption, const char* changeCaption,
-                                  std::vector<ui::FormField> fields, bool batch)
+// A form of one dictionary's records: the browse gives a new record the
+// highlighted dictionary's number.
+ui::FormDefinition dictionaryForm(FormMember member, FieldId dictionaryField, const char* insertCaption,
+                                  const char* changeCaption, std::vector<ui::FormField> fields, bool batch)
 {
     ui::FormDefinition def;
     def.member = std::move(member);
@@ -156,9 +76,6 @@ ui::FormDefinition dictionaryForm(FormMember member, FieldId dictionaryField, st
     def.fields = {dictionaryShown(dictionaryField)};
     for (auto& f : fields) def.fields.push_back(std::move(f));
     def.batchInsert = batch;
-    def.prime = [dictionary, dictionaryField, table = def.member.table](DataContext&, void* record) {
-        setFieldValue(*table, record, dictionaryField.index, 0, FieldValue(std::int64_t{dictionary}));
-    };
     return def;
 }
 
@@ -174,53 +91,49 @@ ui::FormDefinition headerForm()
     return def;
 }
 
-using FormMaker = std::function<ui::FormDefinition(std::uint32_t dictionary)>;
-
-// Runs a kit form for the dictionary.
-auto kitForm(FormMaker make, std::filesystem::path settingsFile)
+// A list of the highlighted dictionary's records: ranged on its dictionary
+// number, on `tab` (none: under the dictionaries).
+ui::FollowingList dictionaryList(const TableDecl& table, FieldId dictionaryField, const QString& tab)
 {
-    return [make = std::move(make), settingsFile](DataContext& ctx, std::uint32_t dictionary, Request request,
-                                                  std::int64_t rowid, std::int64_t* written, QWidget* parent) {
-        ctx.GLOBALREQUEST = request;
-        return ui::runUpdateForm(ctx, make(dictionary), rowid, nullptr, settingsFile, parent, written);
-    };
+    ui::FollowingList f;
+    f.member.table = &table;
+    f.member.procedure = std::string(IsoDictionaryBrowse);
+    f.link = dictionaryField;
+    f.key = GDDIC::DICTNUMB;
+    f.tab = tab;
+    return f;
 }
 
-IsoDictionaryList::Definition senderList(const std::filesystem::path& settings)
+void tips(ui::BrowseMember& m, const QString& kind)
 {
-    IsoDictionaryList::Definition d;
-    auto& l = d.list;
-    l.table = &GDATA06A::decl();
-    l.procedure = std::string(IsoDictionaryBrowse);
+    m.insertTip = QStringLiteral("Add a new %1 Record").arg(kind);
+    m.editTip = QStringLiteral("Edit the Highlighted %1 Record").arg(kind);
+    m.deleteTip = QStringLiteral("Delete the Highlighted %1 Record").arg(kind);
+}
+
+ui::FollowingList senderList()
+{
+    ui::FollowingList f = dictionaryList(GDATA06A::decl(), GDSEN::DICTNUMB, {});
+    auto& l = f.member;
     l.listControl = 2;
     l.listTip = QStringLiteral("Browsing Sender Information Records");
     l.format = "[60L(2)|FM~Group~C(0)@s12@110L(2)|FM~Name~C(0)@s24@45L(2)|FM~Version~L(1)@s8@]|FM~Sender~";
     l.queue = {GDSEN::SENDGROUP, GDSEN::SENDNAME, GDSEN::SENDVER, GDSEN::SENDNUMB, GDSEN::DICTNUMB};
     l.orders = {ui::BrowseOrder{QStringLiteral("Sender"), GDSEN::DICTNUMBK, ui::LocatorKind::Incremental,
                                 GDSEN::SENDNAME.index, {GDSEN::SENDNAME.index}}};
-    d.dictionaryField = GDSEN::DICTNUMB;
-    d.insertTip = QStringLiteral("Add a new Sender Information Record");
-    d.editTip = QStringLiteral("Edit the Highlighted Sender Information Record");
-    d.deleteTip = QStringLiteral("Delete the Highlighted Sender Information Record");
-    d.form = kitForm(
-        [](std::uint32_t dictionary) {
-            return dictionaryForm(isoSenderMember(), GDSEN::DICTNUMB, dictionary, "Add a new Sender Record",
-                                  "Edit the Sender Record",
-                                  {entry(GDSEN::SENDGROUP, "Sender Group Code .:", "External Sender Group Code"),
-                                   entry(GDSEN::SENDNAME, "Sender's Name .:", "Sender's Name (900006)"),
-                                   entry(GDSEN::SENDVER, "Sender Version No. .:", "Sender's Version Number (900008)")},
-                                  false);
-        },
-        settings);
-    return d;
+    tips(l, QStringLiteral("Sender Information"));
+    l.form = dictionaryForm(isoSenderMember(), GDSEN::DICTNUMB, "Add a new Sender Record", "Edit the Sender Record",
+                            {entry(GDSEN::SENDGROUP, "Sender Group Code .:", "External Sender Group Code"),
+                             entry(GDSEN::SENDNAME, "Sender's Name .:", "Sender's Name (900006)"),
+                             entry(GDSEN::SENDVER, "Sender Version No. .:", "Sender's Version Number (900008)")},
+                            false);
+    return f;
 }
 
-IsoDictionaryList::Definition itemList(const std::filesystem::path& settings)
+ui::FollowingList itemList(const std::filesystem::path& settings)
 {
-    IsoDictionaryList::Definition d;
-    auto& l = d.list;
-    l.table = &GDATA07B::decl();
-    l.procedure = std::string(IsoDictionaryBrowse);
+    ui::FollowingList f = dictionaryList(GDATA07B::decl(), GDITM::DICTNUMB, QStringLiteral("Main DD Tables"));
+    auto& l = f.member;
     l.listControl = 3;
     l.listTip = QStringLiteral("Browsing DD Data Item/Element Records");
     l.format = "[54L(2)|FM~Number~C(0)@s8@110L(2)|FM~Description~C(0)S(100)@s36@](141)|FM~Data Dictionary Item~"
@@ -256,108 +169,78 @@ IsoDictionaryList::Definition itemList(const std::filesystem::path& settings)
                                 GDITM::DDINUMB.index},
                 ui::BrowseOrder{QStringLiteral("DDI Description"), GDITM::DICTNUMBDDIDESCK,
                                 ui::LocatorKind::Incremental, GDITM::DDIDESC.index}};
-    // The read-only column: a tick for a read-only item, nothing otherwise.
-    const int readOnly = l.columnOf(GDITM::DDIRO);
-    d.cells = [readOnly](const ui::BrowseModel& m, int row, int column, int role) -> std::optional<QVariant> {
-        if (column != readOnly) return std::nullopt;
-        if (role == Qt::DisplayRole) return QVariant(QString());
-        if (role != Qt::DecorationRole) return std::nullopt;
-        const SqlValue v = m.value(row, GDITM::DDIRO);
-        const bool set = std::holds_alternative<std::int64_t>(v) && std::get<std::int64_t>(v) != 0;
-        if (!set) return QVariant();
-        return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
-    };
-    d.dictionaryField = GDITM::DICTNUMB;
-    d.insertTip = QStringLiteral("Add a new Data Dictionary Item Record");
-    d.editTip = QStringLiteral("Edit the Highlighted Data Dictionary Item Record");
-    d.deleteTip = QStringLiteral("Delete the Highlighted Data Dictionary Item Record");
-    d.form = [settings](DataContext& ctx, std::uint32_t dictionary, Request request, std::int64_t rowid,
-                        std::int64_t* written, QWidget* parent) {
+    l.icons = {ui::ListIcon{GDITM::DDIRO, {{1, ui::listMark(ui::ListMark::Tick)}}}};
+    tips(l, QStringLiteral("Data Dictionary Item"));
+    l.form.member = isoItemMember();
+    // The item form is a window of its own; a delete is the kit's.
+    l.runForm = [settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                           QWidget* parent) {
         if (request == Request::Delete) {
-            ctx.GLOBALREQUEST = request;
             ui::FormDefinition del;
             del.member = isoItemMember();
             return ui::runUpdateForm(ctx, del, rowid, nullptr, settings, parent, written);
         }
-        return runItemForm(ctx, dictionary, request, rowid, settings, parent, written);
+        const auto& dictionary = *static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record());
+        return runItemForm(ctx, dictionary.DICTNUMB, request, rowid, settings, parent, written);
     };
-    return d;
+    return f;
 }
 
 // One of the four supporting lists: a code (and its description) per record.
-IsoDictionaryList::Definition supportingList(const TableDecl& table, int control, const char* tip,
-                                             std::string format, std::vector<ui::ListField> queue, KeyId order,
-                                             FieldId locator, ui::LocatorKind locatorKind, FieldId dictionaryField,
-                                             const char* kind, FormMaker make, const std::filesystem::path& settings)
+ui::FollowingList supportingList(const TableDecl& table, int control, const char* tip, std::string format,
+                                 std::vector<ui::ListField> queue, KeyId order, FieldId locator,
+                                 ui::LocatorKind locatorKind, FieldId dictionaryField, const char* kind,
+                                 ui::FormDefinition form)
 {
-    IsoDictionaryList::Definition d;
-    auto& l = d.list;
-    l.table = &table;
-    l.procedure = std::string(IsoDictionaryBrowse);
+    ui::FollowingList f = dictionaryList(table, dictionaryField, QStringLiteral("Supporting DD Tables"));
+    auto& l = f.member;
     l.listControl = control;
     l.listTip = QString::fromUtf8(tip);
     l.format = std::move(format);
     l.queue = std::move(queue);
     l.orders = {ui::BrowseOrder{QString::fromUtf8(kind), order, locatorKind, locator.index}};
-    d.dictionaryField = dictionaryField;
-    d.insertTip = QStringLiteral("Add a new %1 Record").arg(QString::fromUtf8(kind));
-    d.editTip = QStringLiteral("Edit the Highlighted %1 Record").arg(QString::fromUtf8(kind));
-    d.deleteTip = QStringLiteral("Delete the Highlighted %1 Record").arg(QString::fromUtf8(kind));
-    d.form = kitForm(std::move(make), settings);
-    return d;
+    tips(l, QString::fromUtf8(kind));
+    l.form = std::move(form);
+    return f;
 }
 
-std::vector<IsoDictionaryList::Definition> supportingLists(const std::filesystem::path& settings)
+std::vector<ui::FollowingList> supportingLists()
 {
     return {
         supportingList(GDATA07C::decl(), 4, "Browsing DD Table Group Records",
                        "[48L(2)|M~Table Group~L(31)@s12@]|M~Data Item~L(37)",
                        {GDTGR::TABLEGROUP, GDTGR::DDTGNUMB, GDTGR::DICTNUMB}, GDTGR::DICTNUMBTABGROUPK,
                        GDTGR::TABLEGROUP, ui::LocatorKind::Incremental, GDTGR::DICTNUMB, "Table Group",
-                       [](std::uint32_t dictionary) {
-                           return dictionaryForm(isoTableGroupMember(), GDTGR::DICTNUMB, dictionary,
-                                                 "Add a DD Table Group record", "Edit the DD Table Group record",
-                                                 {entry(GDTGR::TABLEGROUP, "Table Group .:", "DD Table Group Description")},
-                                                 true);
-                       },
-                       settings),
+                       dictionaryForm(isoTableGroupMember(), GDTGR::DICTNUMB, "Add a DD Table Group record",
+                                      "Edit the DD Table Group record",
+                                      {entry(GDTGR::TABLEGROUP, "Table Group .:", "DD Table Group Description")},
+                                      true)),
         supportingList(GDATA07D::decl(), 5, "Browsing DD Unit Definition Records",
                        "[48L(2)|M~Code~C(0)@s12@80L(2)|M~Formula~L(13)@s20@]|M~Data Item Unit~L(30)",
                        {GDUNT::UNITCODE, GDUNT::UNITFORM, GDUNT::DDUDNUMB, GDUNT::DICTNUMB},
                        GDUNT::DICTNUMBUNITCODEK, GDUNT::UNITCODE, ui::LocatorKind::Incremental, GDUNT::DICTNUMB,
                        "Unit Definition",
-                       [](std::uint32_t dictionary) {
-                           return dictionaryForm(isoUnitMember(), GDUNT::DICTNUMB, dictionary,
-                                                 "Add a DD Unit Definition record", "Edit the DD Unit Definition record",
-                                                 {entry(GDUNT::UNITCODE, "Unit Code .:", "DD Unit Code"),
-                                                  entry(GDUNT::UNITFORM, "Unit Formula .:", "DD Unit Conversion formula")},
-                                                 true);
-                       },
-                       settings),
+                       dictionaryForm(isoUnitMember(), GDUNT::DICTNUMB, "Add a DD Unit Definition record",
+                                      "Edit the DD Unit Definition record",
+                                      {entry(GDUNT::UNITCODE, "Unit Code .:", "DD Unit Code"),
+                                       entry(GDUNT::UNITFORM, "Unit Formula .:", "DD Unit Conversion formula")},
+                                      true)),
         supportingList(GDATA07E::decl(), 6, "Browsing DD Field Type Records",
                        "[48L(2)|M~Type Code~L(31)@s12@]|M~Data Item~L(34)",
                        {GDTYP::TYPECODE, GDTYP::DDFTNUMB, GDTYP::DICTNUMB}, GDTYP::DICTNUMBTYPECODEK, GDTYP::TYPECODE,
                        ui::LocatorKind::Incremental, GDTYP::DICTNUMB, "Field Type",
-                       [](std::uint32_t dictionary) {
-                           return dictionaryForm(isoFieldTypeMember(), GDTYP::DICTNUMB, dictionary,
-                                                 "Add a DD Field Type record", "Edit the DD Field Type record",
-                                                 {entry(GDTYP::TYPECODE, "Field Type Code .:", "DD Field Type Code")},
-                                                 true);
-                       },
-                       settings),
+                       dictionaryForm(isoFieldTypeMember(), GDTYP::DICTNUMB, "Add a DD Field Type record",
+                                      "Edit the DD Field Type record",
+                                      {entry(GDTYP::TYPECODE, "Field Type Code .:", "DD Field Type Code")}, true)),
         supportingList(GDATA07F::decl(), 7, "Browsing User Table Identification Records",
                        "[35L(2)|M~Code~C(0)@n06@272L(2)|M~Description~L(22)@s68@]|M~Data Item User Table~L(19)",
                        {GDUSR::UTCODE, GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DICTNUMB}, GDUSR::DICTNUMBUTCODEK,
                        GDUSR::UTCODE, ui::LocatorKind::Step, GDUSR::DICTNUMB, "User Table",
-                       [](std::uint32_t dictionary) {
-                           return dictionaryForm(isoUserTableMember(), GDUSR::DICTNUMB, dictionary,
-                                                 "Add a DD User Table record", "Edit the DD User Table record",
-                                                 {entry(GDUSR::UTCODE, "User Table Code .:", "User Table List Code"),
-                                                  entry(GDUSR::UTDESC, "Table Description .:",
-                                                        "User Table List Description")},
-                                                 true);
-                       },
-                       settings),
+                       dictionaryForm(isoUserTableMember(), GDUSR::DICTNUMB, "Add a DD User Table record",
+                                      "Edit the DD User Table record",
+                                      {entry(GDUSR::UTCODE, "User Table Code .:", "User Table List Code"),
+                                       entry(GDUSR::UTDESC, "Table Description .:", "User Table List Description")},
+                                      true)),
     };
 }
 
@@ -386,7 +269,6 @@ QPushButton* addButton(ui::MaintenanceBrowse& browse, int at, const QString& tex
 
 struct BrowseState {
     std::uint32_t dictionary = 0;
-    std::vector<IsoDictionaryList*> lists;
 };
 
 std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
@@ -442,34 +324,16 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
     def.report = [state](DataContext& ctx, reports::ReportHost& host) {
         return reports::PrintDataDictionaryTable(ctx, host, state->dictionary);
     };
-    def.dress = [state, settings](ui::MaintenanceBrowse& browse) {
-        DataContext& ctx = browse.context();
-        auto* senders = new IsoDictionaryList(ctx, senderList(settings), settings, &browse);
-        auto* items = new IsoDictionaryList(ctx, itemList(settings), settings, &browse);
-        auto* sheet = new QTabWidget(&browse);
-        sheet->addTab(items, QStringLiteral("Main DD Tables"));
-        auto* supporting = new QWidget(sheet);
-        auto* side = new QHBoxLayout(supporting);
-        state->lists = {senders, items};
-        for (auto& d : supportingLists(settings)) {
-            auto* list = new IsoDictionaryList(ctx, std::move(d), settings, supporting);
-            side->addWidget(list);
-            state->lists.push_back(list);
-        }
-        sheet->addTab(supporting, QStringLiteral("Supporting DD Tables"));
+    def.following = {senderList(), itemList(settings)};
+    for (auto& list : supportingLists()) def.following.push_back(std::move(list));
+    def.dress = [state](ui::MaintenanceBrowse& browse) {
+        // The items and supporting tables want the room of the two lists above them.
+        if (auto* layout = qobject_cast<QBoxLayout*>(browse.layout())) layout->setStretchFactor(browse.listTabs(), 2);
+        // Named as the lists were, so that what finds them by name still does.
         const char* names[] = {"senders", "items", "tableGroups", "units", "fieldTypes", "userTables"};
-        for (std::size_t i = 0; i < state->lists.size(); ++i) state->lists[i]->setObjectName(names[i]);
-        auto* layout = static_cast<QVBoxLayout*>(browse.layout());
-        layout->setStretch(0, 2);
-        layout->insertWidget(1, senders, 2);
-        layout->insertWidget(2, sheet, 4);
-
-        const auto follow = [state, &browse] {
-            const std::uint32_t dictionary = highlightedDictionary(browse);
-            if (dictionary == state->dictionary) return;
-            state->dictionary = dictionary;
-            for (IsoDictionaryList* list : state->lists) list->follow(dictionary);
-        };
+        for (std::size_t i = 0; i < browse.followingCount() && i < std::size(names); ++i)
+            browse.following(i).browse().setObjectName(QString::fromUtf8(names[i]));
+        const auto follow = [state, &browse] { state->dictionary = highlightedDictionary(browse); };
         QObject::connect(&browse.browse(), &ui::BrowseView::currentRowChanged, &browse, [follow](int) { follow(); });
         QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, follow);
 
@@ -486,7 +350,7 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
             return [state, &browse, work] {
                 if (state->dictionary != 0) work(state->dictionary);
                 browse.showRecord(browse.browse().currentRowid());
-                for (IsoDictionaryList* list : state->lists) list->follow(state->dictionary);
+                for (std::size_t i = 0; i < browse.followingCount(); ++i) browse.following(i).browse().refresh();
                 browse.browse().table()->setFocus();
             };
         };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
@@ -23,56 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace vlk::ui {
-class BrowseModel;
-class BrowseView;
-class MaintenanceBrowse;
-}  // namespace vlk::ui
-
 namespace vlk::codes {
-
-// A list of the browse that shows the records of the highlighted dictionary
-// only, with its own Insert, Edit and Delete running its form.
-class IsoDictionaryList : public QWidget {
-public:
-    struct Definition {
-        ui::ListDefinition list;
-        FieldId dictionaryField;
-        QString insertTip, editTip, deleteTip;
-        // Runs the form for the dictionary with the request; the response and
-        // the record written.
-        std::function<Response(DataContext&, std::uint32_t dictionary, Request, std::int64_t rowid,
-                               std::int64_t* written, QWidget* parent)>
-            form;
-        // Cells the list draws itself (an icon); nullopt: the model's.
-        std::function<std::optional<QVariant>(const ui::BrowseModel&, int row, int column, int role)> cells{};
-    };
-
-    IsoDictionaryList(DataContext& ctx, Definition def, const std::filesystem::path& settingsFile, QWidget* parent);
-
-    // Shows the records of `dictionary` from the first.
-    void follow(std::uint32_t dictionary);
-    std::uint32_t dictionary() const { return dictionary_; }
-    Response run(Request request);
-
-    ui::BrowseView& browse() const { return *view_; }
-    ui::BrowseModel& model() const { return *model_; }
-    QPushButton* insertButton() const { return insert_; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* deleteButton() const { return delete_; }
-
-private:
-    void updateButtons();
-
-    DataContext& ctx_;
-    Definition def_;
-    std::uint32_t dictionary_ = 0;
-    ui::BrowseModel* model_ = nullptr;
-    ui::BrowseView* view_ = nullptr;
-    QPushButton* insert_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* delete_ = nullptr;
-};
 
 // The item form of one dictionary: the item's fields and its four links,
 // each typed as its code and looked up in that dictionary.

@@ -3,10 +3,12 @@
 // lists that follow the highlighted one, their forms, the item form with its
 // lookups, and the export.
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -27,6 +29,7 @@
 #include "support/qtransactionguard.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "ui/lookupwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -72,10 +75,9 @@ class IsoDictionaryWindowsTest : public QObject {
         test::QtProcedureHost host(*set_);
         return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>((*factory)(host, {})));
     }
-    static IsoDictionaryList* list(MaintenanceBrowse& browse, const char* name)
-    {
-        return browse.findChild<IsoDictionaryList*>(QString::fromUtf8(name));
-    }
+    // The lists that follow the highlighted dictionary, in the window's order.
+    enum List { Senders, Items, TableGroups, Units, FieldTypes, UserTables };
+    static ListPane& list(MaintenanceBrowse& browse, List which) { return browse.following(which); }
     // Adds a dictionary through the header form.
     void addDictionary(MaintenanceBrowse& browse, const QString& code, const QString& description)
     {
@@ -123,11 +125,23 @@ private slots:
         auto browse = open();
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO Data Dictionary Records"));
-        IsoDictionaryList* units = list(*browse, "units");
-        QVERIFY(units);
-        QVERIFY(!units->insertButton()->isEnabled());   // no dictionary yet
+        QCOMPARE(browse->followingCount(), std::size_t{6});
+        QTabWidget* tabs = browse->listTabs();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Main DD Tables"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Supporting DD Tables"));
+        ListPane* units = &list(*browse, Units);
+        // No dictionary yet: no form opens.
+        bool opened = false;
+        setModalDriver([&](QDialog& dialog) {
+            opened = true;
+            dialog.reject();
+        });
+        QCOMPARE(units->run(Request::Insert), Response::Cancelled);
+        QVERIFY(!opened);
+        setModalDriver({});
         addDictionary(*browse, QStringLiteral("ABC"), QStringLiteral("First"));
-        QCOMPARE(units->dictionary(), 1u);
         QVERIFY(units->insertButton()->isEnabled());
         QVERIFY(!units->editButton()->isEnabled());
 
@@ -150,7 +164,6 @@ private slots:
         QVERIFY(units->editButton()->isEnabled());
 
         addDictionary(*browse, QStringLiteral("XYZ"), QStringLiteral("Second"));
-        QCOMPARE(units->dictionary(), 2u);
         QCOMPARE(units->model().rowCount(), 0);
         QVERIFY(!units->deleteButton()->isEnabled());
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
@@ -163,11 +176,11 @@ private slots:
 
         // A dictionary that has records is kept; the user table code takes its zeros.
         browse->browse().setCurrentRow(0);
-        QCOMPARE(units->dictionary(), 1u);
+        QCOMPARE(units->model().rowCount(), 2);
         port().answer(Button::Yes);
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
         QCOMPARE(ctx().access<GDATA07A>()->recordCount(), 2);
-        IsoDictionaryList* userTables = list(*browse, "userTables");
+        ListPane* userTables = &list(*browse, UserTables);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             form.editor(GDUSR::UTCODE)->setText(QStringLiteral("7"));
             form.editor(GDUSR::UTDESC)->setText(QStringLiteral("Colours"));
@@ -176,7 +189,7 @@ private slots:
         });
         QCOMPARE(userTables->run(Request::Insert), Response::Completed);
         QCOMPARE(std::get<std::string>(userTables->model().value(0, GDUSR::UTCODE)), std::string("000007"));
-        browse->findChild<QTabWidget*>()->setCurrentIndex(1);
+        tabs->setCurrentIndex(1);
         saveShot(*browse, "isodictionary-supporting.png");
     }
 
@@ -188,7 +201,7 @@ private slots:
         auto browse = open();
         QVERIFY(browse);
         addDictionary(*browse, QStringLiteral("ABC"), QStringLiteral("First"));
-        IsoDictionaryList* units = list(*browse, "units");
+        ListPane* units = &list(*browse, Units);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             form.editor(GDUNT::UNITCODE)->setText(QStringLiteral("kg"));
             form.editor(GDUNT::UNITFORM)->setText(QStringLiteral("x/1000"));
@@ -198,8 +211,7 @@ private slots:
         QCOMPARE(units->run(Request::Insert), Response::Completed);
         const std::uint16_t kg = unitNumber("kg");
 
-        IsoDictionaryList* items = list(*browse, "items");
-        QVERIFY(items);
+        ListPane* items = &list(*browse, Items);
         bool refused = false, keptTexts = false, lookupOpened = false;
         setModalDriver([&](QDialog& dialog) {
             if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
@@ -250,6 +262,21 @@ private slots:
         QVERIFY(second);
         QCOMPARE(second->DDUDNUMB, std::uint16_t{0});
         QCOMPARE(items->model().rowCount(), 2);
+        // The read-only item shows the tick, the other none.
+        const int readOnlyColumn = items->member().columnOf(GDITM::DDIRO);
+        for (int row = 0; row < 2; ++row) {
+            const bool readOnly = std::get<std::int64_t>(items->model().value(row, GDITM::DDIRO)) != 0;
+            const QVariant icon = items->model().data(items->model().index(row, readOnlyColumn), Qt::DecorationRole);
+            QCOMPARE(icon.isValid() && !icon.value<QIcon>().isNull(), readOnly);
+        }
+        // Insert on the item list opens the item form for the dictionary.
+        bool itemFormOpened = false;
+        test::driveModal<IsoItemForm>([&](IsoItemForm& form) {
+            itemFormOpened = true;
+            form.cancelButton()->click();
+        });
+        QTest::keyClick(items->browse().table(), Qt::Key_Insert);
+        QVERIFY(itemFormOpened);
 
         // The unit in use is kept; the item is changed, then deleted, and the unit with it.
         port().answer(Button::Yes);
