@@ -185,6 +185,7 @@ void ListPane::updateButtons()
 {
     const bool any = model_->rowCount() > 0;
     if (request_ != Request::View) {
+        insert_->setEnabled(parentPresent_);
         edit_->setEnabled(any);
         if (def_.deletes) delete_->setEnabled(any);
     }
@@ -214,8 +215,16 @@ Response ListPane::run(Request request)
     else
         view_->refresh();
     updateButtons();
+    // The user goes on where the form was called from.
+    view_->table()->setFocus();
     if (ran) ran(response);
     return response;
+}
+
+void ListPane::setParentPresent(bool present)
+{
+    parentPresent_ = present;
+    updateButtons();
 }
 
 void ListPane::showRecord(std::int64_t rowid)

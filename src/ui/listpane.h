@@ -76,6 +76,9 @@ public:
     // Told after every run with its response (the window refreshes what
     // depends on the list).
     std::function<void(Response)> ran{};
+    // A following list whose main list has no record takes no insert either:
+    // its Insert is greyed until the main list has one.
+    void setParentPresent(bool present);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +99,7 @@ private:
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
     QMenu* rowMenu_ = nullptr;
+    bool parentPresent_ = true;
     std::vector<std::pair<QWidget*, std::string>> protected_;
 };
 

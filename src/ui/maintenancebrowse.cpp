@@ -215,7 +215,7 @@ void MaintenanceBrowse::follow(bool force)
     if (!force && rowid == followed_) return;
     followed_ = rowid;
     if (!following_.empty()) {
-        loadMainRecord();
+        const bool present = loadMainRecord();
         const void* main = ctx_.manager(*def_.table).record();
         for (std::size_t i = 0; i < following_.size(); ++i) {
             const FollowingList& f = def_.following[i];
@@ -225,7 +225,7 @@ void MaintenanceBrowse::follow(bool force)
             conditions.emplace_back(f.link, Compare::Equal, elementSqlValue(*def_.table, main, f.key.index, 0));
             pane.model().setConditions(std::move(conditions));
             pane.browse().setCurrentRow(pane.model().toFirst());
-            pane.updateButtons();
+            pane.setParentPresent(present);
         }
     }
     refreshSummaries();

@@ -162,6 +162,7 @@ private slots:
         QCOMPARE(browse.summary(1, 0)->text(), QStringLiteral("0"));
         QVERIFY(!purchases.editButton()->isEnabled());
         QVERIFY(!purchases.deleteButton()->isEnabled());
+        QVERIFY(purchases.insertButton()->isEnabled());
 
         highlight(browse, 0);
         QCOMPARE(purchases.model().rowCount(), 2);
@@ -198,7 +199,7 @@ private slots:
     }
 
     // Each list's buttons follow their own entries of the window's list;
-    // an empty main list lets nothing run in the second.
+    // an empty main list greys the second's Insert and lets nothing run there.
     void eachListFollowsItsOwnRightsEntries()
     {
         auto owner = test::ownerAndClerk(ctx().db());
@@ -218,6 +219,7 @@ private slots:
             form.reject();
         });
         MaintenanceBrowse empty(ctx(), dispensary(), nullptr, {});
+        QVERIFY(!empty.following(0).insertButton()->isEnabled());
         QCOMPARE(empty.following(0).run(Request::Insert), Response::Cancelled);
         QCOMPARE(forms, 0);
     }
