@@ -9,7 +9,7 @@
 #include "masterdata/stockhistory.h"
 #include "masterdata/ui/dispensarywindows.h"
 #include "runtime/errormanager.h"
-#include "runtime/procedurehalted.h"
+#include "ui/procedurewindow.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
@@ -142,11 +142,9 @@ void registerStockHistoryProcedures(ui::ProcedureRegistry& registry)
     const ui::ProcedureRegistry::WindowFactory open = *browse.window(QString::fromUtf8(kProcedure));
     registry.addWindow(QString::fromUtf8(kProcedure), [open](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
         if (!isAutoCompMode(mode.toStdString())) return open(host, mode);
-        // No window stands around this compile to stop a halt: it ends here.
-        try {
-            autoCompileStockHistory(host.context());
-        } catch (const ProcedureHalted&) {
-        }
+        // No window stands around this compile: the base's barrier for work
+        // without a window stops a halt here.
+        ui::ProcedureWindow::beforeOpening([&] { autoCompileStockHistory(host.context()); });
         return nullptr;
     });
 }
