@@ -421,11 +421,7 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
                       }}};
     def.following = {responsibilityList(access)};
     def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<UpdFlockOperators>(ctx, request, rowid, access, settings, parent);
-               });
+    runOwnForm<UpdFlockOperators>(def, access);
     return def;
 }
 

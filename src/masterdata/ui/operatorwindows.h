@@ -47,6 +47,16 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access);
 using FormMaker = std::function<std::unique_ptr<ui::UpdateForm>(DataContext&, Request, std::int64_t rowid,
                                                                 const std::filesystem::path& settings, QWidget*)>;
 void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make);
+// The common case: a form class made from (ctx, request, rowid, access, settings, parent).
+template <class Form>
+void runOwnForm(ui::BrowseMember& def, AccessControl* access)
+{
+    runOwnForm(def, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<Form>(ctx, request, rowid, access, settings, parent);
+               });
+}
 
 // ---------------------------------------------------------------- forms
 

@@ -262,11 +262,7 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDTRL::READLOCK},
                   BrowseOrder{QStringLiteral("Description"), GDTRL::READDESCLOCK}};
     def.form = locationForm();
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<UpdRFIDTagReaderLocation>(ctx, request, rowid, access, settings, parent);
-               });
+    runOwnForm<UpdRFIDTagReaderLocation>(def, access);
     return readerBrowse(std::move(def));
 }
 
@@ -284,11 +280,7 @@ ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Number"), GDTRN::READNUMK, LocatorKind::Step}};
     def.headerSort = false;
     def.form = numberForm();
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<UpdRFIDTagReaderNumbers>(ctx, request, rowid, access, settings, parent);
-               });
+    runOwnForm<UpdRFIDTagReaderNumbers>(def, access);
     return readerBrowse(std::move(def));
 }
 

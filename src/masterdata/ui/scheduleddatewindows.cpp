@@ -79,11 +79,7 @@ ui::BrowseMember BrwScheduledDates(AccessControl* access)
     def.deleteTip = QStringLiteral("Delete the Highlighted Scheduled Veterinary Surgeon Visit Date");
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.form = vetVisitForm();
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<UpdVetVisitDates>(ctx, request, rowid, access, settings, parent);
-               });
+    runOwnForm<UpdVetVisitDates>(def, access);
     return def;
 }
 
