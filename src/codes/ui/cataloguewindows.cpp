@@ -27,16 +27,12 @@
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/updateform.h"
+#include "ui/qtstring.h"
 
 namespace vlk::codes {
 namespace {
 
 using namespace vlk::dict;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 ui::FormDefinition tableForm()
 {
@@ -157,7 +153,7 @@ public:
         static const std::string fieldFormName = fieldDefinitionMember().procedure;
         if (!form || form->request() != Request::Insert || form->procedure().procedure() != fieldFormName) return false;
         if (event->type() == QEvent::FocusIn && edit == form->editor(GDFLD::PREFIXFIELD) && edit->text().trimmed().isEmpty()) {
-            edit->setText(qs(prefixAndField(clip(owningTable(ctx_).TABPREFIX),
+            edit->setText(ui::fromUtf8(prefixAndField(clip(owningTable(ctx_).TABPREFIX),
                                             form->editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
         } else if (event->type() == QEvent::FocusOut && edit == form->editor(GDFLD::FIELDTYPE)) {
             QLineEdit* typeClass = form->editor(GDFLD::FLDTYPE);
@@ -175,7 +171,7 @@ private:
 QString n6b(std::int64_t value)
 {
     static const std::optional<Picture> picture = Picture::parse("@n6b");
-    return qs(picture->format(value));
+    return ui::fromUtf8(picture->format(value));
 }
 
 // The fields of the table highlighted in the table list, kept through the
@@ -248,15 +244,15 @@ public:
             auto* shown = new QLabel(value, this);
             form->addRow(label, shown);
         };
-        base(QStringLiteral("Table Name .:"), qs(clip(r.TABNAME)));
-        base(QStringLiteral("Table Prefix .:"), qs(clip(r.TABPREFIX)));
+        base(QStringLiteral("Table Name .:"), ui::fromUtf8(clip(r.TABNAME)));
+        base(QStringLiteral("Table Prefix .:"), ui::fromUtf8(clip(r.TABPREFIX)));
         base(QStringLiteral("Table Type .:"), QString::number(r.TABTYPE));
-        base(QStringLiteral("Description .:"), qs(clip(r.TABDESC)));
-        name_ = new QLineEdit(qs(clip(r.TABNAME)), this);
-        prefix_ = new QLineEdit(qs(clip(r.TABPREFIX)), this);
+        base(QStringLiteral("Description .:"), ui::fromUtf8(clip(r.TABDESC)));
+        name_ = new QLineEdit(ui::fromUtf8(clip(r.TABNAME)), this);
+        prefix_ = new QLineEdit(ui::fromUtf8(clip(r.TABPREFIX)), this);
         type_ = new QCheckBox(this);
         type_->setChecked(r.TABTYPE != 0);
-        description_ = new QLineEdit(qs(clip(r.TABDESC)), this);
+        description_ = new QLineEdit(ui::fromUtf8(clip(r.TABDESC)), this);
         name_->setMaxLength(20);
         prefix_->setMaxLength(20);
         description_->setMaxLength(128);
@@ -331,7 +327,7 @@ private:
 
 void runProcedure(ui::MaintenanceBrowse& list, std::string_view name)
 {
-    const auto* factory = ui::ProcedureRegistry::instance().window(qs(name));
+    const auto* factory = ui::ProcedureRegistry::instance().window(ui::fromUtf8(name));
     if (!factory) return;
     BrowseAsHost host(list);
     delete (*factory)(host, {});
@@ -452,7 +448,7 @@ ui::BrowseMember tableList(UserPort& port)
 
 void registerCatalogueProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(qs(CatalogueBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+    registry.addWindow(ui::fromUtf8(CatalogueBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         // The catalogue is kept by whoever may open it: it checks no rights.
         return new ui::MaintenanceBrowse(host.context(), tableList(host.port()), nullptr,
                                          settingsOf(host.hostWidget()), Request::None, host.hostWidget());

@@ -20,17 +20,13 @@
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 #include "ui/lookupdefinition.h"
+#include "ui/qtstring.h"
 
 namespace vlk::codes {
 
 using namespace vlk::dict;
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct LinkLookup {
     const TableDecl* table;
@@ -124,8 +120,8 @@ IsoItemForm::IsoItemForm(DataContext& ctx, std::uint32_t dictionary, Request req
         return e;
     };
     const auto heading = dictionaryHeading(ctx_, dictionary_);
-    shown("Dictionary Code .:", heading ? qs(heading->code.substr(0, 8)) : QString(), "Sender's Dictionary Table Code");
-    shown("Dictionary Description .:", heading ? qs(heading->description) : QString(), "Dictionary Description");
+    shown("Dictionary Code .:", heading ? ui::fromUtf8(heading->code.substr(0, 8)) : QString(), "Sender's Dictionary Table Code");
+    shown("Dictionary Description .:", heading ? ui::fromUtf8(heading->description) : QString(), "Dictionary Description");
     number_ = edit("DD Item Number .:", 8, "Data Dictionary Item Number");
     description_ = edit("DD Item Description .:", 36, "DD Item Description");
     const auto link = [&](ItemLink which, const char* label, int length, const char* tip, bool detail) {
@@ -198,14 +194,14 @@ IsoItemForm::IsoItemForm(DataContext& ctx, std::uint32_t dictionary, Request req
 void IsoItemForm::load()
 {
     const auto& r = ctx_.access<GDATA07B>().rec();
-    number_->setText(qs(clip(r.DDINUMB)));
-    description_->setText(qs(clip(r.DDIDESC)));
+    number_->setText(ui::fromUtf8(clip(r.DDINUMB)));
+    description_->setText(ui::fromUtf8(clip(r.DDIDESC)));
     numbers_[0]->setText(QString::number(r.DDILEN));
     numbers_[1]->setText(QString::number(r.DDIRES));
     numbers_[2]->setText(QString::number(r.DDIMIN));
     numbers_[3]->setText(QString::number(r.DDIMAX));
     readOnly_->setChecked(r.DDIRO != 0);
-    notes_->setPlainText(qs(r.DDINotes));
+    notes_->setPlainText(ui::fromUtf8(r.DDINotes));
     const std::uint32_t numbers[] = {r.DDTGNUMB, r.DDUDNUMB, r.DDFTNUMB, r.DDUTNUMB};
     for (ItemLink link : kLinks) setLink(link, linkedByNumber(ctx_, link, numbers[static_cast<int>(link)]));
 }
@@ -229,9 +225,9 @@ void IsoItemForm::setLink(ItemLink link, const std::optional<LinkedRecord>& reco
 {
     Link& l = links_[static_cast<int>(link)];
     l.number = record ? record->number : 0;
-    l.edit->setText(record ? qs(record->code) : QString());
+    l.edit->setText(record ? ui::fromUtf8(record->code) : QString());
     l.edit->setModified(false);
-    if (l.detail) l.detail->setText(record ? qs(record->detail) : QString());
+    if (l.detail) l.detail->setText(record ? ui::fromUtf8(record->detail) : QString());
 }
 
 bool IsoItemForm::pickLink(ItemLink link)
@@ -274,7 +270,7 @@ bool IsoItemForm::store()
         number_->setFocus();
         return false;
     }
-    number_->setText(qs(*number));
+    number_->setText(ui::fromUtf8(*number));
     for (ItemLink link : kLinks)
         if (!acceptLink(link)) return false;
     // The numbers go in through their fields, so a value out of a field's range is refused there.
@@ -350,14 +346,14 @@ bool IsoItemForm::restoreHistory(QObject* field)
 {
     if (!lastWritten_) return false;
     const auto& r = *static_cast<const GDITM::Record*>(lastWritten_.get());
-    if (field == number_) number_->setText(qs(clip(r.DDINUMB)));
-    else if (field == description_) description_->setText(qs(clip(r.DDIDESC)));
+    if (field == number_) number_->setText(ui::fromUtf8(clip(r.DDINUMB)));
+    else if (field == description_) description_->setText(ui::fromUtf8(clip(r.DDIDESC)));
     else if (field == numbers_[0]) numbers_[0]->setText(QString::number(r.DDILEN));
     else if (field == numbers_[1]) numbers_[1]->setText(QString::number(r.DDIRES));
     else if (field == numbers_[2]) numbers_[2]->setText(QString::number(r.DDIMIN));
     else if (field == numbers_[3]) numbers_[3]->setText(QString::number(r.DDIMAX));
     else if (field == readOnly_) readOnly_->setChecked(r.DDIRO != 0);
-    else if (field == notes_) notes_->setPlainText(qs(r.DDINotes));
+    else if (field == notes_) notes_->setPlainText(ui::fromUtf8(r.DDINotes));
     else return false;
     return true;
 }

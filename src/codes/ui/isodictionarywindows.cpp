@@ -13,6 +13,7 @@
 #include "codes/isodictionary.h"
 #include "codes/isoexport.h"
 #include "codes/ui/codesprocedures.h"
+#include "codes/ui/isolinkcopywindow.h"
 #include "dictionary/generated/GDATA06A.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
@@ -31,17 +32,13 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
+#include "ui/qtstring.h"
 
 namespace vlk::codes {
 
 using namespace vlk::dict;
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The dictionary above a form's own fields: its number, shown with its code
 // and description.
@@ -52,7 +49,7 @@ ui::FormField dictionaryShown(FieldId field)
     f.describe = [](DataContext& ctx, const QString& text) -> std::optional<QString> {
         const auto heading = dictionaryHeading(ctx, text.trimmed().toUInt());
         if (!heading) return std::nullopt;
-        return qs(heading->code.substr(0, 8)) + QStringLiteral("  ") + qs(heading->description);
+        return ui::fromUtf8(heading->code.substr(0, 8)) + QStringLiteral("  ") + ui::fromUtf8(heading->description);
     };
     return f;
 }
@@ -244,19 +241,6 @@ std::vector<ui::FollowingList> supportingLists()
     };
 }
 
-// What a procedure opened by name from the browse is started from.
-class BrowseHost : public ui::ProcedureHost {
-public:
-    BrowseHost(DataContext& ctx, QWidget* widget) : ctx_(ctx), widget_(widget) {}
-    DataContext& context() override { return ctx_; }
-    UserPort& port() override { return ctx_.errors().port(); }
-    QWidget* hostWidget() override { return widget_; }
-
-private:
-    DataContext& ctx_;
-    QWidget* widget_;
-};
-
 QPushButton* addButton(ui::MaintenanceBrowse& browse, int at, const QString& text, const QString& tip)
 {
     auto* b = new QPushButton(text, &browse);
@@ -289,15 +273,6 @@ void exportDictionary(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
     const auto heading = dictionaryHeading(ctx, dictionary);
     ctx.errors().port().message(isoExportMessage(heading ? heading->code : std::string(), result.file, result.counts),
                                 IsoExportCaption, Icon::Exclamation, Button::Ok);
-}
-
-void openCopy(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
-{
-    const auto* factory = ui::ProcedureRegistry::instance().window(qs(IsoCopyProcedure));
-    if (!factory) return;
-    BrowseHost host(browse.context(), &browse);
-    std::unique_ptr<QWidget> window((*factory)(host, QString::number(dictionary)));
-    if (auto* dialog = dynamic_cast<QDialog*>(window.get())) ui::runModal(*dialog);
 }
 
 ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
@@ -340,7 +315,7 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
         // Copy and Export work on the highlighted dictionary; with none they do nothing.
         auto* copy = addButton(browse, 0, QStringLiteral("C&opy"),
                                QStringLiteral("Copy Related highlighted Dictionary information to Another Dictionary"));
-        if (!ui::ProcedureRegistry::instance().hasWindow(qs(IsoCopyProcedure))) {
+        if (!ui::ProcedureRegistry::instance().hasWindow(ui::fromUtf8(IsoCopyProcedure))) {
             copy->setEnabled(false);
             copy->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
         }
@@ -355,7 +330,7 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
             };
         };
         browse.procedure().on(copy, &QPushButton::clicked,
-                              onDictionary([&browse](std::uint32_t d) { openCopy(browse, d); }));
+                              onDictionary([&browse](std::uint32_t d) { runDictionaryProcedure(ui::fromUtf8(IsoCopyProcedure), browse.context(), d, &browse); }));
         browse.procedure().on(exporting, &QPushButton::clicked,
                               onDictionary([&browse](std::uint32_t d) { exportDictionary(browse, d); }));
     };
@@ -367,7 +342,7 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
 void registerIsoDictionaryProcedures(ui::ProcedureRegistry& registry)
 {
     // The dictionaries are kept by whoever may open the System menu: no rights.
-    ui::registerBrowse(registry, qs(IsoDictionaryBrowse),
+    ui::registerBrowse(registry, ui::fromUtf8(IsoDictionaryBrowse),
                        [](AccessControl*, const std::filesystem::path& settings) { return dictionaryBrowse(settings); });
 }
 

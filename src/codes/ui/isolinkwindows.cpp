@@ -34,6 +34,7 @@
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/updateform.h"
+#include "ui/qtstring.h"
 
 namespace vlk::codes {
 
@@ -42,11 +43,6 @@ void registerPartyCodeProcedures(ui::ProcedureRegistry& registry);   // partycod
 namespace {
 
 using namespace vlk::dict;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -127,16 +123,16 @@ public:
         auto* form = new QFormLayout;
         layout->addLayout(form);
         if (const auto heading = dictionaryHeading(ctx, dictionary)) {
-            form->addRow(QStringLiteral("Dictionary .:"), new QLabel(qs(std::string_view(heading->code).substr(0, 8)) +
-                                                                         QStringLiteral("  ") + qs(heading->description),
+            form->addRow(QStringLiteral("Dictionary .:"), new QLabel(ui::fromUtf8(std::string_view(heading->code).substr(0, 8)) +
+                                                                         QStringLiteral("  ") + ui::fromUtf8(heading->description),
                                                                      this));
         }
         auto subsets = ctx.access<GDDSLH99>();
         subsets->clear();
         subsets.rec().DDSNUMB = subset;
         if (subsets->fetch(GDDSHZ::DDSNUMBK) == 0) {
-            form->addRow(QStringLiteral("Subset .:"), new QLabel(qs(clip(subsets.rec().DDSUBSET)) + QStringLiteral("  ") +
-                                                                     qs(clip(subsets.rec().DDSSDESC)),
+            form->addRow(QStringLiteral("Subset .:"), new QLabel(ui::fromUtf8(clip(subsets.rec().DDSUBSET)) + QStringLiteral("  ") +
+                                                                     ui::fromUtf8(clip(subsets.rec().DDSSDESC)),
                                                                  this));
         }
         item_ = new QLineEdit(this);
@@ -171,11 +167,11 @@ public:
             itemNumber_ = r.DDINUMBER;
             fieldNumber_ = r.FLDNUMB;
             const FoundItem item = itemByNumber(ctx, r.DDINUMBER);
-            item_->setText(qs(item.itemNumber));
-            itemDesc_->setText(qs(item.description));
+            item_->setText(ui::fromUtf8(item.itemNumber));
+            itemDesc_->setText(ui::fromUtf8(item.description));
             const FoundField field = fieldByNumber(ctx, r.FLDNUMB);
-            field_->setText(qs(field.prefixField));
-            fieldDesc_->setText(qs(field.description));
+            field_->setText(ui::fromUtf8(field.prefixField));
+            fieldDesc_->setText(ui::fromUtf8(field.description));
         }
         if (request == Request::View) {
             item_->setReadOnly(true);
@@ -219,7 +215,7 @@ private:
     {
         item_->setModified(false);
         const std::string typed = itemNumberText(item_->text().toStdString()).value_or(std::string(trimmed(item_->text().toStdString())));
-        item_->setText(qs(typed));
+        item_->setText(ui::fromUtf8(typed));
         if (typed.empty() && !lookupAtOnce) return true;
         FoundItem found = lookupAtOnce ? FoundItem{} : findItem(ctx_, dictionary_, typed);
         if (found.number == 0) {
@@ -232,8 +228,8 @@ private:
             }
         }
         itemNumber_ = found.number;
-        item_->setText(qs(found.itemNumber.empty() ? typed : found.itemNumber));
-        itemDesc_->setText(qs(found.description));
+        item_->setText(ui::fromUtf8(found.itemNumber.empty() ? typed : found.itemNumber));
+        itemDesc_->setText(ui::fromUtf8(found.description));
         if (found.number == 0) {
             item_->setFocus();
             return false;
@@ -260,8 +256,8 @@ private:
             }
         }
         fieldNumber_ = found.number;
-        field_->setText(qs(found.number == 0 ? typed : found.prefixField));
-        fieldDesc_->setText(qs(found.description));
+        field_->setText(ui::fromUtf8(found.number == 0 ? typed : found.prefixField));
+        fieldDesc_->setText(ui::fromUtf8(found.description));
         if (found.number == 0) {
             field_->setFocus();
             return false;
@@ -432,7 +428,7 @@ ChainedBrowse* linkBrowse(ui::ProcedureHost& host)
                           PrintPRXtoISODDLinks(browse->context(), report, dictionary);
                           browse->refresh();
                       });
-    addCopyButton(*browse, qs(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
+    addCopyButton(*browse, ui::fromUtf8(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
     browse->addButton(-1, QStringLiteral("E&xport"), QStringLiteral("Export the Links of the Highlighted Dictionary"),
                       [browse] { exportLinkFile(*browse); });
     return browse;
@@ -442,7 +438,7 @@ ChainedBrowse* linkBrowse(ui::ProcedureHost& host)
 
 void registerIsoLinkProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(qs(LinkBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+    registry.addWindow(ui::fromUtf8(LinkBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return linkBrowse(host);
     });
     registerCopyWindow(registry, {std::string(IsoCopyProcedure), QStringLiteral("Copy Data Dictionary Information..."), 6,

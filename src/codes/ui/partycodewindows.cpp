@@ -21,6 +21,7 @@
 #include "ui/browseview.h"
 #include "ui/procedureregistry.h"
 #include "ui/updateform.h"
+#include "ui/qtstring.h"
 
 namespace vlk::codes {
 
@@ -29,11 +30,6 @@ void registerPartyCodeProcedures(ui::ProcedureRegistry& registry);
 namespace {
 
 using namespace vlk::dict;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // What the form's system-code entry needs of the fields before it.
 struct TypedCodes {
@@ -66,13 +62,13 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
 
     ui::FormField category{GDUSL::PRXCATEG, QStringLiteral("PRX Category .:"), QStringLiteral("PRX Category")};
     for (const SystemCodeCategory& c : partyCodeCategories())
-        category.choices.emplace_back(qs(c.code), qs(c.description));
+        category.choices.emplace_back(ui::fromUtf8(c.code), ui::fromUtf8(c.description));
     // Loading a record shows the descriptions: so the fields after learn its category and breed too.
     category.describe = [typed](DataContext&, const QString& text) -> std::optional<QString> {
         typed->category = text.toStdString();
         if (checkPartyCodeCategory(text.toStdString())) return std::nullopt;
         for (const SystemCodeCategory& c : partyCodeCategories())
-            if (c.code == clip(text.toStdString())) return qs(c.description);
+            if (c.code == clip(text.toStdString())) return ui::fromUtf8(c.description);
         return std::nullopt;
     };
     category.check = [typed](DataContext&, const QString& text) {
@@ -87,13 +83,13 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
         typed->breed = code;
         const auto name = breedOfIcarCode(ctx, code);
         if (!name) return std::nullopt;
-        return qs(*name);
+        return ui::fromUtf8(*name);
     };
     breeds.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
         ctx.GLOBALREQUEST = Request::Select;
         if (!common::SelICARBreedCode(ctx, parent)) return std::nullopt;
         const auto& r = *static_cast<const GDBRD::Record*>(ctx.manager(GDATA01A::decl()).record());
-        return std::pair{std::string(clip(r.ICARBRDCODE)), qs(clip(r.BREEDNAME))};
+        return std::pair{std::string(clip(r.ICARBRDCODE)), ui::fromUtf8(clip(r.BREEDNAME))};
     };
     breed.lookup = breeds;
     breed.check = [typed](DataContext&, const QString& text) -> std::optional<std::string> {
@@ -106,7 +102,7 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
     codes.find = [typed](DataContext& ctx, const std::string& text) -> std::optional<QString> {
         const auto matched = matchSystemCode(ctx, typed->category, typed->breed, text);
         if (!matched) return std::nullopt;
-        return qs(matched->description);
+        return ui::fromUtf8(matched->description);
     };
     codes.choose = [typed](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
         if (clip(typed->category) == FreeCategory) return std::nullopt;
@@ -115,7 +111,7 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
         ctx.GLOBALREQUEST = Request::Select;
         if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
         const auto& r = *static_cast<const GDSCD::Record*>(ctx.manager(GDATA02A::decl()).record());
-        return std::pair{std::string(clip(r.SYSCODE)), qs(clip(r.SCDESCRIP))};
+        return std::pair{std::string(clip(r.SYSCODE)), ui::fromUtf8(clip(r.SCDESCRIP))};
     };
     code.lookup = codes;
 
@@ -191,7 +187,7 @@ ChainedBrowse* partyCodeBrowse(ui::ProcedureHost& host)
         print->setEnabled(false);
         print->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
     }
-    addCopyButton(*browse, qs(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
+    addCopyButton(*browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
     return browse;
 }
 
@@ -199,7 +195,7 @@ ChainedBrowse* partyCodeBrowse(ui::ProcedureHost& host)
 
 void registerPartyCodeProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(qs(PartyCodeBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+    registry.addWindow(ui::fromUtf8(PartyCodeBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return partyCodeBrowse(host);
     });
     registerCopyWindow(registry, {std::string(PartyCodeCopyProcedure),
