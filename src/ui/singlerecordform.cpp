@@ -1,10 +1,12 @@
 #include "ui/singlerecordform.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::ui {
 
@@ -14,8 +16,10 @@ QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const Sin
     DataContext& ctx = host.context();
     // The form keeps its own buffers for as long as it is open.
     auto own = std::make_unique<DataContext>(ctx.db(), ctx.errors());
-    const auto rowid = open(*own);
-    if (!rowid) return nullptr;
+    // Opening reads (or adds) the record before any window stands: a halt
+    // there ends the opening here.
+    std::optional<std::int64_t> rowid;
+    if (!ProcedureWindow::beforeOpening([&] { rowid = open(*own); }) || !rowid) return nullptr;
     offerRightsSetUp(def, host);
     if (settingsFile.empty())
         if (const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget())) settingsFile = frame->windowSettingsFile();

@@ -395,11 +395,7 @@ ui::UpdateForm* folderPathsWindow(ui::ProcedureHost& host, const std::filesystem
 {
     ui::FormDefinition def = folderPathsForm();
     if (!openAllowed(host.context(), WindowRights(host.accessControl(), def.member.rights))) return nullptr;
-    const auto open = [&](DataContext& own) -> std::optional<std::int64_t> {
-        std::int64_t rowid = 0;
-        if (!ui::ProcedureWindow::beforeOpening([&] { rowid = openFolderPaths(own, dataFolder); })) return std::nullopt;
-        return rowid;
-    };
+    const auto open = [&](DataContext& own) -> std::optional<std::int64_t> { return openFolderPaths(own, dataFolder); };
     return static_cast<ui::UpdateForm*>(
         ui::openSingleRecordForm(host, std::move(def), open, ui::settingsPathOf(currentSettingsFile()), parent));
 }
