@@ -110,7 +110,7 @@ std::int64_t gatherPurchases(DataContext& ctx, const PurchaseFilterTexts& filter
     auto rows = ctx.access<dict::WRK02TAB>();
     if (const int rc = rows->removeAll(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, kPurchases, 2, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
-                                   "Unable to Add Work Table record");
+                                   "Unable to Delete Work Table record");
     auto purchases = ctx.access<dict::GUDITP99>();
     purchases->clear();
     purchases->setOrder(dict::GUDIPZ::DPENNUMBPURDATEK);
