@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "codes/memberfailure.h"
+#include "common/numberingfailure.h"
 #include "dictionary/generated/GDATA06A.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
@@ -30,7 +30,7 @@ FormMember member(const TableDecl& table, const char* procedure, const TableDecl
     m.numberKey = key;
     m.numberField = number;
     m.numberReadMessage = std::string("Unable to read ") + aliasLabel + " Record";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     return m;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "codes/memberfailure.h"
+#include "common/numberingfailure.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/tables.h"
 #include "runtime/fixedstring.h"
@@ -221,7 +221,7 @@ FormMember systemCodeMember()
     m.numberKey = GDSCDZ::SCNUMBERK;
     m.numberField = GDSCD::SCNUMBER;
     m.numberReadMessage = "Unable to read System Code Table";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.referencesOf = [](const void* record) {
         return systemCodeReferences(static_cast<const GDSCD::Record*>(record)->CATEGORY);
     };

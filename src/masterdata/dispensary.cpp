@@ -41,7 +41,7 @@ FormMember dispensaryItemMember()
     m.numberKey = GUDIDZ::DPENNUMBK;
     m.numberField = GUDID::DPENNUMB;
     m.numberReadMessage = "Unable to read GUDITD99 Table";
-    m.numberFailure = numberingFailure();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.references = {
         {&ADATT01A::decl(), ADATT::DPENNUMBK, GUDID::DPENNUMB,
          "The Dispensary Item is Referenced in the Attention List table"},

@@ -26,9 +26,6 @@ class ReportHost;
 
 namespace vlk::masterdata {
 
-// The master data's members report a failed read of the highest number
-// through the common error handler, with halt: the form's procedure ends.
-inline NumberingFailure numberingFailure() { return common::numberingThroughErrorHandler(); }
 
 inline constexpr std::string_view DispensaryItemSeveralDataSetsQuestion =
     "Did you make sure that the Dispensary Item is NOT\nReferenced in one of the other Data Sets...?"

@@ -56,7 +56,7 @@ FormMember feedingPartnerMember(FeedingPartner side)
                          "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
         m.rights = {"BrwFeedingMaterialBuyers", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
     }
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = feedingPartnerSeveralDataSetsQuestion(side);
     return m;

@@ -306,7 +306,7 @@ FormMember healthActivityMember()
     m.numberKey = GUAHAZ::AHNUMBERK;
     m.numberField = GUAHA::AHNUMBER;
     m.numberReadMessage = "Unable to read Animal Health Activity Table";
-    m.numberFailure = numberingFailure();
+    m.numberFailure = common::numberingThroughErrorHandler();
     const std::string flockBreed = "The Animal Health Activity is Referenced in the Flock/Breed Parameters table";
     m.references = {
         {&ADATT01A::decl(), ADATT::AHNUMBERK, GUAHA::AHNUMBER,

@@ -29,7 +29,7 @@ FormMember sellerMember()
     m.numberKey = GUSELZ::SELNUMBK;
     m.numberField = GUSEL::SELNUMB;
     m.numberReadMessage = "Unable to read GUASEL99 Table";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.references = {{&ADHIS01D::decl(), ADSEL::SELNUMBK, GUSEL::SELNUMB,
                      "The Seller is Referenced in the Bought History table"}};
     m.dataSetTable = &GDATA00A::decl();
@@ -48,7 +48,7 @@ FormMember buyerMember()
     m.numberKey = GUBUYZ::BUYNUMBK;
     m.numberField = GUBUY::BUYNUMB;
     m.numberReadMessage = "Unable to read GUABUY99 Table";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.references = {{&ADHIS01C::decl(), ADBUY::BUYNUMBK, GUBUY::BUYNUMB,
                      "The Buyer is Referenced in the Sold History table"}};
     m.dataSetTable = &GDATA00A::decl();

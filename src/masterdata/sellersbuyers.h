@@ -15,9 +15,6 @@
 
 namespace vlk::masterdata {
 
-// A failed read of the highest number ends the form through the common
-// error handler (step 1, halt), with the member's message.
-using common::numberingThroughErrorHandler;
 
 // "Did you make sure that the <thing> is NOT\nReferenced in one of the other
 // Data Sets...?" and the short question after it.

@@ -19,7 +19,7 @@ FormMember semenSupplierMember()
     m.numberKey = GUSAGZ::AGTNUMBK;
     m.numberField = GUSAG::AGTNUMB;
     m.numberReadMessage = "Unable to read GUSAGT99 Table";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.references = {
         {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
         {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},

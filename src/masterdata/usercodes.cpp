@@ -172,7 +172,7 @@ FormMember userCodeMember()
     m.numberKey = GUUCDZ::UCNUMBERK;
     m.numberField = GUUCD::UCNUMBER;
     m.numberReadMessage = "Unable to read User Code Table";
-    m.numberFailure = numberingThroughErrorHandler();
+    m.numberFailure = common::numberingThroughErrorHandler();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("User Code");
     m.rights = {"BrwUserCodes", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
