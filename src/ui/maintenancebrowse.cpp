@@ -20,6 +20,7 @@
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/mainframe.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
 #include "ui/singlerecordform.h"
@@ -127,6 +128,10 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         layout->addLayout(closing);
         procedure().on(&main_->browse(), &BrowseView::currentRowChanged, [this](int) { follow(false); });
     }
+    if (!def_.memos.empty()) {
+        memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
+        layout->insertWidget(layout->indexOf(&main_->browse()) + 1, memos_);
+    }
     if (def_.dress) def_.dress(*this);
 
     resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
@@ -192,6 +197,11 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
     box->addLayout(buttons);
     followingButtons_.push_back(buttons);
     return column;
+}
+
+QPlainTextEdit* MaintenanceBrowse::memoBox(MemoId memo) const
+{
+    return memos_ ? memos_->box(memo) : nullptr;
 }
 
 QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const

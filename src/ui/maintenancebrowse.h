@@ -37,6 +37,7 @@
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -52,6 +53,7 @@ namespace vlk::ui {
 
 class ListPane;
 class MaintenanceBrowse;
+class MemoBoxes;
 class ProcedureRegistry;
 struct FollowingList;
 
@@ -129,6 +131,10 @@ struct BrowseMember : ListDefinition {
     std::vector<ListIcon> icons{};
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
+
+    // Memos of the table shown read-only under the main list, the
+    // highlighted record's as stored now.
+    std::vector<MemoField> memos{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -182,6 +188,8 @@ public:
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
+    // The box under the main list showing `memo`, or null.
+    QPlainTextEdit* memoBox(MemoId memo) const;
 
     // Runs procedure 1 with the request, as the buttons do; the form's
     // response (Cancelled when the rights or the request refuse it).
@@ -224,6 +232,7 @@ private:
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
+    MemoBoxes* memos_ = nullptr;
 };
 
 // The browse of `def`, or nullptr when the rights refuse the window: the

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -287,6 +288,18 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
             });
     }
 
+    for (const MemoField& m : def_.memos) {
+        QFormLayout* form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
+        auto* edit = new QPlainTextEdit(form->parentWidget());
+        edit->setToolTip(m.tip);
+        edit->setTabChangesFocus(true);
+        edit->setReadOnly(request_ == Request::View);
+        if (request_ == Request::View) edit->setFocusPolicy(Qt::NoFocus);
+        edit->installEventFilter(this);
+        form->addRow(new QLabel(m.label, form->parentWidget()), edit);
+        memos_.push_back({&m, edit});
+    }
+
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setToolTip(def_.okTip);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -484,6 +497,7 @@ void UpdateForm::load()
     }
     applyingRules_ = false;
     applyRules();
+    loadMemos();
 }
 
 void UpdateForm::store()
@@ -494,6 +508,47 @@ void UpdateForm::store()
         if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
         setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
     }
+    storeMemos();
+}
+
+QPlainTextEdit* UpdateForm::memoEditor(MemoId memo) const
+{
+    for (const MemoControl& m : memos_)
+        if (m.def->memo.index == memo.index) return m.edit;
+    return nullptr;
+}
+
+namespace {
+
+std::string& memoOf(const TableDecl& decl, void* record, MemoId memo)
+{
+    return *static_cast<std::string*>(decl.memoAddress(record, memo.index));
+}
+
+}  // namespace
+
+void UpdateForm::loadMemos()
+{
+    for (MemoControl& m : memos_)
+        m.edit->setPlainText(QString::fromStdString(memoOf(*def_.member.table, table_.record(), m.def->memo)));
+}
+
+void UpdateForm::storeMemos()
+{
+    const TableDecl& decl = *def_.member.table;
+    for (MemoControl& m : memos_) {
+        if (m.edit->isReadOnly()) continue;
+        const std::size_t size = decl.memos[static_cast<std::size_t>(m.def->memo.index)].size;
+        memoOf(decl, table_.record(), m.def->memo) = assignString(m.edit->toPlainText().toStdString(), size);
+    }
+}
+
+void UpdateForm::restoreHistory(MemoControl& control)
+{
+    if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
+    control.edit->setPlainText(
+        QString::fromStdString(memoOf(*def_.member.table, lastWritten_.get(), control.def->memo)));
+    control.edit->selectAll();
 }
 
 bool UpdateForm::pick(Control& control)
@@ -669,6 +724,8 @@ void UpdateForm::applyTabRights()
             // Read-only, its fields are neither checked nor changed at OK.
             for (Control& c : controls_)
                 if (page->isAncestorOf(c.edit)) c.edit->setReadOnly(true);
+            for (MemoControl& m : memos_)
+                if (page->isAncestorOf(m.edit)) m.edit->setReadOnly(true);
         }
     }
 }
@@ -684,6 +741,13 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        const int memoHistoryKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
+        for (MemoControl& m : memos_) {
+            if (m.edit != watched || !key->modifiers().testFlag(Qt::ControlModifier) || key->key() != memoHistoryKey)
+                continue;
+            restoreHistory(m);
+            return true;
+        }
         for (Control& c : controls_) {
             if (controlOf(watched) != &c) continue;
             const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);

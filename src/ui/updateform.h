@@ -12,7 +12,9 @@
 //   with the focus on its field, and nothing is written);
 // - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
 //   history, the value of the record last written;
-// - a batch insert stays open for the next record until Cancel.
+// - a batch insert stays open for the next record until Cancel;
+// - memos are multi-line boxes after the fields, on a tab of their own unless
+//   they name one.
 #pragma once
 
 #include <QPalette>
@@ -41,6 +43,7 @@ class QComboBox;
 class QRadioButton;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
 class QPushButton;
 
@@ -124,6 +127,17 @@ struct FormField {
 
 enum class HistoryKey { Apostrophe, LetterH };
 
+// A memo of the member's table in a multi-line box: loaded from the record,
+// stored (cut to the memo's size) before the write, read-only on a view.
+struct MemoField {
+    MemoId memo;
+    QString label;
+    QString tip;
+    // Empty: the definition's memo tab.
+    QString tab{};
+    bool history = false;             // the history key restores the last written text
+};
+
 class UpdateForm;
 
 // A Defaults button: after its question (Yes or No under "Question", No the
@@ -162,6 +176,11 @@ struct FormDefinition {
     std::vector<std::pair<QString, std::string>> tabRights{};
     // Run once a change was written; false keeps the form open on it.
     std::function<bool(UpdateForm&)> afterWrite{};
+
+    // Memos shown after the fields; those without a tab of their own share
+    // the memo tab, a tab of its own with this caption.
+    std::vector<MemoField> memos{};
+    QString memoTab = QStringLiteral("Remarks");
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -190,6 +209,8 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     // The Defaults button, or null when the definition has none.
     QPushButton* defaultsButton() const { return defaults_; }
+    // The box of a memo on the form, or null.
+    QPlainTextEdit* memoEditor(MemoId memo) const;
     DataContext& context() const { return ctx_; }
     void* record() const { return table_.record(); }
 
@@ -239,6 +260,14 @@ private:
     QPushButton* makeDefaultsButton();
     void applyTabRights();
 
+    struct MemoControl {
+        const MemoField* def;
+        QPlainTextEdit* edit;
+    };
+    void loadMemos();
+    void storeMemos();
+    void restoreHistory(MemoControl& control);
+
     DataContext& ctx_;
     FormDefinition def_;
     Request request_;
@@ -256,6 +285,7 @@ private:
     int added_ = 0;
     bool accepting_ = false;
     bool applyingRules_ = false;
+    std::vector<MemoControl> memos_;
 };
 
 // Runs the member's form with the request its caller left in the context

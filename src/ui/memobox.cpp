@@ -1,0 +1,58 @@
+#include "ui/memobox.h"
+
+#include <QAbstractItemModel>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include <string>
+
+#include "runtime/datacontext.h"
+#include "ui/browseview.h"
+
+namespace vlk::ui {
+
+MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoField> memos, BrowseView& list,
+                     QWidget* parent)
+    : QWidget(parent), ctx_(ctx), table_(table), memos_(std::move(memos)), list_(list), record_(makeRecord(table))
+{
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (const MemoField& memo : memos_) {
+        auto* box = new QPlainTextEdit(this);
+        box->setReadOnly(true);
+        box->setToolTip(memo.tip);
+        // The focus stays on the list.
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setMaximumHeight(list.dluY(40));
+        form->addRow(new QLabel(memo.label, this), box);
+        boxes_.push_back(box);
+    }
+    connect(&list, &BrowseView::currentRowChanged, this, [this](int) { refresh(); });
+    // A form's change keeps the highlight where it was; the list is read again.
+    if (QAbstractItemModel* model = list.table()->model()) {
+        connect(model, &QAbstractItemModel::modelReset, this, &MemoBoxes::refresh);
+        connect(model, &QAbstractItemModel::dataChanged, this, &MemoBoxes::refresh);
+    }
+    refresh();
+}
+
+QPlainTextEdit* MemoBoxes::box(MemoId memo) const
+{
+    for (std::size_t i = 0; i < memos_.size(); ++i)
+        if (memos_[i].memo.index == memo.index) return boxes_[i];
+    return nullptr;
+}
+
+void MemoBoxes::refresh()
+{
+    const std::int64_t rowid = list_.currentRowid();
+    const bool read = rowid != 0 && ctx_.manager(table_).readStored(rowid, record_.get()) == 0;
+    for (std::size_t i = 0; i < memos_.size(); ++i) {
+        const auto* text = static_cast<const std::string*>(table_.memoAddress(record_.get(), memos_[i].memo.index));
+        boxes_[i]->setPlainText(read ? QString::fromStdString(*text) : QString());
+    }
+}
+
+}  // namespace vlk::ui

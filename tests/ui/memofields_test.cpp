@@ -1,0 +1,249 @@
+// Memo fields of the form kit on a real data set: the update form's
+// multi-line boxes (typed, stored cut to the memo's size, read back, read-only
+// on a view, empty for the next record of a batch, the other user's text
+// after a refused change, the history key) and the boxes under a browse's list.
+#include "ui/updateform.h"
+
+#include "dictionary/generated/GUSER03A.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+// A company with its postal address (255 characters, restored by the
+// history key) and remarks (1024, not restored) on a tab of their own.
+FormDefinition companies()
+{
+    FormDefinition def;
+    def.member.table = &GUSER03A::decl();
+    def.member.procedure = "UpdSemenSupplierAgent";
+    def.member.numberAlias = &GUSAGT99::decl();
+    def.member.numberKey = GUSAGZ::AGTNUMBK;
+    def.member.numberField = GUSAG::AGTNUMB;
+    def.insertCaption = QStringLiteral("Add a new Semen Supplier/Agent");
+    def.changeCaption = QStringLiteral("Edit the Semen Supplier/Agent");
+    def.batchInsert = true;
+    FormField code{GUSAG::SEMAGENT, QStringLiteral("Semen Agent .:"), QString()};
+    code.history = true;
+    def.fields = {code, {GUSAG::COMPNAME, QStringLiteral("Company Name .:"), QString()}};
+    def.memos = {{GUSAG::PosAddr, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, true},
+                 {GUSAG::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks"), {}, false}};
+    def.memoTab = QStringLiteral("Address && Remarks");
+    return def;
+}
+
+void pressHistoryKey(QWidget* target)
+{
+    QTest::keyClick(target, Qt::Key_Apostrophe, Qt::ControlModifier);
+}
+
+}  // namespace
+
+class MemoFieldsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::int64_t rowidOf(const char* code)
+    {
+        auto t = ctx().access<GUSER03A>();
+        t->clear();
+        t.rec().SEMAGENT = code;
+        return t->fetch(GUSAG::SEMAGENTK) == 0 ? t->currentRowid() : 0;
+    }
+
+    GUSAG::Record stored(const char* code)
+    {
+        auto t = ctx().access<GUSER03A>();
+        t->clear();
+        t.rec().SEMAGENT = code;
+        if (t->fetch(GUSAG::SEMAGENTK) != 0) return {};
+        return t.rec();
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("memofields"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // A batch insert stores each record's memos (a long one cut to the
+    // memo's size, lines and accents kept), starts the next record empty,
+    // and the history key brings back the last written memo where the
+    // definition asks for it only.
+    void insertedMemosAreStoredAndTheNextRecordStartsEmpty()
+    {
+        const QString address = QStringLiteral("PO Box 12\nSteenbokpan 0612\nRépublique");
+        const QString longRemarks = QString(1100, QLatin1Char('x'));
+        {
+            UpdateForm form(ctx(), companies(), Request::Insert, 0, nullptr);
+            QCOMPARE(form.tabs()->count(), 2);
+            QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Address && Remarks"));
+            QPlainTextEdit* postal = form.memoEditor(GUSAG::PosAddr);
+            QPlainTextEdit* remarks = form.memoEditor(GUSAG::Remarks);
+            QVERIFY(postal && remarks);
+            QVERIFY(form.tabs()->widget(1)->isAncestorOf(postal));
+            QCOMPARE(remarks->toolTip(), QStringLiteral("Any remarks"));
+
+            form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("A1"));
+            postal->setPlainText(address);
+            remarks->setPlainText(longRemarks);
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            QVERIFY(postal->toPlainText().isEmpty());
+            QVERIFY(remarks->toPlainText().isEmpty());
+
+            form.show();
+            pressHistoryKey(postal);
+            pressHistoryKey(remarks);
+            QCOMPARE(postal->toPlainText(), address);
+            QVERIFY(remarks->toPlainText().isEmpty());
+            form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("A2"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 2);
+            QVERIFY(test::screenshot(form, "memo-form.png"));
+            form.cancelButton()->click();
+        }
+        QCOMPARE(QString::fromStdString(stored("A1").PosAddr), address);
+        QCOMPARE(stored("A1").Remarks, std::string(1024, 'x'));
+        QCOMPARE(QString::fromStdString(stored("A2").PosAddr), address);
+        QVERIFY(stored("A2").Remarks.empty());
+    }
+
+    // A change shows and rewrites the stored memo; a view shows it read-only
+    // and leaves it alone; a change refused because another user saved
+    // meanwhile shows that user's text.
+    void changeViewAndAnotherUsersChange()
+    {
+        {
+            UpdateForm form(ctx(), companies(), Request::Insert, 0, nullptr);
+            form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("B1"));
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("Pays on time"));
+            form.okButton()->click();
+            form.cancelButton()->click();
+        }
+        const std::int64_t rowid = rowidOf("B1");
+        {
+            UpdateForm form(ctx(), companies(), Request::View, rowid, nullptr);
+            QPlainTextEdit* remarks = form.memoEditor(GUSAG::Remarks);
+            QCOMPARE(remarks->toPlainText(), QStringLiteral("Pays on time"));
+            QVERIFY(remarks->isReadOnly());
+            QVERIFY(form.memoEditor(GUSAG::PosAddr)->isReadOnly());
+            form.okButton()->click();
+        }
+        {
+            UpdateForm form(ctx(), companies(), Request::Change, rowid, nullptr);
+            QCOMPARE(form.memoEditor(GUSAG::Remarks)->toPlainText(), QStringLiteral("Pays on time"));
+            QVERIFY(!form.memoEditor(GUSAG::Remarks)->isReadOnly());
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("Pays late"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        QCOMPARE(stored("B1").Remarks, std::string("Pays late"));
+
+        UpdateForm form(ctx(), companies(), Request::Change, rowid, nullptr);
+        DataContext other(*set_->db, set_->errors);
+        {
+            auto theirs = other.access<GUSER03A>();
+            QCOMPARE(theirs->fetchRowid(rowid), 0);
+            theirs.rec().Remarks = "Theirs";
+            QCOMPARE(theirs->update(), 0);
+        }
+        form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("Mine"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(set_->port.lastMessage().caption, std::string("Record Changed"));
+        QCOMPARE(form.memoEditor(GUSAG::Remarks)->toPlainText(), QStringLiteral("Theirs"));
+        QCOMPARE(stored("B1").Remarks, std::string("Theirs"));
+    }
+
+    // A memo naming a tab goes there, beside the fields that name it.
+    void aMemoOnANamedTab()
+    {
+        FormDefinition def = companies();
+        def.memos.resize(1);
+        def.memos[0].tab = QStringLiteral("General");
+        def.fields[0].tab = QStringLiteral("General");
+        def.fields[1].tab = QStringLiteral("General");
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        QCOMPARE(form.tabs()->count(), 1);
+        QVERIFY(form.tabs()->widget(0)->isAncestorOf(form.memoEditor(GUSAG::PosAddr)));
+        QCOMPARE(form.memoEditor(GUSAG::Remarks), nullptr);
+    }
+
+    // The boxes under a browse's list show the highlighted record's memos
+    // as stored: they follow the highlight, a change written through the
+    // form, and are empty when the list is.
+    void theBrowseShowsTheHighlightedRecordsMemos()
+    {
+        for (const auto& [code, remarks] : {std::pair{"C1", "First"}, std::pair{"C2", "Second"}}) {
+            auto t = ctx().access<GUSER03A>();
+            t->clear();
+            t.rec().AGTNUMB = code[1] == '1' ? 1 : 2;
+            t.rec().SEMAGENT = code;
+            t.rec().Remarks = remarks;
+            QCOMPARE(t->insert(), 0);
+        }
+        BrowseMember def;
+        def.table = &GUSER03A::decl();
+        def.procedure = "BrwSemenSupplierAgent";
+        def.caption = QStringLiteral("Browse Semen Supplier/Agent Records");
+        def.format = "35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@";
+        def.queue = {GUSAG::SEMAGENT, GUSAG::COMPNAME, GUSAG::AGTNUMB};
+        def.orders = {BrowseOrder{QStringLiteral("Semen Agent"), GUSAG::SEMAGENTK}};
+        def.form = companies();
+        def.memos = {{GUSAG::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks")}};
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QPlainTextEdit* box = browse.memoBox(GUSAG::Remarks);
+        QVERIFY(box);
+        QCOMPARE(browse.memoBox(GUSAG::PosAddr), nullptr);
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(box->toPlainText(), QStringLiteral("First"));
+
+        browse.browse().setCurrentRow(1);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Second"));
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.memoEditor(GUSAG::Remarks)->setPlainText(QStringLiteral("Second, changed"));
+            form.okButton()->click();
+        });
+        QCOMPARE(browse.run(Request::Change), Response::Completed);
+        QCOMPARE(box->toPlainText(), QStringLiteral("Second, changed"));
+        QVERIFY(test::screenshot(browse, "memo-browse.png"));
+
+        set_->port.answer(Button::Yes);
+        QCOMPARE(browse.run(Request::Delete), Response::Completed);
+        browse.browse().setCurrentRow(0);
+        set_->port.answer(Button::Yes);
+        QCOMPARE(browse.run(Request::Delete), Response::Completed);
+        QCOMPARE(browse.model().rowCount(), 0);
+        QVERIFY(box->toPlainText().isEmpty());
+    }
+};
+
+VLK_QTEST_MAIN(MemoFieldsTest)
+#include "memofields_test.moc"
