@@ -171,6 +171,12 @@ ui::FormDefinition itemForm()
     units.rightsEntry = "StockUnit";
     ui::FormField repeats = field(GUDID::REPUNITS, "Repeats .:", "The repeat units {None, Hourly, Daily, Weekly, Monthly}");
     repeats.choices = {{"N", " None"}, {"H", " Hourly"}, {"D", " Daily"}, {"W", " Weekly"}, {"M", " Monthly"}};
+    // No repeats (a blank unit counts as none): interval and number are 0 and locked.
+    const ui::EnabledWhile repeating{GUDID::REPUNITS, {QStringLiteral("N"), QString()}, false, true};
+    ui::FormField interval = field(GUDID::REPINTER, "Repeat Interval .:", "The repeat interval", "@n6");
+    ui::FormField number = field(GUDID::NOREPEATS, "No Repeat Treatments .:", "The number of repeat treatments", "@n6");
+    interval.enabledWhile = repeating;
+    number.enabledWhile = repeating;
     def.fields = {
         field(GUDID::DPENCODE, "Dispensary Item Code .:", "Dispensary item code"),
         field(GUDID::DPENDESC, "Dispensary Item Description .:", "Description of the dispensary item"),
@@ -178,45 +184,17 @@ ui::FormDefinition itemForm()
         field(GUDID::DOSAGE, "Default Dosage .:", "Default Dosage of the dispensary item", "@n8.1"),
         field(GUDID::MEATWDRAW, "Meat Withdrawal .:", "Meat withdraw period {Days}", "@n6"),
         repeats,
-        field(GUDID::REPINTER, "Repeat Interval .:", "The repeat interval", "@n6"),
-        field(GUDID::NOREPEATS, "No Repeat Treatments .:", "The number of repeat treatments", "@n6"),
+        interval,
+        number,
+    };
+    def.memos = {{GUDID::Remarks, QStringLiteral("Remarks .:"),
+                  QStringLiteral("Any remarks related to the dispensary item"), {}, true}};
+    // Repeats want their number, then their interval: the form goes there without a word.
+    def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (const auto focus = checkDispensaryItem(*static_cast<GUDID::Record*>(record))) return RecordRefusal{*focus};
+        return std::nullopt;
     };
     return def;
-}
-
-// The repeat fields as the form shows them, into a record for the rules.
-GUDID::Record itemRepeats(const RuledForm& form)
-{
-    GUDID::Record r;
-    const TableDecl& decl = GUSER02B::decl();
-    for (FieldId f : {GUDID::REPUNITS, GUDID::REPINTER, GUDID::NOREPEATS})
-        ui::setFieldText(decl, &r, f, form.text(f));
-    return r;
-}
-
-void itemRepeatsChanged(RuledForm& form)
-{
-    const bool none = itemRepeatsLocked(form.text(GUDID::REPUNITS).toStdString());
-    if (none) {
-        form.setText(GUDID::REPINTER, QStringLiteral("0"));
-        form.setText(GUDID::NOREPEATS, QStringLiteral("0"));
-    }
-    form.lock(GUDID::REPINTER, none);
-    form.lock(GUDID::NOREPEATS, none);
-}
-
-bool itemOk(RuledForm& form)
-{
-    GUDID::Record r = itemRepeats(form);
-    if (const auto focus = checkDispensaryItem(r)) return form.refuse(*focus, {});
-    return true;
-}
-
-Response runItemForm(DataContext& ctx, AccessControl* access, const std::filesystem::path& settings,
-                     std::int64_t rowid, std::int64_t* written, QWidget* parent)
-{
-    return runRuledForm(ctx, itemForm(), rowid, access, settings, parent, written, itemRepeatsChanged,
-                        itemRepeatsChanged, itemOk);
 }
 
 // ---- purchases ----
@@ -493,15 +471,13 @@ ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesys
     def.form = itemForm();
     def.form.member.rights = browseRights();
     def.form.member.rights.entries = {"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
+    // The form itself checks its own control list ("Access|StockUnit").
     def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,
                                          std::int64_t* written, QWidget* parent) {
         ctx.GLOBALREQUEST = request;
-        return runItemForm(ctx, access, settingsFile, rowid, written, parent);
+        return ui::runUpdateForm(ctx, itemForm(), rowid, access, settingsFile, parent, written);
     };
-    def.summaries = {{QStringLiteral("Remarks .:"), [](DataContext&, const void* item) {
-                          return item ? QString::fromStdString(static_cast<const GUDID::Record*>(item)->Remarks)
-                                      : QString();
-                      }}};
+    def.memos = def.form.memos;
     def.following = {purchaseList(access, settingsFile)};
     def.dress = [settingsFile](ui::MaintenanceBrowse& browse) { dressItems(browse, settingsFile); };
     return def;

@@ -20,7 +20,7 @@ struct Fields {
 
 }  // namespace
 
-ui::BrowseMember feedingPartnerList(FeedingPartner side, AccessControl* access)
+ui::BrowseMember feedingPartnerList(FeedingPartner side, AccessControl*)
 {
     const bool supplier = side == FeedingPartner::Supplier;
     const Fields f = supplier ? Fields{GUSUP::SUPCODE, GUSUP::SUPCOMP, GUSUP::SUPCONT, GUSUP::TELNUMBER,
@@ -66,10 +66,13 @@ ui::BrowseMember feedingPartnerList(FeedingPartner side, AccessControl* access)
         historyField(f.fax, "Fax Number .:", "Fax Number"),
         historyField(f.email, "E-Mail Address .:", "Electronic mail address"),
     };
+    constexpr const char* companyRemarks = "Any remarks related to the feeding material company";
     if (supplier)
-        keepMemos(def, addressAndRemarks<GUSUP::Record>("Any remarks related to the Material Supplier"), access);
+        addressAndRemarks(def, GUSUP::PosAddr, GUSUP::Remarks, "Any remarks related to the Material Supplier", false,
+                          companyRemarks);
     else
-        keepMemos(def, addressAndRemarks<GUFMB::Record>("Any remarks related to the Material Buyer"), access);
+        addressAndRemarks(def, GUFMB::PosAddr, GUFMB::Remarks, "Any remarks related to the Material Buyer", false,
+                          companyRemarks);
     return def;
 }
 

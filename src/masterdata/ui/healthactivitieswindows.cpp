@@ -2,8 +2,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -115,6 +120,20 @@ std::pair<QString, QString> codeOf(DataContext& ctx, std::uint16_t number)
             QString::fromStdString(std::string(clip(codes.rec().SCDESCRIP)))};
 }
 
+// The system-code lookup over `category` (breed 000): the chosen code with
+// its number and description, or none when the user cancelled.
+std::optional<std::pair<std::string, std::pair<std::uint16_t, QString>>> chooseCode(RuledForm& form,
+                                                                                     const char* category)
+{
+    DataContext& ctx = form.context();
+    GBL.CATEGORY = category;
+    GBL.BRDCODE = "000";
+    if (!common::SelSystemCode(ctx, &form)) return std::nullopt;
+    const auto& chosen = ctx.access<GDATA02A>().rec();
+    return std::make_pair(std::string(clip(chosen.SYSCODE)),
+                          std::make_pair(chosen.SCNUMBER, QString::fromStdString(std::string(clip(chosen.SCDESCRIP)))));
+}
+
 // Leaving a code: found, or chosen in the lookup, it puts its number in the
 // record's field; a cancelled lookup leaves 0 and a blank description.
 void leaveCode(RuledForm& form, const char* category, QLineEdit* edit, QLabel* description, FieldId field,
@@ -126,18 +145,53 @@ void leaveCode(RuledForm& form, const char* category, QLineEdit* edit, QLabel* d
     else if (code.empty()) return;
     auto found = findCode(ctx, category, code);
     if (!found) {
-        GBL.CATEGORY = category;
-        GBL.BRDCODE = "000";
-        if (common::SelSystemCode(ctx, &form)) {
-            const auto& chosen = ctx.access<GDATA02A>().rec();
-            code = std::string(clip(chosen.SYSCODE));
-            found = std::make_pair(chosen.SCNUMBER, QString::fromStdString(std::string(clip(chosen.SCDESCRIP))));
+        if (auto chosen = chooseCode(form, category)) {
+            code = chosen->first;
+            found = chosen->second;
         }
     }
     edit->setText(QString::fromStdString(code));
     form.setText(field, found ? QString::number(found->first) : QStringLiteral("0"));
     description->setText(found ? found->second : QString());
     if (!found) edit->setFocus();
+}
+
+// F4 on one of the form's own code entries.
+class F4Key : public QObject {
+public:
+    F4Key(QLineEdit* edit, std::function<void()> run) : QObject(edit), run_(std::move(run))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F4) return false;
+        run_();
+        return true;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+// F4 in a code opens its lookup at once; a chosen code fills the number, the
+// code and the description, a cancelled one leaves them.
+void lookUpOnF4(RuledForm& form, const char* category, QLineEdit* edit, QLabel* description, FieldId field,
+                std::function<void()> then)
+{
+    new F4Key(edit, [&form, category, edit, description, field, then = std::move(then)] {
+        if (edit->isReadOnly()) return;
+        form.procedure().guard([&] {
+            const auto chosen = chooseCode(form, category);
+            if (!chosen) return;
+            edit->setText(QString::fromStdString(chosen->first));
+            form.setText(field, QString::number(chosen->second.first));
+            description->setText(chosen->second.second);
+            if (then) then();
+        });
+    });
 }
 
 QLineEdit* codeRow(RuledForm& form, QFormLayout* layout, int at, const QString& label, QLabel*& description)
@@ -198,6 +252,9 @@ void opened(RuledForm& form, const std::shared_ptr<ActivityState>& state)
     QObject::connect(state->group, &QLineEdit::editingFinished, &form, [&form, state] {
         leaveCode(form, "TRGC", state->group, state->groupDescription, GUAHA::TREATGROUP, true);
     });
+    lookUpOnF4(form, "AHAC", state->category, state->categoryDescription, GUAHA::AHACODE,
+               [&form] { form.rulesChanged(); });
+    lookUpOnF4(form, "TRGC", state->group, state->groupDescription, GUAHA::TREATGROUP, {});
 }
 
 // Whichever of the category, the repeat units and the age unit changed runs its rule.
@@ -292,6 +349,8 @@ ui::FormDefinition activityForm()
         numberField(GUAHA::MINMONTHEXC, "Minimum Month (Excluding) .:", "@n3"),
         numberField(GUAHA::MAXMONTHEXC, "Maximum Month (Excluding) .:", "@n3"),
     };
+    def.memos = {{GUAHA::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks related to the activity"),
+                  {}, true}};
     return def;
 }
 
@@ -332,6 +391,7 @@ ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesy
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.levelTest = true;
     def.form = activityForm();
+    def.memos = def.form.memos;
     def.form.member.rights = {"BrwAnimalHealthActivities", paddedControlList({"Access", "InsertBtn", "EditBtn",
                                                                                 "DeleteBtn"})};
     def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,

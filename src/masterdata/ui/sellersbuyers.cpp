@@ -62,7 +62,7 @@ ui::BrowseMember tradeList(const Side& side, FormMember member,
 
 }  // namespace
 
-ui::BrowseMember sellerList(AccessControl* access)
+ui::BrowseMember sellerList(AccessControl*)
 {
     static const Side side{"BrwSellerInformation",
                            "Browse Seller Information Records",
@@ -86,11 +86,11 @@ ui::BrowseMember sellerList(AccessControl* access)
         historyField(GUSEL::FAXNUMBER, "Fax Number .:", "Fax Number"),
         historyField(GUSEL::EMAIL, "E-Mail Address .:", "Electronic mail address"),
     };
-    keepMemos(def, addressAndRemarks<GUSEL::Record>(side.remarksTip), access);
+    addressAndRemarks(def, GUSEL::PosAddr, GUSEL::Remarks, side.remarksTip, false);
     return def;
 }
 
-ui::BrowseMember buyerList(AccessControl* access)
+ui::BrowseMember buyerList(AccessControl*)
 {
     static const Side side{"BrwBuyerInformation",
                            "Browse Buyer Records",
@@ -123,7 +123,7 @@ ui::BrowseMember buyerList(AccessControl* access)
         historyField(GUBUY::FAXNUMBER, "Fax Number .:", "Fax Number"),
         historyField(GUBUY::EMAIL, "E-Mail Address .:", "Electronic mail address"),
     };
-    keepMemos(def, addressAndRemarks<GUBUY::Record>(side.remarksTip), access);
+    addressAndRemarks(def, GUBUY::PosAddr, GUBUY::Remarks, side.remarksTip, false);
     return def;
 }
 

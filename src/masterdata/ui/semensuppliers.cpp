@@ -9,7 +9,7 @@ namespace vlk::masterdata {
 
 using namespace vlk::dict;
 
-ui::BrowseMember semenSupplierList(AccessControl* access)
+ui::BrowseMember semenSupplierList(AccessControl*)
 {
     ui::BrowseMember def;
     def.table = &GUSER03A::decl();
@@ -45,7 +45,7 @@ ui::BrowseMember semenSupplierList(AccessControl* access)
         historyField(GUSAG::FAXNUMBER, "Fax Number .:", "Fax Number"),
         historyField(GUSAG::EMAIL, "E-Mail Address .:", "Electronic mail address"),
     };
-    keepMemos(def, addressAndRemarks<GUSAG::Record>("Any remarks related to the semen agent/company"), access);
+    addressAndRemarks(def, GUSAG::PosAddr, GUSAG::Remarks, "Any remarks related to the semen agent/company", true);
     return def;
 }
 

@@ -3,6 +3,7 @@
 // driven as the user would.
 #include "masterdata/ui/dispensarywindows.h"
 
+#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
@@ -20,12 +21,14 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
+#include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -121,18 +124,38 @@ private slots:
             form.editor(GUDID::DPENDESC)->setText(QStringLiteral("Oxytetracycline"));
             form.editor(GUDID::DPENUNITS)->setText(QStringLiteral("5.0"));
             form.editor(GUDID::REPUNITS)->setText(QStringLiteral("D"));
+            // The remarks on their own tab, kept while OK is refused.
+            QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Remarks"));
+            QPlainTextEdit* remarks = form.memoEditor(GUDID::Remarks);
+            QVERIFY(remarks);
+            QCOMPARE(remarks->toolTip(), QStringLiteral("Any remarks related to the dispensary item"));
+            remarks->setPlainText(QStringLiteral("Keep below 25 C"));
             form.okButton()->click();
             QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
             QCOMPARE(form.added(), 0);
+            QCOMPARE(remarks->toPlainText(), QStringLiteral("Keep below 25 C"));
             form.editor(GUDID::NOREPEATS)->setText(QStringLiteral("3"));
             form.editor(GUDID::REPINTER)->setText(QStringLiteral("2"));
+            form.tabs()->setCurrentIndex(1);
+            shoot(form, "dispensary-item-remarks.png");
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
+            // The next item of the batch starts without remarks, its repeats locked again.
+            QVERIFY(remarks->toPlainText().isEmpty());
+            QVERIFY(form.editor(GUDID::REPINTER)->isReadOnly());
             form.cancelButton()->click();
         });
         QCOMPARE(items->run(Request::Insert), Response::Completed);
         QCOMPARE(items->model().rowCount(), 1);
         QCOMPARE(stockOf("OXY"), Decimal::fromInt(5));
+        QCOMPARE(items->memoBox(GUDID::Remarks)->toPlainText(), QStringLiteral("Keep below 25 C"));
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("View Record"));
+            QCOMPARE(form.memoEditor(GUDID::Remarks)->toPlainText(), QStringLiteral("Keep below 25 C"));
+            QVERIFY(form.memoEditor(GUDID::Remarks)->isReadOnly());
+            form.cancelButton()->click();
+        });
+        items->run(Request::View);
 
         QPushButton* buy = buttonTipped(*items, QStringLiteral("Add a new Dispensary Item Purchase record"));
         QPushButton* change = buttonTipped(*items, QStringLiteral("Edit the Highlighted Dispensary Item Purchase record"));
@@ -317,8 +340,11 @@ private slots:
             QCOMPARE(form.editor(GUAHA::REPCATEG)->text(), QStringLiteral("L"));
             form.editor(GUAHA::NOREPEATS)->setText(QStringLiteral("2"));
             form.editor(GUAHA::REPINTER)->setText(QStringLiteral("4"));
+            QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Remarks"));
+            form.memoEditor(GUAHA::Remarks)->setPlainText(QStringLiteral("Before mating"));
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
+            QVERIFY(form.memoEditor(GUAHA::Remarks)->toPlainText().isEmpty());
             form.cancelButton()->click();
         });
         QCOMPARE(activities->run(Request::Insert), Response::Completed);
@@ -330,7 +356,62 @@ private slots:
         QCOMPARE(stored.rec().NOREPEATS, std::uint16_t{2});
         QCOMPARE(activities->model().rowCount(), 1);
         QCOMPARE(activities->model().data(activities->model().index(0, 0)).toString(), QStringLiteral("FER"));
+        QCOMPARE(activities->memoBox(GUAHA::Remarks)->toPlainText(), QStringLiteral("Before mating"));
         shoot(*activities, "healthactivities.png");
+    }
+
+    // F4 in the category opens the system codes of "AHAC" at once: the chosen
+    // code fills the code, its description and the number, and its rules
+    // run; a cancelled lookup in the group leaves the group as it was.
+    void healthActivityCodesLookUpOnF4()
+    {
+        auto activities = browse("BrwAnimalHealthActivities");
+        QVERIFY(activities);
+        std::string lookedIn;
+        bool choose = true;
+        std::uint16_t category = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
+                lookedIn = GBL.CATEGORY + "/" + GBL.BRDCODE;
+                if (!choose) {
+                    lookup->cancelButton()->click();
+                    return;
+                }
+                QVERIFY(lookup->browse().locate(QStringLiteral("FER")));
+                lookup->selectHighlighted();
+                return;
+            }
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            auto& ruled = dynamic_cast<masterdata::RuledForm&>(*form);
+            QLineEdit* code = nullptr;
+            QLineEdit* group = nullptr;
+            for (auto* e : form->findChildren<QLineEdit*>()) {
+                if (e->maxLength() != 3) continue;
+                if (!code) code = e;
+                else if (!group) group = e;
+            }
+            QVERIFY(code && group);
+            form->show();
+            QTest::keyClick(code, Qt::Key_F4);
+            QCOMPARE(lookedIn, std::string("AHAC/000"));
+            QCOMPARE(code->text(), QStringLiteral("FER"));
+            category = static_cast<std::uint16_t>(ruled.text(GUAHA::AHACODE).toUInt());
+            QVERIFY(!ruled.locked(GUAHA::MINLACTLEN));
+            group->setText(QStringLiteral("010"));
+            choose = false;
+            QTest::keyClick(group, Qt::Key_F4);
+            QCOMPARE(lookedIn, std::string("TRGC/000"));
+            QCOMPARE(group->text(), QStringLiteral("010"));
+            form->cancelButton()->click();
+        });
+        QCOMPARE(activities->run(Request::Insert), Response::Cancelled);
+        auto codes = ctx().access<GDATA02A>();
+        codes->clear();
+        codes.rec().SCNUMBER = category;
+        QCOMPARE(codes->fetch(GDSCD::SCNUMBERK), 0);
+        QCOMPARE(std::string(clip(codes.rec().CATEGORY)), std::string("AHAC"));
+        QCOMPARE(std::string(clip(codes.rec().SYSCODE)), std::string("FER"));
     }
 };
 

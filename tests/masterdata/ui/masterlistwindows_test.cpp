@@ -48,11 +48,27 @@ std::string warning(const std::string& first)
     return first + "...\nThe record cannot be deleted while this reference exist.";
 }
 
-// The memo editors a window holds, in the order they were made.
-template <class Window>
-QList<QPlainTextEdit*> memos(Window& window)
+// The company lists' two memos of `table`, the postal address first.
+std::pair<MemoId, MemoId> addressAndRemarks(const TableDecl& table)
 {
-    return window.template findChildren<QPlainTextEdit*>();
+    MemoId address{-1}, remarks{-1};
+    for (std::size_t i = 0; i < table.memos.size(); ++i) {
+        if (table.memos[i].name == "PosAddr") address = MemoId{static_cast<int>(i)};
+        if (table.memos[i].name == "Remarks") remarks = MemoId{static_cast<int>(i)};
+    }
+    return {address, remarks};
+}
+
+// The boxes of the two memos on a form, or under a browse's list.
+QList<QPlainTextEdit*> memos(UpdateForm& form, const TableDecl& table)
+{
+    const auto [address, remarks] = addressAndRemarks(table);
+    return {form.memoEditor(address), form.memoEditor(remarks)};
+}
+QList<QPlainTextEdit*> memos(MaintenanceBrowse& browse, const TableDecl& table)
+{
+    const auto [address, remarks] = addressAndRemarks(table);
+    return {browse.memoBox(address), browse.memoBox(remarks)};
 }
 
 void screenshot(QWidget& window, const char* name)
@@ -298,13 +314,18 @@ private slots:
                 QCOMPARE(form.windowTitle(), c.insertCaption);
                 QCOMPARE(form.tabs()->count(), 2);
                 QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Address && Remarks"));
-                const auto boxes = memos(form);
-                QCOMPARE(boxes.size(), qsizetype{2});
+                const auto boxes = memos(form, *c.table);
+                QVERIFY(boxes[0] && boxes[1]);
                 for (const char* code : {"C1", "C2"}) {
                     form.editor(c.code)->setText(QString::fromUtf8(code));
                     form.editor(c.name)->setText(QStringLiteral("Company ") + QString::fromUtf8(code));
                     boxes[0]->setPlainText(QStringLiteral("PO Box ") + QString::fromUtf8(code));
                     boxes[1]->setPlainText(QStringLiteral("Pays on time"));
+                    if (c.shot == std::string("sellers.png") && code == std::string("C2")) {
+                        form.tabs()->setCurrentIndex(1);
+                        screenshot(form, "seller-form-remarks.png");
+                        form.tabs()->setCurrentIndex(0);
+                    }
                     form.okButton()->click();
                     // The next record starts with empty memos.
                     QVERIFY2(boxes[0]->toPlainText().isEmpty(), which);
@@ -328,21 +349,21 @@ private slots:
             const std::int64_t first = rowidOf(QStringLiteral("C1"));
             QCOMPARE(fieldText(*c.table, t.record(), c.number), QStringLiteral("1"));
             browse->showRecord(first);
-            const auto shown = memos(*browse);
-            QCOMPARE(shown.size(), qsizetype{2});
+            const auto shown = memos(*browse, *c.table);
+            QVERIFY(shown[0] && shown[1]);
             QCOMPARE(shown[0]->toPlainText(), QStringLiteral("PO Box C1"));
             QCOMPARE(shown[1]->toPlainText(), QStringLiteral("Pays on time"));
 
             test::driveModal<UpdateForm>([&](UpdateForm& form) {
-                QCOMPARE(memos(form)[0]->toPlainText(), QStringLiteral("PO Box C1"));
+                QCOMPARE(memos(form, *c.table)[0]->toPlainText(), QStringLiteral("PO Box C1"));
                 form.editor(c.name)->setText(QStringLiteral("Renamed"));
-                memos(form)[1]->setPlainText(QStringLiteral("Pays late"));
+                memos(form, *c.table)[1]->setPlainText(QStringLiteral("Pays late"));
                 form.okButton()->click();
             });
             QCOMPARE(browse->run(Request::Change), Response::Completed);
             QCOMPARE(t.fetchRowid(first), 0);
             QCOMPARE(fieldText(*c.table, t.record(), c.name), QStringLiteral("Renamed"));
-            QCOMPARE(memos(*browse)[1]->toPlainText(), QStringLiteral("Pays late"));
+            QCOMPARE(memos(*browse, *c.table)[1]->toPlainText(), QStringLiteral("Pays late"));
 
             c.refer(1);
             port().clear();
