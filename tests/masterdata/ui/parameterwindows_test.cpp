@@ -393,6 +393,24 @@ private slots:
         QCOMPARE(GBL.SCLPORT, std::int16_t{0});
     }
 
+    // Saved unchanged, the form closes no port and keeps the readers'
+    // identification: the reader the tag type leaves unused has no port at
+    // start-up and stays so, though its record names port 3.
+    void savingUnchangedClosesNoPort()
+    {
+        OpenPorts ports;
+        openReaderAndScale(ports);
+        auto form = open("UpdCommunicationParameters");
+        QVERIFY(form);
+        form->okButton()->click();
+        QCOMPARE(form->response(), Response::Completed);
+        QVERIFY(ports.reader->isOpen() && ports.scale->isOpen());
+        QCOMPARE(GBL.LFTOPEN + GBL.SCLOPEN, 2);
+        QCOMPARE(GBL.HFTPORT, NoSerialPort);
+        QCOMPARE(GBL.TAGREADERNO, std::string("RDR-7"));
+        QCOMPARE(port().messages().size(), std::size_t{0});
+    }
+
     // Defaults restore the program's line settings but keep the minimum mass.
     void communicationDefaults()
     {
