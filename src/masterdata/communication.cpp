@@ -2,8 +2,10 @@
 
 #include "devices/serialdevices.h"
 #include "dictionary/generated/GDATA03B.h"
+#include "dictionary/globals.h"
 #include "dictionary/seed.h"
 #include "masterdata/parameters.h"
+#include "runtime/serialport.h"
 
 namespace vlk::masterdata {
 
@@ -39,7 +41,11 @@ std::optional<PortClash> portClash(const GDCPA::Record& r)
 
 void applySavedPorts(const GDCPA::Record& r, UserPort& report)
 {
-    devices::applyConfiguredPorts({r.HTAGPORT, r.LTAGPORT, r.SCLPORT}, report);
+    // The readers the tag type leaves unused stay without a port, as the start-up left them.
+    const std::string& tagType = GBL.TAGTYPE;
+    devices::applyConfiguredPorts({readerPortInUse(tagType, TagReader::HighFrequency, r.HTAGPORT),
+                                   readerPortInUse(tagType, TagReader::LowFrequency, r.LTAGPORT), r.SCLPORT},
+                                  report);
 }
 
 }  // namespace vlk::masterdata

@@ -41,7 +41,8 @@ struct PortClash {
 std::optional<PortClash> portClash(const dict::GDCPA::Record& r);
 
 // After the record was written: the devices whose port moved are closed and
-// take their new numbers (a failure to close reported through `report`).
+// take their new numbers (a failure to close reported through `report`); a
+// reader the running tag type leaves unused keeps no port.
 void applySavedPorts(const dict::GDCPA::Record& r, UserPort& report);
 
 }  // namespace vlk::masterdata

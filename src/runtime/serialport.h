@@ -28,6 +28,15 @@ constexpr std::int16_t zeroBasedPort(int configured)
     return configured > 0 ? static_cast<std::int16_t>(configured - 1) : NoSerialPort;
 }
 
+// The configured port (1 = the first, 0 = none) a tag reader has under the
+// electronic tag type ("H", "L" or "N"): a reader the type leaves unused has
+// none, at start-up and when the ports are saved alike.
+enum class TagReader { HighFrequency, LowFrequency };
+constexpr int readerPortInUse(std::string_view tagType, TagReader reader, int configured)
+{
+    return tagType == (reader == TagReader::HighFrequency ? "H" : "L") ? configured : 0;
+}
+
 struct LineSettings {
     std::uint32_t baud = 9600;
     Parity parity = Parity::None;

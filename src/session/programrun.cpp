@@ -284,18 +284,16 @@ StartOutcome ProgramRun::readParameters()
     if (const int rc = comms->next(); rc != 0)
         common::haltOnFailedRead(comms.manager(), "Main", 11, rc, "Unable to Read Communication Parameter record");
 
-    // Port numbers in the globals count from 0; a port configured as 0 is none (NoSerialPort).
+    // Port numbers in the globals count from 0; a port configured as 0, or a
+    // reader the tag type leaves unused, is none (NoSerialPort).
     GBL.TAGREADERNO.clear();
-    GBL.HFTPORT = GBL.LFTPORT = GBL.SCLPORT = 0;
     GBL.HFTOPEN = GBL.LFTOPEN = GBL.SCLOPEN = 0;
     const std::string tagType = clipped(system.rec().ELTTAGTYPE);
     GBL.TAGTYPE = tagType.empty() ? "N" : tagType;
     const auto& c = comms.rec();
-    if (GBL.TAGTYPE == "H") GBL.HFTPORT = zeroBasedPort(c.HTAGPORT);
-    if (GBL.TAGTYPE == "L") {
-        GBL.LFRDRTYPE = c.LRDRTYPE;
-        GBL.LFTPORT = zeroBasedPort(c.LTAGPORT);
-    }
+    if (GBL.TAGTYPE == "L") GBL.LFRDRTYPE = c.LRDRTYPE;
+    GBL.HFTPORT = zeroBasedPort(readerPortInUse(GBL.TAGTYPE, TagReader::HighFrequency, c.HTAGPORT));
+    GBL.LFTPORT = zeroBasedPort(readerPortInUse(GBL.TAGTYPE, TagReader::LowFrequency, c.LTAGPORT));
     GBL.SCLPORT = zeroBasedPort(c.SCLPORT);
     return StartOutcome::Ready;
 }

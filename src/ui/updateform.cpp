@@ -161,8 +161,18 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
             tabs_->addTab(page, name);
         return pages.emplace(name, new QFormLayout(page)).first->second;
     };
+    std::map<std::pair<QString, QString>, QFormLayout*> groups;
+    const auto groupFor = [&](const FormField& f) {
+        QFormLayout* page = pageFor(f.tab);
+        if (f.group.isEmpty()) return page;
+        const auto key = std::make_pair(f.tab, f.group);
+        if (const auto at = groups.find(key); at != groups.end()) return at->second;
+        auto* box = new QGroupBox(f.group, page->parentWidget());
+        page->addRow(box);
+        return groups.emplace(key, new QFormLayout(box)).first->second;
+    };
     for (const FormField& f : def_.fields) {
-        QFormLayout* form = pageFor(f.tab);
+        QFormLayout* form = groupFor(f);
         QWidget* page = form->parentWidget();
         QComboBox* combo = nullptr;
         QLineEdit* edit = nullptr;
@@ -188,7 +198,8 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                 });
             } else {
                 group = new QGroupBox(page);
-                auto* column = new QVBoxLayout(group);
+                QBoxLayout* column = f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
+                                                     : new QVBoxLayout(group);
                 options = new QButtonGroup(group);
                 for (const auto& [value, text] : f.options) {
                     auto* radio = new QRadioButton(text, group);
@@ -210,7 +221,25 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                     }
                     options->setExclusive(true);
                 });
+                if (f.optionsAcross) column->addStretch();
             }
+        } else if (f.dropList) {
+            // The chosen entry's code lives in a hidden entry, as a check box's does.
+            edit = new QLineEdit(page);
+            edit->hide();
+            edit->setFocusPolicy(Qt::NoFocus);
+            combo = new QComboBox(page);
+            for (const auto& [code, text] : f.choices) combo->addItem(text, code);
+            combo->setCurrentIndex(-1);
+            combo->setToolTip(f.tip);
+            combo->installEventFilter(this);
+            connect(combo, &QComboBox::currentIndexChanged, edit, [edit, combo](int at) {
+                if (at >= 0) edit->setText(combo->itemData(at).toString());
+            });
+            connect(edit, &QLineEdit::textChanged, combo, [combo](const QString& text) {
+                const QSignalBlocker quiet(combo);
+                combo->setCurrentIndex(combo->findData(text.trimmed()));
+            });
         } else if (!f.choices.empty()) {
             // The list shows code and description; choosing puts the code in the field.
             combo = new QComboBox(page);
@@ -338,6 +367,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
 QWidget* UpdateForm::focusTarget(const Control& control)
 {
     if (control.check) return control.check;
+    if (control.combo && !control.combo->isEditable()) return control.combo;
     if (control.options) {
         if (QAbstractButton* chosen = control.options->checkedButton()) return chosen;
         const auto buttons = control.options->buttons();
@@ -365,7 +395,7 @@ void UpdateForm::focusFirst()
 UpdateForm::Control* UpdateForm::controlOf(const QObject* widget)
 {
     for (Control& c : controls_) {
-        if (c.edit == widget || c.check == widget) return &c;
+        if (c.edit == widget || c.check == widget || (c.combo && c.combo == widget)) return &c;
         if (c.options)
             for (QAbstractButton* radio : c.options->buttons())
                 if (radio == widget) return &c;
@@ -416,7 +446,7 @@ void UpdateForm::applyRules()
             if (c.description) c.description->clear();
         }
         // Disabled, the field looks and behaves as a protected code.
-        const bool visible = !(c.check || c.options);
+        const bool visible = !(c.check || c.options || c.def->dropList);
         c.edit->setReadOnly(!enabled);
         if (visible) c.edit->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
         if (c.combo) c.combo->setEnabled(enabled);
@@ -455,8 +485,27 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 
 void UpdateForm::focusField(FieldId field)
 {
-    for (Control& c : controls_)
-        if (c.def->field.index == field.index) focusTarget(c)->setFocus();
+    for (Control& c : controls_) {
+        if (c.def->field.index != field.index) continue;
+        // A field on another tab brings its tab forward.
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(c.shown)) tabs_->setCurrentIndex(i);
+        focusTarget(c)->setFocus();
+    }
+}
+
+void UpdateForm::setDescription(FieldId field, const QString& text)
+{
+    if (QLabel* label = description(field)) label->setText(text);
+}
+
+bool UpdateForm::storeField(Control& control)
+{
+    if (setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text(),
+                     control.picture ? &*control.picture : nullptr))
+        return true;
+    focusTarget(control)->setFocus();
+    return false;
 }
 
 void UpdateForm::applyRights()
@@ -608,6 +657,7 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
+    if (f.leave) return storeField(control) && f.leave(*this);
     return true;
 }
 
@@ -705,7 +755,8 @@ void UpdateForm::restoreDefaults()
     const TableDecl& decl = *def_.member.table;
     store();
     if (def_.defaults->fill) def_.defaults->fill(ctx_, table_.record());
-    const int rc = def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
+    const int rc = def_.defaults->write ? def_.defaults->write(ctx_, table_.record(), asRead_.get())
+                   : def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
                                       : ctx_.relation(decl).updateIfUnchanged(asRead_.get());
     // Unwritten, the form shows the stored record again (another user's, when
     // one saved it meanwhile).
@@ -728,6 +779,43 @@ void UpdateForm::applyTabRights()
                 if (page->isAncestorOf(m.edit)) m.edit->setReadOnly(true);
         }
     }
+}
+
+void UpdateForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) reapplyRights();
+    ProcedureDialog::changeEvent(event);
+}
+
+void UpdateForm::reapplyRights()
+{
+    rights_.refresh();
+    // Everything the rights touch comes back as the request left it; the
+    // rights read anew take away again what they refuse.
+    for (Control& c : controls_) {
+        if (c.def->rightsEntry.empty()) continue;
+        for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+            if (w) w->setVisible(true);
+        c.shown->setEnabled(c.shown == c.edit || !c.locked);
+        c.edit->setReadOnly(c.locked);
+    }
+    for (const auto& [tab, entry] : def_.tabRights)
+        for (int i = 0; i < tabs_->count(); ++i) {
+            if (tabs_->tabText(i) != tab) continue;
+            tabs_->widget(i)->setEnabled(true);
+            for (Control& c : controls_)
+                if (tabs_->widget(i)->isAncestorOf(c.edit)) c.edit->setReadOnly(c.locked);
+        }
+    ok_->setVisible(true);
+    ok_->setEnabled(true);
+    if (defaults_) {
+        const bool allowed = def_.defaults->rightsEntry.empty() || rights_.allowed(def_.defaults->rightsEntry);
+        defaults_->setVisible(allowed);
+        defaults_->setEnabled(allowed);
+    }
+    applyRules();
+    applyRights();
+    applyTabRights();
 }
 
 void UpdateForm::reject()
@@ -760,14 +848,22 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 procedure().guard([&] { pick(c); });
                 return true;
             }
+            if (key->key() == Qt::Key_F4 && c.def->lookupKey && !c.edit->isReadOnly()) {
+                procedure().guard([&] {
+                    if (storeField(c)) c.def->lookupKey(*this);
+                });
+                return true;
+            }
         }
     } else if (event->type() == QEvent::FocusOut && !accepting_ &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving a field runs its check; a refusal brings the focus back.
         for (Control& c : controls_) {
-            if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe))
+            if (c.edit != watched ||
+                (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe && !c.def->leave))
                 continue;
-            if (!c.edit->isModified() && !c.def->check && !c.def->describe) break;
+            // A leave hook runs on every leave, typed into or not.
+            if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave) break;
             c.edit->setModified(false);
             accepting_ = true;
             procedure().guard([&] { acceptField(c); });

@@ -89,6 +89,8 @@ struct EnabledWhile {
 // (compared without the spaces around it).
 bool enabledBy(const EnabledWhile& rule, const QString& text);
 
+class UpdateForm;
+
 struct FormField {
     FieldId field;
     QString label;
@@ -123,6 +125,18 @@ struct FormField {
     // value, text), the chosen one's value stored.
     std::vector<std::pair<QString, QString>> options{};
     std::optional<EnabledWhile> enabledWhile{};
+
+    // The captioned box on the field's tab that holds the fields naming it.
+    QString group{};
+    // `choices` as a drop list: one is chosen (shown by its description), never typed.
+    bool dropList = false;
+    // The option group's buttons side by side.
+    bool optionsAcross = false;
+    // Run when the field is left, after its own check with its value stored,
+    // and again at OK: false refuses, the focus where the hook put it.
+    std::function<bool(UpdateForm&)> leave{};
+    // F4 in the field where a lookup field does not fit; the value is stored first.
+    std::function<void(UpdateForm&)> lookupKey{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -150,6 +164,8 @@ struct DefaultsButton {
     std::string rightsEntry{};
     // Puts the default values in the record (a record of the member's table).
     std::function<void(DataContext&, void* record)> fill{};
+    // Writes the defaults (the record, as read); unset: as the member writes a change.
+    std::function<int(DataContext&, void* record, void* asRead)> write{};
 };
 
 struct FormDefinition {
@@ -227,9 +243,13 @@ public:
     // The Defaults button's work: asks, then writes the default record.
     void restoreDefaults();
     void focusField(FieldId field);
+    // The description beside a field (one with a lookup or `describe`).
+    void setDescription(FieldId field, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Rights an administrator changed meanwhile apply when the user comes back.
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Control {
@@ -259,6 +279,8 @@ private:
     void applyRights();
     QPushButton* makeDefaultsButton();
     void applyTabRights();
+    bool storeField(Control& control);
+    void reapplyRights();
 
     struct MemoControl {
         const MemoField* def;

@@ -415,12 +415,13 @@ TEST_F(ProgramRunTest, SerialPortGlobalsFollowTheParameterRecords)
         std::int16_t hf, lf, scale;
     };
     const Case cases[] = {
-        // A port configured as 0 is none: -1, which opens no device.
-        {" ", 2, 3, 1, "N", 0, 0, 0},
-        {"H", 2, 3, 0, "H", 1, 0, -1},
-        {"H", 0, 3, 1, "H", -1, 0, 0},
-        {"L", 2, 3, 4, "L", 0, 2, 3},
-        {"L", 2, 0, 1, "L", 0, -1, 0},
+        // A port configured as 0, or a reader the tag type leaves unused, is
+        // none: -1, which opens no device.
+        {" ", 2, 3, 1, "N", -1, -1, 0},
+        {"H", 2, 3, 0, "H", 1, -1, -1},
+        {"H", 0, 3, 1, "H", -1, -1, 0},
+        {"L", 2, 3, 4, "L", -1, 2, 3},
+        {"L", 2, 0, 1, "L", -1, -1, 0},
     };
     for (const Case& c : cases) {
         auto run = loggedIn();

@@ -35,14 +35,14 @@ QString qText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-GDSPT::Record& systemRecord(ParameterForm& form)
+GDSPT::Record& systemRecord(ui::UpdateForm& form)
 {
     return *static_cast<GDSPT::Record*>(form.record());
 }
 
 // The flock lookup: a chosen flock fills the number and its name; a
 // cancelled one clears the name and leaves the focus on the flock.
-bool chooseFlock(ParameterForm& form)
+bool chooseFlock(ui::UpdateForm& form)
 {
     GDSPT::Record& r = systemRecord(form);
     DataContext& ctx = form.context();
@@ -60,21 +60,14 @@ bool chooseFlock(ParameterForm& form)
 }
 
 // The flock must be one HDATA01A holds: a missing one opens the flock lookup.
-bool leaveFlock(ParameterForm& form)
+bool leaveFlock(ui::UpdateForm& form)
 {
-    GDSPT::Record& r = systemRecord(form);
-    if (r.HRDNUMB == 0) {
-        form.setDescription(GDSPT::HRDNUMB, {});
-        return true;
-    }
-    const auto name = flockName(form.context(), r.HRDNUMB);
-    if (!name) return chooseFlock(form);
-    form.setDescription(GDSPT::HRDNUMB, QString::fromStdString(*name));
-    return true;
+    const GDSPT::Record& r = systemRecord(form);
+    return r.HRDNUMB == 0 || flockName(form.context(), r.HRDNUMB) || chooseFlock(form);
 }
 
 // The breeds of the primary flock: a chosen one fills the code and its name.
-bool chooseBreed(ParameterForm& form)
+bool chooseBreed(ui::UpdateForm& form)
 {
     GDSPT::Record& r = systemRecord(form);
     DataContext& ctx = form.context();
@@ -95,53 +88,62 @@ bool chooseBreed(ParameterForm& form)
 
 // The breed must be one the primary flock keeps; without a flock it waits
 // for one.
-bool leaveBreed(ParameterForm& form)
+bool leaveBreed(ui::UpdateForm& form)
 {
-    GDSPT::Record& r = systemRecord(form);
-    DataContext& ctx = form.context();
+    const GDSPT::Record& r = systemRecord(form);
     const std::string breed(clip(r.BRDCODE));
-    if (breed.empty()) {
-        form.setDescription(GDSPT::BRDCODE, {});
-        return true;
-    }
+    if (breed.empty()) return true;
     if (r.HRDNUMB == 0) {
-        form.setDescription(GDSPT::BRDCODE, QString::fromStdString(common::GETEXTBREEDNAME(ctx, breed)));
         form.focusField(GDSPT::HRDNUMB);
         return false;
     }
     GBL.FLKNUMB = r.HRDNUMB;
-    if (!flockKeepsBreed(ctx, r.HRDNUMB, breed)) return chooseBreed(form);
-    form.setDescription(GDSPT::BRDCODE, QString::fromStdString(common::GETEXTBREEDNAME(ctx, breed)));
-    return true;
+    return flockKeepsBreed(form.context(), r.HRDNUMB, breed) || chooseBreed(form);
 }
 
-ParameterField text(FieldId field, const char* label, const char* picture, bool validate = false)
+// The table's own check of the field, its message shown; a refusal keeps the focus there.
+std::function<bool(ui::UpdateForm&)> tableCheck(const TableDecl& table, FieldId field)
 {
-    ParameterField f{field, QString::fromUtf8(label)};
+    return [&table, field](ui::UpdateForm& form) {
+        if (fieldPasses(form.context(), table, field)) return true;
+        form.focusField(field);
+        return false;
+    };
+}
+
+ui::FormField text(FieldId field, const char* label, const char* picture)
+{
+    ui::FormField f{field, QString::fromUtf8(label), {}};
     f.picture = picture;
-    f.validate = validate;
     return f;
 }
 
-ParameterField display(FieldId field, const char* label, const char* picture)
+ui::FormField checked(const TableDecl& table, FieldId field, const char* label, const char* picture)
 {
-    ParameterField f = text(field, label, picture);
-    f.control = ParameterControl::Display;
+    ui::FormField f = text(field, label, picture);
+    f.leave = tableCheck(table, field);
     return f;
 }
 
-ParameterField check(FieldId field, const char* label)
+ui::FormField display(FieldId field, const char* label, const char* picture)
 {
-    ParameterField f{field, QString::fromUtf8(label)};
-    f.control = ParameterControl::Check;
+    ui::FormField f = text(field, label, picture);
+    f.displayOnly = true;
     return f;
 }
 
-ParameterField options(FieldId field, const char* label, std::vector<std::pair<QString, QString>> choices)
+ui::FormField checkBox(FieldId field, const char* label)
 {
-    ParameterField f{field, QString::fromUtf8(label)};
-    f.control = ParameterControl::Options;
-    f.choices = std::move(choices);
+    ui::FormField f{field, QString::fromUtf8(label), {}};
+    f.checkBox = true;
+    return f;
+}
+
+ui::FormField options(FieldId field, const char* label, std::vector<std::pair<QString, QString>> choices)
+{
+    ui::FormField f{field, QString::fromUtf8(label), {}};
+    f.options = std::move(choices);
+    f.optionsAcross = true;
     return f;
 }
 
@@ -170,57 +172,87 @@ std::filesystem::path folderOf(int index)
     return set.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(set);
 }
 
-template <class Open>
-ParameterForm* openForm(DataContext& ctx, AccessControl* access, ParameterFormDefinition def, Open open,
-                        QWidget* parent)
+// Writes the record back as read, a failure ending the procedure under its step and message.
+std::function<int(DataContext&, void*, void*)> writer(const TableDecl& table, std::string_view procedure,
+                                                      std::uint16_t step, std::string_view failure)
 {
-    if (!openAllowed(ctx, WindowRights(access, def.rights))) return nullptr;
-    // The form keeps its own buffers for as long as it is open.
-    auto own = std::make_unique<DataContext>(ctx.db(), ctx.errors());
-    std::int64_t rowid = 0;
-    if (!ui::ProcedureWindow::beforeOpening([&] { rowid = open(*own); })) return nullptr;
-    auto* form = new ParameterForm(*own, std::move(def), rowid, access, ui::settingsPathOf(currentSettingsFile()),
-                                   parent);
-    form->procedure().adoptContext(std::move(own));
-    return form;
+    return [&table, procedure, step, failure](DataContext& ctx, void*, void* asRead) {
+        return writeSingleRecord(ctx, table, asRead, procedure, step, failure);
+    };
+}
+
+// A parameter record's form: the record written back by the form itself,
+// and the rights as its control list names them.
+ui::FormDefinition parameterForm(const TableDecl& table, std::string_view procedure, const char* caption,
+                                 std::initializer_list<std::string_view> controlList, std::string okEntry,
+                                 std::uint16_t writeStep, std::string_view updateFailure)
+{
+    ui::FormDefinition def;
+    def.member.table = &table;
+    def.member.procedure = std::string(procedure);
+    def.changeCaption = QString::fromUtf8(caption);
+    def.singleRecord = true;
+    def.member.rights.window = def.member.procedure;
+    def.member.rights.controlList = paddedControlList(controlList);
+    def.member.rights.entries.ok = std::move(okEntry);
+    def.member.change = writer(table, procedure, writeStep, updateFailure);
+    return def;
+}
+
+// A Defaults button writing under its own step.
+ui::DefaultsButton defaultsButton(const TableDecl& table, std::string_view procedure, std::string_view question,
+                                  const char* tip, std::uint16_t step, std::string_view updateFailure)
+{
+    ui::DefaultsButton defaults{std::string(question), QString::fromUtf8(tip), "Default Button"};
+    defaults.write = writer(table, procedure, step, updateFailure);
+    return defaults;
+}
+
+ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition def, const ui::SingleRecordOpen& open,
+                                  QWidget* parent)
+{
+    if (!openAllowed(host.context(), WindowRights(host.accessControl(), def.member.rights))) return nullptr;
+    return static_cast<ui::UpdateForm*>(
+        ui::openSingleRecordForm(host, std::move(def), open, ui::settingsPathOf(currentSettingsFile()), parent));
 }
 
 }  // namespace
 
-ParameterFormDefinition systemParametersForm(const std::filesystem::path& programFolder)
+ui::FormDefinition systemParametersForm(const std::filesystem::path& programFolder)
 {
-    ParameterFormDefinition def;
-    def.table = &GDATA03A::decl();
-    def.procedure = std::string(SystemParametersProcedure);
-    def.caption = QStringLiteral("Update System Parameter Record");
-    def.rights.window = def.procedure;
-    def.rights.controlList = paddedControlList({"Access", "Parameters Tab", "Season Tab", "Default Button", "Ok Button"});
+    const TableDecl& table = GDATA03A::decl();
+    ui::FormDefinition def =
+        parameterForm(table, SystemParametersProcedure, "Update System Parameter Record",
+                      {"Access", "Parameters Tab", "Season Tab", "Default Button", "Ok Button"}, "Ok Button", 5,
+                      SystemParametersUpdateFailure);
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}, {QStringLiteral("Seasons"), "Season Tab"}};
-    def.okEntry = "Ok Button";
-    def.defaultsEntry = "Default Button";
-    def.writeStep = 5;
-    def.updateFailure = std::string(SystemParametersUpdateFailure);
-    def.defaultsQuestion = std::string(SystemDefaultsQuestion);
-    def.defaultsTip = QStringLiteral("Restore the Default System Parameter Values");
-    def.defaultsStep = 6;
-    def.defaults = [programFolder](void* record) {
+    def.defaults = defaultsButton(table, SystemParametersProcedure, SystemDefaultsQuestion,
+                                  "Restore the Default System Parameter Values", 6, SystemParametersUpdateFailure);
+    def.defaults->fill = [programFolder](DataContext&, void* record) {
         systemParameterDefaults(*static_cast<GDSPT::Record*>(record), programFolder);
     };
     // A breed without a flock is refused by going to the flock, without a word.
-    def.beforeWrite = [](ParameterForm& form) {
-        if (!breedWithoutFlock(systemRecord(form))) return true;
-        form.focusField(GDSPT::HRDNUMB);
-        return false;
+    def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (!breedWithoutFlock(*static_cast<const GDSPT::Record*>(record))) return std::nullopt;
+        return RecordRefusal{GDSPT::HRDNUMB};
     };
 
-    ParameterField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n3B");
-    flock.described = true;
+    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n3B");
+    flock.describe = [](DataContext& ctx, const QString& number) -> std::optional<QString> {
+        const auto name = flockName(ctx, static_cast<std::uint16_t>(number.trimmed().toUInt()));
+        if (!name) return std::nullopt;
+        return QString::fromStdString(*name);
+    };
     flock.leave = leaveFlock;
-    flock.lookupKey = [](ParameterForm& form) { chooseFlock(form); };
-    ParameterField breed = text(GDSPT::BRDCODE, "Primary Breed Code .:", "s3");
-    breed.described = true;
+    flock.lookupKey = [](ui::UpdateForm& form) { chooseFlock(form); };
+    ui::FormField breed = text(GDSPT::BRDCODE, "Primary Breed Code .:", "s3");
+    breed.describe = [](DataContext& ctx, const QString& code) -> std::optional<QString> {
+        const std::string breedCode = code.trimmed().toStdString();
+        if (breedCode.empty()) return std::nullopt;
+        return QString::fromStdString(common::GETEXTBREEDNAME(ctx, breedCode));
+    };
     breed.leave = leaveBreed;
-    breed.lookupKey = [](ParameterForm& form) {
+    breed.lookupKey = [](ui::UpdateForm& form) {
         if (systemRecord(form).HRDNUMB == 0)
             form.focusField(GDSPT::HRDNUMB);
         else
@@ -230,11 +262,11 @@ ParameterFormDefinition systemParametersForm(const std::filesystem::path& progra
         text(GDSPT::LINESPPP, "Multi-Column Group Reports - Lines per Page - Portrait .:", "n3"),
         text(GDSPT::LINESPPL, "Multi-Column Group Reports - Lines per Page - Landscape .:", "n3"),
         text(GDSPT::PROBDATE, "Potential Problem Warning Date .:", "d06B"),
-        text(GDSPT::HRDCMPFLAG, "Warning flag for Flock Composition Compilation (Day of Month) .:", "n3", true),
+        checked(table, GDSPT::HRDCMPFLAG, "Warning flag for Flock Composition Compilation (Day of Month) .:", "n3"),
         display(GDSPT::FMCDATE, "Last Feeding Material Consumed Calculation Date .:", "d06B"),
-        text(GDSPT::FMCINTVAL, "Feeding Material Consumed Calculation Interval .:", "n3", true),
-        check(GDSPT::CLRNSRFLAG, "Clear Normal Ram Recommendations at Lambing .:"),
-        check(GDSPT::CLRESRFLAG, "Clear Embryo Flushing Ram Recommendations at Lambing .:"),
+        checked(table, GDSPT::FMCINTVAL, "Feeding Material Consumed Calculation Interval .:", "n3"),
+        checkBox(GDSPT::CLRNSRFLAG, "Clear Normal Ram Recommendations at Lambing .:"),
+        checkBox(GDSPT::CLRESRFLAG, "Clear Embryo Flushing Ram Recommendations at Lambing .:"),
         flock,
         breed,
         options(GDSPT::ELTTAGTYPE, "Electronic Tag Type .:",
@@ -243,17 +275,17 @@ ParameterFormDefinition systemParametersForm(const std::filesystem::path& progra
         display(GDSPT::RFIDHEAD, "RFID Tag Number Header .:", "s22"),
         display(GDSPT::BUPDATE, "Last Backup Date .:", "d06B"),
         display(GDSPT::BUPFEXT, "Backup File Name Extention .:", "n2"),
-        text(GDSPT::BUPINTVAL, "Backup Interval .:", "n3", true),
+        checked(table, GDSPT::BUPINTVAL, "Backup Interval .:", "n3"),
         text(GDSPT::BUPFOLDER, "Database Backup Folder .:", "s115"),
     };
-    for (ParameterField& f : def.fields) f.tab = QStringLiteral("Parameters");
+    for (ui::FormField& f : def.fields) f.tab = QStringLiteral("Parameters");
     const std::pair<FieldId, const char*> months[] = {
         {GDSPT::JANUARY, " January "},     {GDSPT::FEBRUARY, " February "}, {GDSPT::MARCH, " March "},
         {GDSPT::APRIL, " April "},         {GDSPT::MAY, " May "},           {GDSPT::JUNE, " June "},
         {GDSPT::JULY, " July "},           {GDSPT::AUGUST, " August "},     {GDSPT::SEPTEMBER, " September "},
         {GDSPT::OCTOBER, " October "},     {GDSPT::NOVEMBER, " November "}, {GDSPT::DECEMBER, " December "}};
     for (const auto& [field, month] : months) {
-        ParameterField f =
+        ui::FormField f =
             options(field, month, {{"S", "Spring"}, {"M", "Summer"}, {"A", "Autumn"}, {"W", "Winter"}});
         f.tab = QStringLiteral("Seasons");
         def.fields.push_back(std::move(f));
@@ -261,31 +293,25 @@ ParameterFormDefinition systemParametersForm(const std::filesystem::path& progra
     return def;
 }
 
-ParameterFormDefinition communicationParametersForm()
+ui::FormDefinition communicationParametersForm()
 {
-    ParameterFormDefinition def;
-    def.table = &GDATA03B::decl();
-    def.procedure = std::string(CommunicationParametersProcedure);
-    def.caption = QStringLiteral("Update RS232 Communication Parameter Record...");
-    def.rights.window = def.procedure;
-    def.rights.controlList = paddedControlList({"Access", "Parameters Tab", "Default Button", "Ok Button"});
+    const TableDecl& table = GDATA03B::decl();
+    ui::FormDefinition def = parameterForm(table, CommunicationParametersProcedure,
+                                           "Update RS232 Communication Parameter Record...",
+                                           {"Access", "Parameters Tab", "Default Button", "Ok Button"},
+                                           "Ok Button", 5,
+                                           CommunicationParametersUpdateFailure);
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}};
-    def.okEntry = "Ok Button";
-    def.defaultsEntry = "Default Button";
-    def.writeStep = 5;
-    def.updateFailure = std::string(CommunicationParametersUpdateFailure);
-    def.defaultsQuestion = std::string(CommunicationDefaultsQuestion);
-    def.defaultsTip = QStringLiteral("Restore the Default Communication Parameter Values");
-    def.defaultsStep = 4;
-    def.defaults = [](void* record) { communicationDefaults(*static_cast<GDCPA::Record*>(record)); };
-    def.beforeWrite = [](ParameterForm& form) {
-        const auto clash = portClash(*static_cast<const GDCPA::Record*>(form.record()));
-        if (!clash) return true;
-        form.context().errors().port().message(clash->message, "Warning...", Icon::Exclamation, Button::Ok);
-        form.focusField(clash->field);
-        return false;
+    def.defaults = defaultsButton(table, CommunicationParametersProcedure, CommunicationDefaultsQuestion,
+                                  "Restore the Default Communication Parameter Values", 4,
+                                  CommunicationParametersUpdateFailure);
+    def.defaults->fill = [](DataContext&, void* record) { communicationDefaults(*static_cast<GDCPA::Record*>(record)); };
+    def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        const auto clash = portClash(*static_cast<const GDCPA::Record*>(record));
+        if (!clash) return std::nullopt;
+        return RecordRefusal{clash->field, std::string(clash->message), "Warning..."};
     };
-    def.afterWrite = [](ParameterForm& form) {
+    def.afterWrite = [](ui::UpdateForm& form) {
         applySavedPorts(*static_cast<const GDCPA::Record*>(form.record()), form.context().errors().port());
         return true;
     };
@@ -293,63 +319,56 @@ ParameterFormDefinition communicationParametersForm()
     const QString hf = QStringLiteral("High Frequency Tag Reader Settings");
     const QString lf = QStringLiteral("Low Frequency Tag Reader Settings");
     const QString scale = QStringLiteral("Scale Communication Settings");
-    const auto line = [](const QString& group, FieldId port, FieldId baud, const char* baudLabel, FieldId parity,
-                         FieldId data, FieldId stop) {
-        ParameterField b{baud, QString::fromUtf8(baudLabel), ParameterControl::DropList};
+    const auto line = [&table](const QString& group, FieldId port, FieldId baud, const char* baudLabel,
+                               FieldId parity, FieldId data, FieldId stop) {
+        ui::FormField b{baud, QString::fromUtf8(baudLabel), {}};
         b.choices = bauds();
-        std::vector<ParameterField> fields{text(port, "Port Number .:", "n2"), b,
-                                           options(parity, " Parity Setting ", parities()),
-                                           text(data, "Data Bits .:", "n2", true),
-                                           text(stop, "Stop Bits .:", "n2", true)};
-        for (ParameterField& f : fields) f.group = group;
+        b.dropList = true;
+        std::vector<ui::FormField> fields{text(port, "Port Number .:", "n2"), b,
+                                          options(parity, " Parity Setting ", parities()),
+                                          checked(table, data, "Data Bits .:", "n2"),
+                                          checked(table, stop, "Stop Bits .:", "n2")};
+        for (ui::FormField& f : fields) f.group = group;
         return fields;
     };
-    std::vector<ParameterField> fields = line(hf, GDCPA::HTAGPORT, GDCPA::HTAGBAUD, "Baud Rate .:",
-                                              GDCPA::HTAGPARITY, GDCPA::HTAGDATA, GDCPA::HTAGSTOP);
-    ParameterField reader = options(GDCPA::LRDRTYPE, "Reader Type",
-                                    {{"A", " Allflex RS320 Stick Reader"},
-                                     {"I", " Agrident APR600 Reader"},
-                                     {"T", " Tru-Test XRS2 Stick Reader"},
-                                     {"R", " RPD-403 Handheld Reader"}});
+    std::vector<ui::FormField> fields = line(hf, GDCPA::HTAGPORT, GDCPA::HTAGBAUD, "Baud Rate .:",
+                                             GDCPA::HTAGPARITY, GDCPA::HTAGDATA, GDCPA::HTAGSTOP);
+    ui::FormField reader = options(GDCPA::LRDRTYPE, "Reader Type",
+                                   {{"A", " Allflex RS320 Stick Reader"},
+                                    {"I", " Agrident APR600 Reader"},
+                                    {"T", " Tru-Test XRS2 Stick Reader"},
+                                    {"R", " RPD-403 Handheld Reader"}});
+    reader.optionsAcross = false;
     reader.group = lf;
     fields.push_back(reader);
-    for (ParameterField& f : line(lf, GDCPA::LTAGPORT, GDCPA::LTAGBAUD, "Baud Rate .:", GDCPA::LTAGPARITY,
-                                  GDCPA::LTAGDATA, GDCPA::LTAGSTOP))
+    for (ui::FormField& f : line(lf, GDCPA::LTAGPORT, GDCPA::LTAGBAUD, "Baud Rate .:", GDCPA::LTAGPARITY,
+                                 GDCPA::LTAGDATA, GDCPA::LTAGSTOP))
         fields.push_back(std::move(f));
-    ParameterField partitioner = text(GDCPA::LTAGPART, "Tag Number Partitioner .:", "s1");
+    ui::FormField partitioner = text(GDCPA::LTAGPART, "Tag Number Partitioner .:", "s1");
     partitioner.group = lf;
     fields.push_back(partitioner);
-    ParameterField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
+    ui::FormField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
     indicator.group = scale;
     fields.push_back(indicator);
-    for (ParameterField& f : line(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
-                                  GDCPA::SCLDATA, GDCPA::SCLSTOP))
+    for (ui::FormField& f : line(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
+                                 GDCPA::SCLDATA, GDCPA::SCLSTOP))
         fields.push_back(std::move(f));
-    ParameterField minimum = text(GDCPA::MINMASS, "Minimum Mass .:", "n4.1");
-    ParameterField reads = text(GDCPA::SCLREADS, "Maximum Number of Mass Reads .:", "n3", true);
+    ui::FormField minimum = text(GDCPA::MINMASS, "Minimum Mass .:", "n4.1");
+    ui::FormField reads = checked(table, GDCPA::SCLREADS, "Maximum Number of Mass Reads .:", "n3");
     minimum.group = reads.group = scale;
     fields.push_back(minimum);
     fields.push_back(reads);
-    for (ParameterField& f : fields) f.tab = QStringLiteral("Parameters");
+    for (ui::FormField& f : fields) f.tab = QStringLiteral("Parameters");
     def.fields = std::move(fields);
     return def;
 }
 
 ui::FormDefinition folderPathsForm()
 {
-    ui::FormDefinition def;
-    def.member.table = &SDATA02A::decl();
-    def.member.procedure = std::string(FolderPathsProcedure);
-    def.changeCaption = QStringLiteral("Update Folder Path Record");
-    def.singleRecord = true;
-    def.member.rights.window = def.member.procedure;
-    def.member.rights.controlList = paddedControlList({"Access", "GenTab", "OkBtn"});
-    def.member.rights.entries.ok = "OkBtn";
+    ui::FormDefinition def = parameterForm(SDATA02A::decl(), FolderPathsProcedure, "Update Folder Path Record",
+                                           {"Access", "GenTab", "OkBtn"}, "OkBtn", 3,
+                                           "Unable to Update Folder Path record");
     def.tabRights = {{QStringLiteral("General"), "GenTab"}};
-    def.member.change = [](DataContext& ctx, void*, void* asRead) {
-        return writeSingleRecord(ctx, SDATA02A::decl(), asRead, FolderPathsProcedure, 3,
-                                 "Unable to Update Folder Path record");
-    };
     // The record is written before the folders are offered: a declined one is
     // saved all the same, and the form stays on its field.
     def.afterWrite = [](ui::UpdateForm& form) {
@@ -378,35 +397,34 @@ ui::FormDefinition folderPathsForm()
     return def;
 }
 
-ParameterForm* systemParametersWindow(DataContext& ctx, AccessControl* access,
-                                      const std::filesystem::path& programFolder, QWidget* parent)
+ui::UpdateForm* systemParametersWindow(ui::ProcedureHost& host, const std::filesystem::path& programFolder,
+                                       QWidget* parent)
 {
-    return openForm(ctx, access, systemParametersForm(programFolder),
-                    [&](DataContext& own) { return openSystemParameters(own, programFolder); }, parent);
+    const auto open = [&](DataContext& own) -> std::optional<std::int64_t> {
+        return openSystemParameters(own, programFolder);
+    };
+    return openParameterForm(host, systemParametersForm(programFolder), open, parent);
 }
 
-ParameterForm* communicationParametersWindow(DataContext& ctx, AccessControl* access, QWidget* parent)
+ui::UpdateForm* communicationParametersWindow(ui::ProcedureHost& host, QWidget* parent)
 {
-    return openForm(ctx, access, communicationParametersForm(),
-                    [](DataContext& own) { return openCommunicationParameters(own); }, parent);
+    const auto open = [](DataContext& own) -> std::optional<std::int64_t> { return openCommunicationParameters(own); };
+    return openParameterForm(host, communicationParametersForm(), open, parent);
 }
 
 ui::UpdateForm* folderPathsWindow(ui::ProcedureHost& host, const std::filesystem::path& dataFolder, QWidget* parent)
 {
-    ui::FormDefinition def = folderPathsForm();
-    if (!openAllowed(host.context(), WindowRights(host.accessControl(), def.member.rights))) return nullptr;
     const auto open = [&](DataContext& own) -> std::optional<std::int64_t> { return openFolderPaths(own, dataFolder); };
-    return static_cast<ui::UpdateForm*>(
-        ui::openSingleRecordForm(host, std::move(def), open, ui::settingsPathOf(currentSettingsFile()), parent));
+    return openParameterForm(host, folderPathsForm(), open, parent);
 }
 
 void registerParameterProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(qText(SystemParametersProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return systemParametersWindow(host.context(), host.accessControl(), folderOf(0), host.hostWidget());
+        return systemParametersWindow(host, folderOf(0), host.hostWidget());
     });
     registry.addWindow(qText(CommunicationParametersProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return communicationParametersWindow(host.context(), host.accessControl(), host.hostWidget());
+        return communicationParametersWindow(host, host.hostWidget());
     });
     registry.addWindow(qText(FolderPathsProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return folderPathsWindow(host, folderOf(1), host.hostWidget());

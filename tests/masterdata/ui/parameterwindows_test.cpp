@@ -2,7 +2,6 @@
 // procedure name, as the frame opens them, on a real data set: edited field
 // by field, reset with Defaults, saved, with the messages the user sees.
 #include "masterdata/ui/masterdataprocedures.h"
-#include "masterdata/ui/parameterform.h"
 
 #include "devices/serialdevices.h"
 #include "dictionary/generated/GDATA03A.h"
@@ -80,20 +79,18 @@ class ParameterWindowsTest : public QObject {
     DataContext& ctx() { return *set_->ctx; }
     ScriptedUserPort& port() { return set_->port; }
 
-    template <class Form = ParameterForm>
-    std::unique_ptr<Form> open(const char* procedure)
+    std::unique_ptr<ui::UpdateForm> open(const char* procedure)
     {
         const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromUtf8(procedure));
         if (!factory) return nullptr;
-        return std::unique_ptr<Form>(dynamic_cast<Form*>((*factory)(*host_, QString())));
+        return std::unique_ptr<ui::UpdateForm>(dynamic_cast<ui::UpdateForm*>((*factory)(*host_, QString())));
     }
 
     // The form of `procedure` opens with its caption and tabs, and Enter
     // cancels it for anyone but the supervisor.
-    template <class Form>
     void checkOpening(const char* procedure, const char* caption, int tabs)
     {
-        auto form = open<Form>(procedure);
+        auto form = open(procedure);
         QVERIFY2(form, procedure);
         QCOMPARE(form->windowTitle(), QString::fromUtf8(caption));
         QCOMPARE(form->tabs()->count(), tabs);
@@ -107,6 +104,38 @@ class ParameterWindowsTest : public QObject {
         p->setPhysicalOrder();
         p->next();
         return p.rec();
+    }
+
+    // The low-frequency reader on port 2 and the scale on port 1, both open on
+    // pseudo-terminals, with the globals as the start-up leaves them under the
+    // low-frequency tag type (the unused high-frequency reader without a port).
+    struct OpenPorts {
+        test::PseudoTerminal first, second;
+        PosixSerialPort* reader = nullptr;
+        PosixSerialPort* scale = nullptr;
+    };
+    void openReaderAndScale(OpenPorts& ports)
+    {
+        ::setenv("VELKORA_SERIAL_DEVICE_1", ports.first.device().c_str(), 1);
+        ::setenv("VELKORA_SERIAL_DEVICE_2", ports.second.device().c_str(), 1);
+        auto c = ctx().access<GDATA03B>();
+        c->setPhysicalOrder();
+        QCOMPARE(c->next(), 0);
+        c.rec().HTAGPORT = 3;
+        c.rec().LTAGPORT = 2;
+        c.rec().SCLPORT = 1;
+        QCOMPARE(c->update(), 0);
+        GBL.TAGTYPE = "L";
+        GBL.HFTPORT = NoSerialPort;
+        GBL.LFTPORT = 1;
+        GBL.SCLPORT = 0;
+        GBL.TAGREADERNO = "RDR-7";
+        const LineSettings line = devices::lineSettings(9600, 0, 8, 1);
+        QCOMPARE(devices::openSerialDevice(devices::SerialDevice::LowFrequencyReader, line),
+                 PosixSerialPort::Opening::Open);
+        QCOMPARE(devices::openSerialDevice(devices::SerialDevice::Scale, line), PosixSerialPort::Opening::Open);
+        ports.reader = &devices::serialPortOf(devices::SerialDevice::LowFrequencyReader);
+        ports.scale = &devices::serialPortOf(devices::SerialDevice::Scale);
     }
 
     GDCPA::Record storedComms()
@@ -136,6 +165,8 @@ private slots:
     {
         QuietUserPort quiet;
         devices::closeSerialDevices(quiet);
+        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
+        ::unsetenv("VELKORA_SERIAL_DEVICE_2");
         ui::setModalDriver({});
         host_.reset();
         set_.reset();
@@ -147,9 +178,9 @@ private slots:
     // Enter cancels it for anyone but the supervisor.
     void everyFormOpensFromItsProcedure()
     {
-        checkOpening<ParameterForm>("UpdSystemParameters", "Update System Parameter Record", 2);
-        checkOpening<ParameterForm>("UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1);
-        checkOpening<ui::UpdateForm>("UpdFolderPaths", "Update Folder Path Record", 1);
+        checkOpening("UpdSystemParameters", "Update System Parameter Record", 2);
+        checkOpening("UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1);
+        checkOpening("UpdFolderPaths", "Update Folder Path Record", 1);
         auto system = open("UpdSystemParameters");
         QCOMPARE(system->tabs()->tabText(0), QStringLiteral("Parameters"));
         QCOMPARE(system->tabs()->tabText(1), QStringLiteral("Seasons"));
@@ -159,7 +190,7 @@ private slots:
         screenshot(*system, "system-parameters-seasons.png");
         auto comms = open("UpdCommunicationParameters");
         screenshot(*comms, "communication-parameters.png");
-        auto folders = open<ui::UpdateForm>("UpdFolderPaths");
+        auto folders = open("UpdFolderPaths");
         QVERIFY(!folders->defaultsButton());
         screenshot(*folders, "folder-paths.png");
     }
@@ -217,9 +248,9 @@ private slots:
         QCOMPARE(form->description(GDSPT::HRDNUMB)->text(), QStringLiteral("Karoo Stud"));
 
         form->checkBox(GDSPT::CLRNSRFLAG)->setChecked(true);
-        form->options(GDSPT::ELTTAGTYPE)[1]->setChecked(true);
+        form->optionButton(GDSPT::ELTTAGTYPE, "L")->setChecked(true);
         form->tabs()->setCurrentIndex(1);
-        form->options(GDSPT::JULY)[0]->setChecked(true);
+        form->optionButton(GDSPT::JULY, "S")->setChecked(true);
         form->okButton()->click();
         QCOMPARE(form->response(), Response::Completed);
         const GDSPT::Record r = storedSystem();
@@ -258,8 +289,8 @@ private slots:
 
         port().answer(Button::Yes);
         form->defaultsButton()->click();
-        QCOMPARE(form->editor(GDSPT::HRDCMPFLAG)->text(), QStringLiteral("1"));
-        QVERIFY(form->options(GDSPT::ELTTAGTYPE)[2]->isChecked());
+        QCOMPARE(form->editor(GDSPT::HRDCMPFLAG)->text().trimmed(), QStringLiteral("1"));
+        QVERIFY(form->optionButton(GDSPT::ELTTAGTYPE, "N")->isChecked());
         QVERIFY(form->checkBox(GDSPT::CLRESRFLAG)->isChecked());
         form->cancelButton()->click();
         QCOMPARE(form->response(), Response::Cancelled);
@@ -291,10 +322,24 @@ private slots:
         QVERIFY(form->okButton()->isHidden());
         QVERIFY(!form->okButton()->isEnabled());
         QVERIFY(form->cancelButton()->isDefault());
-        form->options(GDSPT::JULY)[0]->setChecked(true);
+        form->optionButton(GDSPT::JULY, "S")->setChecked(true);
         form->accept();
         QCOMPARE(form->response(), Response::Cancelled);
         QCOMPARE(storedSystem().JULY, std::string("W"));
+
+        // Rights given meanwhile apply when the user comes back to the form.
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdSystemParameters", "CLERK", "11111"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QWidget elsewhere;
+        for (QWidget* window : {static_cast<QWidget*>(form.get()), &elsewhere, static_cast<QWidget*>(form.get())}) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        }
+        QVERIFY(form->tabs()->widget(0)->isEnabled());
+        QVERIFY(!form->editor(GDSPT::BUPINTVAL)->isReadOnly());
+        QVERIFY(!form->okButton()->isHidden());
 
         QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
         QCOMPARE(access.setRights("UpdSystemParameters", "CLERK", "01111"), AccessResult::Ok);
@@ -309,25 +354,10 @@ private slots:
     // number stayed, stays open. A changed speed alone closes nothing.
     void movedPortsCloseAndTheOthersStayOpen()
     {
-        test::PseudoTerminal first, second;
-        ::setenv("VELKORA_SERIAL_DEVICE_1", first.device().c_str(), 1);
-        ::setenv("VELKORA_SERIAL_DEVICE_2", second.device().c_str(), 1);
-        auto c = ctx().access<GDATA03B>();
-        c->setPhysicalOrder();
-        QCOMPARE(c->next(), 0);
-        c.rec().HTAGPORT = 3;
-        c.rec().LTAGPORT = 2;
-        c.rec().SCLPORT = 1;
-        QCOMPARE(c->update(), 0);
-        GBL.HFTPORT = 2;
-        GBL.LFTPORT = 1;
-        GBL.SCLPORT = 0;
-        const LineSettings line = devices::lineSettings(9600, 0, 8, 1);
-        QCOMPARE(devices::openSerialDevice(devices::SerialDevice::LowFrequencyReader, line),
-                 PosixSerialPort::Opening::Open);
-        QCOMPARE(devices::openSerialDevice(devices::SerialDevice::Scale, line), PosixSerialPort::Opening::Open);
-        PosixSerialPort& reader = devices::serialPortOf(devices::SerialDevice::LowFrequencyReader);
-        PosixSerialPort& scale = devices::serialPortOf(devices::SerialDevice::Scale);
+        OpenPorts ports;
+        openReaderAndScale(ports);
+        PosixSerialPort& reader = *ports.reader;
+        PosixSerialPort& scale = *ports.scale;
 
         auto form = open("UpdCommunicationParameters");
         QVERIFY(form);
@@ -349,7 +379,7 @@ private slots:
 
         form->editor(GDCPA::HTAGPORT)->setText(QStringLiteral("3"));
         form->editor(GDCPA::LTAGPORT)->setText(QStringLiteral("4"));
-        form->dropList(GDCPA::SCLBAUD)->setCurrentText(QStringLiteral("19200"));
+        form->comboBox(GDCPA::SCLBAUD)->setCurrentText(QStringLiteral("19200"));
         form->okButton()->click();
         QCOMPARE(form->response(), Response::Completed);
         const GDCPA::Record r = storedComms();
@@ -361,8 +391,24 @@ private slots:
         QVERIFY(scale.isOpen());
         QCOMPARE(GBL.SCLOPEN, std::uint8_t{1});
         QCOMPARE(GBL.SCLPORT, std::int16_t{0});
-        ::unsetenv("VELKORA_SERIAL_DEVICE_1");
-        ::unsetenv("VELKORA_SERIAL_DEVICE_2");
+    }
+
+    // Saved unchanged, the form closes no port and keeps the readers'
+    // identification: the reader the tag type leaves unused has no port at
+    // start-up and stays so, though its record names port 3.
+    void savingUnchangedClosesNoPort()
+    {
+        OpenPorts ports;
+        openReaderAndScale(ports);
+        auto form = open("UpdCommunicationParameters");
+        QVERIFY(form);
+        form->okButton()->click();
+        QCOMPARE(form->response(), Response::Completed);
+        QVERIFY(ports.reader->isOpen() && ports.scale->isOpen());
+        QCOMPARE(GBL.LFTOPEN + GBL.SCLOPEN, 2);
+        QCOMPARE(GBL.HFTPORT, NoSerialPort);
+        QCOMPARE(GBL.TAGREADERNO, std::string("RDR-7"));
+        QCOMPARE(port().messages().size(), std::size_t{0});
     }
 
     // Defaults restore the program's line settings but keep the minimum mass.
@@ -376,8 +422,8 @@ private slots:
         QCOMPARE(port().lastMessage().text,
                  std::string("Are you sure that you want to Reset the Communication Paramater Values to the "
                              "Program Defaults"));
-        QCOMPARE(form->editor(GDCPA::SCLREADS)->text(), QStringLiteral("45"));
-        QCOMPARE(form->editor(GDCPA::MINMASS)->text(), QStringLiteral("22.5"));
+        QCOMPARE(form->editor(GDCPA::SCLREADS)->text().trimmed(), QStringLiteral("45"));
+        QCOMPARE(form->editor(GDCPA::MINMASS)->text().trimmed(), QStringLiteral("22.5"));
         form->cancelButton()->click();
         QCOMPARE(storedComms().SCLREADS, std::uint16_t{45});
         QCOMPARE(storedComms().MINMASS.toString(), std::string("22.5"));
@@ -388,7 +434,7 @@ private slots:
     // same), and once every folder is there OK closes.
     void folderPathsOfferMissingFolders()
     {
-        auto form = open<ui::UpdateForm>("UpdFolderPaths");
+        auto form = open("UpdFolderPaths");
         QVERIFY(form);
         // Every seeded folder is missing in a new data set: clear them but two.
         for (const FieldId field : {SDDIR::SOCDIRIMP, SDDIR::SOCDIRARC, SDDIR::SOCDIREXP, SDDIR::CONDIRIMP,
