@@ -207,6 +207,13 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 // user was told, and `asRead` holds the stored values.
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead);
 
+// As above, the record check's refusal handed back in `refused` (a window
+// goes to the field it names); the check runs here only, once per write.
+int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
+                 std::optional<RecordRefusal>& refused);
+int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
+                 std::optional<RecordRefusal>& refused);
+
 // Runs the searches for the record `record`; the first reference found is
 // told under "Warning".
 ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record);

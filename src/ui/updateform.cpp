@@ -588,14 +588,15 @@ void UpdateForm::accept()
     }
     if (!acceptAll()) return;
     store();
-    // The member's check over the whole record, told and focused on its field.
-    if (const auto refusal = checkRecord(ctx_, def_.member)) {
-        focusField(refusal->field);
-        return;
-    }
+    // The member's check over the whole record runs in the write; its
+    // refusal was told, and the focus goes to the field it names.
+    std::optional<RecordRefusal> refused;
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
-        if (insertRecord(ctx_, def_.member, rights_) != 0) return;   // told; the record stays as typed
+        if (insertRecord(ctx_, def_.member, rights_, refused) != 0) {   // told; the record stays as typed
+            if (refused) focusField(refused->field);
+            return;
+        }
         written_ = table_.currentRowid();
         lastWritten_ = makeRecord(decl);
         decl.copyRecord(lastWritten_.get(), table_.record());
@@ -612,7 +613,8 @@ void UpdateForm::accept()
         focusFirst();
         return;
     }
-    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get());
+    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused);
+    if (refused) focusField(refused->field);
     if (rc == 0) {
         written_ = table_.currentRowid();
         if (def_.afterWrite && !def_.afterWrite(*this)) return;
