@@ -347,7 +347,7 @@ ui::FollowingList responsibilityList(AccessControl* access)
     list.levelTest = true;
     list.form = responsibilityForm(0);
     // The operator is the one highlighted above, in the main buffer while the form runs.
-    runOwnForm(list, access,
+    ui::runOwnForm(list, access,
                [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
                         QWidget* parent) {
                    return std::make_unique<UpdResponsibilities>(ctx, request, rowid,
@@ -421,7 +421,7 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
                       }}};
     def.following = {responsibilityList(access)};
     def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
-    runOwnForm<UpdFlockOperators>(def, access);
+    ui::runOwnForm<UpdFlockOperators>(def, access);
     return def;
 }
 

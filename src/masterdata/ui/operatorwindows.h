@@ -40,24 +40,6 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access);
 ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access);
 ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
-// ---------------------------------------------------------------- forms of their own
-
-// A member whose form is a class of its own for an insert, a change or a
-// view; a delete goes the kit's way (searches, question, delete).
-using FormMaker = std::function<std::unique_ptr<ui::UpdateForm>(DataContext&, Request, std::int64_t rowid,
-                                                                const std::filesystem::path& settings, QWidget*)>;
-void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make);
-// The common case: a form class made from (ctx, request, rowid, access, settings, parent).
-template <class Form>
-void runOwnForm(ui::BrowseMember& def, AccessControl* access)
-{
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<Form>(ctx, request, rowid, access, settings, parent);
-               });
-}
-
 // ---------------------------------------------------------------- forms
 
 // A visit date: a new one cannot lie in the past.

@@ -262,7 +262,7 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDTRL::READLOCK},
                   BrowseOrder{QStringLiteral("Description"), GDTRL::READDESCLOCK}};
     def.form = locationForm();
-    runOwnForm<UpdRFIDTagReaderLocation>(def, access);
+    ui::runOwnForm<UpdRFIDTagReaderLocation>(def, access);
     return readerBrowse(std::move(def));
 }
 
@@ -280,7 +280,7 @@ ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Number"), GDTRN::READNUMK, LocatorKind::Step}};
     def.headerSort = false;
     def.form = numberForm();
-    runOwnForm<UpdRFIDTagReaderNumbers>(def, access);
+    ui::runOwnForm<UpdRFIDTagReaderNumbers>(def, access);
     return readerBrowse(std::move(def));
 }
 
