@@ -57,12 +57,7 @@ void protectOnChange(QLineEdit& edit)
 // The species system codes ("SPEC" of breed "000"), chosen through the system-code lookup.
 std::optional<std::pair<std::string, QString>> chooseSpecie(DataContext& ctx, QWidget* parent)
 {
-    GBL.CATEGORY = std::string(SpecieCategory);
-    GBL.BRDCODE = std::string(AllBreeds);
-    ctx.GLOBALREQUEST = Request::Select;
-    if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
-    const auto& r = ctx.access<GDATA02A>().rec();
-    return std::make_pair(std::string(clip(r.SYSCODE)), QString::fromStdString(std::string(clip(r.SCDESCRIP))));
+    return common::chooseSystemCode(ctx, SpecieCategory, AllBreeds, parent);
 }
 
 ui::LookupField specieLookup()

@@ -72,9 +72,8 @@ private:
     bool checking_ = false;
 };
 
-// A reader: its serial number checked against its range; its location
-// typed (two digits, looked up, the lookup opened for a code not registered)
-// or chosen with F4.
+// A reader: its serial number checked against its range; its location a
+// lookup field (two digits).
 class UpdRFIDTagReaderNumbers : public ui::UpdateForm {
 public:
     UpdRFIDTagReaderNumbers(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
@@ -89,8 +88,6 @@ protected:
 
 private:
     bool checkNumber();
-    bool checkLocation();
-    bool pickLocation();
 
     DataContext& ctx_;
     bool checking_ = false;
@@ -107,29 +104,6 @@ public:
 private:
     DataContext& ctx_;
     QPlainTextEdit* remarks_ = nullptr;
-};
-
-// One responsibility of the operator `flockOperator`, entered by its code.
-class UpdResponsibilities : public ui::UpdateForm {
-public:
-    UpdResponsibilities(DataContext& ctx, Request request, std::int64_t rowid, std::uint16_t flockOperator,
-                        AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
-    void accept() override;
-    QLineEdit* codeEdit() const { return code_; }
-    QLabel* codeDescription() const { return description_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool acceptCode();
-    bool pickCode();
-
-    DataContext& ctx_;
-    std::uint16_t operator_;
-    QLineEdit* code_ = nullptr;
-    QLabel* description_ = nullptr;
-    bool checking_ = false;
 };
 
 // Runs the batch allocation for the operator: nothing for operator 0; the
