@@ -453,6 +453,7 @@ private slots:
             QCOMPARE(form->windowTitle(), QStringLiteral("Edit the Responsibility"));
             QCOMPARE(form->editor(GUHOR::RESPCODE)->text(), QStringLiteral("005"));
             QVERIFY(!form->description(GUHOR::RESPCODE)->text().isEmpty());
+            shoot(*form, "responsibility-form.png");
             type(form->editor(GUHOR::RESPCODE), QString());
             form->okButton()->click();
         });
