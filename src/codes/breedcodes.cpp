@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/ADGRW01B.h"
@@ -95,9 +96,9 @@ bool digitsOnly(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-SpecieCode specieOf(const GDSCD::Record& r)
+SpecieCode specieOf(const common::SystemCodeRead& read)
 {
-    return {r.SCNUMBER, std::string(clip(r.SYSCODE)), std::string(clip(r.SCDESCRIP))};
+    return {read.number, std::string(clip(read.code)), std::string(clip(read.description))};
 }
 
 }  // namespace
@@ -184,24 +185,16 @@ std::string notNumericSpecieWarning(std::string_view text)
 
 std::optional<SpecieCode> findSpecieCode(DataContext& ctx, std::string_view code)
 {
-    auto codes = ctx.access<GDSCDE13>();
-    codes->clear();
-    codes.rec().CATEGORY = std::string(SpecieCategory);
-    codes.rec().BRDCODE = std::string(AllBreeds);
-    codes.rec().SYSCODE = std::string(code);
-    if (codes->fetch(GDSCDM::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
-    return specieOf(codes.rec());
+    const common::SystemCodeRead read = common::FindSystemCode(ctx, SpecieCategory, AllBreeds, code);
+    if (!read.found()) return std::nullopt;
+    return specieOf(read);
 }
 
 std::optional<SpecieCode> findSpecieNumber(DataContext& ctx, std::uint16_t number)
 {
-    auto codes = ctx.access<GDSCDE13>();
-    codes->clear();
-    codes.rec().SCNUMBER = number;
-    if (codes->fetch(GDSCDM::SCNUMBERK) != 0) return std::nullopt;
-    const auto& r = codes.rec();
-    if (clip(r.CATEGORY) != SpecieCategory || clip(r.BRDCODE) != AllBreeds) return std::nullopt;
-    return specieOf(r);
+    const common::SystemCodeRead read = common::FindSystemCodeNumber(ctx, number);
+    if (!read.found() || clip(read.category) != SpecieCategory || clip(read.breed) != AllBreeds) return std::nullopt;
+    return specieOf(read);
 }
 
 std::optional<std::string> findGs1SpecieCode(DataContext& ctx, int code)

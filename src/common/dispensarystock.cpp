@@ -98,12 +98,17 @@ void CmpDispensaryStockHistory(DataContext& ctx)
         line.DPENNUMB = items.rec().DPENNUMB;
         line.DPENUNITS = units;
         line.COSTDATE = GetDispItemUnitCost(ctx, items.rec().DPENNUMB, line.UNITPRICE);
-        if (!line.COSTDATE.isNull() && units > Decimal())
-            setOut(line.TOTVALUE, (units * line.UNITPRICE).rounded(2));
+        setOut(line.TOTVALUE, stockValue(units, line.COSTDATE, line.UNITPRICE));
         haltOnWrite(ctx, lines->tryInsert(), 6, "GUSER02T", "Unable to Add Stock History Detail Record");
     }
     commitOrHalt(tx, ctx, kCompile, 7, kStockTables);
     progress.finish();
+}
+
+Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice)
+{
+    if (lastPurchase.isNull() || units <= Decimal()) return Decimal::fromUnits(0, 2);
+    return (units * unitPrice).rounded(2);
 }
 
 Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice)

@@ -21,6 +21,10 @@ namespace vlk::common {
 // nothing changed.
 void CmpDispensaryStockHistory(DataContext& ctx);
 
+// The value of `units` of stock at the latest purchase's unit price, to
+// 0.01: 0 without a purchase or for stock that is not above 0.
+Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice);
+
 // The date of the item's latest purchase (0 when none) and its unit price.
 Date GetDispItemUnitCost(DataContext& ctx, std::uint32_t item, Decimal& unitPrice);
 // The unit price of the item's latest purchase; 0 when none.

@@ -145,12 +145,6 @@ FormMember dispensaryPurchaseMember()
     return m;
 }
 
-Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice)
-{
-    if (lastPurchase.isNull() || units <= Decimal()) return Decimal::fromUnits(0, 2);
-    return (units * unitPrice).rounded(2);
-}
-
 void addStockRow(DataContext& ctx, std::string_view procedure, const GUDIDZ::Record& item, const Decimal& units,
                  const Decimal& value)
 {
@@ -185,7 +179,7 @@ std::int64_t compileDispensaryStock(DataContext& ctx)
         if (item.DPENUNITS.isZero()) continue;
         Decimal price = Decimal::fromUnits(0, 4);
         const Date last = common::GetDispItemUnitCost(ctx, item.DPENNUMB, price);
-        addStockRow(ctx, kStockPrint, item, item.DPENUNITS, stockValue(item.DPENUNITS, last, price));
+        addStockRow(ctx, kStockPrint, item, item.DPENUNITS, common::stockValue(item.DPENUNITS, last, price));
         ++added;
     }
     common::commitOrHalt(scope, ctx, kStockPrint, 3, "WRKTAB09");

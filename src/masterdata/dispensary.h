@@ -73,10 +73,6 @@ inline constexpr std::string_view PurchaseDeleteWarning =
     "Deleting a Dispensary Item Purchase Transaction\n   does NOT alter the Item Stock levels...\n\n"
     "If it needs adjustement then it must be performed manually!";
 
-// The value of `units` of stock at the latest purchase's unit price, to
-// 0.01: 0 without a purchase or for stock that is not above 0.
-Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice);
-
 inline constexpr std::string_view NoStockToPrint = "There is not any Dispensary Stock to Print";
 
 // The current stock print: the work table 9 rows of every item holding

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/calcsupport.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/numberingfailure.h"
 #include "common/selection/worktables.h"
@@ -101,9 +102,10 @@ RightsList operatorRights()
             RefusedControl::Hide};
 }
 
-Responsibility responsibilityOf(const GDSCD::Record& r)
+std::optional<Responsibility> responsibilityOf(const common::SystemCodeRead& read)
 {
-    return {r.SCNUMBER, std::string(clip(r.SYSCODE)), std::string(clip(r.SCDESCRIP))};
+    if (!read.found()) return std::nullopt;
+    return Responsibility{read.number, std::string(clip(read.code)), std::string(clip(read.description))};
 }
 
 }  // namespace
@@ -148,22 +150,14 @@ ReferenceResult ChkFlockOperatorRefInt(DataContext& ctx, std::uint16_t flockOper
 
 std::optional<Responsibility> findResponsibility(DataContext& ctx, std::string_view code)
 {
-    auto codes = ctx.access<GDATA02A>();
-    codes->clear();
-    codes.rec().CATEGORY = std::string(ResponsibilityCategory);
-    codes.rec().BRDCODE = std::string(ResponsibilityBreed);
-    codes.rec().SYSCODE = std::string(clip(code));
-    if (clip(code).empty() || codes->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
-    return responsibilityOf(codes.rec());
+    if (clip(code).empty()) return std::nullopt;
+    return responsibilityOf(common::FindSystemCode(ctx, ResponsibilityCategory, ResponsibilityBreed, clip(code)));
 }
 
 std::optional<Responsibility> findResponsibilityNumber(DataContext& ctx, std::uint16_t number)
 {
-    auto codes = ctx.access<GDSCDE01>();
-    codes->clear();
-    codes.rec().SCNUMBER = number;
-    if (number == 0 || codes->fetch(GDSCDA::SCNUMBERK) != 0) return std::nullopt;
-    return responsibilityOf(codes.rec());
+    if (number == 0) return std::nullopt;
+    return responsibilityOf(common::FindSystemCodeNumber(ctx, number));
 }
 
 void primeResponsibilities(DataContext& ctx, std::uint16_t flockOperator)

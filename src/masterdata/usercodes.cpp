@@ -125,13 +125,9 @@ std::string storedUserCode(std::string_view category, std::string_view typed)
 std::optional<std::string> userCodeCategory(DataContext& ctx, std::string_view category)
 {
     if (clip(category).empty()) return std::nullopt;
-    auto codes = ctx.access<GDATA02A>();
-    codes->clear();
-    codes.rec().CATEGORY = std::string(UserCodeCategories);
-    codes.rec().BRDCODE = std::string(AllBreeds);
-    codes.rec().SYSCODE = std::string(clip(category));
-    if (codes->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
-    return std::string(clip(codes.rec().SCDESCRIP));
+    const common::SystemCodeRead read = common::FindSystemCode(ctx, UserCodeCategories, AllBreeds, clip(category));
+    if (!read.found()) return std::nullopt;
+    return std::string(clip(read.description));
 }
 
 std::vector<ReferenceSearch> userCodeReferences(std::string_view category)

@@ -154,9 +154,9 @@ const ReportLayout& dispensaryPurchasesLayout()
 
 Response PrintDispensaryPurchases(DataContext& ctx, ReportHost& host, const PurchaseFilterTexts& filter, Date today)
 {
+    // Nothing found leaves the work table as the gathering emptied it.
     const std::int64_t rows = gatherPurchases(ctx, filter);
     if (rows == 0) {
-        emptyPurchases(ctx);
         ctx.errors().port().notify(NoPurchasesText, "Warning", Icon::Exclamation);
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;

@@ -150,10 +150,18 @@ std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& mem
 
 int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights)
 {
+    std::optional<RecordRefusal> refused;
+    return insertRecord(ctx, member, rights, refused);
+}
+
+int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
+                 std::optional<RecordRefusal>& refused)
+{
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.insert)) return ErrorCode::Cancelled;
-    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
+    refused = checkRecord(ctx, member);
+    if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
@@ -176,10 +184,18 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead)
 {
+    std::optional<RecordRefusal> refused;
+    return changeRecord(ctx, member, rights, asRead, refused);
+}
+
+int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
+                 std::optional<RecordRefusal>& refused)
+{
     UserPort& port = ctx.errors().port();
     const KitEntries& entries = rights.list().entries;
     if (!rights.require(port, entries.ok) || !rights.require(port, entries.edit)) return ErrorCode::Cancelled;
-    if (checkRecord(ctx, member)) return ErrorCode::Cancelled;
+    refused = checkRecord(ctx, member);
+    if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (const int rc = table.validateRecord(true); rc != 0) return rc;
     if (member.change) return member.change(ctx, table.record(), asRead);
@@ -226,7 +242,7 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     if (!member.secondDeleteQuestion.empty() &&
-        port.message(member.secondDeleteQuestion, ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
+        port.message(member.secondDeleteQuestion, SecondDeleteCaption, Icon::Question, Button::Yes | Button::No,
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     WriteScope scope(ctx);

@@ -156,7 +156,7 @@ struct FormMember {
     std::function<int(DataContext&, void* record)> insert{};
     std::function<int(DataContext&, void* record, void* asRead)> change{};
 
-    // Asked under "Confirm Delete..." after the first question was answered
+    // Asked under SecondDeleteCaption after the first question was answered
     // Yes; empty: one question.
     std::string secondDeleteQuestion{};
     // Told when the highest number cannot be read (the code of the read);
@@ -187,6 +187,8 @@ bool openAllowed(DataContext& ctx, const WindowRights& rights);
 
 inline constexpr std::string_view ShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
 inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
+// The caption of a member's second delete question, the table manager's own.
+inline constexpr std::string_view SecondDeleteCaption = "Confirm Delete";
 
 // The highest stored number + 1, 1 for an empty table; nullopt (the failure
 // reported through the context's error manager) when the table cannot be read.
@@ -206,6 +208,13 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 // the table; the buffer's current record is that one). ChangedByOther: the
 // user was told, and `asRead` holds the stored values.
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead);
+
+// As above, the record check's refusal handed back in `refused` (a window
+// goes to the field it names); the check runs here only, once per write.
+int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights,
+                 std::optional<RecordRefusal>& refused);
+int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
+                 std::optional<RecordRefusal>& refused);
 
 // Runs the searches for the record `record`; the first reference found is
 // told under "Warning".

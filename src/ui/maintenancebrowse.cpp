@@ -311,4 +311,23 @@ void registerBrowse(ProcedureRegistry& registry, const QString& procedure, Brows
     });
 }
 
+void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, OwnFormRemover remove)
+{
+    def.runForm = [make = std::move(make), remove = std::move(remove), form = def.form, access](
+                      DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
+        const auto* window = parent ? ProcedureWindow::of(*parent) : nullptr;
+        const std::filesystem::path settings = window ? window->settingsFile() : std::filesystem::path{};
+        if (request == Request::Delete) {
+            if (remove) return remove(ctx, rowid, settings, parent);
+            ctx.GLOBALREQUEST = Request::Delete;
+            return runUpdateForm(ctx, form, rowid, access, settings, parent, written);
+        }
+        auto own = make(ctx, request, rowid, settings, parent);
+        own->runModal();
+        own->procedure().passHaltOn();
+        *written = own->writtenRowid();
+        return own->response();
+    };
+}
+
 }  // namespace vlk::ui

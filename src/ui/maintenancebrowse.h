@@ -248,4 +248,23 @@ using BrowseMemberFactory = std::function<BrowseMember(AccessControl* access, co
 // frame's context, access control and window-settings file go to it.
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make);
 
+// A member whose form is a class of its own: `make` builds it for an insert,
+// a change or a view, and the browse runs it; a delete goes through `remove`,
+// unset: the kit's delete of `def.form` (searches, question, delete).
+using OwnFormMaker = std::function<std::unique_ptr<UpdateForm>(DataContext&, Request, std::int64_t rowid,
+                                                               const std::filesystem::path& settings, QWidget*)>;
+using OwnFormRemover =
+    std::function<Response(DataContext&, std::int64_t rowid, const std::filesystem::path& settings, QWidget*)>;
+void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, OwnFormRemover remove = {});
+// The common case: a form class made from (ctx, request, rowid, access, settings, parent).
+template <class Form>
+void runOwnForm(BrowseMember& def, AccessControl* access)
+{
+    runOwnForm(def, access,
+               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
+                        QWidget* parent) {
+                   return std::make_unique<Form>(ctx, request, rowid, access, settings, parent);
+               });
+}
+
 }  // namespace vlk::ui

@@ -46,6 +46,12 @@ const FieldDecl& declOf(const TableDecl& decl, FieldId field)
     return decl.fields[static_cast<std::size_t>(field.index)];
 }
 
+// What the record stores for a lookup field's code.
+QString storedCode(DataContext& ctx, const LookupField& lookup, const QString& code)
+{
+    return lookup.toStored ? QString::fromStdString(lookup.toStored(ctx, code.toStdString())) : code;
+}
+
 }  // namespace
 
 std::string threeDigitCode(std::string_view text)
@@ -534,6 +540,8 @@ void UpdateForm::load()
     applyingRules_ = true;
     for (Control& c : controls_) {
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+        if (c.def->lookup && c.def->lookup->toShown)
+            c.edit->setText(QString::fromStdString(c.def->lookup->toShown(ctx_, c.edit->text().toStdString())));
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
             c.description->setText(text.value_or(QString()));
@@ -555,6 +563,10 @@ void UpdateForm::store()
     for (Control& c : controls_) {
         if (c.def->displayOnly) continue;
         if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
+        if (c.def->lookup && c.def->lookup->toStored) {
+            setFieldText(decl, table_.record(), c.def->field, storedCode(ctx_, *c.def->lookup, c.edit->text()));
+            continue;
+        }
         setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
     }
     storeMemos();
@@ -600,20 +612,23 @@ void UpdateForm::restoreHistory(MemoControl& control)
     control.edit->selectAll();
 }
 
-bool UpdateForm::pick(Control& control)
+bool UpdateForm::pick(Control& control, bool byKey)
 {
-    const auto chosen = control.def->lookup->choose ? control.def->lookup->choose(ctx_, this) : std::nullopt;
+    const LookupField& lookup = *control.def->lookup;
+    const auto chosen = lookup.choose ? lookup.choose(ctx_, this) : std::nullopt;
     if (!chosen) {
+        if (byKey && lookup.keepOnCancel) return false;
         // A cancelled lookup leaves neither the code nor its description.
         control.edit->clear();
         control.description->clear();
-        setFieldText(*def_.member.table, table_.record(), control.def->field, QString());
+        setFieldText(*def_.member.table, table_.record(), control.def->field, storedCode(ctx_, lookup, QString()));
         control.edit->setFocus();
         return false;
     }
     control.edit->setText(QString::fromStdString(chosen->first));
     control.description->setText(chosen->second);
-    setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    setFieldText(*def_.member.table, table_.record(), control.def->field,
+                 storedCode(ctx_, lookup, control.edit->text()));
     return true;
 }
 
@@ -621,8 +636,16 @@ bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
     if (f.displayOnly || control.edit->isReadOnly()) return true;
-    if (f.threeDigits || f.lookup)
+    if (f.lookup && f.lookup->code) {
+        const auto kept = f.lookup->code(ctx_, control.edit->text().toStdString());
+        if (!kept) {
+            control.edit->setFocus();
+            return false;
+        }
+        control.edit->setText(QString::fromStdString(*kept));
+    } else if (f.threeDigits || f.lookup) {
         control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
+    }
     if (f.lookup) {
         const std::string code = control.edit->text().toStdString();
         if (code.empty()) {
@@ -633,7 +656,7 @@ bool UpdateForm::acceptField(Control& control)
         }
         if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
             control.description->setText(*found);
-            setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
+            setFieldText(*def_.member.table, table_.record(), f.field, storedCode(ctx_, *f.lookup, control.edit->text()));
         } else if (!pick(control)) {
             return false;
         }
@@ -693,14 +716,15 @@ void UpdateForm::accept()
     }
     if (!acceptAll()) return;
     store();
-    // The member's check over the whole record, told and focused on its field.
-    if (const auto refusal = checkRecord(ctx_, def_.member)) {
-        focusField(refusal->field);
-        return;
-    }
+    // The member's check over the whole record runs in the write; its
+    // refusal was told, and the focus goes to the field it names.
+    std::optional<RecordRefusal> refused;
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
-        if (insertRecord(ctx_, def_.member, rights_) != 0) return;   // told; the record stays as typed
+        if (insertRecord(ctx_, def_.member, rights_, refused) != 0) {   // told; the record stays as typed
+            if (refused) focusField(refused->field);
+            return;
+        }
         written_ = table_.currentRowid();
         lastWritten_ = makeRecord(decl);
         decl.copyRecord(lastWritten_.get(), table_.record());
@@ -717,7 +741,8 @@ void UpdateForm::accept()
         focusFirst();
         return;
     }
-    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get());
+    const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused);
+    if (refused) focusField(refused->field);
     if (rc == 0) {
         written_ = table_.currentRowid();
         if (def_.afterWrite && !def_.afterWrite(*this)) return;
@@ -845,7 +870,7 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (key->key() == Qt::Key_F4 && c.def->lookup && !c.edit->isReadOnly()) {
-                procedure().guard([&] { pick(c); });
+                procedure().guard([&] { pick(c, true); });
                 return true;
             }
             if (key->key() == Qt::Key_F4 && c.def->lookupKey && !c.edit->isReadOnly()) {

@@ -67,6 +67,18 @@ struct LookupField {
     bool required = false;
     // Left empty, the record keeps the code it holds: the field is not written.
     bool keepWhenEmpty = false;
+
+    // The code kept from the typed text; nullopt refuses the text (the
+    // function told the user why). Unset: numeric text gets three digits.
+    std::function<std::optional<std::string>(DataContext&, const std::string& typed)> code{};
+    // F4 cancelled leaves the code and its description as they were (the
+    // lookup opened for a code not registered still empties them).
+    bool keepOnCancel = false;
+    // A code that stands for what the record stores (a system code's
+    // number): the stored text of a code, and the code of a stored text.
+    // Unset: the code is stored as it stands.
+    std::function<std::string(DataContext&, const std::string& code)> toStored{};
+    std::function<std::string(DataContext&, const std::string& stored)> toShown{};
 };
 
 // A lookup field over `table`: the code is found by `key` (whose first
@@ -274,7 +286,7 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
-    bool pick(Control& control);
+    bool pick(Control& control, bool byKey = false);
     void restoreHistory(Control& control);
     void applyRights();
     QPushButton* makeDefaultsButton();

@@ -159,5 +159,23 @@ TEST_F(DispensaryTest, LatestPrices)
     EXPECT_TRUE(perKg.isZero());
 }
 
+// The one value rule of the snapshot and the stock print.
+TEST(StockValue, NeedsAPurchaseAndStockAboveZero)
+{
+    struct Case {
+        const char* units;
+        Date last;
+        const char* price;
+        const char* value;
+    };
+    const Date bought = Date::fromYmd(2021, 1, 1);
+    for (const Case& c : {Case{"12.5", bought, "0.8080", "10.10"}, Case{"3.0", bought, "0.3333", "1.00"},
+                          Case{"12.5", Date(), "0.8080", "0.00"}, Case{"-3.0", bought, "0.8080", "0.00"},
+                          Case{"0.0", bought, "0.8080", "0.00"}}) {
+        SCOPED_TRACE(c.units);
+        EXPECT_EQ(stockValue(dec(c.units), c.last, dec(c.price)).toString(), c.value);
+    }
+}
+
 }  // namespace
 }  // namespace vlk::test

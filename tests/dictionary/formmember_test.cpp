@@ -370,7 +370,7 @@ TEST_F(FormMemberTest, ASecondDeleteQuestionMustBeAnsweredYesToo)
     port_.answer(Button::No);
     EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "Really?");
-    EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...");
+    EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete");
     EXPECT_NE(rowidOf("GENC", "002"), 0);
     port_.answer(Button::Yes);
     port_.answer(Button::Yes);

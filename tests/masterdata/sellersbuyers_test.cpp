@@ -124,6 +124,7 @@ TEST_F(SellerBuyerTest, APartyTheHistoryNamesIsRefusedAndAFreeOneGoes)
     port_.answer(Button::Yes);
     port_.answer(Button::No);
     EXPECT_EQ(deleteRecord(ctx(), sellers_, WindowRights(nullptr, {}), freeSeller), Response::Cancelled);
+    EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete");
     EXPECT_TRUE(exists<GUSER05A>(freeSeller));
     port_.answer(Button::Yes);
     port_.answer(Button::Yes);

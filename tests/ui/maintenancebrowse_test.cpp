@@ -555,10 +555,13 @@ private slots:
 
     // After every field passed, the member's record check has the last word:
     // its warning names the field, the focus goes there and nothing is written.
+    // Each OK runs it once, on an insert and on a change.
     void theRecordCheckAtOkFocusesTheFieldItNames()
     {
         FormDefinition def = systemCodes().form;
-        def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        auto checks = std::make_shared<int>(0);
+        def.member.recordCheck = [checks](DataContext&, void* record) -> std::optional<RecordRefusal> {
+            ++*checks;
             auto& r = *static_cast<GDSCD::Record*>(record);
             if (clip(r.SYSCODE) == clip(r.SCDESCRIP))
                 return RecordRefusal{GDSCD::SCDESCRIP, "The Description cannot be the Code"};
@@ -571,11 +574,23 @@ private slots:
         QCOMPARE(QString::fromStdString(port().lastMessage().text), QStringLiteral("The Description cannot be the Code"));
         QCOMPARE(form.focusWidget(), form.editor(GDSCD::SCDESCRIP));
         QCOMPARE(form.added(), 0);
+        QCOMPARE(*checks, 1);
         QCOMPARE(rowidOf("GENC", "XYZ"), std::int64_t{0});
         form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Xylem"));
         form.okButton()->click();
         QCOMPARE(form.added(), 1);
+        QCOMPARE(*checks, 2);
         QVERIFY(rowidOf("GENC", "XYZ") != 0);
+
+        UpdateForm change(ctx(), def, Request::Change, rowidOf("GENC", "XYZ"), nullptr);
+        change.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("XYZ"));
+        change.okButton()->click();
+        QCOMPARE(*checks, 3);
+        QCOMPARE(change.focusWidget(), change.editor(GDSCD::SCDESCRIP));
+        change.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Xylems"));
+        change.okButton()->click();
+        QCOMPARE(*checks, 4);
+        QCOMPARE(change.response(), Response::Completed);
     }
 
     void screenshots()

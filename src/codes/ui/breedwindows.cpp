@@ -57,12 +57,7 @@ void protectOnChange(QLineEdit& edit)
 // The species system codes ("SPEC" of breed "000"), chosen through the system-code lookup.
 std::optional<std::pair<std::string, QString>> chooseSpecie(DataContext& ctx, QWidget* parent)
 {
-    GBL.CATEGORY = std::string(SpecieCategory);
-    GBL.BRDCODE = std::string(AllBreeds);
-    ctx.GLOBALREQUEST = Request::Select;
-    if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
-    const auto& r = ctx.access<GDATA02A>().rec();
-    return std::make_pair(std::string(clip(r.SYSCODE)), QString::fromStdString(std::string(clip(r.SCDESCRIP))));
+    return common::chooseSystemCode(ctx, SpecieCategory, AllBreeds, parent);
 }
 
 ui::LookupField specieLookup()
@@ -94,38 +89,6 @@ ui::LookupField gs1Lookup()
         return std::make_pair(std::to_string(r.GS1SPECDE), QString::fromStdString(std::string(clip(r.SPECDEDESC))));
     };
     return f;
-}
-
-// A member whose form is a class of its own: that form for an insert, a
-// change or a view; the member's delete path for a delete.
-using FormMaker = std::function<std::unique_ptr<ui::UpdateForm>(DataContext&, Request, std::int64_t rowid,
-                                                                const std::filesystem::path& settings, QWidget*)>;
-using Remover = std::function<Response(DataContext&, std::int64_t rowid, const std::filesystem::path& settings,
-                                       QWidget*)>;
-
-decltype(ui::BrowseMember::runForm) ownForm(FormMaker make, Remover remove)
-{
-    return [make = std::move(make), remove = std::move(remove)](DataContext& ctx, Request request, std::int64_t rowid,
-                                                                std::int64_t* written, QWidget* parent) {
-        const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
-        const std::filesystem::path settings = window ? window->settingsFile() : std::filesystem::path{};
-        if (request == Request::Delete) return remove(ctx, rowid, settings, parent);
-        auto form = make(ctx, request, rowid, settings, parent);
-        form->runModal();
-        form->procedure().passHaltOn();
-        *written = form->writtenRowid();
-        return form->response();
-    };
-}
-
-// The kit's delete path: the member's searches, the question, the delete.
-Remover kitDelete(ui::FormDefinition def, AccessControl* access)
-{
-    return [def = std::move(def), access](DataContext& ctx, std::int64_t rowid, const std::filesystem::path& settings,
-                                          QWidget* parent) {
-        ctx.GLOBALREQUEST = Request::Delete;
-        return ui::runUpdateForm(ctx, def, rowid, access, settings, parent);
-    };
 }
 
 // ---------------------------------------------------------------- breeds
@@ -179,7 +142,8 @@ ui::BrowseMember breedBrowse()
     def.printTip = QStringLiteral("Print the Breed Codes");
     def.report = [](DataContext& ctx, reports::ReportHost& host) { return reports::PrintBreedCodes(ctx, host); };
     def.form = breedForm(std::make_shared<std::string>(FirstSpecieEntry));
-    def.runForm = ownForm(
+    ui::runOwnForm(
+        def, nullptr,
         [](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
            QWidget* parent) { return std::make_unique<UpdBreedCodes>(ctx, request, rowid, settings, parent); },
         [](DataContext& ctx, std::int64_t rowid, const std::filesystem::path&, QWidget*) {
@@ -239,12 +203,7 @@ ui::BrowseMember gs1Browse(AccessControl* access)
     def.editTip = QStringLiteral("Edit the highlighted GS1 Specie Code record");
     def.deleteTip = QStringLiteral("Delete the highlighted GS1 Specie Code record");
     def.form = gs1Form();
-    def.runForm = ownForm(
-        [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                 QWidget* parent) {
-            return std::make_unique<UpdGS1SpecieCodes>(ctx, request, rowid, access, settings, parent);
-        },
-        kitDelete(gs1Form(), access));
+    ui::runOwnForm<UpdGS1SpecieCodes>(def, access);
     return def;
 }
 
@@ -287,12 +246,7 @@ ui::BrowseMember appSpecieBrowse(AccessControl* access)
     def.editTip = QStringLiteral("Edit the highlighted Application Specie Code link");
     def.deleteTip = QStringLiteral("Delete the highlighted Application Specie Code link");
     def.form = appSpecieForm();
-    def.runForm = ownForm(
-        [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                 QWidget* parent) {
-            return std::make_unique<UpdAppSpecieCodes>(ctx, request, rowid, access, settings, parent);
-        },
-        kitDelete(appSpecieForm(), access));
+    ui::runOwnForm<UpdAppSpecieCodes>(def, access);
     return def;
 }
 

@@ -59,6 +59,9 @@ SystemCodeRead systemCodeRead(Table<GDSCDE99>& c, int rc)
     if (rc == 0) {
         r.number = c.rec().SCNUMBER;
         r.code = c.rec().SYSCODE;
+        r.category = c.rec().CATEGORY;
+        r.breed = c.rec().BRDCODE;
+        r.description = c.rec().SCDESCRIP;
     } else {
         c->clear();
     }

@@ -68,6 +68,10 @@ struct SystemCodeRead {
     std::uint16_t number = 0;  // GDSCD:SCNUMBER of the record found
     std::string code;          // its GDSCD:SYSCODE
     bool found() const { return rc == 0; }
+    // The rest of the record found, for the lookups that show or test it.
+    std::string category{};    // GDSCD:CATEGORY
+    std::string breed{};       // GDSCD:BRDCODE
+    std::string description{}; // GDSCD:SCDESCRIP
 };
 
 // Category + breed + code (each cut to its field).

@@ -27,6 +27,7 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
+#include "dictionary/globals.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -331,6 +332,17 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     }
     emptyMortalityReasonRows(ctx);
     return completed;
+}
+
+std::optional<std::pair<std::string, QString>> chooseSystemCode(DataContext& ctx, std::string_view category,
+                                                                std::string_view breed, QWidget* parent)
+{
+    GBL.CATEGORY = std::string(category);
+    GBL.BRDCODE = std::string(breed);
+    ctx.GLOBALREQUEST = Request::Select;
+    if (!SelSystemCode(ctx, parent)) return std::nullopt;
+    const auto& r = ctx.access<GDATA02A>().rec();
+    return std::make_pair(std::string(clip(r.SYSCODE)), QString::fromStdString(std::string(clip(r.SCDESCRIP))));
 }
 
 }  // namespace vlk::common

@@ -4,7 +4,13 @@
 // record in the table's buffer of `ctx` out; true when the call completed.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 class QWidget;
 
@@ -16,6 +22,10 @@ namespace vlk::common {
 
 // GDATA02A, the codes of GBL:CATEGORY stored with exactly GBL:BRDCODE.
 bool SelSystemCode(DataContext& ctx, QWidget* parent = nullptr);
+// SelSystemCode with the select request over the codes of `category` and
+// `breed`: the chosen code and its description, nullopt when cancelled.
+std::optional<std::pair<std::string, QString>> chooseSystemCode(DataContext& ctx, std::string_view category,
+                                                                std::string_view breed, QWidget* parent);
 // GUSER01A, the user codes of GBL:CATEGORY (its first three characters).
 bool SelUserCode(DataContext& ctx, QWidget* parent = nullptr);
 // GDATA01A, every breed.

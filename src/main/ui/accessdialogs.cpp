@@ -578,6 +578,12 @@ bool RightsEditorDialog::openRightsEditor(AccessControl& access, const QString& 
         ui::runModal(box);
         return false;
     }
+    return runRightsEditor(access, window, controlList, parent);
+}
+
+bool RightsEditorDialog::runRightsEditor(AccessControl& access, const QString& window, const QString& controlList,
+                                         QWidget* parent)
+{
     RightsEditorDialog dialog(access, window, controlList, parent);
     return ui::runModal(dialog) == QDialog::Accepted;
 }

@@ -177,6 +177,10 @@ public:
     // a message box. True when the editor was closed with OK.
     static bool openRightsEditor(AccessControl& access, const QString& window, const QString& controlList,
                                  QWidget* parent);
+    // The editor for a window whose set-up key refused everyone else already
+    // (WindowRights::requireSetUp), so the refusal is told once.
+    static bool runRightsEditor(AccessControl& access, const QString& window, const QString& controlList,
+                                QWidget* parent);
 
     // The column of the tick for control-list position `position` (1-based),
     // -1 for an empty position.

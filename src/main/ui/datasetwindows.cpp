@@ -20,11 +20,11 @@ namespace {
 
 ui::RightsSetUp dataSetRightsEditor(AccessControl& access)
 {
-    // The editor refuses anyone but an administrator; what it stores takes
-    // effect when the list next gains the focus.
+    // The list's set-up key has refused anyone but an administrator; what the
+    // editor stores takes effect when the list next gains the focus.
     return [&access](QWidget& window, const RightsList& rights) {
-        RightsEditorDialog::openRightsEditor(access, QString::fromStdString(rights.window),
-                                             QString::fromStdString(rights.controlList), &window);
+        RightsEditorDialog::runRightsEditor(access, QString::fromStdString(rights.window),
+                                            QString::fromStdString(rights.controlList), &window);
     };
 }
 
@@ -160,11 +160,6 @@ void SelectFlockDataset::selectDataSet()
     const auto& r = table.rec();
     choice_ = DataSetChoice{r.DSNUMBER, std::string(clip(r.DSNAME)), std::string(clip(r.DSDIRECTORY))};
     accept();
-}
-
-void SelectFlockDataset::editRights()
-{
-    member().form.setUpRights(*this, member().form.member.rights);
 }
 
 }  // namespace vlk::main

@@ -61,8 +61,6 @@ public:
     void insertDataSet() { run(Request::Insert); }
     void editDataSet() { run(Request::Change); }
     void selectDataSet();
-    // Ctrl+F8: the rights editor for this list's control list.
-    void editRights();
 
 private:
     std::optional<session::DataSetChoice> choice_;

@@ -309,9 +309,10 @@ void Frame::editRights()
 
 void Frame::setUpRights(QWidget& window, const RightsList& rights)
 {
-    // What the editor stores takes effect when the window next gains the focus.
-    RightsEditorDialog::openRightsEditor(run_.access(), QString::fromStdString(rights.window),
-                                         QString::fromStdString(rights.controlList), &window);
+    // The window's set-up key has refused anyone but an administrator; what
+    // the editor stores takes effect when the window next gains the focus.
+    RightsEditorDialog::runRightsEditor(run_.access(), QString::fromStdString(rights.window),
+                                        QString::fromStdString(rights.controlList), &window);
 }
 
 void Frame::printSetup()

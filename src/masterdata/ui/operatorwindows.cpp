@@ -3,15 +3,15 @@
 // batch allocation of responsibilities.
 #include "masterdata/ui/operatorwindows.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <cstdlib>
+#include <string>
 
 #include "common/selection/tickwrites.h"
 #include "common/selection/worktables.h"
@@ -59,9 +59,33 @@ ui::FormDefinition operatorForm()
     return def;
 }
 
-// The responsibility is entered by its code, a field of the form only; the
-// record's own fields are set from it.
-ui::FormDefinition responsibilityForm(std::uint16_t flockOperator)
+// A responsibility is entered by its code, a system code whose number the
+// record stores; left blank, the record keeps the one it holds.
+ui::LookupField responsibilityLookup()
+{
+    ui::LookupField lookup;
+    lookup.keepWhenEmpty = true;
+    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        const auto found = findResponsibility(ctx, code);
+        if (!found) return std::nullopt;
+        return QString::fromStdString(found->description);
+    };
+    lookup.choose = [](DataContext& ctx, QWidget* parent) {
+        return common::chooseSystemCode(ctx, ResponsibilityCategory, ResponsibilityBreed, parent);
+    };
+    lookup.toStored = [](DataContext& ctx, const std::string& code) {
+        const auto found = findResponsibility(ctx, code);
+        return found ? std::to_string(found->number) : std::string();
+    };
+    lookup.toShown = [](DataContext& ctx, const std::string& stored) {
+        const auto held = findResponsibilityNumber(ctx, static_cast<std::uint16_t>(std::atoi(stored.c_str())));
+        return held ? held->code : std::string();
+    };
+    return lookup;
+}
+
+// The operator is set by the browse: the one highlighted above.
+ui::FormDefinition responsibilityForm()
 {
     ui::FormDefinition def;
     def.member = responsibilityMember();
@@ -69,13 +93,10 @@ ui::FormDefinition responsibilityForm(std::uint16_t flockOperator)
     def.insertCaption = QStringLiteral("Add a new Responsibility");
     def.changeCaption = QStringLiteral("Edit the Responsibility");
     def.batchInsert = true;
-    FormField number{GUHOR::RESPCODE, QString(), QString()};
-    number.displayOnly = true;
-    number.tab = QStringLiteral("Tab 1");
-    def.fields = {number};
-    def.prime = [flockOperator](DataContext&, void* record) {
-        static_cast<GUHOR::Record*>(record)->HOPRNUMB = flockOperator;
-    };
+    FormField code{GUHOR::RESPCODE, QStringLiteral("Responsibility Code .:"), QStringLiteral("Responsibility Code")};
+    code.tab = QStringLiteral("Tab 1");
+    code.lookup = responsibilityLookup();
+    def.fields = {code};
     return def;
 }
 
@@ -214,116 +235,12 @@ void UpdFlockOperators::accept()
     UpdateForm::accept();
 }
 
-// ---------------------------------------------------------------- the responsibility form
-
-UpdResponsibilities::UpdResponsibilities(DataContext& ctx, Request request, std::int64_t rowid,
-                                         std::uint16_t flockOperator, AccessControl* access,
-                                         const std::filesystem::path& settingsFile, QWidget* parent)
-    : UpdateForm(ctx, responsibilityForm(flockOperator), request, rowid, access, settingsFile, parent),
-      ctx_(ctx),
-      operator_(flockOperator)
-{
-    // The stored number stands behind the code; the user sees the code.
-    QLineEdit* number = editor(GUHOR::RESPCODE);
-    auto* form = qobject_cast<QFormLayout*>(number->parentWidget()->layout());
-    if (form) form->setRowVisible(number, false);
-    code_ = new QLineEdit(number->parentWidget());
-    code_->setMaxLength(3);
-    code_->setToolTip(QStringLiteral("Responsibility Code"));
-    description_ = new QLabel(number->parentWidget());
-    description_->setToolTip(QStringLiteral("System code description"));
-    if (form) {
-        form->addRow(QStringLiteral("Responsibility Code .:"), code_);
-        form->addRow(QString(), description_);
-    }
-    if (request != Request::Insert) {
-        if (const auto held = findResponsibilityNumber(ctx_, ctx_.access<GUSER06B>().rec().RESPCODE)) {
-            code_->setText(QString::fromStdString(held->code));
-            description_->setText(QString::fromStdString(held->description));
-        }
-    }
-    code_->setReadOnly(request == Request::View);
-    code_->installEventFilter(this);
-    code_->setFocus();
-}
-
-bool UpdResponsibilities::pickCode()
-{
-    GBL.CATEGORY = std::string(ResponsibilityCategory);
-    GBL.BRDCODE = std::string(ResponsibilityBreed);
-    ctx_.GLOBALREQUEST = Request::Select;
-    if (!common::SelSystemCode(ctx_, this)) return false;
-    const auto& chosen = ctx_.access<GDATA02A>().rec();
-    ctx_.access<GUSER06B>().rec().RESPCODE = chosen.SCNUMBER;
-    code_->setText(QString::fromStdString(std::string(clip(chosen.SYSCODE))));
-    description_->setText(QString::fromStdString(std::string(clip(chosen.SCDESCRIP))));
-    return true;
-}
-
-bool UpdResponsibilities::acceptCode()
-{
-    if (code_->isReadOnly()) return true;
-    const std::string code = ui::threeDigitCode(std::string(clip(code_->text().toStdString())));
-    code_->setText(QString::fromStdString(code));
-    // Left blank, the record keeps the responsibility it holds.
-    if (code.empty()) return true;
-    auto& record = ctx_.access<GUSER06B>().rec();
-    if (const auto found = findResponsibility(ctx_, code)) {
-        record.RESPCODE = found->number;
-        description_->setText(QString::fromStdString(found->description));
-        return true;
-    }
-    if (pickCode()) return true;
-    record.RESPCODE = 0;
-    description_->clear();
-    code_->setFocus();
-    return false;
-}
-
-void UpdResponsibilities::accept()
-{
-    if (request() == Request::Insert || request() == Request::Change) {
-        // The lookup takes the focus from the field: that is no leaving of it.
-        checking_ = true;
-        const bool passed = acceptCode();
-        checking_ = false;
-        if (!passed) return;
-        const int before = added();
-        UpdateForm::accept();
-        if (added() > before) {
-            code_->clear();
-            description_->clear();
-            code_->setFocus();
-        }
-        return;
-    }
-    UpdateForm::accept();
-}
-
-bool UpdResponsibilities::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == code_ && !code_->isReadOnly()) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-            checking_ = true;
-            procedure().guard([&] { pickCode(); });
-            checking_ = false;
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
-            checking_ = true;
-            procedure().guard([&] { acceptCode(); });
-            checking_ = false;
-        }
-    }
-    return UpdateForm::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- the browse
 
 namespace {
 
 // The highlighted operator's responsibilities, under the operators.
-ui::FollowingList responsibilityList(AccessControl* access)
+ui::FollowingList responsibilityList()
 {
     ui::FollowingList following;
     following.link = GUHOR::HOPRNUMB;
@@ -345,15 +262,7 @@ ui::FollowingList responsibilityList(AccessControl* access)
     list.deleteTip = QStringLiteral("Delete the High;ighted Operator Responsibility record");
     // The lower list keeps the level test of the upper one.
     list.levelTest = true;
-    list.form = responsibilityForm(0);
-    // The operator is the one highlighted above, in the main buffer while the form runs.
-    runOwnForm(list, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<UpdResponsibilities>(ctx, request, rowid,
-                                                                ctx.access<GUSER06A>().rec().HOPRNUMB, access,
-                                                                settings, parent);
-               });
+    list.form = responsibilityForm();
     return following;
 }
 
@@ -419,9 +328,9 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
                           return record ? QString::fromStdString(static_cast<const GUHOP::Record*>(record)->Remarks)
                                         : QString();
                       }}};
-    def.following = {responsibilityList(access)};
+    def.following = {responsibilityList()};
     def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
-    runOwnForm<UpdFlockOperators>(def, access);
+    ui::runOwnForm<UpdFlockOperators>(def, access);
     return def;
 }
 

@@ -40,24 +40,6 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access);
 ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access);
 ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
-// ---------------------------------------------------------------- forms of their own
-
-// A member whose form is a class of its own for an insert, a change or a
-// view; a delete goes the kit's way (searches, question, delete).
-using FormMaker = std::function<std::unique_ptr<ui::UpdateForm>(DataContext&, Request, std::int64_t rowid,
-                                                                const std::filesystem::path& settings, QWidget*)>;
-void runOwnForm(ui::BrowseMember& def, AccessControl* access, FormMaker make);
-// The common case: a form class made from (ctx, request, rowid, access, settings, parent).
-template <class Form>
-void runOwnForm(ui::BrowseMember& def, AccessControl* access)
-{
-    runOwnForm(def, access,
-               [access](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
-                        QWidget* parent) {
-                   return std::make_unique<Form>(ctx, request, rowid, access, settings, parent);
-               });
-}
-
 // ---------------------------------------------------------------- forms
 
 // A visit date: a new one cannot lie in the past.
@@ -90,9 +72,8 @@ private:
     bool checking_ = false;
 };
 
-// A reader: its serial number checked against its range; its location
-// typed (two digits, looked up, the lookup opened for a code not registered)
-// or chosen with F4.
+// A reader: its serial number checked against its range; its location a
+// lookup field (two digits).
 class UpdRFIDTagReaderNumbers : public ui::UpdateForm {
 public:
     UpdRFIDTagReaderNumbers(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
@@ -107,8 +88,6 @@ protected:
 
 private:
     bool checkNumber();
-    bool checkLocation();
-    bool pickLocation();
 
     DataContext& ctx_;
     bool checking_ = false;
@@ -125,29 +104,6 @@ public:
 private:
     DataContext& ctx_;
     QPlainTextEdit* remarks_ = nullptr;
-};
-
-// One responsibility of the operator `flockOperator`, entered by its code.
-class UpdResponsibilities : public ui::UpdateForm {
-public:
-    UpdResponsibilities(DataContext& ctx, Request request, std::int64_t rowid, std::uint16_t flockOperator,
-                        AccessControl* access, const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
-    void accept() override;
-    QLineEdit* codeEdit() const { return code_; }
-    QLabel* codeDescription() const { return description_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool acceptCode();
-    bool pickCode();
-
-    DataContext& ctx_;
-    std::uint16_t operator_;
-    QLineEdit* code_ = nullptr;
-    QLabel* description_ = nullptr;
-    bool checking_ = false;
 };
 
 // Runs the batch allocation for the operator: nothing for operator 0; the

@@ -1,7 +1,6 @@
 // The RFID tag reader registry: the locations and the readers' serial
 // numbers, each a browse with its form.
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -54,6 +53,31 @@ ui::FormDefinition locationForm()
     return def;
 }
 
+// A reader's location: typed with two digits and looked up, the lookup
+// opened for a code not registered; F4 cancelled keeps what was there.
+ui::LookupField locationLookup()
+{
+    ui::LookupField lookup;
+    lookup.code = [](DataContext& ctx, const std::string& typed) -> std::optional<std::string> {
+        auto code = readerLocationCode(typed);
+        if (!code) warn(ctx, LocationNotNumericWarning);
+        return code;
+    };
+    lookup.keepOnCancel = true;
+    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        const auto found = findReaderLocation(ctx, code);
+        if (!found) return std::nullopt;
+        return QString::fromStdString(*found);
+    };
+    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!devices::SelRFIDReaderLocation(ctx, parent)) return std::nullopt;
+        const auto& chosen = ctx.access<ZGDATA09A>().rec();
+        return std::make_pair(std::string(clip(chosen.READLOC)), QString::fromStdString(std::string(clip(chosen.READDESC))));
+    };
+    return lookup;
+}
+
 ui::FormDefinition numberForm()
 {
     ui::FormDefinition def;
@@ -68,11 +92,7 @@ ui::FormDefinition numberForm()
     FormField number{GDTRN::READNUM, QStringLiteral("Reader No. .:"), QStringLiteral("RFID Tag Reader Sequence Number")};
     number.history = true;
     FormField location{GDTRN::READLOC, QStringLiteral("Location No. .:"), QString()};
-    location.describe = [](DataContext& ctx, const QString& text) -> std::optional<QString> {
-        const auto found = findReaderLocation(ctx, text.toStdString());
-        if (!found) return std::nullopt;
-        return QString::fromStdString(*found);
-    };
+    location.lookup = locationLookup();
     def.fields = {number, location};
     return def;
 }
@@ -146,12 +166,9 @@ UpdRFIDTagReaderNumbers::UpdRFIDTagReaderNumbers(DataContext& ctx, Request reque
     : UpdateForm(ctx, numberForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
 {
     numberEdit()->setMaxLength(12);
-    locationEdit()->setMaxLength(2);
     // Room for the longest description the lookup can put there.
     setMinimumWidth(fontMetrics().averageCharWidth() * 60);
-    locationEdit()->setToolTip(QString());
     numberEdit()->installEventFilter(this);
-    locationEdit()->installEventFilter(this);
 }
 
 QLineEdit* UpdRFIDTagReaderNumbers::numberEdit() const
@@ -180,48 +197,12 @@ bool UpdRFIDTagReaderNumbers::checkNumber()
     return false;
 }
 
-bool UpdRFIDTagReaderNumbers::pickLocation()
-{
-    ctx_.GLOBALREQUEST = Request::Select;
-    if (!devices::SelRFIDReaderLocation(ctx_, this)) return false;
-    const auto& chosen = ctx_.access<ZGDATA09A>().rec();
-    locationEdit()->setText(QString::fromStdString(std::string(clip(chosen.READLOC))));
-    locationDescription()->setText(QString::fromStdString(std::string(clip(chosen.READDESC))));
-    return true;
-}
-
-// A typed code is looked up with two digits; one not registered opens the
-// lookup, and a cancelled lookup leaves no location.
-bool UpdRFIDTagReaderNumbers::checkLocation()
-{
-    const auto code = readerLocationCode(locationEdit()->text().toStdString());
-    if (!code) {
-        warn(ctx_, LocationNotNumericWarning);
-        locationEdit()->setFocus();
-        return false;
-    }
-    locationEdit()->setText(QString::fromStdString(*code));
-    if (code->empty()) {
-        locationDescription()->clear();
-        return true;
-    }
-    if (const auto found = findReaderLocation(ctx_, *code)) {
-        locationDescription()->setText(QString::fromStdString(*found));
-        return true;
-    }
-    if (pickLocation()) return true;
-    locationEdit()->clear();
-    locationDescription()->clear();
-    locationEdit()->setFocus();
-    return false;
-}
-
 void UpdRFIDTagReaderNumbers::accept()
 {
     if (request() == Request::Insert || request() == Request::Change) {
-        // A warning or the lookup takes the focus from a field: that is no leaving of it.
+        // The warning takes the focus from the field: that is no leaving of it.
         checking_ = true;
-        const bool passed = checkNumber() && checkLocation();
+        const bool passed = checkNumber();
         checking_ = false;
         if (!passed) return;
     }
@@ -230,18 +211,9 @@ void UpdRFIDTagReaderNumbers::accept()
 
 bool UpdRFIDTagReaderNumbers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == locationEdit() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 && !locationEdit()->isReadOnly()) {
-        // F4 keeps what was there when the user cancels.
+    if (watched == numberEdit() && event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
         checking_ = true;
-        procedure().guard([&] { pickLocation(); });
-        checking_ = false;
-        return true;
-    }
-    if ((watched == numberEdit() || watched == locationEdit()) && event->type() == QEvent::FocusOut && !checking_ &&
-        isVisible()) {
-        checking_ = true;
-        procedure().guard([&] { watched == numberEdit() ? checkNumber() : checkLocation(); });
+        procedure().guard([&] { checkNumber(); });
         checking_ = false;
     }
     return UpdateForm::eventFilter(watched, event);
@@ -262,7 +234,7 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDTRL::READLOCK},
                   BrowseOrder{QStringLiteral("Description"), GDTRL::READDESCLOCK}};
     def.form = locationForm();
-    runOwnForm<UpdRFIDTagReaderLocation>(def, access);
+    ui::runOwnForm<UpdRFIDTagReaderLocation>(def, access);
     return readerBrowse(std::move(def));
 }
 
@@ -280,7 +252,7 @@ ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access)
     def.orders = {BrowseOrder{QStringLiteral("Number"), GDTRN::READNUMK, LocatorKind::Step}};
     def.headerSort = false;
     def.form = numberForm();
-    runOwnForm<UpdRFIDTagReaderNumbers>(def, access);
+    ui::runOwnForm<UpdRFIDTagReaderNumbers>(def, access);
     return readerBrowse(std::move(def));
 }
 

@@ -79,7 +79,7 @@ ui::BrowseMember BrwScheduledDates(AccessControl* access)
     def.deleteTip = QStringLiteral("Delete the Highlighted Scheduled Veterinary Surgeon Visit Date");
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.form = vetVisitForm();
-    runOwnForm<UpdVetVisitDates>(def, access);
+    ui::runOwnForm<UpdVetVisitDates>(def, access);
     return def;
 }
 

@@ -27,13 +27,8 @@ ui::LookupField categoryLookup()
         if (!description) return std::nullopt;
         return QString::fromStdString(*description);
     };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        GBL.CATEGORY = std::string(UserCodeCategories);
-        GBL.BRDCODE = std::string(AllBreeds);
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
-        const auto& r = ctx.access<GDATA02A>().rec();
-        return std::make_pair(std::string(clip(r.SYSCODE)), QString::fromStdString(std::string(clip(r.SCDESCRIP))));
+    lookup.choose = [](DataContext& ctx, QWidget* parent) {
+        return common::chooseSystemCode(ctx, UserCodeCategories, AllBreeds, parent);
     };
     return lookup;
 }

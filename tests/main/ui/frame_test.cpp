@@ -439,11 +439,14 @@ private slots:
         QCOMPARE(opened, (QStringList{"Login,Name,Access,BrowseOpr", "Login,Name,Access,InsertBtn,EditBtn"}));
         QVERIFY(list.isVisible());   // the key does nothing else
 
-        // Below the supervisor level the editor is refused before it opens.
+        // Below the supervisor level the editor is refused before it opens,
+        // once: one message, and no box of the editor's own.
         QCOMPARE(started.run->access().logIn("LOW", "password"), AccessResult::Ok);
         opened.clear();
+        const std::size_t told = started.port.messages().size();
         press(list);
         QVERIFY(opened.isEmpty());
+        QCOMPARE(started.port.messages().size(), told + 1);
         QCOMPARE(started.port.lastMessage().caption, std::string(SetUpRefusedCaption));
         ui::setModalDriver({});
     }

@@ -270,9 +270,14 @@ private slots:
         QVERIFY(numbers);
         QCOMPARE(numbers->windowTitle(), QStringLiteral("Browse Tag Reader Number Records..."));
         int lookups = 0;
+        bool cancelLookup = false;
         setModalDriver([&](QDialog& dialog) {
             if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
                 ++lookups;
+                if (cancelLookup) {
+                    dialog.reject();
+                    return;
+                }
                 QVERIFY(lookup->browse().locate(QStringLiteral("08")));
                 lookup->selectHighlighted();
                 return;
@@ -298,10 +303,24 @@ private slots:
             form->okButton()->click();
             QCOMPARE(form->added(), 1);
             QCOMPARE(form->locationEdit()->text(), QString());
-            // The same number at the location chosen with F4.
+            // A location with a letter is refused with the readers' warning.
+            type(form->numberEdit(), QStringLiteral("123456789012"));
+            type(form->locationEdit(), QStringLiteral("A"));
+            form->okButton()->click();
+            QCOMPARE(lastText(), QString::fromUtf8(masterdata::LocationNotNumericWarning));
+            QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning..."));
+            QCOMPARE(form->added(), 1);
+            QCOMPARE(lookups, 0);
+            // The same number at the location chosen with F4; F4 cancelled keeps it.
             type(form->numberEdit(), QStringLiteral("123456789012"));
             QTest::keyClick(form->locationEdit(), Qt::Key_F4);
             QCOMPARE(lookups, 1);
+            QCOMPARE(form->locationEdit()->text(), QStringLiteral("08"));
+            QCOMPARE(form->locationDescription()->text(), QStringLiteral("Crush"));
+            cancelLookup = true;
+            QTest::keyClick(form->locationEdit(), Qt::Key_F4);
+            cancelLookup = false;
+            QCOMPARE(lookups, 2);
             QCOMPARE(form->locationEdit()->text(), QStringLiteral("08"));
             QCOMPARE(form->locationDescription()->text(), QStringLiteral("Crush"));
             form->okButton()->click();
@@ -403,27 +422,44 @@ private slots:
                 dialog.reject();
                 return;
             }
-            auto* form = dynamic_cast<masterdata::UpdResponsibilities*>(&dialog);
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             QCOMPARE(form->windowTitle(), QStringLiteral("Add a new Responsibility"));
-            type(form->codeEdit(), QStringLiteral("5"));
+            QLineEdit* code = form->editor(GUHOR::RESPCODE);
+            type(code, QStringLiteral("5"));
             form->okButton()->click();
             QCOMPARE(form->added(), 1);
-            type(form->codeEdit(), QStringLiteral("XYZ"));
+            type(code, QStringLiteral("XYZ"));
             form->okButton()->click();
             QCOMPARE(lookups, 1);
             QCOMPARE(form->added(), 1);
-            QCOMPARE(form->codeDescription()->text(), QString());
-            type(form->codeEdit(), QStringLiteral("6"));
+            QCOMPARE(code->text(), QString());
+            QCOMPARE(form->description(GUHOR::RESPCODE)->text(), QString());
+            type(code, QStringLiteral("6"));
             form->okButton()->click();
             QCOMPARE(form->added(), 2);
-            QCOMPARE(form->codeDescription()->text(), QString());
+            QCOMPARE(form->description(GUHOR::RESPCODE)->text(), QString());
             form->cancelButton()->click();
         });
         browse->showRecord(operatorRowid(1));
         QCOMPARE(lower.run(Request::Insert), Response::Completed);
         QCOMPARE(held(1), (std::set<std::uint16_t>{five, six}));
         QCOMPARE(lower.model().rowCount(), 2);
+
+        // A change shows the stored number as its code; left blank it keeps it.
+        setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Edit the Responsibility"));
+            QCOMPARE(form->editor(GUHOR::RESPCODE)->text(), QStringLiteral("005"));
+            QVERIFY(!form->description(GUHOR::RESPCODE)->text().isEmpty());
+            shoot(*form, "responsibility-form.png");
+            type(form->editor(GUHOR::RESPCODE), QString());
+            form->okButton()->click();
+        });
+        lower.browse().setCurrentRow(0);
+        QCOMPARE(lower.run(Request::Change), Response::Completed);
+        QCOMPARE(held(1), (std::set<std::uint16_t>{five, six}));
         QVERIFY(batch->isEnabled());
         shoot(*browse, "flock-operators.png");
 

@@ -7,6 +7,7 @@
 
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "reports/dispensaryprints.h"
 #include "reports/headlesshost.h"
@@ -119,6 +120,8 @@ private slots:
         QVERIFY(!none.previewed().has_value());
         QCOMPARE(QString::fromStdString(set.port.lastMessage().text),
                  QString::fromUtf8(reports::NoPurchasesText));
+        // Either way the work table is left empty.
+        QCOMPARE(set.ctx->access<WRK02TAB>()->recordCount(), std::int64_t{0});
     }
 };
 
