@@ -133,8 +133,9 @@ ui::BrowseMember partyCodeBrowse()
         PartyCodeBrowse, QStringLiteral("Browse 3rd Party User Table Information"),
         "[50L(2)|M~Code~C(0)@s10@42L(2)|M~Version~C(0)@s8@272L(2)|M~Description~L(1)@s68@]|M~ISO Dictionary~");
 
+    // The lists' own headers name them.
     ui::FollowingList tables =
-        followingList(PartyCodeBrowse, GDATA07F::decl(), 2, QStringLiteral("Data Item User Table"), GDUSR::DICTNUMB,
+        followingList(PartyCodeBrowse, GDATA07F::decl(), 2, QString(), GDUSR::DICTNUMB,
                       GDDIC::DICTNUMB, QStringLiteral("Browsing User Table Identification Records"));
     ui::BrowseMember& t = tables.member;
     t.format = "[35L(2)|M~Code~@n06@272L(2)|M~Description~C(0)@s68@]|M~Data Item User Table~";
@@ -142,7 +143,7 @@ ui::BrowseMember partyCodeBrowse()
     t.orders = {ui::BrowseOrder{QString(), GDUSR::DICTNUMBUTCODEK, ui::LocatorKind::Step}};
     t.updates = false;
 
-    ui::FollowingList codes = followingList(PartyCodeBrowse, GDATA08C::decl(), 3, QStringLiteral("3rd Party User Table"),
+    ui::FollowingList codes = followingList(PartyCodeBrowse, GDATA08C::decl(), 3, QString(),
                                             GDUSL::DDUTNUMB, GDUSR::DDUTNUMB, QStringLiteral("Browsing User Table Records"));
     codes.follows = 0;
     ui::BrowseMember& c = codes.member;
