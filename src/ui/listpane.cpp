@@ -120,7 +120,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         delete_->setEnabled(false);
     }
     // A view has no update controls at all.
-    if (request_ == Request::View) {
+    if (request_ == Request::View || !def_.updates) {
         for (QPushButton* b : {insert_, edit_, delete_}) {
             b->setVisible(false);
             b->setEnabled(false);
@@ -184,7 +184,7 @@ void ListPane::refreshRights()
 void ListPane::updateButtons()
 {
     const bool any = model_->rowCount() > 0;
-    if (request_ != Request::View) {
+    if (request_ != Request::View && def_.updates) {
         insert_->setEnabled(parentPresent_);
         edit_->setEnabled(any);
         if (def_.deletes) delete_->setEnabled(any);
@@ -195,7 +195,7 @@ void ListPane::updateButtons()
 Response ListPane::run(Request request)
 {
     // A view calls no form; a refused button's work is refused by its keys too.
-    if (request_ == Request::View) return Response::Cancelled;
+    if (request_ == Request::View || !def_.updates) return Response::Cancelled;
     const KitEntries& entries = def_.form.member.rights.entries;
     const std::string_view entry = request == Request::Insert   ? entries.insert
                                    : request == Request::Change ? entries.edit
@@ -276,7 +276,8 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View)
+        if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View &&
+            def_.updates)
             rowMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }

@@ -40,19 +40,29 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     main_ = new ListPane(ctx_, def_, access, request, procedure(), *this);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
+        // Only an earlier list can be followed; anything else follows the main list.
+        Q_ASSERT(f.follows < static_cast<int>(following_.size()));
+        if (f.follows >= static_cast<int>(following_.size())) f.follows = -1;
         auto prime = std::move(f.member.form.prime);
         f.member.form.prime = [this, &f, prime = std::move(prime)](DataContext& c, void* record) {
             if (prime) prime(c, record);
-            const SqlValue key = elementSqlValue(*def_.table, ctx_.manager(*def_.table).record(), f.key.index, 0);
+            const TableDecl& from = followedTable(f);
+            const SqlValue key = elementSqlValue(from, ctx_.manager(from).record(), f.key.index, 0);
             setElementFromSql(*f.member.table, record, f.link.index, 0, key);
         };
         auto* pane = new ListPane(ctx_, f.member, access, request, procedure(), *this);
-        pane->mayRun = [this](Request) { return loadMainRecord(); };
-        pane->ran = [this](Response) {
+        pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
+        pane->ran = [this, index = following_.size()](Response) {
             main_->browse().refresh();
             refreshSummaries();
+            if (followed(index)) followFrom(index, false);
         };
         following_.push_back(pane);
+    }
+    chainFollowed_.assign(following_.size(), -1);
+    for (std::size_t i = 0; i < following_.size(); ++i) {
+        if (followed(i))
+            procedure().on(&following_[i]->browse(), &BrowseView::currentRowChanged, [this, i](int) { followFrom(i, false); });
     }
     main_->ran = [this](Response) { follow(true); };
 
@@ -212,11 +222,7 @@ QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const
 
 bool MaintenanceBrowse::loadMainRecord()
 {
-    TableManager& table = ctx_.manager(*def_.table);
-    const std::int64_t rowid = main_->browse().currentRowid();
-    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
-    table.clear();
-    return false;
+    return loadRecord(*main_);
 }
 
 void MaintenanceBrowse::follow(bool force)
@@ -228,17 +234,66 @@ void MaintenanceBrowse::follow(bool force)
         const bool present = loadMainRecord();
         const void* main = ctx_.manager(*def_.table).record();
         for (std::size_t i = 0; i < following_.size(); ++i) {
-            const FollowingList& f = def_.following[i];
-            ListPane& pane = *following_[i];
-            std::vector<BrowseCondition> conditions;
-            if (f.member.conditions) conditions = f.member.conditions(LookupContext{}, ctx_.manager(*f.member.table));
-            conditions.emplace_back(f.link, Compare::Equal, elementSqlValue(*def_.table, main, f.key.index, 0));
-            pane.model().setConditions(std::move(conditions));
-            pane.browse().setCurrentRow(pane.model().toFirst());
-            pane.setParentPresent(present);
+            if (def_.following[i].follows >= 0) continue;
+            range(i, main, present);
+            if (followed(i)) followFrom(i, true);
         }
     }
     refreshSummaries();
+}
+
+const TableDecl& MaintenanceBrowse::followedTable(const FollowingList& f) const
+{
+    return f.follows < 0 ? *def_.table : *def_.following.at(static_cast<std::size_t>(f.follows)).member.table;
+}
+
+bool MaintenanceBrowse::loadRecord(ListPane& pane)
+{
+    TableManager& table = ctx_.manager(*pane.member().table);
+    const std::int64_t rowid = pane.browse().currentRowid();
+    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    table.clear();
+    return false;
+}
+
+bool MaintenanceBrowse::loadChain(int list)
+{
+    if (list < 0) return loadMainRecord();
+    const auto at = static_cast<std::size_t>(list);
+    return loadChain(def_.following[at].follows) && loadRecord(*following_[at]);
+}
+
+void MaintenanceBrowse::range(std::size_t index, const void* parent, bool present)
+{
+    const FollowingList& f = def_.following[index];
+    ListPane& pane = *following_[index];
+    std::vector<BrowseCondition> conditions;
+    if (f.member.conditions) conditions = f.member.conditions(LookupContext{}, ctx_.manager(*f.member.table));
+    conditions.emplace_back(f.link, Compare::Equal, elementSqlValue(followedTable(f), parent, f.key.index, 0));
+    pane.model().setConditions(std::move(conditions));
+    pane.browse().setCurrentRow(pane.model().toFirst());
+    pane.setParentPresent(present);
+}
+
+bool MaintenanceBrowse::followed(std::size_t list) const
+{
+    return std::any_of(def_.following.begin(), def_.following.end(),
+                       [list](const FollowingList& f) { return f.follows == static_cast<int>(list); });
+}
+
+void MaintenanceBrowse::followFrom(std::size_t list, bool force)
+{
+    const std::int64_t rowid = following_[list]->browse().currentRowid();
+    if (!force && rowid == chainFollowed_[list]) return;
+    chainFollowed_[list] = rowid;
+    // With no record here the lists after it are empty and take no insert.
+    const bool present = loadRecord(*following_[list]);
+    const void* record = ctx_.manager(*def_.following[list].member.table).record();
+    for (std::size_t i = list + 1; i < following_.size(); ++i) {
+        if (def_.following[i].follows != static_cast<int>(list)) continue;
+        range(i, record, present);
+        if (followed(i)) followFrom(i, true);
+    }
 }
 
 void MaintenanceBrowse::refreshSummaries()

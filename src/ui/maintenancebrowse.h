@@ -135,6 +135,9 @@ struct BrowseMember : ListDefinition {
     // Memos of the table shown read-only under the main list, the
     // highlighted record's as stored now.
     std::vector<MemoField> memos{};
+    // False: the list only shows its records, with no Insert, Edit or Delete
+    // (nor their keys), as in a view.
+    bool updates = true;
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -150,6 +153,10 @@ struct FollowingList {
     // Empty: under the main list. Otherwise the tab the list is on; the lists
     // of one tab stand side by side, the tabs in the order of their first list.
     QString tab{};
+    // The following list (its index, an earlier one) whose highlighted record
+    // this list follows instead of the main list's; `key` is then of that
+    // list's table. Its record is in its table's buffer as the form runs.
+    int follows = -1;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {
@@ -233,6 +240,20 @@ private:
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
+
+    // Lists that follow a following list.
+    const TableDecl& followedTable(const FollowingList& f) const;
+    // The list's highlighted record into its buffer; false (cleared) when empty.
+    bool loadRecord(ListPane& pane);
+    // The record of list `list` (-1 the main list) and of every list it follows.
+    bool loadChain(int list);
+    // List `index` ranged on the record in `parent`'s buffer.
+    void range(std::size_t index, const void* parent, bool present);
+    // The lists following list `list` take its highlighted record (again when
+    // `force`, else only when it changed).
+    void followFrom(std::size_t list, bool force);
+    bool followed(std::size_t list) const;
+    std::vector<std::int64_t> chainFollowed_;
 };
 
 // The browse of `def`, or nullptr when the rights refuse the window: the

@@ -3,6 +3,9 @@
 // form and rights entries, and labels the member computes.
 #include "ui/maintenancebrowse.h"
 
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/GDATA08A.h"
+#include "dictionary/generated/GDATA08B.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
 #include "runtime/accesscontrol.h"
@@ -91,6 +94,45 @@ BrowseMember dispensary()
                             overPurchases(ctx, item, [](const GUDIP::Record& r) { return int(r.NUMBPACK); }));
                     }}};
     def.following = {purchases};
+    return def;
+}
+
+// Dictionaries, the subsets of the highlighted one, and the links of the
+// highlighted subset: a list that follows a following list.
+BrowseMember chain()
+{
+    BrowseMember def;
+    def.table = &GDATA07A::decl();
+    def.procedure = "BrwChain";
+    def.format = "50L(2)|M~Code~@s10@";
+    def.queue = {GDDIC::DICTCODE, GDDIC::DICTNUMB};
+    def.orders = {BrowseOrder{QString(), GDDIC::DICTCODEVERK}};
+    def.updates = false;
+
+    FollowingList subsets;
+    subsets.link = GDDSH::DICTNUMB;
+    subsets.key = GDDIC::DICTNUMB;
+    subsets.member.table = &GDATA08A::decl();
+    subsets.member.procedure = def.procedure;
+    subsets.member.listControl = 2;
+    subsets.member.format = "65L(2)|M~Subset~@s12@";
+    subsets.member.queue = {GDDSH::DDSUBSET, GDDSH::DDSNUMB, GDDSH::DICTNUMB};
+    subsets.member.orders = {BrowseOrder{QString(), GDDSH::DICTNUMBSUBSETK}};
+    subsets.member.form.member.table = &GDATA08A::decl();
+
+    FollowingList links;
+    links.link = GDDSD::DDSNUMB;
+    links.key = GDDSH::DDSNUMB;
+    links.follows = 0;
+    links.member.table = &GDATA08B::decl();
+    links.member.procedure = def.procedure;
+    links.member.listControl = 3;
+    links.member.format = "45R(2)|M~Item~@n8@";
+    links.member.queue = {GDDSD::DDINUMBER, GDDSD::DDSNUMB};
+    links.member.orders = {BrowseOrder{QString(), GDDSD::DDSDDINUMBK}};
+    links.member.form.member.table = &GDATA08B::decl();
+    links.member.form.fields = {{GDDSD::DDINUMBER, QStringLiteral("Item .:"), QString()}};
+    def.following = {subsets, links};
     return def;
 }
 
@@ -222,6 +264,72 @@ private slots:
         QVERIFY(!empty.following(0).insertButton()->isEnabled());
         QCOMPARE(empty.following(0).run(Request::Insert), Response::Cancelled);
         QCOMPARE(forms, 0);
+    }
+
+    // Three lists, each following the one above: the links follow the
+    // highlighted subset, take a new link into it, and empty (taking no
+    // insert) when the dictionaries move to one without subsets.
+    void aListFollowsAFollowingList()
+    {
+        std::uint32_t subsetNumber = 0;
+        for (auto [dictionary, code] : {std::pair{1u, "AAA"}, std::pair{2u, "BBB"}}) {
+            auto d = ctx().access<GDATA07A>();
+            d->clear();
+            d.rec().DICTNUMB = dictionary;
+            d.rec().DICTCODE = code;
+            QCOMPARE(d->insert(), 0);
+        }
+        for (auto [subset, links] : {std::pair{"BIRTHS", 2}, std::pair{"WEIGHTS", 0}}) {
+            auto s = ctx().access<GDATA08A>();
+            s->clear();
+            s.rec().DICTNUMB = 1;
+            s.rec().DDSNUMB = ++subsetNumber;
+            s.rec().DDSUBSET = subset;
+            s.rec().DDSSEVENT = std::to_string(subsetNumber);
+            QCOMPARE(s->insert(), 0);
+            auto l = ctx().access<GDATA08B>();
+            for (int i = 1; i <= links; ++i) {
+                l->clear();
+                l.rec().DDSNUMB = subsetNumber;
+                l.rec().DDINUMBER = static_cast<std::uint32_t>(i);
+                QCOMPARE(l->insert(), 0);
+            }
+        }
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.editor(GDDSD::DDINUMBER)->setText(QStringLiteral("7"));
+            form.okButton()->click();
+        });
+        MaintenanceBrowse browse(ctx(), chain(), nullptr, {});
+        ListPane& subsets = browse.following(0);
+        ListPane& links = browse.following(1);
+        QVERIFY(browse.insertButton()->isHidden());
+        QCOMPARE(browse.run(Request::Insert), Response::Cancelled);
+        QCOMPARE(subsets.model().rowCount(), 2);
+        QCOMPARE(links.model().rowCount(), 2);
+
+        subsets.browse().setCurrentRow(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(links.model().rowCount(), 0);
+        QVERIFY(links.insertButton()->isEnabled());
+        QCOMPARE(links.run(Request::Insert), Response::Completed);
+        QCOMPARE(links.model().rowCount(), 1);
+        auto l = ctx().access<GDATA08B>();
+        QCOMPARE(l->fetchRowid(links.browse().currentRowid()), 0);
+        QCOMPARE(l.rec().DDSNUMB, std::uint32_t{2});
+        QCOMPARE(subsets.browse().currentRow(), 1);   // the subset stays highlighted
+
+        highlight(browse, 1);
+        QCOMPARE(subsets.model().rowCount(), 0);
+        QCOMPARE(links.model().rowCount(), 0);
+        QVERIFY(!links.insertButton()->isEnabled());
+        QCOMPARE(links.run(Request::Insert), Response::Cancelled);
+        QCOMPARE(forms, 1);
+
+        highlight(browse, 0);
+        QCOMPARE(links.model().rowCount(), 2);
+        QVERIFY(links.insertButton()->isEnabled());
     }
 
     // Lists on tabs, the tabs in the order of their first list.

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <variant>
 
 #include "codes/isocopy.h"
 #include "codes/isodictionary.h"
@@ -17,7 +21,7 @@
 #include "codes/partycodes.h"
 #include "codes/ui/codesprocedures.h"
 #include "codes/ui/isolinkcopywindow.h"
-#include "codes/ui/isolinklists.h"
+#include "codes/ui/dictionarylists.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA07A.h"
@@ -29,7 +33,10 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -48,10 +55,14 @@ using namespace vlk::dict;
 
 namespace {
 
-ui::FormDefinition subsetForm(std::uint32_t dictionary)
+ui::FormDefinition subsetForm()
 {
     ui::FormDefinition def;
-    def.member = subsetMember(dictionary);
+    def.member = subsetMember(0);
+    // The browse primes the dictionary; the member puts it in again on insert.
+    def.member.insert = [](DataContext& ctx, void* record) {
+        return subsetMember(static_cast<GDDSH::Record*>(record)->DICTNUMB).insert(ctx, record);
+    };
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
     ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};
@@ -60,8 +71,6 @@ ui::FormDefinition subsetForm(std::uint32_t dictionary)
                        QStringLiteral("DD Subset Description")};
     code.history = event.history = desc.history = true;
     def.fields = {code, event, desc};
-    // The dictionary is checked with the record, before the member's insert.
-    def.prime = [dictionary](DataContext&, void* record) { static_cast<GDDSH::Record*>(record)->DICTNUMB = dictionary; };
     return def;
 }
 
@@ -320,33 +329,24 @@ private:
 
 namespace {
 
-void runLinkForm(ChainedBrowse& browse, Request request)
+// The link form of the dictionary and subset highlighted, whose records are
+// in their buffers; a delete asks only the kit's question.
+Response runLinkForm(DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                     const std::filesystem::path& settings, QWidget* parent)
 {
-    const std::uint32_t dictionary = browse.current(0);
-    const std::uint32_t subset = browse.current(1);
-    if (dictionary == 0 || subset == 0) return;
-    DataContext& ctx = browse.context();
-    const std::int64_t rowid = request == Request::Insert ? 0 : browse.currentRowid(2);
-    if (request != Request::Insert && rowid == 0) return;
-    if (request == Request::Delete) {
-        deleteRecord(ctx, linkMember(subset), WindowRights(nullptr, {}), rowid);
-        browse.refresh();
-        return;
-    }
-    LinkDetailForm form(ctx, dictionary, subset, request, rowid, browse.procedure().settingsFile(), &browse);
+    const std::uint32_t dictionary = static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record())->DICTNUMB;
+    const std::uint32_t subset = static_cast<const GDDSH::Record*>(ctx.manager(GDATA08A::decl()).record())->DDSNUMB;
+    if (dictionary == 0 || subset == 0) return Response::Cancelled;
+    if (request == Request::Delete) return deleteRecord(ctx, linkMember(subset), WindowRights(nullptr, {}), rowid);
+    LinkDetailForm form(ctx, dictionary, subset, request, rowid, settings, parent);
     form.runModal();
     form.procedure().passHaltOn();
-    if (form.written() != 0) browse.showRecord(2, form.written());
-    else browse.refresh();
+    if (written) *written = form.written();
+    return form.response();
 }
 
-void exportLinkFile(ChainedBrowse& browse)
+void exportLinkFile(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
 {
-    const std::uint32_t dictionary = browse.current(0);
-    if (dictionary == 0) {
-        browse.view(0).setFocus();
-        return;
-    }
     DataContext& ctx = browse.context();
     const std::filesystem::path file = linkExportFile(ctx, dictionary);
     LinkExport result;
@@ -363,28 +363,42 @@ void exportLinkFile(ChainedBrowse& browse)
         port.message("Unable to write the Export File:\r" + file.string() + "\r" + result.error, "Warning",
                      Icon::Exclamation, Button::Ok);
     }
-    browse.refresh();
-    browse.view(0).setFocus();
 }
 
-ChainedBrowse* linkBrowse(ui::ProcedureHost& host)
+void buttonTexts(ui::ListPane& list, const char* insert, const char* edit, const char* remove)
 {
-    ChainedList dictionaries{
-        dictionaryList("[50L(2)|M~Code~C@s10@40L(2)|M~Version~C@s8@272L(2)|M~Description~@s68@]|M~ISO Data Dictionary~",
-                       QStringLiteral("Browsing ISO Data Dictionary Records")),
-        GDDIC::DICTNUMB, GDDIC::DICTNUMB};
-    ui::ListDefinition s;
-    s.table = &GDATA08A::decl();
-    s.caption = QStringLiteral("Subsets");
-    s.listTip = QStringLiteral("Browsing ISO DD to PRX DD Link Header Records");
+    list.insertButton()->setText(QString::fromUtf8(insert));
+    list.editButton()->setText(QString::fromUtf8(edit));
+    list.deleteButton()->setText(QString::fromUtf8(remove));
+}
+
+void linkTips(ui::BrowseMember& m, const char* kind)
+{
+    m.insertTip = QStringLiteral("Add a new ISO to PRX DD Link %1 record").arg(QString::fromUtf8(kind));
+    m.editTip = QStringLiteral("Edit the Highlighted ISO to PRX DD Link %1 record").arg(QString::fromUtf8(kind));
+    m.deleteTip = QStringLiteral("Delete the Highlighted ISO to PRX DD Link %1 record").arg(QString::fromUtf8(kind));
+}
+
+ui::BrowseMember linkBrowse(const std::filesystem::path& settings)
+{
+    ui::BrowseMember def = dictionaryBrowse(
+        LinkBrowse, QStringLiteral("Browse ISO DD to PRX DD Link Records"),
+        "[50L(2)|M~Code~C@s10@40L(2)|M~Version~C@s8@272L(2)|M~Description~@s68@]|M~ISO Data Dictionary~");
+
+    ui::FollowingList subsets = followingList(LinkBrowse, GDATA08A::decl(), 2, QStringLiteral("Subsets"), GDDSH::DICTNUMB,
+                                              GDDIC::DICTNUMB, QStringLiteral("Browsing ISO DD to PRX DD Link Header Records"));
+    ui::BrowseMember& s = subsets.member;
     s.format = "[65L(2)|FM~Subset~C(0)@s12@]|FM~ISO DD~[35L(2)|M~Event No~C(0)@s6@]|M~Subset~"
                "[80L(2)|M~Description~L(1)@s45@]|M~Subset~L(6)";
     s.queue = {GDDSH::DDSUBSET, GDDSH::DDSSEVENT, GDDSH::DDSSDESC, GDDSH::DDSNUMB, GDDSH::DICTNUMB};
     s.orders = {ui::BrowseOrder{QString(), GDDSH::DICTNUMBSUBSETK, ui::LocatorKind::Step}};
-    ui::ListDefinition l;
-    l.table = &GDATA08B::decl();
-    l.caption = QStringLiteral("Links");
-    l.listTip = QStringLiteral("Browsing ISO DD to PRX DD Link Detail Records");
+    linkTips(s, "Header");
+    s.form = subsetForm();
+
+    ui::FollowingList links = followingList(LinkBrowse, GDATA08B::decl(), 3, QStringLiteral("Links"), GDDSD::DDSNUMB,
+                                            GDDSH::DDSNUMB, QStringLiteral("Browsing ISO DD to PRX DD Link Detail Records"));
+    links.follows = 0;
+    ui::BrowseMember& l = links.member;
     l.format = "[45L(2)|M~DD Number~C(0)@s8@100L(2)|M~Item Description~C(0)S(50)@s36@]|M~ISO Dictionary~"
                "[100L(2)|M~Prefix:Field Name~C(0)S(80)@s45@320L(2)|M~Field Description~@s80@]|M~PRX Dictionary~L(100)";
     l.joins = {ui::ListJoin{&GDATA07B::decl(), GDITM::DDINUMBERK, GDDSD::DDINUMBER},
@@ -392,55 +406,101 @@ ChainedBrowse* linkBrowse(ui::ProcedureHost& host)
     l.queue = {ui::ListField(0, GDITM::DDINUMB), ui::ListField(0, GDITM::DDIDESC), ui::ListField(1, GDFLD::PREFIXFIELD),
                ui::ListField(1, GDFLD::DESCRIPTION), GDDSD::DDSNUMB, GDDSD::DDINUMBER, GDDSD::FLDNUMB};
     l.orders = {ui::BrowseOrder{QString(), GDDSD::DDSDDINUMBK, ui::LocatorKind::None}};
+    linkTips(l, "Detail");
+    l.form.member = linkMember(0);
+    l.runForm = [settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                           QWidget* parent) { return runLinkForm(ctx, request, rowid, written, settings, parent); };
+    def.following = {std::move(subsets), std::move(links)};
 
-    auto* browse = new ChainedBrowse(host.context(), std::string(LinkBrowse),
-                                     QStringLiteral("Browse ISO DD to PRX DD Link Records"),
-                                     {dictionaries, ChainedList{s, GDDSH::DDSNUMB, GDDSH::DICTNUMB},
-                                      ChainedList{l, GDDSD::DDINUMBER, GDDSD::DDSNUMB}},
-                                     settingsFileOf(host.hostWidget()), host.hostWidget());
-    const auto subsetButton = [browse](Request request) {
-        return [browse, request] {
-            const std::uint32_t dictionary = browse->current(0);
-            if (dictionary == 0) return;
-            runForm(*browse, 1, subsetForm(dictionary), request);
-        };
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print the DD Link Information for the Highlighted DD table");
+    auto shown = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
+    def.report = [shown](DataContext& ctx, reports::ReportHost& host) {
+        const std::uint32_t dictionary = *shown ? highlightedDictionary(**shown) : 0;
+        if (dictionary == 0) return Response::Cancelled;
+        return PrintPRXtoISODDLinks(ctx, host, dictionary);
     };
-    browse->addButton(1, QStringLiteral("&Insert"), QStringLiteral("Add a new ISO to PRX DD Link Header record"),
-                      subsetButton(Request::Insert));
-    browse->addButton(1, QStringLiteral("&Edit"), QStringLiteral("Edit the Highlighted ISO to PRX DD Link Header record"),
-                      subsetButton(Request::Change));
-    browse->addButton(1, QStringLiteral("&Delete"),
-                      QStringLiteral("Delete the Highlighted ISO to PRX DD Link Header record"),
-                      subsetButton(Request::Delete));
-    browse->addButton(2, QStringLiteral("I&nsert"), QStringLiteral("Add a new ISO to PRX DD Link Detail record"),
-                      [browse] { runLinkForm(*browse, Request::Insert); });
-    browse->addButton(2, QStringLiteral("E&dit"), QStringLiteral("Edit the Highlighted ISO to PRX DD Link Detail record"),
-                      [browse] { runLinkForm(*browse, Request::Change); });
-    browse->addButton(2, QStringLiteral("De&lete"),
-                      QStringLiteral("Delete the Highlighted ISO to PRX DD Link Detail record"),
-                      [browse] { runLinkForm(*browse, Request::Delete); });
-    browse->addButton(-1, QStringLiteral("&Print"), QStringLiteral("Print the DD Link Information for the Highlighted DD table"),
-                      [browse] {
-                          const std::uint32_t dictionary = browse->current(0);
-                          if (dictionary == 0) return;
-                          ui::QtReportHost report(browse->context().errors().port(), browse->procedure().settingsFile(),
-                                                  browse);
-                          PrintPRXtoISODDLinks(browse->context(), report, dictionary);
-                          browse->refresh();
-                      });
-    addCopyButton(*browse, ui::fromUtf8(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
-    browse->addButton(-1, QStringLiteral("E&xport"), QStringLiteral("Export the Links of the Highlighted Dictionary"),
-                      [browse] { exportLinkFile(*browse); });
-    return browse;
+    def.dress = [shown](ui::MaintenanceBrowse& browse) {
+        *shown = &browse;
+        buttonTexts(browse.following(0), "&Insert", "&Edit", "&Delete");
+        buttonTexts(browse.following(1), "I&nsert", "E&dit", "De&lete");
+        addCopyButton(browse, ui::fromUtf8(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
+        addDictionaryButton(browse, QStringLiteral("E&xport"), QStringLiteral("Export the Links of the Highlighted Dictionary"),
+                            [&browse](std::uint32_t dictionary) { exportLinkFile(browse, dictionary); });
+    };
+    return def;
 }
 
 }  // namespace
 
+std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
+{
+    const int row = browse.browse().currentRow();
+    if (row < 0 || row >= browse.model().rowCount()) return 0;
+    const SqlValue v = browse.model().value(row, GDDIC::DICTNUMB);
+    return std::holds_alternative<std::int64_t>(v) ? static_cast<std::uint32_t>(std::get<std::int64_t>(v)) : 0;
+}
+
+ui::BrowseMember dictionaryBrowse(std::string_view procedure, const QString& caption, const char* format)
+{
+    ui::BrowseMember d;
+    d.table = &GDATA07A::decl();
+    d.procedure = std::string(procedure);
+    d.caption = caption;
+    d.listTip = QStringLiteral("Browsing ISO Data Dictionary Records");
+    d.widthDlu = 440;
+    d.heightDlu = 320;
+    d.format = format;
+    d.queue = {GDDIC::DICTCODE, GDDIC::DICTVER, GDDIC::DICTDESC, GDDIC::DICTNUMB};
+    d.orders = {ui::BrowseOrder{QString(), GDDIC::DICTCODEVERK, ui::LocatorKind::Step}};
+    d.updates = false;
+    d.closeTip = QStringLiteral("Close the Browse Window");
+    return d;
+}
+
+ui::FollowingList followingList(std::string_view procedure, const TableDecl& table, int control, const QString& heading,
+                                FieldId link, FieldId key, const QString& tip)
+{
+    ui::FollowingList f;
+    f.heading = heading;
+    f.link = link;
+    f.key = key;
+    f.member.table = &table;
+    f.member.procedure = std::string(procedure);
+    f.member.listControl = control;
+    f.member.listTip = tip;
+    return f;
+}
+
+QPushButton* addDictionaryButton(ui::MaintenanceBrowse& browse, const QString& text, const QString& tip,
+                                 std::function<void(std::uint32_t)> work)
+{
+    auto* b = ui::browseButton(QIcon(), text, tip, &browse);
+    browse.buttonRow()->addWidget(b);
+    browse.procedure().on(b, &QPushButton::clicked, [&browse, work = std::move(work)] {
+        // With no dictionary highlighted only the focus moves.
+        if (const std::uint32_t dictionary = highlightedDictionary(browse)) {
+            work(dictionary);
+            browse.showRecord(browse.browse().currentRowid());
+            for (std::size_t i = 0; i < browse.followingCount(); ++i) browse.following(i).browse().refresh();
+        }
+        browse.browse().table()->setFocus();
+    });
+    return b;
+}
+
+void addCopyButton(ui::MaintenanceBrowse& browse, const QString& procedure, const QString& tip)
+{
+    addDictionaryButton(browse, QStringLiteral("&Copy"), tip, [&browse, procedure](std::uint32_t dictionary) {
+        runDictionaryProcedure(procedure, browse.context(), dictionary, &browse);
+    });
+}
+
 void registerIsoLinkProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(ui::fromUtf8(LinkBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return linkBrowse(host);
-    });
+    // None of the link windows checks rights.
+    ui::registerBrowse(registry, ui::fromUtf8(LinkBrowse),
+                       [](AccessControl*, const std::filesystem::path& settings) { return linkBrowse(settings); });
     registerCopyWindow(registry, {std::string(IsoCopyProcedure), QStringLiteral("Copy Data Dictionary Information..."), 6,
                                   [](DataContext& ctx, std::uint32_t destination) {
                                       std::vector<std::string> questions;

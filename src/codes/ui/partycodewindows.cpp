@@ -7,7 +7,7 @@
 
 #include "codes/partycodes.h"
 #include "codes/ui/isolinkcopywindow.h"
-#include "codes/ui/isolinklists.h"
+#include "codes/ui/dictionarylists.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -37,11 +37,15 @@ struct TypedCodes {
     std::string breed;   // the ICAR breed code
 };
 
-ui::FormDefinition partyCodeForm(std::uint32_t userTable)
+ui::FormDefinition partyCodeForm()
 {
     auto typed = std::make_shared<TypedCodes>();
     ui::FormDefinition def;
-    def.member = partyCodeMember(userTable);
+    def.member = partyCodeMember(0);
+    // The browse primes the user table; the member puts it in again on insert.
+    def.member.insert = [](DataContext& ctx, void* record) {
+        return partyCodeMember(static_cast<GDUSL::Record*>(record)->DDUTNUMB).insert(ctx, record);
+    };
     def.insertCaption = QStringLiteral("Add a new User Table record");
     def.changeCaption = QStringLiteral("Edit the User Table record");
     def.batchInsert = true;
@@ -53,9 +57,8 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
         if (rc == 0) *typed = {r.PRXCATEG, r.PRXBRDCODE};
         return rc;
     };
-    def.prime = [typed, userTable](DataContext&, void* record) {
+    def.prime = [typed](DataContext&, void* record) {
         auto& r = *static_cast<GDUSL::Record*>(record);
-        r.DDUTNUMB = userTable;
         r.PRXCATEG = typed->category;
         r.PRXBRDCODE = typed->breed;
     };
@@ -124,23 +127,26 @@ ui::FormDefinition partyCodeForm(std::uint32_t userTable)
     return def;
 }
 
-ChainedBrowse* partyCodeBrowse(ui::ProcedureHost& host)
+ui::BrowseMember partyCodeBrowse()
 {
-    ChainedList dictionaries{
-        dictionaryList("[50L(2)|M~Code~C(0)@s10@42L(2)|M~Version~C(0)@s8@272L(2)|M~Description~L(1)@s68@]|M~ISO Dictionary~",
-                       QStringLiteral("Browsing ISO Data Dictionary Records")),
-        GDDIC::DICTNUMB, GDDIC::DICTNUMB};
-    ui::ListDefinition t;
-    t.table = &GDATA07F::decl();
-    t.caption = QStringLiteral("Data Item User Table");
-    t.listTip = QStringLiteral("Browsing User Table Identification Records");
+    ui::BrowseMember def = dictionaryBrowse(
+        PartyCodeBrowse, QStringLiteral("Browse 3rd Party User Table Information"),
+        "[50L(2)|M~Code~C(0)@s10@42L(2)|M~Version~C(0)@s8@272L(2)|M~Description~L(1)@s68@]|M~ISO Dictionary~");
+
+    // The lists' own headers name them.
+    ui::FollowingList tables =
+        followingList(PartyCodeBrowse, GDATA07F::decl(), 2, QString(), GDUSR::DICTNUMB,
+                      GDDIC::DICTNUMB, QStringLiteral("Browsing User Table Identification Records"));
+    ui::BrowseMember& t = tables.member;
     t.format = "[35L(2)|M~Code~@n06@272L(2)|M~Description~C(0)@s68@]|M~Data Item User Table~";
     t.queue = {GDUSR::UTCODE, GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DICTNUMB};
     t.orders = {ui::BrowseOrder{QString(), GDUSR::DICTNUMBUTCODEK, ui::LocatorKind::Step}};
-    ui::ListDefinition c;
-    c.table = &GDATA08C::decl();
-    c.caption = QStringLiteral("3rd Party User Table");
-    c.listTip = QStringLiteral("Browsing User Table Records");
+    t.updates = false;
+
+    ui::FollowingList codes = followingList(PartyCodeBrowse, GDATA08C::decl(), 3, QString(),
+                                            GDUSL::DDUTNUMB, GDUSR::DDUTNUMB, QStringLiteral("Browsing User Table Records"));
+    codes.follows = 0;
+    ui::BrowseMember& c = codes.member;
     c.format = "[30C|M~Category~@s4@22C|M~Breed~@s3@20L(2)|M~Code~C(0)@s3@80L(2)|M~Description~C(0)@s68@]"
                "|M~Matching PRX Code~[36L(2)|FM~Code~C(0)@n06@138L(2)|FM~Description~L(0)@s68@](235)"
                "|FM~3rd Party User Table~L(2)";
@@ -150,54 +156,36 @@ ChainedBrowse* partyCodeBrowse(ui::ProcedureHost& host)
     c.orders = {ui::BrowseOrder{QStringLiteral("PRX Code"), GDUSL::DDUTNUMBCATEGBREEDCODEK},
                 ui::BrowseOrder{QStringLiteral("User Code"), GDUSL::DDUTNUMBUSERCODEK},
                 ui::BrowseOrder{QStringLiteral("Description"), GDUSL::DDUTNUMBUCDESCK}};
+    c.insertTip = QStringLiteral("Add a new User Table record");
+    c.editTip = QStringLiteral("Edit the Highlighted User Table record");
+    c.deleteTip = QStringLiteral("Delete the Highlighted User Table record");
+    c.form = partyCodeForm();
+    def.following = {std::move(tables), std::move(codes)};
 
-    auto* browse = new ChainedBrowse(host.context(), std::string(PartyCodeBrowse),
-                                     QStringLiteral("Browse 3rd Party User Table Information"),
-                                     {dictionaries, ChainedList{t, GDUSR::DDUTNUMB, GDUSR::DICTNUMB},
-                                      ChainedList{c, GDUSL::DDUTNUMB, GDUSL::DDUTNUMB}},
-                                     settingsFileOf(host.hostWidget()), host.hostWidget());
-    const auto codeButton = [browse](Request request) {
-        return [browse, request] {
-            // Insert with no user table highlighted opens no form.
-            const std::uint32_t userTable = browse->current(1);
-            if (browse->current(0) == 0 || userTable == 0) return;
-            runForm(*browse, 2, partyCodeForm(userTable), request);
-        };
-    };
-    browse->addButton(2, QStringLiteral("&Insert"), QStringLiteral("Add a new User Table record"),
-                      codeButton(Request::Insert));
-    browse->addButton(2, QStringLiteral("&Edit"), QStringLiteral("Edit the Highlighted User Table record"),
-                      codeButton(Request::Change));
-    browse->addButton(2, QStringLiteral("&Delete"), QStringLiteral("Delete the Highlighted User Table record"),
-                      codeButton(Request::Delete));
     // The printed list of the codes belongs to the printed analyses; it is
     // opened by name once they offer it.
-    auto* print = browse->addButton(-1, QStringLiteral("&Print"),
-                                    QStringLiteral("Print the User Table Information for the HighLighted Dictionary"),
-                                    [browse] {
-                                        const std::uint32_t dictionary = browse->current(0);
-                                        const auto* factory =
-                                            ui::ProcedureRegistry::instance().window(QStringLiteral("PrintUserTableCodes"));
-                                        if (dictionary == 0 || !factory) return;
-                                        runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), browse->context(),
-                                                         dictionary, browse);
-                                        browse->refresh();
-                                    });
-    if (!ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
-        print->setEnabled(false);
-        print->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    def.printButton = true;
+    def.printTip = QStringLiteral("Print the User Table Information for the HighLighted Dictionary");
+    auto shown = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
+    if (ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
+        def.print = [shown](DataContext& ctx, int) {
+            if (const std::uint32_t dictionary = *shown ? highlightedDictionary(**shown) : 0)
+                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, *shown);
+        };
     }
-    addCopyButton(*browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
-    return browse;
+    def.dress = [shown](ui::MaintenanceBrowse& browse) {
+        *shown = &browse;
+        addCopyButton(browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
+    };
+    return def;
 }
 
 }  // namespace
 
 void registerPartyCodeProcedures(ui::ProcedureRegistry& registry)
 {
-    registry.addWindow(ui::fromUtf8(PartyCodeBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return partyCodeBrowse(host);
-    });
+    ui::registerBrowse(registry, ui::fromUtf8(PartyCodeBrowse),
+                       [](AccessControl*, const std::filesystem::path&) { return partyCodeBrowse(); });
     registerCopyWindow(registry, {std::string(PartyCodeCopyProcedure),
                                   QStringLiteral("Copy 3rd Party User Table Information"), 1, {},
                                   [](DataContext& ctx, std::uint32_t source, std::uint32_t destination,

@@ -13,7 +13,7 @@
 #include "codes/isolinks.h"
 #include "codes/ui/codesprocedures.h"
 #include "codes/ui/isolinkcopywindow.h"
-#include "codes/ui/isolinklists.h"
+#include "codes/ui/dictionarylists.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
@@ -31,6 +31,8 @@
 #include "support/qtransactionguard.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
 #include "reports/headlesshost.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportfonts.h"
@@ -44,6 +46,22 @@ using namespace vlk::ui;
 namespace {
 
 using Host = test::QtProcedureHost;
+
+QPushButton* button(QWidget& window, const QString& text)
+{
+    for (auto* b : window.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+// The number in `field` of the row list `list` highlights; 0 with none.
+std::uint32_t highlighted(ListPane& list, FieldId field)
+{
+    const int row = list.browse().currentRow();
+    if (row < 0 || row >= list.model().rowCount()) return 0;
+    const SqlValue v = list.model().value(row, field);
+    return std::holds_alternative<std::int64_t>(v) ? static_cast<std::uint32_t>(std::get<std::int64_t>(v)) : 0;
+}
 
 QLineEdit* editWithTip(QWidget& window, const QString& tip)
 {
@@ -83,12 +101,12 @@ class IsoLinkWindowsTest : public QObject {
         if (t->insert() != 0) return 0;
         return t.rec().DDINUMBER;
     }
-    std::unique_ptr<codes::ChainedBrowse> open(const char* procedure)
+    std::unique_ptr<MaintenanceBrowse> open(const char* procedure)
     {
         const auto* factory = ProcedureRegistry::instance().window(QString::fromUtf8(procedure));
         if (!factory) return nullptr;
         Host host(*set_);
-        return std::unique_ptr<codes::ChainedBrowse>(dynamic_cast<codes::ChainedBrowse*>((*factory)(host, {})));
+        return std::unique_ptr<MaintenanceBrowse>(dynamic_cast<MaintenanceBrowse*>((*factory)(host, {})));
     }
     void shoot(QWidget& window, const char* name)
     {
@@ -99,10 +117,10 @@ class IsoLinkWindowsTest : public QObject {
         window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name));
     }
     // The copy window for the source, driven by `drive` inside its own loop.
-    void copyThrough(codes::ChainedBrowse& browse, const std::function<void(codes::DictionaryCopyWindow&)>& drive)
+    void copyThrough(MaintenanceBrowse& browse, const std::function<void(codes::DictionaryCopyWindow&)>& drive)
     {
         test::driveModal<codes::DictionaryCopyWindow>(drive);
-        browse.button(QStringLiteral("&Copy"))->click();
+        button(browse, QStringLiteral("&Copy"))->click();
         setModalDriver({});
     }
 
@@ -132,7 +150,10 @@ private slots:
         auto browse = open("BrwISODDtoPRXDDLink");
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO DD to PRX DD Link Records"));
-        QCOMPARE(browse->current(0), dict);
+        QCOMPARE(codes::highlightedDictionary(*browse), dict);
+        ListPane& subsetList = browse->following(0);
+        ListPane& linkList = browse->following(1);
+        QVERIFY(browse->insertButton()->isHidden());   // the dictionaries are kept elsewhere
 
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new ISO to PRX DD Header record"));
@@ -141,8 +162,8 @@ private slots:
             form.editor(GDDSH::DDSSDESC)->setText(QStringLiteral("Births"));
             form.okButton()->click();
         });
-        browse->button(QStringLiteral("&Insert"))->click();
-        const std::uint32_t subset = browse->current(1);
+        subsetList.insertButton()->click();
+        const std::uint32_t subset = highlighted(subsetList, GDDSH::DDSNUMB);
         QVERIFY(subset != 0);
         auto subsets = ctx().access<GDATA08A>();
         subsets->clear();
@@ -166,7 +187,8 @@ private slots:
             shoot(form, "isolinkform.png");
             form.reject();
         });
-        browse->button(QStringLiteral("I&nsert"))->click();
+        QCOMPARE(linkList.insertButton()->text(), QStringLiteral("I&nsert"));
+        linkList.insertButton()->click();
         QCOMPARE(shownItem, QString());
         auto links = ctx().access<GDATA08B>();
         links->clear();
@@ -174,14 +196,14 @@ private slots:
         links.rec().DDINUMBER = weight;
         QCOMPARE(links->fetch(GDDSD::DDSDDINUMBK), 0);
         QCOMPARE(links.rec().FLDNUMB, fieldNumber);
-        QCOMPARE(browse->model(2).rowCount(), 1);
-        const BrowseModel& shown = browse->model(2);
+        QCOMPARE(linkList.model().rowCount(), 1);
+        const BrowseModel& shown = linkList.model();
         QCOMPARE(shown.data(shown.index(0, 0)).toString(), QStringLiteral("00000012"));
         QCOMPARE(shown.data(shown.index(0, 1)).toString(), QStringLiteral("Weight"));
 
         // A subset that still has links is not deleted.
         set_->port.answer(Button::Yes);
-        browse->button(QStringLiteral("&Delete"))->click();
+        subsetList.deleteButton()->click();
         QCOMPARE(subsets->fetch(GDDSH::DDSNUMBK), 0);
         shoot(*browse, "isolinks.png");
     }
@@ -233,7 +255,7 @@ private slots:
 
         auto browse = open("BrwISODDtoPRXDDLink");
         QVERIFY(browse);
-        browse->button(QStringLiteral("E&xport"))->click();
+        button(*browse, QStringLiteral("E&xport"))->click();
         const auto shown = set_->port.lastMessage();
         QCOMPARE(QString::fromStdString(shown.caption), QStringLiteral("Information..."));
         QVERIFY(shown.text.find("DDL_ABC_2.CSV") != std::string::npos);
@@ -264,7 +286,7 @@ private slots:
 
         auto browse = open("BrwISODDtoPRXDDLink");
         QVERIFY(browse);
-        QCOMPARE(browse->current(0), a);
+        QCOMPARE(codes::highlightedDictionary(*browse), a);
         copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Copy Data Dictionary Information..."));
             w.codeEdit()->setText(QStringLiteral("ZZZ"));
@@ -379,7 +401,8 @@ private slots:
         auto browse = open("Brw3rdPartyUserTable");
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse 3rd Party User Table Information"));
-        QCOMPARE(browse->current(1), tables[0]);
+        ListPane& codeList = browse->following(1);
+        QCOMPARE(highlighted(browse->following(0), GDUSR::DDUTNUMB), tables[0]);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new User Table record"));
             form.editor(GDUSL::PRXCATEG)->setText(QStringLiteral("ZZZZ"));
@@ -392,9 +415,9 @@ private slots:
             shoot(form, "partycodeform.png");
             form.reject();
         });
-        browse->button(QStringLiteral("&Insert"))->click();
-        QCOMPARE(browse->model(2).rowCount(), 1);
-        QCOMPARE(browse->model(2).text(0, 4), QStringLiteral("000007"));
+        codeList.insertButton()->click();
+        QCOMPARE(codeList.model().rowCount(), 1);
+        QCOMPARE(codeList.model().text(0, 4), QStringLiteral("000007"));
         shoot(*browse, "partycodes.png");
         // A change keeps the row's category and code, read back as stored.
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
@@ -403,8 +426,8 @@ private slots:
             form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Spotted"));
             form.okButton()->click();
         });
-        browse->button(QStringLiteral("&Edit"))->click();
-        QCOMPARE(browse->model(2).text(0, 5), QStringLiteral("Spotted"));
+        codeList.editButton()->click();
+        QCOMPARE(codeList.model().text(0, 5), QStringLiteral("Spotted"));
 
         copyThrough(*browse, [&](codes::DictionaryCopyWindow& w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Copy 3rd Party User Table Information"));
