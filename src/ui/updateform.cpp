@@ -400,6 +400,7 @@ void UpdateForm::applyRules()
         if (!enabled && rule.clear) {
             setFieldText(decl, table_.record(), c.def->field, QString());
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+            if (c.def->lookup && c.def->lookup->codeOf) showNumbered(c);
             if (c.description) c.description->clear();
         }
         // Disabled, the field looks and behaves as a protected code.
@@ -475,6 +476,8 @@ void UpdateForm::load()
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
             c.description->setText(text.value_or(QString()));
+        } else if (c.def->lookup && c.def->lookup->codeOf) {
+            showNumbered(c);
         } else if (c.description) {
             const std::string code = c.edit->text().toStdString();
             std::optional<QString> text;
@@ -491,6 +494,8 @@ void UpdateForm::store()
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         if (c.def->displayOnly) continue;
+        // The number is in the record since the field was last accepted.
+        if (c.def->lookup && c.def->lookup->numberOf) continue;
         if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
         setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
     }
@@ -509,27 +514,53 @@ bool UpdateForm::pick(Control& control)
     }
     control.edit->setText(QString::fromStdString(chosen->first));
     control.description->setText(chosen->second);
-    setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    if (control.def->lookup->numberOf)
+        takeNumber(control);
+    else
+        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
     return true;
+}
+
+void UpdateForm::showNumbered(Control& control)
+{
+    const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
+    const auto* number = std::get_if<std::int64_t>(&stored);
+    const auto shown =
+        number && *number != 0 && control.def->lookup->codeOf ? control.def->lookup->codeOf(ctx_, *number) : std::nullopt;
+    control.edit->setText(shown ? QString::fromStdString(shown->first) : QString());
+    if (control.description) control.description->setText(shown ? shown->second : QString());
+}
+
+void UpdateForm::takeNumber(Control& control)
+{
+    const std::int64_t number = control.def->lookup->numberOf(ctx_, control.edit->text().toStdString()).value_or(0);
+    setFieldValue(*def_.member.table, table_.record(), control.def->field.index, 0, FieldValue(number));
+    // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
+    if (control.def->lookup->codeOf) showNumbered(control);
 }
 
 bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
     if (f.displayOnly || control.edit->isReadOnly()) return true;
-    if (f.threeDigits || f.lookup)
+    if (f.threeDigits || (f.lookup && !f.lookup->numberOf))
         control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
     if (f.lookup) {
         const std::string code = control.edit->text().toStdString();
         if (code.empty()) {
             control.description->clear();
+            if (f.lookup->numberOf)
+                setFieldValue(*def_.member.table, table_.record(), f.field.index, 0, FieldValue(std::int64_t{0}));
             if (!f.lookup->required) return true;
             control.edit->setFocus();
             return false;
         }
         if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
             control.description->setText(*found);
-            setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
+            if (f.lookup->numberOf)
+                takeNumber(control);
+            else
+                setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
         } else if (!pick(control)) {
             return false;
         }
@@ -574,6 +605,14 @@ bool UpdateForm::acceptAll()
 void UpdateForm::restoreHistory(Control& control)
 {
     if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
+    if (control.def->lookup && control.def->lookup->codeOf) {
+        const TableDecl& decl = *def_.member.table;
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(decl, lastWritten_.get(), control.def->field.index, 0));
+        showNumbered(control);
+        control.edit->selectAll();
+        return;
+    }
     control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field,
                                     control.picture ? &*control.picture : nullptr));
     control.edit->selectAll();

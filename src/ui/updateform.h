@@ -64,6 +64,14 @@ struct LookupField {
     bool required = false;
     // Left empty, the record keeps the code it holds: the field is not written.
     bool keepWhenEmpty = false;
+
+    // Set, the field stores the internal number of the record behind the code
+    // (0: none) and shows that record's code (typed codes get no three digits).
+    // `numberOf` gives the number of a code `find` accepted or `choose`
+    // returned; `codeOf` the code and description of a stored number, nullopt
+    // when it is not there (the field shows blank).
+    std::function<std::optional<std::int64_t>(DataContext&, const std::string& code)> numberOf{};
+    std::function<std::optional<std::pair<std::string, QString>>(DataContext&, std::int64_t number)> codeOf{};
 };
 
 // A lookup field over `table`: the code is found by `key` (whose first
@@ -238,6 +246,10 @@ private:
     void applyRights();
     QPushButton* makeDefaultsButton();
     void applyTabRights();
+    // A lookup field storing a number: shows the code of the number in the
+    // record, and takes the number of the code now in the field.
+    void showNumbered(Control& control);
+    void takeNumber(Control& control);
 
     DataContext& ctx_;
     FormDefinition def_;
