@@ -750,6 +750,11 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (Control& c : controls_)
+            if (c.edit == watched && c.def->onFocus)
+                procedure().guard([&] { c.def->onFocus(*this, event->type() == QEvent::FocusIn); });
+    }
     return ProcedureDialog::eventFilter(watched, event);
 }
 

@@ -94,6 +94,8 @@ struct EnabledWhile {
 // (compared without the spaces around it).
 bool enabledBy(const EnabledWhile& rule, const QString& text);
 
+class UpdateForm;
+
 struct FormField {
     FieldId field;
     QString label;
@@ -128,6 +130,11 @@ struct FormField {
     // value, text), the chosen one's value stored.
     std::vector<std::pair<QString, QString>> options{};
     std::optional<EnabledWhile> enabledWhile{};
+
+    // Run when the field's entry gains (true) or loses (false) the focus,
+    // after the kit's own check on leaving: what a form does beyond its
+    // fields' checks (an entry filling itself, one field setting another).
+    std::function<void(UpdateForm&, bool entered)> onFocus{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
