@@ -10,6 +10,7 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -379,6 +380,13 @@ void tell(UserPort& port, const CatalogueImport& outcome)
 }
 
 }  // namespace
+
+std::filesystem::path programFolder()
+{
+    if (!dict::GAR.FOLDERS[0].empty()) return dict::GAR.FOLDERS[0];
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored);
+}
 
 void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder)
 {

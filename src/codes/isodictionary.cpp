@@ -103,8 +103,17 @@ FormMember isoUserTableMember()
 
 FormMember isoItemMember()
 {
-    return member(GDATA07B::decl(), "UpdDDItemsElements", GDITEM99::decl(), GDITMZ::DDINUMBERK, GDITM::DDINUMBER,
-                  "GDITEM99");
+    FormMember m = member(GDATA07B::decl(), "UpdDDItemsElements", GDITEM99::decl(), GDITMZ::DDINUMBERK,
+                          GDITM::DDINUMBER, "GDITEM99");
+    // The item number is digits only, kept with eight of them.
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        auto& r = *static_cast<GDITM::Record*>(record);
+        const auto number = itemNumberText(r.DDINUMB);
+        if (!number) return RecordRefusal{GDITM::DDINUMB, std::string(ItemNumberNotNumeric)};
+        r.DDINUMB = *number;
+        return std::nullopt;
+    };
+    return m;
 }
 
 std::optional<DictionaryHeading> dictionaryHeading(DataContext& ctx, std::uint32_t dictionary)

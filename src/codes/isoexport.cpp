@@ -25,7 +25,9 @@ bool IsoExportFile::open(const std::filesystem::path& target)
 
 bool IsoExportFile::row(const std::vector<std::string_view>& values)
 {
-    for (std::size_t c = 0; c < Columns; ++c) writer_.addText(c < values.size() ? trimmed(values[c]) : std::string_view{});
+    // Every value bare: quoted only where it holds a comma, a quote or a line break.
+    for (std::size_t c = 0; c < Columns; ++c)
+        writer_.addField(c < values.size() ? trimmed(values[c]) : std::string_view{}, false);
     return writer_.endRecord();
 }
 

@@ -32,7 +32,7 @@ public:
     const std::string& error() const { return writer_.error(); }
 
 private:
-    CsvWriter writer_{CsvWriteOptions::otherParties()};
+    CsvWriter writer_;
 };
 
 // The folder the exports for other parties go to: the general export

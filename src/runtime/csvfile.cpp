@@ -146,7 +146,7 @@ void CsvWriter::addField(std::string_view value, bool quoted)
     recordStarted_ = true;
     const char special[] = {'"', '\r', '\n', options_.separator};
     const bool mustQuote = value.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos;
-    if (!((quoted && !options_.quoteOnlyWhereNeeded) || options_.quoteAll || mustQuote)) {
+    if (!(quoted || options_.quoteAll || mustQuote)) {
         record_.append(value);
         return;
     }

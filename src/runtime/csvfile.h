@@ -18,8 +18,9 @@
 // inner quotes doubled; numbers are written bare unless they hold the
 // separator, a quote or a line break, which only quotes can carry. By default
 // records end with CRLF and text is written in Windows-1252 (a character with
-// no byte becomes '?'). Files for other parties (otherParties()) quote no
-// field, text or not, unless it holds the separator, a quote or a line break.
+// no byte becomes '?'). Files for other parties are written with the default
+// options and every field bare (addField(value, false)): a field is quoted
+// only when it holds the separator, a quote or a line break.
 #pragma once
 
 #include <filesystem>
@@ -67,15 +68,8 @@ struct CsvWriteOptions {
     // Every field in quotes, numbers and empty fields ("") too, as some
     // formats want.
     bool quoteAll = false;
-    // Text fields bare too, unless they hold the separator, a quote or a line
-    // break; quoteAll wins over it.
-    bool quoteOnlyWhereNeeded = false;
     std::string lineEnd = "\r\n";
     FileEncoding encoding = FileEncoding::Windows1252;
-
-    // Comma, CRLF, Windows-1252, quotes only where needed: the one rule for
-    // the files other parties read.
-    static CsvWriteOptions otherParties() { return {.quoteOnlyWhereNeeded = true}; }
 };
 
 class CsvWriter {
@@ -88,6 +82,8 @@ public:
     // Fields of the record being built, left to right.
     void addText(std::string_view value) { addField(value, true); }
     void addNumber(std::string_view value) { addField(value, false); }
+    // Unquoted, a field is still quoted where it holds the separator, a quote
+    // or a line break.
     void addField(std::string_view value, bool quoted);
     // Writes the record built so far.
     bool endRecord();

@@ -449,6 +449,7 @@ void UpdateForm::applyRules()
         if (!enabled && rule.clear) {
             setFieldText(decl, table_.record(), c.def->field, QString());
             c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+            if (c.def->lookup && c.def->lookup->codeOf) showNumbered(c);
             if (c.description) c.description->clear();
         }
         // Disabled, the field looks and behaves as a protected code.
@@ -545,6 +546,8 @@ void UpdateForm::load()
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
             c.description->setText(text.value_or(QString()));
+        } else if (c.def->lookup && c.def->lookup->codeOf) {
+            showNumbered(c);
         } else if (c.description) {
             const std::string code = c.edit->text().toStdString();
             std::optional<QString> text;
@@ -562,6 +565,8 @@ void UpdateForm::store()
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         if (c.def->displayOnly) continue;
+        // The number is in the record since the field was last accepted.
+        if (c.def->lookup && c.def->lookup->numberOf) continue;
         if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
         if (c.def->lookup && c.def->lookup->toStored) {
             setFieldText(decl, table_.record(), c.def->field, storedCode(ctx_, *c.def->lookup, c.edit->text()));
@@ -627,9 +632,30 @@ bool UpdateForm::pick(Control& control, bool byKey)
     }
     control.edit->setText(QString::fromStdString(chosen->first));
     control.description->setText(chosen->second);
-    setFieldText(*def_.member.table, table_.record(), control.def->field,
-                 storedCode(ctx_, lookup, control.edit->text()));
+    if (control.def->lookup->numberOf)
+        takeNumber(control);
+    else
+        setFieldText(*def_.member.table, table_.record(), control.def->field,
+                     storedCode(ctx_, lookup, control.edit->text()));
     return true;
+}
+
+void UpdateForm::showNumbered(Control& control)
+{
+    const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
+    const auto* number = std::get_if<std::int64_t>(&stored);
+    const auto shown =
+        number && *number != 0 && control.def->lookup->codeOf ? control.def->lookup->codeOf(ctx_, *number) : std::nullopt;
+    control.edit->setText(shown ? QString::fromStdString(shown->first) : QString());
+    if (control.description) control.description->setText(shown ? shown->second : QString());
+}
+
+void UpdateForm::takeNumber(Control& control)
+{
+    const std::int64_t number = control.def->lookup->numberOf(ctx_, control.edit->text().toStdString()).value_or(0);
+    setFieldValue(*def_.member.table, table_.record(), control.def->field.index, 0, FieldValue(number));
+    // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
+    if (control.def->lookup->codeOf) showNumbered(control);
 }
 
 bool UpdateForm::acceptField(Control& control)
@@ -643,20 +669,26 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
         control.edit->setText(QString::fromStdString(*kept));
-    } else if (f.threeDigits || f.lookup) {
+    } else if (f.threeDigits || (f.lookup && !f.lookup->numberOf)) {
         control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
     }
     if (f.lookup) {
         const std::string code = control.edit->text().toStdString();
         if (code.empty()) {
             control.description->clear();
+            if (f.lookup->numberOf)
+                setFieldValue(*def_.member.table, table_.record(), f.field.index, 0, FieldValue(std::int64_t{0}));
             if (!f.lookup->required) return true;
             control.edit->setFocus();
             return false;
         }
         if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
             control.description->setText(*found);
-            setFieldText(*def_.member.table, table_.record(), f.field, storedCode(ctx_, *f.lookup, control.edit->text()));
+            if (f.lookup->numberOf)
+                takeNumber(control);
+            else
+                setFieldText(*def_.member.table, table_.record(), f.field,
+                             storedCode(ctx_, *f.lookup, control.edit->text()));
         } else if (!pick(control)) {
             return false;
         }
@@ -702,6 +734,14 @@ bool UpdateForm::acceptAll()
 void UpdateForm::restoreHistory(Control& control)
 {
     if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
+    if (control.def->lookup && control.def->lookup->codeOf) {
+        const TableDecl& decl = *def_.member.table;
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(decl, lastWritten_.get(), control.def->field.index, 0));
+        showNumbered(control);
+        control.edit->selectAll();
+        return;
+    }
     control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field,
                                     control.picture ? &*control.picture : nullptr));
     control.edit->selectAll();
@@ -895,6 +935,11 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             accepting_ = false;
             break;
         }
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (Control& c : controls_)
+            if (c.edit == watched && c.def->onFocus)
+                procedure().guard([&] { c.def->onFocus(*this, event->type() == QEvent::FocusIn); });
     }
     return ProcedureDialog::eventFilter(watched, event);
 }

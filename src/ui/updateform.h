@@ -79,6 +79,13 @@ struct LookupField {
     // Unset: the code is stored as it stands.
     std::function<std::string(DataContext&, const std::string& code)> toStored{};
     std::function<std::string(DataContext&, const std::string& stored)> toShown{};
+    // Set, the field stores the internal number of the record behind the code
+    // (0: none) and shows that record's code (typed codes get no three digits).
+    // `numberOf` gives the number of a code `find` accepted or `choose`
+    // returned; `codeOf` the code and description of a stored number, nullopt
+    // when it is not there (the field shows blank).
+    std::function<std::optional<std::int64_t>(DataContext&, const std::string& code)> numberOf{};
+    std::function<std::optional<std::pair<std::string, QString>>(DataContext&, std::int64_t number)> codeOf{};
 };
 
 // A lookup field over `table`: the code is found by `key` (whose first
@@ -149,6 +156,10 @@ struct FormField {
     std::function<bool(UpdateForm&)> leave{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
+    // Run when the field's entry gains (true) or loses (false) the focus,
+    // after the kit's own check on leaving: what a form does beyond its
+    // fields' checks (an entry filling itself, one field setting another).
+    std::function<void(UpdateForm&, bool entered)> onFocus{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -301,6 +312,10 @@ private:
     void loadMemos();
     void storeMemos();
     void restoreHistory(MemoControl& control);
+    // A lookup field storing a number: shows the code of the number in the
+    // record, and takes the number of the code now in the field.
+    void showNumbered(Control& control);
+    void takeNumber(Control& control);
 
     DataContext& ctx_;
     FormDefinition def_;

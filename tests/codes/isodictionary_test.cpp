@@ -142,5 +142,27 @@ TEST_F(IsoDictionary, TheRelationsKeepWhatIsInUseAndAUserTableTakesItsCodeRowsWi
     EXPECT_EQ(removeRow(GDATA07A::decl(), dictionaries->currentRowid()), 0);
 }
 
+// The item's number is checked at its write: digits get their eight, other
+// text is refused with its warning and nothing is written; the same number
+// is refused twice in one dictionary and taken in another.
+TEST_F(IsoDictionary, AnItemIsWrittenOnlyWithANumericNumberUniqueInItsDictionary)
+{
+    const std::uint32_t first = addDictionary("ONE");
+    const std::uint32_t second = addDictionary("TWO");
+    GDITM::Record item;
+    item.DICTNUMB = first;
+    item.DDINUMB = "12x";
+    EXPECT_NE(insert<GDATA07B>(isoItemMember(), item), 0);
+    EXPECT_EQ(port_.lastMessage().text, std::string(ItemNumberNotNumeric));
+    EXPECT_EQ(ctx().access<GDATA07B>()->recordCount(), 0);
+    item.DDINUMB = "123";
+    ASSERT_EQ(insert<GDATA07B>(isoItemMember(), item), 0);
+    EXPECT_EQ(std::string(clip(ctx().access<GDATA07B>().rec().DDINUMB)), "00000123");
+    EXPECT_NE(insert<GDATA07B>(isoItemMember(), item), 0);
+    item.DICTNUMB = second;
+    EXPECT_EQ(insert<GDATA07B>(isoItemMember(), item), 0);
+    EXPECT_EQ(ctx().access<GDATA07B>()->recordCount(), 2);
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -159,14 +159,14 @@ TEST(CsvWriter, OptionsQuoteEveryFieldAndChangeSeparatorLineEndAndEncoding)
     EXPECT_EQ(readFile(path), "\"\";\"7\";\"\xC3\xA9;x\"\n");
 }
 
-TEST(CsvWriter, ForOtherPartiesQuotesOnlyAFieldHoldingACommaAQuoteOrALineBreak)
+TEST(CsvWriter, BareFieldsAreQuotedOnlyWhereTheyHoldACommaAQuoteOrALineBreak)
 {
     TempDir dir("csv");
     const fs::path path = dir.path() / "out.csv";
-    CsvWriter w(CsvWriteOptions::otherParties());
+    CsvWriter w;
     ASSERT_TRUE(w.open(path));
     for (const char* text : {"HEAD", "", " spaced ", "a,b", "say \"hi\"", "two\nlines", "cr\r", "semi;colon", "N\xC3\xA9"})
-        w.addText(text);
+        w.addField(text, false);
     w.addNumber("-40");
     w.addNumber("1,5");
     ASSERT_TRUE(w.commit());
@@ -181,18 +181,30 @@ TEST(CsvWriter, WhatIsWrittenReadsBack)
         {"\"", "x;y"},
         {""},
     };
-    const CsvWriteOptions optionSets[] = {
-        {},
-        {.separator = ';', .quoteAll = true, .lineEnd = "\n", .encoding = FileEncoding::Utf8},
-        CsvWriteOptions::otherParties(),
+    // Text fields quoted, all quoted, and bare fields quoted only where needed.
+    struct Way {
+        CsvWriteOptions options;
+        bool bare;
+    };
+    const Way ways[] = {
+        {{}, false},
+        {{.separator = ';', .quoteAll = true, .lineEnd = "\n", .encoding = FileEncoding::Utf8}, false},
+        {{}, true},
     };
     TempDir dir("csv");
     const fs::path path = dir.path() / "round.csv";
-    for (const CsvWriteOptions& options : optionSets) {
-        SCOPED_TRACE(options.separator);
+    for (const auto& [options, bare] : ways) {
+        SCOPED_TRACE(testing::Message() << options.separator << (bare ? " bare" : ""));
         CsvWriter w(options);
         ASSERT_TRUE(w.open(path));
-        for (const auto& r : records) ASSERT_TRUE(w.writeRecord(r));
+        for (const auto& r : records) {
+            if (!bare) {
+                ASSERT_TRUE(w.writeRecord(r));
+                continue;
+            }
+            for (const std::string& f : r) w.addField(f, false);
+            ASSERT_TRUE(w.endRecord());
+        }
         ASSERT_TRUE(w.commit());
         CsvReader reader(options.separator);
         ASSERT_TRUE(reader.open(path));

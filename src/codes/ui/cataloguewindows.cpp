@@ -1,10 +1,8 @@
 // The catalogue of tables and fields that the user-defined reports read: the
 // table list with its marks and, under it, the fields of the highlighted
 // table; the table, field and alias forms and the print of the marked tables.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "codes/catalogue.h"
+#include "codes/catalogueimport.h"
 #include "codes/ui/codesprocedures.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
@@ -133,39 +134,26 @@ ui::FormDefinition fieldForm()
         r.FLDSTATUS = "I";
         r.SUMAVGFLD = "N";
     };
+    // On an insert the Table Prefix/Field entry fills itself when it gains
+    // the focus blank, and an accepted type word sets a class not chosen yet.
+    const auto field = [&def](FieldId id) -> ui::FormField& {
+        return *std::find_if(def.fields.begin(), def.fields.end(),
+                             [id](const ui::FormField& f) { return f.field.index == id.index; });
+    };
+    field(GDFLD::PREFIXFIELD).onFocus = [](ui::UpdateForm& form, bool entered) {
+        QLineEdit* edit = form.editor(GDFLD::PREFIXFIELD);
+        if (!entered || form.request() != Request::Insert || !edit->text().trimmed().isEmpty()) return;
+        edit->setText(ui::fromUtf8(prefixAndField(clip(owningTable(form.context()).TABPREFIX),
+                                                  form.editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
+    };
+    field(GDFLD::FIELDTYPE).onFocus = [](ui::UpdateForm& form, bool entered) {
+        if (entered || form.request() != Request::Insert) return;
+        QLineEdit* typeClass = form.editor(GDFLD::FLDTYPE);
+        const char c = typeClassOf(form.editor(GDFLD::FIELDTYPE)->text().toStdString());
+        if (c != 0 && typeClass->text().trimmed().isEmpty()) typeClass->setText(QString(QLatin1Char(c)));
+    };
     return def;
 }
-
-// While a field form of the table is open: on an insert the Table
-// Prefix/Field entry fills itself when it gains the focus blank, and an
-// accepted type word sets a class not chosen yet.
-class NewFieldEntries : public QObject {
-public:
-    NewFieldEntries(DataContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) { qApp->installEventFilter(this); }
-    ~NewFieldEntries() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        auto* form = edit ? dynamic_cast<ui::UpdateForm*>(edit->window()) : nullptr;
-        // The table form may be open too: only the field form's entries fill themselves.
-        static const std::string fieldFormName = fieldDefinitionMember().procedure;
-        if (!form || form->request() != Request::Insert || form->procedure().procedure() != fieldFormName) return false;
-        if (event->type() == QEvent::FocusIn && edit == form->editor(GDFLD::PREFIXFIELD) && edit->text().trimmed().isEmpty()) {
-            edit->setText(ui::fromUtf8(prefixAndField(clip(owningTable(ctx_).TABPREFIX),
-                                            form->editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
-        } else if (event->type() == QEvent::FocusOut && edit == form->editor(GDFLD::FIELDTYPE)) {
-            QLineEdit* typeClass = form->editor(GDFLD::FLDTYPE);
-            const char c = typeClassOf(edit->text().toStdString());
-            if (c != 0 && typeClass->text().trimmed().isEmpty()) typeClass->setText(QString(QLatin1Char(c)));
-        }
-        return false;
-    }
-
-private:
-    DataContext& ctx_;
-};
 
 // A count under the field list: blank when zero.
 QString n6b(std::int64_t value)
@@ -312,27 +300,6 @@ std::uint32_t highlightedTable(ui::MaintenanceBrowse& list)
     return table.rec().TABNUMB;
 }
 
-// A windowless procedure another developer's window library may register
-// (the imports), started as the frame starts it, on the browse's context.
-class BrowseAsHost : public ui::ProcedureHost {
-public:
-    explicit BrowseAsHost(ui::MaintenanceBrowse& list) : list_(list) {}
-    DataContext& context() override { return list_.context(); }
-    UserPort& port() override { return list_.context().errors().port(); }
-    QWidget* hostWidget() override { return &list_; }
-
-private:
-    ui::MaintenanceBrowse& list_;
-};
-
-void runProcedure(ui::MaintenanceBrowse& list, std::string_view name)
-{
-    const auto* factory = ui::ProcedureRegistry::instance().window(ui::fromUtf8(name));
-    if (!factory) return;
-    BrowseAsHost host(list);
-    delete (*factory)(host, {});
-}
-
 // Reads the list again from its first row.
 void toTop(ui::MaintenanceBrowse& list)
 {
@@ -410,7 +377,7 @@ ui::BrowseMember tableList(UserPort& port)
                   });
         addButton(list, 1, QStringLiteral("&Import"),
                   QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"), [&list] {
-                      runProcedure(list, ImpTablesProcedure);
+                      runImpTables(list.context(), programFolder());
                       toTop(list);
                       // The rebuilt tables may reuse the row ids: the field list follows anew.
                       if (list.mainList().ran) list.mainList().ran(Response::Completed);
@@ -434,12 +401,11 @@ ui::BrowseMember tableList(UserPort& port)
         import->setAutoDefault(false);
         list.followingButtonRow(0)->insertWidget(0, import);
         list.procedure().on(import, &QPushButton::clicked, [&list, &fields] {
-            runProcedure(list, ImpFieldsProcedure);
+            runImpFields(list.context(), programFolder());
             fields.browse().refresh();
             fields.browse().setCurrentRow(0);
             list.refreshSummaries();
         });
-        new NewFieldEntries(list.context(), &list);
     };
     return def;
 }

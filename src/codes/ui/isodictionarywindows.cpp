@@ -169,14 +169,9 @@ ui::FollowingList itemList(const std::filesystem::path& settings)
     l.icons = {ui::ListIcon{GDITM::DDIRO, {{1, ui::listMark(ui::ListMark::Tick)}}}};
     tips(l, QStringLiteral("Data Dictionary Item"));
     l.form.member = isoItemMember();
-    // The item form is a window of its own; a delete is the kit's.
+    // The item form is made for the highlighted dictionary.
     l.runForm = [settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
                            QWidget* parent) {
-        if (request == Request::Delete) {
-            ui::FormDefinition del;
-            del.member = isoItemMember();
-            return ui::runUpdateForm(ctx, del, rowid, nullptr, settings, parent, written);
-        }
         const auto& dictionary = *static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record());
         return runItemForm(ctx, dictionary.DICTNUMB, request, rowid, settings, parent, written);
     };

@@ -1,5 +1,5 @@
-// The two imports from a dictionary text file: windowless launchers that the
-// catalogue browse's Import buttons start by name.
+// The two imports from a dictionary text file as windowless procedures of
+// the frame (the catalogue browse's Import buttons run them directly).
 #include <QString>
 
 #include <filesystem>
@@ -7,22 +7,9 @@
 #include "codes/catalogue.h"
 #include "codes/catalogueimport.h"
 #include "codes/ui/codesprocedures.h"
-#include "dictionary/globals.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::codes {
-namespace {
-
-// Where the file dialog starts: the program folder (the current folder is
-// only read, never set).
-std::filesystem::path programFolder()
-{
-    if (!dict::GAR.FOLDERS[0].empty()) return dict::GAR.FOLDERS[0];
-    std::error_code ignored;
-    return std::filesystem::current_path(ignored);
-}
-
-}  // namespace
 
 void registerTxdImportProcedures(ui::ProcedureRegistry& registry)
 {

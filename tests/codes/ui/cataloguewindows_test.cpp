@@ -82,19 +82,16 @@ class CatalogueWindowsTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(window.grab().save(shots() + QLatin1Char('/') + QString::fromUtf8(name)));
     }
-    // Clicks an Import button of the browse with the imports registered, the
-    // question answered Yes and `txd` the file chosen.
+    // Clicks an Import button of the browse, the question answered Yes and
+    // `txd` the file chosen.
     void importThrough(MaintenanceBrowse& browse, const QString& button, const char* txd)
     {
-        ProcedureRegistry::instance().clear();
-        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
         test::TempDir folder("txd");
         const auto file = folder.path() / "PROGRAM.TXD";
         test::writeFile(file, txd);
         set_->port.answer(Button::Yes);
         set_->port.answerFile(file);
         buttonNamed(browse, button)->click();
-        ProcedureRegistry::instance().clear();
         QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
     }
     static void focus(QWidget* widget, QEvent::Type type)
@@ -341,8 +338,7 @@ private slots:
         QVERIFY(!iconShown(GDTAB::TABSELECT));
     }
 
-    // The table list's Import button runs the import by its procedure name:
-    // the question, the file dialog, the catalogue rebuilt from the file.
+    // The table list's Import button runs the import: the question, the file dialog, the catalogue rebuilt from the file.
     void importFromTheTableList()
     {
         auto browse = open();

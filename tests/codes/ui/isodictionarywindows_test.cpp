@@ -18,6 +18,7 @@
 #include "codes/ui/isodictionarywindows.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
+#include "dictionary/generated/GDATA07C.h"
 #include "dictionary/generated/GDATA07D.h"
 #include "dictionary/generated/GDATA07F.h"
 #include "dictionary/generated/SDATA02A.h"
@@ -98,6 +99,14 @@ class IsoDictionaryWindowsTest : public QObject {
         while (u->next() == 0)
             if (clip(u.rec().UNITCODE) == code) return u.rec().DDUDNUMB;
         return 0;
+    }
+    template <typename Table>
+    int addRow(typename Table::Record record)
+    {
+        auto t = ctx().access<Table>();
+        t->clear();
+        t.rec() = std::move(record);
+        return t->insert();
     }
     std::optional<GDITM::Record> item(const char* number)
     {
@@ -220,32 +229,41 @@ private slots:
                 lookup->reject();
                 return;
             }
-            auto* form = dynamic_cast<IsoItemForm*>(&dialog);
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             QCOMPARE(form->windowTitle(), QStringLiteral("Add a DD Item/Element record"));
-            form->itemNumber()->setText(QStringLiteral("12x"));
+            QCOMPARE(form->editor(GDITM::DICTNUMB)->text(), QStringLiteral("ABC"));
+            QCOMPARE(form->description(GDITM::DICTNUMB)->text(), QStringLiteral("First"));
+            QLineEdit* unit = form->editor(GDITM::DDUDNUMB);
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("12x"));
             form->okButton()->click();
             refused = form->isVisible() && port().lastMessage().text == std::string(ItemNumberNotNumeric);
-            form->itemNumber()->setText(QStringLiteral("123"));
-            form->description()->setText(QStringLiteral("Birth weight"));
-            form->numberField(2)->setText(QStringLiteral("-40"));
-            form->linkField(ItemLink::Unit)->setText(QStringLiteral("KG"));
-            form->readOnly()->setChecked(true);
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("123"));
+            form->editor(GDITM::DDIDESC)->setText(QStringLiteral("Birth weight"));
+            form->editor(GDITM::DDIMIN)->setText(QStringLiteral("-40"));
+            unit->setText(QStringLiteral("KG"));
+            form->checkBox(GDITM::DDIRO)->setChecked(true);
             saveShot(*form, "isodictionary-itemform.png");
             form->okButton()->click();
             QVERIFY(form->isVisible());
-            keptTexts = form->readOnly()->isChecked() && form->linkField(ItemLink::Unit)->text() == QStringLiteral("kg") &&
-                        form->itemNumber()->text().isEmpty();
+            keptTexts = form->checkBox(GDITM::DDIRO)->isChecked() && unit->text() == QStringLiteral("kg") &&
+                        form->description(GDITM::DDUDNUMB)->text() == QStringLiteral("x/1000") &&
+                        form->editor(GDITM::DDINUMB)->text().isEmpty();
             // The history key brings back the last item's description.
-            QTest::keyClick(form->description(), Qt::Key_Apostrophe, Qt::ControlModifier);
-            QCOMPARE(form->description()->text(), QStringLiteral("Birth weight"));
+            QTest::keyClick(form->editor(GDITM::DDIDESC), Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(form->editor(GDITM::DDIDESC)->text(), QStringLiteral("Birth weight"));
+            // A length the field cannot hold is refused with its warning.
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("7"));
+            form->editor(GDITM::DDILEN)->setText(QStringLiteral("70000"));
+            QVERIFY(!form->acceptAll());
+            QCOMPARE(port().lastMessage().text, std::string("The value is out of the range this field can hold"));
+            form->editor(GDITM::DDILEN)->setText(QStringLiteral("0"));
             // A unit this dictionary does not have opens the lookup; Cancel leaves no unit.
-            form->itemNumber()->setText(QStringLiteral("7"));
-            form->linkField(ItemLink::Unit)->setText(QStringLiteral("lb"));
-            QVERIFY(!form->acceptLink(ItemLink::Unit));
-            QVERIFY(form->linkDetail(ItemLink::Unit)->text().isEmpty());
-            form->linkField(ItemLink::Unit)->clear();
-            form->readOnly()->setChecked(false);
+            unit->setText(QStringLiteral("lb"));
+            QVERIFY(!form->acceptAll());
+            QVERIFY(unit->text().isEmpty());
+            QVERIFY(form->description(GDITM::DDUDNUMB)->text().isEmpty());
+            form->checkBox(GDITM::DDIRO)->setChecked(false);
             form->okButton()->click();
             form->cancelButton()->click();
         });
@@ -271,8 +289,8 @@ private slots:
         }
         // Insert on the item list opens the item form for the dictionary.
         bool itemFormOpened = false;
-        test::driveModal<IsoItemForm>([&](IsoItemForm& form) {
-            itemFormOpened = true;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            itemFormOpened = form.windowTitle() == QStringLiteral("Add a DD Item/Element record");
             form.cancelButton()->click();
         });
         QTest::keyClick(items->browse().table(), Qt::Key_Insert);
@@ -283,11 +301,11 @@ private slots:
         QCOMPARE(units->run(Request::Delete), Response::Cancelled);
         QCOMPARE(unitNumber("kg"), kg);
         items->browse().setCurrentRow(1);
-        test::driveModal<IsoItemForm>([&](IsoItemForm& form) {
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit the DD Item/Element record"));
-            QCOMPARE(form.linkField(ItemLink::Unit)->text(), QStringLiteral("kg"));
-            QCOMPARE(form.linkDetail(ItemLink::Unit)->text(), QStringLiteral("x/1000"));
-            form.description()->setText(QStringLiteral("Weight at birth"));
+            QCOMPARE(form.editor(GDITM::DDUDNUMB)->text(), QStringLiteral("kg"));
+            QCOMPARE(form.description(GDITM::DDUDNUMB)->text(), QStringLiteral("x/1000"));
+            form.editor(GDITM::DDIDESC)->setText(QStringLiteral("Weight at birth"));
             form.okButton()->click();
         });
         saveShot(*browse, "isodictionary-items.png");
@@ -299,6 +317,87 @@ private slots:
         port().answer(Button::Yes);
         QCOMPARE(units->run(Request::Delete), Response::Completed);
         QCOMPARE(unitNumber("kg"), std::uint16_t{0});
+    }
+
+    // The links are typed as this dictionary's codes and stored as the
+    // records' numbers: a user table typed 7 is 000007 and 0 is none, a group
+    // only the other dictionary has opens the lookup on this one's groups, a
+    // fresh item keeps the unit, and a unit cleared on a change is gone.
+    void linksAreTypedAsCodesAndStoredAsNumbers()
+    {
+        for (const auto& [number, code] : {std::pair{1u, "ABC"}, std::pair{2u, "XYZ"}}) {
+            auto d = ctx().access<GDATA07A>();
+            d->clear();
+            d.rec().DICTNUMB = number;
+            d.rec().DICTCODE = code;
+            d.rec().DICTVER = "1";
+            QCOMPARE(d->insert(), 0);
+        }
+        QCOMPARE(addRow<GDATA07C>({1, 6, "Animal"}), 0);
+        QCOMPARE(addRow<GDATA07C>({2, 5, "Header"}), 0);
+        QCOMPARE(addRow<GDATA07D>({1, 3, "kg", "x/1000"}), 0);
+        QCOMPARE(addRow<GDATA07F>({1, 9, "000007", "Colours"}), 0);
+
+        QStringList lookups;
+        int listed = -1;
+        setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
+                lookups << lookup->windowTitle();
+                listed = lookup->model().rowCount();
+                lookup->reject();
+                return;
+            }
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("1"));
+            form->editor(GDITM::DDTGNUMB)->setText(QStringLiteral("Header"));
+            QVERIFY(!form->acceptAll());
+            QVERIFY(form->editor(GDITM::DDTGNUMB)->text().isEmpty());
+            form->editor(GDITM::DDUDNUMB)->setText(QStringLiteral("kg"));
+            form->editor(GDITM::DDUTNUMB)->setText(QStringLiteral("7"));
+            QVERIFY(form->acceptAll());
+            QCOMPARE(form->editor(GDITM::DDUTNUMB)->text(), QStringLiteral("000007"));
+            QCOMPARE(form->description(GDITM::DDUTNUMB)->text(), QStringLiteral("Colours"));
+            saveShot(*form, "isodictionary-itemform-links.png");
+            form->okButton()->click();
+            QCOMPARE(form->editor(GDITM::DDUDNUMB)->text(), QStringLiteral("kg"));
+            QVERIFY(form->editor(GDITM::DDUTNUMB)->text().isEmpty());
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("2"));
+            form->editor(GDITM::DDUTNUMB)->setText(QStringLiteral("0"));
+            form->okButton()->click();
+            form->cancelButton()->click();
+        });
+        QCOMPARE(runItemForm(ctx(), 1, Request::Insert, 0, {}, nullptr, nullptr), Response::Completed);
+        QCOMPARE(lookups, QStringList{QStringLiteral("Select DD Table Group record")});
+        QCOMPARE(listed, 1);
+        const auto first = item("00000001");
+        QVERIFY(first);
+        QCOMPARE(first->DDTGNUMB, std::uint16_t{0});
+        QCOMPARE(first->DDUDNUMB, std::uint16_t{3});
+        QCOMPARE(first->DDUTNUMB, 9u);
+        const auto second = item("00000002");
+        QVERIFY(second);
+        QCOMPARE(second->DDUDNUMB, std::uint16_t{3});
+        QCOMPARE(second->DDUTNUMB, 0u);
+
+        std::int64_t rowid = 0;
+        {
+            auto items = ctx().access<GDATA07B>();
+            items->clear();
+            items.rec().DICTNUMB = 1;
+            items.rec().DDINUMB = "00000001";
+            QCOMPARE(items->fetch(GDITM::DICTDDINUMBK), 0);
+            rowid = items->currentRowid();
+        }
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.editor(GDITM::DICTNUMB)->text(), QStringLiteral("ABC"));
+            QCOMPARE(form.editor(GDITM::DDUTNUMB)->text(), QStringLiteral("000007"));
+            form.editor(GDITM::DDUDNUMB)->clear();
+            form.okButton()->click();
+        });
+        QCOMPARE(runItemForm(ctx(), 1, Request::Change, rowid, {}, nullptr, nullptr), Response::Completed);
+        QCOMPARE(item("00000001")->DDUDNUMB, std::uint16_t{0});
+        QCOMPARE(item("00000001")->DDUTNUMB, 9u);
     }
 
     // The lookups open only for a dictionary; the item form only with one.
