@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA01A.h"
-#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07F.h"
 #include "dictionary/generated/GDATA08C.h"
@@ -72,15 +72,15 @@ std::optional<MatchedCode> matchSystemCode(DataContext& ctx, std::string_view ca
     const std::string_view typed = trimmed(code);
     if (typed.empty()) return MatchedCode{};
     if (clip(category) == FreeCategory) return MatchedCode{0, std::string(typed), {}};
-    auto codes = ctx.access<GDATA02A>();
-    codes->clear();
-    codes.rec().CATEGORY = std::string(clip(category));
-    codes.rec().BRDCODE = systemBreedOfIcarCode(ctx, trimmed(icarBreed));
-    codes.rec().SYSCODE = digitsOnly(typed) && typed.size() < 3 ? std::string(3 - typed.size(), '0') + std::string(typed)
-                                                                : std::string(typed);
-    if (codes->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
-    return MatchedCode{codes.rec().SCNUMBER, std::string(clip(codes.rec().SYSCODE)),
-                       std::string(clip(codes.rec().SCDESCRIP))};
+    const std::string stored = digitsOnly(typed) && typed.size() < 3
+                                   ? std::string(3 - typed.size(), '0') + std::string(typed)
+                                   : std::string(typed);
+    // The read cuts to the code's three characters; a longer code is none.
+    if (stored.size() > 3) return std::nullopt;
+    const common::SystemCodeRead read =
+        common::FindSystemCode(ctx, clip(category), systemBreedOfIcarCode(ctx, trimmed(icarBreed)), stored);
+    if (!read.found()) return std::nullopt;
+    return MatchedCode{read.number, std::string(clip(read.code)), std::string(clip(read.description))};
 }
 
 std::string systemBreedOfIcarCode(DataContext& ctx, std::string_view icarCode)

@@ -202,6 +202,9 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::
         linked(GDITM::DDFTNUMB, ItemLink::FieldType, "DD Item Field Type Code .:", "DD Field Type Code"),
         linked(GDITM::DDUTNUMB, ItemLink::UserTable, "User Table Code .:", "User Table List Code"),
     };
+    // The notes close the item's own page rather than hiding on a tab apart.
+    def.memos = {ui::MemoField{GDITM::DDINotes, QStringLiteral("DD Item Notes .:"), QStringLiteral("DD Item Notes"),
+                               QStringLiteral("General"), true}};
     return def;
 }
 

@@ -13,6 +13,7 @@
 #include "codes/isodictionary.h"
 #include "codes/isoexport.h"
 #include "codes/ui/codesprocedures.h"
+#include "codes/ui/dictionarylists.h"
 #include "codes/ui/isolinkcopywindow.h"
 #include "dictionary/generated/GDATA06A.h"
 #include "dictionary/generated/GDATA07A.h"
@@ -249,14 +250,6 @@ QPushButton* addButton(ui::MaintenanceBrowse& browse, int at, const QString& tex
 struct BrowseState {
     std::uint32_t dictionary = 0;
 };
-
-std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
-{
-    const int row = browse.browse().currentRow();
-    if (row < 0 || row >= browse.model().rowCount()) return 0;
-    const SqlValue v = browse.model().value(row, GDDIC::DICTNUMB);
-    return std::holds_alternative<std::int64_t>(v) ? static_cast<std::uint32_t>(std::get<std::int64_t>(v)) : 0;
-}
 
 // The export of the highlighted dictionary into the general export folder, and what it wrote.
 void exportDictionary(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)

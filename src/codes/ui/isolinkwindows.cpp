@@ -2,14 +2,9 @@
 // of dictionaries, their subsets and each subset's links, the subset and
 // link forms with their two lookups, the copies between dictionaries, the
 // export and the printed record definitions.
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <memory>
 #include <variant>
@@ -114,220 +109,117 @@ ui::LookupDefinition fieldLookup()
 
 }  // namespace
 
-// The link form: an item of the dictionary typed by its item number and a
-// catalogue field by its prefix and name, each looked up when left (or at
-// once with F4); the record holds only their internal numbers.
-class LinkDetailForm : public ui::ProcedureDialog {
-public:
-    LinkDetailForm(DataContext& ctx, std::uint32_t dictionary, std::uint32_t subset, Request request,
-                   std::int64_t rowid, const std::filesystem::path& settingsFile, QWidget* parent)
-        : ui::ProcedureDialog(std::string(LinkForm), settingsFile, parent), ctx_(ctx), dictionary_(dictionary),
-          subset_(subset), request_(request), settings_(settingsFile), member_(linkMember(subset)),
-          rights_(nullptr, {}), links_(ctx.manager(GDATA08B::decl())), asRead_(makeRecord(GDATA08B::decl()))
-    {
-        setWindowTitle(request == Request::Insert   ? QStringLiteral("Add a new ISO to PRX DD Detal record")
-                       : request == Request::Change ? QStringLiteral("Edit the ISO to PRH DD Detail record")
-                                                    : QStringLiteral("View Record"));
-        auto* layout = new QVBoxLayout(this);
-        auto* form = new QFormLayout;
-        layout->addLayout(form);
-        if (const auto heading = dictionaryHeading(ctx, dictionary)) {
-            form->addRow(QStringLiteral("Dictionary .:"), new QLabel(ui::fromUtf8(std::string_view(heading->code).substr(0, 8)) +
-                                                                         QStringLiteral("  ") + ui::fromUtf8(heading->description),
-                                                                     this));
-        }
-        auto subsets = ctx.access<GDDSLH99>();
-        subsets->clear();
-        subsets.rec().DDSNUMB = subset;
-        if (subsets->fetch(GDDSHZ::DDSNUMBK) == 0) {
-            form->addRow(QStringLiteral("Subset .:"), new QLabel(ui::fromUtf8(clip(subsets.rec().DDSUBSET)) + QStringLiteral("  ") +
-                                                                     ui::fromUtf8(clip(subsets.rec().DDSSDESC)),
-                                                                 this));
-        }
-        item_ = new QLineEdit(this);
-        item_->setToolTip(QStringLiteral("Data Dictionary Item Number"));
-        item_->setMaxLength(8);
-        itemDesc_ = new QLabel(this);
-        field_ = new QLineEdit(this);
-        field_->setToolTip(QStringLiteral("Table Prefix and Field Name"));
-        field_->setMaxLength(45);
-        fieldDesc_ = new QLabel(this);
-        fieldDesc_->setToolTip(QStringLiteral("User Description of the Field"));
-        form->addRow(QStringLiteral("DD Item Number .:"), item_);
-        form->addRow(QString(), itemDesc_);
-        form->addRow(QStringLiteral("Table Prefix/Field .:"), field_);
-        form->addRow(QString(), fieldDesc_);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        ok_ = new QPushButton(QStringLiteral("&Ok"), this);
-        ok_->setToolTip(QStringLiteral("Accept the Entered information and Update the table"));
-        ok_->setAutoDefault(false);
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        cancel->setToolTip(QStringLiteral("Cancel the Update Process"));
-        cancel->setAutoDefault(false);
-        buttons->addWidget(ok_);
-        buttons->addWidget(cancel);
-        layout->addLayout(buttons);
-
-        links_.clear();
-        if (request != Request::Insert && links_.fetchRowid(rowid) == 0) {
-            GDATA08B::decl().copyRecord(asRead_.get(), links_.record());
-            const auto& r = *static_cast<const GDDSD::Record*>(links_.record());
-            itemNumber_ = r.DDINUMBER;
-            fieldNumber_ = r.FLDNUMB;
-            const FoundItem item = itemByNumber(ctx, r.DDINUMBER);
-            item_->setText(ui::fromUtf8(item.itemNumber));
-            itemDesc_->setText(ui::fromUtf8(item.description));
-            const FoundField field = fieldByNumber(ctx, r.FLDNUMB);
-            field_->setText(ui::fromUtf8(field.prefixField));
-            fieldDesc_->setText(ui::fromUtf8(field.description));
-        }
-        if (request == Request::View) {
-            item_->setReadOnly(true);
-            field_->setReadOnly(true);
-            ok_->setEnabled(false);
-        }
-        item_->installEventFilter(this);
-        field_->installEventFilter(this);
-        procedure().on(item_, &QLineEdit::editingFinished, [this] {
-            if (item_->isModified()) acceptItem(false);
-        });
-        procedure().on(field_, &QLineEdit::editingFinished, [this] {
-            if (field_->isModified()) acceptField(false);
-        });
-        procedure().on(ok_, &QPushButton::clicked, [this] { save(); });
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        finishOpening();
-    }
-
-    QLineEdit* itemEdit() const { return item_; }
-    QLineEdit* fieldEdit() const { return field_; }
-    QLabel* itemDescription() const { return itemDesc_; }
-    QLabel* fieldDescription() const { return fieldDesc_; }
-    QPushButton* okButton() const { return ok_; }
-    Response response() const { return response_; }
-    std::int64_t written() const { return written_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-            procedure().guard([&] { watched == item_ ? acceptItem(true) : acceptField(true); });
-            return true;
-        }
-        return ui::ProcedureDialog::eventFilter(watched, event);
-    }
-
-private:
-    // The item as typed, looked up in the dictionary; a miss opens the lookup.
-    bool acceptItem(bool lookupAtOnce)
-    {
-        item_->setModified(false);
-        const std::string typed = itemNumberText(item_->text().toStdString()).value_or(std::string(trimmed(item_->text().toStdString())));
-        item_->setText(ui::fromUtf8(typed));
-        if (typed.empty() && !lookupAtOnce) return true;
-        FoundItem found = lookupAtOnce ? FoundItem{} : findItem(ctx_, dictionary_, typed);
-        if (found.number == 0) {
-            if (request_ == Request::View && !lookupAtOnce) return true;
-            ctx_.GLOBALREQUEST = Request::Select;
-            if (ui::runLookup({ctx_, {}, settings_}, itemLookup(dictionary_), this)) {
-                const auto& chosen = *static_cast<const GDITM::Record*>(ctx_.manager(GDATA07B::decl()).record());
-                found = {chosen.DDINUMBER, std::string(clip(chosen.DDINUMB)), std::string(clip(chosen.DDIDESC)),
-                         chosen.DDILEN};
-            }
-        }
-        itemNumber_ = found.number;
-        item_->setText(ui::fromUtf8(found.itemNumber.empty() ? typed : found.itemNumber));
-        itemDesc_->setText(ui::fromUtf8(found.description));
-        if (found.number == 0) {
-            item_->setFocus();
-            return false;
-        }
-        return true;
-    }
-
-    bool acceptField(bool lookupAtOnce)
-    {
-        field_->setModified(false);
-        const std::string typed(trimmed(field_->text().toStdString()));
-        if (typed.empty() && !lookupAtOnce) {
-            fieldNumber_ = 0;
-            fieldDesc_->clear();
-            return true;
-        }
-        FoundField found = lookupAtOnce ? FoundField{} : findField(ctx_, typed);
-        if (found.number == 0) {
-            if (request_ == Request::View && !lookupAtOnce) return true;
-            ctx_.GLOBALREQUEST = Request::Select;
-            if (ui::runLookup({ctx_, {}, settings_}, fieldLookup(), this)) {
-                const auto& chosen = *static_cast<const GDFLD::Record*>(ctx_.manager(GDATA00D::decl()).record());
-                found = {chosen.FLDNUMB, std::string(clip(chosen.PREFIXFIELD)), std::string(clip(chosen.DESCRIPTION))};
-            }
-        }
-        fieldNumber_ = found.number;
-        field_->setText(ui::fromUtf8(found.number == 0 ? typed : found.prefixField));
-        fieldDesc_->setText(ui::fromUtf8(found.description));
-        if (found.number == 0) {
-            field_->setFocus();
-            return false;
-        }
-        return true;
-    }
-
-    void save()
-    {
-        if (item_->isModified() && !acceptItem(false)) return;
-        if (field_->isModified() && !acceptField(false)) return;
-        auto& r = *static_cast<GDDSD::Record*>(links_.record());
-        int rc = 0;
-        if (request_ == Request::Insert) {
-            links_.clear();
-            r.DDSNUMB = subset_;
-            r.DDINUMBER = itemNumber_;
-            r.FLDNUMB = fieldNumber_;
-            rc = insertRecord(ctx_, member_, rights_);
-        } else {
-            r.DDINUMBER = itemNumber_;
-            r.FLDNUMB = fieldNumber_;
-            rc = changeRecord(ctx_, member_, rights_, asRead_.get());
-        }
-        if (rc != 0) return;
-        written_ = links_.currentRowid();
-        response_ = Response::Completed;
-        if (request_ != Request::Insert) {
-            accept();
-            return;
-        }
-        // The next link of the subset, until Cancel.
-        itemNumber_ = fieldNumber_ = 0;
-        item_->clear();
-        field_->clear();
-        itemDesc_->clear();
-        fieldDesc_->clear();
-        item_->setFocus();
-    }
-
-    DataContext& ctx_;
-    std::uint32_t dictionary_;
-    std::uint32_t subset_;
-    Request request_;
-    std::filesystem::path settings_;
-    FormMember member_;
-    WindowRights rights_;
-    TableManager& links_;
-    RecordPtr asRead_;
-    std::uint32_t itemNumber_ = 0;
-    std::uint32_t fieldNumber_ = 0;
-    QLineEdit* item_;
-    QLabel* itemDesc_;
-    QLineEdit* field_;
-    QLabel* fieldDesc_;
-    QPushButton* ok_;
-    Response response_ = Response::Cancelled;
-    std::int64_t written_ = 0;
-};
-
 namespace {
+
+QString itemShown(const FoundItem& item)
+{
+    return ui::fromUtf8(item.description);
+}
+
+// The item of the dictionary typed by its item number (12 is 00000012) and
+// stored as its internal number.
+ui::LookupField itemLink(std::uint32_t dictionary, const std::filesystem::path& settings)
+{
+    ui::LookupField l;
+    l.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+        return itemNumberText(typed).value_or(std::string(trimmed(typed)));
+    };
+    l.find = [dictionary](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        const FoundItem found = findItem(ctx, dictionary, code);
+        return found.number ? std::optional(itemShown(found)) : std::nullopt;
+    };
+    l.choose = [dictionary, settings](DataContext& ctx,
+                                      QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!ui::runLookup({ctx, {}, settings}, itemLookup(dictionary), parent)) return std::nullopt;
+        const auto& chosen = *static_cast<const GDITM::Record*>(ctx.manager(GDATA07B::decl()).record());
+        return std::pair{std::string(clip(chosen.DDINUMB)), ui::fromUtf8(clip(chosen.DDIDESC))};
+    };
+    l.numberOf = [dictionary](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
+        const FoundItem found = findItem(ctx, dictionary, code);
+        return found.number ? std::optional<std::int64_t>(found.number) : std::nullopt;
+    };
+    l.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
+        const FoundItem found = itemByNumber(ctx, static_cast<std::uint32_t>(number));
+        return found.number ? std::optional(std::pair{found.itemNumber, itemShown(found)}) : std::nullopt;
+    };
+    return l;
+}
+
+// A catalogue field typed by its prefix and name, stored as its number.
+ui::LookupField fieldLink(const std::filesystem::path& settings)
+{
+    ui::LookupField l;
+    l.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+        return std::string(trimmed(typed));
+    };
+    l.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        const FoundField found = findField(ctx, code);
+        return found.number ? std::optional(ui::fromUtf8(found.description)) : std::nullopt;
+    };
+    l.choose = [settings](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
+        ctx.GLOBALREQUEST = Request::Select;
+        if (!ui::runLookup({ctx, {}, settings}, fieldLookup(), parent)) return std::nullopt;
+        const auto& chosen = *static_cast<const GDFLD::Record*>(ctx.manager(GDATA00D::decl()).record());
+        return std::pair{std::string(clip(chosen.PREFIXFIELD)), ui::fromUtf8(clip(chosen.DESCRIPTION))};
+    };
+    l.numberOf = [](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
+        const FoundField found = findField(ctx, code);
+        return found.number ? std::optional<std::int64_t>(found.number) : std::nullopt;
+    };
+    l.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
+        const FoundField found = fieldByNumber(ctx, static_cast<std::uint32_t>(number));
+        return found.number ? std::optional(std::pair{found.prefixField, ui::fromUtf8(found.description)})
+                            : std::nullopt;
+    };
+    return l;
+}
+
+// A heading above the link's own fields, shown through the subset number the
+// link holds.
+ui::FormField heading(const char* label, std::function<std::optional<std::pair<std::string, QString>>(DataContext&)> shown)
+{
+    ui::FormField f{GDDSD::DDSNUMB, QString::fromUtf8(label), QString()};
+    f.displayOnly = true;
+    f.lookup = ui::LookupField{};
+    f.lookup->codeOf = [shown = std::move(shown)](DataContext& ctx, std::int64_t) { return shown(ctx); };
+    return f;
+}
+
+// The link form of one subset: the record holds only the internal numbers
+// of the item and the field, each looked up when left (or at once with F4).
+ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset, const std::filesystem::path& settings)
+{
+    ui::FormDefinition def;
+    def.member = linkMember(subset);
+    def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Detal record");
+    def.changeCaption = QStringLiteral("Edit the ISO to PRH DD Detail record");
+    def.batchInsert = true;
+    def.prime = [subset](DataContext&, void* record) { static_cast<GDDSD::Record*>(record)->DDSNUMB = subset; };
+    ui::FormField item{GDDSD::DDINUMBER, QStringLiteral("DD Item Number .:"), QStringLiteral("Data Dictionary Item Number")};
+    item.lookup = itemLink(dictionary, settings);
+    ui::FormField field{GDDSD::FLDNUMB, QStringLiteral("Table Prefix/Field .:"), QStringLiteral("Table Prefix and Field Name")};
+    field.lookup = fieldLink(settings);
+    def.fields = {
+        heading("Dictionary .:",
+                [dictionary](DataContext& ctx) -> std::optional<std::pair<std::string, QString>> {
+                    const auto d = dictionaryHeading(ctx, dictionary);
+                    if (!d) return std::nullopt;
+                    return std::pair{d->code.substr(0, 8), ui::fromUtf8(d->description)};
+                }),
+        heading("Subset .:",
+                [subset](DataContext& ctx) -> std::optional<std::pair<std::string, QString>> {
+                    auto subsets = ctx.access<GDDSLH99>();
+                    subsets->clear();
+                    subsets.rec().DDSNUMB = subset;
+                    if (subsets->fetch(GDDSHZ::DDSNUMBK) != 0) return std::nullopt;
+                    return std::pair{std::string(clip(subsets.rec().DDSUBSET)), ui::fromUtf8(clip(subsets.rec().DDSSDESC))};
+                }),
+        item,
+        field,
+    };
+    return def;
+}
 
 // The link form of the dictionary and subset highlighted, whose records are
 // in their buffers; a delete asks only the kit's question.
@@ -337,12 +229,8 @@ Response runLinkForm(DataContext& ctx, Request request, std::int64_t rowid, std:
     const std::uint32_t dictionary = static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record())->DICTNUMB;
     const std::uint32_t subset = static_cast<const GDDSH::Record*>(ctx.manager(GDATA08A::decl()).record())->DDSNUMB;
     if (dictionary == 0 || subset == 0) return Response::Cancelled;
-    if (request == Request::Delete) return deleteRecord(ctx, linkMember(subset), WindowRights(nullptr, {}), rowid);
-    LinkDetailForm form(ctx, dictionary, subset, request, rowid, settings, parent);
-    form.runModal();
-    form.procedure().passHaltOn();
-    if (written) *written = form.written();
-    return form.response();
+    ctx.GLOBALREQUEST = request;
+    return ui::runUpdateForm(ctx, linkForm(dictionary, subset, settings), rowid, nullptr, settings, parent, written);
 }
 
 void exportLinkFile(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -107,6 +108,15 @@ class IsoDictionaryWindowsTest : public QObject {
         t->clear();
         t.rec() = std::move(record);
         return t->insert();
+    }
+    // The stored item of `dictionary` with that item number; 0 when there is none.
+    std::int64_t itemRowid(std::uint32_t dictionary, const char* number)
+    {
+        auto items = ctx().access<GDATA07B>();
+        items->clear();
+        items.rec().DICTNUMB = dictionary;
+        items.rec().DDINUMB = number;
+        return items->fetch(GDITM::DICTDDINUMBK) == 0 ? items->currentRowid() : 0;
     }
     std::optional<GDITM::Record> item(const char* number)
     {
@@ -380,15 +390,8 @@ private slots:
         QCOMPARE(second->DDUDNUMB, std::uint16_t{3});
         QCOMPARE(second->DDUTNUMB, 0u);
 
-        std::int64_t rowid = 0;
-        {
-            auto items = ctx().access<GDATA07B>();
-            items->clear();
-            items.rec().DICTNUMB = 1;
-            items.rec().DDINUMB = "00000001";
-            QCOMPARE(items->fetch(GDITM::DICTDDINUMBK), 0);
-            rowid = items->currentRowid();
-        }
+        const std::int64_t rowid = itemRowid(1, "00000001");
+        QVERIFY(rowid != 0);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.editor(GDITM::DICTNUMB)->text(), QStringLiteral("ABC"));
             QCOMPARE(form.editor(GDITM::DDUTNUMB)->text(), QStringLiteral("000007"));
@@ -398,6 +401,54 @@ private slots:
         QCOMPARE(runItemForm(ctx(), 1, Request::Change, rowid, {}, nullptr, nullptr), Response::Completed);
         QCOMPARE(item("00000001")->DDUDNUMB, std::uint16_t{0});
         QCOMPARE(item("00000001")->DDUTNUMB, 9u);
+    }
+
+    // The notes are typed on the item's own page, saved with it, restored by
+    // the history key on the next item and shown again on a change.
+    void itemNotesAreSavedAndReadBack()
+    {
+        {
+            auto d = ctx().access<GDATA07A>();
+            d->clear();
+            d.rec().DICTNUMB = 1;
+            d.rec().DICTCODE = "ABC";
+            d.rec().DICTVER = "1";
+            QCOMPARE(d->insert(), 0);
+        }
+        const QString notes = QStringLiteral("Weighed within 24 hours,\nin kilograms");
+        setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            QPlainTextEdit* box = form->memoEditor(GDITM::DDINotes);
+            QVERIFY(box);
+            QCOMPARE(box->toolTip(), QStringLiteral("DD Item Notes"));
+            QCOMPARE(form->tabs()->count(), 1);
+            QVERIFY(form->tabs()->widget(0)->isAncestorOf(box));
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("1"));
+            box->setPlainText(notes);
+            saveShot(*form, "isodictionary-itemform-notes.png");
+            form->okButton()->click();
+            QVERIFY(box->toPlainText().isEmpty());
+            form->editor(GDITM::DDINUMB)->setText(QStringLiteral("2"));
+            QTest::keyClick(box, Qt::Key_Apostrophe, Qt::ControlModifier);
+            QCOMPARE(box->toPlainText(), notes);
+            form->okButton()->click();
+            form->cancelButton()->click();
+        });
+        QCOMPARE(runItemForm(ctx(), 1, Request::Insert, 0, {}, nullptr, nullptr), Response::Completed);
+        QCOMPARE(QString::fromStdString(item("00000001")->DDINotes), notes);
+        QCOMPARE(QString::fromStdString(item("00000002")->DDINotes), notes);
+
+        const std::int64_t rowid = itemRowid(1, "00000002");
+        QVERIFY(rowid != 0);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.memoEditor(GDITM::DDINotes)->toPlainText(), notes);
+            form.memoEditor(GDITM::DDINotes)->setPlainText(QStringLiteral("Birth weight"));
+            form.okButton()->click();
+        });
+        QCOMPARE(runItemForm(ctx(), 1, Request::Change, rowid, {}, nullptr, nullptr), Response::Completed);
+        QCOMPARE(item("00000002")->DDINotes, std::string("Birth weight"));
+        QCOMPARE(QString::fromStdString(item("00000001")->DDINotes), notes);
     }
 
     // The lookups open only for a dictionary; the item form only with one.

@@ -201,6 +201,24 @@ private slots:
         QCOMPARE(shown.data(shown.index(0, 0)).toString(), QStringLiteral("00000012"));
         QCOMPARE(shown.data(shown.index(0, 1)).toString(), QStringLiteral("Weight"));
 
+        // A change shows the link by its item number and field name; a field
+        // left blank links none.
+        linkList.browse().setCurrentRow(0);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit the ISO to PRH DD Detail record"));
+            QCOMPARE(form.editor(GDDSD::DDINUMBER)->text(), QStringLiteral("00000012"));
+            QCOMPARE(form.description(GDDSD::DDINUMBER)->text(), QStringLiteral("Weight"));
+            QCOMPARE(form.editor(GDDSD::FLDNUMB)->text(), fieldName);
+            form.editor(GDDSD::FLDNUMB)->clear();
+            form.okButton()->click();
+        });
+        linkList.editButton()->click();
+        links->clear();
+        links.rec().DDSNUMB = subset;
+        links.rec().DDINUMBER = weight;
+        QCOMPARE(links->fetch(GDDSD::DDSDDINUMBK), 0);
+        QCOMPARE(links.rec().FLDNUMB, 0u);
+
         // A subset that still has links is not deleted.
         set_->port.answer(Button::Yes);
         subsetList.deleteButton()->click();
