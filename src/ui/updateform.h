@@ -74,11 +74,6 @@ struct LookupField {
     // F4 cancelled leaves the code and its description as they were (the
     // lookup opened for a code not registered still empties them).
     bool keepOnCancel = false;
-    // A code that stands for what the record stores (a system code's
-    // number): the stored text of a code, and the code of a stored text.
-    // Unset: the code is stored as it stands.
-    std::function<std::string(DataContext&, const std::string& code)> toStored{};
-    std::function<std::string(DataContext&, const std::string& stored)> toShown{};
     // Set, the field stores the internal number of the record behind the code
     // (0: none) and shows that record's code (typed codes get no three digits).
     // `numberOf` gives the number of a code `find` accepted or `choose`
