@@ -922,10 +922,9 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn) {
         for (Control& c : controls_)
-            if (c.edit == watched && c.def->onFocus)
-                procedure().guard([&] { c.def->onFocus(*this, event->type() == QEvent::FocusIn); });
+            if (c.edit == watched && c.def->enter) procedure().guard([&] { c.def->enter(*this); });
     }
     return ProcedureDialog::eventFilter(watched, event);
 }

@@ -151,10 +151,9 @@ struct FormField {
     std::function<bool(UpdateForm&)> leave{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
-    // Run when the field's entry gains (true) or loses (false) the focus,
-    // after the kit's own check on leaving: what a form does beyond its
-    // fields' checks (an entry filling itself, one field setting another).
-    std::function<void(UpdateForm&, bool entered)> onFocus{};
+    // Run when the field's entry gains the focus (an entry filling itself);
+    // the way out is `leave`.
+    std::function<void(UpdateForm&)> enter{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
