@@ -30,6 +30,7 @@ FormMember readerMember(const TableDecl& table, std::string form, std::string br
     m.rights = {std::move(browse),
                 paddedControlList({AccessEntry, ReaderInsertEntry, ReaderEditEntry, ReaderDeleteEntry}),
                 RefusedControl::HideAndDisable};
+    m.deleteCaption = std::string(SecondDeleteCaption);
     return m;
 }
 

@@ -13,6 +13,7 @@ FormMember scheduledDateMember()
     m.procedure = "UpdVetVisitDates";
     m.rights = {"BrwScheduledDates", paddedControlList({AccessEntry, "InsertVETBtn", "EditVETBtn", "DeleteVETBtn"}),
                 RefusedControl::Hide};
+    m.deleteCaption = std::string(SecondDeleteCaption);
     return m;
 }
 

@@ -238,7 +238,9 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     TableManager& table = ctx.manager(*member.table);
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
     if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;
-    if (port.message(deleteQuestion(ctx, member), ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
+    const std::string_view caption =
+        member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
+    if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     if (!member.secondDeleteQuestion.empty() &&

@@ -166,6 +166,11 @@ struct FormMember {
     // and before the table's: the refusal, or nullopt to write. It may set
     // what follows from the other fields (a count that must be 0).
     std::function<std::optional<RecordRefusal>(DataContext&, void* record)> recordCheck{};
+
+    // The caption of the first delete question; empty: ConfirmDeleteCaption.
+    // A member whose delete asks only the table manager's question names
+    // SecondDeleteCaption.
+    std::string deleteCaption{};
 };
 
 // How the areas report a failed read of the highest number through their own

@@ -46,12 +46,6 @@ const FieldDecl& declOf(const TableDecl& decl, FieldId field)
     return decl.fields[static_cast<std::size_t>(field.index)];
 }
 
-// What the record stores for a lookup field's code.
-QString storedCode(DataContext& ctx, const LookupField& lookup, const QString& code)
-{
-    return lookup.toStored ? QString::fromStdString(lookup.toStored(ctx, code.toStdString())) : code;
-}
-
 }  // namespace
 
 std::string threeDigitCode(std::string_view text)
@@ -541,8 +535,6 @@ void UpdateForm::load()
     applyingRules_ = true;
     for (Control& c : controls_) {
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
-        if (c.def->lookup && c.def->lookup->toShown)
-            c.edit->setText(QString::fromStdString(c.def->lookup->toShown(ctx_, c.edit->text().toStdString())));
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
             c.description->setText(text.value_or(QString()));
@@ -568,10 +560,6 @@ void UpdateForm::store()
         // The number is in the record since the field was last accepted.
         if (c.def->lookup && c.def->lookup->numberOf) continue;
         if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
-        if (c.def->lookup && c.def->lookup->toStored) {
-            setFieldText(decl, table_.record(), c.def->field, storedCode(ctx_, *c.def->lookup, c.edit->text()));
-            continue;
-        }
         setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
     }
     storeMemos();
@@ -626,7 +614,7 @@ bool UpdateForm::pick(Control& control, bool byKey)
         // A cancelled lookup leaves neither the code nor its description.
         control.edit->clear();
         control.description->clear();
-        setFieldText(*def_.member.table, table_.record(), control.def->field, storedCode(ctx_, lookup, QString()));
+        setFieldText(*def_.member.table, table_.record(), control.def->field, QString());
         control.edit->setFocus();
         return false;
     }
@@ -635,8 +623,7 @@ bool UpdateForm::pick(Control& control, bool byKey)
     if (control.def->lookup->numberOf)
         takeNumber(control);
     else
-        setFieldText(*def_.member.table, table_.record(), control.def->field,
-                     storedCode(ctx_, lookup, control.edit->text()));
+        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
     return true;
 }
 
@@ -676,7 +663,7 @@ bool UpdateForm::acceptField(Control& control)
         const std::string code = control.edit->text().toStdString();
         if (code.empty()) {
             control.description->clear();
-            if (f.lookup->numberOf)
+            if (f.lookup->numberOf && !f.lookup->keepWhenEmpty)
                 setFieldValue(*def_.member.table, table_.record(), f.field.index, 0, FieldValue(std::int64_t{0}));
             if (!f.lookup->required) return true;
             control.edit->setFocus();
@@ -687,8 +674,7 @@ bool UpdateForm::acceptField(Control& control)
             if (f.lookup->numberOf)
                 takeNumber(control);
             else
-                setFieldText(*def_.member.table, table_.record(), f.field,
-                             storedCode(ctx_, *f.lookup, control.edit->text()));
+                setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
         } else if (!pick(control)) {
             return false;
         }
@@ -936,10 +922,9 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn) {
         for (Control& c : controls_)
-            if (c.edit == watched && c.def->onFocus)
-                procedure().guard([&] { c.def->onFocus(*this, event->type() == QEvent::FocusIn); });
+            if (c.edit == watched && c.def->enter) procedure().guard([&] { c.def->enter(*this); });
     }
     return ProcedureDialog::eventFilter(watched, event);
 }

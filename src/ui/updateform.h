@@ -74,11 +74,6 @@ struct LookupField {
     // F4 cancelled leaves the code and its description as they were (the
     // lookup opened for a code not registered still empties them).
     bool keepOnCancel = false;
-    // A code that stands for what the record stores (a system code's
-    // number): the stored text of a code, and the code of a stored text.
-    // Unset: the code is stored as it stands.
-    std::function<std::string(DataContext&, const std::string& code)> toStored{};
-    std::function<std::string(DataContext&, const std::string& stored)> toShown{};
     // Set, the field stores the internal number of the record behind the code
     // (0: none) and shows that record's code (typed codes get no three digits).
     // `numberOf` gives the number of a code `find` accepted or `choose`
@@ -156,10 +151,9 @@ struct FormField {
     std::function<bool(UpdateForm&)> leave{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
-    // Run when the field's entry gains (true) or loses (false) the focus,
-    // after the kit's own check on leaving: what a form does beyond its
-    // fields' checks (an entry filling itself, one field setting another).
-    std::function<void(UpdateForm&, bool entered)> onFocus{};
+    // Run when the field's entry gains the focus (an entry filling itself);
+    // the way out is `leave`.
+    std::function<void(UpdateForm&)> enter{};
 };
 
 enum class HistoryKey { Apostrophe, LetterH };

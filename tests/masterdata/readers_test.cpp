@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "common/flockfixture.h"
+#include "dictionary/generated/GDATA09A.h"
+#include "dictionary/generated/GUSER11A.h"
 #include "masterdata/scheduleddates.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::masterdata {
 namespace {
@@ -49,6 +53,41 @@ TEST(ScheduledDateRules, onlyANewVisitIsHeldToTodayOrLater)
     EXPECT_FALSE(scheduledDateRefusal(Request::Insert, Date(), today));
     EXPECT_EQ(scheduledDateRefusal(Request::Insert, today.addDays(-1), today), std::string(PastVisitDateWarning));
     EXPECT_FALSE(scheduledDateRefusal(Request::Change, today.addDays(-100), today));
+}
+
+class ReaderDeleteTest : public test::FlockTest {};
+
+// Reader locations (and numbers, the same member) and visit dates ask only the table manager's delete
+// question, under its own caption; No keeps the record, Yes deletes it.
+TEST_F(ReaderDeleteTest, theOnlyDeleteQuestionIsAskedUnderConfirmDelete)
+{
+    using namespace vlk::dict;
+    auto location = ctx().access<GDATA09A>();
+    location->clear();
+    location.rec().READLOC = "07";
+    location.rec().READDESC = "Milking parlour";
+    ASSERT_EQ(location->insert(), 0);
+    auto visit = ctx().access<GUSER11A>();
+    visit->clear();
+    visit.rec().SCHVETDATE = Date::fromYmd(2026, 12, 17);
+    ASSERT_EQ(visit->insert(), 0);
+    const std::pair<FormMember, std::int64_t> members[] = {
+        {readerLocationMember(), location->currentRowid()},
+        {scheduledDateMember(), visit->currentRowid()},
+    };
+    for (const auto& [member, rowid] : members) {
+        SCOPED_TRACE(member.procedure);
+        port_.clear();
+        port_.answer(Button::No);
+        EXPECT_EQ(deleteRecord(ctx(), member, WindowRights(nullptr, {}), rowid), Response::Cancelled);
+        port_.answer(Button::Yes);
+        EXPECT_EQ(deleteRecord(ctx(), member, WindowRights(nullptr, {}), rowid), Response::Completed);
+        ASSERT_EQ(port_.messages().size(), 2u);
+        for (const auto& asked : port_.messages()) {
+            EXPECT_EQ(asked.caption, "Confirm Delete");
+            EXPECT_EQ(asked.text, "Are you sure you want to delete the highlighted record?");
+        }
+    }
 }
 
 }  // namespace

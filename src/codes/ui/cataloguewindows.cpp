@@ -140,17 +140,18 @@ ui::FormDefinition fieldForm()
         return *std::find_if(def.fields.begin(), def.fields.end(),
                              [id](const ui::FormField& f) { return f.field.index == id.index; });
     };
-    field(GDFLD::PREFIXFIELD).onFocus = [](ui::UpdateForm& form, bool entered) {
+    field(GDFLD::PREFIXFIELD).enter = [](ui::UpdateForm& form) {
         QLineEdit* edit = form.editor(GDFLD::PREFIXFIELD);
-        if (!entered || form.request() != Request::Insert || !edit->text().trimmed().isEmpty()) return;
+        if (form.request() != Request::Insert || !edit->text().trimmed().isEmpty()) return;
         edit->setText(ui::fromUtf8(prefixAndField(clip(owningTable(form.context()).TABPREFIX),
                                                   form.editor(GDFLD::FLDNAME)->text().trimmed().toStdString())));
     };
-    field(GDFLD::FIELDTYPE).onFocus = [](ui::UpdateForm& form, bool entered) {
-        if (entered || form.request() != Request::Insert) return;
+    field(GDFLD::FIELDTYPE).leave = [](ui::UpdateForm& form) {
+        if (form.request() != Request::Insert) return true;
         QLineEdit* typeClass = form.editor(GDFLD::FLDTYPE);
         const char c = typeClassOf(form.editor(GDFLD::FIELDTYPE)->text().toStdString());
         if (c != 0 && typeClass->text().trimmed().isEmpty()) typeClass->setText(QString(QLatin1Char(c)));
+        return true;
     };
     return def;
 }

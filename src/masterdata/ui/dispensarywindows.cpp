@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -113,25 +114,11 @@ void RuledForm::accept()
 bool RuledForm::eventFilter(QObject* watched, QEvent* event)
 {
     const bool handled = UpdateForm::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) rulesChanged();
+    // A code chosen through F4 counts as a field left.
+    const bool chosen =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
+    if ((event->type() == QEvent::FocusOut || chosen) && qobject_cast<QLineEdit*>(watched)) rulesChanged();
     return handled;
-}
-
-Response runRuledForm(DataContext& ctx, const ui::FormDefinition& def, std::int64_t rowid, AccessControl* access,
-                      const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written,
-                      const RuledForm::Rule& opened, const RuledForm::Rule& changed, const RuledForm::Check& beforeOk)
-{
-    if (ctx.GLOBALREQUEST == Request::Delete)
-        return ui::runUpdateForm(ctx, def, rowid, access, settingsFile, parent, written);
-    const Request request = ctx.GLOBALREQUEST;
-    ctx.GLOBALREQUEST = Request::None;
-    ctx.GLOBALRESPONSE = Response::None;
-    RuledForm form(ctx, def, request, rowid, access, settingsFile, parent, opened, changed, beforeOk);
-    form.runModal();
-    form.procedure().passHaltOn();
-    if (written) *written = form.writtenRowid();
-    ctx.GLOBALRESPONSE = form.response();
-    return form.response();
 }
 
 void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units)
@@ -244,22 +231,20 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
     for (ui::FormField* f : {&packs, &units, &size}) f->check = notZero;
     ui::FormField price = field(GUDIP::UNITPRICE, "Unit Price .:", "Price per unit purchased", "@n-12.4");
     price.displayOnly = true;
-    def.fields = {code, date, packs, units, size,
-                  field(GUDIP::TOTCOST, "Total Cost .:", "Total cost of the purchase transaction", "@n-11.2"), price};
+    ui::FormField cost = field(GUDIP::TOTCOST, "Total Cost .:", "Total cost of the purchase transaction", "@n-11.2");
+    // Leaving the total cost shows the unit price, once every packaging figure is there.
+    cost.leave = [](ui::UpdateForm& form) {
+        // The packaging figures as they stand on the form, left or not.
+        GUDIP::Record p = *static_cast<const GUDIP::Record*>(form.record());
+        for (FieldId f : {GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE})
+            ui::setFieldText(GUSER02C::decl(), &p, f, form.editor(f)->text());
+        if (!computeUnitPrice(p))
+            form.editor(GUDIP::UNITPRICE)
+                ->setText(QString::fromStdString(formatPicture(p.UNITPRICE, "@n-12.4")).trimmed());
+        return true;
+    };
+    def.fields = {code, date, packs, units, size, cost, price};
     return def;
-}
-
-// Leaving the total cost shows the unit price, once every packaging figure is there.
-void purchasePriceChanged(RuledForm& form)
-{
-    GUDIP::Record p;
-    const TableDecl& decl = GUSER02C::decl();
-    for (FieldId f : {GUDIP::NUMBPACK, GUDIP::PACKUNITS, GUDIP::UNITSIZE})
-        ui::setFieldText(decl, &p, f, form.text(f));
-    const auto cost = Picture::parse("@n-11.2");
-    ui::setFieldText(decl, &p, GUDIP::TOTCOST, form.text(GUDIP::TOTCOST), cost ? &*cost : nullptr);
-    if (computeUnitPrice(p)) return;
-    form.setText(GUDIP::UNITPRICE, QString::fromStdString(formatPicture(p.UNITPRICE, "@n-12.4")).trimmed());
 }
 
 // ---- the purchase filter ----
@@ -413,8 +398,8 @@ ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::pat
         else if (request == Request::Delete)
             ctx.errors().port().notify(PurchaseDeleteWarning, "Warning", Icon::Exclamation);
         ctx.GLOBALREQUEST = request;
-        return runRuledForm(ctx, purchaseForm(ctx.access<GUSER02B>().rec().DPENNUMB), rowid, access, settings,
-                            parent, written, {}, purchasePriceChanged, {});
+        return ui::runUpdateForm(ctx, purchaseForm(ctx.access<GUSER02B>().rec().DPENNUMB), rowid, access, settings,
+                                 parent, written);
     };
     return following;
 }

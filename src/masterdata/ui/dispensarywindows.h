@@ -13,10 +13,10 @@
 
 namespace vlk::masterdata {
 
-// An update form with the member's own rules: `changed` runs after a field
-// was left (or a choice made) and may lock or fill controls; `beforeOk` runs
-// first on OK and stops it by answering false (it has placed the focus and
-// said why).
+// An update form with the member's own rules, run through ui::runOwnForm:
+// `changed` runs after a field was left (or a choice made, F4 included) and
+// may lock or fill controls; `beforeOk` runs first on OK and stops it by
+// answering false (it has placed the focus and said why).
 class RuledForm : public ui::UpdateForm {
 public:
     using Rule = std::function<void(RuledForm&)>;
@@ -48,12 +48,6 @@ private:
     Check beforeOk_;
     bool running_ = false;
 };
-
-// Runs the ruled form as runUpdateForm runs the kit's: a delete without the
-// form, any other request in it; the response, the record written in `written`.
-Response runRuledForm(DataContext& ctx, const ui::FormDefinition& def, std::int64_t rowid, AccessControl* access,
-                      const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written,
-                      const RuledForm::Rule& opened, const RuledForm::Rule& changed, const RuledForm::Check& beforeOk);
 
 // Shows the list's joined fields, and its units below 0 in white on magenta.
 void showUnits(DataContext& ctx, ui::BrowseModel& model, const ui::ListDefinition& list, FieldId units);

@@ -1,21 +1,16 @@
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/globals.h"
 #include "masterdata/healthactivities.h"
 #include "masterdata/ui/dispensarywindows.h"
+#include "masterdata/ui/operatorwindows.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -40,7 +35,7 @@ const Criterion kCriteria[] = {
     {GUAHA::MINCICDAYS, "@n6"},   {GUAHA::MAXCICDAYS, "@n6"},  {GUAHA::MINLACTNUMB, "@n6"},
     {GUAHA::MAXLACTNUMB, "@n6"},  {GUAHA::MINCONDSCORE, "@n3.1"}, {GUAHA::MAXCONDSCORE, "@n3.1"},
     {GUAHA::MINMONTHINC, "@n3"},  {GUAHA::MAXMONTHINC, "@n3"}, {GUAHA::MINMONTHEXC, "@n3"},
-    {GUAHA::MAXMONTHEXC, "@n3"},  {GUAHA::AHACODE, ""},        {GUAHA::TREATGROUP, ""},
+    {GUAHA::MAXMONTHEXC, "@n3"},
 };
 
 // The twelve limits from the minimum lactation length to the maximum month (excluding).
@@ -48,20 +43,21 @@ const FieldId kLimits[] = {GUAHA::MINLACTLEN,   GUAHA::MAXLACTLEN,   GUAHA::MINC
                            GUAHA::MINLACTNUMB,  GUAHA::MAXLACTNUMB,  GUAHA::MINCONDSCORE, GUAHA::MAXCONDSCORE,
                            GUAHA::MINMONTHINC,  GUAHA::MAXMONTHINC,  GUAHA::MINMONTHEXC, GUAHA::MAXMONTHEXC};
 
-// What the form keeps beside the kit's controls: the two codes typed as
-// codes (the record holds their internal numbers), and the locks.
+// What the form keeps beside the kit's controls: the locks and the values
+// the rules last ran on.
 struct ActivityState {
-    QLineEdit* category = nullptr;
-    QLabel* categoryDescription = nullptr;
-    QLineEdit* group = nullptr;
-    QLabel* groupDescription = nullptr;
+    bool opened = false;
     CriteriaLocks locks;
     QString repeatUnits, ageUnit, categoryCode;
 };
 
+// The criteria as the form shows them, with the codes' numbers the record holds.
 GUAHA::Record fromForm(const RuledForm& form)
 {
     GUAHA::Record r;
+    const auto& held = *static_cast<const GUAHA::Record*>(form.record());
+    r.AHACODE = held.AHACODE;
+    r.TREATGROUP = held.TREATGROUP;
     for (const Criterion& c : kCriteria) {
         const auto picture = Picture::parse(c.picture);
         ui::setFieldText(GUSER02A::decl(), &r, c.field, form.text(c.field), picture ? &*picture : nullptr);
@@ -94,147 +90,11 @@ void applyLocks(RuledForm& form, const CriteriaLocks& l)
     if (QLineEdit* e = form.editor(GUAHA::MAXHEIFAGE)) e->setToolTip(QString::fromStdString(maximumAgeTip(ageUnit)));
 }
 
-// The system code of `category` (breed 000) typed as `code`: its number and
-// description; none when it is not there (the lookup then opens).
-std::optional<std::pair<std::uint16_t, QString>> findCode(DataContext& ctx, const char* category,
-                                                          const std::string& code)
-{
-    auto codes = ctx.access<GDSCDE99>();
-    codes->clear();
-    codes.rec().CATEGORY = category;
-    codes.rec().BRDCODE = "000";
-    codes.rec().SYSCODE = code;
-    if (codes->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK) != 0) return std::nullopt;
-    return std::make_pair(codes.rec().SCNUMBER, QString::fromStdString(std::string(clip(codes.rec().SCDESCRIP))));
-}
-
-// The code and description of the system code numbered `number`; blank when
-// it has gone.
-std::pair<QString, QString> codeOf(DataContext& ctx, std::uint16_t number)
-{
-    auto codes = ctx.access<GDSCDE99>();
-    codes->clear();
-    codes.rec().SCNUMBER = number;
-    if (number == 0 || codes->fetch(GDSCDZ::SCNUMBERK) != 0) return {};
-    return {QString::fromStdString(std::string(clip(codes.rec().SYSCODE))),
-            QString::fromStdString(std::string(clip(codes.rec().SCDESCRIP)))};
-}
-
-// The system-code lookup over `category` (breed 000): the chosen code with
-// its number and description, or none when the user cancelled.
-std::optional<std::pair<std::string, std::pair<std::uint16_t, QString>>> chooseCode(RuledForm& form,
-                                                                                     const char* category)
-{
-    DataContext& ctx = form.context();
-    GBL.CATEGORY = category;
-    GBL.BRDCODE = "000";
-    if (!common::SelSystemCode(ctx, &form)) return std::nullopt;
-    const auto& chosen = ctx.access<GDATA02A>().rec();
-    return std::make_pair(std::string(clip(chosen.SYSCODE)),
-                          std::make_pair(chosen.SCNUMBER, QString::fromStdString(std::string(clip(chosen.SCDESCRIP)))));
-}
-
-// Leaving a code: found, or chosen in the lookup, it puts its number in the
-// record's field; a cancelled lookup leaves 0 and a blank description.
-void leaveCode(RuledForm& form, const char* category, QLineEdit* edit, QLabel* description, FieldId field,
-               bool groupCode)
-{
-    DataContext& ctx = form.context();
-    std::string code = std::string(clip(edit->text().toStdString()));
-    if (groupCode) code = code.empty() ? "000" : ui::threeDigitCode(code);
-    else if (code.empty()) return;
-    auto found = findCode(ctx, category, code);
-    if (!found) {
-        if (auto chosen = chooseCode(form, category)) {
-            code = chosen->first;
-            found = chosen->second;
-        }
-    }
-    edit->setText(QString::fromStdString(code));
-    form.setText(field, found ? QString::number(found->first) : QStringLiteral("0"));
-    description->setText(found ? found->second : QString());
-    if (!found) edit->setFocus();
-}
-
-// F4 on one of the form's own code entries.
-class F4Key : public QObject {
-public:
-    F4Key(QLineEdit* edit, std::function<void()> run) : QObject(edit), run_(std::move(run))
-    {
-        edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F4) return false;
-        run_();
-        return true;
-    }
-
-private:
-    std::function<void()> run_;
-};
-
-// F4 in a code opens its lookup at once; a chosen code fills the number, the
-// code and the description, a cancelled one leaves them.
-void lookUpOnF4(RuledForm& form, const char* category, QLineEdit* edit, QLabel* description, FieldId field,
-                std::function<void()> then)
-{
-    new F4Key(edit, [&form, category, edit, description, field, then = std::move(then)] {
-        if (edit->isReadOnly()) return;
-        form.procedure().guard([&] {
-            const auto chosen = chooseCode(form, category);
-            if (!chosen) return;
-            edit->setText(QString::fromStdString(chosen->first));
-            form.setText(field, QString::number(chosen->second.first));
-            description->setText(chosen->second.second);
-            if (then) then();
-        });
-    });
-}
-
-QLineEdit* codeRow(RuledForm& form, QFormLayout* layout, int at, const QString& label, QLabel*& description)
-{
-    auto* row = new QHBoxLayout;
-    auto* edit = new QLineEdit(&form);
-    edit->setMaxLength(3);
-    description = new QLabel(&form);
-    row->addWidget(edit);
-    row->addWidget(description, 1);
-    layout->insertRow(at, label, row);
-    return edit;
-}
-
-void hideField(RuledForm& form, FieldId field)
-{
-    QLineEdit* edit = form.editor(field);
-    auto* layout = qobject_cast<QFormLayout*>(edit->parentWidget()->layout());
-    if (layout && layout->labelForField(edit)) layout->labelForField(edit)->hide();
-    edit->hide();
-}
-
 void opened(RuledForm& form, const std::shared_ptr<ActivityState>& state)
 {
-    DataContext& ctx = form.context();
-    hideField(form, GUAHA::AHACODE);
-    hideField(form, GUAHA::TREATGROUP);
-    auto* layout = qobject_cast<QFormLayout*>(form.editor(GUAHA::ACTCODE)->parentWidget()->layout());
-    state->category = codeRow(form, layout, 0, QStringLiteral("Animal Health Category .:"),
-                              state->categoryDescription);
-    state->group = codeRow(form, layout, 4, QStringLiteral("Treatment Group .:"), state->groupDescription);
+    if (form.request() == Request::View) return;
     GUAHA::Record r = fromForm(form);
-    const auto [category, categoryText] = codeOf(ctx, r.AHACODE);
-    const auto [group, groupText] = codeOf(ctx, r.TREATGROUP);
-    state->category->setText(category);
-    state->categoryDescription->setText(categoryText);
-    state->group->setText(group);
-    state->groupDescription->setText(groupText);
-    if (form.request() == Request::View) {
-        state->category->setReadOnly(true);
-        state->group->setReadOnly(true);
-        return;
-    }
+    const QString category = form.text(GUAHA::AHACODE).trimmed();
     if (form.request() == Request::Insert) {
         state->locks = primeActivity(r);
         toForm(form, r);
@@ -244,25 +104,16 @@ void opened(RuledForm& form, const std::shared_ptr<ActivityState>& state)
     state->repeatUnits = form.text(GUAHA::REPUNITS);
     state->ageUnit = form.text(GUAHA::AGEUNIT);
     state->categoryCode = category;
+    state->opened = true;
     applyLocks(form, state->locks);
-    QObject::connect(state->category, &QLineEdit::editingFinished, &form, [&form, state] {
-        leaveCode(form, "AHAC", state->category, state->categoryDescription, GUAHA::AHACODE, false);
-        form.rulesChanged();
-    });
-    QObject::connect(state->group, &QLineEdit::editingFinished, &form, [&form, state] {
-        leaveCode(form, "TRGC", state->group, state->groupDescription, GUAHA::TREATGROUP, true);
-    });
-    lookUpOnF4(form, "AHAC", state->category, state->categoryDescription, GUAHA::AHACODE,
-               [&form] { form.rulesChanged(); });
-    lookUpOnF4(form, "TRGC", state->group, state->groupDescription, GUAHA::TREATGROUP, {});
 }
 
 // Whichever of the category, the repeat units and the age unit changed runs its rule.
 void changed(RuledForm& form, const std::shared_ptr<ActivityState>& state)
 {
-    if (!state->category) return;
+    if (!state->opened) return;
     GUAHA::Record r = fromForm(form);
-    const QString category = state->category->text().trimmed();
+    const QString category = form.text(GUAHA::AHACODE).trimmed();
     if (category != state->categoryCode) {
         state->categoryCode = category;
         categoryLeft(r, category.toStdString(), state->locks);
@@ -275,21 +126,15 @@ void changed(RuledForm& form, const std::shared_ptr<ActivityState>& state)
     applyLocks(form, state->locks);
 }
 
-bool okRules(RuledForm& form, const std::shared_ptr<ActivityState>& state)
+bool okRules(RuledForm& form)
 {
     // The codes as they stand now: a batch insert's next record starts without numbers.
-    leaveCode(form, "AHAC", state->category, state->categoryDescription, GUAHA::AHACODE, false);
-    leaveCode(form, "TRGC", state->group, state->groupDescription, GUAHA::TREATGROUP, true);
+    if (!form.acceptAll()) return false;
     GUAHA::Record r = fromForm(form);
-    const auto refusal = checkActivity(r, state->category->text().toStdString(),
-                                       ui::threeDigitCode(state->group->text().trimmed().toStdString()));
+    const auto refusal = checkActivity(r, form.text(GUAHA::AHACODE).trimmed().toStdString(),
+                                       form.text(GUAHA::TREATGROUP).trimmed().toStdString());
     toForm(form, r);
     if (!refusal) return true;
-    if (refusal->field.index == GUAHA::TREATGROUP.index) {
-        form.refuse(GUAHA::ACTCODE, refusal->message);
-        state->group->setFocus();
-        return false;
-    }
     return form.refuse(refusal->field, refusal->message);
 }
 
@@ -309,8 +154,20 @@ ui::FormDefinition activityForm()
     def.changeCaption = QStringLiteral("Edit the Animal Health Activity");
     def.batchInsert = true;
     def.prime = [](DataContext&, void* record) { primeActivity(*static_cast<GUAHA::Record*>(record)); };
-    ui::FormField category{GUAHA::AHACODE, QString(), QString()};
-    ui::FormField group{GUAHA::TREATGROUP, QString(), QString()};
+    // The category and the group are entered as codes; the record keeps
+    // their numbers. A blank category keeps the one the record holds; a
+    // blank group is group "000".
+    ui::FormField category{GUAHA::AHACODE, QStringLiteral("Animal Health Category .:"), QString()};
+    category.lookup = systemCodeNumberLookup("AHAC");
+    category.lookup->keepWhenEmpty = true;
+    category.lookup->keepOnCancel = true;
+    ui::FormField group{GUAHA::TREATGROUP, QStringLiteral("Treatment Group .:"), QString()};
+    group.lookup = systemCodeNumberLookup("TRGC");
+    group.lookup->keepOnCancel = true;
+    group.lookup->code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+        const std::string_view code = clip(typed);
+        return code.empty() ? std::string("000") : ui::threeDigitCode(code);
+    };
     ui::FormField code = numberField(GUAHA::ACTCODE, "Activity Code .:", {});
     ui::FormField description = numberField(GUAHA::ACTDESC, "Activity Description .:", {});
     ui::FormField species = numberField(GUAHA::SPECIES, "Related Species .:", {});
@@ -356,7 +213,7 @@ ui::FormDefinition activityForm()
 
 }  // namespace
 
-ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesystem::path& settingsFile)
+ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesystem::path& /*settingsFile*/)
 {
     ui::BrowseMember def;
     def.table = &GUSER02A::decl();
@@ -394,15 +251,17 @@ ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesy
     def.memos = def.form.memos;
     def.form.member.rights = {"BrwAnimalHealthActivities", paddedControlList({"Access", "InsertBtn", "EditBtn",
                                                                                 "DeleteBtn"})};
-    def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,
-                                         std::int64_t* written, QWidget* parent) {
-        auto state = std::make_shared<ActivityState>();
-        ctx.GLOBALREQUEST = request;
-        return runRuledForm(
-            ctx, activityForm(), rowid, access, settingsFile, parent, written,
-            [state](RuledForm& form) { opened(form, state); }, [state](RuledForm& form) { changed(form, state); },
-            [state](RuledForm& form) { return okRules(form, state); });
-    };
+    // The criteria locks follow what was typed before, so the form keeps a class of its own.
+    ui::runOwnForm(def, access,
+                   [access](DataContext& ctx, Request request, std::int64_t rowid,
+                            const std::filesystem::path& settings, QWidget* parent) -> std::unique_ptr<ui::UpdateForm> {
+                       auto state = std::make_shared<ActivityState>();
+                       return std::make_unique<RuledForm>(
+                           ctx, activityForm(), request, rowid, access, settings, parent,
+                           [state](RuledForm& form) { opened(form, state); },
+                           [state](RuledForm& form) { changed(form, state); },
+                           [](RuledForm& form) { return okRules(form); });
+                   });
     return def;
 }
 

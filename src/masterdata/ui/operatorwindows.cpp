@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <cstdlib>
 #include <string>
 
+#include "common/codes/codes.h"
 #include "common/selection/tickwrites.h"
 #include "common/selection/worktables.h"
 #include "common/ui/codelookups.h"
@@ -38,6 +38,31 @@ using ui::BrowseOrder;
 using ui::FormField;
 using ui::LocatorKind;
 
+ui::LookupField systemCodeNumberLookup(std::string category)
+{
+    ui::LookupField lookup;
+    lookup.find = [category](DataContext& ctx, const std::string& code) -> std::optional<QString> {
+        const auto found = common::FindSystemCode(ctx, category, "000", clip(code));
+        if (!found.found()) return std::nullopt;
+        return QString::fromStdString(std::string(clip(found.description)));
+    };
+    lookup.choose = [category](DataContext& ctx, QWidget* parent) {
+        return common::chooseSystemCode(ctx, category, "000", parent);
+    };
+    lookup.numberOf = [category](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
+        const auto found = common::FindSystemCode(ctx, category, "000", clip(code));
+        if (!found.found()) return std::nullopt;
+        return found.number;
+    };
+    lookup.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
+        if (number <= 0 || number > 0xFFFF) return std::nullopt;
+        const auto held = common::FindSystemCodeNumber(ctx, static_cast<std::uint16_t>(number));
+        if (!held.found()) return std::nullopt;
+        return std::make_pair(std::string(clip(held.code)), QString::fromStdString(std::string(clip(held.description))));
+    };
+    return lookup;
+}
+
 namespace {
 
 ui::FormDefinition operatorForm()
@@ -59,27 +84,15 @@ ui::FormDefinition operatorForm()
     return def;
 }
 
-// A responsibility is entered by its code, a system code whose number the
-// record stores; left blank, the record keeps the one it holds.
+// A responsibility is entered by its code; left blank, the record keeps the
+// one it holds.
 ui::LookupField responsibilityLookup()
 {
-    ui::LookupField lookup;
+    ui::LookupField lookup = systemCodeNumberLookup(std::string(ResponsibilityCategory));
     lookup.keepWhenEmpty = true;
-    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const auto found = findResponsibility(ctx, code);
-        if (!found) return std::nullopt;
-        return QString::fromStdString(found->description);
-    };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) {
-        return common::chooseSystemCode(ctx, ResponsibilityCategory, ResponsibilityBreed, parent);
-    };
-    lookup.toStored = [](DataContext& ctx, const std::string& code) {
-        const auto found = findResponsibility(ctx, code);
-        return found ? std::to_string(found->number) : std::string();
-    };
-    lookup.toShown = [](DataContext& ctx, const std::string& stored) {
-        const auto held = findResponsibilityNumber(ctx, static_cast<std::uint16_t>(std::atoi(stored.c_str())));
-        return held ? held->code : std::string();
+    // Typed numbers get three digits, as the codes are kept.
+    lookup.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+        return ui::threeDigitCode(typed);
     };
     return lookup;
 }

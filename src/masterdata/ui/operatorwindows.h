@@ -40,6 +40,10 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access);
 ui::BrowseMember BrwRFIDTagReaderNumbers(AccessControl* access);
 ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
+// A system code of `category` (breed "000") entered by its code, the record
+// keeping its internal number.
+ui::LookupField systemCodeNumberLookup(std::string category);
+
 // ---------------------------------------------------------------- forms
 
 // A visit date: a new one cannot lie in the past.

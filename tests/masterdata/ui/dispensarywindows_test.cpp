@@ -24,8 +24,10 @@
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +40,19 @@
 using namespace vlk;
 using namespace vlk::dict;
 using namespace vlk::ui;
+
+namespace {
+
+// A code typed into a field and the field left as the Tab key leaves it.
+void typeAndLeave(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setModified(true);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+}  // namespace
 
 class DispensaryWindowsTest : public QObject {
     Q_OBJECT
@@ -170,6 +185,11 @@ private slots:
             form.editor(GUDIP::PACKUNITS)->setText(QStringLiteral("10"));
             form.editor(GUDIP::UNITSIZE)->setText(QStringLiteral("50"));
             form.editor(GUDIP::TOTCOST)->setText(QStringLiteral("150.00"));
+            // Leaving the total cost shows the unit price.
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(form.editor(GUDIP::TOTCOST), &out);
+            QCOMPARE(form.editor(GUDIP::UNITPRICE)->text(), QStringLiteral("0.1500"));
+            shoot(form, "purchase-form.png");
             form.okButton()->click();
         });
         buy->click();
@@ -306,34 +326,27 @@ private slots:
             test::driveModal<UpdateForm>([&](UpdateForm& form) {
             auto& ruled = dynamic_cast<masterdata::RuledForm&>(form);
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Animal Health Activity"));
-            // The category and the group are typed as codes in rows of their own.
-            QLineEdit* category = nullptr;
-            QLineEdit* group = nullptr;
-            // Only they take three characters; the category's row comes first.
-            for (auto* e : form.findChildren<QLineEdit*>()) {
-                if (e->maxLength() != 3) continue;
-                if (!category) category = e;
-                else if (!group) group = e;
-            }
+            // The category and the group are typed as codes; the record keeps their numbers.
+            QLineEdit* category = form.editor(GUAHA::AHACODE);
+            QLineEdit* group = form.editor(GUAHA::TREATGROUP);
             QVERIFY(category && group);
-            category->setText(QStringLiteral("PPE"));
-            emit category->editingFinished();
+            typeAndLeave(category, QStringLiteral("PPE"));
+            QVERIFY(static_cast<const GUAHA::Record*>(form.record())->AHACODE != 0);
             QVERIFY(ruled.locked(GUAHA::MINLACTLEN));
             QVERIFY(ruled.locked(GUAHA::REPUNITS));
             QCOMPARE(form.editor(GUAHA::MAXLACTLEN)->text().trimmed(), QStringLiteral("999"));
             form.editor(GUAHA::ACTCODE)->setText(QStringLiteral("PP1"));
             form.editor(GUAHA::ACTDESC)->setText(QStringLiteral("Post partum check"));
-            group->setText(QStringLiteral("91"));
-            emit group->editingFinished();
+            typeAndLeave(group, QStringLiteral("91"));
             QCOMPARE(group->text(), QStringLiteral("091"));
+            shoot(form, "healthactivity-form.png");
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(QString::fromStdString(port().lastMessage().text),
                      QStringLiteral("The Treatment Group Code '091' is not Allowed\nfor Female Related Category "
                                     "Transactions"));
 
-            category->setText(QStringLiteral("FER"));
-            emit category->editingFinished();
+            typeAndLeave(category, QStringLiteral("FER"));
             QVERIFY(!ruled.locked(GUAHA::MINLACTLEN));
             form.editor(GUAHA::REPUNITS)->setText(QStringLiteral("W"));
             ruled.rulesChanged();
@@ -384,19 +397,14 @@ private slots:
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             auto& ruled = dynamic_cast<masterdata::RuledForm&>(*form);
-            QLineEdit* code = nullptr;
-            QLineEdit* group = nullptr;
-            for (auto* e : form->findChildren<QLineEdit*>()) {
-                if (e->maxLength() != 3) continue;
-                if (!code) code = e;
-                else if (!group) group = e;
-            }
+            QLineEdit* code = form->editor(GUAHA::AHACODE);
+            QLineEdit* group = form->editor(GUAHA::TREATGROUP);
             QVERIFY(code && group);
             form->show();
             QTest::keyClick(code, Qt::Key_F4);
             QCOMPARE(lookedIn, std::string("AHAC/000"));
             QCOMPARE(code->text(), QStringLiteral("FER"));
-            category = static_cast<std::uint16_t>(ruled.text(GUAHA::AHACODE).toUInt());
+            category = static_cast<const GUAHA::Record*>(form->record())->AHACODE;
             QVERIFY(!ruled.locked(GUAHA::MINLACTLEN));
             group->setText(QStringLiteral("010"));
             choose = false;
