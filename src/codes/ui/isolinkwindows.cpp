@@ -53,11 +53,8 @@ namespace {
 ui::FormDefinition subsetForm()
 {
     ui::FormDefinition def;
+    // The browse primes the dictionary.
     def.member = subsetMember(0);
-    // The browse primes the dictionary; the member puts it in again on insert.
-    def.member.insert = [](DataContext& ctx, void* record) {
-        return subsetMember(static_cast<GDDSH::Record*>(record)->DICTNUMB).insert(ctx, record);
-    };
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
     ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};

@@ -41,11 +41,8 @@ ui::FormDefinition partyCodeForm()
 {
     auto typed = std::make_shared<TypedCodes>();
     ui::FormDefinition def;
+    // The browse primes the user table.
     def.member = partyCodeMember(0);
-    // The browse primes the user table; the member puts it in again on insert.
-    def.member.insert = [](DataContext& ctx, void* record) {
-        return partyCodeMember(static_cast<GDUSL::Record*>(record)->DDUTNUMB).insert(ctx, record);
-    };
     def.insertCaption = QStringLiteral("Add a new User Table record");
     def.changeCaption = QStringLiteral("Edit the User Table record");
     def.batchInsert = true;
