@@ -1,6 +1,7 @@
 // The code tables of other parties: the browse of dictionaries, their user
 // tables and each table's codes, the code form and the copy of the codes
 // into another dictionary.
+#include <QApplication>
 #include <QPushButton>
 
 #include <memory>
@@ -163,15 +164,13 @@ ui::BrowseMember partyCodeBrowse()
     // opened by name once they offer it.
     def.printButton = true;
     def.printTip = QStringLiteral("Print the User Table Information for the HighLighted Dictionary");
-    auto shown = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
     if (ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
-        def.print = [shown](DataContext& ctx, int) {
-            if (const std::uint32_t dictionary = *shown ? highlightedDictionary(**shown) : 0)
-                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, *shown);
+        def.print = [](DataContext& ctx, int) {
+            if (const std::uint32_t dictionary = loadedDictionary(ctx))
+                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, QApplication::activeWindow());
         };
     }
-    def.dress = [shown](ui::MaintenanceBrowse& browse) {
-        *shown = &browse;
+    def.dress = [](ui::MaintenanceBrowse& browse) {
         addCopyButton(browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
     };
     return def;
