@@ -36,7 +36,7 @@ FormMember subsetMember(std::uint32_t dictionary)
     m.numberField = GDDSH::DDSNUMB;
     m.numberReadMessage = "Unable to read GDDSLH99 Record";
     m.insert = [dictionary](DataContext& ctx, void* record) {
-        static_cast<GDDSH::Record*>(record)->DICTNUMB = dictionary;
+        if (dictionary) static_cast<GDDSH::Record*>(record)->DICTNUMB = dictionary;
         return ctx.manager(GDATA08A::decl()).insert();
     };
     return m;

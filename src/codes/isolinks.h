@@ -27,7 +27,7 @@ inline constexpr std::string_view LinkRemovalQuestion =
     "There is already Link Table records\rfor the Destination Dictionary\r\rCan these records be removed?";
 
 // The subsets of `dictionary`: numbered over all dictionaries, the
-// dictionary put in on insert.
+// dictionary put in on insert (with 0 the record keeps its own).
 FormMember subsetMember(std::uint32_t dictionary);
 // The links of `subset`.
 FormMember linkMember(std::uint32_t subset);

@@ -107,7 +107,7 @@ FormMember partyCodeMember(std::uint32_t userTable)
     m.procedure = std::string(PartyCodeForm);
     m.insert = [userTable](DataContext& ctx, void* record) {
         auto& r = *static_cast<GDUSL::Record*>(record);
-        r.DDUTNUMB = userTable;
+        if (userTable) r.DDUTNUMB = userTable;
         if (!prepare(ctx, r)) return static_cast<int>(ErrorCode::InvalidValue);
         return ctx.manager(GDATA08C::decl()).insert();
     };

@@ -46,9 +46,10 @@ std::string systemBreedOfIcarCode(DataContext& ctx, std::string_view icarCode);
 // The name of the first breed with that ICAR code; nullopt when none has it.
 std::optional<std::string> breedOfIcarCode(DataContext& ctx, std::string_view icarCode);
 
-// The rows of `userTable`: the user table put in, the other party's code
-// written with six digits and the system code's number looked up on every
-// write; a code that matches no system code is refused with a warning.
+// The rows of `userTable`: the user table put in (with 0 the record keeps
+// its own), the other party's code written with six digits and the system
+// code's number looked up on every write; a code that matches no system code
+// is refused with a warning.
 FormMember partyCodeMember(std::uint32_t userTable);
 
 // Adds each code row of the source's user tables under the destination's

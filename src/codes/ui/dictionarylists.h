@@ -26,6 +26,10 @@ ui::FollowingList followingList(std::string_view procedure, const TableDecl& tab
 // The highlighted dictionary's number; 0 with none.
 std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse);
 
+// The number of the dictionary in the context's buffer, which a browse with
+// following lists loads on every row move; 0 with none.
+std::uint32_t loadedDictionary(DataContext& ctx);
+
 // A button after the browse's own that does `work` on the highlighted
 // dictionary, then reads the lists again; with none only the focus moves.
 QPushButton* addDictionaryButton(ui::MaintenanceBrowse& browse, const QString& text, const QString& tip,

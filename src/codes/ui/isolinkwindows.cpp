@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <memory>
 #include <variant>
 
 #include "codes/isocopy.h"
@@ -53,11 +52,8 @@ namespace {
 ui::FormDefinition subsetForm()
 {
     ui::FormDefinition def;
+    // The browse primes the dictionary.
     def.member = subsetMember(0);
-    // The browse primes the dictionary; the member puts it in again on insert.
-    def.member.insert = [](DataContext& ctx, void* record) {
-        return subsetMember(static_cast<GDDSH::Record*>(record)->DICTNUMB).insert(ctx, record);
-    };
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
     ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};
@@ -226,7 +222,7 @@ ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset, cons
 Response runLinkForm(DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
                      const std::filesystem::path& settings, QWidget* parent)
 {
-    const std::uint32_t dictionary = static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record())->DICTNUMB;
+    const std::uint32_t dictionary = loadedDictionary(ctx);
     const std::uint32_t subset = static_cast<const GDDSH::Record*>(ctx.manager(GDATA08A::decl()).record())->DDSNUMB;
     if (dictionary == 0 || subset == 0) return Response::Cancelled;
     ctx.GLOBALREQUEST = request;
@@ -302,14 +298,12 @@ ui::BrowseMember linkBrowse(const std::filesystem::path& settings)
 
     def.printButton = true;
     def.printTip = QStringLiteral("Print the DD Link Information for the Highlighted DD table");
-    auto shown = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
-    def.report = [shown](DataContext& ctx, reports::ReportHost& host) {
-        const std::uint32_t dictionary = *shown ? highlightedDictionary(**shown) : 0;
+    def.report = [](DataContext& ctx, reports::ReportHost& host) {
+        const std::uint32_t dictionary = loadedDictionary(ctx);
         if (dictionary == 0) return Response::Cancelled;
         return PrintPRXtoISODDLinks(ctx, host, dictionary);
     };
-    def.dress = [shown](ui::MaintenanceBrowse& browse) {
-        *shown = &browse;
+    def.dress = [](ui::MaintenanceBrowse& browse) {
         buttonTexts(browse.following(0), "&Insert", "&Edit", "&Delete");
         buttonTexts(browse.following(1), "I&nsert", "E&dit", "De&lete");
         addCopyButton(browse, ui::fromUtf8(LinkCopyProcedure), QStringLiteral("Copy Link Detail and User Table Information"));
@@ -327,6 +321,11 @@ std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
     if (row < 0 || row >= browse.model().rowCount()) return 0;
     const SqlValue v = browse.model().value(row, GDDIC::DICTNUMB);
     return std::holds_alternative<std::int64_t>(v) ? static_cast<std::uint32_t>(std::get<std::int64_t>(v)) : 0;
+}
+
+std::uint32_t loadedDictionary(DataContext& ctx)
+{
+    return static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record())->DICTNUMB;
 }
 
 ui::BrowseMember dictionaryBrowse(std::string_view procedure, const QString& caption, const char* format)
@@ -370,7 +369,8 @@ QPushButton* addDictionaryButton(ui::MaintenanceBrowse& browse, const QString& t
         if (const std::uint32_t dictionary = highlightedDictionary(browse)) {
             work(dictionary);
             browse.showRecord(browse.browse().currentRowid());
-            for (std::size_t i = 0; i < browse.followingCount(); ++i) browse.following(i).browse().refresh();
+            // The highlighted dictionary and its lists read anew, as after a form.
+            browse.mainList().ran(Response::Completed);
         }
         browse.browse().table()->setFocus();
     });

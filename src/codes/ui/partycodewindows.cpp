@@ -1,6 +1,7 @@
 // The code tables of other parties: the browse of dictionaries, their user
 // tables and each table's codes, the code form and the copy of the codes
 // into another dictionary.
+#include <QApplication>
 #include <QPushButton>
 
 #include <memory>
@@ -41,11 +42,8 @@ ui::FormDefinition partyCodeForm()
 {
     auto typed = std::make_shared<TypedCodes>();
     ui::FormDefinition def;
+    // The browse primes the user table.
     def.member = partyCodeMember(0);
-    // The browse primes the user table; the member puts it in again on insert.
-    def.member.insert = [](DataContext& ctx, void* record) {
-        return partyCodeMember(static_cast<GDUSL::Record*>(record)->DDUTNUMB).insert(ctx, record);
-    };
     def.insertCaption = QStringLiteral("Add a new User Table record");
     def.changeCaption = QStringLiteral("Edit the User Table record");
     def.batchInsert = true;
@@ -166,15 +164,13 @@ ui::BrowseMember partyCodeBrowse()
     // opened by name once they offer it.
     def.printButton = true;
     def.printTip = QStringLiteral("Print the User Table Information for the HighLighted Dictionary");
-    auto shown = std::make_shared<ui::MaintenanceBrowse*>(nullptr);
     if (ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
-        def.print = [shown](DataContext& ctx, int) {
-            if (const std::uint32_t dictionary = *shown ? highlightedDictionary(**shown) : 0)
-                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, *shown);
+        def.print = [](DataContext& ctx, int) {
+            if (const std::uint32_t dictionary = loadedDictionary(ctx))
+                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, QApplication::activeWindow());
         };
     }
-    def.dress = [shown](ui::MaintenanceBrowse& browse) {
-        *shown = &browse;
+    def.dress = [](ui::MaintenanceBrowse& browse) {
         addCopyButton(browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
     };
     return def;

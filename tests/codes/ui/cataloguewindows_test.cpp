@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ using namespace vlk::ui;
 namespace {
 
 using Host = test::QtProcedureHost;
+
+// A file that defines one table with one field.
+constexpr const char* AnimalsTxd = "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
+                                   "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n";
 
 QPushButton* buttonNamed(QWidget& window, const QString& text)
 {
@@ -82,17 +87,22 @@ class CatalogueWindowsTest : public QObject {
         QCoreApplication::processEvents();
         QVERIFY(window.grab().save(shots() + QLatin1Char('/') + QString::fromUtf8(name)));
     }
-    // Clicks an Import button of the browse, the question answered Yes and
-    // `txd` the file chosen.
-    void importThrough(MaintenanceBrowse& browse, const QString& button, const char* txd)
+    // Starts an import through `start`, the question answered Yes and `txd`
+    // the file chosen.
+    void importBy(const std::function<void()>& start, const char* txd)
     {
         test::TempDir folder("txd");
         const auto file = folder.path() / "PROGRAM.TXD";
         test::writeFile(file, txd);
         set_->port.answer(Button::Yes);
         set_->port.answerFile(file);
-        buttonNamed(browse, button)->click();
+        start();
         QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+    }
+    // Clicks an Import button of the browse.
+    void importThrough(MaintenanceBrowse& browse, const QString& button, const char* txd)
+    {
+        importBy([&] { buttonNamed(browse, button)->click(); }, txd);
     }
     static void focus(QWidget* widget, QEvent::Type type)
     {
@@ -343,13 +353,27 @@ private slots:
     {
         auto browse = open();
         QVERIFY(browse);
-        importThrough(*browse, QStringLiteral("&Import"),
-                      "ADATA01A FILE,DRIVER('TOPSPEED'),PRE(ADAMD) !Animals\r\n!\r\nRECORD\r\n"
-                      "  USE(ADAMD:ANIMNUMB)\r\nANIMNUMB ULONG\r\n !!> IDENT(1),PICTURE(@n10)\r\n");
+        importThrough(*browse, QStringLiteral("&Import"), AnimalsTxd);
         QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
         QVERIFY(tableRowid("ADATA01A") != 0);
         QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
         QCOMPARE(browse->browse().currentRowid(), tableRowid("ADATA01A"));
+    }
+
+    // The table import started by name, as the menu starts it: no window of
+    // its own, the catalogue rebuilt from the file chosen.
+    void importTablesStartedByName()
+    {
+        codes::registerTxdImportProcedures(ProcedureRegistry::instance());
+        const auto* factory = ProcedureRegistry::instance().window(QStringLiteral("ImpTables"));
+        QVERIFY(factory);
+        Host host(*set_);
+        QWidget* window = nullptr;
+        importBy([&] { window = (*factory)(host, {}); }, AnimalsTxd);
+        QVERIFY(!window);
+        QCOMPARE(set_->port.lastMessage().caption, std::string("Information..."));
+        QVERIFY(tableRowid("ADATA01A") != 0);
+        QCOMPARE(tableRowid("GDATA01A"), std::int64_t{0});
     }
 
     // The field list's Import refreshes the marked tables' fields from the

@@ -151,6 +151,7 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO DD to PRX DD Link Records"));
         QCOMPARE(codes::highlightedDictionary(*browse), dict);
+        QCOMPARE(codes::loadedDictionary(browse->context()), dict);
         ListPane& subsetList = browse->following(0);
         ListPane& linkList = browse->following(1);
         QVERIFY(browse->insertButton()->isHidden());   // the dictionaries are kept elsewhere
@@ -332,6 +333,8 @@ private slots:
             w.chooseDestination();
             w.copyButton()->click();
         });
+        // After the copy the buffer holds the highlighted dictionary again.
+        QCOMPARE(codes::loadedDictionary(browse->context()), a);
         QVERIFY(subsets->fetch(GDDSH::DDSNUMBK) != 0);
         subsets->clear();
         subsets.rec().DICTNUMB = b;
