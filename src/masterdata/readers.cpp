@@ -5,6 +5,7 @@
 
 #include "dictionary/generated/GDATA09A.h"
 #include "dictionary/generated/GDATA09B.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
@@ -30,7 +31,7 @@ FormMember readerMember(const TableDecl& table, std::string form, std::string br
     m.rights = {std::move(browse),
                 paddedControlList({AccessEntry, ReaderInsertEntry, ReaderEditEntry, ReaderDeleteEntry}),
                 RefusedControl::HideAndDisable};
-    m.deleteCaption = std::string(SecondDeleteCaption);
+    m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     return m;
 }
 

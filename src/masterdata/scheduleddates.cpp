@@ -1,6 +1,7 @@
 #include "masterdata/scheduleddates.h"
 
 #include "dictionary/generated/GUSER11A.h"
+#include "runtime/errormanager.h"
 
 namespace vlk::masterdata {
 
@@ -13,7 +14,7 @@ FormMember scheduledDateMember()
     m.procedure = "UpdVetVisitDates";
     m.rights = {"BrwScheduledDates", paddedControlList({AccessEntry, "InsertVETBtn", "EditVETBtn", "DeleteVETBtn"}),
                 RefusedControl::Hide};
-    m.deleteCaption = std::string(SecondDeleteCaption);
+    m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     return m;
 }
 

@@ -244,7 +244,7 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     if (!member.secondDeleteQuestion.empty() &&
-        port.message(member.secondDeleteQuestion, SecondDeleteCaption, Icon::Question, Button::Yes | Button::No,
+        port.message(member.secondDeleteQuestion, ErrorManager::title(Msg::ConfirmDelete), Icon::Question, Button::Yes | Button::No,
                      Button::No) != Button::Yes)
         return Response::Cancelled;
     WriteScope scope(ctx);

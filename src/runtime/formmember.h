@@ -156,7 +156,7 @@ struct FormMember {
     std::function<int(DataContext&, void* record)> insert{};
     std::function<int(DataContext&, void* record, void* asRead)> change{};
 
-    // Asked under SecondDeleteCaption after the first question was answered
+    // Asked under the table manager's delete caption after the first question was answered
     // Yes; empty: one question.
     std::string secondDeleteQuestion{};
     // Told when the highest number cannot be read (the code of the read);
@@ -169,7 +169,7 @@ struct FormMember {
 
     // The caption of the first delete question; empty: ConfirmDeleteCaption.
     // A member whose delete asks only the table manager's question names
-    // SecondDeleteCaption.
+    // that question's caption (ErrorManager::title(Msg::ConfirmDelete)).
     std::string deleteCaption{};
 };
 
@@ -192,8 +192,6 @@ bool openAllowed(DataContext& ctx, const WindowRights& rights);
 
 inline constexpr std::string_view ShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
 inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete...";
-// The caption of a member's second delete question, the table manager's own.
-inline constexpr std::string_view SecondDeleteCaption = "Confirm Delete";
 
 // The highest stored number + 1, 1 for an empty table; nullopt (the failure
 // reported through the context's error manager) when the table cannot be read.

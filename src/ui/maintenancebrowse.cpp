@@ -374,7 +374,6 @@ void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, Own
         const std::filesystem::path settings = window ? window->settingsFile() : std::filesystem::path{};
         if (request == Request::Delete) {
             if (remove) return remove(ctx, rowid, settings, parent);
-            ctx.GLOBALREQUEST = Request::Delete;
             return runUpdateForm(ctx, form, rowid, access, settings, parent, written);
         }
         auto own = make(ctx, request, rowid, settings, parent);

@@ -441,10 +441,13 @@ void UpdateForm::applyRules()
         if (!onForm) deciding = fieldText(decl, table_.record(), rule.field);
         const bool enabled = enabledBy(rule, deciding);
         if (!enabled && rule.clear) {
-            setFieldText(decl, table_.record(), c.def->field, QString());
-            c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
-            if (c.def->lookup && c.def->lookup->codeOf) showNumbered(c);
-            if (c.description) c.description->clear();
+            if (c.def->lookup) {
+                clearLookup(c);
+            } else {
+                setFieldText(decl, table_.record(), c.def->field, QString());
+                c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+                if (c.description) c.description->clear();
+            }
         }
         // Disabled, the field looks and behaves as a protected code.
         const bool visible = !(c.check || c.options || c.def->dropList);
@@ -502,7 +505,12 @@ void UpdateForm::setDescription(FieldId field, const QString& text)
 
 bool UpdateForm::storeField(Control& control)
 {
-    if (setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text(),
+    const FormField& f = *control.def;
+    if (f.displayOnly) return true;
+    // The number is in the record since the field was last accepted.
+    if (numbered(f)) return true;
+    if (f.lookup && f.lookup->keepWhenEmpty && control.edit->text().trimmed().isEmpty()) return true;
+    if (setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text(),
                      control.picture ? &*control.picture : nullptr))
         return true;
     focusTarget(control)->setFocus();
@@ -538,7 +546,7 @@ void UpdateForm::load()
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
             c.description->setText(text.value_or(QString()));
-        } else if (c.def->lookup && c.def->lookup->codeOf) {
+        } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {
             const std::string code = c.edit->text().toStdString();
@@ -554,14 +562,7 @@ void UpdateForm::load()
 
 void UpdateForm::store()
 {
-    const TableDecl& decl = *def_.member.table;
-    for (Control& c : controls_) {
-        if (c.def->displayOnly) continue;
-        // The number is in the record since the field was last accepted.
-        if (c.def->lookup && c.def->lookup->numberOf) continue;
-        if (c.def->lookup && c.def->lookup->keepWhenEmpty && c.edit->text().trimmed().isEmpty()) continue;
-        setFieldText(decl, table_.record(), c.def->field, c.edit->text(), c.picture ? &*c.picture : nullptr);
-    }
+    for (Control& c : controls_) storeField(c);
     storeMemos();
 }
 
@@ -592,8 +593,8 @@ void UpdateForm::storeMemos()
     const TableDecl& decl = *def_.member.table;
     for (MemoControl& m : memos_) {
         if (m.edit->isReadOnly()) continue;
-        const std::size_t size = decl.memos[static_cast<std::size_t>(m.def->memo.index)].size;
-        memoOf(decl, table_.record(), m.def->memo) = assignString(m.edit->toPlainText().toStdString(), size);
+        // The table write cuts the text to the memo's size.
+        memoOf(decl, table_.record(), m.def->memo) = m.edit->toPlainText().toStdString();
     }
 }
 
@@ -612,15 +613,13 @@ bool UpdateForm::pick(Control& control, bool byKey)
     if (!chosen) {
         if (byKey && lookup.keepOnCancel) return false;
         // A cancelled lookup leaves neither the code nor its description.
-        control.edit->clear();
-        control.description->clear();
-        setFieldText(*def_.member.table, table_.record(), control.def->field, QString());
+        clearLookup(control);
         control.edit->setFocus();
         return false;
     }
     control.edit->setText(QString::fromStdString(chosen->first));
     control.description->setText(chosen->second);
-    if (control.def->lookup->numberOf)
+    if (numbered(*control.def))
         takeNumber(control);
     else
         setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
@@ -639,10 +638,30 @@ void UpdateForm::showNumbered(Control& control)
 
 void UpdateForm::takeNumber(Control& control)
 {
-    const std::int64_t number = control.def->lookup->numberOf(ctx_, control.edit->text().toStdString()).value_or(0);
+    const LookupField& lookup = *control.def->lookup;
+    const std::int64_t number =
+        lookup.numberOf ? lookup.numberOf(ctx_, control.edit->text().toStdString()).value_or(0) : 0;
     setFieldValue(*def_.member.table, table_.record(), control.def->field.index, 0, FieldValue(number));
     // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
-    if (control.def->lookup->codeOf) showNumbered(control);
+    showNumbered(control);
+}
+
+bool UpdateForm::numbered(const FormField& field)
+{
+    return field.lookup && (field.lookup->numberOf || field.lookup->codeOf);
+}
+
+void UpdateForm::clearLookup(Control& control)
+{
+    const TableDecl& decl = *def_.member.table;
+    if (numbered(*control.def)) {
+        setFieldValue(decl, table_.record(), control.def->field.index, 0, FieldValue(std::int64_t{0}));
+        control.edit->clear();
+    } else {
+        setFieldText(decl, table_.record(), control.def->field, QString());
+        control.edit->setText(fieldText(decl, table_.record(), control.def->field));
+    }
+    if (control.description) control.description->clear();
 }
 
 bool UpdateForm::acceptField(Control& control)
@@ -656,22 +675,23 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
         control.edit->setText(QString::fromStdString(*kept));
-    } else if (f.threeDigits || (f.lookup && !f.lookup->numberOf)) {
+    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
         control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
     }
     if (f.lookup) {
         const std::string code = control.edit->text().toStdString();
         if (code.empty()) {
-            control.description->clear();
-            if (f.lookup->numberOf && !f.lookup->keepWhenEmpty)
-                setFieldValue(*def_.member.table, table_.record(), f.field.index, 0, FieldValue(std::int64_t{0}));
+            if (f.lookup->keepWhenEmpty)
+                control.description->clear();
+            else
+                clearLookup(control);
             if (!f.lookup->required) return true;
             control.edit->setFocus();
             return false;
         }
         if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
             control.description->setText(*found);
-            if (f.lookup->numberOf)
+            if (numbered(f))
                 takeNumber(control);
             else
                 setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
@@ -679,12 +699,11 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
+    bool stored = false;
     if (control.picture) {
         // Text the picture cannot read is refused; what it reads is shown as the picture writes it.
-        if (!setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text(), &*control.picture)) {
-            control.edit->setFocus();
-            return false;
-        }
+        if (!storeField(control)) return false;
+        stored = true;
         control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
     }
     if (f.describe) {
@@ -698,7 +717,7 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
-    if (f.leave) return storeField(control) && f.leave(*this);
+    if (f.leave) return (stored || storeField(control)) && f.leave(*this);
     return true;
 }
 
@@ -720,7 +739,7 @@ bool UpdateForm::acceptAll()
 void UpdateForm::restoreHistory(Control& control)
 {
     if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
-    if (control.def->lookup && control.def->lookup->codeOf) {
+    if (numbered(*control.def)) {
         const TableDecl& decl = *def_.member.table;
         setElementFromSql(decl, table_.record(), control.def->field.index, 0,
                           elementSqlValue(decl, lastWritten_.get(), control.def->field.index, 0));
@@ -856,6 +875,8 @@ void UpdateForm::reapplyRights()
             tabs_->widget(i)->setEnabled(true);
             for (Control& c : controls_)
                 if (tabs_->widget(i)->isAncestorOf(c.edit)) c.edit->setReadOnly(c.locked);
+            for (MemoControl& m : memos_)
+                if (tabs_->widget(i)->isAncestorOf(m.edit)) m.edit->setReadOnly(request_ == Request::View);
         }
     ok_->setVisible(true);
     ok_->setEnabled(true);
@@ -880,9 +901,9 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int memoHistoryKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
+        const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
         for (MemoControl& m : memos_) {
-            if (m.edit != watched || !key->modifiers().testFlag(Qt::ControlModifier) || key->key() != memoHistoryKey)
+            if (m.edit != watched || !key->modifiers().testFlag(Qt::ControlModifier) || key->key() != historyKey)
                 continue;
             restoreHistory(m);
             return true;
@@ -890,7 +911,6 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
         for (Control& c : controls_) {
             if (controlOf(watched) != &c) continue;
             const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
-            const int historyKey = def_.historyKey == HistoryKey::Apostrophe ? Qt::Key_Apostrophe : Qt::Key_H;
             if (ctrl && key->key() == historyKey) {
                 restoreHistory(c);
                 return true;

@@ -310,6 +310,9 @@ private:
     // record, and takes the number of the code now in the field.
     void showNumbered(Control& control);
     void takeNumber(Control& control);
+    static bool numbered(const FormField& field);
+    // Empties a lookup field on the form and in the record (a numbered one holds 0).
+    void clearLookup(Control& control);
 
     DataContext& ctx_;
     FormDefinition def_;

@@ -593,6 +593,39 @@ private slots:
         QCOMPARE(change.response(), Response::Completed);
     }
 
+    // A numbered lookup keeps the number it took from the code: its leave
+    // hook sees that number, not the shown code stored over it.
+    void aNumberedLookupKeepsItsNumberThroughItsLeaveHook()
+    {
+        FormDefinition def = systemCodes().form;
+        FormField number{GDSCD::SCNUMBER, QStringLiteral("Number .:"), QStringLiteral("Number")};
+        number.lookup = LookupField{};
+        number.lookup->find = [](DataContext&, const std::string& code) -> std::optional<QString> {
+            if (code == "A") return QStringLiteral("Alpha");
+            return std::nullopt;
+        };
+        number.lookup->numberOf = [](DataContext&, const std::string& code) -> std::optional<std::int64_t> {
+            if (code == "A") return 42;
+            return std::nullopt;
+        };
+        number.lookup->codeOf = [](DataContext&, std::int64_t n) -> std::optional<std::pair<std::string, QString>> {
+            if (n == 42) return std::pair{std::string("A"), QStringLiteral("Alpha")};
+            return std::nullopt;
+        };
+        auto seen = std::make_shared<std::int64_t>(-1);
+        number.leave = [seen](UpdateForm& form) {
+            *seen = static_cast<GDSCD::Record*>(form.record())->SCNUMBER;
+            return true;
+        };
+        def.fields.push_back(number);
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        fill(form, "GENC", "000", "NUM", "Numbered");
+        form.editor(GDSCD::SCNUMBER)->setText(QStringLiteral("A"));
+        form.okButton()->click();
+        QCOMPARE(*seen, std::int64_t{42});
+        QCOMPARE(form.added(), 1);
+    }
+
     void screenshots()
     {
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});

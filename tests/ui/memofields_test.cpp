@@ -5,9 +5,11 @@
 #include "ui/updateform.h"
 
 #include "dictionary/generated/GUSER03A.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -192,6 +194,40 @@ private slots:
         QCOMPARE(form.tabs()->count(), 1);
         QVERIFY(form.tabs()->widget(0)->isAncestorOf(form.memoEditor(GUSAG::PosAddr)));
         QCOMPARE(form.memoEditor(GUSAG::Remarks), nullptr);
+    }
+
+    // Memos on a tab the rights refuse are read-only; the right granted
+    // while the form is open, they are editable once it is active again.
+    void aMemoOnARefusedTabIsEditableOnceGranted()
+    {
+        FormDefinition def = companies();
+        def.memoTab = QStringLiteral("Remarks");
+        def.member.rights.window = def.member.procedure;
+        def.member.rights.controlList = paddedControlList({"Access", "Remarks Tab"});
+        def.tabRights = {{QStringLiteral("Remarks"), "Remarks Tab"}};
+        auto access = test::ownerAndClerk(ctx().db());
+        QCOMPARE(access->setRights("UpdSemenSupplierAgent", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        UpdateForm form(ctx(), def, Request::Insert, 0, access.get());
+        QWidget other;
+        const auto activate = [](QWidget& window) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            return QTest::qWaitForWindowActive(&window);
+        };
+        QVERIFY(activate(form));
+        QVERIFY(form.memoEditor(GUSAG::Remarks)->isReadOnly());
+        // The owner grants it from another session.
+        AccessOptions options;
+        options.opsLimit = 1;
+        options.memLimit = 8192;
+        AccessControl owner(ctx().db(), "BOSS", options);
+        QCOMPARE(owner.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(owner.setRights("UpdSemenSupplierAgent", "CLERK", "11"), AccessResult::Ok);
+        QVERIFY(activate(other));
+        QVERIFY(activate(form));
+        QVERIFY(!form.memoEditor(GUSAG::Remarks)->isReadOnly());
+        QVERIFY(!form.memoEditor(GUSAG::PosAddr)->isReadOnly());
     }
 
     // The boxes under a browse's list show the highlighted record's memos
