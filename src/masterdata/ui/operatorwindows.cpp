@@ -3,11 +3,9 @@
 // batch allocation of responsibilities.
 #include "masterdata/ui/operatorwindows.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <string>
@@ -81,6 +79,8 @@ ui::FormDefinition operatorForm()
     name.history = true;
     name.tab = QStringLiteral("&General");
     def.fields = {iden, name};
+    def.memos = {ui::MemoField{GUHOP::Remarks, QStringLiteral("Remarks .:"),
+                               QStringLiteral("Any remarks related to the operator"), QStringLiteral("&General")}};
     return def;
 }
 
@@ -217,37 +217,6 @@ Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperat
     return window->response();
 }
 
-// ---------------------------------------------------------------- the operator form
-
-UpdFlockOperators::UpdFlockOperators(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
-                                     const std::filesystem::path& settingsFile, QWidget* parent)
-    : UpdateForm(ctx, operatorForm(), request, rowid, access, settingsFile, parent), ctx_(ctx)
-{
-    QLineEdit* name = editor(GUHOP::HOPRNAME);
-    remarks_ = new QPlainTextEdit(name->parentWidget());
-    remarks_->setToolTip(QStringLiteral("Any remarks related to the operator"));
-    remarks_->setTabChangesFocus(true);
-    remarks_->setReadOnly(request == Request::View);
-    if (auto* form = qobject_cast<QFormLayout*>(name->parentWidget()->layout()))
-        form->addRow(QStringLiteral("Remarks .:"), remarks_);
-    setTabOrder(name, remarks_);
-    if (request != Request::Insert)
-        remarks_->setPlainText(QString::fromStdString(ctx_.access<GUSER06A>().rec().Remarks));
-}
-
-void UpdFlockOperators::accept()
-{
-    if (request() == Request::Insert || request() == Request::Change) {
-        ctx_.access<GUSER06A>().rec().Remarks = remarks_->toPlainText().left(1024).toStdString();
-        const int before = added();
-        UpdateForm::accept();
-        // The next operator of a batch starts without remarks.
-        if (added() > before) remarks_->clear();
-        return;
-    }
-    UpdateForm::accept();
-}
-
 // ---------------------------------------------------------------- the browse
 
 namespace {
@@ -337,13 +306,9 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access)
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.levelTest = true;
     def.form = operatorForm();
-    def.summaries = {{QStringLiteral("Remarks .:"), [](DataContext&, const void* record) {
-                          return record ? QString::fromStdString(static_cast<const GUHOP::Record*>(record)->Remarks)
-                                        : QString();
-                      }}};
+    def.memos = def.form.memos;
     def.following = {responsibilityList()};
     def.dress = [access](ui::MaintenanceBrowse& browse) { dressBatchButton(browse, access); };
-    ui::runOwnForm<UpdFlockOperators>(def, access);
     return def;
 }
 

@@ -17,7 +17,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace vlk {
@@ -95,19 +94,6 @@ private:
 
     DataContext& ctx_;
     bool checking_ = false;
-};
-
-// An operator: identifier, name and remarks; numbered when saved.
-class UpdFlockOperators : public ui::UpdateForm {
-public:
-    UpdFlockOperators(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
-                      const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
-    void accept() override;
-    QPlainTextEdit* remarksEdit() const { return remarks_; }
-
-private:
-    DataContext& ctx_;
-    QPlainTextEdit* remarks_ = nullptr;
 };
 
 // Runs the batch allocation for the operator: nothing for operator 0; the

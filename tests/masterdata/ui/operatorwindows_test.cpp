@@ -377,14 +377,14 @@ private slots:
         // No operator to allocate to: nothing opens.
         QCOMPARE(batchAllocate(), Response::Cancelled);
 
-        test::driveModal<masterdata::UpdFlockOperators>([&](masterdata::UpdFlockOperators& form) {
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Flock Operator"));
             form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("JS"));
             form.editor(GUHOP::HOPRNAME)->setText(QStringLiteral("John Smith"));
-            form.remarksEdit()->setPlainText(QStringLiteral("Weighs on Mondays"));
+            form.memoEditor(GUHOP::Remarks)->setPlainText(QStringLiteral("Weighs on Mondays"));
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
-            QCOMPARE(form.remarksEdit()->toPlainText(), QString());
+            QCOMPARE(form.memoEditor(GUHOP::Remarks)->toPlainText(), QString());
             form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("AB"));
             form.editor(GUHOP::HOPRNAME)->setText(QStringLiteral("Anna Botha"));
             form.okButton()->click();
@@ -402,16 +402,16 @@ private slots:
         QCOMPARE(flockOperator(1).Remarks, std::string("Weighs on Mondays"));
         QCOMPARE(std::string(clip(flockOperator(2).HOPRIDEN)), std::string("AB"));
 
-        test::driveModal<masterdata::UpdFlockOperators>([&](masterdata::UpdFlockOperators& form) {
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Flock Operator"));
-            QCOMPARE(form.remarksEdit()->toPlainText(), QStringLiteral("Weighs on Mondays"));
+            QCOMPARE(form.memoEditor(GUHOP::Remarks)->toPlainText(), QStringLiteral("Weighs on Mondays"));
             form.editor(GUHOP::HOPRNAME)->setText(QStringLiteral("John Smit"));
             form.okButton()->click();
         });
         browse->showRecord(operatorRowid(1));
         QCOMPARE(browse->run(Request::Change), Response::Completed);
         QCOMPARE(std::string(clip(flockOperator(1).HOPRNAME)), std::string("John Smit"));
-        QCOMPARE(browse->summary(0, 0)->text(), QStringLiteral("Weighs on Mondays"));
+        QCOMPARE(browse->memoBox(GUHOP::Remarks)->toPlainText(), QStringLiteral("Weighs on Mondays"));
 
         // Responsibilities of operator 1: "5" is "005"; a code that is no
         // responsibility opens the lookup, and cancelling it refuses.
