@@ -381,13 +381,6 @@ void tell(UserPort& port, const CatalogueImport& outcome)
 
 }  // namespace
 
-std::filesystem::path programFolder()
-{
-    if (!dict::GAR.FOLDERS[0].empty()) return dict::GAR.FOLDERS[0];
-    std::error_code ignored;
-    return std::filesystem::current_path(ignored);
-}
-
 void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder)
 {
     UserPort& port = ctx.errors().port();

@@ -51,9 +51,6 @@ std::string importSummary(const CatalogueImport& outcome);
 // the procedure (ProcedureHalted) with nothing kept.
 void runImpTables(DataContext& ctx, const std::filesystem::path& programFolder);
 void runImpFields(DataContext& ctx, const std::filesystem::path& programFolder);
-// Where the file dialog starts: the program folder, else the current one
-// (only read, never set).
-std::filesystem::path programFolder();
 
 inline constexpr std::string_view TxdDialogCaption = "Select the Database 'TXD' File...";
 inline constexpr std::string_view TxdDialogFilter = "Database Export Files|*.TXD";

@@ -32,4 +32,11 @@ void resetGlobals() {
     GAR = GarData{};
 }
 
+std::filesystem::path runFolder(std::size_t index)
+{
+    const std::string& set = GAR.FOLDERS.at(index);
+    std::error_code ignored;
+    return set.empty() ? std::filesystem::current_path(ignored) : std::filesystem::path(set);
+}
+
 }  // namespace vlk::dict

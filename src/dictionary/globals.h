@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -211,5 +212,9 @@ extern GarData GAR;
 
 // Puts every item back to its start-up value.
 void resetGlobals();
+
+// The folder in GAR.FOLDERS[index] (0 the program folder, 1 the data folder),
+// or the process's current folder while that is blank.
+std::filesystem::path runFolder(std::size_t index);
 
 }  // namespace vlk::dict

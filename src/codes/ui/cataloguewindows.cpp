@@ -17,6 +17,7 @@
 #include "codes/ui/codesprocedures.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
+#include "dictionary/globals.h"
 #include "reports/definitionlists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -378,7 +379,7 @@ ui::BrowseMember tableList(UserPort& port)
                   });
         addButton(list, 1, QStringLiteral("&Import"),
                   QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"), [&list] {
-                      runImpTables(list.context(), programFolder());
+                      runImpTables(list.context(), dict::runFolder(0));
                       toTop(list);
                       // The rebuilt tables may reuse the row ids: the field list follows anew.
                       if (list.mainList().ran) list.mainList().ran(Response::Completed);
@@ -402,7 +403,7 @@ ui::BrowseMember tableList(UserPort& port)
         import->setAutoDefault(false);
         list.followingButtonRow(0)->insertWidget(0, import);
         list.procedure().on(import, &QPushButton::clicked, [&list, &fields] {
-            runImpFields(list.context(), programFolder());
+            runImpFields(list.context(), dict::runFolder(0));
             fields.browse().refresh();
             fields.browse().setCurrentRow(0);
             list.refreshSummaries();

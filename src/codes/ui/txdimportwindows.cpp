@@ -7,6 +7,7 @@
 #include "codes/catalogue.h"
 #include "codes/catalogueimport.h"
 #include "codes/ui/codesprocedures.h"
+#include "dictionary/globals.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::codes {
@@ -15,12 +16,12 @@ void registerTxdImportProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(QString::fromUtf8(ImpTablesProcedure.data(), static_cast<qsizetype>(ImpTablesProcedure.size())),
                        [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-                           runImpTables(host.context(), programFolder());
+                           runImpTables(host.context(), dict::runFolder(0));
                            return nullptr;
                        });
     registry.addWindow(QString::fromUtf8(ImpFieldsProcedure.data(), static_cast<qsizetype>(ImpFieldsProcedure.size())),
                        [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-                           runImpFields(host.context(), programFolder());
+                           runImpFields(host.context(), dict::runFolder(0));
                            return nullptr;
                        });
 }

@@ -165,13 +165,6 @@ const std::vector<std::pair<QString, QString>>& bauds()
     return list;
 }
 
-std::filesystem::path folderOf(int index)
-{
-    const std::string& set = GAR.FOLDERS[static_cast<std::size_t>(index)];
-    std::error_code ec;
-    return set.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(set);
-}
-
 // Writes the record back as read, a failure ending the procedure under its step and message.
 std::function<int(DataContext&, void*, void*)> writer(const TableDecl& table, std::string_view procedure,
                                                       std::uint16_t step, std::string_view failure)
@@ -421,13 +414,13 @@ ui::UpdateForm* folderPathsWindow(ui::ProcedureHost& host, const std::filesystem
 void registerParameterProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(qText(SystemParametersProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return systemParametersWindow(host, folderOf(0), host.hostWidget());
+        return systemParametersWindow(host, dict::runFolder(0), host.hostWidget());
     });
     registry.addWindow(qText(CommunicationParametersProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return communicationParametersWindow(host, host.hostWidget());
     });
     registry.addWindow(qText(FolderPathsProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        return folderPathsWindow(host, folderOf(1), host.hostWidget());
+        return folderPathsWindow(host, dict::runFolder(1), host.hostWidget());
     });
 }
 
