@@ -9,10 +9,10 @@
 #include "codes/isodictionaryfixture.h"
 #include "codes/isolinkprint.h"
 #include "codes/isolinks.h"
-#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
 #include "reports/reportfixture.h"
 #include "runtime/fixedstring.h"
+#include "support/exportfolder.h"
 
 namespace vlk::test {
 namespace {
@@ -41,15 +41,7 @@ std::string exportLine(std::vector<std::string> used)
 
 class IsoLinks : public IsoDictionaryTest {
 protected:
-    void setExportFolder(const std::string& folder)
-    {
-        auto p = ctx().access<SDATA02A>();
-        p->clear();
-        p->setPhysicalOrder();
-        ASSERT_EQ(p->next(), 0);
-        p.rec().GENDIREXP = folder;
-        ASSERT_EQ(p->update(), 0);
-    }
+    void setExportFolder(const std::string& folder) { ASSERT_TRUE(test::setGeneralExportFolder(ctx(), folder)); }
     std::vector<std::uint32_t> subsetsOf(std::uint32_t dict)
     {
         std::vector<std::uint32_t> numbers;

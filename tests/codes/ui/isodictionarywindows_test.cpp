@@ -22,9 +22,9 @@
 #include "dictionary/generated/GDATA07C.h"
 #include "dictionary/generated/GDATA07D.h"
 #include "dictionary/generated/GDATA07F.h"
-#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "support/exportfolder.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -469,14 +469,7 @@ private slots:
     {
         const std::filesystem::path folder = set_->dir.path() / "export";
         std::filesystem::create_directories(folder);
-        {
-            auto paths = ctx().access<SDATA02A>();
-            paths->clear();
-            paths->setPhysicalOrder();
-            QCOMPARE(paths->next(), 0);
-            paths.rec().GENDIREXP = folder.string();
-            QCOMPARE(paths->update(), 0);
-        }
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
         auto browse = open();
         QVERIFY(browse);
         QPushButton* copy = buttonNamed(*browse, QStringLiteral("C&opy"));

@@ -22,9 +22,9 @@
 #include "dictionary/generated/GDATA08B.h"
 #include "dictionary/generated/GDATA08C.h"
 #include "runtime/relationmanager.h"
-#include "dictionary/generated/SDATA02A.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/exportfolder.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -265,12 +265,7 @@ private slots:
         (void)dict;
         const auto folder = set_->dir.path() / "gen";
         std::filesystem::create_directories(folder);
-        auto paths = ctx().access<SDATA02A>();
-        paths->clear();
-        paths->setPhysicalOrder();
-        QCOMPARE(paths->next(), 0);
-        paths.rec().GENDIREXP = folder.string();
-        QCOMPARE(paths->update(), 0);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
 
         auto browse = open("BrwISODDtoPRXDDLink");
         QVERIFY(browse);
