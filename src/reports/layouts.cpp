@@ -6,6 +6,7 @@
 #include "reports/multicolumnlists.h"
 #include "reports/referencelists.h"
 #include "reports/reportlayout.h"
+#include "reports/standardssheet.h"
 
 namespace vlk::reports {
 
@@ -18,6 +19,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &dispensaryStockLayout(),
         &dispensaryPurchasesLayout(),
         &dataDictionaryTableLayout(),
+        &flockBreedStandardsLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;

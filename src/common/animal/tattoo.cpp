@@ -1,10 +1,9 @@
 #include "common/animal/tattoo.h"
 
-#include "common/textutils.h"
-
+#include "common/animal/identitystructure.h"
 #include "common/errorhandler.h"
+#include "common/textutils.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "dictionary/generated/HDATA01D.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 
@@ -43,16 +42,7 @@ std::string markOnBirthDate(DataContext& ctx, std::uint16_t flock, std::string_v
     params.rec().BRDCODE = assignString(breed, 3);
     fetchOrHalt(params.manager(), HDHBBZ::FLKNUMBBRDCODEK, procedure, step,
                 "Unable to read Flock/Breed record for: " + std::string(animal));
-    auto marks = ctx.access<HDHBRD99>();
-    marks->clear();
-    marks.rec().BRDNUMB = params.rec().BRDNUMB;
-    marks.rec().ACTDATE = birth;
-    marks->setPosition(HDHBDZ::BRDNUMBACTDATEK);
-    if (marks->previous() != 0) return {};
-    const auto& m = marks.rec();
-    if (m.BRDNUMB != params.rec().BRDNUMB || m.ACTDATE > birth) return {};
-    if (!m.ENDDATE.isNull() && m.ENDDATE < birth) return {};
-    return std::string(trimmed(m.HDM));
+    return FlockDesignationMarkOn(ctx, params.rec().BRDNUMB, birth);
 }
 
 std::string layout(std::string_view mark, std::string_view year, std::string_view sequence)
