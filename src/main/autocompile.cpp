@@ -107,7 +107,7 @@ Date newestStockTakeDate(DataContext& ctx)
 
 }  // namespace
 
-void AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start)
+AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start)
 {
     // The stored record, so that a change made since start-up counts; when it
     // cannot be read the buffer keeps what start-up read.
@@ -140,12 +140,44 @@ void AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartP
         }
     }
 
+    AutoCompileOutcome outcome;
     if (composition)
-        start(FlockCompositionProcedure, AutoCompMode);
+        outcome.started = FlockCompositionProcedure;
     else if (analysis)
-        start(FlockBreedAnalysisProcedure, analysisMode(today));
+        outcome.started = FlockBreedAnalysisProcedure;
     else if (dispensary)
-        start(DispensaryStockHistoryProcedure, AutoCompMode);
+        outcome.started = DispensaryStockHistoryProcedure;
+    if (!outcome.started.empty()) {
+        const std::string mode =
+            outcome.started == FlockBreedAnalysisProcedure ? analysisMode(today) : std::string(AutoCompMode);
+        outcome.available = start(outcome.started, mode);
+    }
+    return outcome;
+}
+
+namespace {
+
+std::string_view compileName(std::string_view procedure)
+{
+    if (procedure == FlockCompositionProcedure) return "Flock Composition Summary";
+    if (procedure == FlockBreedAnalysisProcedure) return "Flock/Breed Analysis";
+    return "Dispensary Stock History";
+}
+
+}  // namespace
+
+std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
+{
+    if (outcome.started.empty()) return std::string(NothingDueText);
+    const std::string name(compileName(outcome.started));
+    if (!outcome.available)
+        return "The " + name + " is due, but this version of Velkora cannot compile it yet.";
+    return "The " + name + " was due and has been compiled.";
+}
+
+void tellAutoCompileOutcome(UserPort& port, const AutoCompileOutcome& outcome)
+{
+    port.message(autoCompileOutcomeText(outcome), AutoCompileCaption, Icon::Information, Button::Ok);
 }
 
 }  // namespace vlk::main
