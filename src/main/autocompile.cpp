@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER02S.h"
@@ -140,17 +141,19 @@ AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today
         }
     }
 
+    // The first due compile carries the chain on. One this version does not
+    // have yet cannot: the next due one is started in its place.
+    const std::pair<bool, std::string_view> compiles[] = {{composition, FlockCompositionProcedure},
+                                                          {analysis, FlockBreedAnalysisProcedure},
+                                                          {dispensary, DispensaryStockHistoryProcedure}};
     AutoCompileOutcome outcome;
-    if (composition)
-        outcome.started = FlockCompositionProcedure;
-    else if (analysis)
-        outcome.started = FlockBreedAnalysisProcedure;
-    else if (dispensary)
-        outcome.started = DispensaryStockHistoryProcedure;
-    if (!outcome.started.empty()) {
+    for (const auto& [due, procedure] : compiles) {
+        if (!due) continue;
         const std::string mode =
-            outcome.started == FlockBreedAnalysisProcedure ? analysisMode(today) : std::string(AutoCompMode);
-        outcome.available = start(outcome.started, mode);
+            procedure == FlockBreedAnalysisProcedure ? analysisMode(today) : std::string(AutoCompMode);
+        const bool available = start(procedure, mode);
+        outcome.tried.push_back({procedure, available});
+        if (available) break;
     }
     return outcome;
 }
@@ -168,11 +171,15 @@ std::string_view compileName(std::string_view procedure)
 
 std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
 {
-    if (outcome.started.empty()) return std::string(NothingDueText);
-    const std::string name(compileName(outcome.started));
-    if (!outcome.available)
-        return "The " + name + " is due, but this version of Velkora cannot compile it yet.";
-    return "The " + name + " was due and has been compiled.";
+    if (outcome.tried.empty()) return std::string(NothingDueText);
+    std::string text;
+    for (const AutoCompileOutcome::Tried& t : outcome.tried) {
+        const std::string name(compileName(t.procedure));
+        if (!text.empty()) text += "\n";
+        text += t.available ? "The " + name + " was due and has been compiled."
+                            : "The " + name + " is due, but this version of Velkora cannot compile it yet.";
+    }
+    return text;
 }
 
 void tellAutoCompileOutcome(UserPort& port, const AutoCompileOutcome& outcome)

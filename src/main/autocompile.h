@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/date.h"
 
@@ -65,18 +66,22 @@ bool dispensaryStockHistoryDue(Date today, Date newestStockTake);
 // The analysis's mode: the date as yyyymmdd.
 std::string analysisMode(Date today);
 
-// What one run of the check did: the compile it started (empty: none was
-// due), and whether that procedure is in this version of the program.
+// What one run of the check did: the due compiles it started, in order, each
+// with whether this version of the program has it (none: nothing was due).
 struct AutoCompileOutcome {
-    std::string_view started;
-    bool available = true;
+    struct Tried {
+        std::string_view procedure;
+        bool available = true;
+    };
+    std::vector<Tried> tried;
 };
 
 // The check itself, on the frame's context and user port. Reads the system
 // parameters afresh (the stored record, so that a change made since start-up
 // counts), shows the feeding-material reminder, sets the three flags, starts
-// the first due compile through `start`, and sets GBL.FLKNUMB and
-// GBL.CMPPREFIX when the parameters' current flock exists.
+// the first due compile through `start` (the next due one when this version
+// lacks it, as the missing compile would have carried the chain on), and sets
+// GBL.FLKNUMB and GBL.CMPPREFIX when the parameters' current flock exists.
 AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start);
 
 // Chosen from the menu, the check ends with what it did, under "Information":

@@ -263,42 +263,42 @@ TEST_F(AutoCompileTest, SetsTheCurrentFlockOnlyWhenItsMasterRecordExists)
     EXPECT_EQ(GBL.CMPPREFIX, "ZA123");
 }
 
-// Run from the menu, the check always ends with a word: what it compiled,
-// that the due compile is not in this version, or that nothing was due.
+// A due compile this version does not have hands the chain to the next due
+// one; the check tells what it compiled, what it could not, or that nothing
+// was due.
 TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
 {
     const Date today = ymd(2026, 3, 20);
-    const auto run = [&](bool available) {
-        return AutoCompileCheck(ctx(), port_, today, [available](std::string_view, std::string_view) { return available; });
+    std::vector<std::string> tried;
+    const auto run = [&](std::string_view missing) {
+        tried.clear();
+        return AutoCompileCheck(ctx(), port_, today, [&](std::string_view procedure, std::string_view) {
+            tried.emplace_back(procedure);
+            return procedure != missing;
+        });
     };
-    changeParameters([](GDATA03A::Record& r) { r.HRDCMPFLAG = 0; });
-    addAnalysis(1, 1, ymd(2026, 2, 28));
-
-    struct Case {
-        bool stockTaken;
-        bool available;
-        std::string text;
-    };
-    const Case cases[] = {
-        {false, true, "The Dispensary Stock History was due and has been compiled."},
-        {false, false, "The Dispensary Stock History is due, but this version of Velkora cannot compile it yet."},
-        {true, true, std::string(NothingDueText)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        if (c.stockTaken) addStockTake(ymd(2026, 3, 2));
-        const AutoCompileOutcome outcome = run(c.available);
-        EXPECT_EQ(outcome.started, c.stockTaken ? "" : "BrwDispensaryStockHistory");
+    const auto told = [&](const AutoCompileOutcome& outcome) {
         port_.clear();
         tellAutoCompileOutcome(port_, outcome);
-        ASSERT_EQ(port_.messages().size(), 1u);
-        EXPECT_EQ(port_.lastMessage().text, c.text);
+        EXPECT_EQ(port_.messages().size(), 1u);
         EXPECT_EQ(port_.lastMessage().caption, "Information");
-    }
-    EXPECT_EQ(autoCompileOutcomeText({FlockCompositionProcedure, false}),
-              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.");
-    EXPECT_EQ(autoCompileOutcomeText({FlockBreedAnalysisProcedure, true}),
-              "The Flock/Breed Analysis was due and has been compiled.");
+        return port_.lastMessage().text;
+    };
+    addAnalysis(1, 1, ymd(2026, 2, 28));   // the analysis is up to date
+
+    // A new data set: the composition is due but missing, so the stock history is compiled.
+    EXPECT_EQ(told(run(FlockCompositionProcedure)),
+              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\n"
+              "The Dispensary Stock History was due and has been compiled.");
+    EXPECT_EQ(tried, (std::vector<std::string>{"BrwFlockCompositionSummary", "BrwDispensaryStockHistory"}));
+
+    changeParameters([](GDATA03A::Record& r) { r.HRDCMPFLAG = 0; });
+    EXPECT_EQ(told(run("")), "The Dispensary Stock History was due and has been compiled.");
+    EXPECT_EQ(told(run(DispensaryStockHistoryProcedure)),
+              "The Dispensary Stock History is due, but this version of Velkora cannot compile it yet.");
+    addStockTake(ymd(2026, 3, 2));
+    EXPECT_EQ(told(run("")), std::string(NothingDueText));
+    EXPECT_TRUE(tried.empty());
 }
 
 }  // namespace
