@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER02S.h"
@@ -107,7 +108,7 @@ Date newestStockTakeDate(DataContext& ctx)
 
 }  // namespace
 
-void AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start)
+AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start)
 {
     // The stored record, so that a change made since start-up counts; when it
     // cannot be read the buffer keeps what start-up read.
@@ -140,12 +141,50 @@ void AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartP
         }
     }
 
-    if (composition)
-        start(FlockCompositionProcedure, AutoCompMode);
-    else if (analysis)
-        start(FlockBreedAnalysisProcedure, analysisMode(today));
-    else if (dispensary)
-        start(DispensaryStockHistoryProcedure, AutoCompMode);
+    // The first due compile carries the chain on. One this version does not
+    // have yet cannot: the next due one is started in its place.
+    const std::pair<bool, std::string_view> compiles[] = {{composition, FlockCompositionProcedure},
+                                                          {analysis, FlockBreedAnalysisProcedure},
+                                                          {dispensary, DispensaryStockHistoryProcedure}};
+    AutoCompileOutcome outcome;
+    for (const auto& [due, procedure] : compiles) {
+        if (!due) continue;
+        const std::string mode =
+            procedure == FlockBreedAnalysisProcedure ? analysisMode(today) : std::string(AutoCompMode);
+        const bool available = start(procedure, mode);
+        outcome.tried.push_back({procedure, available});
+        if (available) break;
+    }
+    return outcome;
+}
+
+namespace {
+
+std::string_view compileName(std::string_view procedure)
+{
+    if (procedure == FlockCompositionProcedure) return "Flock Composition Summary";
+    if (procedure == FlockBreedAnalysisProcedure) return "Flock/Breed Analysis";
+    return "Dispensary Stock History";
+}
+
+}  // namespace
+
+std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
+{
+    if (outcome.tried.empty()) return std::string(NothingDueText);
+    std::string text;
+    for (const AutoCompileOutcome::Tried& t : outcome.tried) {
+        const std::string name(compileName(t.procedure));
+        if (!text.empty()) text += "\n";
+        text += t.available ? "The " + name + " was due and has been compiled."
+                            : "The " + name + " is due, but this version of Velkora cannot compile it yet.";
+    }
+    return text;
+}
+
+void tellAutoCompileOutcome(UserPort& port, const AutoCompileOutcome& outcome)
+{
+    port.message(autoCompileOutcomeText(outcome), AutoCompileCaption, Icon::Information, Button::Ok);
 }
 
 }  // namespace vlk::main

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/date.h"
 
@@ -41,8 +42,9 @@ inline constexpr std::string_view AutoCompMode = "AutoComp";
 
 // How the frame starts a procedure with its STRING(8) mode. The mode's text
 // lives only for the call: the frame copies it into its buffer for that
-// procedure before the started thread reads it.
-using StartProcedure = std::function<void(std::string_view procedure, std::string_view mode)>;
+// procedure before the started thread reads it. False when this version of
+// the program has no such procedure.
+using StartProcedure = std::function<bool(std::string_view procedure, std::string_view mode)>;
 
 // The days since the feeding material consumed was last calculated, when more
 // than `interval` days have passed; nullopt when it never was or the interval
@@ -64,11 +66,32 @@ bool dispensaryStockHistoryDue(Date today, Date newestStockTake);
 // The analysis's mode: the date as yyyymmdd.
 std::string analysisMode(Date today);
 
+// What one run of the check did: the due compiles it started, in order, each
+// with whether this version of the program has it (none: nothing was due).
+struct AutoCompileOutcome {
+    struct Tried {
+        std::string_view procedure;
+        bool available = true;
+    };
+    std::vector<Tried> tried;
+};
+
 // The check itself, on the frame's context and user port. Reads the system
 // parameters afresh (the stored record, so that a change made since start-up
 // counts), shows the feeding-material reminder, sets the three flags, starts
-// the first due compile through `start`, and sets GBL.FLKNUMB and
-// GBL.CMPPREFIX when the parameters' current flock exists.
-void AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start);
+// the first due compile through `start` (the next due one when this version
+// lacks it, as the missing compile would have carried the chain on), and sets
+// GBL.FLKNUMB and GBL.CMPPREFIX when the parameters' current flock exists.
+AutoCompileOutcome AutoCompileCheck(DataContext& ctx, UserPort& port, Date today, const StartProcedure& start);
+
+// Chosen from the menu, the check ends with what it did, under "Information":
+// the compile it ran, that the due one is not in this version, or that
+// nothing was due. At start-up it runs without that word.
+inline constexpr std::string_view AutoCompileCaption = "Information";
+inline constexpr std::string_view NothingDueText =
+    "No automatic compile is due: the Flock Composition Summary, the Flock/Breed Analysis and the Dispensary Stock "
+    "History are up to date.";
+std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome);
+void tellAutoCompileOutcome(UserPort& port, const AutoCompileOutcome& outcome);
 
 }  // namespace vlk::main

@@ -1,5 +1,7 @@
 #include "masterdata/dispensary.h"
 
+#include <algorithm>
+
 #include "common/dispensarystock.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -93,6 +95,48 @@ std::optional<std::string> checkPurchaseDate(Date purchase, Date today)
 {
     if (!purchase.isNull() && purchase > today) return std::string(FuturePurchaseDate);
     return std::nullopt;
+}
+
+bool leavePurchaseDate(DataContext& ctx, GUDIP::Record& purchase, Date today)
+{
+    const auto warning = checkPurchaseDate(purchase.PURDATE, today);
+    if (!warning) return true;
+    ctx.errors().port().notify(*warning, "Warning", Icon::Exclamation);
+    purchase.PURDATE = Date();
+    return false;
+}
+
+namespace {
+
+// The item by its number into the second buffer, so that the caller's item
+// buffer stays as it was; the read's code.
+int readItem(DataContext& ctx, std::uint32_t item)
+{
+    auto items = ctx.access<GUDITD99>();
+    items->clear();
+    items.rec().DPENNUMB = item;
+    return items->fetch(GUDIDZ::DPENNUMBK);
+}
+
+}  // namespace
+
+bool purchaseItemReadable(DataContext& ctx, std::uint32_t item)
+{
+    if (item == 0) return false;
+    const int rc = readItem(ctx, item);
+    if (rc == 0) return true;
+    ctx.errors().port().notify(std::string(UnreadablePurchaseItem) + "\n" + common::readErrorText(ctx, rc), "Warning",
+                               Icon::Exclamation);
+    return false;
+}
+
+std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint32_t number)
+{
+    if (number == 0 || readItem(ctx, number) != 0) return std::nullopt;
+    const auto& item = ctx.access<GUDITD99>().rec();
+    std::string_view description = clip(item.DPENDESC);
+    description.remove_prefix(std::min(description.find_first_not_of(' '), description.size()));
+    return DispensaryItemCode{std::string(clip(item.DPENCODE)), std::string(description)};
 }
 
 namespace {

@@ -51,6 +51,21 @@ std::optional<FieldId> computeUnitPrice(dict::GUDIP::Record& p);
 inline constexpr std::string_view FuturePurchaseDate = "The Purchase Date cannot be a date in the future";
 // The warning for a purchase date after today; nullopt for a good one (0 too).
 std::optional<std::string> checkPurchaseDate(Date purchase, Date today);
+// Leaving the purchase date: a date after today is told under "Warning" and
+// cleared to 0. False when it was.
+bool leavePurchaseDate(DataContext& ctx, dict::GUDIP::Record& purchase, Date today);
+
+inline constexpr std::string_view UnreadablePurchaseItem = "Unable to read Dispensary Item:";
+// Whether the purchase form may open on `item` (insert, change, view): item
+// 0 ends it without a word, an item that cannot be read after the warning
+// (UnreadablePurchaseItem, a line break and the read's text, under "Warning").
+bool purchaseItemReadable(DataContext& ctx, std::uint32_t item);
+// The code and description of item `number`; nullopt when there is none.
+struct DispensaryItemCode {
+    std::string code;
+    std::string description;
+};
+std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint32_t number);
 
 // Inside the caller's write scope: re-reads the item, adds the purchase's
 // units to it and inserts the purchase. 0, or the failing operation's code

@@ -9,6 +9,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "masterdata/dispensary.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::masterdata {
 
@@ -206,6 +207,71 @@ std::string maximumAgeTip(std::string_view ageUnit)
 {
     return maximumAgeText(ageUnit) +
            "\r\nIf the Maximum Age is '999' then the Maximum Age of the animal is not evaluated.";
+}
+
+namespace {
+
+struct Limit {
+    FieldId field;
+    const char* what;    // the first line
+    const char* name;    // as the second line names the limit
+    const char* none;    // the value that is not evaluated; null for a month
+};
+
+const Limit kLimitTips[] = {
+    {GUAHA::MINLACTLEN, "Minimum days lactating at which an animal may get the treatment", "Minimum Lactation Length",
+     "0 (zero)"},
+    {GUAHA::MAXLACTLEN, "Maximum days lactating at which an animal may get the treatment", "Maximum Lactation Length",
+     "'999'"},
+    {GUAHA::MINCICDAYS, "Minimum days in lamb at which an animal may get the treatment", "Minimum Days in Lamb",
+     "0 (zero)"},
+    {GUAHA::MAXCICDAYS, "Maximum days in lamb at which an animal may get the treatment", "Maximum Days in Lamb",
+     "'999'"},
+    {GUAHA::MINLACTNUMB, "Minimum lactation number at which an animal may get the treatment",
+     "Minimum Lactation Number", "0 (zero)"},
+    {GUAHA::MAXLACTNUMB, "Maximum lactation number at which an animal may get the treatment",
+     "Maximum Lactation Number", "'99'"},
+    {GUAHA::MINCONDSCORE, "Minimum condition score at which an animal may get the treatment",
+     "Minimum Condition Score", "0 (zero)"},
+    {GUAHA::MAXCONDSCORE, "Maximum condition score at which an animal may get the treatment",
+     "Maximum Condition Score", "'9.9'"},
+    {GUAHA::MINMONTHINC, "Earliest time {Month in Year} treatment may be given", "Minimum", nullptr},
+    {GUAHA::MAXMONTHINC, "Latest time {Month in Year} treatment may be given", "Maximum", nullptr},
+    {GUAHA::MINMONTHEXC, "Earliest time {Month in Year} treatment may NOT be given", "Minimum", nullptr},
+    {GUAHA::MAXMONTHEXC, "Latest time {Month in Year} treatment may NOT be given", "Maximum", nullptr},
+};
+
+const FieldId kCheckedWhenLeft[] = {GUAHA::MAXLACTNUMB, GUAHA::MINCONDSCORE, GUAHA::MAXCONDSCORE, GUAHA::MINMONTHINC,
+                                    GUAHA::MAXMONTHINC, GUAHA::MINMONTHEXC,  GUAHA::MAXMONTHEXC};
+
+}  // namespace
+
+std::string limitTip(FieldId field)
+{
+    for (const Limit& l : kLimitTips) {
+        if (l.field.index != field.index) continue;
+        const std::string name = l.name;
+        if (!l.none) {
+            const bool minimum = name == "Minimum";
+            return std::string(l.what) + "\r\nIf the " + name + " Month is " + (minimum ? "Bigger" : "Smaller") +
+                   " than the " + (minimum ? "Maximum" : "Minimum") + " Month then the Period run's over to the next year.";
+        }
+        return std::string(l.what) + "\r\nIf the " + name + " is " + l.none + " then the " + name +
+               " of the animal is not evaluated.";
+    }
+    return {};
+}
+
+bool checkedWhenLeft(FieldId field)
+{
+    return std::any_of(std::begin(kCheckedWhenLeft), std::end(kCheckedWhenLeft),
+                       [&](FieldId f) { return f.index == field.index; });
+}
+
+bool activityFieldPasses(DataContext& ctx, FieldId field)
+{
+    // The table manager numbers its fields from 1.
+    return ctx.manager(GUSER02A::decl()).validateField(field.index + 1, true) == 0;
 }
 
 std::optional<ActivityRefusal> checkActivity(GUAHA::Record& r, std::string_view category, std::string_view group)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dictionary/generated/GUSER02A.h"
+#include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 
 namespace vlk::masterdata {
@@ -58,6 +59,19 @@ std::string minimumAgeText(std::string_view ageUnit);
 std::string maximumAgeText(std::string_view ageUnit);
 std::string minimumAgeTip(std::string_view ageUnit);
 std::string maximumAgeTip(std::string_view ageUnit);
+
+// The tooltip of one of the twelve limits from the minimum lactation length
+// to the maximum month (excluding): what it limits, a line break, and what
+// its neutral value means (or, for a month, the period over the year end).
+// Empty for any other field.
+std::string limitTip(FieldId field);
+
+// The maximum lactation number, both condition scores and the four months
+// run the table's own check of their field when they are left.
+bool checkedWhenLeft(FieldId field);
+// That check on the value the form's record (`ctx`'s buffer of the table)
+// holds; false after the check's message.
+bool activityFieldPasses(DataContext& ctx, FieldId field);
 
 // Why OK stops: the field that gets the focus and the warning (empty: none).
 struct ActivityRefusal {

@@ -43,54 +43,58 @@ using namespace vlk::dict;
 
 namespace {
 
-ReferenceSearch search(const TableDecl& table, KeyId key, std::string_view name)
+// Each field is searched for the operator itself: one key of the lambings
+// is declared over another operator field than its name says.
+ReferenceSearch search(const TableDecl& table, FieldId field, KeyId key, std::string_view name)
 {
-    return ReferenceSearch{&table, key, GUHOP::HOPRNUMB,
-                           "The Flock Operator is Referenced in the " + std::string(name) + " table"};
+    ReferenceSearch s{&table, key, GUHOP::HOPRNUMB,
+                      "The Flock Operator is Referenced in the " + std::string(name) + " table"};
+    s.field = field;
+    return s;
 }
 
 // In the order they run: the first reference found is the one told.
 std::vector<ReferenceSearch> operatorSearches()
 {
     return {
-        search(ADGRW01A_decl, ADAWS::HOPRNUMBK, "Animal Mass"),
-        search(ADGRW02A_decl, ADAHS::HOPRNUMBK, "Animal Height"),
-        search(ADGRW03A_decl, ADACS::HOPRNUMBK, "Condition Score"),
-        search(ADGRW04A_decl, ADARF::HOPRNUMBK, "Rumen Fill"),
-        search(ADGRW05A_decl, ADAFC::HOPRNUMBK, "Faecal Constituancy"),
-        search(ADGRW06A_decl, ADAFD::HOPRNUMBK, "Faecal Digestible"),
-        search(ADGRW08A_decl, ADAFS::HOPRNUMBK, "Famacha Score"),
-        search(ADGRW09A_decl, ADDAG::HOPRNUMBK, "DAG Score"),
-        search(ADGRW10A_decl, ADNDS::HOPRNUMBK, "Nose Discharge Score"),
-        search(ADGRW11A_decl, ADJSS::HOPRNUMBK, "Jaw Soft Swelling Score"),
-        search(ADMED01B_decl, ADMTS::HOPRNUMBK, "Treatment Statistics"),
-        search(ADMED01C_decl, ADMAS::HOPRNUMBK, "Mastitis Statistics"),
-        search(ADMED01D_decl, ADOVA::HOPRNUMBK, "Ovary Statistics"),
-        search(ADMED01F_decl, ADPPE::HOPRNUMBK, "Post Partum Statistics"),
-        search(ADMED11A_decl, ADHCH::HOPRNUMBK, "Hoof Care Statistics"),
-        search(ADREP02A_decl, ADOES::OESHOPRNUMBK, "Oestrus Statistics"),
-        search(ADREP02A_decl, ADOES::MATHOPRNUMBK, "Mating Statistics"),
-        search(ADREP02A_decl, ADOES::PDHOPRNUMBK, "Pregnancy Determination"),
-        search(ADREP01A_decl, ADREP::BRTMHOPRNUMBK, "Lambing"),
-        search(ADREP01A_decl, ADREP::BRTHHOPRNUMBK, "Lambing"),
-        search(ADREP01A_decl, ADREP::DAMMHOPRNUMBK, "Lambing"),
-        search(ADREP01A_decl, ADREP::DAMHHOPRNUMBK, "Lambing"),
-        search(ADREP01A_decl, ADREP::DAMCSHOPRNUMBK, "Lambing"),
-        search(ADREP01B_decl, ADMPL::BRTMHOPRNUMBK, "Multi-Lambing"),
-        search(ADREP01B_decl, ADMPL::BRTHHOPRNUMBK, "Multi-Lambing"),
-        search(ADREP04A_decl, ADFLH::MHOPRNUMBK, "Embryo Header"),
-        search(ADREP04A_decl, ADFLH::FHOPRNUMBK, "Embryo Header"),
-        search(ADREP04B_decl, ADFLD::THOPRNUMBK, "Embryo Detail"),
-        search(HDATA01B_decl, HDHBT::HEATHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::MATHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::FLSHHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::EMBHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::GRWHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::HGTHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::CONHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::MEDHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::PDHOPRNUMBK, "Flock/Breed"),
-        search(HDATA01B_decl, HDHBT::TCHOPRNUMBK, "Flock/Breed"),
+        search(ADGRW01A_decl, ADAWS::HOPRNUMB, ADAWS::HOPRNUMBK, "Animal Mass"),
+        search(ADGRW02A_decl, ADAHS::HOPRNUMB, ADAHS::HOPRNUMBK, "Animal Height"),
+        search(ADGRW03A_decl, ADACS::HOPRNUMB, ADACS::HOPRNUMBK, "Condition Score"),
+        search(ADGRW04A_decl, ADARF::HOPRNUMB, ADARF::HOPRNUMBK, "Rumen Fill"),
+        search(ADGRW05A_decl, ADAFC::HOPRNUMB, ADAFC::HOPRNUMBK, "Faecal Constituancy"),
+        search(ADGRW06A_decl, ADAFD::HOPRNUMB, ADAFD::HOPRNUMBK, "Faecal Digestible"),
+        search(ADGRW08A_decl, ADAFS::HOPRNUMB, ADAFS::HOPRNUMBK, "Famacha Score"),
+        search(ADGRW09A_decl, ADDAG::HOPRNUMB, ADDAG::HOPRNUMBK, "DAG Score"),
+        search(ADGRW10A_decl, ADNDS::HOPRNUMB, ADNDS::HOPRNUMBK, "Nose Discharge Score"),
+        search(ADGRW11A_decl, ADJSS::HOPRNUMB, ADJSS::HOPRNUMBK, "Jaw Soft Swelling Score"),
+        search(ADMED01B_decl, ADMTS::HOPRNUMB, ADMTS::HOPRNUMBK, "Treatment Statistics"),
+        search(ADMED01C_decl, ADMAS::HOPRNUMB, ADMAS::HOPRNUMBK, "Mastitis Statistics"),
+        search(ADMED01D_decl, ADOVA::HOPRNUMB, ADOVA::HOPRNUMBK, "Ovary Statistics"),
+        search(ADMED01F_decl, ADPPE::HOPRNUMB, ADPPE::HOPRNUMBK, "Post Partum Statistics"),
+        search(ADMED11A_decl, ADHCH::HOPRNUMB, ADHCH::HOPRNUMBK, "Hoof Care Statistics"),
+        search(ADREP02A_decl, ADOES::OESHOPRNUMB, ADOES::OESHOPRNUMBK, "Oestrus Statistics"),
+        search(ADREP02A_decl, ADOES::MATHOPRNUMB, ADOES::MATHOPRNUMBK, "Mating Statistics"),
+        search(ADREP02A_decl, ADOES::PDHOPRNUMB, ADOES::PDHOPRNUMBK, "Pregnancy Determination"),
+        search(ADREP01A_decl, ADREP::BRTMHOPRNUMB, ADREP::BRTMHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::BRTHHOPRNUMB, ADREP::BRTHHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMMHOPRNUMB, ADREP::DAMMHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMHHOPRNUMB, ADREP::DAMHHOPRNUMBK, "Lambing"),
+        search(ADREP01A_decl, ADREP::DAMCSHOPRNUMB, ADREP::DAMCSHOPRNUMBK, "Lambing"),
+        search(ADREP01B_decl, ADMPL::BRTMHOPRNUMB, ADMPL::BRTMHOPRNUMBK, "Multi-Lambing"),
+        search(ADREP01B_decl, ADMPL::BRTHHOPRNUMB, ADMPL::BRTHHOPRNUMBK, "Multi-Lambing"),
+        search(ADREP04A_decl, ADFLH::MHOPRNUMB, ADFLH::MHOPRNUMBK, "Embryo Header"),
+        search(ADREP04A_decl, ADFLH::FHOPRNUMB, ADFLH::FHOPRNUMBK, "Embryo Header"),
+        search(ADREP04B_decl, ADFLD::THOPRNUMB, ADFLD::THOPRNUMBK, "Embryo Detail"),
+        search(HDATA01B_decl, HDHBT::HEATHOPRNUMB, HDHBT::HEATHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::MATHOPRNUMB, HDHBT::MATHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::FLSHHOPRNUMB, HDHBT::FLSHHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::EMBHOPRNUMB, HDHBT::EMBHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::GRWHOPRNUMB, HDHBT::GRWHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::HGTHOPRNUMB, HDHBT::HGTHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::CONHOPRNUMB, HDHBT::CONHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::MEDHOPRNUMB, HDHBT::MEDHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::PDHOPRNUMB, HDHBT::PDHOPRNUMBK, "Flock/Breed"),
+        search(HDATA01B_decl, HDHBT::TCHOPRNUMB, HDHBT::TCHOPRNUMBK, "Flock/Breed"),
     };
 }
 
@@ -126,6 +130,12 @@ FormMember flockOperatorMember()
         "Did you make sure that the Flock Operator is NOT\nReferenced in one of the other Data Sets...?\n\n"
         "Are you sure you want to delete the highlighted record?";
     m.rights = operatorRights();
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        const auto& r = *static_cast<const GUHOP::Record*>(record);
+        if (clip(r.HOPRIDEN).empty()) return RecordRefusal{GUHOP::HOPRIDEN, std::string(OperatorIdenBlankWarning)};
+        if (clip(r.HOPRNAME).empty()) return RecordRefusal{GUHOP::HOPRNAME, std::string(OperatorNameBlankWarning)};
+        return std::nullopt;
+    };
     return m;
 }
 

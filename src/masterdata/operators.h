@@ -30,6 +30,11 @@ inline constexpr std::string_view InsRspEntry = "InsRspBtn";
 inline constexpr std::string_view EditRspEntry = "EditRspBt";
 inline constexpr std::string_view DelRspEntry = "DelRspBtn";
 
+// An operator is chosen by his identifier and shown by his name: neither may
+// be left blank.
+inline constexpr std::string_view OperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
+inline constexpr std::string_view OperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
+
 FormMember flockOperatorMember();
 FormMember responsibilityMember();
 

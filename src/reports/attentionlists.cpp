@@ -31,7 +31,7 @@ ReportLayout makeDTLLayout()
         field(0, 0, "LOC:HEAD00", "s80", 185).withFont(titleFont()).centred(),
         field(2, 7, "LOC:HEAD01", "s80", 148).withFont(headingFont()),
         text(1, 12, "Exp"), text(1, 15, "Lamb Date"),
-        text(14, 12, "Days to"), text(14, 15, "Dry"), text(23, 15, "Lamb"),
+        text(15, 12, "Days to"), text(15, 15, "Dry"), text(23, 15, "Lamb"),
         text(32, 15, "Identity No."),
         text(57, 12, "Prod"), text(57, 15, "Group"),
         text(72, 12, "Srv"), text(72, 15, "Cde"),

@@ -9,6 +9,8 @@
 #include "runtime/fixedstring.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+
+#include <optional>
 #include "common/errorhandler.h"
 #include "reports/handdrivenreport.h"
 #include "reports/reportrun.h"
@@ -30,14 +32,16 @@ ReportLayout makeStockLayout()
         field(1, 6, "LOC:HEAD01", "s85", 150),
         text(8, 12, "Dispensary"), text(111, 12, "Meat"), text(128, 12, "Default"), text(159, 12, "Total"),
         line(141, 14, 159, 14), line(166, 14, 184, 14),
-        text(5, 15, "Item"), text(16, 15, "Description"), text(106, 15, "Withdrawal"), text(127, 15, "Dosage"),
+        text(5, 15, "Item"), text(20, 15, "Description"), text(106, 15, "Withdrawal"), text(127, 15, "Dosage"),
         text(149, 15, "Stock"), text(175, 15, "Value"),
         line(0, 19, 185, 19),
     };
+    // The code's column holds six capitals, so that a code never runs into
+    // its description.
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {
-        field(5, 0, "LOC:DPENCODE", "s6", 11),
-        field(16, 0, "LOC:DPENDESC", "s45", 88),
+        field(5, 0, "LOC:DPENCODE", "s6", 15),
+        field(20, 0, "LOC:DPENDESC", "s45", 84),
         field(109, 0, "LOC:MEATWDRAW", "n6b", 12),
         field(127, 0, "LOC:DOSAGE", "n7.1b", 12),
         field(139, 0, "LOC:DPENUNITS", "n-12.1b", 20),
@@ -64,15 +68,16 @@ ReportLayout makePurchasesLayout()
         field(1, 6, "LOC:HEAD01", "s85", 150),
         text(49, 12, "Dispensary Item"), text(136, 12, "Package"),
         line(33, 14, 48, 14), line(70, 14, 105, 14), line(117, 14, 134, 14), line(148, 14, 165, 14),
-        text(5, 15, "Date"), text(33, 15, "Code"), text(44, 15, "Description"), text(117, 15, "Number"),
+        text(5, 15, "Date"), text(33, 15, "Code"), text(48, 15, "Description"), text(117, 15, "Number"),
         text(139, 15, "Units"), text(160, 15, "Size"),
         line(0, 19, 185, 19),
     };
+    // As in the stock print, the code's column holds six capitals.
     Band detail(BandKind::Detail, 4, {}, -1, "detail");
     detail.controls = {
         field(5, 0, "LOC:PURDATE", "d06b", 25),
-        field(33, 0, "LOC:DPENCODE", "s6", 11),
-        field(44, 0, "LOC:DPENDESC", "s30", 70),
+        field(33, 0, "LOC:DPENCODE", "s6", 15),
+        field(48, 0, "LOC:DPENDESC", "s30", 66),
         field(117, 0, "LOC:NUMBPACK", "n6b", 12),
         field(136, 0, "LOC:PACKUNITS", "n6b", 12),
         field(156, 0, "LOC:UNITSIZE", "n6b", 12),
@@ -91,8 +96,9 @@ Date filterDate(const std::string& text)
     return picture ? picture->deformatDate(text).value_or(Date()) : Date();
 }
 
-// Work table 2 holds the purchases that pass the filter, sorted on date and code.
-std::int64_t gatherPurchases(DataContext& ctx, const PurchaseFilterTexts& filter)
+// Work table 2 holds the purchases that pass the filter, sorted on date and
+// code: the rows added, or nullopt when the user cancelled (nothing kept).
+std::optional<std::int64_t> gatherPurchases(DataContext& ctx, const PurchaseFilterTexts& filter)
 {
     const bool byDate = filter.filters[0] != 0;
     const bool byItem = filter.filters[1] != 0;
@@ -105,17 +111,21 @@ std::int64_t gatherPurchases(DataContext& ctx, const PurchaseFilterTexts& filter
         items.rec().DPENCODE = filter.first[1];
         if (items->fetch(dict::GUDIDZ::DPENCODEK) == 0) item = items.rec().DPENNUMB;
     }
+    auto purchases = ctx.access<dict::GUDITP99>();
+    ProgressScope progress(ctx.errors().port(), PurchasesProgressCaption, purchases->recordCount());
     WriteScope scope(ctx, Writes::WorkOnly);
     common::haltUnlessStarted(scope, ctx, kPurchases, 1, "WRK02TAB");
     auto rows = ctx.access<dict::WRK02TAB>();
     if (const int rc = rows->removeAll(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, kPurchases, 2, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
                                    "Unable to Delete Work Table record");
-    auto purchases = ctx.access<dict::GUDITP99>();
     purchases->clear();
     purchases->setOrder(dict::GUDIPZ::DPENNUMBPURDATEK);
     std::int64_t added = 0;
+    std::int64_t read = 0;
     while (purchases->next() == 0) {
+        // Cancelled: the scope rolls the rows back.
+        if (!progress.step(++read)) return std::nullopt;
         const auto& p = purchases.rec();
         if (byDate && ((!start.isNull() && p.PURDATE < start) || (!end.isNull() && p.PURDATE > end))) continue;
         if (byItem && p.DPENNUMB != item) continue;
@@ -133,6 +143,7 @@ std::int64_t gatherPurchases(DataContext& ctx, const PurchaseFilterTexts& filter
         ++added;
     }
     common::commitOrHalt(scope, ctx, kPurchases, 3, "WRK02TAB");
+    progress.finish();
     return added;
 }
 
@@ -155,7 +166,12 @@ const ReportLayout& dispensaryPurchasesLayout()
 Response PrintDispensaryPurchases(DataContext& ctx, ReportHost& host, const PurchaseFilterTexts& filter, Date today)
 {
     // Nothing found leaves the work table as the gathering emptied it.
-    const std::int64_t rows = gatherPurchases(ctx, filter);
+    const std::optional<std::int64_t> gathered = gatherPurchases(ctx, filter);
+    if (!gathered) {
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return Response::Cancelled;
+    }
+    const std::int64_t rows = *gathered;
     if (rows == 0) {
         ctx.errors().port().notify(NoPurchasesText, "Warning", Icon::Exclamation);
         ctx.GLOBALRESPONSE = Response::Cancelled;

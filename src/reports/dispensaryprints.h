@@ -31,6 +31,9 @@ struct PurchaseFilterTexts {
     std::array<std::string, 2> second;
 };
 inline constexpr const char* NoPurchasesText = "No Purchases were made for the Filtered Selection";
+// Gathering the purchases shows progress under this caption; Cancel there
+// ends the print without a word.
+inline constexpr const char* PurchasesProgressCaption = "Dispensary Purchases";
 Response PrintDispensaryPurchases(DataContext& ctx, ReportHost& host, const PurchaseFilterTexts& filter,
                                   Date today = Date::today());
 

@@ -1,5 +1,9 @@
 #include "reports/listlayout.h"
 
+#include <algorithm>
+
+#include "runtime/picture.h"
+
 namespace vlk::reports {
 
 ReportLayout listLayout(std::string name, const ListPage& page)
@@ -22,9 +26,16 @@ Control listTitle(std::string title, double y, double width)
 
 Band listPageFooter(Orientation orientation, const std::string& caption, const std::string& picture)
 {
+    // A number of more than three digits takes room from the caption, which
+    // moves left by the width of the digits it adds (8 point: 1.6 mm each).
+    const auto shown = Picture::parse(picture);
+    const int extraDigits = shown ? std::max(0, shown->width() - 3) : 0;
     Band b = workTablePageFooter(orientation);
     for (Control& c : b.controls) {
-        if (c.kind == ControlKind::Text) c.text = caption;
+        if (c.kind == ControlKind::Text) {
+            c.text = caption;
+            c.x -= 1.6 * extraDigits;
+        }
         if (c.kind == ControlKind::PageNumber) c.picture = picture;
     }
     return b;

@@ -1,9 +1,11 @@
 #include "reports/reportlayout.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dictionary/catalogue.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/recordio.h"
 
 namespace vlk::reports {
@@ -238,6 +240,139 @@ std::vector<std::string> unknownBindings(const ReportLayout& layout)
     for (const GroupBreak& g : layout.groups)
         if (!g.breakOn.empty()) check(g.breakOn, "group break");
     return unknown;
+}
+
+bool isPagePattern(std::string_view picture)
+{
+    return picture.size() > 2 && (picture.front() == 'p' || picture.front() == 'P') && picture.back() == picture.front();
+}
+
+namespace {
+
+std::optional<Picture> pictureOf(const Control& c)
+{
+    if (c.picture.empty() || isPagePattern(c.picture)) return std::nullopt;
+    return Picture::parse(c.picture);
+}
+
+bool showsNumber(const Control& c)
+{
+    if (isPagePattern(c.picture)) return false;
+    const auto picture = pictureOf(c);
+    return (picture && picture->kind() == PictureKind::Number) || c.kind == ControlKind::Count ||
+           c.kind == ControlKind::Sum || c.kind == ControlKind::RunningCount || c.kind == ControlKind::PageNumber;
+}
+
+bool printsText(const Control& c)
+{
+    return c.kind != ControlKind::Line && c.kind != ControlKind::Box;
+}
+
+// The widest text a control of fixed width can show; nullopt for a text
+// value, which is cut at its box, and for a picture that takes the room its
+// value needs.
+std::optional<std::string> widestText(const Control& c)
+{
+    if (c.kind == ControlKind::Text) return c.text;
+    if (isPagePattern(c.picture)) {
+        std::string shown = c.picture.substr(1, c.picture.size() - 2);
+        std::replace_if(shown.begin(), shown.end(), [](char ch) { return ch == '<' || ch == '#'; }, '8');
+        return shown;
+    }
+    const auto picture = pictureOf(c);
+    if (!picture) return std::nullopt;
+    switch (picture->kind()) {
+    case PictureKind::Number:
+        if (picture->width() <= 0) return std::nullopt;
+        return std::string(static_cast<std::size_t>(picture->width()), '8');
+    case PictureKind::Date: return picture->format(Date::fromYmd(2088, 9, 28));
+    case PictureKind::Time: return picture->format(Time::fromHms(23, 58, 58));
+    case PictureKind::String: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string nameOf(const Control& c)
+{
+    switch (c.kind) {
+    case ControlKind::Text: return "\"" + c.text + "\"";
+    case ControlKind::Field:
+    case ControlKind::Sum: return c.text;
+    case ControlKind::PageNumber: return "page number";
+    case ControlKind::DateStamp: return "date stamp";
+    case ControlKind::Count: return "count";
+    case ControlKind::RunningCount: return "running count";
+    case ControlKind::Line:
+    case ControlKind::Box: break;
+    }
+    return "control";
+}
+
+std::string millimetres(double from, double to)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f to %.1f mm", from, to);
+    return text;
+}
+
+struct Place {
+    const Control* control = nullptr;
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+
+}  // namespace
+
+HAlign alignmentOf(const Control& c)
+{
+    return c.align.value_or(showsNumber(c) ? HAlign::Right : HAlign::Left);
+}
+
+bool cutAtItsBox(const Control& c)
+{
+    return c.kind == ControlKind::Field && !c.grows && !widestText(c);
+}
+
+std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure)
+{
+    constexpr double kTolerance = 0.05;
+    std::vector<std::string> found;
+    for (const Band& b : layout.bands) {
+        const double bandWidth = b.kind == BandKind::PageHeader   ? layout.header.width
+                                 : b.kind == BandKind::PageFooter ? layout.footer.width
+                                                                  : layout.body.width;
+        const std::string where = layout.name + ": " + (b.name.empty() ? kindName(b.kind) : b.name) + ": ";
+        std::vector<Place> places;
+        for (const Control& c : b.controls) {
+            if (!printsText(c)) continue;
+            const FontSpec font = c.font.value_or(layout.font);
+            const double boxWidth = c.width > 0 ? c.width : bandWidth - c.x;
+            // Glyphs stand within the font's em; lines set closer than the
+            // line spacing do not print over each other.
+            const double em = font.pointSize * 25.4 / 72;
+            Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
+            if (c.grows) p.bottom = 1e9;
+            if (const auto widest = c.grows ? std::nullopt : widestText(c)) {
+                const double w = measure.width(*widest, font);
+                const HAlign align = alignmentOf(c);
+                p.left = align == HAlign::Right ? c.x + boxWidth - w
+                         : align == HAlign::Centre ? c.x + (boxWidth - w) / 2
+                                                   : c.x;
+                p.right = p.left + w;
+            }
+            places.push_back(p);
+        }
+        for (std::size_t i = 0; i < places.size(); ++i)
+            for (std::size_t j = i + 1; j < places.size(); ++j) {
+                const Place& a = places[i];
+                const Place& o = places[j];
+                const bool across = std::min(a.right, o.right) - std::max(a.left, o.left) > kTolerance;
+                const bool down = std::min(a.bottom, o.bottom) - std::max(a.top, o.top) > kTolerance;
+                if (across && down)
+                    found.push_back(where + nameOf(*a.control) + " (" + millimetres(a.left, a.right) + ") and " +
+                                    nameOf(*o.control) + " (" + millimetres(o.left, o.right) + ")");
+            }
+    }
+    return found;
 }
 
 }  // namespace vlk::reports

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reports/pagedocument.h"
@@ -129,6 +130,24 @@ bool isVariableName(std::string_view name);
 // The bound names of `layout` that name no field or memo of the dictionary
 // and no declared variable, each with the band it is in.
 std::vector<std::string> unknownBindings(const ReportLayout& layout);
+
+// A page-number picture of the pattern kind ("pPage: <<<#p").
+bool isPagePattern(std::string_view picture);
+// How a control's text stands in its box: as it says, else numbers (totals,
+// counts and page numbers too) right and everything else left.
+HAlign alignmentOf(const Control& c);
+// Whether the writer cuts the control's text at the right edge of its box:
+// the text of a bound value of no number, date or time picture. Fixed texts
+// and numbers are never cut.
+bool cutAtItsBox(const Control& c);
+
+// What would print over what: each pair of controls of one band that can
+// print in the same place, as "layout: band: what (where) and what (where)".
+// A control's place is its box (a text value is cut there); fixed text,
+// numbers, dates and times take the room their widest text needs, aligned in
+// the box; a growing control takes the rest of its band below it; each
+// stands as high as its font's em.
+std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
 // Every fixed report's layout, for the test that checks their bindings.
 std::vector<const ReportLayout*> registeredLayouts();

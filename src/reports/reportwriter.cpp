@@ -17,11 +17,6 @@ bool isNumberPicture(const std::optional<Picture>& p)
 
 // "pPage: <<<#p": the text between the two p's, with the number in the
 // positions marked < (blank for a leading zero) and # (always a digit).
-bool isPattern(std::string_view picture)
-{
-    return picture.size() > 2 && (picture.front() == 'p' || picture.front() == 'P') && picture.back() == picture.front();
-}
-
 std::string formatPattern(std::int64_t value, std::string_view picture)
 {
     std::string pattern(picture.substr(1, picture.size() - 2));
@@ -69,6 +64,7 @@ struct ReportWriter::Impl {
         FontSpec font;
         HAlign align = HAlign::Left;
         double lineHeight = 0;
+        bool cut = false;           // a text value: cut at the right edge of its box
         int total = -1;             // Count, Sum: its accumulator
         bool fromLastRow = false;   // a group footer's field: the value of the group's last row
         std::string lastText;
@@ -144,11 +140,9 @@ struct ReportWriter::Impl {
             p.control = &c;
             p.font = c.font.value_or(layout.font);
             p.lineHeight = measure.lineHeight(p.font);
-            if (!c.picture.empty() && !isPattern(c.picture)) p.picture = Picture::parse(c.picture);
-            const bool number = isNumberPicture(p.picture) || c.kind == ControlKind::Count
-                                || c.kind == ControlKind::Sum || c.kind == ControlKind::RunningCount
-                                || c.kind == ControlKind::PageNumber;
-            p.align = c.align.value_or(number && !isPattern(c.picture) ? HAlign::Right : HAlign::Left);
+            if (!c.picture.empty() && !isPagePattern(c.picture)) p.picture = Picture::parse(c.picture);
+            p.align = alignmentOf(c);
+            p.cut = cutAtItsBox(c);
             if (c.kind == ControlKind::Field || c.kind == ControlKind::Sum) p.bound = bind(c.text);
             if (c.kind == ControlKind::Field && b.kind == BandKind::GroupFooter) p.fromLastRow = true;
             if (c.kind == ControlKind::Count || c.kind == ControlKind::Sum) {
@@ -177,7 +171,7 @@ struct ReportWriter::Impl {
         }
         case ControlKind::PageNumber: {
             const auto page = static_cast<std::int64_t>(doc.pages.size());
-            if (isPattern(c.picture)) return trimmedRight(formatPattern(page, c.picture));
+            if (isPagePattern(c.picture)) return trimmedRight(formatPattern(page, c.picture));
             return shown(p, page);
         }
         case ControlKind::DateStamp: return shown(p, std::int64_t{today.count()});
@@ -197,6 +191,17 @@ struct ReportWriter::Impl {
         if (p.picture) s = std::visit([&](const auto& x) { return p.picture->format(x); }, v);
         else s = plainText(v);
         return isNumberPicture(p.picture) ? std::string(trimmed(s)) : trimmedRight(std::move(s));
+    }
+
+    // A value never runs into the next column: what passes its box is left off,
+    // whole characters at a time.
+    std::string fitted(std::string s, double width, const FontSpec& font) const
+    {
+        while (!s.empty() && measure.width(s, font) > width + 1e-6) {
+            while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+            if (!s.empty()) s.pop_back();
+        }
+        return trimmedRight(std::move(s));
     }
 
     // Places `band` with its top-left corner at (x, y) of the paper; returns
@@ -227,6 +232,7 @@ struct ReportWriter::Impl {
                 continue;
             }
             std::string s = textOf(p);
+            if (p.cut) s = fitted(std::move(s), w, p.font);
             if (s.empty()) continue;
             items.emplace_back(TextItem{x + c.x, y + c.y, w, h, std::move(s), p.font, p.align});
         }

@@ -1,9 +1,12 @@
 #include "runtime/formmember.h"
 
 #include "runtime/accesscontrol.h"
+#include "runtime/database.h"
 #include "runtime/errormanager.h"
+#include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
+#include "runtime/tablesql.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -30,6 +33,22 @@ std::vector<std::string_view> entriesOf(std::string_view list)
         if (bar == std::string_view::npos) return entries;
         start = bar + 1;
     }
+}
+
+// Whether a row of the search's table holds `value` in `field`, which no key
+// of the search leads with.
+bool foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, const SqlValue& value)
+{
+    TableManager& table = ctx.manager(*search.table);
+    TableSql& sql = ctx.db().tableSql(search.table->main(), ctx.workInstanceFor(*search.table));
+    sql.ensureCreated();
+    KeysetCursor rows(ctx.db(), sql);
+    rows.setConditions({CursorCondition(FieldId{field}, Compare::Equal, value)});
+    for (const std::int64_t rowid : rows.allRowids()) {
+        if (!search.counts) return true;
+        if (table.fetchRowid(rowid) == 0 && search.counts(table.record())) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -209,11 +228,15 @@ ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, cons
         const SqlValue value = elementSqlValue(*member.table, record, search.value.index, 0);
         TableManager& table = ctx.manager(*search.table);
         table.clear();
-        const int field = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
-        setElementFromSql(*search.table, table.record(), field, 0, value);
-        table.setRange(search.key, 1);
+        const int keyField = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
         bool found = false;
-        while (!found && table.next() == 0) found = !search.counts || search.counts(table.record());
+        if (search.field.index >= 0 && search.field.index != keyField) {
+            found = foundByValue(ctx, search, search.field.index, value);
+        } else {
+            setElementFromSql(*search.table, table.record(), keyField, 0, value);
+            table.setRange(search.key, 1);
+            while (!found && table.next() == 0) found = !search.counts || search.counts(table.record());
+        }
         if (found) {
             ctx.errors().port().message(search.message + std::string(ReferenceTail), "Warning", Icon::Exclamation,
                                         Button::Ok);

@@ -38,7 +38,8 @@ enum class ReferenceResult : std::uint8_t { Free = 0, Referenced = 3 };
 inline constexpr std::string_view ReferenceTail = "...\nThe record cannot be deleted while this reference exist.";
 
 // One search of a reference check: rows of `table` whose first component of
-// `key` equals the member's field `value` refer to the record.
+// `key` (or `field`, when named) equals the member's field `value` refer to
+// the record.
 struct ReferenceSearch {
     const TableDecl* table = nullptr;
     KeyId key{-1};
@@ -48,6 +49,10 @@ struct ReferenceSearch {
     // Rows that count (read on while the key's field still equals the value);
     // empty: every row.
     std::function<bool(const void* row)> counts{};
+    // The field of `table` that names the record; unset: the key's first
+    // component. A key declared over another field is no way to it: such a
+    // field is searched by its value.
+    FieldId field{-1};
 };
 
 // The names the kit gives its entries unless a window names them otherwise.

@@ -17,6 +17,12 @@ namespace vlk::ui {
 
 namespace {
 
+// A sort colour that is not valid leaves the list's own colour.
+QVariant marked(const QColor& colour)
+{
+    return colour.isValid() ? QVariant(colour) : QVariant();
+}
+
 Qt::Alignment alignmentOf(ListAlign align)
 {
     switch (align) {
@@ -152,13 +158,13 @@ void BrowseModel::readAllInMemory()
     std::vector<std::size_t> index(rows_.size());
     std::iota(index.begin(), index.end(), std::size_t{0});
     // A header sort orders by the column alone; an order's column comes after
-    // its key. Stable: rows of one value keep the key's order.
+    // its key unless it comes first. Stable: rows of one value keep the key's order.
     const bool header = sortColumn_ == memoryColumn_;
     const bool descending = header && sortDirection_ == Qt::DescendingOrder;
     const auto byValue = [&](std::size_t a, std::size_t b) {
         return descending ? values[b] < values[a] : values[a] < values[b];
     };
-    if (header) {
+    if (header || spec_.orders[static_cast<std::size_t>(order_)].columnFirst) {
         std::stable_sort(index.begin(), index.end(), byValue);
     } else {
         // The rows came in the key's order: each run of one key value is sorted on the column.
@@ -516,7 +522,7 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return text(index.row(), index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.align));
     case Qt::BackgroundRole:
-        if (index.column() == sortColumn_) return spec_.sortColours.cells(sortDirection_);
+        if (index.column() == sortColumn_) return marked(spec_.sortColours.cells(sortDirection_));
         return {};
     default: return {};
     }
@@ -530,7 +536,7 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
     case Qt::DisplayRole: return QString::fromStdString(col.header);
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(col.headerAlign));
     case Qt::BackgroundRole:
-        if (section == sortColumn_) return spec_.sortColours.header(sortDirection_);
+        if (section == sortColumn_) return marked(spec_.sortColours.header(sortDirection_));
         return {};
     case Qt::InitialSortOrderRole: return {};
     default: return {};

@@ -55,6 +55,8 @@ struct BrowseOrder {
     // A list column standing for another table's field (BrowseModel::setColumnSource):
     // the rows are ordered by it after the key, and the locator searches it.
     int thenByColumn = -1;
+    // The column orders first and the key within each of its values.
+    bool columnFirst = false;
 };
 
 // The marks of a header sort, per direction: the header's background and the sorted column's cells'.
@@ -68,6 +70,8 @@ struct SortColours {
         return direction == Qt::AscendingOrder ? ascendingHeader : descendingHeader;
     }
     QColor cells(Qt::SortOrder direction) const { return direction == Qt::AscendingOrder ? ascendingCells : descendingCells; }
+    // A header sort that marks nothing: no colour is valid, so the list's own show.
+    static SortColours none() { return {QColor(), QColor(), QColor(), QColor()}; }
 };
 
 using vlk::Compare;

@@ -105,7 +105,10 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
     view.table()->setToolTip(def.listTip);
     view.table()->setStatusTip(def.listTip);
     if (def.headerSort) {
-        view.setSortSettings(settingsFile, def.procedure, def.listControl);
+        if (def.headerSortKept)
+            view.setSortSettings(settingsFile, def.procedure, def.listControl);
+        else
+            view.setSortSettings({}, {});
     } else {
         view.table()->horizontalHeader()->setSectionsClickable(false);
         if (QTableView* fixed = view.frozenTable()) fixed->horizontalHeader()->setSectionsClickable(false);

@@ -81,6 +81,7 @@ struct ListDefinition {
     // table's buffer as the caller left it.
     std::function<std::vector<BrowseCondition>(const LookupContext&, TableManager&)> conditions;
     bool headerSort = true;                  // false: header clicks do nothing, none is saved
+    bool headerSortKept = true;              // false: a header sort lasts while the window is open
     int listControl = 1;                     // the number in "SortHeader_<n>"
     SortColours sortColours;                 // how a header sort marks its column
 
@@ -97,7 +98,7 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
 
 // Puts the list's tip and header sort on its view (the locator prompts come
 // with the orders); the header sort is kept in `settingsFile` under the
-// procedure's name, or switched off.
+// procedure's name, kept nowhere, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
 
 // Shows the joined fields of a list's queue, and what `extra` supplies.

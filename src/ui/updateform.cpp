@@ -200,6 +200,12 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                 group = new QGroupBox(page);
                 QBoxLayout* column = f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
                                                      : new QVBoxLayout(group);
+                // Buttons side by side stand on one line of the form, as an entry does.
+                if (f.optionsAcross) {
+                    group->setFlat(true);
+                    group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+                    column->setContentsMargins(0, 0, 0, 0);
+                }
                 options = new QButtonGroup(group);
                 for (const auto& [value, text] : f.options) {
                     auto* radio = new QRadioButton(text, group);

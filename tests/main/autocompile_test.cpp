@@ -117,6 +117,7 @@ protected:
         AutoCompileCheck(ctx(), port_, today, [&](std::string_view procedure, std::string_view mode) {
             started.emplace_back(procedure, mode);
             flockAtStart_ = GBL.FLKNUMB;
+            return true;
         });
         return started;
     }
@@ -260,6 +261,44 @@ TEST_F(AutoCompileTest, SetsTheCurrentFlockOnlyWhenItsMasterRecordExists)
     EXPECT_EQ(flockAtStart_, 5);   // in place before the compile's thread can read it
     EXPECT_EQ(GBL.FLKNUMB, 5);
     EXPECT_EQ(GBL.CMPPREFIX, "ZA123");
+}
+
+// A due compile this version does not have hands the chain to the next due
+// one; the check tells what it compiled, what it could not, or that nothing
+// was due.
+TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
+{
+    const Date today = ymd(2026, 3, 20);
+    std::vector<std::string> tried;
+    const auto run = [&](std::string_view missing) {
+        tried.clear();
+        return AutoCompileCheck(ctx(), port_, today, [&](std::string_view procedure, std::string_view) {
+            tried.emplace_back(procedure);
+            return procedure != missing;
+        });
+    };
+    const auto told = [&](const AutoCompileOutcome& outcome) {
+        port_.clear();
+        tellAutoCompileOutcome(port_, outcome);
+        EXPECT_EQ(port_.messages().size(), 1u);
+        EXPECT_EQ(port_.lastMessage().caption, "Information");
+        return port_.lastMessage().text;
+    };
+    addAnalysis(1, 1, ymd(2026, 2, 28));   // the analysis is up to date
+
+    // A new data set: the composition is due but missing, so the stock history is compiled.
+    EXPECT_EQ(told(run(FlockCompositionProcedure)),
+              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\n"
+              "The Dispensary Stock History was due and has been compiled.");
+    EXPECT_EQ(tried, (std::vector<std::string>{"BrwFlockCompositionSummary", "BrwDispensaryStockHistory"}));
+
+    changeParameters([](GDATA03A::Record& r) { r.HRDCMPFLAG = 0; });
+    EXPECT_EQ(told(run("")), "The Dispensary Stock History was due and has been compiled.");
+    EXPECT_EQ(told(run(DispensaryStockHistoryProcedure)),
+              "The Dispensary Stock History is due, but this version of Velkora cannot compile it yet.");
+    addStockTake(ymd(2026, 3, 2));
+    EXPECT_EQ(told(run("")), std::string(NothingDueText));
+    EXPECT_TRUE(tried.empty());
 }
 
 }  // namespace

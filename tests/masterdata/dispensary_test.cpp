@@ -155,6 +155,17 @@ TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
     EXPECT_FALSE(checkPurchaseDate(kToday, kToday));
     EXPECT_FALSE(checkPurchaseDate(Date(), kToday));
 
+    // Leaving the date: a future one is told and cleared, others stay.
+    GUDIP::Record p;
+    p.PURDATE = kToday.addDays(1);
+    EXPECT_FALSE(leavePurchaseDate(ctx(), p, kToday));
+    EXPECT_TRUE(p.PURDATE.isNull());
+    EXPECT_EQ(port_.lastMessage().text, FuturePurchaseDate);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    p.PURDATE = kToday;
+    EXPECT_TRUE(leavePurchaseDate(ctx(), p, kToday));
+    EXPECT_EQ(p.PURDATE, kToday);
+
     const Date may = Date::fromYmd(2026, 5, 1);
     const Date june = Date::fromYmd(2026, 6, 1);
     const auto futureStart = checkStartDate(kToday.addDays(1), Date(), kToday);
@@ -169,6 +180,31 @@ TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
     EXPECT_EQ(earlyEnd->corrected, june);
     EXPECT_EQ(checkEndDate(Date(), kToday.addDays(3), kToday)->warning, "The End Date Cannot be a Date in the Future");
     EXPECT_FALSE(checkEndDate(Date(), Date(), kToday));
+}
+
+// The purchase form opens only on an item it can read: none without a
+// word, one gone since the list showed it with the read's failure; the form
+// shows the item's code and description, not its number.
+TEST_F(DispensaryTest, ThePurchaseFormsItemIsReadByItsNumber)
+{
+    addItem(7, "IVO", "0", "  Ivermectin");
+    EXPECT_TRUE(purchaseItemReadable(ctx(), 7));
+    const auto code = dispensaryItemCode(ctx(), 7);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->code, "IVO");
+    EXPECT_EQ(code->description, "Ivermectin");
+    EXPECT_FALSE(dispensaryItemCode(ctx(), 8));
+    EXPECT_FALSE(dispensaryItemCode(ctx(), 0));
+    EXPECT_TRUE(port_.messages().empty());
+
+    EXPECT_FALSE(purchaseItemReadable(ctx(), 0));
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_FALSE(purchaseItemReadable(ctx(), 8));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().text.rfind(std::string(UnreadablePurchaseItem) + "\n", 0), 0u)
+        << port_.lastMessage().text;
+    EXPECT_GT(port_.lastMessage().text.size(), UnreadablePurchaseItem.size() + 1);
 }
 
 // The stock is read and raised inside the purchase's own transaction: a

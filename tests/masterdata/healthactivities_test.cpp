@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "common/flockfixture.h"
 #include "masterdata/healthactivities.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::test {
 namespace {
@@ -159,6 +161,38 @@ TEST(HealthActivityCriteria, TextsNameTheUnits)
     EXPECT_EQ(maximumAgeTip("W").substr(0, 12), "Maximum age ");
 }
 
+// Each of the twelve limits says what it limits and what its neutral value
+// means; a month what a minimum above its maximum means.
+TEST(HealthActivityCriteria, TheTwelveLimitsHaveTheirTips)
+{
+    using namespace dict;
+    const std::pair<FieldId, const char*> tips[] = {
+        {GUAHA::MINLACTLEN, "\r\nIf the Minimum Lactation Length is 0 (zero) then the Minimum Lactation Length of the "
+                            "animal is not evaluated."},
+        {GUAHA::MAXCICDAYS, "\r\nIf the Maximum Days in Lamb is '999' then the Maximum Days in Lamb of the animal is "
+                            "not evaluated."},
+        {GUAHA::MAXLACTNUMB, "\r\nIf the Maximum Lactation Number is '99' then the Maximum Lactation Number of the "
+                             "animal is not evaluated."},
+        {GUAHA::MAXCONDSCORE, "\r\nIf the Maximum Condition Score is '9.9' then the Maximum Condition Score of the "
+                              "animal is not evaluated."},
+        {GUAHA::MINMONTHINC, "\r\nIf the Minimum Month is Bigger than the Maximum Month then the Period run's over to "
+                             "the next year."},
+        {GUAHA::MAXMONTHEXC, "\r\nIf the Maximum Month is Smaller than the Minimum Month then the Period run's over "
+                             "to the next year."},
+    };
+    for (const auto& [field, ending] : tips) {
+        const std::string tip = limitTip(field);
+        const std::string end(ending);
+        ASSERT_GT(tip.size(), end.size()) << field.index;
+        EXPECT_EQ(tip.substr(tip.size() - end.size()), end);
+    }
+    const FieldId limits[] = {GUAHA::MINLACTLEN,  GUAHA::MAXLACTLEN,   GUAHA::MINCICDAYS,   GUAHA::MAXCICDAYS,
+                              GUAHA::MINLACTNUMB, GUAHA::MAXLACTNUMB,  GUAHA::MINCONDSCORE, GUAHA::MAXCONDSCORE,
+                              GUAHA::MINMONTHINC, GUAHA::MAXMONTHINC,  GUAHA::MINMONTHEXC,  GUAHA::MAXMONTHEXC};
+    for (FieldId f : limits) EXPECT_NE(limitTip(f).find("\r\nIf the "), std::string::npos) << f.index;
+    EXPECT_EQ(limitTip(GUAHA::MINHEIFAGE), "");
+}
+
 TEST(HealthActivityOk, RulesInTheirOrder)
 {
     using dict::GUAHA::Record;
@@ -271,6 +305,38 @@ TEST(HealthActivityOk, NoRepeatsClearTheNumbersAndSingleKeepsItsCategory)
     EXPECT_FALSE(checkActivity(single, "MAS", "001"));
     EXPECT_EQ(single.NOREPEATS, 0);
     EXPECT_EQ(single.REPCATEG, "R");
+}
+
+// Leaving the maximum lactation number, a condition score or a month runs the
+// table's own check on the value the form's record holds.
+class HealthActivityFields : public FlockTest {};
+
+TEST_F(HealthActivityFields, LeavingALimitRunsTheTablesCheck)
+{
+    using namespace dict;
+    struct Case {
+        FieldId field;
+        std::function<void(Record&)> set;
+        bool passes;
+    };
+    const Case cases[] = {
+        {GUAHA::MAXMONTHINC, [](Record& r) { r.MAXMONTHINC = 13; }, false},
+        {GUAHA::MINMONTHEXC, [](Record& r) { r.MINMONTHEXC = 12; }, true},
+        {GUAHA::MAXLACTNUMB, [](Record& r) { r.MAXLACTNUMB = 100; }, false},
+        {GUAHA::MINCONDSCORE, [](Record& r) { r.MINCONDSCORE = Decimal::fromUnits(51, 1); }, false},
+        {GUAHA::MAXCONDSCORE, [](Record& r) { r.MAXCONDSCORE = Decimal::fromUnits(99, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.index);
+        EXPECT_TRUE(checkedWhenLeft(c.field));
+        auto form = ctx().access<GUSER02A>();
+        primeActivity(form.rec());
+        c.set(form.rec());
+        port_.clear();
+        EXPECT_EQ(activityFieldPasses(ctx(), c.field), c.passes);
+        EXPECT_EQ(port_.messages().size(), c.passes ? 0u : 1u);
+    }
+    EXPECT_FALSE(checkedWhenLeft(GUAHA::MINLACTLEN));
 }
 
 }  // namespace

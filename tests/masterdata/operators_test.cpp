@@ -90,6 +90,8 @@ TEST_F(OperatorsTest, anOperatorNamedAnywhereIsReferencedWithTheFirstSearchsMess
         {"INSERT INTO ADMED01C (AILNUMB, HOPRNUMB) VALUES (1, %d)", referenced("Mastitis Statistics")},
         {"INSERT INTO ADREP02A (ANIMNUMB, PDHOPRNUMB) VALUES (1, %d)", referenced("Pregnancy Determination")},
         {"INSERT INTO ADREP01A (ANIMNUMB, DAMCSHOPRNUMB) VALUES (1, %d)", referenced("Lambing")},
+        // The key named after this field leads with the weighing operator's: found by value all the same.
+        {"INSERT INTO ADREP01A (BNOTNUMB, BRTHHOPRNUMB) VALUES (2, %d)", referenced("Lambing")},
         {"INSERT INTO ADREP01B (MULTINUMB, BRTHHOPRNUMB) VALUES (1, %d)", referenced("Multi-Lambing")},
         {"INSERT INTO ADREP04B (THOPRNUMB) VALUES (%d)", referenced("Embryo Detail")},
         {"INSERT INTO HDATA01B (HRDNUMB, BRDCODE, TCHOPRNUMB) VALUES (900, 'ZZ1', %d)", referenced("Flock/Breed")},
@@ -138,6 +140,49 @@ TEST_F(OperatorsTest, aResponsibilityIsFoundByItsCodeOfBreed000OrByItsNumber)
     ASSERT_TRUE(findResponsibilityNumber(ctx(), 61001));
     EXPECT_EQ(findResponsibilityNumber(ctx(), 61001)->code, "R01");
     EXPECT_FALSE(findResponsibilityNumber(ctx(), 0));
+}
+
+// An operator without his identifier or his name is refused with a warning
+// that names what is missing, before anything is written.
+TEST_F(OperatorsTest, anOperatorWithoutHisIdentifierOrNameIsRefused)
+{
+    struct Case {
+        const char* iden;
+        const char* name;
+        std::string_view warning;   // empty: stored
+        FieldId focus;
+    };
+    const Case cases[] = {
+        {"", "", OperatorIdenBlankWarning, GUHOP::HOPRIDEN},
+        {"   ", "Jan", OperatorIdenBlankWarning, GUHOP::HOPRIDEN},
+        {"JV", "", OperatorNameBlankWarning, GUHOP::HOPRNAME},
+        {"JV", "Jan", "", FieldId{-1}},
+    };
+    const FormMember member = flockOperatorMember();
+    const WindowRights rights(nullptr, member.rights);
+    auto o = ctx().access<GUSER06A>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.iden) + "/" + c.name);
+        o->clear();
+        o.rec().HOPRIDEN = c.iden;
+        o.rec().HOPRNAME = c.name;
+        const auto before = port_.messages().size();
+        std::optional<RecordRefusal> refused;
+        const int rc = insertRecord(ctx(), member, rights, refused);
+        if (c.warning.empty()) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_FALSE(refused);
+            EXPECT_EQ(o->recordCount(), 1);
+            continue;
+        }
+        EXPECT_NE(rc, 0);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field.index, c.focus.index);
+        ASSERT_EQ(port_.messages().size(), before + 1);
+        EXPECT_EQ(port_.lastMessage().text, c.warning);
+        EXPECT_EQ(port_.lastMessage().caption, "Warning");
+        EXPECT_EQ(o->recordCount(), 0);
+    }
 }
 
 // Prime lists every RSPC code, any breed, ticked where the operator holds

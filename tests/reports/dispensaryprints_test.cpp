@@ -3,6 +3,9 @@
 // minus sign for negative stock and an exact total.
 #include <gtest/gtest.h>
 
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "reports/dispensaryprints.h"
 #include "referencelistfixture.h"
@@ -48,6 +51,70 @@ TEST_F(DispensaryPrints, StockAsOnADateWithItsTotal)
     EXPECT_EQ(body[31], "ZZZ | Item ZZZ | 14 | 2.5 | 40.0 | 10.10");
     EXPECT_EQ(body[32], "13.10");
     EXPECT_EQ(countText(doc, "17/12/2026"), 1);
+}
+
+// A code of six capitals prints whole and ends before its description
+// starts ("IVOMEC" once ran into "Ivermectin").
+TEST_F(DispensaryPrints, ACodeOfSixCapitalsStandsApartFromItsDescription)
+{
+    for (const char* code : {"IVOMEC", "MMMMMM"})
+        add<dict::WRKTAB09>([code](auto& r) {
+            r.STRSORT = code;
+            r.DPENCODE = code;
+            r.DPENDESC = "Ivermectin";
+            r.DPENUNITS = Decimal::fromInt(5);
+        });
+    ASSERT_EQ(PrintDispensaryStock(ctx(), host_, Date::fromYmd(2026, 11, 30), Date::fromYmd(2026, 12, 17)),
+              Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    for (const char* code : {"IVOMEC", "MMMMMM"}) {
+        const TextItem* shown = findText(page, code);
+        ASSERT_NE(shown, nullptr) << code;
+        const TextItem* description = nullptr;
+        for (const TextItem* t : test::textsOf(page))
+            if (t->text == "Ivermectin" && t->y == shown->y) description = t;
+        ASSERT_NE(description, nullptr) << code;
+        EXPECT_LT(shown->x + host_.measure().width(code, shown->font), description->x) << code;
+    }
+}
+
+// Gathering the purchases shows its progress, one step a purchase read; a
+// Cancel there ends the print without a preview, a word or a row left.
+TEST_F(DispensaryPrints, GatheringPurchasesShowsProgressAndCancelEndsThePrint)
+{
+    add<dict::GUSER02B>([](auto& r) {
+        r.DPENNUMB = 1;
+        r.DPENCODE = "OXY";
+        r.DPENDESC = "Oxytetracycline";
+        r.REPUNITS = "N";
+    });
+    for (int day = 1; day <= 3; ++day)
+        add<dict::GUSER02C>([day](auto& r) {
+            r.DPENNUMB = 1;
+            r.PURDATE = Date::fromYmd(2026, 3, day);
+            r.NUMBPACK = 1;
+            r.PACKUNITS = 1;
+            r.UNITSIZE = 1;
+        });
+    PurchaseFilterTexts all;
+    EXPECT_EQ(PrintDispensaryPurchases(ctx(), host_, all, Date::fromYmd(2026, 12, 17)), Response::Completed);
+    const auto shown = port_.entries();
+    const auto start = std::find_if(shown.begin(), shown.end(), [](const auto& e) {
+        return e.kind == ScriptedUserPort::Kind::ProgressStart && e.caption == PurchasesProgressCaption;
+    });
+    ASSERT_NE(start, shown.end());
+    EXPECT_EQ(start->count, 3);
+    EXPECT_EQ(std::count_if(start, shown.end(), [](const auto& e) { return e.kind == ScriptedUserPort::Kind::ProgressStep; }),
+              3);
+
+    port_.clear();
+    port_.cancelProgressAt(2);
+    HeadlessReportHost cancelled(host_.measure());
+    EXPECT_EQ(PrintDispensaryPurchases(ctx(), cancelled, all, Date::fromYmd(2026, 12, 17)), Response::Cancelled);
+    EXPECT_FALSE(cancelled.previewed().has_value());
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 0);
 }
 
 }  // namespace

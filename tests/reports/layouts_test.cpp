@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/reportlayout.h"
+#include "reports/textmetrics.h"
 
 namespace vlk::reports {
 namespace {
@@ -15,6 +16,37 @@ TEST(Layouts, EveryRegisteredLayoutBindsKnownNames)
         EXPECT_FALSE(l->name.empty());
         EXPECT_EQ(unknownBindings(*l), std::vector<std::string>{}) << l->name;
     }
+}
+
+// No column of a fixed report prints over its neighbour.
+TEST(Layouts, NoControlOfAnyRegisteredLayoutPrintsOverAnother)
+{
+    for (const ReportLayout* l : registeredLayouts())
+        EXPECT_EQ(overprintingControls(*l, standardTextMeasure()), std::vector<std::string>{}) << l->name;
+}
+
+TEST(Layouts, ControlsThatPrintOverEachOtherAreNamed)
+{
+    ReportLayout l = ReportLayout::a4("Bad");
+    l.variables = {"LOC:CODE", "LOC:DESC", "LOC:UNITS", "LOC:NOTE"};
+    Band detail(BandKind::Detail, 8, {}, -1, "detail");
+    detail.controls = {
+        field(5, 0, "LOC:CODE", "s6", 11),         // text values are cut at their boxes: these touch nothing
+        field(16, 0, "LOC:DESC", "s30", 60),
+        field(70, 0, "LOC:UNITS", "n-12.1", 8),    // twelve digits, right-aligned, run back into the description
+        text(100, 0, "Stock"), text(106, 0, "Value"),   // the fixed texts' own widths: "Stock" passes 107
+        text(100, 4, "Below"),                           // another line: apart
+        field(150, 0, "LOC:NOTE", "s40", 30).growing(),  // grows down over what stands under it
+        text(155, 6, "Under"),
+        line(0, 0, 185, 0),                              // rules print no text
+    };
+    l.bands = {detail};
+    const auto found = overprintingControls(l, standardTextMeasure());
+    ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+    EXPECT_EQ(found[0].rfind("Bad: detail: LOC:DESC (16.0 to 76.0 mm) and LOC:UNITS (", 0), 0u) << found[0];
+    EXPECT_EQ(found[1].rfind("Bad: detail: \"Stock\" (100.0 to 107.", 0), 0u) << found[1];
+    EXPECT_NE(found[1].find("and \"Value\""), std::string::npos) << found[1];
+    EXPECT_EQ(found[2].rfind("Bad: detail: LOC:NOTE (150.0 to 180.0 mm) and \"Under\" (155.0 to ", 0), 0u) << found[2];
 }
 
 TEST(Layouts, UnknownFieldsAndUndeclaredVariablesAreNamed)

@@ -66,6 +66,34 @@ TEST(ReportWriter, FullBodyMovesTheNextRowToAPageWithItsHeaderAndNumber)
     }
 }
 
+// A text value wider than its box is left off at the box's edge, whole
+// characters at a time, so it never runs into the next column; one that fits
+// and a fixed text are printed whole.
+TEST(ReportWriter, ATextValueIsCutAtItsBox)
+{
+    ReportLayout l = ReportLayout::a4("Cut");
+    l.variables = {"LOC:NAME"};
+    l.bands = {{BandKind::Detail, 4, {field(5, 0, "LOC:NAME", "s14", 14), text(19, 0, "Fixed text wider than it", 5)}}};
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    for (const char* name : {"IVOMEC", "WWWWWWWWWWWW", "Ab\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}) {
+        vars.set("LOC:NAME", std::string(name));
+        writer.row();
+    }
+    const PageDocument doc = writer.finish();
+    const auto names = columnAt(doc.pages.at(0), 15);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "IVOMEC");
+    for (const std::string& n : names) {
+        EXPECT_LE(standardTextMeasure().width(n, l.font), 14.0 + 1e-6) << n;
+        EXPECT_FALSE(n.empty());
+    }
+    EXPECT_LT(names[1].size(), 12u);
+    EXPECT_EQ(names[2].rfind("Ab", 0), 0u);
+    EXPECT_EQ((static_cast<unsigned char>(names[2].back()) & 0xC0), 0x80) << "a character cut in half";
+    EXPECT_EQ(countText(doc, "Fixed text wider than it"), 3);
+}
+
 TEST(ReportWriter, GrowingTextWrapsOnWordsAndPushesTheNextRowDown)
 {
     const ReportLayout layout = smallLayout();

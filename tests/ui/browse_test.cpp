@@ -345,6 +345,35 @@ private slots:
         QCOMPARE(again.model().headerSortColumn(), -1);
     }
 
+    // A list may sort on a header click without marking the column and
+    // without keeping the sort for the next opening.
+    void aHeaderSortMayMarkNothingAndBeForgotten()
+    {
+        DataSet ds;
+        addCode(*ds.ctx, 9001, "XTST", "AAA", "Zulu");
+        addCode(*ds.ctx, 9002, "XTST", "BBB", "Alpha");
+        const std::vector<BrowseCondition> conditions{BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("XTST"))};
+        ListDefinition list = codeList(conditions);
+        list.sortColours = SortColours::none();
+        list.headerSortKept = false;
+        LookupSetup setup;
+        setup.settingsFile = ds.settings();
+        auto& codes = ds.ctx->manager(GDATA02A_decl);
+        {
+            LookupWindow lookup(codes, list, setup);
+            lookup.show();
+            QVERIFY(lookup.browse().table()->horizontalHeader()->sectionsClickable());
+            lookup.browse().sortByColumn(1, Qt::AscendingOrder);
+            QCOMPARE(lookup.model().text(0, 1), QString("Alpha"));
+            QVERIFY(!lookup.model().data(lookup.model().index(0, 1), Qt::BackgroundRole).isValid());
+            QVERIFY(!lookup.model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+            lookup.reject();
+        }
+        QCOMPARE(readIniEntry(ds.settings(), "SelSystemCode", "SortHeader_1"), std::string());
+        LookupWindow again(codes, list, setup);
+        QCOMPARE(again.model().headerSortColumn(), -1);
+    }
+
     void aLookupListOffersSelectOnRightClick()
     {
         DataSet ds;
@@ -459,6 +488,10 @@ private slots:
         def.orders = {BrowseOrder{"Work", WRK9::GROUPCODEK},
                       BrowseOrder{"Joined", WRK9::SELECTEDK, LocatorKind::Step}};
         def.orders[1].thenByColumn = def.columnOf(GDSCD::SCDESCRIP, 0);
+        BrowseOrder joinedFirst{"Joined first", WRK9::GROUPCODEK, LocatorKind::None};
+        joinedFirst.thenByColumn = def.columnOf(GDSCD::SCDESCRIP, 0);
+        joinedFirst.columnFirst = true;
+        def.orders.push_back(joinedFirst);
         def.sortColours.ascendingHeader = QColor(1, 2, 3);
         ds.ctx->GLOBALREQUEST = Request::Select;
         auto w = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
@@ -507,6 +540,11 @@ private slots:
         auto again = makeLookupWindow(LookupCall{*ds.ctx, {}, ds.settings()}, def);
         QCOMPARE(again->model().headerSortColumn(), 1);
         QCOMPARE(again->model().text(0, 0), QString("W1"));   // Zulu first
+        // An order whose joined column comes first, the key's order within each of its values.
+        again->browse().setTab(2);
+        QStringList joinedFirstRows;
+        for (int r = 0; r < again->model().rowCount(); ++r) joinedFirstRows << again->model().text(r, 0);
+        QCOMPARE(joinedFirstRows, QStringList({"W4", "W0", "W2", "W3", "W1"}));
         again->reject();
     }
 

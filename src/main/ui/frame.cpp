@@ -325,7 +325,8 @@ void Frame::printSetup()
 
 void Frame::autoCompileCheck()
 {
-    if (const auto* run = ui::ProcedureRegistry::instance().action(QStringLiteral("AutoCompileCheck"))) (*run)(*this);
+    if (const auto* run = ui::ProcedureRegistry::instance().action(QStringLiteral("AutoCompileAtStartUp")))
+        (*run)(*this);
 }
 
 }  // namespace vlk::main

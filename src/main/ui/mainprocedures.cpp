@@ -45,14 +45,21 @@ void registerMainProcedures(ui::ProcedureRegistry& registry)
                                                                    static_cast<int>(MainControlList.size())),
                                                  &frame);
     });
-    registry.addAction(QStringLiteral("AutoCompileCheck"), [](ui::ProcedureHost& host) {
+    // Chosen from the menu the check says what it did; at start-up it runs without a word.
+    const auto autoCompile = [](ui::ProcedureHost& host, bool tell) {
         Frame& frame = Frame::of(host);
-        AutoCompileCheck(frame.run().context(), frame.port(), Date::today(),
-                         [&frame](std::string_view procedure, std::string_view mode) {
-                             frame.startProcedure(QString::fromUtf8(procedure.data(), static_cast<int>(procedure.size())),
-                                                  QString::fromUtf8(mode.data(), static_cast<int>(mode.size())));
-                         });
-    });
+        const AutoCompileOutcome outcome = AutoCompileCheck(
+            frame.run().context(), frame.port(), Date::today(), [&frame](std::string_view procedure, std::string_view mode) {
+                const QString name = QString::fromUtf8(procedure.data(), static_cast<int>(procedure.size()));
+                if (!ui::ProcedureRegistry::instance().hasWindow(name)) return false;
+                frame.startProcedure(name, QString::fromUtf8(mode.data(), static_cast<int>(mode.size())));
+                return true;
+            });
+        if (tell) tellAutoCompileOutcome(frame.port(), outcome);
+    };
+    registry.addAction(QStringLiteral("AutoCompileCheck"), [autoCompile](ui::ProcedureHost& host) { autoCompile(host, true); });
+    registry.addAction(QStringLiteral("AutoCompileAtStartUp"),
+                       [autoCompile](ui::ProcedureHost& host) { autoCompile(host, false); });
 }
 
 }  // namespace vlk::main

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
 
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GUSER02B.h"
@@ -48,9 +51,16 @@ RuledForm::RuledForm(DataContext& ctx, ui::FormDefinition def, Request request, 
       changed_(std::move(changed)),
       beforeOk_(std::move(beforeOk))
 {
-    for (const ui::FormField& f : def.fields)
+    for (const ui::FormField& f : def.fields) {
         if (QComboBox* combo = comboBox(f.field))
             procedure().on(combo, &QComboBox::activated, [this](int) { rulesChanged(); });
+        // An option chosen counts as the field left.
+        for (const auto& option : f.options) {
+            QRadioButton* radio = optionButton(f.field, option.first);
+            options_[f.field.index].push_back(radio);
+            procedure().on(radio, &QRadioButton::clicked, [this] { rulesChanged(); });
+        }
+    }
     if (opened) opened(*this);
 }
 
@@ -78,6 +88,15 @@ void RuledForm::lock(FieldId field, bool locked)
         palette = QPalette();
     edit->setPalette(palette);
     if (QComboBox* combo = comboBox(field)) combo->setEnabled(!locked);
+    if (const auto held = options_.find(field.index); held != options_.end()) {
+        for (QRadioButton* radio : held->second) {
+            radio->setEnabled(!locked);
+            radio->setAutoFillBackground(locked);
+            QPalette shown;
+            if (locked) shown.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+            radio->setPalette(shown);
+        }
+    }
 }
 
 bool RuledForm::locked(FieldId field) const
@@ -204,21 +223,25 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
     def.changeCaption = QStringLiteral("Edit the Dispensary Purchase");
     def.prime = [item](DataContext&, void* record) { static_cast<GUDIP::Record*>(record)->DPENNUMB = item; };
 
+    // The item's code, with its description beside it; the record keeps its number.
     ui::FormField code{GUDIP::DPENNUMB, QStringLiteral("Dispensary Item Code .:"),
                        QStringLiteral("Dispensary item code")};
     code.displayOnly = true;
-    code.describe = [](DataContext& ctx, const QString& number) -> std::optional<QString> {
-        auto items = ctx.access<GUDITD99>();
-        items->clear();
-        items.rec().DPENNUMB = number.toUInt();
-        if (items->fetch(GUDIDZ::DPENNUMBK) != 0) return std::nullopt;
-        return QString::fromStdString(items.rec().DPENCODE + "  " + items.rec().DPENDESC).trimmed();
+    code.lookup = ui::LookupField{};
+    code.lookup->codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
+        if (number <= 0 || number > 0xFFFFFFFF) return std::nullopt;
+        const auto item = dispensaryItemCode(ctx, static_cast<std::uint32_t>(number));
+        if (!item) return std::nullopt;
+        return std::make_pair(item->code, QString::fromStdString(item->description));
     };
     ui::FormField date = field(GUDIP::PURDATE, "Purchase Date .:", "Purchase date of dispensary item", "@d06B");
-    date.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
-        const auto picture = Picture::parse("@d06B");
-        const auto purchase = picture ? picture->deformatDate(text.toStdString()) : std::nullopt;
-        return checkPurchaseDate(purchase.value_or(Date()), Date::today());
+    // A date in the future is told and rubbed out; the focus stays on it.
+    date.leave = [](ui::UpdateForm& form) {
+        auto& purchase = *static_cast<GUDIP::Record*>(form.record());
+        if (leavePurchaseDate(form.context(), purchase, Date::today())) return true;
+        form.editor(GUDIP::PURDATE)->clear();
+        form.editor(GUDIP::PURDATE)->setFocus();
+        return false;
     };
     // A purchase is never stored with a zero package count, package size or unit size.
     auto notZero = [](DataContext&, const QString& text) -> std::optional<std::string> {
@@ -248,6 +271,27 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
 }
 
 // ---- the purchase filter ----
+
+// Runs `pressed` for F4 in the entry it watches.
+class F4Key : public QObject {
+public:
+    F4Key(QLineEdit* entry, std::function<void()> pressed) : QObject(entry), pressed_(std::move(pressed))
+    {
+        entry->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F4)
+            return QObject::eventFilter(watched, event);
+        pressed_();
+        return true;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
 
 void lockEdit(QLineEdit* edit, bool locked)
 {
@@ -325,6 +369,14 @@ bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& f
     };
     dialog.procedure().on(start, &QLineEdit::editingFinished, [&] { leaveDate(start, true); });
     dialog.procedure().on(end, &QLineEdit::editingFinished, [&] { leaveDate(end, false); });
+    // A chosen item replaces the code and its description.
+    auto choose = [&] {
+        if (!common::SelDispensaryItem(ctx, &dialog)) return false;
+        const auto& chosen = ctx.access<GUSER02B>().rec();
+        code->setText(QString::fromStdString(std::string(clip(chosen.DPENCODE))));
+        description->setText(QString::fromStdString(std::string(clip(chosen.DPENDESC))));
+        return true;
+    };
     dialog.procedure().on(code, &QLineEdit::editingFinished, [&] {
         if (code->isReadOnly() || code->text().trimmed().isEmpty()) return;
         auto items = ctx.access<GUDITD99>();
@@ -334,14 +386,12 @@ bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& f
             description->setText(QString::fromStdString(std::string(clip(items.rec().DPENDESC))));
             return;
         }
-        if (common::SelDispensaryItem(ctx, &dialog)) {
-            const auto& chosen = ctx.access<GUSER02B>().rec();
-            code->setText(QString::fromStdString(std::string(clip(chosen.DPENCODE))));
-            description->setText(QString::fromStdString(std::string(clip(chosen.DPENDESC))));
-            return;
-        }
+        if (choose()) return;
         description->clear();
         code->setFocus();
+    });
+    new F4Key(code, [&] {
+        if (!code->isReadOnly()) dialog.procedure().guard([&] { choose(); });
     });
     bool printed = false;
     dialog.procedure().on(print, &QPushButton::clicked, [&] {
@@ -398,8 +448,10 @@ ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::pat
         else if (request == Request::Delete)
             ctx.errors().port().notify(PurchaseDeleteWarning, "Warning", Icon::Exclamation);
         ctx.GLOBALREQUEST = request;
-        return ui::runUpdateForm(ctx, purchaseForm(ctx.access<GUSER02B>().rec().DPENNUMB), rowid, access, settings,
-                                 parent, written);
+        const std::uint32_t item = ctx.access<GUSER02B>().rec().DPENNUMB;
+        // The item may have gone since the list showed it.
+        if (request != Request::Delete && !purchaseItemReadable(ctx, item)) return Response::Cancelled;
+        return ui::runUpdateForm(ctx, purchaseForm(item), rowid, access, settings, parent, written);
     };
     return following;
 }
@@ -411,6 +463,18 @@ void dressItems(ui::MaintenanceBrowse& browse, const std::filesystem::path& sett
     showUnits(browse.context(), browse.model(), browse.member(), GUDID::DPENUNITS);
     ui::ListPane& purchases = browse.following(0);
     purchases.browse().tabs()->hide();
+    // The kit refuses a purchase form for an item that is gone since the list
+    // showed it; the user is told why, and the list is read again.
+    purchases.mayRun = [&browse, itemLoaded = purchases.mayRun](Request request) {
+        if (!itemLoaded || itemLoaded(request)) return true;
+        const int row = browse.browse().currentRow();
+        const SqlValue number = row < 0 ? SqlValue() : browse.model().value(row, GUDID::DPENNUMB);
+        const auto* item = std::get_if<std::int64_t>(&number);
+        if (request != Request::Delete && item)
+            purchaseItemReadable(browse.context(), static_cast<std::uint32_t>(*item));
+        browse.browse().refresh();
+        return false;
+    };
     auto* print = ui::browseButton(QIcon(), QStringLiteral("Print"),
                                    QStringLiteral("Print Dispensary Purchase Information"), &browse);
     QHBoxLayout* row = browse.followingButtonRow(0);

@@ -6,10 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "reports/dispensaryprints.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
+
+class QRadioButton;
 
 namespace vlk::masterdata {
 
@@ -47,6 +51,8 @@ private:
     Rule changed_;
     Check beforeOk_;
     bool running_ = false;
+    // The buttons of each option group, by field, locked with their field.
+    std::map<int, std::vector<QRadioButton*>> options_;
 };
 
 // Shows the list's joined fields, and its units below 0 in white on magenta.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
@@ -140,9 +141,24 @@ bool okRules(RuledForm& form)
 
 ui::FormField numberField(FieldId id, const char* label, std::string picture = "@n6")
 {
-    ui::FormField f{id, QString::fromUtf8(label), QString()};
+    ui::FormField f{id, QString::fromUtf8(label), QString::fromStdString(limitTip(id))};
     f.picture = std::move(picture);
     f.history = true;
+    // A value the table refuses is told as the field is left, and stops OK there.
+    if (checkedWhenLeft(id))
+        f.check = [id](DataContext& ctx, const QString&) -> std::optional<std::string> {
+            if (activityFieldPasses(ctx, id)) return std::nullopt;
+            return std::string();
+        };
+    return f;
+}
+
+// An option group, its buttons side by side.
+ui::FormField optionField(FieldId id, const char* label, std::vector<std::pair<QString, QString>> options)
+{
+    ui::FormField f = numberField(id, label, {});
+    f.options = std::move(options);
+    f.optionsAcross = true;
     return f;
 }
 
@@ -170,16 +186,18 @@ ui::FormDefinition activityForm()
     };
     ui::FormField code = numberField(GUAHA::ACTCODE, "Activity Code .:", {});
     ui::FormField description = numberField(GUAHA::ACTDESC, "Activity Description .:", {});
-    ui::FormField species = numberField(GUAHA::SPECIES, "Related Species .:", {});
-    species.choices = {{"0", " All the Species (0)"}, {"1", " Cattle Breeds (1)"}, {"2", " Dairy Breeds (2)"},
-                       {"3", " Beef Breeds (3)"},     {"4", " Sheep/Goat Breeds (4)"}, {"5", " Horse Breeds (5)"}};
-    ui::FormField repeats = numberField(GUAHA::REPUNITS, "Repeat Activity .:", {});
-    repeats.choices = {{"N", " None"}, {"S", " Single"}, {"D", " Daily"},
-                       {"W", " Weekly"}, {"M", " Monthly"}, {"Y", " Yearly"}};
-    ui::FormField repeatCategory = numberField(GUAHA::REPCATEG, "Repeat Category .:", {});
-    repeatCategory.choices = {{"N", " Not Applicable (N)"}, {"L", " Lifetime Based (L)"}, {"R", " Lactation Based (R)"}};
-    ui::FormField ageUnit = numberField(GUAHA::AGEUNIT, "Minimum and Maximum Age Units .:", {});
-    ageUnit.choices = {{"N", " Not Applicable"}, {"D", " Days"}, {"W", " Weeks"}, {"M", " Months"}};
+    ui::FormField species = optionField(GUAHA::SPECIES, " Related Species ",
+                                        {{"0", " All the Species (0)"}, {"1", " Cattle Breeds (1)"},
+                                         {"2", " Dairy Breeds (2)"},    {"3", " Beef Breeds (3)"},
+                                         {"4", " Sheep/Goat Breeds (4)"}, {"5", " Horse Breeds (5)"}});
+    ui::FormField repeats = optionField(GUAHA::REPUNITS, "Repeat Activity .:",
+                                        {{"N", " None"}, {"S", " Single"}, {"D", " Daily"},
+                                         {"W", " Weekly"}, {"M", " Monthly"}, {"Y", " Yearly"}});
+    ui::FormField repeatCategory =
+        optionField(GUAHA::REPCATEG, "Repeat Category .:",
+                    {{"N", " Not Applicable (N)"}, {"L", " Lifetime Based (L)"}, {"R", " Lactation Based (R)"}});
+    ui::FormField ageUnit = optionField(GUAHA::AGEUNIT, "Minimum and Maximum Age Units .:",
+                                        {{"N", " Not Applicable"}, {"D", " Days"}, {"W", " Weeks"}, {"M", " Months"}});
     def.fields = {
         category,
         code,
@@ -237,9 +255,11 @@ ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesy
                  GUAHA::MINHEIFAGE, GUAHA::MAXHEIFAGE, GUAHA::MINLACTLEN, GUAHA::MAXLACTLEN, GUAHA::MINCICDAYS,
                  GUAHA::MAXCICDAYS, GUAHA::MINLACTNUMB, GUAHA::MAXLACTNUMB, GUAHA::MINCONDSCORE, GUAHA::MAXCONDSCORE,
                  GUAHA::MINMONTHINC, GUAHA::MAXMONTHINC, GUAHA::MINMONTHEXC, GUAHA::MAXMONTHEXC};
-    // The category's code orders the first tab; the records keep only its number.
-    ui::BrowseOrder byCategory{QStringLiteral("Category"), KeyId{-1}, ui::LocatorKind::None};
+    // The records keep only the category's number; its code orders the first
+    // tab, the activity code within it.
+    ui::BrowseOrder byCategory{QStringLiteral("Category"), GUAHA::ACTCODEK, ui::LocatorKind::None};
     byCategory.thenByColumn = 0;
+    byCategory.columnFirst = true;
     def.orders = {byCategory, ui::BrowseOrder{QStringLiteral("Activity Code"), GUAHA::ACTCODEK},
                   ui::BrowseOrder{QStringLiteral("Activity Description"), GUAHA::ACTDESCK}};
     def.insertTip = QStringLiteral("Add a new Animal Health Activity record");

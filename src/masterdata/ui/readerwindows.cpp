@@ -233,6 +233,9 @@ ui::BrowseMember BrwRFIDTagReaderLocation(AccessControl* access)
     def.queue = {GDTRL::READLOC, GDTRL::READDESC};
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDTRL::READLOCK},
                   BrowseOrder{QStringLiteral("Description"), GDTRL::READDESCLOCK}};
+    // A header click sorts the list for as long as it is open, and marks no column.
+    def.sortColours = ui::SortColours::none();
+    def.headerSortKept = false;
     def.form = locationForm();
     ui::runOwnForm<UpdRFIDTagReaderLocation>(def, access);
     return readerBrowse(std::move(def));

@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(dict::GBL.FLKNUMB, 0);
     }
 
+    // Chosen from the menu, the automatic compiles end with what they did:
+    // on a new data set the composition and the analysis are due but not in
+    // this version, so the dispensary stock history, due as well, is
+    // compiled. At start-up the same check runs without a word.
+    void autoCompileFromTheMenuTellsItsOutcome()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* item = frame.menuAction(QStringLiteral("AutoCompileCheck"));
+        QVERIFY(item && item->isEnabled());
+        started.port.clear();
+        item->trigger();
+        QCOMPARE(started.port.messages().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(started.port.lastMessage().text),
+                 QStringLiteral("The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\n"
+                                "The Flock/Breed Analysis is due, but this version of Velkora cannot compile it yet.\n"
+                                "The Dispensary Stock History was due and has been compiled."));
+        QCOMPARE(QString::fromStdString(started.port.lastMessage().caption), QStringLiteral("Information"));
+        started.port.clear();
+        frame.autoCompileCheck();
+        QVERIFY(started.port.messages().empty());
+    }
+
     // The system codes open from their menu item as the kit's browse over the run's data set.
     void theSystemCodesOpenFromTheirMenuItem()
     {

@@ -13,6 +13,7 @@
 #include "masterdata/ui/masterdataprocedures.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <cstdlib>
@@ -179,7 +181,18 @@ private slots:
         QVERIFY(!change->isEnabled());
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Dispensary Purchase"));
-            QVERIFY(form.description(GUDIP::DPENNUMB)->text().startsWith(QStringLiteral("OXY")));
+            // The item's code, not its number, with its description beside it.
+            QCOMPARE(form.editor(GUDIP::DPENNUMB)->text(), QStringLiteral("OXY"));
+            QCOMPARE(form.description(GUDIP::DPENNUMB)->text(), QStringLiteral("Oxytetracycline"));
+            // A date in the future is told and rubbed out.
+            QLineEdit* date = form.editor(GUDIP::PURDATE);
+            date->setFocus();
+            typeAndLeave(date, QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06B")));
+            QCOMPARE(QString::fromStdString(port().lastMessage().text),
+                     QString::fromUtf8(masterdata::FuturePurchaseDate));
+            QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
+            QCOMPARE(date->text(), QString());
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(date));
             form.editor(GUDIP::PURDATE)->setText(QStringLiteral("01/03/2026"));
             form.editor(GUDIP::NUMBPACK)->setText(QStringLiteral("2"));
             form.editor(GUDIP::PACKUNITS)->setText(QStringLiteral("10"));
@@ -212,6 +225,22 @@ private slots:
         QVERIFY(QString::fromStdString(port().messages().back().text).startsWith(QStringLiteral("Editing a Dispensary")));
         QCOMPARE(stockOf("OXY"), Decimal::fromInt(1005));
         shoot(*items, "dispensaryitems.png");
+
+        // The item deleted by another user since the list showed it: the
+        // purchase form says so and does not open.
+        QCOMPARE(ctx().db().exec("DELETE FROM GUSER02C; DELETE FROM GUSER02B"), 0);
+        QVERIFY(buy->isEnabled());
+        bool opened = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            opened = true;
+            form.reject();
+        });
+        buy->click();
+        QVERIFY(!opened);
+        QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
+        QVERIFY2(QString::fromStdString(port().lastMessage().text)
+                     .startsWith(QString::fromUtf8(masterdata::UnreadablePurchaseItem) + QLatin1Char('\n')),
+                 port().lastMessage().text.c_str());
     }
 
     // The filter opens with both filters off and their fields locked; a
@@ -220,8 +249,19 @@ private slots:
     void purchaseFilter()
     {
         addItem(1, "OXY", 4);
+        addItem(2, "VAC", 0);
         reports::PurchaseFilterTexts filter;
-        test::driveModal<ProcedureDialog>([&](ProcedureDialog& dialog) {
+        int lookups = 0;
+        setModalDriver([&](QDialog& window) {
+            if (auto* lookup = dynamic_cast<LookupWindow*>(&window)) {
+                ++lookups;
+                QVERIFY(lookup->browse().locate(QStringLiteral("VAC")));
+                lookup->selectHighlighted();
+                return;
+            }
+            auto* filterWindow = dynamic_cast<ProcedureDialog*>(&window);
+            if (!filterWindow) return;
+            ProcedureDialog& dialog = *filterWindow;
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter Options for Dispensary Purchases"));
             QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
             QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
@@ -241,12 +281,18 @@ private slots:
                      QStringLiteral("The Start Date Cannot be After the End Date"));
             QCOMPARE(start->text(), QStringLiteral("01/05/2026"));
             boxes[1]->setChecked(true);
+            // F4 opens the item lookup; the item chosen fills code and description.
+            code->setFocus();
+            QTest::keyClick(code, Qt::Key_F4);
+            QCOMPARE(code->text(), QStringLiteral("VAC"));
+            QCOMPARE(lookups, 1);
             code->setText(QStringLiteral("oxy"));
             emit code->editingFinished();
             for (auto* b : dialog.findChildren<QPushButton*>())
                 if (b->text() == QStringLiteral("Print")) b->click();
         });
         QVERIFY(masterdata::FilterDispensaryPurchases(ctx(), filter));
+        QCOMPARE(lookups, 1);
         QCOMPARE(filter.filters[0], std::uint8_t{1});
         QCOMPARE(filter.filters[1], std::uint8_t{1});
         QCOMPARE(filter.first[0], std::string("01/05/2026"));
@@ -330,10 +376,20 @@ private slots:
             QLineEdit* category = form.editor(GUAHA::AHACODE);
             QLineEdit* group = form.editor(GUAHA::TREATGROUP);
             QVERIFY(category && group);
+            // The options show their texts; the limits their tips.
+            QCOMPARE(form.optionButton(GUAHA::SPECIES, QStringLiteral("4"))->text(),
+                     QStringLiteral(" Sheep/Goat Breeds (4)"));
+            QCOMPARE(form.optionButton(GUAHA::REPCATEG, QStringLiteral("L"))->text(),
+                     QStringLiteral(" Lifetime Based (L)"));
+            QVERIFY(form.optionButton(GUAHA::AGEUNIT, QStringLiteral("N"))->isChecked());
+            QVERIFY(form.editor(GUAHA::MAXLACTNUMB)->toolTip().endsWith(
+                QStringLiteral("If the Maximum Lactation Number is '99' then the Maximum Lactation Number of the "
+                               "animal is not evaluated.")));
             typeAndLeave(category, QStringLiteral("PPE"));
             QVERIFY(static_cast<const GUAHA::Record*>(form.record())->AHACODE != 0);
             QVERIFY(ruled.locked(GUAHA::MINLACTLEN));
             QVERIFY(ruled.locked(GUAHA::REPUNITS));
+            QVERIFY(!form.optionButton(GUAHA::REPUNITS, QStringLiteral("W"))->isEnabled());
             QCOMPARE(form.editor(GUAHA::MAXLACTLEN)->text().trimmed(), QStringLiteral("999"));
             form.editor(GUAHA::ACTCODE)->setText(QStringLiteral("PP1"));
             form.editor(GUAHA::ACTDESC)->setText(QStringLiteral("Post partum check"));
@@ -348,9 +404,21 @@ private slots:
 
             typeAndLeave(category, QStringLiteral("FER"));
             QVERIFY(!ruled.locked(GUAHA::MINLACTLEN));
-            form.editor(GUAHA::REPUNITS)->setText(QStringLiteral("W"));
-            ruled.rulesChanged();
+            // A month the table refuses is told as it is left; the focus stays on it.
+            QLineEdit* month = form.editor(GUAHA::MAXMONTHINC);
+            month->setFocus();
+            port().clear();
+            typeAndLeave(month, QStringLiteral("13"));
+            QCOMPARE(port().messages().size(), std::size_t{1});
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(month));
+            typeAndLeave(month, QStringLiteral("0"));
+            QCOMPARE(port().messages().size(), std::size_t{1});
+            // Choosing an option runs its rule.
+            QRadioButton* weekly = form.optionButton(GUAHA::REPUNITS, QStringLiteral("W"));
+            QVERIFY(weekly->isEnabled());
+            weekly->click();
             QCOMPARE(form.editor(GUAHA::REPCATEG)->text(), QStringLiteral("L"));
+            QVERIFY(form.optionButton(GUAHA::REPCATEG, QStringLiteral("L"))->isChecked());
             form.editor(GUAHA::NOREPEATS)->setText(QStringLiteral("2"));
             form.editor(GUAHA::REPINTER)->setText(QStringLiteral("4"));
             QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Remarks"));
@@ -371,6 +439,39 @@ private slots:
         QCOMPARE(activities->model().data(activities->model().index(0, 0)).toString(), QStringLiteral("FER"));
         QCOMPARE(activities->memoBox(GUAHA::Remarks)->toPlainText(), QStringLiteral("Before mating"));
         shoot(*activities, "healthactivities.png");
+    }
+
+    // The Category tab lists the activities by their category's code and,
+    // within a category, by the activity code.
+    void healthActivitiesByCategoryThenCode()
+    {
+        const auto number = [&](const char* code) {
+            auto c = ctx().access<GDATA02A>();
+            c->clear();
+            c.rec().CATEGORY = "AHAC";
+            c.rec().BRDCODE = "000";
+            c.rec().SYSCODE = code;
+            return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : std::uint16_t{0};
+        };
+        const struct {
+            int number;
+            const char* category;
+            const char* code;
+        } added[] = {{1, "INO", "A1"}, {2, "FER", "Z9"}, {3, "FER", "B2"}};
+        for (const auto& a : added) {
+            QVERIFY(number(a.category) != 0);
+            QCOMPARE(ctx().db().exec("INSERT INTO GUSER02A (AHNUMBER, AHACODE, ACTCODE, REPUNITS, REPCATEG, AGEUNIT) "
+                                     "VALUES (" + std::to_string(a.number) + ", " +
+                                     std::to_string(number(a.category)) + ", '" + a.code + "', 'N', 'N', 'N')"),
+                     0);
+        }
+        auto activities = browse("BrwAnimalHealthActivities");
+        QVERIFY(activities);
+        QStringList rows;
+        for (int r = 0; r < activities->model().rowCount(); ++r)
+            rows << activities->model().data(activities->model().index(r, 0)).toString() + QLatin1Char(' ') +
+                        activities->model().text(r, 1);
+        QCOMPARE(rows, QStringList({"FER B2", "FER Z9", "INO A1"}));
     }
 
     // F4 in the category opens the system codes of "AHAC" at once: the chosen

@@ -10,11 +10,13 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/GUSER11A.h"
+#include "masterdata/operators.h"
 #include "masterdata/readers.h"
 #include "masterdata/scheduleddates.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "runtime/inifile.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "masterdata/responsibilityrows.h"
@@ -25,10 +27,13 @@
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/ticklist.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -266,6 +271,23 @@ private slots:
         QCOMPARE(locations->run(Request::Change), Response::Completed);
         shoot(*locations, "reader-locations.png");
 
+        // A header click sorts the locations while the list is open; no column
+        // is coloured, and a sort kept in the settings file is not taken up.
+        {
+            const auto settings = set_->dir.path() / "TWB_VLK_001.INI";
+            QVERIFY(writeIniEntry(settings, "BrwRFIDTagReaderLocation", "SortHeader_1", std::string_view("-2")));
+            std::unique_ptr<MaintenanceBrowse> sorted(
+                openMaintenanceBrowse(ctx(), masterdata::BrwRFIDTagReaderLocation(nullptr), nullptr, settings));
+            QVERIFY(sorted);
+            QCOMPARE(sorted->model().headerSortColumn(), -1);
+            QCOMPARE(sorted->model().text(0, 0), QStringLiteral("07"));
+            QVERIFY(sorted->browse().table()->horizontalHeader()->sectionsClickable());
+            sorted->browse().sortByColumn(1, Qt::AscendingOrder);
+            QCOMPARE(sorted->model().text(0, 1), QStringLiteral("Crush"));
+            QVERIFY(!sorted->model().data(sorted->model().index(0, 1), Qt::BackgroundRole).isValid());
+            QVERIFY(!sorted->model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+        }
+
         auto numbers = open("BrwRFIDTagReaderNumbers");
         QVERIFY(numbers);
         QCOMPARE(numbers->windowTitle(), QStringLiteral("Browse Tag Reader Number Records..."));
@@ -379,6 +401,16 @@ private slots:
 
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Flock Operator"));
+            // OK on the empty form: told, nothing stored, the identifier to fill.
+            form.okButton()->click();
+            QCOMPARE(lastText(), QString::fromUtf8(masterdata::OperatorIdenBlankWarning));
+            QCOMPARE(form.added(), 0);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.editor(GUHOP::HOPRIDEN)));
+            form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("JS"));
+            form.okButton()->click();
+            QCOMPARE(lastText(), QString::fromUtf8(masterdata::OperatorNameBlankWarning));
+            QCOMPARE(form.added(), 0);
             form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("JS"));
             form.editor(GUHOP::HOPRNAME)->setText(QStringLiteral("John Smith"));
             form.memoEditor(GUHOP::Remarks)->setPlainText(QStringLiteral("Weighs on Mondays"));

@@ -45,12 +45,12 @@ private slots:
         const struct {
             const char* code;
             std::int64_t units, value;   // tenths, hundredths
-        } stock[] = {{"AAA", -30, 0}, {"BBB", 125, 0}, {"CCC", 400, 1010}};
+        } stock[] = {{"AAA", -30, 0}, {"BBB", 125, 0}, {"CCC", 400, 1010}, {"IVOMEC", 10, 250}};
         for (const auto& s : stock) {
             rows->clear();
             rows.rec().STRSORT = s.code;
             rows.rec().DPENCODE = s.code;
-            rows.rec().DPENDESC = std::string("Item ") + s.code;
+            rows.rec().DPENDESC = std::string(s.code) == "IVOMEC" ? std::string("Ivermectin") : "Item " + std::string(s.code);
             rows.rec().DPENUNITS = Decimal::fromUnits(s.units, 1);
             rows.rec().TOTVALUE = Decimal::fromUnits(s.value, 2);
             rows.rec().MEATWDRAW = 14;
@@ -65,8 +65,10 @@ private slots:
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString page = test::pdfPageText(pdf, 1);
         for (const char* expected : {"Dispensary Stock", "Dispansary Item Stock as on: 17/12/2026", "Withdrawal",
-                                     "Item AAA", "-3.0", "12.5", "40.0", "10.10"})
+                                     "Item AAA", "-3.0", "12.5", "40.0", "10.10", "IVOMEC", "Ivermectin"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + page));
+        // The code and its description stand apart on paper.
+        QVERIFY2(!page.contains(QStringLiteral("IVOMECIvermectin")), qPrintable(page));
         keepPages(pdf, QStringLiteral("dispensarystock"));
     }
 
