@@ -110,7 +110,7 @@ FormMember breedCodeMember()
     m.procedure = "UpdBreedCodes";
     m.dataSetTable = &GDATA00A_decl;
     m.severalDataSetsQuestion =
-        "Did you make sure that the Breed Code is NOT\nReferenced in one of the other Data Sets...?\n\n"
+        "Did you make sure that the Breed Code is NOT\rReferenced in one of the other Data Sets...?\r\r"
         "Are you sure you want to delete the highlighted record?";
     return m;
 }

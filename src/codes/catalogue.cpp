@@ -13,6 +13,7 @@
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/GUSER08B.h"
 #include "runtime/fixedstring.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::codes {
@@ -63,12 +64,12 @@ char typeClassOf(std::string_view typeWord)
 
 std::string fieldTypeWarning()
 {
-    std::string text = "The Valid Field Types are:\n";
+    std::string text = "The Valid Field Types are:\r";
     for (std::size_t i = 0; i < kTypeWords.size(); ++i) {
         text += '"';
         text += kTypeWords[i].word;
         text += '"';
-        if (i == 6) text += ",\n";
+        if (i == 6) text += ",\r";
         else if (i + 1 < kTypeWords.size()) text += ", ";
     }
     return text;
@@ -144,6 +145,21 @@ bool fieldInUse(DataContext& ctx, std::uint32_t fieldNumber)
 {
     return namesField<GUSER07B>(ctx, GUSRD::FLDNUMBK, fieldNumber) || namesField<GUSER08B>(ctx, GURSD::FLDNUMBK, fieldNumber)
            || namesField<GDATA08B>(ctx, GDDSD::FLDNUMBK, fieldNumber);
+}
+
+std::optional<AliasEntries> aliasBase(DataContext& ctx, std::uint32_t baseNumber)
+{
+    auto table = ctx.access<GDTABLES>();
+    table->clear();
+    table.rec().TABNUMB = baseNumber;
+    if (const int rc = table->fetch(GDTABZ::TABNUMBK); rc != 0) {
+        ctx.errors().port().message(std::string(AliasBaseUnreadable) + "\r" + common::readErrorText(ctx, rc), "Warning",
+                                    Icon::Exclamation, Button::Ok);
+        return std::nullopt;
+    }
+    const auto& r = table.rec();
+    return AliasEntries{std::string(clip(r.TABNAME)), std::string(clip(r.TABPREFIX)), r.TABTYPE,
+                        std::string(clip(r.TABDESC))};
 }
 
 AliasOutcome addAlias(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& alias)

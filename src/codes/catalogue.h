@@ -89,6 +89,12 @@ struct AliasEntries {
     std::string description;
 };
 
+// The table the alias form adds an alias of, its values as the entries
+// start; nullopt, after the warning (AliasBaseUnreadable, a line break and
+// the read's error text), when it cannot be read.
+std::optional<AliasEntries> aliasBase(DataContext& ctx, std::uint32_t baseNumber);
+inline constexpr std::string_view AliasBaseUnreadable = "Unable to read Table Definition Record:";
+
 // What adding an alias came to: the warning that refused it (nothing was
 // written), or the new table's number. A failed read or write ends the
 // procedure (ProcedureHalted) with nothing kept.

@@ -127,30 +127,35 @@ void addField(DataContext& ctx, std::uint32_t table, std::uint32_t number, const
                                    "Unable to Add Report Fields Field Definition record");
 }
 
-// The entries of a table that can be written: those without a name are
-// passed over, and of two entries of one prefix-and-field name the first
-// counts. A name two different entries give is a file the catalogue cannot
-// hold.
+// The entries of a table that can be written: of two entries of one
+// prefix-and-field name the first counts. A name two different entries give
+// (no name counting as one) is a file the catalogue cannot hold.
 std::vector<const TxdField*> usableFields(const TxdTable& table, CatalogueImport& outcome)
 {
     std::vector<const TxdField*> usable;
     std::set<std::string> prefixFields;
     std::map<std::string, int> names;
     for (const TxdField& f : table.fields) {
-        if (f.name.empty()) {
-            outcome.skipped.push_back("line " + std::to_string(f.line));
-            continue;
-        }
         if (!prefixFields.insert(f.prefixField).second) continue;
         if (const auto [at, added] = names.emplace(keyName(f.name), f.line); !added) {
             if (outcome.refusal.empty())
-                outcome.refusal = "The table " + table.label + " names the field " + f.name + " twice (lines "
-                                  + std::to_string(at->second) + " and " + std::to_string(f.line) + ").";
+                outcome.refusal = "The table " + table.label
+                                  + (f.name.empty() ? " has two fields without a name" : " names the field " + f.name + " twice")
+                                  + " (lines " + std::to_string(at->second) + " and " + std::to_string(f.line) + ").";
             continue;
         }
         usable.push_back(&f);
     }
     return usable;
+}
+
+// A field without a name is matched by nothing: it is always added anew,
+// unless its table still holds one (in use, so kept), whose place it cannot take.
+bool namelessBlocked(const StoredTable& table, const TxdField& entry)
+{
+    if (!entry.name.empty()) return false;
+    const auto kept = table.fields.find(std::string());
+    return kept != table.fields.end() && kept->second.rowid != 0;
 }
 
 }  // namespace
@@ -181,9 +186,11 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const auto table = stored.tables.find(keyName(tables[i].label));
         if (table == stored.tables.end()) continue;
-        for (const TxdField* f : fields[i])
+        for (const TxdField* f : fields[i]) {
+            if (f->name.empty()) continue;
             if (auto field = table->second.fields.find(keyName(f->name)); field != table->second.fields.end())
                 field->second.used = true;
+        }
     }
     // What the file lacks goes, unless something uses it.
     std::set<std::string> keptTables;
@@ -200,6 +207,7 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
             outcome.removed.push_back(table.label + " " + field.name);
             removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
                       "Unable to Delete Reports Fields Field Definition record");
+            field.rowid = 0;
         }
         for (auto& [name, field] : table.fields)
             if (field.used) removeRow(ctx, GDATA00D::decl(), field.rowid, procedure, 2,
@@ -237,8 +245,12 @@ CatalogueImport importCatalogueTables(DataContext& ctx, const std::vector<std::s
                                        "Unable to Add Database Table record");
         ++(matched ? outcome.tablesMatched : outcome.tablesAdded);
         for (const TxdField* f : fields[i]) {
+            if (matched && namelessBlocked(known->second, *f)) {
+                outcome.skipped.push_back("line " + std::to_string(f->line));
+                continue;
+            }
             const StoredField* was = nullptr;
-            if (matched)
+            if (matched && !f->name.empty())
                 if (auto found = known->second.fields.find(keyName(f->name)); found != known->second.fields.end())
                     was = &found->second;
             addField(ctx, number, was ? was->number : ++stored.lastField, *f, procedure, 5);
@@ -285,11 +297,21 @@ CatalogueImport importCatalogueFields(DataContext& ctx, const std::vector<std::s
         for (auto& [name, field] : table.fields) field.used = false;
         std::set<std::string> prefixFields;
         for (const TxdField& entry : t.fields) {
-            if (entry.name.empty()) {
-                outcome.skipped.push_back("line " + std::to_string(entry.line));
-                continue;
-            }
             if (!prefixFields.insert(entry.prefixField).second) continue;
+            if (entry.name.empty()) {
+                // A stored field without a name matches nothing: it goes (or, in
+                // use, stays and keeps the entry out) before the entry is added.
+                if (auto held = table.fields.find(std::string()); held != table.fields.end() && !held->second.used) {
+                    if (fieldInUse(ctx, held->second.number)) {
+                        outcome.skipped.push_back("line " + std::to_string(entry.line));
+                        continue;
+                    }
+                    outcome.removed.push_back(table.label + " " + held->second.name);
+                    removeRow(ctx, GDATA00D::decl(), held->second.rowid, procedure, 12,
+                              "Unable to Delete Report Fields Field Definition record");
+                    table.fields.erase(held);
+                }
+            }
             StoredField& field = table.fields[keyName(entry.name)];
             if (field.rowid != 0) {
                 // Read again by its number: the row as it stands in this write.
@@ -341,19 +363,19 @@ std::string importSummary(const CatalogueImport& outcome)
 {
     if (!outcome.written) return "Nothing was imported: " + outcome.refusal;
     std::string text = "Tables: " + std::to_string(outcome.tablesMatched) + " kept their numbers, "
-                       + std::to_string(outcome.tablesAdded) + " added.\nFields: "
+                       + std::to_string(outcome.tablesAdded) + " added.\rFields: "
                        + std::to_string(outcome.fieldsMatched) + " kept their numbers, "
                        + std::to_string(outcome.fieldsAdded) + " added.";
     const auto list = [&text](const char* title, const std::vector<std::string>& names) {
         if (names.empty()) return;
-        text += "\n\n" + std::string(title) + " (" + std::to_string(names.size()) + "):";
+        text += "\r\r" + std::string(title) + " (" + std::to_string(names.size()) + "):";
         constexpr std::size_t shown = 20;
-        for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += "\n  " + names[i];
-        if (names.size() > shown) text += "\n  ...";
+        for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += "\r  " + names[i];
+        if (names.size() > shown) text += "\r  ...";
     };
     list("Not in the file, removed", outcome.removed);
     list("Not in the file but in use, kept", outcome.keptInUse);
-    list("Field entries without a name, passed over", outcome.skipped);
+    list("Field entries without a name, passed over: their table keeps one in use", outcome.skipped);
     return text;
 }
 

@@ -6,8 +6,9 @@
 // cannot be read or one the catalogue cannot hold leaves the catalogue as it
 // was. Report columns, selection lines and data-dictionary links name a field
 // by its number, so a table or field the catalogue already holds keeps its
-// number (matched by table label and field name), and one the file lacks but
-// something uses stays; the outcome lists both.
+// number (matched by table label and field name; a field without a name
+// matches nothing and is added anew), and one the file lacks but something
+// uses stays; the outcome lists both.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct CatalogueImport {
     int fieldsMatched = 0;
     std::vector<std::string> removed;     // "LABEL" or "LABEL FIELD": not in the file, gone
     std::vector<std::string> keptInUse;   // not in the file, but used: kept with its number
-    std::vector<std::string> skipped;     // field entries without a name ("line N")
+    std::vector<std::string> skipped;     // entries without a name whose table keeps one in use ("line N")
 };
 
 // Every TopSpeed table of the file with its fields, in place of the

@@ -85,7 +85,11 @@ FormMember isoUserTableMember()
 {
     FormMember m = member(GDATA07F::decl(), "UpdDDUserTableDescription", GDUSER99::decl(), GDUSRZ::DDUTNUMBK,
                           GDUSR::DDUTNUMB, "GDUSER99");
-    // The code is kept with six digits, however it was typed.
+    // The code is digits only, kept with six of them however it was typed.
+    m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+        if (zeroFilled(static_cast<const GDUSR::Record*>(record)->UTCODE, 6)) return std::nullopt;
+        return RecordRefusal{GDUSR::UTCODE};
+    };
     const auto sixDigits = [](void* record) {
         auto& r = *static_cast<GDUSR::Record*>(record);
         r.UTCODE = userTableCodeText(r.UTCODE);
@@ -122,7 +126,8 @@ std::optional<DictionaryHeading> dictionaryHeading(DataContext& ctx, std::uint32
     d->clear();
     d.rec().DICTNUMB = dictionary;
     if (dictionary == 0 || d->fetch(GDDICZ::DICTNUMBK) != 0) return std::nullopt;
-    return DictionaryHeading{std::string(clip(d.rec().DICTCODE)), std::string(clip(d.rec().DICTDESC))};
+    return DictionaryHeading{std::string(clip(d.rec().DICTCODE)), std::string(clip(d.rec().DICTDESC)),
+                             std::string(clip(d.rec().DICTVER))};
 }
 
 std::optional<std::string> itemNumberText(std::string_view typed)

@@ -28,11 +28,12 @@ FormMember isoFieldTypeMember();
 FormMember isoUserTableMember();
 FormMember isoItemMember();
 
-// The dictionary's code and description as the forms show them above their
-// fields; nullopt when it is not there.
+// The dictionary's code, version and description as the forms show them
+// above their fields; nullopt when it is not there.
 struct DictionaryHeading {
     std::string code;
     std::string description;
+    std::string version;
 };
 std::optional<DictionaryHeading> dictionaryHeading(DataContext& ctx, std::uint32_t dictionary);
 

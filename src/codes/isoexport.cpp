@@ -9,6 +9,7 @@
 #include "dictionary/generated/GDATA07D.h"
 #include "dictionary/generated/GDATA07E.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/globals.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -18,9 +19,14 @@ namespace vlk::codes {
 
 using namespace vlk::dict;
 
-bool IsoExportFile::open(const std::filesystem::path& target)
+bool IsoExportFile::open(const std::filesystem::path& folder, std::string_view name)
 {
-    return writer_.open(target);
+    if (folder.empty()) {
+        error_ = "there is no export folder";
+        return false;
+    }
+    error_.clear();
+    return writer_.open(folder / std::filesystem::path(std::string(name)));
 }
 
 bool IsoExportFile::row(const std::vector<std::string_view>& values)
@@ -48,38 +54,47 @@ std::filesystem::path generalExportFolder(DataContext& ctx, const std::filesyste
     return folder.empty() ? dataFolder : std::filesystem::path(std::string(folder));
 }
 
+std::filesystem::path generalExportFolder(DataContext& ctx)
+{
+    return generalExportFolder(ctx, std::string(trimmed(GarData::entry(GAR.FOLDERS, 2))));
+}
+
 std::string isoDictionaryFileName(std::string_view code, std::string_view version)
 {
     return "DD_" + std::string(clip(code)) + "_" + std::string(clip(version)) + ".CSV";
 }
 
+ExportProgress::ExportProgress(UserPort& port, std::string_view caption, std::string heading)
+    : scope_(port, caption, 128), heading_(std::move(heading)), text_(heading_)
+{
+    scope_.step(0, text_);
+}
+
+void ExportProgress::section(std::string_view section)
+{
+    text_ = heading_ + std::string(section);
+    value_ = 0;
+    scope_.step(0, text_);
+}
+
+void ExportProgress::advance()
+{
+    if (++value_ > 128) value_ = 1;
+    scope_.step(value_, text_);
+}
+
+std::string exportHeading(std::string_view code, std::string_view version)
+{
+    return "Export ISO Data Dictionary: " + std::string(clip(code)) + " Version: " + std::string(clip(version));
+}
+
+void tellExportFailure(UserPort& port, std::string_view error)
+{
+    port.message(std::string(IsoExportWriteFailure) + ":\r" + std::string(error), "Warning", Icon::Exclamation,
+                 Button::Ok);
+}
+
 namespace {
-
-// The progress value runs to 128 and starts again at 0.
-class ExportProgress {
-public:
-    ExportProgress(UserPort& port, std::string heading) : scope_(port, "Export ISO Data Dictionary", 128), heading_(std::move(heading))
-    {
-        scope_.step(0, heading_);
-    }
-    void section(std::string_view suffix)
-    {
-        text_ = heading_ + std::string(suffix);
-        value_ = 0;
-        scope_.step(0, text_);
-    }
-    void advance()
-    {
-        if (++value_ > 128) value_ = 1;
-        scope_.step(value_, text_);
-    }
-
-private:
-    ProgressScope scope_;
-    std::string heading_;
-    std::string text_;
-    std::int64_t value_ = 0;
-};
 
 // Walks the rows of dictionary `dictionary` along `key` (the dictionary
 // first); a read that fails otherwise than at the end ends the procedure.
@@ -107,19 +122,18 @@ IsoExportResult ExportISODataDictionary(DataContext& ctx, std::uint32_t dictiona
     header.rec().DICTNUMB = dictionary;
     common::fetchOrHalt(header.manager(), GDDICZ::DICTNUMBK, IsoExportProcedure, 1, "Unable to Read ISO Data Dictionary");
     const GDDIC::Record dict = header.rec();
-    result.file = folder / isoDictionaryFileName(dict.DICTCODE, dict.DICTVER);
+    const std::string name = isoDictionaryFileName(dict.DICTCODE, dict.DICTVER);
+    result.file = folder / name;
 
     UserPort& port = ctx.errors().port();
     IsoExportFile file;
-    // No folder at all would put the file wherever the program happens to run.
-    bool ok = !folder.empty() && file.open(result.file);
+    bool ok = file.open(folder, name);
     const auto write = [&](const std::vector<std::string_view>& values) {
         if (ok) ok = file.row(values);
         return ok;
     };
     {
-        ExportProgress progress(port, "Export ISO Data Dictionary: " + std::string(clip(dict.DICTCODE)) +
-                                          " Version: " + std::string(clip(dict.DICTVER)));
+        ExportProgress progress(port, "Export ISO Data Dictionary", exportHeading(dict.DICTCODE, dict.DICTVER));
         write({"HEAD", dict.DICTCODE, dict.DICTVER, dict.DICTDESC});
 
         progress.section(" (Table Groups)");
@@ -154,8 +168,8 @@ IsoExportResult ExportISODataDictionary(DataContext& ctx, std::uint32_t dictiona
     }
     if (ok) ok = file.commit();
     if (!ok) {
-        result.error = folder.empty() ? "there is no export folder" : file.error();
-        port.message(std::string(IsoExportWriteFailure) + ":\n" + result.error, "Warning", Icon::Exclamation, Button::Ok);
+        result.error = file.error();
+        tellExportFailure(port, result.error);
         result.counts = {};
         return result;
     }
@@ -165,11 +179,11 @@ IsoExportResult ExportISODataDictionary(DataContext& ctx, std::uint32_t dictiona
 
 std::string isoExportMessage(std::string_view code, const std::filesystem::path& file, const IsoExportCounts& counts)
 {
-    return "The ISO Data Dictionary: " + std::string(clip(code)) + " was Exported to the File:\n" + file.string() +
-           "\n\nTable Group Records\t= " + std::to_string(counts.tableGroups) +
-           "\nUnit Code Records\t= " + std::to_string(counts.units) +
-           "\nType Code Records\t= " + std::to_string(counts.fieldTypes) +
-           "\nDD Item Records\t= " + std::to_string(counts.items) + "\n";
+    return "The ISO Data Dictionary: " + std::string(clip(code)) + " was Exported to the File:\r" + file.string() +
+           "\r\rTable Group Records\t= " + std::to_string(counts.tableGroups) +
+           "\rUnit Code Records\t= " + std::to_string(counts.units) +
+           "\rType Code Records\t= " + std::to_string(counts.fieldTypes) +
+           "\rDD Item Records\t= " + std::to_string(counts.items) + "\r";
 }
 
 }  // namespace vlk::codes

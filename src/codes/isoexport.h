@@ -15,6 +15,7 @@
 
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
+#include "runtime/userport.h"
 
 namespace vlk::codes {
 
@@ -24,21 +25,49 @@ class IsoExportFile {
 public:
     static constexpr std::size_t Columns = 200;
 
-    bool open(const std::filesystem::path& target);
+    // The file `name` in `folder`. No folder at all is refused: the file
+    // would land wherever the program happens to run.
+    bool open(const std::filesystem::path& folder, std::string_view name);
     // Writes one row: its values, then empty columns up to the 200th.
     bool row(const std::vector<std::string_view>& values);
     // Puts the file in place; until then the old file stands.
     bool commit();
-    const std::string& error() const { return writer_.error(); }
+    const std::string& error() const { return error_.empty() ? writer_.error() : error_; }
 
 private:
     CsvWriter writer_;
+    std::string error_;
 };
+
+// The window an export runs in: its caption, the message line (the
+// dictionary's heading and what is being written) and the progress, which
+// rises by one a row and starts again at 0 once it reached 128.
+class ExportProgress {
+public:
+    ExportProgress(UserPort& port, std::string_view caption, std::string heading);
+    // The heading and `section` on the message line, the progress at 0.
+    void section(std::string_view section);
+    void advance();
+
+private:
+    ProgressScope scope_;
+    std::string heading_;
+    std::string text_;
+    std::int64_t value_ = 0;
+};
+
+// "Export ISO Data Dictionary: <code> Version: <version>", each without trailing blanks.
+std::string exportHeading(std::string_view code, std::string_view version);
+
+// Tells, under "Warning", that the export file could not be written and why.
+void tellExportFailure(UserPort& port, std::string_view error);
 
 // The folder the exports for other parties go to: the general export
 // folder of the folder paths without surrounding blanks, or `dataFolder`
 // when that is blank.
 std::filesystem::path generalExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder);
+// The same beside the run's data folder (the second of GAR:FOLDERS).
+std::filesystem::path generalExportFolder(DataContext& ctx);
 
 // "DD_" + code + "_" + version + ".CSV", code and version without trailing blanks.
 std::string isoDictionaryFileName(std::string_view code, std::string_view version);

@@ -11,7 +11,6 @@
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA08A.h"
 #include "dictionary/generated/GDATA08B.h"
-#include "dictionary/globals.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
@@ -167,18 +166,12 @@ CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t dest
     return outcome;
 }
 
-std::filesystem::path linkExportFile(DataContext& ctx, std::uint32_t dictionary)
+std::string linkFileName(std::string_view code, std::string_view version)
 {
-    auto dictionaries = ctx.access<GDDICT99>();
-    dictionaries->clear();
-    dictionaries.rec().DICTNUMB = dictionary;
-    common::fetchOrHalt(dictionaries.manager(), GDDICZ::DICTNUMBK, LinkExportProcedure, 1, "Unable to Read ISO Data Dictionary");
-    const std::filesystem::path dataFolder(std::string(trimmed(GarData::entry(GAR.FOLDERS, 2))));
-    return generalExportFolder(ctx, dataFolder) / ("DDL_" + std::string(clip(dictionaries.rec().DICTCODE)) + "_" +
-                                std::string(clip(dictionaries.rec().DICTVER)) + ".CSV");
+    return "DDL_" + std::string(clip(code)) + "_" + std::string(clip(version)) + ".CSV";
 }
 
-LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::filesystem::path& file)
+LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::filesystem::path& folder)
 {
     LinkExport result;
     if (dictionary == 0) return result;
@@ -187,26 +180,39 @@ LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::fi
     dictionaries.rec().DICTNUMB = dictionary;
     common::fetchOrHalt(dictionaries.manager(), GDDICZ::DICTNUMBK, LinkExportProcedure, 1, "Unable to Read ISO Data Dictionary");
     const GDDIC::Record head = dictionaries.rec();
+    const std::string name = linkFileName(head.DICTCODE, head.DICTVER);
+    result.file = folder / name;
 
+    UserPort& port = ctx.errors().port();
     IsoExportFile out;
-    bool ok = out.open(file) && out.row({"HEAD", head.DICTCODE, head.DICTVER, head.DICTDESC});
+    bool ok = out.open(folder, name);
+    const auto write = [&](const std::vector<std::string_view>& values) {
+        if (ok) ok = out.row(values);
+        return ok;
+    };
     const ReadFailure readSubsets{LinkExportProcedure, 3, "Unable to Read Link Header records"};
     const ReadFailure readLinks{LinkExportProcedure, 3, "Unable to Read Link Detail records"};
-    for (const GDDSH::Record& subset : recordsWith<GDDSLH99>(ctx, GDDSHZ::DICTNUMBSUBSETK, dictionary, readSubsets)) {
-        if (!ok) break;
-        ok = out.row({"SUBS", "S", subset.DDSUBSET, subset.DDSSEVENT, subset.DDSSDESC});
-        ++result.counts.subsets;
-        for (const GDDSD::Record& link : recordsWith<GDDSLD99>(ctx, GDDSDZ::DDSNUMBK, subset.DDSNUMB, readLinks)) {
-            if (!ok) break;
-            const FoundItem item = itemByNumber(ctx, link.DDINUMBER);
-            ok = out.row({"SUBS", "s", subset.DDSUBSET, item.itemNumber});
-            ++result.counts.items;
+    {
+        ExportProgress progress(port, "Export ISO Data Dictionary Link", exportHeading(head.DICTCODE, head.DICTVER));
+        write({"HEAD", head.DICTCODE, head.DICTVER, head.DICTDESC});
+        progress.section(" (DD Sub Sets)");
+        for (const GDDSH::Record& subset : recordsWith<GDDSLH99>(ctx, GDDSHZ::DICTNUMBSUBSETK, dictionary, readSubsets)) {
+            progress.advance();
+            if (write({"SUBS", "S", subset.DDSUBSET, subset.DDSSEVENT, subset.DDSSDESC})) ++result.counts.subsets;
+            progress.section(" (DD Items)");
+            for (const GDDSD::Record& link : recordsWith<GDDSLD99>(ctx, GDDSDZ::DDSNUMBK, subset.DDSNUMB, readLinks)) {
+                progress.advance();
+                const FoundItem item = itemByNumber(ctx, link.DDINUMBER);
+                if (write({"SUBS", "s", subset.DDSUBSET, item.itemNumber})) ++result.counts.items;
+            }
         }
     }
     if (ok) ok = out.commit();
     if (!ok) {
         // The writer drops what it wrote; the older file stays.
         result.error = out.error();
+        tellExportFailure(port, result.error);
+        result.counts = {};
         return result;
     }
     result.written = true;

@@ -60,23 +60,28 @@ bool hasSubsets(DataContext& ctx, std::uint32_t dictionary);
 // refuses the copy with nothing changed.
 CopyOutcome copyLinks(DataContext& ctx, std::uint32_t source, std::uint32_t destination);
 
-// The dictionary's link file in the general export folder (the data folder
-// when it is blank): DDL_<code>_<version>.CSV.
-std::filesystem::path linkExportFile(DataContext& ctx, std::uint32_t dictionary);
+// "DDL_" + code + "_" + version + ".CSV", code and version without trailing blanks.
+std::string linkFileName(std::string_view code, std::string_view version);
 
 struct LinkExportCounts {
     std::uint16_t subsets = 0;
     std::uint16_t items = 0;
 };
 struct LinkExport {
+    std::filesystem::path file;   // empty when there was no dictionary to export
     bool written = false;
-    std::string error;          // why the file could not be written
+    std::string error;            // why the file could not be written
     LinkExportCounts counts;
 };
 
-// Writes the HEAD row, then each subset's row followed by its item rows, 200
-// fields a row; an older file is replaced only once the new one is complete.
-LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::filesystem::path& file);
+// Writes the dictionary's link file into `folder` (the general export
+// folder, generalExportFolder): the HEAD row, then each subset's row
+// followed by its item rows, 200 fields a row, in the window "Export ISO
+// Data Dictionary Link" with its message line and progress. An older file is
+// replaced only once the new one is complete; a file that cannot be written
+// (no folder at all included) is told under "Warning" and the old one stays.
+// Dictionary 0 exports nothing; one that is not there ends the procedure.
+LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::filesystem::path& folder);
 // What the user is told once the file is written.
 std::string linkExportMessage(std::string_view code, const std::filesystem::path& file, const LinkExportCounts& counts);
 

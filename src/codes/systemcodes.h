@@ -27,8 +27,8 @@ std::optional<std::string> systemCodeCategory(std::string_view category);
 std::optional<std::string> checkSystemCodeCategory(std::string_view typed);
 
 inline constexpr std::string_view SystemCodeSeveralDataSetsQuestion =
-    "Did you make sure that the System Code is NOT\nReferenced in one of the other Data Sets...?"
-    "\n\nAre you sure you want to delete the highlighted record?";
+    "Did you make sure that the System Code is NOT\rReferenced in one of the other Data Sets...?"
+    "\r\rAre you sure you want to delete the highlighted record?";
 
 // The searches for a code of `category`, in the order they run: none for
 // MORC and for a category outside the list.

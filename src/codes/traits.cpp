@@ -29,7 +29,7 @@ constexpr std::size_t kTraitDigits = 8;
 std::string severalDataSets(std::string_view thing)
 {
     return "Did you make sure that the " + std::string(thing) +
-           " is NOT\nReferenced in one of the other Data Sets...?\n\nAre you sure you want to delete the "
+           " is NOT\rReferenced in one of the other Data Sets...?\r\rAre you sure you want to delete the "
            "highlighted record?";
 }
 
@@ -89,6 +89,18 @@ int writeWithStoredNumber(DataContext& ctx, void* record, void* asRead)
     return ctx.relation(Tag::decl()).updateIfUnchanged(asRead);
 }
 
+// The checks OK makes before the record is written: an RSA trait's gender
+// first (back to it without a word), then the breed "000".
+template <class Tag>
+std::optional<RecordRefusal> traitRefusal(void* record, FieldId breed)
+{
+    const auto& r = *static_cast<const typename Tag::Record*>(record);
+    if constexpr (requires { r.TRAITGENDER; })
+        if (clip(r.TRAITGENDER).empty()) return RecordRefusal{GDRBT::TRAITGENDER};
+    if (auto refusal = breedCodeRefusal(r.BRDCODE)) return RecordRefusal{breed, std::move(*refusal)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> breedCodeRefusal(std::string_view typed)
@@ -138,6 +150,17 @@ FormMember traitMember(TraitKind kind)
         m.change = [](DataContext& ctx, void* record, void* asRead) {
             return writeWithStoredNumber<GDATA04A>(ctx, record, asRead);
         };
+        break;
+    }
+    switch (kind) {
+    case TraitKind::Rsa:
+        m.recordCheck = [](DataContext&, void* r) { return traitRefusal<GDATA04B>(r, GDRBT::BRDCODE); };
+        break;
+    case TraitKind::Mace:
+        m.recordCheck = [](DataContext&, void* r) { return traitRefusal<GDATA04C>(r, GDMBT::BRDCODE); };
+        break;
+    case TraitKind::Linear:
+        m.recordCheck = [](DataContext&, void* r) { return traitRefusal<GDATA04A>(r, GDLCT::BRDCODE); };
         break;
     }
     return m;

@@ -16,7 +16,8 @@ namespace vlk::codes {
 
 enum class TraitKind { Rsa, Mace, Linear };
 
-// The member of `kind`: table, form name, reference searches, delete questions.
+// The member of `kind`: table, form name, reference searches, delete
+// questions, and the checks at OK (an RSA trait's gender, then the breed).
 FormMember traitMember(TraitKind kind);
 
 // The warning when the breed typed (numeric text as three digits) is "000".

@@ -31,12 +31,12 @@ std::optional<std::int32_t> feedingMaterialReminderDays(Date today, Date lastCal
 std::string feedingMaterialReminderText(Date lastCalculation, std::int32_t days)
 {
     return "Feeding Material Consumed was last Updated on: " + formatPicture(lastCalculation, "@d6") +
-           "\n        That is " + std::to_string(days) +
-           " Day(s) in the past.\n"
-           "\n"
-           "       Update the Animal's Production and Feeding Groups,\n"
-           "the Actual Daily Feeding for Production and Feeding Groups\n"
-           "and then run the Update Feeding Material Consumed Function!\n";
+           "\r        That is " + std::to_string(days) +
+           " Day(s) in the past.\r"
+           "\r"
+           "       Update the Animal's Production and Feeding Groups,\r"
+           "the Actual Daily Feeding for Production and Feeding Groups\r"
+           "and then run the Update Feeding Material Consumed Function!\r";
 }
 
 // The year is compared as well as the month: a record of the same month of an

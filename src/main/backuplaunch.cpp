@@ -66,7 +66,7 @@ bool BackupLaunch::mayOpen(BackupAction action)
         return false;
     }
     if (action == BackupAction::Restore && access_->currentLevel() != AccessControl::kSupervisorLevel) {
-        port_->message("  Only users with Supervisor Status can\nExecuted the TORVAN Restore Operation.", "Warning",
+        port_->message("  Only users with Supervisor Status can\rExecuted the TORVAN Restore Operation.", "Warning",
                        Icon::Information, Button::Ok);
         return false;
     }
@@ -79,8 +79,8 @@ bool BackupLaunch::programPresent(BackupAction action)
     if (fs::is_regular_file(backupProgram_, ec)) return true;
     const std::string quoted = "\"" + backupProgram_.filename().string() + "\"";
     const std::string what(word(action));
-    port_->message("The Program " + quoted + " to " + what + " the Data Tables\ndoes not exists in the Program Folder:\n" +
-                       backupProgram_.parent_path().string() + "\n\nThe Program " + quoted + " is Required to " +
+    port_->message("The Program " + quoted + " to " + what + " the Data Tables\rdoes not exists in the Program Folder:\r" +
+                       backupProgram_.parent_path().string() + "\r\rThe Program " + quoted + " is Required to " +
                        what + " the Data.",
                    "Warning", Icon::Information, Button::Ok);
     return false;
@@ -90,8 +90,8 @@ bool BackupLaunch::aloneLoggedOn(BackupAction action)
 {
     if (access_->loggedOnUsers().size() <= MostSessionsAllowed) return true;
     const std::string indent = action == BackupAction::Backup ? "   " : "  ";
-    port_->message("There is Other Network Users using the Program.\n\n" + indent +
-                       "They must First Exit the Program before the\n" + std::string(word(action)) +
+    port_->message("There is Other Network Users using the Program.\r\r" + indent +
+                       "They must First Exit the Program before the\r" + std::string(word(action)) +
                        " function can be Executed successfully.",
                    "Warning", Icon::Information, Button::Ok);
     return false;

@@ -28,8 +28,8 @@ namespace vlk::masterdata {
 
 
 inline constexpr std::string_view DispensaryItemSeveralDataSetsQuestion =
-    "Did you make sure that the Dispensary Item is NOT\nReferenced in one of the other Data Sets...?"
-    "\n\nAre you sure you want to delete the highlighted record?";
+    "Did you make sure that the Dispensary Item is NOT\rReferenced in one of the other Data Sets...?"
+    "\r\rAre you sure you want to delete the highlighted record?";
 
 // Numbered through GUDITD99, guarded by the attention list, the treatments,
 // the purchases and the activity links.
@@ -82,10 +82,10 @@ int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
 FormMember dispensaryPurchaseMember();
 
 inline constexpr std::string_view PurchaseChangeWarning =
-    "Editing a Dispensary Item Purchase Transaction\n   does NOT alter the Item Stock levels...\n\n"
+    "Editing a Dispensary Item Purchase Transaction\r   does NOT alter the Item Stock levels...\r\r"
     "If it needs adjustement then it must be performed manually!";
 inline constexpr std::string_view PurchaseDeleteWarning =
-    "Deleting a Dispensary Item Purchase Transaction\n   does NOT alter the Item Stock levels...\n\n"
+    "Deleting a Dispensary Item Purchase Transaction\r   does NOT alter the Item Stock levels...\r\r"
     "If it needs adjustement then it must be performed manually!";
 
 inline constexpr std::string_view NoStockToPrint = "There is not any Dispensary Stock to Print";

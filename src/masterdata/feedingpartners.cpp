@@ -22,7 +22,7 @@ std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side)
 {
     return std::string("Did you make sure that the Feeding Material ") +
            (side == FeedingPartner::Supplier ? "Supplier" : "Buyer") +
-           "\nis NOT Referenced in one of the other Data Sets...?\n\nAre you sure you want to delete the "
+           "\ris NOT Referenced in one of the other Data Sets...?\r\rAre you sure you want to delete the "
            "highlighted record?";
 }
 

@@ -14,7 +14,7 @@ namespace vlk::masterdata {
 
 enum class FeedingPartner { Supplier, Buyer };
 
-// "Did you make sure that the Feeding Material <Supplier|Buyer>\nis NOT
+// "Did you make sure that the Feeding Material <Supplier|Buyer>\ris NOT
 // Referenced in one of the other Data Sets...?" and the short question.
 std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side);
 

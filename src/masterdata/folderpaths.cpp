@@ -45,7 +45,7 @@ std::optional<FieldId> offerMissingFolders(const SDDIR::Record& r, UserPort& por
         std::error_code ec;
         if (folder.empty() || std::filesystem::is_directory(folder, ec)) continue;
         const std::string shown = path.substr(0, path.find_last_not_of(' ') + 1);
-        if (port.message("The Folder: \n" + shown + "\nDo not Exist... Do you wish to create the Folder?", "Warning!",
+        if (port.message("The Folder: \r" + shown + "\rDo not Exist... Do you wish to create the Folder?", "Warning!",
                          Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
             return field;
         // The folder as tested is the one made.

@@ -328,38 +328,38 @@ std::optional<ActivityRefusal> checkActivity(GUAHA::Record& r, std::string_view 
 
     if (attentionListCategory(category)) {
         if (clip(group) == "000")
-            return ActivityRefusal{GUAHA::TREATGROUP, "The Treatment Group Code '000' is not Allowed\nfor Attention "
+            return ActivityRefusal{GUAHA::TREATGROUP, "The Treatment Group Code '000' is not Allowed\rfor Attention "
                                                       "List Related Category Transactions"};
         if (lactatingGroup(group)) {
             if (r.MINLACTLEN == 0 && r.MAXLACTLEN == 0)
-                return ActivityRefusal{GUAHA::MINLACTLEN, "A Minimum or Maximum Lactation Length is Compulsory\nwhen "
+                return ActivityRefusal{GUAHA::MINLACTLEN, "A Minimum or Maximum Lactation Length is Compulsory\rwhen "
                                                           "the selected Treatment Group involves Lactating Ewes"};
             if (r.MINLACTLEN > 0 && dryOrLactatingGroup(group))
                 return ActivityRefusal{GUAHA::MINLACTLEN,
-                                       "The selected Treatment Group involves Dry or Lactating Ewes...\n\nA Minimum "
-                                       "Lactation Length bigger then Zero would therefore\neliminate all the Dry Ewes "
+                                       "The selected Treatment Group involves Dry or Lactating Ewes...\r\rA Minimum "
+                                       "Lactation Length bigger then Zero would therefore\reliminate all the Dry Ewes "
                                        "that might qualify otherwise"};
         } else if (r.MINLACTLEN > 0 || r.MAXLACTLEN != kNotEvaluated) {
-            return ActivityRefusal{GUAHA::MINLACTLEN, "A Minimum and Maximum Lactation Length are not Allowed when\nthe "
+            return ActivityRefusal{GUAHA::MINLACTLEN, "A Minimum and Maximum Lactation Length are not Allowed when\rthe "
                                                       "selected Treatment Group does not involve Lactating Ewes"};
         }
         if (pregnantGroup(group)) {
             if (r.MINCICDAYS == 0 && r.MAXCICDAYS == 0)
-                return ActivityRefusal{GUAHA::MINCICDAYS, "A Minimum or Maximum Days in Lamb is Compulsory\nwhen the "
+                return ActivityRefusal{GUAHA::MINCICDAYS, "A Minimum or Maximum Days in Lamb is Compulsory\rwhen the "
                                                           "selected Treatment Group involves Pregnant Ewes"};
             if (r.MINCICDAYS > 0 && openOrPregnantGroup(group))
                 return ActivityRefusal{GUAHA::MINCICDAYS,
-                                       "The selected Treatment Group involves Open or Pregnant Animals...\n\nA Minimum "
-                                       "Days in Lamb bigger then Zero would therefore\neliminate all the Open Animlas "
+                                       "The selected Treatment Group involves Open or Pregnant Animals...\r\rA Minimum "
+                                       "Days in Lamb bigger then Zero would therefore\reliminate all the Open Animlas "
                                        "that might qualify otherwise"};
         } else if (r.MINCICDAYS > 0 || r.MAXCICDAYS != kNotEvaluated) {
-            return ActivityRefusal{GUAHA::MINCICDAYS, "A Minimum and Maximum Days in Lamb are not Allowed when\nthe "
+            return ActivityRefusal{GUAHA::MINCICDAYS, "A Minimum and Maximum Days in Lamb are not Allowed when\rthe "
                                                       "selected Treatment Group does not involve Pregnant Ewes"};
         }
     }
     if (femaleCategory(category) && clip(group) == "091")
         return ActivityRefusal{GUAHA::TREATGROUP,
-                               "The Treatment Group Code '091' is not Allowed\nfor Female Related Category Transactions"};
+                               "The Treatment Group Code '091' is not Allowed\rfor Female Related Category Transactions"};
     return R{};
 }
 

@@ -86,8 +86,8 @@ std::optional<ActivityRefusal> checkActivity(dict::GUAHA::Record& r, std::string
                                              std::string_view group);
 
 inline constexpr std::string_view ActivitySeveralDataSetsQuestion =
-    "Did you make sure that the Animal Health Activity is NOT\nReferenced in one of the other Data Sets...?"
-    "\n\nAre you sure you want to delete the highlighted record?";
+    "Did you make sure that the Animal Health Activity is NOT\rReferenced in one of the other Data Sets...?"
+    "\r\rAre you sure you want to delete the highlighted record?";
 
 // Numbered through GUAHAC99 when OK is accepted, guarded by the attention
 // list, the health records and the flock/breed parameters.

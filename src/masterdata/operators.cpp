@@ -127,7 +127,7 @@ FormMember flockOperatorMember()
     m.references = operatorSearches();
     m.dataSetTable = &GDATA00A_decl;
     m.severalDataSetsQuestion =
-        "Did you make sure that the Flock Operator is NOT\nReferenced in one of the other Data Sets...?\n\n"
+        "Did you make sure that the Flock Operator is NOT\rReferenced in one of the other Data Sets...?\r\r"
         "Are you sure you want to delete the highlighted record?";
     m.rights = operatorRights();
     m.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {

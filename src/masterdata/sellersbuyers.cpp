@@ -16,7 +16,7 @@ using namespace vlk::dict;
 std::string severalDataSetsQuestion(std::string_view thing)
 {
     return "Did you make sure that the " + std::string(thing) +
-           " is NOT\nReferenced in one of the other Data Sets...?\n\nAre you sure you want to delete the "
+           " is NOT\rReferenced in one of the other Data Sets...?\r\rAre you sure you want to delete the "
            "highlighted record?";
 }
 

@@ -16,7 +16,7 @@
 namespace vlk::masterdata {
 
 
-// "Did you make sure that the <thing> is NOT\nReferenced in one of the other
+// "Did you make sure that the <thing> is NOT\rReferenced in one of the other
 // Data Sets...?" and the short question after it.
 std::string severalDataSetsQuestion(std::string_view thing);
 

@@ -111,7 +111,7 @@ Response PrintDataDictionaryTable(DataContext& ctx, ReportHost& host, std::uint3
     header->clear();
     header.rec().DICTNUMB = dictionary;
     if (const int rc = header->fetch(GDDICZ::DICTNUMBK); rc != 0) {
-        ctx.errors().port().message("Unable to read Dictionary record:\n" + common::readErrorText(ctx, rc), "Warning",
+        ctx.errors().port().message("Unable to read Dictionary record:\r" + common::readErrorText(ctx, rc), "Warning",
                                     Icon::Exclamation, Button::Ok);
         return Response::Cancelled;
     }

@@ -47,7 +47,7 @@ class Database;
 class UserPort;
 
 // What an operation refused by requireRight tells the user.
-inline constexpr std::string_view NoRightText = "Access Restricted!\n\nYou have no right to do this.";
+inline constexpr std::string_view NoRightText = "Access Restricted!\r\rYou have no right to do this.";
 
 enum class AccessResult {
     Ok,

@@ -35,7 +35,7 @@ class UserPort;
 enum class ReferenceResult : std::uint8_t { Free = 0, Referenced = 3 };
 
 // The tail every reference warning ends with.
-inline constexpr std::string_view ReferenceTail = "...\nThe record cannot be deleted while this reference exist.";
+inline constexpr std::string_view ReferenceTail = "...\rThe record cannot be deleted while this reference exist.";
 
 // One search of a reference check: rows of `table` whose first component of
 // `key` (or `field`, when named) equals the member's field `value` refer to
@@ -189,7 +189,7 @@ void setNumberingFailure(NumberingFailure handler);
 inline constexpr std::string_view SetUpRefusedText = "Only the super user or a level-3 user may set up the rights.";
 inline constexpr std::string_view SetUpRefusedCaption = "Access Restricted!";
 
-inline constexpr std::string_view WindowRefusedText = "AccessRestricted\n\nYou have no right to use this window.";
+inline constexpr std::string_view WindowRefusedText = "AccessRestricted\r\rYou have no right to use this window.";
 
 // Opening a protected window: true when the rights let it open; otherwise
 // the refusal is told once, here, and GLOBALRESPONSE is Cancelled.

@@ -529,12 +529,13 @@ int TableManager::validateField(int fieldNumber, bool handleErrors)
 {
     if (decl_.isAlias()) {
         // An alias checks through its main table: the main buffer takes this
-        // record for the check and gets its own back afterwards.
+        // record for the check and gets its own back afterwards. The main
+        // table's check always tells its message, whatever the caller asked.
         TableManager& main = context_.manager(decl_.main());
         RecordPtr saved = makeRecord(decl_.main());
         decl_.copyRecord(saved.get(), main.record());
         main.copyRecordFrom(record_.get());
-        const int result = main.validateField(fieldNumber, handleErrors);
+        const int result = main.validateField(fieldNumber, true);
         main.copyRecordFrom(saved.get());
         return result;
     }

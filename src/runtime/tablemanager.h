@@ -111,7 +111,8 @@ public:
     std::int64_t recordCount();
 
     // 0 when the field (numbered from 1) passes its check; 5 when not, with
-    // the check's message shown when `handleErrors`.
+    // the check's message shown when `handleErrors`. An alias checks through
+    // its main table, which shows its message whatever `handleErrors` says.
     int validateField(int fieldNumber, bool handleErrors);
     // Every checked field in turn; stops at the first that fails.
     int validateRecord(bool handleErrors);

@@ -24,6 +24,7 @@ thread_local int tOpenTransactions = 0;
 // objects can still look at it.
 thread_local std::deque<HeldMessage>* tHeld = nullptr;
 std::atomic<std::uint64_t> gShownInsideTransaction{0};
+std::atomic<std::uint64_t> gShownWithLineFeed{0};
 
 }  // namespace
 
@@ -35,6 +36,7 @@ UserPort::~UserPort()
 unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                            unsigned defaultButton)
 {
+    if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {
         if (std::popcount(buttons) <= 1) {
             if (!tHeld) tHeld = new std::deque<HeldMessage>;
@@ -80,6 +82,18 @@ void transactionsClosed()
 std::uint64_t shownInsideTransaction()
 {
     return gShownInsideTransaction.load();
+}
+
+std::uint64_t shownWithLineFeed()
+{
+    return gShownWithLineFeed.load();
+}
+
+bool hasBareLineFeed(std::string_view text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r') return true;
+    return false;
 }
 
 std::string buttonNames(unsigned buttons)

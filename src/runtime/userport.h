@@ -47,7 +47,9 @@ public:
 
     // Shows text (verbatim: the system's messages carry their own tabs and
     // line breaks) and returns the one button pressed. defaultButton 0 means
-    // the first button offered.
+    // the first button offered. A message breaks its lines as the system
+    // does, with a carriage return ("\r"; "\r\n" where a text has both); a
+    // bare line feed is counted (shownWithLineFeed) as the fault it is.
     //
     // While the calling thread has a transaction open, a notice (one button,
     // or none) is held back and shown when the thread's last transaction
@@ -98,6 +100,12 @@ void transactionsClosed();
 // Process-wide: messages shown (not held back) while the showing thread had
 // a transaction open. Tests fail any test during which it rose.
 std::uint64_t shownInsideTransaction();
+
+// Process-wide: messages whose lines break on a bare line feed rather than
+// the system's carriage return. Tests fail any test during which it rose.
+std::uint64_t shownWithLineFeed();
+// Whether `text` breaks a line on a line feed without a carriage return before it.
+bool hasBareLineFeed(std::string_view text);
 
 // A port for work done where nobody is watching (setting up a new folder):
 // shows nothing, answers every question with its default button and cancels

@@ -45,7 +45,7 @@ std::uint16_t insertDataSet(DataContext& ctx, std::string_view name, std::string
     // Cut to its field, the folder would name another folder than the one
     // the user gave (and be offered for creation as such).
     if (utf8Length(folder) > folderLimit()) {
-        ctx.errors().port().message("The folder\n" + std::string(folder) + "\nis longer than the " +
+        ctx.errors().port().message("The folder\r" + std::string(folder) + "\ris longer than the " +
                                         std::to_string(folderLimit()) +
                                         " characters a data set's folder may have. Choose a shorter one.",
                                     "Data Set", Icon::Exclamation, Button::Ok);

@@ -83,7 +83,7 @@ std::optional<std::int32_t> backupReminderDays(Date today, Date lastBackup, std:
 std::string backupReminderText(Date lastBackup, std::int32_t days)
 {
     return "The Last Backup was done on the " + formatPicture(lastBackup, "@d6") + " (" + std::to_string(days) +
-           "-Days Ago).\n\n               Do You want to Create a new Backup?";
+           "-Days Ago).\r\r               Do You want to Create a new Backup?";
 }
 
 std::optional<std::string> serverFolderFor(std::string_view startingFolder, std::string_view chosenFolder)
@@ -133,14 +133,14 @@ bool ProgramRun::prepareAccess()
 {
     std::string error;
     if (!Folders::ensureFolder(env_.programFolder, &error)) {
-        stop("Unable to Create the Program Folder \"" + env_.programFolder.string() + "\" !\n" + error);
+        stop("Unable to Create the Program Folder \"" + env_.programFolder.string() + "\" !\r" + error);
         return false;
     }
     DatabasePaths paths;
     paths.data = Folders::joinFolderFile(env_.programFolder, ProgramDatabaseName);
     accessDb_ = Database::open(paths, OpenMode::CreateData, &error);
     if (!accessDb_) {
-        stop("The program folder's database cannot be opened:\n" + error);
+        stop("The program folder's database cannot be opened:\r" + error);
         return false;
     }
     accessDb_->setBusyTimeout(5000);
@@ -223,13 +223,13 @@ StartOutcome ProgramRun::upgrade(UpgradeCaller caller)
 
     std::string error;
     if (!ensureDatabases(&error))
-        return stop("The data set in " + dataFolder_.string() + " cannot be created:\n" + error);
+        return stop("The data set in " + dataFolder_.string() + " cannot be created:\r" + error);
     port_.progressStart("File Manager... - " + dataFolder_.string(), 0);
-    port_.progressStep(0, "Table Structures will now be updated...\n" + flock_);
+    port_.progressStep(0, "Table Structures will now be updated...\r" + flock_);
     const UpgradeResult result = upgradeDataFolder(request);
     port_.progressFinish();
     if (!result.ok())
-        return stop(result.error + "\n\nThe data folder " + dataFolder_.string() + " was not upgraded.",
+        return stop(result.error + "\r\rThe data folder " + dataFolder_.string() + " was not upgraded.",
                     "Upgrade failed");
     return StartOutcome::Ready;
 }
@@ -324,8 +324,8 @@ StartOutcome ProgramRun::start()
 
     std::error_code ec;
     if (!fs::is_directory(dataFolder_, ec)) {
-        const bool create = port_.message("The Folder: \n" + dataFolder_.string() +
-                                              "\nDo not Exist... Do you wish to create the Folder?",
+        const bool create = port_.message("The Folder: \r" + dataFolder_.string() +
+                                              "\rDo not Exist... Do you wish to create the Folder?",
                                           "Warning!", Icon::Exclamation, Button::Yes | Button::No,
                                           Button::Yes) == Button::Yes;
         if (!create) {
@@ -349,7 +349,7 @@ StartOutcome ProgramRun::start()
     }
 
     if (!ensureDatabases(&error) || !openFrameTables(&error))
-        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
     try {
         const RunStart started = startRun(*ctx_, env_.programFolder, clipped(GBL.CURRENTLOGIN));
         if (!started.ok())
@@ -360,7 +360,7 @@ StartOutcome ProgramRun::start()
         GBL.SPECIE = "2";
         // Reopened with the run's own work database attached.
         if (!openFrameTables(&error))
-            return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+            return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
         // Only while nobody else is logged on can a run in the log be told
         // from one that crashed.
         if (access_->loggedOnUsers().size() <= (loggedIn_ ? 1u : 0u))
@@ -388,13 +388,13 @@ void ProgramRun::remindOfBackup()
     std::error_code ec;
     if (!fs::exists(env_.backupProgram, ec)) {
         port_.message("The Program (" + env_.backupProgram.filename().string() +
-                          ") to Backup the Data Tables\ndoes not exists in the program Folder:\n" +
+                          ") to Backup the Data Tables\rdoes not exists in the program Folder:\r" +
                           env_.backupProgram.parent_path().string(),
                       "", Icon::None, Button::Ok);
         return;
     }
     if (access_->loggedOnUsers().size() > 1) {
-        port_.message("There is Other Network Users of the Program\n\n  They must First Exit the Program before the\n"
+        port_.message("There is Other Network Users of the Program\r\r  They must First Exit the Program before the\r"
                       "Backup function can be Executed successfully.",
                       "Warning", Icon::Information, Button::Ok);
         return;
@@ -451,7 +451,7 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
     fs::path chosen = absoluteFrom(env_.programFolder, folder);
     std::error_code ec;
     if (!fs::is_directory(chosen, ec)) {
-        if (port_.message("The Folder:\n" + chosen.string() + "\nDo not Exist... Do you wish to create the Folder?",
+        if (port_.message("The Folder:\r" + chosen.string() + "\rDo not Exist... Do you wish to create the Folder?",
                           "Warning/Question...", Icon::Exclamation, Button::Yes | Button::No,
                           Button::Yes) != Button::Yes)
             return StartOutcome::Refused;
@@ -471,7 +471,7 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
     if (upgrade(UpgradeCaller::DataSetSwitch) == StartOutcome::Stopped) return StartOutcome::Stopped;
     std::string error;
     if (!ensureDatabases(&error) || !openFrameTables(&error))
-        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\n" + error);
+        return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
     try {
         seedParameterRecords("SelectFlockDataset");
     } catch (const common::ProcedureHalted& halt) {

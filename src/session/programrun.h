@@ -42,7 +42,7 @@ inline constexpr std::string_view ProgramDatabaseName = "velkora-program.db";
 // position 3 is the File menu's "&Browse Operators".
 inline constexpr std::string_view MainControlList = "Access||BrowseOpr";
 // Shown when the rights refuse a window.
-inline constexpr std::string_view AccessRestrictedText = "Access Restricted!\n\nYou have no right to use this window.";
+inline constexpr std::string_view AccessRestrictedText = "Access Restricted!\r\rYou have no right to use this window.";
 
 struct RunEnvironment {
     std::filesystem::path programFolder;

@@ -107,7 +107,7 @@ UpgradeResult upgradeDataFolder(const UpgradeRequest& request)
 
     std::error_code ec;
     if (request.caller == UpgradeCaller::StartUp && !fs::exists(request.programs.structure, ec)) {
-        result.error = "The Program (VLK00.EXE) to Upgrade the Data Tables\ndoes not exists in the program Folder:\n" +
+        result.error = "The Program (VLK00.EXE) to Upgrade the Data Tables\rdoes not exists in the program Folder:\r" +
                        request.programs.structure.parent_path().string();
         return result;
     }

@@ -172,7 +172,7 @@ bool endRun(DataContext& ctx, const fs::path& programFolder, std::uint32_t run, 
         log.rec().WFNUMB = run;
         if (log->fetch(dict::GDWRK::WFNUMBK) == 0 && log.rec().WFNUMB == run && log->remove() != 0) {
             ok = false;
-            if (error) *error = ctx.db().errorText() + "\nUnable to remove Work File Log record";
+            if (error) *error = ctx.db().errorText() + "\rUnable to remove Work File Log record";
         }
     }
     removeWorkDatabase(workDatabasePath(programFolder, run));

@@ -254,7 +254,7 @@ bool QtUserPort::progressStep(std::int64_t done, std::string_view text)
         std::lock_guard lock(stepMutex_);
         pendingDone_ = done;
         if (!text.empty()) {
-            pendingText_ = fromUtf8(text);
+            pendingText_ = messageText(text);
             pendingTextSet_ = true;
         }
         post = !updatePosted_;

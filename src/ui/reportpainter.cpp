@@ -110,7 +110,7 @@ void preparePrinter(QPrinter& printer, const reports::PageDocument& document)
 QString printDocument(const reports::PageDocument& document, QPrinter& printer)
 {
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    const QString failed = QStringLiteral("The report could not be printed on %1.\nCheck that the printer is "
+    const QString failed = QStringLiteral("The report could not be printed on %1.\rCheck that the printer is "
                                           "on, connected and ready, and print again.")
                                .arg(where.isEmpty() ? QStringLiteral("the printer") : where);
     QPainter painter;
@@ -137,7 +137,7 @@ QString writePdf(const reports::PageDocument& document, const std::filesystem::p
 {
     const QString name = fromPath(path);
     const auto failed = [&](const QString& why) {
-        return QStringLiteral("The PDF file could not be written:\n%1\n%2").arg(name, why);
+        return QStringLiteral("The PDF file could not be written:\r%1\r%2").arg(name, why);
     };
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());

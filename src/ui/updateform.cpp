@@ -266,11 +266,18 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
             edit = new QLineEdit(page);
         }
         edit->setToolTip(f.tip);
-        edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
-        // Long texts (paths, addresses) get room to be read.
-        if (!combo && isText(declOf(decl, f.field)) && declOf(decl, f.field).textLength() >= 64)
-            edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);
-        const bool locked = f.displayOnly || request_ == Request::View ||
+        if (f.shows) {
+            // As wide as its picture: a description has room to be read.
+            const auto picture = Picture::parse(f.picture);
+            const int chars = picture && picture->width() > 0 ? picture->width() : 20;
+            edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(chars, 60));
+        } else {
+            edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
+            // Long texts (paths, addresses) get room to be read.
+            if (!combo && isText(declOf(decl, f.field)) && declOf(decl, f.field).textLength() >= 64)
+                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);
+        }
+        const bool locked = displayOnly(f) || request_ == Request::View ||
                             (f.protectedOnChange && request_ == Request::Change);
         if (locked) {
             edit->setReadOnly(true);
@@ -307,7 +314,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         if (options)
             for (QAbstractButton* radio : options->buttons()) radio->installEventFilter(this);
         Control c{&f, edit, description, label, combo};
-        if (!f.picture.empty()) c.picture = Picture::parse(f.picture);
+        if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
         c.check = check;
         c.options = options;
         c.shown = control;
@@ -479,6 +486,13 @@ QLineEdit* UpdateForm::editor(FieldId field) const
     return nullptr;
 }
 
+QLineEdit* UpdateForm::editor(const QString& label) const
+{
+    for (const Control& c : controls_)
+        if (c.def->label == label) return c.edit;
+    return nullptr;
+}
+
 QLabel* UpdateForm::description(FieldId field) const
 {
     for (const Control& c : controls_)
@@ -512,7 +526,7 @@ void UpdateForm::setDescription(FieldId field, const QString& text)
 bool UpdateForm::storeField(Control& control)
 {
     const FormField& f = *control.def;
-    if (f.displayOnly) return true;
+    if (displayOnly(f)) return true;
     // The number is in the record since the field was last accepted.
     if (numbered(f)) return true;
     if (f.lookup && f.lookup->keepWhenEmpty && control.edit->text().trimmed().isEmpty()) return true;
@@ -548,6 +562,10 @@ void UpdateForm::load()
     // The rules wait for the whole record: one read half-way must not empty a field.
     applyingRules_ = true;
     for (Control& c : controls_) {
+        if (c.def->shows) {
+            showField(c);
+            continue;
+        }
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
             const auto text = c.def->describe(ctx_, c.edit->text());
@@ -632,6 +650,15 @@ bool UpdateForm::pick(Control& control, bool byKey)
     return true;
 }
 
+void UpdateForm::showField(Control& control)
+{
+    QString text = control.def->shows(ctx_, table_.record());
+    if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
+        text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
+    control.edit->setText(text);
+    control.edit->setCursorPosition(0);
+}
+
 void UpdateForm::showNumbered(Control& control)
 {
     const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
@@ -673,7 +700,7 @@ void UpdateForm::clearLookup(Control& control)
 bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
-    if (f.displayOnly || control.edit->isReadOnly()) return true;
+    if (displayOnly(f) || control.edit->isReadOnly()) return true;
     if (f.lookup && f.lookup->code) {
         const auto kept = f.lookup->code(ctx_, control.edit->text().toStdString());
         if (!kept) {

@@ -149,6 +149,11 @@ struct FormField {
     // Run when the field is left, after its own check with its value stored,
     // and again at OK: false refuses, the focus where the hook put it.
     std::function<bool(UpdateForm&)> leave{};
+    // A field the form shows and never stores: its text, worked out from the
+    // record whenever the form loads it (a heading read through an internal
+    // number the record holds, the code or the description of the record
+    // behind it). Display only; with a `picture` ("@s8") cut and sized by it.
+    std::function<QString(DataContext&, const void* record)> shows{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
     // Run when the field's entry gains the focus (an entry filling itself);
@@ -230,6 +235,8 @@ public:
 
     Request request() const { return request_; }
     QLineEdit* editor(FieldId field) const;
+    // The entry whose prompt is `label` (fields shown through one number are told apart so).
+    QLineEdit* editor(const QString& label) const;
     QLabel* description(FieldId field) const;
     // The drop-down of a field with a fixed list, or null.
     QComboBox* comboBox(FieldId field) const;
@@ -282,6 +289,7 @@ private:
         bool locked = false;             // by the request or as display only, whatever the rules say
         QPalette normal{};
     };
+    static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
     // The control the focus goes to for the field, and whether it takes it.
     static QWidget* focusTarget(const Control& control);
     static bool focusable(const Control& control);
@@ -306,6 +314,8 @@ private:
     void loadMemos();
     void storeMemos();
     void restoreHistory(MemoControl& control);
+    // A field shown only: its text from the record as it stands.
+    void showField(Control& control);
     // A lookup field storing a number: shows the code of the number in the
     // record, and takes the number of the code now in the field.
     void showNumbered(Control& control);

@@ -74,7 +74,7 @@ protected:
 
 std::string refused(const std::string& use)
 {
-    return "The Breed Code" + use + "...\nThe record cannot be deleted while this reference exist.";
+    return "The Breed Code" + use + "...\rThe record cannot be deleted while this reference exist.";
 }
 
 // Each use of a breed refuses its delete with its own message; the first in
@@ -177,8 +177,8 @@ TEST_F(BreedCodesTest, deletingABreedChecksItsUsesThenAsks)
     }
     port_.answer(Button::Yes);
     EXPECT_EQ(deleteBreedCode(ctx(), free), Response::Completed);
-    EXPECT_EQ(lastText(), "Did you make sure that the Breed Code is NOT\nReferenced in one of the other Data "
-                          "Sets...?\n\nAre you sure you want to delete the highlighted record?");
+    EXPECT_EQ(lastText(), "Did you make sure that the Breed Code is NOT\rReferenced in one of the other Data "
+                          "Sets...?\r\rAre you sure you want to delete the highlighted record?");
     EXPECT_FALSE(breedStored("ZC2"));
 }
 

@@ -79,7 +79,7 @@ TEST(CatalogueNames, TypeWordsAndTheirClasses)
              {"PSTRING", 'S'}, {"TIME", 'T'}, {"UNKNOWN", 'U'}, {"date", 0}, {"DATE ", 0}, {"BFLOAT4", 0}, {"", 0}})
         EXPECT_EQ(typeClassOf(word), typeClass) << word;
     EXPECT_EQ(fieldTypeWarning(),
-              "The Valid Field Types are:\n\"SHORT\", \"USHORT\", \"LONG\", \"ULONG\", \"REAL\", \"SREAL\", \"DECIMAL\",\n"
+              "The Valid Field Types are:\r\"SHORT\", \"USHORT\", \"LONG\", \"ULONG\", \"REAL\", \"SREAL\", \"DECIMAL\",\r"
               "\"STRING\", \"CSTRING\", \"PSTRING\", \"MEMO\", \"DATE\", \"TIME\", \"BYTE\", \"UNKNOWN\"");
     EXPECT_EQ(checkSumAverage("S", "S"), std::string(SumOfNonNumber));
     EXPECT_EQ(checkSumAverage("A", "D"), std::string(SumOfNonNumber));

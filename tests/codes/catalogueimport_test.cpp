@@ -203,6 +203,54 @@ TEST_F(CatalogueImportTest, AFileTheCatalogueCannotHoldChangesNothing)
     }
 }
 
+// A field entry without a name is added like any other, numbered after the
+// highest; matching nothing, it takes a new number at every import, unless
+// the field it left behind is in use and keeps its place.
+TEST_F(CatalogueImportTest, AFieldWithoutANameIsAddedAndMatchesNothingLater)
+{
+    emptyCatalogue();
+    auto file = tableBlock("ADATA01A", "ADAMD", {{"ANIMNUMB", "ULONG"}});
+    // A declaration line that begins with a blank gives no name.
+    file.insert(file.end(), {"  USE(ADAMD:NONAME)", " LONG", " !!> IDENT(2),PICTURE(@n4),MESSAGE('No name')"});
+    const CatalogueImport first = importCatalogueTables(ctx(), file);
+    ASSERT_TRUE(first.written) << first.refusal;
+    EXPECT_EQ(first.fieldsAdded, 2);
+    EXPECT_TRUE(first.skipped.empty());
+    EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(2u, 1u));
+    EXPECT_EQ(clip(field("ADAMD:NONAME").FLDNAME), "");
+    EXPECT_EQ(field("ADAMD:NONAME").PRTWIDTH, 4);
+
+    mark("ADATA01A");
+    const CatalogueImport refreshed = importCatalogueFields(ctx(), file, false);
+    ASSERT_TRUE(refreshed.written);
+    EXPECT_EQ(fields().at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
+    EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(3u, 1u));
+    EXPECT_EQ(fields().size(), 2u);
+
+    ASSERT_TRUE(importCatalogueTables(ctx(), file).written);
+    EXPECT_EQ(fields().at("ADAMD:ANIMNUMB"), std::make_pair(1u, 1u));
+    EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
+
+    useField(4);
+    const CatalogueImport kept = importCatalogueTables(ctx(), file);
+    ASSERT_TRUE(kept.written);
+    EXPECT_EQ(kept.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
+    mark("ADATA01A");
+    const CatalogueImport keptAgain = importCatalogueFields(ctx(), file, false);
+    ASSERT_TRUE(keptAgain.written);
+    EXPECT_EQ(keptAgain.skipped, std::vector<std::string>{"line 7"});
+    EXPECT_EQ(fields().at("ADAMD:NONAME"), std::make_pair(4u, 1u));
+    EXPECT_EQ(fields().size(), 2u);
+
+    // Two in one table are more than the catalogue can hold.
+    auto two = file;
+    two.insert(two.end(), {"  USE(ADAMD:OTHER)", " SHORT", " !!> IDENT(3)"});
+    const CatalogueImport refused = importCatalogueTables(ctx(), two);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.refusal, "The table ADATA01A has two fields without a name (lines 7 and 10).");
+}
+
 // The fields of the marked tables: matched by name (their own additions
 // kept), new ones added, missing ones removed; other tables untouched.
 TEST_F(CatalogueImportTest, TheFieldsOfMarkedTablesAreRefreshed)

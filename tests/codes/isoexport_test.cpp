@@ -114,8 +114,8 @@ TEST_F(IsoExport, WritesTheHeadThenGroupsUnitsTypesAndItemsInTheirOrderWithTwoHu
     EXPECT_EQ(result.counts.fieldTypes, 2);
     EXPECT_EQ(result.counts.items, 3);
     EXPECT_EQ(isoExportMessage("ABC       ", result.file, result.counts),
-              "The ISO Data Dictionary: ABC was Exported to the File:\n" + result.file.string() +
-                  "\n\nTable Group Records\t= 2\nUnit Code Records\t= 1\nType Code Records\t= 2\nDD Item Records\t= 3\n");
+              "The ISO Data Dictionary: ABC was Exported to the File:\r" + result.file.string() +
+                  "\r\rTable Group Records\t= 2\rUnit Code Records\t= 1\rType Code Records\t= 2\rDD Item Records\t= 3\r");
 }
 
 TEST_F(IsoExport, AnEmptyDictionaryWritesItsHeadRowOnlyAndReplacesTheOlderFile)

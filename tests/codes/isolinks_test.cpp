@@ -9,6 +9,7 @@
 #include "codes/isodictionaryfixture.h"
 #include "codes/isolinkprint.h"
 #include "codes/isolinks.h"
+#include "codes/isoexport.h"
 #include "dictionary/globals.h"
 #include "reports/reportfixture.h"
 #include "runtime/fixedstring.h"
@@ -115,14 +116,14 @@ TEST_F(IsoLinks, ExportWritesEveryRowWithTwoHundredFields)
     std::filesystem::create_directories(folder);
     setExportFolder(folder.string() + "   ");
 
-    const std::filesystem::path file = linkExportFile(ctx(), a);
-    EXPECT_EQ(file, folder / "DDL_ABC_2.CSV");
+    const std::filesystem::path file = folder / "DDL_ABC_2.CSV";
     {
         std::ofstream old(file, std::ios::binary);
         old << "an older export\r\n";
     }
-    const LinkExport result = exportLinks(ctx(), a, file);
+    const LinkExport result = exportLinks(ctx(), a, generalExportFolder(ctx(), dir_.path() / "data"));
     ASSERT_TRUE(result.written) << result.error;
+    EXPECT_EQ(result.file, file);
     EXPECT_EQ(result.counts.subsets, 2);
     EXPECT_EQ(result.counts.items, 2);
     EXPECT_EQ(fileBytes(file), exportLine({"HEAD", "ABC", "2", "\"Test, \"\"quoted\"\"\""}) +
@@ -132,6 +133,29 @@ TEST_F(IsoLinks, ExportWritesEveryRowWithTwoHundredFields)
     EXPECT_EQ(linkExportMessage("ABC       ", file, result.counts),
               "The ISO Data Dictionary Link: ABC was Exported to the File:\r" + file.string() +
                   "\r\rDD Subset Records\t= 2\rDD Item Records\t= 2\r");
+
+    // It ran in its window: the message line names the dictionary and what is
+    // being written, the progress rising by one a row and back at 0 for each
+    // subset's items.
+    std::string caption;
+    std::vector<std::pair<std::int64_t, std::string>> steps;
+    for (const auto& e : port_.entries()) {
+        if (e.kind == ScriptedUserPort::Kind::ProgressStart) caption = e.caption;
+        if (e.kind == ScriptedUserPort::Kind::ProgressStep) steps.emplace_back(e.count, e.text);
+    }
+    EXPECT_EQ(caption, "Export ISO Data Dictionary Link");
+    const std::string heading = "Export ISO Data Dictionary: ABC Version: 2";
+    const std::vector<std::pair<std::int64_t, std::string>> expected{
+        {0, heading},
+        {0, heading + " (DD Sub Sets)"},
+        {1, heading + " (DD Sub Sets)"},
+        {0, heading + " (DD Items)"},
+        {1, heading + " (DD Items)"},
+        {2, heading + " (DD Items)"},
+        {3, heading + " (DD Items)"},
+        {0, heading + " (DD Items)"},
+    };
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(IsoLinks, ADictionaryWithoutSubsetsExportsItsHeadRowIntoTheDataFolder)
@@ -139,23 +163,35 @@ TEST_F(IsoLinks, ADictionaryWithoutSubsetsExportsItsHeadRowIntoTheDataFolder)
     const std::uint32_t a = addDictionary("A B", "1.0", "Empty");
     setExportFolder("");
     GarData::entry(GAR.FOLDERS, 2) = (dir_.path() / "data").string();
-    const std::filesystem::path file = linkExportFile(ctx(), a);
-    EXPECT_EQ(file, dir_.path() / "data" / "DDL_A B_1.0.CSV");
-    const LinkExport result = exportLinks(ctx(), a, file);
+    const LinkExport result = exportLinks(ctx(), a, generalExportFolder(ctx()));
     resetGlobals();
     ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.file, dir_.path() / "data" / "DDL_A B_1.0.CSV");
     EXPECT_EQ(result.counts.subsets, 0);
-    EXPECT_EQ(fileBytes(file), exportLine({"HEAD", "A B", "1.0", "Empty"}));
+    EXPECT_EQ(fileBytes(result.file), exportLine({"HEAD", "A B", "1.0", "Empty"}));
 }
 
-TEST_F(IsoLinks, AnExportIntoAMissingFolderWritesNothing)
+// A folder that is not there, or none at all (a blank export folder and no
+// data folder), writes nothing anywhere and says so.
+TEST_F(IsoLinks, AnExportIntoAMissingFolderOrNoneWritesNothing)
 {
     const std::uint32_t a = addDictionary("ABC", "2");
-    const std::filesystem::path file = dir_.path() / "missing" / "DDL_ABC_2.CSV";
-    const LinkExport result = exportLinks(ctx(), a, file);
-    EXPECT_FALSE(result.written);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_FALSE(std::filesystem::exists(file));
+    const LinkExport missing = exportLinks(ctx(), a, dir_.path() / "missing");
+    EXPECT_FALSE(missing.written);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing"));
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+
+    setExportFolder("");
+    GarData::entry(GAR.FOLDERS, 2).clear();
+    port_.clear();
+    const LinkExport none = exportLinks(ctx(), a, generalExportFolder(ctx()));
+    resetGlobals();
+    EXPECT_FALSE(none.written);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "DDL_ABC_2.CSV"));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().text, "Unable to Add Export Table record:\rthere is no export folder");
 }
 
 TEST_F(IsoLinks, RecordDefinitionsPlaceEachItemAfterTheOneBefore)

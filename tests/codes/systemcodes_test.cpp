@@ -71,7 +71,7 @@ protected:
 
 std::string warning(const std::string& text)
 {
-    return text + "...\nThe record cannot be deleted while this reference exist.";
+    return text + "...\rThe record cannot be deleted while this reference exist.";
 }
 
 TEST_F(SystemCodeDeleteTest, TheSearchesOfTheCodesCategoryRefuseWithTheirMessage)

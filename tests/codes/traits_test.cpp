@@ -21,7 +21,7 @@ using namespace vlk::dict;
 
 namespace {
 
-const std::string kTail = "...\nThe record cannot be deleted while this reference exist.";
+const std::string kTail = "...\rThe record cannot be deleted while this reference exist.";
 
 class Traits : public test::FlockTest {
 protected:
@@ -157,7 +157,7 @@ TEST_F(Traits, DeleteAsksTheDataSetQuestionAndKeepsAReferencedTrait)
                          Case{TraitKind::Linear, "Linear Trait"}}) {
         EXPECT_EQ(deleteQuestion(ctx(), traitMember(c.kind)),
                   std::string("Did you make sure that the ") + c.thing +
-                      " is NOT\nReferenced in one of the other Data Sets...?\n\nAre you sure you want to delete "
+                      " is NOT\rReferenced in one of the other Data Sets...?\r\rAre you sure you want to delete "
                       "the highlighted record?");
     }
     port_.answer(Button::Yes);

@@ -117,7 +117,12 @@ TEST(TxdFile, DerivedClassWidthAndSumFlag)
              {"SHORT", "", 'N', 0, 'S'},                 // no picture
              {"ulong", "PICTURE(@n6)", 'N', 6, 'S'},      // classified in upper case
              {"CSTRING(31)", "PICTURE(@s30)", 'S', 30, 'N'},
-             {"MEMO(200)", "PICTURE(@S-20)", 'S', 0, 'N'},
+             // The width is the picture's whole number with its sign, counted as positive.
+             {"MEMO(200)", "PICTURE(@S-20)", 'S', 20, 'N'},
+             {"STRING(8)", "PICTURE(@s+8)", 'S', 8, 'N'},
+             {"LONG", "PICTURE(@n_-10)", 'N', 10, 'S'},
+             {"LONG", "PICTURE(@n$+7.2)", 'N', 7, 'S'},
+             {"LONG", "PICTURE(@n_X)", 'N', 0, 'S'},
              {"DATE", "PICTURE(@d6)", 'D', 10, 'N'},
              {"TIME", "PICTURE(@t1)", 'T', 5, 'N'},
              {"GROUP", "PICTURE(@n5)", 'U', 0, 'N'},
@@ -144,6 +149,9 @@ TEST(TxdFile, HeadingsAreSplitOnTwoLines)
              {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "", "ABCDEFGHIJKLMNOPQRST"},
              {"Date of the last weighings", "Date", "of the last weighing"},
              {"ABCDEFGHIJKLMNOPQRSTUVW xyz", "ABCDEFGHIJKLMNOPQRST", "UVW xyz"},
+             // A split at the 20th character keeps the blank that starts line 2.
+             {"ABCDEFGHIJKLMNOPQRST UVW", "ABCDEFGHIJKLMNOPQRST", " UVW"},
+             {"ABCDEFGHIJKLMNOPQRST  ", "", "ABCDEFGHIJKLMNOPQRST"},
              {"Ewe''s Age", "Ewe's", "Age"},
              {"", "", ""},
          }) {

@@ -21,6 +21,7 @@
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "enginetest.h"
+#include "fieldchecks.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
@@ -160,19 +161,10 @@ TEST_F(AnimalFamilyTables, ListAndRangeChecks)
          {"0.0", "2.5", "5.0"}, {"5.1", "-0.1"}},
     };
     for (const Case& c : cases) {
-        const int number = field(c.t, c.field) + 1;
-        for (const FieldValue& v : c.valid) {
-            set(c.t, {{c.field, v}});
-            port_.clear();
-            EXPECT_EQ(table(c.t).validateField(number, true), 0) << c.field;
-            EXPECT_TRUE(port_.messages().empty()) << c.field;
-        }
-        for (const FieldValue& v : c.invalid) {
-            set(c.t, {{c.field, v}});
-            EXPECT_EQ(table(c.t).validateField(number, true), 5) << c.field;
-            EXPECT_EQ(port_.lastMessage().caption, c.caption);
-            EXPECT_EQ(port_.lastMessage().text, c.message);
-        }
+        std::vector<FieldCheck> checks;
+        for (const FieldValue& v : c.valid) checks.push_back({c.t, c.field, v, ""});
+        for (const FieldValue& v : c.invalid) checks.push_back({c.t, c.field, v, c.message});
+        expectFieldChecks(ctx(), port_, checks, c.caption);
     }
 }
 

@@ -251,6 +251,8 @@ TEST_F(AnimalTablesTest, ExistsCheckLeavesTheOtherBufferAsItWas)
               "The value of Unique Internal Number of the Animal must be found in the ADATA01A file.");
 }
 
+// The main table's check runs with its message shown, even when the caller
+// asked the alias for a silent check.
 TEST_F(AnimalTablesTest, AnAliasChecksThroughItsMainTable)
 {
     auto main = ctx().access<ADATA01A>();
@@ -258,13 +260,20 @@ TEST_F(AnimalTablesTest, AnAliasChecksThroughItsMainTable)
     main.rec().NAME = "main buffer";
     auto z = ctx().access<ZADATA01AZ>();
     z.rec().STRUCTIDNO = "Q";
-    EXPECT_EQ(z->validateField(ADAMDZ::STRUCTIDNO.index + 1, true), 5);
-    EXPECT_EQ(port_.lastMessage().text,
-              "The value of Structured Identity Number flag must be in the list : 'Structured','Free Format'.");
-    EXPECT_EQ(main.rec().STRUCTIDNO, "S");
-    EXPECT_EQ(main.rec().NAME, "main buffer");
+    for (const bool handleErrors : {true, false}) {
+        port_.clear();
+        EXPECT_EQ(z->validateField(ADAMDZ::STRUCTIDNO.index + 1, handleErrors), 5) << handleErrors;
+        ASSERT_EQ(port_.messages().size(), 1u) << handleErrors;
+        EXPECT_EQ(port_.lastMessage().text,
+                  "The value of Structured Identity Number flag must be in the list : 'Structured','Free Format'.");
+        EXPECT_EQ(main.rec().STRUCTIDNO, "S");
+        EXPECT_EQ(main.rec().NAME, "main buffer");
+    }
+    port_.clear();
+    EXPECT_EQ(z->validateRecord(false), 5);
+    EXPECT_EQ(port_.messages().size(), 1u);
     z.rec().STRUCTIDNO = "F";
-    EXPECT_EQ(z->validateField(ADAMDZ::STRUCTIDNO.index + 1, true), 0);
+    EXPECT_EQ(z->validateField(ADAMDZ::STRUCTIDNO.index + 1, false), 0);
 }
 
 TEST_F(AnimalTablesTest, TwoAliasesHoldTwoRecords)

@@ -9,6 +9,7 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
 #include "bynametest.h"
+#include "fieldchecks.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 
@@ -54,16 +55,14 @@ TEST_F(DictionaryTables, ExistsChecksLookUpTheirParent)
         {GDATA08C::decl(), "DDUTNUMB", "Unique Internal User Table Number", "GDATA07F"},
         {GUSER13A::decl(), "DDUTNUMB", "Unique Internal User Table Number", "GDATA07F"},
     };
+    std::vector<FieldCheck> checks;
     for (const Case& c : cases) {
-        const int field = findField(c.table, c.field) + 1;
-        port_.clear();
-        EXPECT_EQ(fill(c.table, {{c.field, n(1)}}).validateField(field, true), 0) << c.table.label << " " << c.field;
-        EXPECT_TRUE(port_.messages().empty()) << c.table.label << " " << c.field;
+        checks.push_back({c.table, c.field, n(1), ""});
         // Numbering starts at 1, so a blank number finds nothing.
-        EXPECT_EQ(fill(c.table, {{c.field, n(0)}}).validateField(field, true), 5) << c.table.label << " " << c.field;
-        EXPECT_EQ(port_.lastMessage().text,
-                  std::string("The value of ") + c.description + " must be found in the " + c.parent + " file.");
+        checks.push_back({c.table, c.field, n(0),
+                          std::string("The value of ") + c.description + " must be found in the " + c.parent + " file."});
     }
+    expectFieldChecks(ctx(), port_, checks);
 
     // An item's lists and a subset row's item and field are held by relations
     // only: numbers without a row pass.
@@ -87,42 +86,24 @@ TEST_F(DictionaryTables, ListChecksAcceptTheirCodesOnly)
         "'Average','Sum','Not Applicable'.";
     const std::string filter = "The value of Filter Type must be in the list : "
                                "'General','Females','Males','IH Animals','IH Females',' IH Males'.";
-    struct Case {
-        const TableDecl& table;
-        const char* field;
-        const char* value;
-        const std::string* refusal;   // nullptr: accepted
-    };
-    const Case cases[] = {
-        {GDATA00D::decl(), "FLDTYPE", "D", nullptr},
-        {GDATA00D::decl(), "FLDTYPE", "U", nullptr},
-        {GDATA00D::decl(), "FLDTYPE", "X", &fieldType},
-        {GDATA00D::decl(), "FLDTYPE", "", &fieldType},
-        {GDATA00D::decl(), "FLDSTATUS", "I", nullptr},
-        {GDATA00D::decl(), "FLDSTATUS", "S", nullptr},
-        {GDATA00D::decl(), "FLDSTATUS", "N", &status},
-        {GDATA00D::decl(), "FLDSTATUS", "", &status},
-        {GDATA00D::decl(), "SUMAVGFLD", "A", nullptr},
-        {GDATA00D::decl(), "SUMAVGFLD", "N", nullptr},
-        {GDATA00D::decl(), "SUMAVGFLD", "I", &sumAvg},
-        {GDATA00D::decl(), "SUMAVGFLD", "", &sumAvg},
-        {SDATA01A::decl(), "FILTYPE", "G", nullptr},
-        {SDATA01A::decl(), "FILTYPE", "S", nullptr},
-        {SDATA01A::decl(), "FILTYPE", "X", &filter},
-        {SDATA01A::decl(), "FILTYPE", "", &filter},
-    };
-    for (const Case& c : cases) {
-        TableManager& m = fill(c.table, {{c.field, c.value}});
-        port_.clear();
-        const int level = m.validateField(findField(c.table, c.field) + 1, true);
-        if (!c.refusal) {
-            EXPECT_EQ(level, 0) << c.table.label << " " << c.field << " " << c.value;
-            EXPECT_TRUE(port_.messages().empty()) << c.table.label << " " << c.field << " " << c.value;
-        } else {
-            EXPECT_EQ(level, 5) << c.table.label << " " << c.field << " '" << c.value << "'";
-            EXPECT_EQ(port_.lastMessage().text, *c.refusal);
-        }
-    }
+    expectFieldChecks(ctx(), port_, {
+        {GDATA00D::decl(), "FLDTYPE", "D", ""},
+        {GDATA00D::decl(), "FLDTYPE", "U", ""},
+        {GDATA00D::decl(), "FLDTYPE", "X", fieldType},
+        {GDATA00D::decl(), "FLDTYPE", "", fieldType},
+        {GDATA00D::decl(), "FLDSTATUS", "I", ""},
+        {GDATA00D::decl(), "FLDSTATUS", "S", ""},
+        {GDATA00D::decl(), "FLDSTATUS", "N", status},
+        {GDATA00D::decl(), "FLDSTATUS", "", status},
+        {GDATA00D::decl(), "SUMAVGFLD", "A", ""},
+        {GDATA00D::decl(), "SUMAVGFLD", "N", ""},
+        {GDATA00D::decl(), "SUMAVGFLD", "I", sumAvg},
+        {GDATA00D::decl(), "SUMAVGFLD", "", sumAvg},
+        {SDATA01A::decl(), "FILTYPE", "G", ""},
+        {SDATA01A::decl(), "FILTYPE", "S", ""},
+        {SDATA01A::decl(), "FILTYPE", "X", filter},
+        {SDATA01A::decl(), "FILTYPE", "", filter},
+    });
 }
 
 TEST_F(DictionaryTables, UniqueKeysIgnoreCaseAndScopeCodesToTheirOwner)

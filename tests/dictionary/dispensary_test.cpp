@@ -8,6 +8,7 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
 #include "bynametest.h"
+#include "fieldchecks.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
@@ -25,44 +26,38 @@ using DispensaryTables = ByNameTest;
 
 TEST_F(DispensaryTables, ValueChecksAcceptTheirBoundsAndRefuseBeyondThem)
 {
-    struct Case {
-        const TableDecl& table;
-        const char* field;
-        FieldValue value;
-        const char* refusal;   // nullptr: accepted
-    };
-    const Case cases[] = {
-        {GUSER02A::decl(), "SPECIES", n(0), nullptr},
-        {GUSER02A::decl(), "SPECIES", n(8), nullptr},
+    expectFieldChecks(ctx(), port_, {
+        {GUSER02A::decl(), "SPECIES", n(0), ""},
+        {GUSER02A::decl(), "SPECIES", n(8), ""},
         {GUSER02A::decl(), "SPECIES", n(9),
          "The value of Species that the Animal Health Activity is Related too must be in the list : ' All the "
          "Species',' Cattle Breeds',' Dairy Breeds',' Beef Breeds',' Sheep/Goat Breeds',' Horse Breeds',' Pig "
          "Breeds',' Ostrich Breeds',' Dog Breeds'."},
-        {GUSER02A::decl(), "REPUNITS", "S", nullptr},
-        {GUSER02A::decl(), "REPUNITS", "Y", nullptr},
+        {GUSER02A::decl(), "REPUNITS", "S", ""},
+        {GUSER02A::decl(), "REPUNITS", "Y", ""},
         {GUSER02A::decl(), "REPUNITS", "H",
          "The value of The repeat units {None, Single, Daily, Weekly, Monthly, Yearly} must be in the list : "
          "'None','Single','Daily','Weekly','Monthly','Yearly'."},
         {GUSER02A::decl(), "REPUNITS", "", "The value of The repeat units {None, Single, Daily, Weekly, Monthly, "
                                            "Yearly} must be in the list : 'None','Single','Daily','Weekly','Monthly',"
                                            "'Yearly'."},
-        {GUSER02A::decl(), "REPCATEG", "R", nullptr},
+        {GUSER02A::decl(), "REPCATEG", "R", ""},
         {GUSER02A::decl(), "REPCATEG", "X",
          "The value of Activity repeat category {Lifetime or Lactation based} must be in the list : ' Not "
          "Applicable',' Lifetime Based',' Lactation Based'."},
-        {GUSER02A::decl(), "AGEUNIT", "M", nullptr},
+        {GUSER02A::decl(), "AGEUNIT", "M", ""},
         {GUSER02A::decl(), "AGEUNIT", "Y",
          "The value of Minimum and maximum age unit {Days, Weeks or Months} must be in the list : ' Not "
          "Applicable',' Days',' Weeks',' Months'."},
-        {GUSER02A::decl(), "MAXLACTNUMB", n(99), nullptr},
+        {GUSER02A::decl(), "MAXLACTNUMB", n(99), ""},
         {GUSER02A::decl(), "MAXLACTNUMB", n(100), "The value of Maximum lactation number must be lower than 99."},
-        {GUSER02A::decl(), "MINLACTNUMB", n(1000), nullptr},   // not checked
-        {GUSER02A::decl(), "MINCONDSCORE", "5.0", nullptr},
+        {GUSER02A::decl(), "MINLACTNUMB", n(1000), ""},   // not checked
+        {GUSER02A::decl(), "MINCONDSCORE", "5.0", ""},
         {GUSER02A::decl(), "MINCONDSCORE", "5.1", "The value of Minimum condition score must be in range 0 .. 5."},
-        {GUSER02A::decl(), "MAXCONDSCORE", "9.9", nullptr},
+        {GUSER02A::decl(), "MAXCONDSCORE", "9.9", ""},
         {GUSER02A::decl(), "MAXCONDSCORE", "-0.1", "The value of Maximum condition score must be in range 0 .. 9.9."},
-        {GUSER02A::decl(), "MINMONTHINC", n(0), nullptr},
-        {GUSER02A::decl(), "MINMONTHINC", n(12), nullptr},
+        {GUSER02A::decl(), "MINMONTHINC", n(0), ""},
+        {GUSER02A::decl(), "MINMONTHINC", n(12), ""},
         {GUSER02A::decl(), "MINMONTHINC", n(13),
          "The value of Earliest time {Month in Year} treatment may be given must be in range 0 .. 12."},
         {GUSER02A::decl(), "MAXMONTHINC", n(13),
@@ -71,8 +66,8 @@ TEST_F(DispensaryTables, ValueChecksAcceptTheirBoundsAndRefuseBeyondThem)
          "The value of Earliest time {Month in Year} treatment may NOT be given must be in range 0 .. 12."},
         {GUSER02A::decl(), "MAXMONTHEXC", n(13),
          "The value of Latest time {Month in Year} treatment may NOT be given must be in range 0 .. 12."},
-        {GUSER02B::decl(), "REPUNITS", "H", nullptr},
-        {GUSER02B::decl(), "REPUNITS", "N", nullptr},
+        {GUSER02B::decl(), "REPUNITS", "H", ""},
+        {GUSER02B::decl(), "REPUNITS", "N", ""},
         {GUSER02B::decl(), "REPUNITS", "S",
          "The value of The repeat units {None, Hourly, Daily, Weekly, Monthly} must be in the list : "
          "'None','Hourly','Daily','Weekly','Monthly'."},
@@ -82,14 +77,14 @@ TEST_F(DispensaryTables, ValueChecksAcceptTheirBoundsAndRefuseBeyondThem)
         {GUSER02B::decl(), "REPUNITS", "",
          "The value of The repeat units {None, Hourly, Daily, Weekly, Monthly} must be in the list : "
          "'None','Hourly','Daily','Weekly','Monthly'."},
-        {GUSER07A::decl(), "REPSORTSEQ", "D", nullptr},
+        {GUSER07A::decl(), "REPSORTSEQ", "D", ""},
         {GUSER07A::decl(), "REPSORTSEQ", "a",
          "The value of Report Sort Sequence {Ascending or Descending} must be in the list : "
          "'Ascending','Descending'."},
         {GUSER07A::decl(), "REPSORTSEQ", "",
          "The value of Report Sort Sequence {Ascending or Descending} must be in the list : "
          "'Ascending','Descending'."},
-        {GUSER07B::decl(), "SUMAVGFLD", "N", nullptr},
+        {GUSER07B::decl(), "SUMAVGFLD", "N", ""},
         {GUSER07B::decl(), "SUMAVGFLD", "s",
          "The value of Code to Indicate Whether the field can be Summed or Averaged must be in the list : "
          "'Average','Sum','Not Applicable'."},
@@ -97,30 +92,18 @@ TEST_F(DispensaryTables, ValueChecksAcceptTheirBoundsAndRefuseBeyondThem)
          "The value of Code to Indicate Whether the field can be Summed or Averaged must be in the list : "
          "'Average','Sum','Not Applicable'."},
         {GUSER08B::decl(), "SEQNUMB", n(0), "The value of Selection Set Sequence Number must be in range 1 .. 255."},
-        {GUSER08B::decl(), "SEQNUMB", n(1), nullptr},
-        {GUSER08B::decl(), "SEQNUMB", n(255), nullptr},
-        {GUSER08B::decl(), "CONDOPER", n(7), nullptr},
+        {GUSER08B::decl(), "SEQNUMB", n(1), ""},
+        {GUSER08B::decl(), "SEQNUMB", n(255), ""},
+        {GUSER08B::decl(), "CONDOPER", n(7), ""},
         {GUSER08B::decl(), "CONDOPER", n(8),
          "The value of Conditional Operator {=,<,>,<>,<=,=>,$} must be in the list : 'Equal to (=)','Less Than "
          "(<<)','Greater Than (>)','Not Equal to (<<>)','Less Than or Equal to (<<=)','Greater Than or Equal to "
          "(=>)','Substring Comparison ($)'."},
-        {GUSER08B::decl(), "BOOLOPER", n(1), nullptr},
-        {GUSER08B::decl(), "BOOLOPER", n(3), nullptr},
+        {GUSER08B::decl(), "BOOLOPER", n(1), ""},
+        {GUSER08B::decl(), "BOOLOPER", n(3), ""},
         {GUSER08B::decl(), "BOOLOPER", n(2),
          "The value of Boolean Operator {And,Stop} must be in the list : 'And','Stop'."},
-    };
-    for (const Case& c : cases) {
-        TableManager& m = fill(c.table, {{c.field, c.value}});
-        port_.clear();
-        const int level = m.validateField(findField(c.table, c.field) + 1, true);
-        if (!c.refusal) {
-            EXPECT_EQ(level, 0) << c.table.label << " " << c.field;
-            EXPECT_TRUE(port_.messages().empty()) << c.table.label << " " << c.field;
-        } else {
-            EXPECT_EQ(level, 5) << c.table.label << " " << c.field;
-            EXPECT_EQ(port_.lastMessage().text, c.refusal);
-        }
-    }
+    });
 }
 
 TEST_F(DispensaryTables, ExistsChecksLookUpTheParentRecord)
@@ -163,15 +146,14 @@ TEST_F(DispensaryTables, ExistsChecksLookUpTheParentRecord)
         {GUSER16E::decl(), "MATNUMB", 1, "Material Unique Internal Number", "GUSER16A"},
         {GUSER16E::decl(), "BUYNUMB", 1, "Buyer Unique Internal Number", "GUSER15B"},
     };
+    std::vector<FieldCheck> checks;
     for (const Case& c : cases) {
-        const int field = findField(c.table, c.field) + 1;
-        EXPECT_EQ(fill(c.table, {{c.field, n(c.present)}}).validateField(field, true), 0)
-            << c.table.label << " " << c.field;
+        checks.push_back({c.table, c.field, n(c.present), ""});
         // Numbering starts at 1, so a zero finds nothing.
-        EXPECT_EQ(fill(c.table, {{c.field, n(0)}}).validateField(field, true), 5) << c.table.label << " " << c.field;
-        EXPECT_EQ(port_.lastMessage().text,
-                  std::string("The value of ") + c.description + " must be found in the " + c.parent + " file.");
+        checks.push_back({c.table, c.field, n(0),
+                          std::string("The value of ") + c.description + " must be found in the " + c.parent + " file."});
     }
+    expectFieldChecks(ctx(), port_, checks);
 
     // A material's suppliers are guarded by relations only.
     EXPECT_EQ(fill(GUSER16A::decl(), {{"MATNUMB", n(2)}}).validateRecord(true), 0);

@@ -15,6 +15,7 @@
 #include "dictionary/generated/HDATA01E.h"
 #include "dictionary/generated/HDATA01F.h"
 #include "enginetest.h"
+#include "fieldchecks.h"
 #include "runtime/relationmanager.h"
 
 namespace vlk::test {
@@ -130,15 +131,6 @@ protected:
     }
 };
 
-// Checks a field of a fresh buffer: nullopt expects it to pass silently,
-// otherwise the text of the message it must fail with.
-struct CheckCase {
-    const TableDecl* table;
-    const char* field;
-    FieldValue value;
-    std::optional<std::string> message;
-};
-
 TEST_F(FlockTables, ListAndRangeChecksKeepTheirBoundsAndTexts)
 {
     const std::string psFlag = "Prefix or Suffix indicator";
@@ -147,24 +139,24 @@ TEST_F(FlockTables, ListAndRangeChecksKeepTheirBoundsAndTexts)
     const std::string separator = "Identity Number Seperator";
     const std::string separators = "'&Space','&Minus','&Plus','Sl&ash','&None'";
     const std::string recheck3 = "Days until Recheck after Post Partum Examination   ";
-    const std::vector<CheckCase> cases = {
+    const std::vector<FieldCheck> cases = {
         // The list test is exact and case-sensitive: blanks and lower case fail.
-        {&HDATA01C::decl(), "PSINDICATOR", std::string("P"), std::nullopt},
-        {&HDATA01C::decl(), "PSINDICATOR", std::string("S"), std::nullopt},
+        {&HDATA01C::decl(), "PSINDICATOR", std::string("P"), ""},
+        {&HDATA01C::decl(), "PSINDICATOR", std::string("S"), ""},
         {&HDATA01C::decl(), "PSINDICATOR", std::string("X"), inList(psFlag, "'Prefix','Suffix'")},
         {&HDATA01C::decl(), "PSINDICATOR", std::string(""), inList(psFlag, "'Prefix','Suffix'")},
         {&HDATA01C::decl(), "PSINDICATOR", std::string("p"), inList(psFlag, "'Prefix','Suffix'")},
-        {&HDATA01B::decl(), "REGSTATUS", std::string("S"), std::nullopt},
+        {&HDATA01B::decl(), "REGSTATUS", std::string("S"), ""},
         {&HDATA01B::decl(), "REGSTATUS", std::string(""), inList(regStatus, "' Grade',' Registered',' Surrogate'")},
         {&HDATA01B::decl(), "REGSTATUS", std::string("g"), inList(regStatus, "' Grade',' Registered',' Surrogate'")},
         {&HDATA01B::decl(), "REGSTATUS", std::string("X"), inList(regStatus, "' Grade',' Registered',' Surrogate'")},
-        {&HDATA01B::decl(), "IDNOSEPER", std::string("5"), std::nullopt},
+        {&HDATA01B::decl(), "IDNOSEPER", std::string("5"), ""},
         {&HDATA01B::decl(), "IDNOSEPER", std::string("0"), inList(separator, separators)},
         {&HDATA01B::decl(), "IDNOSEPER", std::string("6"), inList(separator, separators)},
         {&HDATA01B::decl(), "IDNOSEPER", std::string(""), inList(separator, separators)},
-        {&HDATA01B::decl(), "NAMESEPER", std::string("1"), std::nullopt},
+        {&HDATA01B::decl(), "NAMESEPER", std::string("1"), ""},
         {&HDATA01B::decl(), "NAMESEPER", std::string("S"), inList("Name Seperator", separators)},
-        {&HDATA01B::decl(), "UTERUSEXAM", std::string("B"), std::nullopt},
+        {&HDATA01B::decl(), "UTERUSEXAM", std::string("B"), ""},
         {&HDATA01B::decl(), "UTERUSEXAM", std::string("T"),
          inList("Default pregnancy determination method", "'Rectal','Ult. Scan','Rectal && Ult. Scan','Speculum'")},
         {&HDATA01B::decl(), "PPEXAMTYPE", std::string("B"),
@@ -174,54 +166,39 @@ TEST_F(FlockTables, ListAndRangeChecksKeepTheirBoundsAndTexts)
                 "' Not-for-Registration',' For Registration as Commercial Animal'")},
         {&HDATA01B::decl(), "STRUCTNAME", std::string("&"),
          inList("Default Structured Animal Name Flag", "' &Structured',' &Free Format'")},
-        {&HDATA01B::decl(), "BNOTTYPE", std::string("E"), std::nullopt},
+        {&HDATA01B::decl(), "BNOTTYPE", std::string("E"), ""},
         // Both bounds pass; one beyond either fails.
-        {&HDATA01E::decl(), "YEAR", std::int64_t{1900}, std::nullopt},
-        {&HDATA01E::decl(), "YEAR", std::int64_t{9999}, std::nullopt},
+        {&HDATA01E::decl(), "YEAR", std::int64_t{1900}, ""},
+        {&HDATA01E::decl(), "YEAR", std::int64_t{9999}, ""},
         {&HDATA01E::decl(), "YEAR", std::int64_t{1899}, inRange(year, "1900 .. 9999")},
         {&HDATA01E::decl(), "YEAR", std::int64_t{10000}, inRange(year, "1900 .. 9999")},
-        {&HDATA01E::decl(), "SEQNUMB", std::int64_t{0}, std::nullopt},
-        {&HDATA01E::decl(), "SEQNUMB", std::int64_t{999999}, std::nullopt},
+        {&HDATA01E::decl(), "SEQNUMB", std::int64_t{0}, ""},
+        {&HDATA01E::decl(), "SEQNUMB", std::int64_t{999999}, ""},
         {&HDATA01E::decl(), "SEQNUMB", std::int64_t{1000000}, inRange("Sequence Number Counter", "0 .. 999999")},
-        {&HDATA01B::decl(), "IDNOHDM", std::int64_t{3}, std::nullopt},
+        {&HDATA01B::decl(), "IDNOHDM", std::int64_t{3}, ""},
         {&HDATA01B::decl(), "IDNOHDM", std::int64_t{4},
          inRange("Position of FDM in Identity Number Structure", "0 .. 3")},
-        {&HDATA01B::decl(), "LGTHSEQNOH", std::int64_t{6}, std::nullopt},
+        {&HDATA01B::decl(), "LGTHSEQNOH", std::int64_t{6}, ""},
         {&HDATA01B::decl(), "LGTHSEQNO", std::int64_t{6},
          inRange("Length of Sequence Number in Identity Number Structure", "0 .. 4")},
         {&HDATA01B::decl(), "NAMEIDNO", std::int64_t{6},
          inRange("Position of Identity Number in Name Structure", "0 .. 5")},
-        {&HDATA01B::decl(), "LGTHPRESUF", std::int64_t{25}, std::nullopt},
+        {&HDATA01B::decl(), "LGTHPRESUF", std::int64_t{25}, ""},
         {&HDATA01B::decl(), "LGTHFAMILY", std::int64_t{26},
          inRange("Length of Family in Name Structure", "0 .. 25")},
-        {&HDATA01B::decl(), "LGTHBULL", std::int64_t{14}, std::nullopt},
+        {&HDATA01B::decl(), "LGTHBULL", std::int64_t{14}, ""},
         {&HDATA01B::decl(), "LGTHIDNO", std::int64_t{15},
          inRange("Length of Identity Number in Name Structure", "0 .. 14")},
         // The four re-check descriptions differ only in their trailing blanks.
-        {&HDATA01B::decl(), "PPRDAYS1", std::int64_t{255}, std::nullopt},
+        {&HDATA01B::decl(), "PPRDAYS1", std::int64_t{255}, ""},
         {&HDATA01B::decl(), "PPRDAYS3", std::int64_t{256}, inRange(recheck3, "0 .. 255")},
         {&HDATA01B::decl(), "PPRDAYS4", std::int64_t{256},
          inRange("Days until Recheck after Post Partum Examination    ", "0 .. 255")},
-        {&HDATA01B::decl(), "SOCEXTCNT", std::int64_t{999}, std::nullopt},
+        {&HDATA01B::decl(), "SOCEXTCNT", std::int64_t{999}, ""},
         {&HDATA01B::decl(), "SOCEXTCNT", std::int64_t{1000},
          inRange("Electronic Lamb Notification File Extention Counter", "0 .. 999")},
     };
-    for (const CheckCase& c : cases) {
-        TableManager& m = ctx().manager(*c.table);
-        m.clear();
-        const int field = findField(*c.table, c.field);
-        ASSERT_GE(field, 0) << c.field;
-        ASSERT_TRUE(setFieldValue(*c.table, m.record(), field, 0, c.value)) << c.field;
-        port_.clear();
-        const int level = m.validateField(field + 1, true);
-        const std::string seen = port_.messages().empty() ? std::string() : port_.lastMessage().text;
-        if (c.message) {
-            EXPECT_EQ(level, 5) << c.table->label << " " << c.field;
-            EXPECT_EQ(seen, *c.message);
-        } else {
-            EXPECT_EQ(level, 0) << c.table->label << " " << c.field << ": " << seen;
-        }
-    }
+    expectFieldChecks(ctx(), port_, cases);
 }
 
 TEST_F(FlockTables, ExistsChecksLookUpTheirParents)
@@ -231,38 +208,21 @@ TEST_F(FlockTables, ExistsChecksLookUpTheirParents)
     ASSERT_EQ(addCode(7, "LANC"), 0);   // not a gender code, and still accepted
 
     const std::string breedNumber = "Unique internal breed number";
-    const std::vector<CheckCase> cases = {
-        {&HDATA01C::decl(), "BRDNUMB", std::int64_t{1}, std::nullopt},
+    const std::vector<FieldCheck> cases = {
+        {&HDATA01C::decl(), "BRDNUMB", std::int64_t{1}, ""},
         {&HDATA01C::decl(), "BRDNUMB", std::int64_t{2}, foundIn(breedNumber, "HDATA01B")},
-        {&HDATA01D::decl(), "BRDNUMB", std::int64_t{1}, std::nullopt},
+        {&HDATA01D::decl(), "BRDNUMB", std::int64_t{1}, ""},
         {&HDATA01D::decl(), "BRDNUMB", std::int64_t{0}, foundIn(breedNumber, "HDATA01B")},
-        {&HDATA01F::decl(), "BRDNUMB", std::int64_t{1}, std::nullopt},
+        {&HDATA01F::decl(), "BRDNUMB", std::int64_t{1}, ""},
         {&HDATA01F::decl(), "BRDNUMB", std::int64_t{2}, foundIn(breedNumber, "HDATA01B")},
-        {&HDATA01F::decl(), "GENDER", std::int64_t{7}, std::nullopt},
+        {&HDATA01F::decl(), "GENDER", std::int64_t{7}, ""},
         {&HDATA01F::decl(), "GENDER", std::int64_t{8}, foundIn("Gender code", "GDSCDE01")},
-        {&HDATA01E::decl(), "HRDNUMB", std::int64_t{10}, std::nullopt},
+        {&HDATA01E::decl(), "HRDNUMB", std::int64_t{10}, ""},
         {&HDATA01E::decl(), "HRDNUMB", std::int64_t{11}, foundIn("The Flock Number", "HDATA01A")},
-        {&HDATA01B::decl(), "HRDNUMB", std::int64_t{10}, std::nullopt},
+        {&HDATA01B::decl(), "HRDNUMB", std::int64_t{10}, ""},
         {&HDATA01B::decl(), "HRDNUMB", std::int64_t{11}, foundIn("The Flock Number", "HDATA01A")},
     };
-    for (const CheckCase& c : cases) {
-        TableManager& m = ctx().manager(*c.table);
-        m.clear();
-        const int field = findField(*c.table, c.field);
-        ASSERT_GE(field, 0) << c.field;
-        ASSERT_TRUE(setFieldValue(*c.table, m.record(), field, 0, c.value));
-        port_.clear();
-        const int level = m.validateField(field + 1, true);
-        if (c.message) {
-            EXPECT_EQ(level, 5) << c.table->label << " " << c.field;
-            ASSERT_FALSE(port_.messages().empty());
-            EXPECT_EQ(port_.lastMessage().caption, "Field contents error");
-            EXPECT_EQ(port_.lastMessage().text, *c.message);
-        } else {
-            EXPECT_EQ(level, 0) << c.table->label << " " << c.field;
-            EXPECT_TRUE(port_.messages().empty());
-        }
-    }
+    expectFieldChecks(ctx(), port_, cases, "Field contents error");
 }
 
 TEST_F(FlockTables, UniqueKeysRefuseDuplicatesWithTheirDescriptions)

@@ -184,7 +184,7 @@ TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
     EXPECT_EQ(deleteRecord(ctx(), member_, open(), rowid), Response::Cancelled);
     ASSERT_EQ(port_.messages().size(), before + 1);
     EXPECT_EQ(port_.lastMessage().text,
-              "The Gender Code is Referenced in the Progeny Record table...\n"
+              "The Gender Code is Referenced in the Progeny Record table...\r"
               "The record cannot be deleted while this reference exist.");
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);

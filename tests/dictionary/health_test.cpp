@@ -27,6 +27,7 @@
 #include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "enginetest.h"
+#include "fieldchecks.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
 
@@ -72,31 +73,6 @@ protected:
     }
     int put(const TableDecl& decl, const Values& values) { return fill(decl, values).insert(); }
 
-    // A field check case: the value passes when message is empty, else it
-    // fails with that message.
-    struct CheckCase {
-        const TableDecl* table;
-        int field;
-        FieldValue value;
-        std::string message;
-    };
-    void expectChecks(const std::vector<CheckCase>& cases)
-    {
-        for (const CheckCase& c : cases) {
-            SCOPED_TRACE(std::string(c.table->label) + " field " + std::to_string(c.field));
-            port_.clear();
-            TableManager& m = fill(*c.table, {{c.field, c.value}});
-            const int level = m.validateField(c.field + 1, true);
-            if (c.message.empty()) {
-                EXPECT_EQ(level, 0);
-                EXPECT_TRUE(port_.messages().empty());
-            } else {
-                EXPECT_EQ(level, 5);
-                EXPECT_EQ(port_.lastMessage().text, c.message);
-            }
-        }
-    }
-
     long long rows(const std::string& table, const std::string& where) { return count(table + " WHERE " + where); }
 };
 
@@ -117,7 +93,7 @@ TEST_F(HealthTables, ListChecksAcceptTheirCodesAndRefuseOthers)
     const TableDecl* ppe = &ADMED01F::decl();
     const TableDecl* hoof = &ADMED11B::decl();
     const TableDecl* wgt = &ADGRW01A::decl();
-    expectChecks({
+    expectFieldChecks(ctx(), port_, {
         {ail, ADMED::FUPTYPE.index, s("E"), ""},
         {ail, ADMED::FUPTYPE.index, s("R"), ""},
         {ail, ADMED::FUPTYPE.index, s("N"), ""},
@@ -172,7 +148,7 @@ TEST_F(HealthTables, ScoreRangesIncludeBothBounds)
     const TableDecl* bcs = &ADGRW03A::decl();
     const std::string zeroToFive = "0 .. 5";
     const std::string oneToFive = "1 .. 5";
-    std::vector<CheckCase> cases = {
+    std::vector<FieldCheck> cases = {
         {imp, ADAMS::PRVBODYCONDSCORE_2.index, s("5.0"), ""},
         {imp, ADAMS::PRVBODYCONDSCORE_2.index, s("5.1"), inRange("Previous Body Condition Score -2", zeroToFive)},
         {imp, ADAMS::PRVBODYCONDSCORE_1.index, s("0"), ""},
@@ -201,7 +177,7 @@ TEST_F(HealthTables, ScoreRangesIncludeBothBounds)
         cases.push_back({sc.table, 2, n(5), ""});
         cases.push_back({sc.table, 2, n(6), fails});
     }
-    expectChecks(cases);
+    expectFieldChecks(ctx(), port_, cases);
 }
 
 TEST_F(HealthTables, HeightsAndRuminantScoresCheckNoOperator)
@@ -227,7 +203,7 @@ TEST_F(HealthTables, ExistsChecksFindTheirParents)
     ASSERT_EQ(put(GDATA02A::decl(), {{GDSCD::SCNUMBER.index, n(7)}, {GDSCD::CATEGORY.index, s("UQTC")}}), 0);
 
     const std::string ailment = "Unique number of the animal health transaction";
-    expectChecks({
+    expectFieldChecks(ctx(), port_, {
         {&ADMED01B::decl(), ADMTS::AILNUMB.index, n(1), ""},
         {&ADMED01B::decl(), ADMTS::AILNUMB.index, n(2), inFile(ailment, "ADMED01A")},
         {&ADMED01B::decl(), ADMTS::TREATLOC.index, n(7), ""},

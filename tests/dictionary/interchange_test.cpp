@@ -7,6 +7,7 @@
 #include "dictionary/catalogue.h"
 #include "dictionary/generated/tables.h"
 #include "enginetest.h"
+#include "fieldchecks.h"
 #include "runtime/recordio.h"
 
 namespace vlk::test {
@@ -40,60 +41,38 @@ protected:
 
 TEST_F(InterchangeTables, ScoreChecksAcceptZeroToFiveAndRefuseBeyond)
 {
-    struct Case {
-        const TableDecl& table;
-        const char* field;
-        FieldValue value;
-        const char* refusal;   // nullptr: accepted
-    };
-    const Case cases[] = {
-        {WRKTAB01::decl(), "CONDSCORE", "0", nullptr},
-        {WRKTAB01::decl(), "CONDSCORE", "5.0", nullptr},
+    expectFieldChecks(ctx(), port_, {
+        {WRKTAB01::decl(), "CONDSCORE", "0", ""},
+        {WRKTAB01::decl(), "CONDSCORE", "5.0", ""},
         {WRKTAB01::decl(), "CONDSCORE", "5.1", "The value of Animal's condition score must be in range 0 .. 5."},
-        {WRKTAB01::decl(), "FAMACHAVAR", n(0), nullptr},
-        {WRKTAB01::decl(), "FAMACHAVAR", n(5), nullptr},
+        {WRKTAB01::decl(), "FAMACHAVAR", n(0), ""},
+        {WRKTAB01::decl(), "FAMACHAVAR", n(5), ""},
         {WRKTAB01::decl(), "FAMACHAVAR", n(-1),
          "The value of Variance in FAM between last and previous FAM must be in range 0 .. 5."},
         {WRKTAB01::decl(), "FAMACHAVAR", n(6),
          "The value of Variance in FAM between last and previous FAM must be in range 0 .. 5."},
-        {WRKTAB01::decl(), "RUMENFILL", n(5), nullptr},
+        {WRKTAB01::decl(), "RUMENFILL", n(5), ""},
         {WRKTAB01::decl(), "RUMENFILL", n(6), "The value of Animal's Rumen Fill score must be in range 0 .. 5."},
         {WRKTAB01::decl(), "FAECALCONSIS", n(6),
          "The value of Animal's Faecal Consistency score must be in range 0 .. 5."},
         {WRKTAB01::decl(), "FAECALDIGEST", n(6),
          "The value of Animal's Faecal Digestibility score must be in range 0 .. 5."},
-        {WRKTAB01::decl(), "FAMACHA", n(9), nullptr},   // the score itself is not checked
-        {IMPTT002::decl(), "BCS_VAL", "0", nullptr},
-        {IMPTT002::decl(), "BCS_VAL", "5", nullptr},
+        {WRKTAB01::decl(), "FAMACHA", n(9), ""},   // the score itself is not checked
+        {IMPTT002::decl(), "BCS_VAL", "0", ""},
+        {IMPTT002::decl(), "BCS_VAL", "5", ""},
         {IMPTT002::decl(), "BCS_VAL", "5.5", "The value of Animal's Body Condition Score must be in range 0 .. 5."},
         {IMPTT002::decl(), "BCS_VAL", "-1", "The value of Animal's Body Condition Score must be in range 0 .. 5."},
         {IMPTT002::decl(), "FAM_VAL", "5.5",
          "The value of Animal's Famacha {Eye Anaemia} Score must be in range 0 .. 5."},
         {IMPTT002::decl(), "DAG_VAL", "-0.5",
          "The value of Animal's DAG {Tail Soiling} Score must be in range 0 .. 5."},
-        {IMPTT003::decl(), "BCS_VAL", "5", nullptr},
+        {IMPTT003::decl(), "BCS_VAL", "5", ""},
         {IMPTT003::decl(), "BCS_VAL", "5.5", "The value of Animal's Body Condition Score must be in range 0 .. 5."},
-        {IMPTT003::decl(), "FAM_VAL", "9", nullptr},   // only the condition score is checked here
-        {IMPTT004::decl(), "BFD_VAL", "0", nullptr},
+        {IMPTT003::decl(), "FAM_VAL", "9", ""},   // only the condition score is checked here
+        {IMPTT004::decl(), "BFD_VAL", "0", ""},
         {IMPTT004::decl(), "BFD_VAL", "5.5",
          "The value of Animal's BCS, Famacha or DAG Score must be in range 0 .. 5."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table.label) + " " + c.field);
-        TableManager& m = ctx().manager(c.table);
-        m.clear();
-        const int field = findField(c.table, c.field);
-        ASSERT_GE(field, 0);
-        ASSERT_TRUE(setFieldValue(c.table, m.record(), field, 0, c.value));
-        port_.clear();
-        EXPECT_EQ(m.validateField(field + 1, true), c.refusal ? 5 : 0);
-        const auto shown = port_.messages();
-        ASSERT_EQ(shown.size(), c.refusal ? 1u : 0u);
-        if (c.refusal) {
-            EXPECT_EQ(shown.back().caption, "Range Error");
-            EXPECT_EQ(shown.back().text, c.refusal);
-        }
-    }
+    }, "Range Error");
 }
 
 TEST_F(InterchangeTables, ReportRowsKeepDuplicatesAndReadInBothSortOrders)

@@ -9,6 +9,7 @@
 
 #include "dictionary/generated/tables.h"
 #include "bynametest.h"
+#include "fieldchecks.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
@@ -46,13 +47,7 @@ protected:
 TEST_F(SystemTables, ParameterChecksAcceptTheirBoundsAndRefuseBeyondThem)
 {
     const std::string parity = "' None',' Odd ',' Even',' Mark',' Space'";
-    struct Case {
-        const TableDecl& table;
-        const char* field;
-        FieldValue value;
-        std::string refusal;   // empty: accepted
-    };
-    const Case cases[] = {
+    expectFieldChecks(ctx(), port_, {
         {GDATA03A::decl(), "HRDCMPFLAG", n(0), ""},
         {GDATA03A::decl(), "HRDCMPFLAG", n(28), ""},
         {GDATA03A::decl(), "HRDCMPFLAG", n(29),
@@ -97,35 +92,21 @@ TEST_F(SystemTables, ParameterChecksAcceptTheirBoundsAndRefuseBeyondThem)
          "The value of Scale Indicator Type must be in the list : ' Adam AE 402',' Loadtech LT1240'."},
         {GDATA03B::decl(), "SCLTYPE", "",
          "The value of Scale Indicator Type must be in the list : ' Adam AE 402',' Loadtech LT1240'."},
-    };
-    for (const Case& c : cases) {
-        TableManager& m = fill(c.table, {{c.field, c.value}});
-        port_.clear();
-        const int level = m.validateField(findField(c.table, c.field) + 1, true);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(level, 0) << c.table.label << " " << c.field;
-            EXPECT_TRUE(port_.messages().empty()) << c.table.label << " " << c.field;
-        } else {
-            EXPECT_EQ(level, 5) << c.table.label << " " << c.field;
-            EXPECT_EQ(port_.lastMessage().text, c.refusal);
-        }
-    }
+    });
 
     // Every month has its own season check; a blank season is refused.
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
+    std::vector<FieldCheck> seasons;
     for (const char* month : months) {
         std::string field = month;
         for (char& ch : field) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        TableManager& m = fill(GDATA03A::decl(), {{field, "A"}});
-        EXPECT_EQ(m.validateField(findField(GDATA03A::decl(), field) + 1, true), 0) << month;
-        fill(GDATA03A::decl(), {{field, ""}});
-        EXPECT_EQ(m.validateField(findField(GDATA03A::decl(), field) + 1, true), 5) << month;
-        EXPECT_EQ(port_.lastMessage().caption, "Value Error");
-        EXPECT_EQ(port_.lastMessage().text, std::string("The value of ") + month +
-                                                " Month Season Definition must be in the list : "
-                                                "'Spring','Summer','Autum','Winter'.");
+        seasons.push_back({GDATA03A::decl(), field, "A", ""});
+        seasons.push_back({GDATA03A::decl(), field, "",
+                           std::string("The value of ") + month +
+                               " Month Season Definition must be in the list : 'Spring','Summer','Autum','Winter'."});
     }
+    expectFieldChecks(ctx(), port_, seasons, "Value Error");
 }
 
 TEST_F(SystemTables, TheParameterDefaultsPassTheirOwnChecks)
@@ -187,17 +168,12 @@ TEST_F(SystemTables, ExistsChecksLookUpBreedsAndSpecies)
         {GDATA02A::decl(), "BRDCODE", "DOR", "DOS", "Breed code", "GDATA01A"},   // an ICAR code is no breed code
         {HDATA01B::decl(), "BRDCODE", "dor", "", "Breed code", "GDATA01A"},
     };
+    std::vector<FieldCheck> checks;
     for (const Case& c : cases) {
-        const int field = findField(c.table, c.field) + 1;
-        TableManager& m = fill(c.table, {{c.field, c.present}});
-        port_.clear();
-        EXPECT_EQ(m.validateField(field, true), 0) << c.table.label << " " << c.field;
-        EXPECT_TRUE(port_.messages().empty());
-        fill(c.table, {{c.field, c.absent}});
-        EXPECT_EQ(m.validateField(field, true), 5) << c.table.label << " " << c.field;
-        EXPECT_EQ(port_.lastMessage().caption, "Field contents error");
-        EXPECT_EQ(port_.lastMessage().text, notFound(c.description, c.parent));
+        checks.push_back({c.table, c.field, c.present, ""});
+        checks.push_back({c.table, c.field, c.absent, notFound(c.description, c.parent)});
     }
+    expectFieldChecks(ctx(), port_, checks, "Field contents error");
 }
 
 TEST_F(SystemTables, UniqueKeysRefuseDuplicatesAndTheOthersAdmitThem)

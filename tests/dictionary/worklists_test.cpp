@@ -9,6 +9,7 @@
 #include "dictionary/generated/WRKTAB04.h"
 #include "dictionary/generated/WRKTAB14.h"
 #include "bynametest.h"
+#include "fieldchecks.h"
 #include "runtime/recordio.h"
 
 namespace vlk::test {
@@ -26,56 +27,38 @@ using WorkListTables = ByNameTest;
 TEST_F(WorkListTables, AnalysisRowRangesAcceptTheirBoundsAndRefuseBeyondThem)
 {
     const std::string recheck = "Days until Recheck after Post Partum Examination";
-    struct Case {
-        const char* field;
-        FieldValue value;
-        std::string refusal;   // empty: accepted
-    };
-    const Case cases[] = {
-        {"BRTMASS", Decimal::parse("0.0").value(), ""},
-        {"BRTMASS", Decimal::parse("99.0").value(), ""},
-        {"BRTMASS", Decimal::parse("99.1").value(), rangeRefusal("Progeny's mass at birth {Kg}", "0 .. 99")},
-        {"BRTMASS", Decimal::parse("-0.1").value(), rangeRefusal("Progeny's mass at birth {Kg}", "0 .. 99")},
-        {"CONDSCORE", Decimal::parse("5.0").value(), ""},
-        {"CONDSCORE", Decimal::parse("5.1").value(), rangeRefusal("Animal's condition score", "0 .. 5")},
-        {"PRVCONDSCORE", Decimal::parse("5.1").value(),
+    const TableDecl& rows = WRKTAB02::decl();
+    expectFieldChecks(ctx(), port_, {
+        {rows, "BRTMASS", Decimal::parse("0.0").value(), ""},
+        {rows, "BRTMASS", Decimal::parse("99.0").value(), ""},
+        {rows, "BRTMASS", Decimal::parse("99.1").value(), rangeRefusal("Progeny's mass at birth {Kg}", "0 .. 99")},
+        {rows, "BRTMASS", Decimal::parse("-0.1").value(), rangeRefusal("Progeny's mass at birth {Kg}", "0 .. 99")},
+        {rows, "CONDSCORE", Decimal::parse("5.0").value(), ""},
+        {rows, "CONDSCORE", Decimal::parse("5.1").value(), rangeRefusal("Animal's condition score", "0 .. 5")},
+        {rows, "PRVCONDSCORE", Decimal::parse("5.1").value(),
          rangeRefusal("Previous Animal's condition score", "0 .. 5")},
         // A variance is checked like a score: a drop is refused as well.
-        {"CONDSCOREVAR", Decimal::parse("-0.1").value(),
+        {rows, "CONDSCOREVAR", Decimal::parse("-0.1").value(),
          rangeRefusal("Variance in BCS between last and previous BCS", "0 .. 5")},
-        {"FAMACHAVAR", n(0), ""},
-        {"FAMACHAVAR", n(5), ""},
-        {"FAMACHAVAR", n(-1), rangeRefusal("Variance in FAM between last and previous FAM", "0 .. 5")},
-        {"FAMACHAVAR", n(6), rangeRefusal("Variance in FAM between last and previous FAM", "0 .. 5")},
-        {"SOILINGVAR", n(6),
+        {rows, "FAMACHAVAR", n(0), ""},
+        {rows, "FAMACHAVAR", n(5), ""},
+        {rows, "FAMACHAVAR", n(-1), rangeRefusal("Variance in FAM between last and previous FAM", "0 .. 5")},
+        {rows, "FAMACHAVAR", n(6), rangeRefusal("Variance in FAM between last and previous FAM", "0 .. 5")},
+        {rows, "SOILINGVAR", n(6),
          rangeRefusal("Variance in DAG between last and previous DAG {Tail Soiling}", "0 .. 5")},
-        {"NOSEDISCVAR", n(6),
+        {rows, "NOSEDISCVAR", n(6),
          rangeRefusal("Variance in Nose Discharge between last and previous Nose Discharge", "0 .. 5")},
-        {"JAWSWELVAR", n(-1),
+        {rows, "JAWSWELVAR", n(-1),
          rangeRefusal("Variance in Jaw Swelling between last and previous Jaw Swelling", "0 .. 5")},
-        {"HEIGHTVAR", n(-40), ""},   // not checked
+        {rows, "HEIGHTVAR", n(-40), ""},   // not checked
         // The four rechecks tell themselves apart only by trailing blanks.
-        {"PPRDAYS1", n(255), ""},
-        {"PPRDAYS1", n(256), rangeRefusal(recheck + " ", "0 .. 255")},
-        {"PPRDAYS2", n(256), rangeRefusal(recheck + "  ", "0 .. 255")},
-        {"PPRDAYS3", n(256), rangeRefusal(recheck + "   ", "0 .. 255")},
-        {"PPRDAYS4", n(255), ""},
-        {"PPRDAYS4", n(256), rangeRefusal(recheck + "    ", "0 .. 255")},
-    };
-    const TableDecl& rows = WRKTAB02::decl();
-    for (const Case& c : cases) {
-        TableManager& m = fill(rows, {{c.field, c.value}});
-        port_.clear();
-        const int level = m.validateField(findField(rows, c.field) + 1, true);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(level, 0) << c.field;
-            EXPECT_TRUE(port_.messages().empty()) << c.field;
-        } else {
-            EXPECT_EQ(level, 5) << c.field;
-            EXPECT_EQ(port_.lastMessage().caption, "Range Error") << c.field;
-            EXPECT_EQ(port_.lastMessage().text, c.refusal);
-        }
-    }
+        {rows, "PPRDAYS1", n(255), ""},
+        {rows, "PPRDAYS1", n(256), rangeRefusal(recheck + " ", "0 .. 255")},
+        {rows, "PPRDAYS2", n(256), rangeRefusal(recheck + "  ", "0 .. 255")},
+        {rows, "PPRDAYS3", n(256), rangeRefusal(recheck + "   ", "0 .. 255")},
+        {rows, "PPRDAYS4", n(255), ""},
+        {rows, "PPRDAYS4", n(256), rangeRefusal(recheck + "    ", "0 .. 255")},
+    }, "Range Error");
 }
 
 TEST_F(WorkListTables, QuarterStatusesTakeOnlyTheFourLetters)
@@ -86,24 +69,17 @@ TEST_F(WorkListTables, QuarterStatusesTakeOnlyTheFourLetters)
         {"LFQSTATUS", "Left Front"},
         {"LHQSTATUS", "Left Hind"},
     };
+    std::vector<FieldCheck> checks;
     for (const TableDecl* list : {&WRKTAB03::decl(), &WRKTAB14::decl()}) {
         for (const auto& [field, quarter] : quarters) {
-            SCOPED_TRACE(std::string(list->label) + " " + field);
-            const int number = findField(*list, field) + 1;
-            for (const char* ok : {"A", "D", "M", "N"}) {
-                fill(*list, {{field, ok}});
-                EXPECT_EQ(ctx().manager(*list).validateField(number, false), 0) << ok;
-            }
-            for (const char* bad : {"X", ""}) {
-                port_.clear();
-                EXPECT_EQ(fill(*list, {{field, bad}}).validateField(number, true), 5) << "'" << bad << "'";
-                EXPECT_EQ(port_.lastMessage().caption, "Value Error");
-                EXPECT_EQ(port_.lastMessage().text,
-                          std::string("The value of Animal's quarter status {") + quarter
-                              + "} must be in the list : 'Active','Dead','Mastitis','Not Applicable'.");
-            }
+            for (const char* ok : {"A", "D", "M", "N"}) checks.push_back({list, field, ok, ""});
+            for (const char* bad : {"X", ""})
+                checks.push_back({list, field, bad,
+                                  std::string("The value of Animal's quarter status {") + quarter
+                                      + "} must be in the list : 'Active','Dead','Mastitis','Not Applicable'."});
         }
     }
+    expectFieldChecks(ctx(), port_, checks, "Value Error");
 }
 
 TEST_F(WorkListTables, EachListHoldsOneRowPerAnimal)

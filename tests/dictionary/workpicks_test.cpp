@@ -6,6 +6,7 @@
 
 #include "dictionary/generated/tables.h"
 #include "bynametest.h"
+#include "fieldchecks.h"
 #include "runtime/date.h"
 #include "runtime/recordio.h"
 
@@ -61,19 +62,12 @@ TEST_F(WorkPickTables, ValueChecksAcceptTheirValuesAndRefuseTheRest)
         {WRKTAB11::decl(), "LFQSTATUS", {"D", "M", "H"}, {"A"},
          "The value of Left udder status must be in the list : 'Dead','Mastitis','Healthy'."},
     };
+    std::vector<FieldCheck> checks;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table.label) + " " + c.field);
-        const int field = findField(c.table, c.field) + 1;
-        for (const FieldValue& v : c.accepted) {
-            port_.clear();
-            EXPECT_EQ(fill(c.table, {{c.field, v}}).validateField(field, true), 0);
-            EXPECT_TRUE(port_.messages().empty());
-        }
-        for (const FieldValue& v : c.refused) {
-            EXPECT_EQ(fill(c.table, {{c.field, v}}).validateField(field, true), 5);
-            EXPECT_EQ(port_.lastMessage().text, c.refusal);
-        }
+        for (const FieldValue& v : c.accepted) checks.push_back({c.table, c.field, v, ""});
+        for (const FieldValue& v : c.refused) checks.push_back({c.table, c.field, v, c.refusal});
     }
+    expectFieldChecks(ctx(), port_, checks);
 }
 
 TEST_F(WorkPickTables, OnlyTheNumberKeysOfListsAreUnique)

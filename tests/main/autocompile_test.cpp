@@ -232,12 +232,12 @@ TEST_F(AutoCompileTest, ReadsTheStoredParametersAndRemindsOfTheFeedingMaterial)
     EXPECT_EQ(shown.icon, Icon::Information);
     EXPECT_EQ(shown.buttons, Button::Ok);
     EXPECT_EQ(shown.text,
-              "Feeding Material Consumed was last Updated on: 17/02/2026\n"
-              "        That is 31 Day(s) in the past.\n"
-              "\n"
-              "       Update the Animal's Production and Feeding Groups,\n"
-              "the Actual Daily Feeding for Production and Feeding Groups\n"
-              "and then run the Update Feeding Material Consumed Function!\n");
+              "Feeding Material Consumed was last Updated on: 17/02/2026\r"
+              "        That is 31 Day(s) in the past.\r"
+              "\r"
+              "       Update the Animal's Production and Feeding Groups,\r"
+              "the Actual Daily Feeding for Production and Feeding Groups\r"
+              "and then run the Update Feeding Material Consumed Function!\r");
 
     port_.clear();
     changeParameters([](GDATA03A::Record& r) { r.FMCINTVAL = 31; });

@@ -165,7 +165,7 @@ TEST_F(BackupLaunchTest, RestoreOnlyForSupervisorsBackupForAnyLevel)
     EXPECT_FALSE(launch.launch(BackupAction::Restore, BackupMethod::SingleFile));
     for (const auto& m : port_.messages()) {
         EXPECT_EQ(m.caption, "Warning");
-        EXPECT_EQ(m.text, "  Only users with Supervisor Status can\nExecuted the TORVAN Restore Operation.");
+        EXPECT_EQ(m.text, "  Only users with Supervisor Status can\rExecuted the TORVAN Restore Operation.");
     }
     EXPECT_EQ(port_.messages().size(), 2u);
     EXPECT_EQ(GBL.TERMINATE, 0);
@@ -183,10 +183,10 @@ TEST_F(BackupLaunchTest, MissingProgramNamesItsFolder)
     ASSERT_EQ(messages.size(), 2u);
     const std::string folder = (dir_.path() / "bin").string();
     EXPECT_EQ(messages[0].caption, "Warning");
-    EXPECT_EQ(messages[0].text, "The Program \"vlk99\" to Backup the Data Tables\ndoes not exists in the Program Folder:\n" +
-                                    folder + "\n\nThe Program \"vlk99\" is Required to Backup the Data.");
-    EXPECT_EQ(messages[1].text, "The Program \"vlk99\" to Restore the Data Tables\ndoes not exists in the Program Folder:\n" +
-                                    folder + "\n\nThe Program \"vlk99\" is Required to Restore the Data.");
+    EXPECT_EQ(messages[0].text, "The Program \"vlk99\" to Backup the Data Tables\rdoes not exists in the Program Folder:\r" +
+                                    folder + "\r\rThe Program \"vlk99\" is Required to Backup the Data.");
+    EXPECT_EQ(messages[1].text, "The Program \"vlk99\" to Restore the Data Tables\rdoes not exists in the Program Folder:\r" +
+                                    folder + "\r\rThe Program \"vlk99\" is Required to Restore the Data.");
     EXPECT_EQ(GBL.TERMINATE, 0);
 }
 
@@ -201,11 +201,11 @@ TEST_F(BackupLaunchTest, AnyOtherLoggedOnProgramRefusesIt)
     const auto messages = port_.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].caption, "Warning");
-    EXPECT_EQ(messages[0].text, "There is Other Network Users using the Program.\n\n"
-                                "   They must First Exit the Program before the\n"
+    EXPECT_EQ(messages[0].text, "There is Other Network Users using the Program.\r\r"
+                                "   They must First Exit the Program before the\r"
                                 "Backup function can be Executed successfully.");
-    EXPECT_EQ(messages[1].text, "There is Other Network Users using the Program.\n\n"
-                                "  They must First Exit the Program before the\n"
+    EXPECT_EQ(messages[1].text, "There is Other Network Users using the Program.\r\r"
+                                "  They must First Exit the Program before the\r"
                                 "Restore function can be Executed successfully.");
     EXPECT_EQ(GBL.TERMINATE, 0);
     EXPECT_FALSE(fs::exists(trace()));

@@ -21,7 +21,7 @@ using namespace vlk::masterdata;
 
 std::string warning(const std::string& first)
 {
-    return first + "...\nThe record cannot be deleted while this reference exist.";
+    return first + "...\rThe record cannot be deleted while this reference exist.";
 }
 
 class FeedingPartnerTest : public FlockTest {

@@ -67,7 +67,7 @@ TEST_F(FolderPaths, MissingFoldersAreOfferedInTheFormsOrderAndMadeOnlyWhenAgreed
     ASSERT_TRUE(stopped);
     EXPECT_EQ(stopped->index, SDDIR::SOCDIREXP.index);
     const auto question = port_.lastMessage();
-    EXPECT_EQ(question.text, "The Folder: \n" + r.SOCDIREXP + "\nDo not Exist... Do you wish to create the Folder?");
+    EXPECT_EQ(question.text, "The Folder: \r" + r.SOCDIREXP + "\rDo not Exist... Do you wish to create the Folder?");
     EXPECT_EQ(question.caption, "Warning!");
     EXPECT_EQ(question.icon, Icon::Question);
     EXPECT_EQ(question.defaultButton, static_cast<unsigned>(Button::Yes));

@@ -205,7 +205,7 @@ TEST(HealthActivityOk, RulesInTheirOrder)
         std::string message;
     };
     const std::string lactNotAllowed =
-        "A Minimum and Maximum Lactation Length are not Allowed when\nthe selected Treatment Group does not "
+        "A Minimum and Maximum Lactation Length are not Allowed when\rthe selected Treatment Group does not "
         "involve Lactating Ewes";
     const Case cases[] = {
         {"MAS", "001", [](Record& r) { r.TREATGROUP = 0; }, F::TREATGROUP, ""},
@@ -254,27 +254,27 @@ TEST(HealthActivityOk, RulesInTheirOrder)
         {"MAS", "001", [](Record& r) { r.MINMONTHINC = 3, r.MAXMONTHINC = 3, r.MINMONTHEXC = 5, r.MAXMONTHEXC = 5; },
          F::MINMONTHINC, "Use Either the Include or Exclude options... Not Both"},
         {"FER", "000", [](Record&) {}, F::TREATGROUP,
-         "The Treatment Group Code '000' is not Allowed\nfor Attention List Related Category Transactions"},
+         "The Treatment Group Code '000' is not Allowed\rfor Attention List Related Category Transactions"},
         {"FER", "091", [](Record&) {}, std::nullopt, ""},
         {"PPE", "091", [](Record&) {}, F::TREATGROUP,
-         "The Treatment Group Code '091' is not Allowed\nfor Female Related Category Transactions"},
+         "The Treatment Group Code '091' is not Allowed\rfor Female Related Category Transactions"},
         {"INO", "010", [](Record& r) { r.MINCICDAYS = 30; }, F::MINCICDAYS,
-         "The selected Treatment Group involves Open or Pregnant Animals...\n\nA Minimum Days in Lamb bigger then "
-         "Zero would therefore\neliminate all the Open Animlas that might qualify otherwise"},
+         "The selected Treatment Group involves Open or Pregnant Animals...\r\rA Minimum Days in Lamb bigger then "
+         "Zero would therefore\reliminate all the Open Animlas that might qualify otherwise"},
         {"INO", "010", [](Record& r) { r.MAXCICDAYS = 120; }, std::nullopt, ""},
         {"INO", "010", [](Record& r) { r.MAXCICDAYS = 0; }, F::MINCICDAYS,
-         "A Minimum or Maximum Days in Lamb is Compulsory\nwhen the selected Treatment Group involves Pregnant Ewes"},
+         "A Minimum or Maximum Days in Lamb is Compulsory\rwhen the selected Treatment Group involves Pregnant Ewes"},
         {"MNG", "030", [](Record& r) { r.MINLACTLEN = 10; }, F::MINLACTLEN, lactNotAllowed},
         {"MNG", "030", [](Record& r) { r.MAXLACTLEN = 500; }, F::MINLACTLEN, lactNotAllowed},
         {"EDC", "021", [](Record& r) { r.MAXLACTLEN = 0; }, F::MINLACTLEN,
-         "A Minimum or Maximum Lactation Length is Compulsory\nwhen the selected Treatment Group involves Lactating "
+         "A Minimum or Maximum Lactation Length is Compulsory\rwhen the selected Treatment Group involves Lactating "
          "Ewes"},
         {"EDC", "041", [](Record& r) { r.MINLACTLEN = 10; }, F::MINLACTLEN,
-         "The selected Treatment Group involves Dry or Lactating Ewes...\n\nA Minimum Lactation Length bigger then "
-         "Zero would therefore\neliminate all the Dry Ewes that might qualify otherwise"},
+         "The selected Treatment Group involves Dry or Lactating Ewes...\r\rA Minimum Lactation Length bigger then "
+         "Zero would therefore\reliminate all the Dry Ewes that might qualify otherwise"},
         {"EDC", "021", [](Record& r) { r.MINLACTLEN = 10, r.MAXLACTLEN = 200; }, std::nullopt, ""},
         {"MNG", "091", [](Record& r) { r.MAXCICDAYS = 200; }, F::MINCICDAYS,
-         "A Minimum and Maximum Days in Lamb are not Allowed when\nthe selected Treatment Group does not involve "
+         "A Minimum and Maximum Days in Lamb are not Allowed when\rthe selected Treatment Group does not involve "
          "Pregnant Ewes"},
     };
     for (const Case& c : cases) {

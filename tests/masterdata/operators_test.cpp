@@ -73,7 +73,7 @@ protected:
 std::string referenced(const std::string& name)
 {
     return "The Flock Operator is Referenced in the " + name +
-           " table...\nThe record cannot be deleted while this reference exist.";
+           " table...\rThe record cannot be deleted while this reference exist.";
 }
 
 // A row of any of the searched fields refuses the operator with its table's

@@ -110,10 +110,10 @@ TEST_F(SellerBuyerTest, APartyTheHistoryNamesIsRefusedAndAFreeOneGoes)
     ASSERT_EQ(sold->insert(), 0);
 
     EXPECT_EQ(deleteRecord(ctx(), sellers_, WindowRights(nullptr, {}), seller), Response::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, "The Seller is Referenced in the Bought History table...\n"
+    EXPECT_EQ(port_.lastMessage().text, "The Seller is Referenced in the Bought History table...\r"
                                         "The record cannot be deleted while this reference exist.");
     EXPECT_EQ(deleteRecord(ctx(), buyers_, WindowRights(nullptr, {}), buyer), Response::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, "The Buyer is Referenced in the Sold History table...\n"
+    EXPECT_EQ(port_.lastMessage().text, "The Buyer is Referenced in the Sold History table...\r"
                                         "The record cannot be deleted while this reference exist.");
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     EXPECT_TRUE(exists<GUSER05A>(seller));

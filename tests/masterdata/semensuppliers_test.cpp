@@ -47,7 +47,7 @@ protected:
 
 std::string warning(const std::string& first)
 {
-    return first + "...\nThe record cannot be deleted while this reference exist.";
+    return first + "...\rThe record cannot be deleted while this reference exist.";
 }
 
 TEST_F(SemenSupplierTest, StockSpeaksBeforePurchasesAndAFreeSupplierGoesAfterTwoQuestions)

@@ -83,7 +83,7 @@ TEST_F(DataDictionaryTable, NoDictionaryPrintsNothingAndOneThatIsNotThereIsTold)
     EXPECT_FALSE(host_.previewed().has_value());
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.messages()[0].caption, "Warning");
-    EXPECT_EQ(port_.messages()[0].text.rfind("Unable to read Dictionary record:\n", 0), 0u);
+    EXPECT_EQ(port_.messages()[0].text.rfind("Unable to read Dictionary record:\r", 0), 0u);
 }
 
 }  // namespace

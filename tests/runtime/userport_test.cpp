@@ -1,5 +1,7 @@
 #include "runtime/scripteduserport.h"
 
+#include "support/transactionguard.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,11 +57,33 @@ TEST(ScriptedUserPortTest, AnswersInOrderAndRecordsWhatWasAsked)
 TEST(ScriptedUserPortTest, KeepsTextsVerbatim)
 {
     ScriptedUserPort port;
-    const std::string text = "Animal\tAU123 \r\nalready exists.\n\n  Key: ADAMD:ANIMNUMB ";
+    const std::string text = "Animal\tAU123 \r\nalready exists.\r\r  Key: ADAMD:ANIMNUMB ";
     port.notify(text, " Caption\t", Icon::Warning);
     EXPECT_EQ(port.lastMessage().text, text);
     EXPECT_EQ(port.lastMessage().caption, " Caption\t");
     EXPECT_EQ(port.lastMessage().icon, Icon::Warning);
+}
+
+// A message breaks its lines with the system's carriage return; one that
+// breaks them on a bare line feed is shown all the same, and counted.
+TEST(ScriptedUserPortTest, ALineFeedWithoutItsCarriageReturnIsCounted)
+{
+    ScriptedUserPort port;
+    for (const auto& [text, bare] : std::vector<std::pair<std::string, bool>>{
+             {"One line", false},
+             {"First\rSecond\r\rThird", false},
+             {"First\r\nSecond", false},
+             {"First\nSecond", true},
+             {"\nFirst", true},
+             {"First\r\n\nSecond", true},
+         }) {
+        EXPECT_EQ(hasBareLineFeed(text), bare) << text;
+        const std::uint64_t before = shownWithLineFeed();
+        port.notify(text, "Lines");
+        EXPECT_EQ(shownWithLineFeed() - before, bare ? 1u : 0u) << text;
+        EXPECT_EQ(port.lastMessage().text, text);
+    }
+    test::forgiveMessagesWithLineFeed();
 }
 
 TEST(ScriptedUserPortTest, SingleButtonMessageNeedsNoAnswerAndLeavesScriptAlone)

@@ -43,7 +43,7 @@ TEST(BackupReminder, DueOnlyWhenMoreDaysThanTheIntervalHavePassed)
     };
     for (const Case& c : cases) EXPECT_EQ(backupReminderDays(today, c.last, c.interval), c.days) << c.last.count();
     EXPECT_EQ(backupReminderText(Date::fromYmd(2026, 3, 13), 7),
-              "The Last Backup was done on the 13/03/2026 (7-Days Ago).\n\n"
+              "The Last Backup was done on the 13/03/2026 (7-Days Ago).\r\r"
               "               Do You want to Create a new Backup?");
 }
 
@@ -132,7 +132,7 @@ TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTh
 
     const auto asked = port_.lastMessage();
     EXPECT_EQ(asked.caption, "Warning!");
-    EXPECT_EQ(asked.text, "The Folder: \n" + dataFolder().string() + "\nDo not Exist... Do you wish to create the Folder?");
+    EXPECT_EQ(asked.text, "The Folder: \r" + dataFolder().string() + "\rDo not Exist... Do you wish to create the Folder?");
     EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "SYSTEM", "SuperUserName"), "BOSS");
     EXPECT_TRUE(fs::exists(dataFolder() / "velkora-data.db"));
     EXPECT_EQ(traced(), "vlk00 /N\n");
@@ -481,7 +481,7 @@ TEST_F(BackupReminderAtShutdown, MissingBackupProgramIsReported)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].caption, "Warning/Question");
     EXPECT_NE(messages[0].text.find("(7-Days Ago)"), std::string::npos);
-    EXPECT_NE(messages[1].text.find("to Backup the Data Tables\ndoes not exists in the program Folder:"),
+    EXPECT_NE(messages[1].text.find("to Backup the Data Tables\rdoes not exists in the program Folder:"),
               std::string::npos);
 }
 

@@ -185,7 +185,7 @@ TEST_F(StartupUpgradeRun, MissingProgramsAtStartUp)
     fs::remove(r.programs.structure);
     result = upgradeDataFolder(r);
     EXPECT_FALSE(result.upgraded);
-    EXPECT_EQ(result.error, "The Program (VLK00.EXE) to Upgrade the Data Tables\ndoes not exists in the program Folder:\n" +
+    EXPECT_EQ(result.error, "The Program (VLK00.EXE) to Upgrade the Data Tables\rdoes not exists in the program Folder:\r" +
                                 (dir_.path() / "bin").string());
     EXPECT_EQ(readDataVersion(dataFolder()), "");
 }

@@ -13,6 +13,8 @@
     do {                                                                                            \
         if (const std::uint64_t rose = ::vlk::test::takeMessagesInTransaction(); rose != 0)         \
             QFAIL(::vlk::test::messagesInTransactionFault(rose).c_str());                           \
+        if (const std::uint64_t rose = ::vlk::test::takeMessagesWithLineFeed(); rose != 0)          \
+            QFAIL(::vlk::test::messagesWithLineFeedFault(rose).c_str());                            \
     } while (false)
 
 // QTEST_MAIN, and a last check over the whole program for any test class
@@ -27,6 +29,10 @@
         const int failed = QTest::qExec(&tc, argc, argv);                                          \
         if (const std::uint64_t rose = ::vlk::test::takeMessagesInTransaction(); rose != 0) {      \
             std::fprintf(stderr, "FAIL: %s\n", ::vlk::test::messagesInTransactionFault(rose).c_str()); \
+            return failed + 1;                                                                     \
+        }                                                                                          \
+        if (const std::uint64_t rose = ::vlk::test::takeMessagesWithLineFeed(); rose != 0) {       \
+            std::fprintf(stderr, "FAIL: %s\n", ::vlk::test::messagesWithLineFeedFault(rose).c_str()); \
             return failed + 1;                                                                     \
         }                                                                                          \
         return failed;                                                                             \

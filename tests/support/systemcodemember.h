@@ -15,8 +15,8 @@
 namespace vlk::test {
 
 inline const std::string SeveralDataSetsQuestion =
-    "Did you make sure that the System Code is NOT\nReferenced in one of the other Data Sets...?"
-    "\n\nAre you sure you want to delete the highlighted record?";
+    "Did you make sure that the System Code is NOT\rReferenced in one of the other Data Sets...?"
+    "\r\rAre you sure you want to delete the highlighted record?";
 
 inline FormMember systemCodeMember()
 {

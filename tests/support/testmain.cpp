@@ -7,11 +7,17 @@
 namespace {
 
 class TransactionGuardListener : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { vlk::test::forgiveMessagesInTransaction(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        vlk::test::forgiveMessagesInTransaction();
+        vlk::test::forgiveMessagesWithLineFeed();
+    }
     void OnTestEnd(const testing::TestInfo&) override
     {
         if (const std::uint64_t rose = vlk::test::takeMessagesInTransaction(); rose != 0)
             ADD_FAILURE() << vlk::test::messagesInTransactionFault(rose);
+        if (const std::uint64_t rose = vlk::test::takeMessagesWithLineFeed(); rose != 0)
+            ADD_FAILURE() << vlk::test::messagesWithLineFeedFault(rose);
     }
 };
 

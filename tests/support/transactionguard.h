@@ -1,9 +1,10 @@
 // The guard every test runs under: no message may be shown while a
-// transaction is open (the runtime counts those it sees, userport.h).
+// transaction is open, and none may break its lines on a bare line feed (the
+// runtime counts those it sees, userport.h).
 //
 // GoogleTest programs get it from our test main (testmain.cpp), Qt Test
 // programs from qtransactionguard.h. A test that trips the guard on
-// purpose, to show that it works, calls forgiveMessagesInTransaction().
+// purpose, to show that it works, forgives what it did.
 #pragma once
 
 #include <cstdint>
@@ -14,27 +15,40 @@
 
 namespace vlk::test {
 
-inline std::uint64_t guardBaseline = 0;
+// A fault the runtime counts: the check takes what rose since the last one
+// and moves the baseline on, so one fault fails one test.
+struct CountedFault {
+    std::uint64_t (*count)();
+    std::uint64_t baseline = 0;
 
-// Messages shown inside a transaction since the last check; the check moves
-// the baseline on, so one fault fails one test.
-inline std::uint64_t takeMessagesInTransaction()
-{
-    const std::uint64_t now = shownInsideTransaction();
-    const std::uint64_t rose = now - guardBaseline;
-    guardBaseline = now;
-    return rose;
-}
+    std::uint64_t take()
+    {
+        const std::uint64_t now = count();
+        const std::uint64_t rose = now - baseline;
+        baseline = now;
+        return rose;
+    }
+    void forgive() { baseline = count(); }
+};
 
-inline void forgiveMessagesInTransaction()
-{
-    guardBaseline = shownInsideTransaction();
-}
+inline CountedFault messagesInTransaction{shownInsideTransaction};
+inline CountedFault messagesWithLineFeed{shownWithLineFeed};
+
+inline std::uint64_t takeMessagesInTransaction() { return messagesInTransaction.take(); }
+inline void forgiveMessagesInTransaction() { messagesInTransaction.forgive(); }
+inline std::uint64_t takeMessagesWithLineFeed() { return messagesWithLineFeed.take(); }
+inline void forgiveMessagesWithLineFeed() { messagesWithLineFeed.forgive(); }
 
 inline std::string messagesInTransactionFault(std::uint64_t count)
 {
     return std::to_string(count)
            + " message(s) were shown while a transaction was open: ask before the write scope, tell after it";
+}
+
+inline std::string messagesWithLineFeedFault(std::uint64_t count)
+{
+    return std::to_string(count)
+           + " message(s) broke their lines on a line feed: the system's line break is the carriage return \"\\r\"";
 }
 
 }  // namespace vlk::test

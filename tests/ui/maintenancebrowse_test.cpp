@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(browse.run(Request::Delete), Response::Cancelled);
         QCOMPARE(port().messages().size(), before + 1);
         QCOMPARE(QString::fromStdString(port().lastMessage().text),
-                 QStringLiteral("The Gender Code is Referenced in the Master Animal table...\n"
+                 QStringLiteral("The Gender Code is Referenced in the Master Animal table...\r"
                                 "The record cannot be deleted while this reference exist."));
         QVERIFY(rowidOf("GENC", "001") != 0);
     }
@@ -624,6 +624,59 @@ private slots:
         form.okButton()->click();
         QCOMPARE(*seen, std::int64_t{42});
         QCOMPARE(form.added(), 1);
+    }
+
+    // Fields shown through an internal number the record holds: the code and
+    // the description of the record behind it, never the number; shown only,
+    // cut by their pictures, and nothing of them is stored.
+    void shownFieldsTellTheRecordBehindANumber()
+    {
+        const auto behind = [](DataContext& ctx, const void* record) -> std::optional<GDSCD::Record> {
+            auto codes = ctx.access<GDSCDE01>();
+            codes->clear();
+            codes.rec().SCNUMBER = static_cast<const GDSCD::Record*>(record)->SCNUMBER;
+            if (codes->fetch(GDSCDA::SCNUMBERK) != 0) return std::nullopt;
+            return codes.rec();
+        };
+        FormDefinition def = systemCodes().form;
+        FormField code{GDSCD::SCNUMBER, QStringLiteral("Code .:"), QStringLiteral("The code behind the number")};
+        code.shows = [behind](DataContext& ctx, const void* record) {
+            const auto r = behind(ctx, record);
+            return r ? QString::fromStdString(r->CATEGORY + " " + r->SYSCODE) : QString();
+        };
+        FormField text{GDSCD::SCNUMBER, QStringLiteral("Description .:"), QStringLiteral("Its description")};
+        text.picture = "@s6";
+        text.shows = [behind](DataContext& ctx, const void* record) {
+            const auto r = behind(ctx, record);
+            return r ? QString::fromStdString(r->SCDESCRIP) : QString();
+        };
+        def.fields.insert(def.fields.begin(), {code, text});
+
+        const std::int64_t rowid = rowidOf("GENC", "001");
+        auto stored = ctx().access<GDATA02A>();
+        QCOMPARE(stored->fetchRowid(rowid), 0);
+        const GDSCD::Record before = stored.rec();
+        UpdateForm form(ctx(), def, Request::Change, rowid, nullptr);
+        QLineEdit* shownCode = form.editor(QStringLiteral("Code .:"));
+        QLineEdit* shownText = form.editor(QStringLiteral("Description .:"));
+        QVERIFY(shownCode && shownText);
+        QCOMPARE(shownCode->text(), QStringLiteral("GENC 001"));
+        QCOMPARE(shownText->text(), QString::fromStdString(before.SCDESCRIP.substr(0, 6)));
+        QVERIFY(shownCode->isReadOnly() && shownText->isReadOnly());
+        QCOMPARE(shownCode->focusPolicy(), Qt::NoFocus);
+        QVERIFY(test::screenshot(form, "shown-fields.png"));
+        shownCode->setText(QStringLiteral("99"));
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Renamed"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Completed);
+        QCOMPARE(stored->fetchRowid(rowid), 0);
+        QCOMPARE(stored.rec().SCNUMBER, before.SCNUMBER);
+        QCOMPARE(storedDescription(rowid), QStringLiteral("Renamed"));
+
+        // A new record's number is 0: the shown fields are blank.
+        UpdateForm fresh(ctx(), def, Request::Insert, 0, nullptr);
+        QCOMPARE(fresh.editor(QStringLiteral("Code .:"))->text(), QString());
+        QCOMPARE(fresh.editor(QStringLiteral("Description .:"))->text(), QString());
     }
 
     void screenshots()

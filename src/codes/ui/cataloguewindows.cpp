@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <variant>
 
 #include "codes/catalogue.h"
 #include "codes/catalogueimport.h"
@@ -130,11 +131,7 @@ ui::FormDefinition fieldForm()
         entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
         entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
     };
-    def.prime = [](DataContext&, void* record) {
-        auto& r = *static_cast<GDFLD::Record*>(record);
-        r.FLDSTATUS = "I";
-        r.SUMAVGFLD = "N";
-    };
+    // A new field starts from a cleared record: the status and the sum flag are the user's to choose.
     // On an insert the Table Prefix/Field entry fills itself when it gains
     // the focus blank, and an accepted type word sets a class not chosen yet.
     const auto field = [&def](FieldId id) -> ui::FormField& {
@@ -218,31 +215,26 @@ std::filesystem::path settingsOf(QWidget* widget)
 // highlighted one, under one of the aliases the program declares for it.
 class AliasDefinitionForm : public ui::ProcedureDialog {
 public:
-    AliasDefinitionForm(DataContext& ctx, std::uint32_t baseNumber, const std::filesystem::path& settingsFile, QWidget* parent)
+    AliasDefinitionForm(DataContext& ctx, std::uint32_t baseNumber, const AliasEntries& base,
+                        const std::filesystem::path& settingsFile, QWidget* parent)
         : ui::ProcedureDialog(std::string(codes::AliasForm), settingsFile, parent), ctx_(ctx), base_(baseNumber)
     {
         setWindowTitle(QStringLiteral("Add a new Alias Table Definition record"));
-        auto table = ctx.access<GDATA00C>();
-        table->clear();
-        table.rec().TABNUMB = baseNumber;
-        found_ = table->fetch(GDTAB::TABNUMBK) == 0;
-        const auto& r = table.rec();
         auto* layout = new QVBoxLayout(this);
         auto* form = new QFormLayout;
         layout->addLayout(form);
-        const auto base = [&](const QString& label, const QString& value) {
-            auto* shown = new QLabel(value, this);
-            form->addRow(label, shown);
+        const auto shown = [&](const QString& label, const QString& value) {
+            form->addRow(label, new QLabel(value, this));
         };
-        base(QStringLiteral("Table Name .:"), ui::fromUtf8(clip(r.TABNAME)));
-        base(QStringLiteral("Table Prefix .:"), ui::fromUtf8(clip(r.TABPREFIX)));
-        base(QStringLiteral("Table Type .:"), QString::number(r.TABTYPE));
-        base(QStringLiteral("Description .:"), ui::fromUtf8(clip(r.TABDESC)));
-        name_ = new QLineEdit(ui::fromUtf8(clip(r.TABNAME)), this);
-        prefix_ = new QLineEdit(ui::fromUtf8(clip(r.TABPREFIX)), this);
+        shown(QStringLiteral("Table Name .:"), ui::fromUtf8(base.name));
+        shown(QStringLiteral("Table Prefix .:"), ui::fromUtf8(base.prefix));
+        shown(QStringLiteral("Table Type .:"), QString::number(base.type));
+        shown(QStringLiteral("Description .:"), ui::fromUtf8(base.description));
+        name_ = new QLineEdit(ui::fromUtf8(base.name), this);
+        prefix_ = new QLineEdit(ui::fromUtf8(base.prefix), this);
         type_ = new QCheckBox(this);
-        type_->setChecked(r.TABTYPE != 0);
-        description_ = new QLineEdit(ui::fromUtf8(clip(r.TABDESC)), this);
+        type_->setChecked(base.type != 0);
+        description_ = new QLineEdit(ui::fromUtf8(base.description), this);
         name_->setMaxLength(20);
         prefix_->setMaxLength(20);
         description_->setMaxLength(128);
@@ -261,7 +253,6 @@ public:
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
 
-    bool baseFound() const { return found_; }
     std::uint32_t added() const { return added_; }
 
 private:
@@ -282,7 +273,6 @@ private:
 
     DataContext& ctx_;
     std::uint32_t base_;
-    bool found_ = false;
     std::uint32_t added_ = 0;
     QLineEdit* name_;
     QLineEdit* prefix_;
@@ -293,13 +283,14 @@ private:
 
 namespace {
 
+// The number of the highlighted table as the list shows it (read again, a
+// table gone meanwhile is told by whoever reads it).
 std::uint32_t highlightedTable(ui::MaintenanceBrowse& list)
 {
-    const std::int64_t rowid = list.browse().currentRowid();
-    if (rowid == 0) return 0;
-    auto table = list.context().access<GDATA00C>();
-    if (table->fetchRowid(rowid) != 0) return 0;
-    return table.rec().TABNUMB;
+    const int row = list.browse().currentRow();
+    if (row < 0 || row >= list.model().rowCount()) return 0;
+    const SqlValue number = list.model().value(row, GDTAB::TABNUMB);
+    return std::holds_alternative<std::int64_t>(number) ? static_cast<std::uint32_t>(std::get<std::int64_t>(number)) : 0;
 }
 
 // Reads the list again from its first row.
@@ -369,10 +360,11 @@ ui::BrowseMember tableList(UserPort& port)
         };
         addButton(list, 0, QStringLiteral("Add &Alias"), QStringLiteral("Add an Alias of the highlighted Table"),
                   [&list] {
-                      const std::uint32_t base = highlightedTable(list);
-                      if (base == 0) return;
-                      AliasDefinitionForm form(list.context(), base, list.procedure().settingsFile(), &list);
-                      if (!form.baseFound()) return;
+                      const std::uint32_t number = highlightedTable(list);
+                      if (number == 0) return;
+                      const auto base = aliasBase(list.context(), number);
+                      if (!base) return;
+                      AliasDefinitionForm form(list.context(), number, *base, list.procedure().settingsFile(), &list);
                       form.runModal();
                       form.procedure().passHaltOn();
                       list.showRecord(list.browse().currentRowid());

@@ -8,12 +8,28 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
 
 class QPushButton;
 
 namespace vlk::codes {
+
+// The dictionary a form's record belongs to, by its number; 0 with none.
+using DictionaryOf = std::function<std::uint32_t(DataContext&, const void* record)>;
+// The record (of `table`) holds the number in `field`.
+DictionaryOf dictionaryIn(const TableDecl& table, FieldId field);
+
+// A field shown above a form's own: the code, version or description of the
+// record's dictionary, blank when there is none (`through` names the record's
+// field it is read through).
+enum class DictionaryText { Code, Version, Description };
+ui::FormField shownDictionary(FieldId through, DictionaryText text, const char* label, const char* tip,
+                              const char* picture, DictionaryOf dictionary);
+// "Dictionary Code .:" (its first eight characters) and "Dictionary Description .:".
+std::vector<ui::FormField> dictionaryCodeAndDescription(FieldId through, const char* codeTip, DictionaryOf dictionary);
 
 // A browse over the dictionaries that keeps none of them itself.
 ui::BrowseMember dictionaryBrowse(std::string_view procedure, const QString& caption, const char* format);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "codes/isodictionary.h"
+#include "codes/ui/dictionarylists.h"
 #include "codes/ui/isodictionarywindows.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
@@ -157,15 +158,6 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::
     def.changeCaption = QStringLiteral("Edit the DD Item/Element record");
     def.batchInsert = true;
 
-    // The dictionary is shown by its code, with its description beside it.
-    ui::FormField heading = field(GDITM::DICTNUMB, "Dictionary Code .:", "Sender's Dictionary Table Code");
-    heading.displayOnly = true;
-    heading.lookup = ui::LookupField{};
-    heading.lookup->codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        const auto d = dictionaryHeading(ctx, static_cast<std::uint32_t>(number));
-        if (!d) return std::nullopt;
-        return std::pair{d->code.substr(0, 8), ui::fromUtf8(d->description)};
-    };
     const auto kept = [](FieldId id, const char* label, const char* tip) {
         ui::FormField f = field(id, label, tip);
         f.history = true;
@@ -188,8 +180,10 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::
     };
     ui::FormField readOnly = kept(GDITM::DDIRO, "DD Item Read Only .:", "DD Item Read Only Flag {TRUE = Read Only}");
     readOnly.checkBox = true;
-    def.fields = {
-        heading,
+    // The dictionary above the item's own fields: its code and description.
+    def.fields = dictionaryCodeAndDescription(GDITM::DICTNUMB, "Sender's Dictionary Table Code",
+                                              dictionaryIn(GDATA07B::decl(), GDITM::DICTNUMB));
+    def.fields.insert(def.fields.end(), {
         kept(GDITM::DDINUMB, "DD Item Number .:", "Data Dictionary Item Number"),
         kept(GDITM::DDIDESC, "DD Item Description .:", "DD Item Description"),
         linked(GDITM::DDTGNUMB, ItemLink::TableGroup, "DD Item Table Group .:", "DD Table Group Description"),
@@ -201,7 +195,7 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::
         readOnly,
         linked(GDITM::DDFTNUMB, ItemLink::FieldType, "DD Item Field Type Code .:", "DD Field Type Code"),
         linked(GDITM::DDUTNUMB, ItemLink::UserTable, "User Table Code .:", "User Table List Code"),
-    };
+    });
     // The notes close the item's own page rather than hiding on a tab apart.
     def.memos = {ui::MemoField{GDITM::DDINotes, QStringLiteral("DD Item Notes .:"), QStringLiteral("DD Item Notes"),
                                QStringLiteral("General"), true}};

@@ -22,7 +22,6 @@
 #include "dictionary/generated/GDATA07D.h"
 #include "dictionary/generated/GDATA07E.h"
 #include "dictionary/generated/GDATA07F.h"
-#include "dictionary/globals.h"
 #include "reports/isodictionarylist.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -41,24 +40,18 @@ using namespace vlk::dict;
 
 namespace {
 
-// The dictionary above a form's own fields: its number, shown with its code
-// and description.
-ui::FormField dictionaryShown(FieldId field)
-{
-    ui::FormField f{field, QStringLiteral("Dictionary .:"), QStringLiteral("Sender's Dictionary Table Code (900002)")};
-    f.displayOnly = true;
-    f.describe = [](DataContext& ctx, const QString& text) -> std::optional<QString> {
-        const auto heading = dictionaryHeading(ctx, text.trimmed().toUInt());
-        if (!heading) return std::nullopt;
-        return ui::fromUtf8(heading->code.substr(0, 8)) + QStringLiteral("  ") + ui::fromUtf8(heading->description);
-    };
-    return f;
-}
-
 ui::FormField entry(FieldId field, const char* label, const char* tip, bool history = true)
 {
     ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(tip)};
     f.history = history;
+    return f;
+}
+
+// The user table's code: digits only, shown with six.
+ui::FormField userTableCode()
+{
+    ui::FormField f = entry(GDUSR::UTCODE, "User Table Code .:", "User Table List Code");
+    f.picture = "@n06";
     return f;
 }
 
@@ -71,7 +64,9 @@ ui::FormDefinition dictionaryForm(FormMember member, FieldId dictionaryField, co
     def.member = std::move(member);
     def.insertCaption = QString::fromUtf8(insertCaption);
     def.changeCaption = QString::fromUtf8(changeCaption);
-    def.fields = {dictionaryShown(dictionaryField)};
+    // The dictionary above the form's own fields: its code and description.
+    def.fields = dictionaryCodeAndDescription(dictionaryField, "Sender's Dictionary Table Code (900002)",
+                                              dictionaryIn(*def.member.table, dictionaryField));
     for (auto& f : fields) def.fields.push_back(std::move(f));
     def.batchInsert = batch;
     return def;
@@ -117,8 +112,9 @@ ui::FollowingList senderList()
     l.listTip = QStringLiteral("Browsing Sender Information Records");
     l.format = "[60L(2)|FM~Group~C(0)@s12@110L(2)|FM~Name~C(0)@s24@45L(2)|FM~Version~L(1)@s8@]|FM~Sender~";
     l.queue = {GDSEN::SENDGROUP, GDSEN::SENDNAME, GDSEN::SENDVER, GDSEN::SENDNUMB, GDSEN::DICTNUMB};
+    // By name within the dictionary; the locator is on the dictionary number.
     l.orders = {ui::BrowseOrder{QStringLiteral("Sender"), GDSEN::DICTNUMBK, ui::LocatorKind::Incremental,
-                                GDSEN::SENDNAME.index, {GDSEN::SENDNAME.index}}};
+                                GDSEN::DICTNUMB.index, {GDSEN::SENDNAME.index}}};
     tips(l, QStringLiteral("Sender Information"));
     l.form = dictionaryForm(isoSenderMember(), GDSEN::DICTNUMB, "Add a new Sender Record", "Edit the Sender Record",
                             {entry(GDSEN::SENDGROUP, "Sender Group Code .:", "External Sender Group Code"),
@@ -231,7 +227,7 @@ std::vector<ui::FollowingList> supportingLists()
                        GDUSR::UTCODE, ui::LocatorKind::Step, GDUSR::DICTNUMB, "User Table",
                        dictionaryForm(isoUserTableMember(), GDUSR::DICTNUMB, "Add a DD User Table record",
                                       "Edit the DD User Table record",
-                                      {entry(GDUSR::UTCODE, "User Table Code .:", "User Table List Code"),
+                                      {userTableCode(),
                                        entry(GDUSR::UTDESC, "Table Description .:", "User Table List Description")},
                                       true)),
     };
@@ -255,7 +251,7 @@ struct BrowseState {
 void exportDictionary(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
 {
     DataContext& ctx = browse.context();
-    const std::filesystem::path folder = generalExportFolder(ctx, std::string(trimmed(GAR.FOLDERS[1])));
+    const std::filesystem::path folder = generalExportFolder(ctx);
     const IsoExportResult result = ExportISODataDictionary(ctx, dictionary, folder);
     if (!result.written) return;
     const auto heading = dictionaryHeading(ctx, dictionary);

@@ -10,6 +10,7 @@
 
 #include "codes/isocopy.h"
 #include "codes/isodictionary.h"
+#include "codes/isoexport.h"
 #include "codes/isolinkprint.h"
 #include "codes/isolinks.h"
 #include "codes/partycodes.h"
@@ -25,6 +26,7 @@
 #include "dictionary/generated/GDATA08B.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browsemodel.h"
@@ -61,7 +63,10 @@ ui::FormDefinition subsetForm()
     ui::FormField desc{GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
                        QStringLiteral("DD Subset Description")};
     code.history = event.history = desc.history = true;
-    def.fields = {code, event, desc};
+    // The subset's dictionary above its own fields (a new subset has it from the browse).
+    def.fields = dictionaryCodeAndDescription(GDDSH::DICTNUMB, "Sender's Dictionary Table Code (900002)",
+                                              dictionaryIn(GDATA08A::decl(), GDDSH::DICTNUMB));
+    def.fields.insert(def.fields.end(), {code, event, desc});
     return def;
 }
 
@@ -171,14 +176,18 @@ ui::LookupField fieldLink(const std::filesystem::path& settings)
     return l;
 }
 
-// A heading above the link's own fields, shown through the subset number the
-// link holds.
-ui::FormField heading(const char* label, std::function<std::optional<std::pair<std::string, QString>>(DataContext&)> shown)
+// The link's subset above its own fields, shown through the subset number the link holds.
+ui::FormField shownSubset(const char* label, const char* picture, std::uint32_t subset, bool description)
 {
     ui::FormField f{GDDSD::DDSNUMB, QString::fromUtf8(label), QString()};
-    f.displayOnly = true;
-    f.lookup = ui::LookupField{};
-    f.lookup->codeOf = [shown = std::move(shown)](DataContext& ctx, std::int64_t) { return shown(ctx); };
+    f.picture = picture;
+    f.shows = [subset, description](DataContext& ctx, const void*) {
+        auto subsets = ctx.access<GDDSLH99>();
+        subsets->clear();
+        subsets.rec().DDSNUMB = subset;
+        if (subsets->fetch(GDDSHZ::DDSNUMBK) != 0) return QString();
+        return ui::fromUtf8(clip(description ? subsets.rec().DDSSDESC : subsets.rec().DDSUBSET));
+    };
     return f;
 }
 
@@ -196,24 +205,11 @@ ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset, cons
     item.lookup = itemLink(dictionary, settings);
     ui::FormField field{GDDSD::FLDNUMB, QStringLiteral("Table Prefix/Field .:"), QStringLiteral("Table Prefix and Field Name")};
     field.lookup = fieldLink(settings);
-    def.fields = {
-        heading("Dictionary .:",
-                [dictionary](DataContext& ctx) -> std::optional<std::pair<std::string, QString>> {
-                    const auto d = dictionaryHeading(ctx, dictionary);
-                    if (!d) return std::nullopt;
-                    return std::pair{d->code.substr(0, 8), ui::fromUtf8(d->description)};
-                }),
-        heading("Subset .:",
-                [subset](DataContext& ctx) -> std::optional<std::pair<std::string, QString>> {
-                    auto subsets = ctx.access<GDDSLH99>();
-                    subsets->clear();
-                    subsets.rec().DDSNUMB = subset;
-                    if (subsets->fetch(GDDSHZ::DDSNUMBK) != 0) return std::nullopt;
-                    return std::pair{std::string(clip(subsets.rec().DDSUBSET)), ui::fromUtf8(clip(subsets.rec().DDSSDESC))};
-                }),
-        item,
-        field,
-    };
+    // The dictionary and the subset above the link's own fields.
+    def.fields = dictionaryCodeAndDescription(GDDSD::DDSNUMB, "Sender's Dictionary Table Code (900002)",
+                                              [dictionary](DataContext&, const void*) { return dictionary; });
+    def.fields.insert(def.fields.end(), {shownSubset("DD Subset Code .:", "@s12", subset, false),
+                                         shownSubset("DD Subset Description .:", "@s45", subset, true), item, field});
     return def;
 }
 
@@ -229,24 +225,20 @@ Response runLinkForm(DataContext& ctx, Request request, std::int64_t rowid, std:
     return ui::runUpdateForm(ctx, linkForm(dictionary, subset, settings), rowid, nullptr, settings, parent, written);
 }
 
+// The link file of the highlighted dictionary into the general export folder, and what it wrote.
 void exportLinkFile(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
 {
     DataContext& ctx = browse.context();
-    const std::filesystem::path file = linkExportFile(ctx, dictionary);
+    const std::filesystem::path folder = generalExportFolder(ctx);
     LinkExport result;
     {
         ui::WaitCursor wait;
-        result = exportLinks(ctx, dictionary, file);
+        result = exportLinks(ctx, dictionary, folder);
     }
-    UserPort& port = ctx.errors().port();
-    if (result.written) {
-        const auto heading = dictionaryHeading(ctx, dictionary);
-        port.message(linkExportMessage(heading ? heading->code : std::string(), file, result.counts), "Information...",
-                     Icon::Exclamation, Button::Ok);
-    } else {
-        port.message("Unable to write the Export File:\r" + file.string() + "\r" + result.error, "Warning",
-                     Icon::Exclamation, Button::Ok);
-    }
+    if (!result.written) return;
+    const auto heading = dictionaryHeading(ctx, dictionary);
+    ctx.errors().port().message(linkExportMessage(heading ? heading->code : std::string(), result.file, result.counts),
+                                "Information...", Icon::Exclamation, Button::Ok);
 }
 
 void buttonTexts(ui::ListPane& list, const char* insert, const char* edit, const char* remove)
@@ -289,7 +281,10 @@ ui::BrowseMember linkBrowse(const std::filesystem::path& settings)
                ui::ListJoin{&GDATA00D::decl(), GDFLD::FLDNUMBERK, GDDSD::FLDNUMB}};
     l.queue = {ui::ListField(0, GDITM::DDINUMB), ui::ListField(0, GDITM::DDIDESC), ui::ListField(1, GDFLD::PREFIXFIELD),
                ui::ListField(1, GDFLD::DESCRIPTION), GDDSD::DDSNUMB, GDDSD::DDINUMBER, GDDSD::FLDNUMB};
-    l.orders = {ui::BrowseOrder{QString(), GDDSD::DDSDDINUMBK, ui::LocatorKind::None}};
+    // Within the subset, in the order of the items' numbers.
+    ui::BrowseOrder byItemNumber{QString(), GDDSD::DDSNUMBK, ui::LocatorKind::None};
+    byItemNumber.thenByColumn = l.columnOf(GDITM::DDINUMB, 0);
+    l.orders = {byItemNumber};
     linkTips(l, "Detail");
     l.form.member = linkMember(0);
     l.runForm = [settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
@@ -326,6 +321,40 @@ std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
 std::uint32_t loadedDictionary(DataContext& ctx)
 {
     return static_cast<const GDDIC::Record*>(ctx.manager(GDATA07A::decl()).record())->DICTNUMB;
+}
+
+DictionaryOf dictionaryIn(const TableDecl& table, FieldId field)
+{
+    return [&table, field](DataContext&, const void* record) -> std::uint32_t {
+        const SqlValue number = elementSqlValue(table, record, field.index, 0);
+        return std::holds_alternative<std::int64_t>(number) ? static_cast<std::uint32_t>(std::get<std::int64_t>(number))
+                                                            : 0;
+    };
+}
+
+ui::FormField shownDictionary(FieldId through, DictionaryText text, const char* label, const char* tip,
+                              const char* picture, DictionaryOf dictionary)
+{
+    ui::FormField f{through, QString::fromUtf8(label), QString::fromUtf8(tip)};
+    f.picture = picture;
+    f.shows = [text, dictionary = std::move(dictionary)](DataContext& ctx, const void* record) {
+        const auto heading = dictionaryHeading(ctx, dictionary(ctx, record));
+        if (!heading) return QString();
+        switch (text) {
+        case DictionaryText::Code: return ui::fromUtf8(heading->code);
+        case DictionaryText::Version: return ui::fromUtf8(heading->version);
+        case DictionaryText::Description: return ui::fromUtf8(heading->description);
+        }
+        return QString();
+    };
+    return f;
+}
+
+std::vector<ui::FormField> dictionaryCodeAndDescription(FieldId through, const char* codeTip, DictionaryOf dictionary)
+{
+    return {shownDictionary(through, DictionaryText::Code, "Dictionary Code .:", codeTip, "@s8", dictionary),
+            shownDictionary(through, DictionaryText::Description, "Dictionary Description .:", "Dictionary Description",
+                            "@s68", dictionary)};
 }
 
 ui::BrowseMember dictionaryBrowse(std::string_view procedure, const QString& caption, const char* format)

@@ -1,7 +1,6 @@
 // The code tables of other parties: the browse of dictionaries, their user
 // tables and each table's codes, the code form and the copy of the codes
 // into another dictionary.
-#include <QApplication>
 #include <QPushButton>
 
 #include <memory>
@@ -16,6 +15,7 @@
 #include "dictionary/generated/GDATA07F.h"
 #include "dictionary/generated/GDATA08C.h"
 #include "dictionary/globals.h"
+#include "reports/codelists.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "ui/browsemodel.h"
@@ -100,6 +100,11 @@ ui::FormDefinition partyCodeForm()
 
     ui::FormField code{GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"), QStringLiteral("PRX System Code")};
     ui::LookupField codes;
+    // Under "ZZZZ" the code is taken as typed; a system code's digits get three.
+    codes.code = [typed](DataContext&, const std::string& text) -> std::optional<std::string> {
+        if (clip(typed->category) == FreeCategory) return text;
+        return ui::threeDigitCode(text);
+    };
     codes.find = [typed](DataContext& ctx, const std::string& text) -> std::optional<QString> {
         const auto matched = matchSystemCode(ctx, typed->category, typed->breed, text);
         if (!matched) return std::nullopt;
@@ -121,7 +126,45 @@ ui::FormDefinition partyCodeForm()
     ui::FormField description{GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
                               QStringLiteral("User Code Description")};
     description.history = true;
-    def.fields = {category, breed, code, userCode, description};
+
+    // Above the code's own fields: its dictionary and user table, read through
+    // the user table the record belongs to (a new one has it from the browse).
+    const auto userTable = [](DataContext& ctx, const void* record) -> std::optional<GDUSR::Record> {
+        auto tables = ctx.access<GDUSER99>();
+        tables->clear();
+        tables.rec().DDUTNUMB = static_cast<const GDUSL::Record*>(record)->DDUTNUMB;
+        if (tables.rec().DDUTNUMB == 0 || tables->fetch(GDUSRZ::DDUTNUMBK) != 0) return std::nullopt;
+        return tables.rec();
+    };
+    const DictionaryOf dictionary = [userTable](DataContext& ctx, const void* record) -> std::uint32_t {
+        const auto table = userTable(ctx, record);
+        return table ? table->DICTNUMB : 0;
+    };
+    const auto shownTable = [userTable](const char* label, const char* tip, const char* picture, bool description) {
+        ui::FormField f{GDUSL::DDUTNUMB, QString::fromUtf8(label), QString::fromUtf8(tip)};
+        f.picture = picture;
+        f.shows = [userTable, description](DataContext& ctx, const void* record) {
+            const auto table = userTable(ctx, record);
+            if (!table) return QString();
+            return ui::fromUtf8(clip(description ? table->UTDESC : table->UTCODE));
+        };
+        return f;
+    };
+    def.fields = {
+        shownDictionary(GDUSL::DDUTNUMB, DictionaryText::Code, "Dictionary Code .:",
+                        "Sender's Dictionary Table Code (900002)", "@s10", dictionary),
+        shownDictionary(GDUSL::DDUTNUMB, DictionaryText::Version, "Dictionary Version .:", "Dictionary Version (900012)",
+                        "@s8", dictionary),
+        shownDictionary(GDUSL::DDUTNUMB, DictionaryText::Description, "Dictionary Description .:",
+                        "Dictionary Description", "@s68", dictionary),
+        shownTable("User Table Code .:", "User Table List Code", "@n06", false),
+        shownTable("User Table Description .:", "User Table List Description", "@s68", true),
+        category,
+        breed,
+        code,
+        userCode,
+        description,
+    };
     return def;
 }
 
@@ -160,16 +203,14 @@ ui::BrowseMember partyCodeBrowse()
     c.form = partyCodeForm();
     def.following = {std::move(tables), std::move(codes)};
 
-    // The printed list of the codes belongs to the printed analyses; it is
-    // opened by name once they offer it.
+    // The printed list of the highlighted dictionary's codes.
     def.printButton = true;
     def.printTip = QStringLiteral("Print the User Table Information for the HighLighted Dictionary");
-    if (ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("PrintUserTableCodes"))) {
-        def.print = [](DataContext& ctx, int) {
-            if (const std::uint32_t dictionary = loadedDictionary(ctx))
-                runDictionaryProcedure(QStringLiteral("PrintUserTableCodes"), ctx, dictionary, QApplication::activeWindow());
-        };
-    }
+    def.report = [](DataContext& ctx, reports::ReportHost& host) {
+        const std::uint32_t dictionary = loadedDictionary(ctx);
+        if (dictionary == 0) return Response::Cancelled;
+        return reports::PrintUserTableCodes(ctx, host, dictionary);
+    };
     def.dress = [](ui::MaintenanceBrowse& browse) {
         addCopyButton(browse, ui::fromUtf8(PartyCodeCopyProcedure), QStringLiteral("Copy 3rd Party User Table Information"));
     };

@@ -23,8 +23,8 @@ namespace {
 ui::FormField breedField(FieldId field)
 {
     ui::FormField breed{field, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
+    // The breed "000" is refused at OK only (the member's record check).
     breed.lookup = breedLookupField();
-    breed.check = [](DataContext&, const QString& text) { return breedCodeRefusal(text.toStdString()); };
     return breed;
 }
 
@@ -102,11 +102,7 @@ ui::BrowseMember rsaBlupTraitList(AccessControl* access)
     gender.choices = {{QStringLiteral("B"), QStringLiteral("Bi-sexual")},
                       {QStringLiteral("F"), QStringLiteral("Female")},
                       {QStringLiteral("M"), QStringLiteral("Male")}};
-    // No gender chosen: OK goes back to it without a message (B, F or M).
-    gender.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
-        if (text.trimmed().isEmpty()) return std::string();
-        return std::nullopt;
-    };
+    // No gender chosen: OK goes back to it without a message (the member's record check).
     form.fields = {
         breedField(GDRBT::BRDCODE),
         traitNumberField(GDRBT::TRAITNUMB),

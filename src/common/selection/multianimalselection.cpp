@@ -308,7 +308,7 @@ bool acceptGenderCode(DataContext& ctx, MultiAnimalCriteria& c, std::string_view
 bool checkLactationRange(UserPort& port, const MultiAnimalCriteria& c)
 {
     if (!c.ticked(FilterLactation) || c.MAXLACTNUMB >= c.MINLACTNUMB) return true;
-    port.notify("The Maximum Lactation Number cannot be\nSmaller then the Minimum Lactation Number.", "Warning",
+    port.notify("The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.", "Warning",
                 Icon::Warning);
     return false;
 }

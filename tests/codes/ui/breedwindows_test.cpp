@@ -192,7 +192,7 @@ private slots:
         browse->showRecord(breedRowid("007"));
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
         QCOMPARE(QString::fromStdString(port().lastMessage().text),
-                 QStringLiteral("The Breed Code is Referenced in the Master Animal table...\n"
+                 QStringLiteral("The Breed Code is Referenced in the Master Animal table...\r"
                                 "The record cannot be deleted while this reference exist."));
         QVERIFY(breedRowid("007") != 0);
         browse->showRecord(breedRowid("A7"));

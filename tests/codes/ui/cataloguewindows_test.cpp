@@ -202,6 +202,27 @@ private slots:
         QVERIFY(tableRowid("GDFIELDS") != 0);
         QVERIFY(codes::resolveFieldName("GDFLDZ:PREFIXFIELD"));
 
+        // The highlighted table gone meanwhile: the form says so and does not open.
+        const std::int64_t breeds = tableRowid("GDATA01A");
+        browse->showRecord(breeds);
+        {
+            auto gone = ctx().access<GDATA00C>();
+            QCOMPARE(gone->fetchRowid(breeds), 0);
+            QCOMPARE(gone->remove(), 0);
+        }
+        bool opened = false;
+        setModalDriver([&](QDialog& dialog) {
+            opened = true;
+            dialog.reject();
+        });
+        set_->port.clear();
+        addAlias->click();
+        setModalDriver({});
+        QVERIFY(!opened);
+        QCOMPARE(set_->port.messages().size(), std::size_t{1});
+        QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
+        QCOMPARE(set_->port.lastMessage().text.rfind(std::string(codes::AliasBaseUnreadable) + "\r", 0), std::size_t{0});
+
         // A double click turns the mark over; Select All marks every table.
         browse->showRecord(fields);
         browse->member().doubleClick(*browse);
@@ -247,6 +268,7 @@ private slots:
             form.okButton()->click();
             warnings.push_back(set_->port.lastMessage().text);
             form.optionButton(GDFLD::SUMAVGFLD, QStringLiteral("N"))->click();
+            form.optionButton(GDFLD::FLDSTATUS, QStringLiteral("I"))->click();
             form.okButton()->click();
             QVERIFY(form.isVisible());   // a batch insert stays open for the next
             form.cancelButton()->click();
@@ -295,7 +317,11 @@ private slots:
                 form->editor(GDFLD::FIELDTYPE)->setText(QStringLiteral("TIME"));
                 focus(form->editor(GDFLD::FIELDTYPE), QEvent::FocusOut);
                 chosenClass = form->editor(GDFLD::FLDTYPE)->text();
-                QVERIFY(form->optionButton(GDFLD::FLDSTATUS, QStringLiteral("I"))->isChecked());
+                // The record started cleared: no status and no sum flag chosen.
+                for (const char* status : {"I", "R", "S"})
+                    QVERIFY(!form->optionButton(GDFLD::FLDSTATUS, QString::fromUtf8(status))->isChecked());
+                for (const char* flag : {"A", "S", "N"})
+                    QVERIFY(!form->optionButton(GDFLD::SUMAVGFLD, QString::fromUtf8(flag))->isChecked());
                 form->cancelButton()->click();
             }
         });

@@ -17,6 +17,7 @@
 #include "codes/isoexport.h"
 #include "codes/ui/codesprocedures.h"
 #include "codes/ui/isodictionarywindows.h"
+#include "dictionary/generated/GDATA06A.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
@@ -145,6 +146,10 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse ISO Data Dictionary Records"));
         QCOMPARE(browse->followingCount(), std::size_t{6});
+        // The senders are in name order within the dictionary, located on its number.
+        const BrowseOrder& senders = browse->member().following[Senders].member.orders.front();
+        QCOMPARE(senders.locatorField, GDSEN::DICTNUMB.index);
+        QCOMPARE(senders.thenBy, std::vector<int>{GDSEN::SENDNAME.index});
         QTabWidget* tabs = browse->listTabs();
         QVERIFY(tabs);
         QCOMPARE(tabs->count(), 2);
@@ -168,7 +173,12 @@ private slots:
         int added = 0;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a DD Unit Definition record"));
-            QVERIFY(form.description(GDUNT::DICTNUMB)->text().contains(QStringLiteral("First")));
+            // The dictionary above the unit's fields: its code and its description, never its number.
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Code .:"))->text(), QStringLiteral("ABC"));
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Description .:"))->text(), QStringLiteral("First"));
+            QVERIFY(form.editor(QStringLiteral("Dictionary Code .:"))->isReadOnly());
+            QVERIFY(!form.editor(QStringLiteral("Dictionary .:")));
+            saveShot(form, "isodictionary-unitform.png");
             for (const char* code : {"kg", "g"}) {
                 form.editor(GDUNT::UNITCODE)->setText(QString::fromUtf8(code));
                 form.editor(GDUNT::UNITFORM)->setText(QStringLiteral("x"));
@@ -200,13 +210,21 @@ private slots:
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
         QCOMPARE(ctx().access<GDATA07A>()->recordCount(), 2);
         ListPane* userTables = &list(*browse, UserTables);
+        int addedWithLetters = -1;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
-            form.editor(GDUSR::UTCODE)->setText(QStringLiteral("7"));
+            // The code takes digits only.
+            form.editor(GDUSR::UTCODE)->setText(QStringLiteral("A7"));
             form.editor(GDUSR::UTDESC)->setText(QStringLiteral("Colours"));
+            form.okButton()->click();
+            addedWithLetters = form.added();
+            QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.editor(GDUSR::UTCODE)));
+            form.editor(GDUSR::UTCODE)->setText(QStringLiteral("7"));
             form.okButton()->click();
             form.cancelButton()->click();
         });
         QCOMPARE(userTables->run(Request::Insert), Response::Completed);
+        QCOMPARE(addedWithLetters, 0);
+        QCOMPARE(userTables->model().rowCount(), 1);
         QCOMPARE(std::get<std::string>(userTables->model().value(0, GDUSR::UTCODE)), std::string("000007"));
         tabs->setCurrentIndex(1);
         saveShot(*browse, "isodictionary-supporting.png");
@@ -242,8 +260,8 @@ private slots:
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             QCOMPARE(form->windowTitle(), QStringLiteral("Add a DD Item/Element record"));
-            QCOMPARE(form->editor(GDITM::DICTNUMB)->text(), QStringLiteral("ABC"));
-            QCOMPARE(form->description(GDITM::DICTNUMB)->text(), QStringLiteral("First"));
+            QCOMPARE(form->editor(QStringLiteral("Dictionary Code .:"))->text(), QStringLiteral("ABC"));
+            QCOMPARE(form->editor(QStringLiteral("Dictionary Description .:"))->text(), QStringLiteral("First"));
             QLineEdit* unit = form->editor(GDITM::DDUDNUMB);
             form->editor(GDITM::DDINUMB)->setText(QStringLiteral("12x"));
             form->okButton()->click();
@@ -393,7 +411,7 @@ private slots:
         const std::int64_t rowid = itemRowid(1, "00000001");
         QVERIFY(rowid != 0);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
-            QCOMPARE(form.editor(GDITM::DICTNUMB)->text(), QStringLiteral("ABC"));
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Code .:"))->text(), QStringLiteral("ABC"));
             QCOMPARE(form.editor(GDITM::DDUTNUMB)->text(), QStringLiteral("000007"));
             form.editor(GDITM::DDUDNUMB)->clear();
             form.okButton()->click();

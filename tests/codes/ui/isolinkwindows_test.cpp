@@ -158,9 +158,14 @@ private slots:
 
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new ISO to PRX DD Header record"));
+            // The subset's dictionary above its fields, shown only.
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Code .:"))->text(), QStringLiteral("ABC"));
+            QCOMPARE(form.editor(QStringLiteral("Dictionary Description .:"))->text(), QStringLiteral("Dictionary ABC"));
+            QVERIFY(form.editor(QStringLiteral("Dictionary Code .:"))->isReadOnly());
             form.editor(GDDSH::DDSUBSET)->setText(QStringLiteral("BIRTHS"));
             form.editor(GDDSH::DDSSEVENT)->setText(QStringLiteral("1"));
             form.editor(GDDSH::DDSSDESC)->setText(QStringLiteral("Births"));
+            shoot(form, "isolinksubsetform.png");
             form.okButton()->click();
         });
         subsetList.insertButton()->click();
@@ -201,6 +206,22 @@ private slots:
         const BrowseModel& shown = linkList.model();
         QCOMPARE(shown.data(shown.index(0, 0)).toString(), QStringLiteral("00000012"));
         QCOMPARE(shown.data(shown.index(0, 1)).toString(), QStringLiteral("Weight"));
+
+        // The links are listed in the order of their items' numbers, not of
+        // the internal numbers they hold.
+        const std::uint32_t tail = addItem(dict, "00000003", "Tail length", 2);
+        QVERIFY(tail > weight);
+        links->clear();
+        links.rec().DDSNUMB = subset;
+        links.rec().DDINUMBER = tail;
+        QCOMPARE(links->insert(), 0);
+        linkList.browse().refresh();
+        QCOMPARE(linkList.model().rowCount(), 2);
+        QCOMPARE(shown.data(shown.index(0, 0)).toString(), QStringLiteral("00000003"));
+        QCOMPARE(shown.data(shown.index(1, 0)).toString(), QStringLiteral("00000012"));
+        QCOMPARE(links->fetch(GDDSD::DDSDDINUMBK), 0);
+        QCOMPARE(links->remove(), 0);
+        linkList.browse().refresh();
 
         // A change shows the link by its item number and field name; a field
         // left blank links none.
@@ -421,17 +442,51 @@ private slots:
         QCOMPARE(highlighted(browse->following(0), GDUSR::DDUTNUMB), tables[0]);
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new User Table record"));
+            // The dictionary and user table the codes belong to, shown only.
+            const std::pair<const char*, const char*> shown[] = {
+                {"Dictionary Code .:", "AAA"},          {"Dictionary Version .:", "1"},
+                {"Dictionary Description .:", "Dictionary AAA"}, {"User Table Code .:", "000001"},
+                {"User Table Description .:", "Colours"},
+            };
+            for (const auto& [label, text] : shown) {
+                QLineEdit* edit = form.editor(QString::fromUtf8(label));
+                QVERIFY2(edit, label);
+                QCOMPARE(edit->text(), QString::fromUtf8(text));
+                QVERIFY(edit->isReadOnly());
+            }
             form.editor(GDUSL::PRXCATEG)->setText(QStringLiteral("ZZZZ"));
             form.editor(GDUSL::PRXCODE)->setText(QStringLiteral("ANY"));
             form.editor(GDUSL::USERCODE)->setText(QStringLiteral("7"));
             form.editor(GDUSL::UCDESC)->setText(QStringLiteral("Speckled"));
+            shoot(form, "partycodeform.png");
             form.okButton()->click();
             // The next code starts with the category of the one just added.
             QCOMPARE(form.editor(GDUSL::PRXCATEG)->text(), QStringLiteral("ZZZZ"));
-            shoot(form, "partycodeform.png");
+            // Under "ZZZZ" a number is taken as typed, without the system codes' zeros.
+            form.editor(GDUSL::PRXCODE)->setText(QStringLiteral("5"));
+            form.editor(GDUSL::USERCODE)->setText(QStringLiteral("8"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 2);
             form.reject();
         });
         codeList.insertButton()->click();
+        QCOMPARE(codeList.model().rowCount(), 2);
+        QCOMPARE(codeList.model().text(0, 2), QStringLiteral("5"));
+        QCOMPARE(codeList.model().text(1, 4), QStringLiteral("000007"));
+        // Print lists the highlighted dictionary's codes.
+        QVERIFY(browse->printButton()->isEnabled());
+        reports::HeadlessReportHost host(reportMeasure());
+        QCOMPARE(browse->member().report(browse->context(), host, 1), Response::Completed);
+        QVERIFY(host.previewed());
+        auto fives = ctx().access<GDATA08C>();
+        fives->clear();
+        fives.rec().DDUTNUMB = tables[0];
+        fives.rec().PRXCATEG = "ZZZZ";
+        fives.rec().PRXCODE = "5";
+        fives.rec().USERCODE = "000008";
+        QCOMPARE(fives->fetch(GDUSL::DDUTNUMBCATEGBREEDCODEK), 0);
+        QCOMPARE(fives->remove(), 0);
+        codeList.browse().refresh();
         QCOMPARE(codeList.model().rowCount(), 1);
         QCOMPARE(codeList.model().text(0, 4), QStringLiteral("000007"));
         shoot(*browse, "partycodes.png");

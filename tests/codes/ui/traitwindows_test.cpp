@@ -15,6 +15,7 @@
 #include "runtime/accesscontrol.h"
 #include "support/ownerandclerk.h"
 #include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -85,6 +86,7 @@ private slots:
     void cleanup()
     {
         setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         host_.reset();
         set_.reset();
     }
@@ -102,15 +104,18 @@ private slots:
         int added = -1;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new RSA BLUP Trait record"));
-            fill(form, {{GDRBT::BRDCODE, "ALP"}, {GDRBT::TRAITNUMB, "12"}, {GDRBT::TRAITSEQNO, "1"},
+            // Breed "000" and no gender: leaving the fields says nothing, and
+            // OK goes back to the gender first, without a word.
+            fill(form, {{GDRBT::BRDCODE, "0"}, {GDRBT::TRAITNUMB, "12"}, {GDRBT::TRAITSEQNO, "1"},
                         {GDRBT::TRAITDESC, "Weaning weight"}});
+            QVERIFY(form.acceptAll());
+            QCOMPARE(form.editor(GDRBT::BRDCODE)->text(), QStringLiteral("000"));
+            QCOMPARE(form.description(GDRBT::BRDCODE)->text(), QStringLiteral("All Breeds"));
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(port().messages().size(), std::size_t{0});
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.comboBox(GDRBT::TRAITGENDER)));
-            QCOMPARE(form.description(GDRBT::BRDCODE)->text(), QStringLiteral("Registry sheep breed ALP"));
 
-            form.editor(GDRBT::BRDCODE)->setText(QStringLiteral("0"));
             // The gender is chosen from B, F and M, each with its description.
             QComboBox* gender = form.comboBox(GDRBT::TRAITGENDER);
             QVERIFY(gender);
@@ -179,7 +184,7 @@ private slots:
         port().clear();
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
         QCOMPARE(port().lastMessage().text,
-                 std::string("The RSA BLUP Trait is Referenced in the Male RSA Breeding Value table...\n"
+                 std::string("The RSA BLUP Trait is Referenced in the Male RSA Breeding Value table...\r"
                              "The record cannot be deleted while this reference exist."));
         QCOMPARE(browse->model().rowCount(), 2);
 
@@ -293,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TraitWindowsTest)
+VLK_QTEST_MAIN(TraitWindowsTest)
 #include "traitwindows_test.moc"

@@ -171,7 +171,7 @@ TEST_F(MultiAnimalTest, CompileWarnsWhenNothingQualifiesOrTheLactationRangeIsRev
     EXPECT_FALSE(CmpMultiAnimalSelectionList(ctx(), port_, reversed));
     ASSERT_EQ(port_.messages().size(), 2u);
     EXPECT_EQ(port_.messages()[1].text,
-              "The Maximum Lactation Number cannot be\nSmaller then the Minimum Lactation Number.");
+              "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.");
 }
 
 TEST_F(MultiAnimalTest, GenderAndLactationCriteriaExcludeEachOther)

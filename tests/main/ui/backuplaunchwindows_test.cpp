@@ -153,7 +153,7 @@ private slots:
 
     void restoreRefusedBelowTheSupervisorLevel()
     {
-        const std::string refusal = "  Only users with Supervisor Status can\nExecuted the TORVAN Restore Operation.";
+        const std::string refusal = "  Only users with Supervisor Status can\rExecuted the TORVAN Restore Operation.";
         Installation inst;
         inst.logIn("CLERK");
         QVERIFY(!RestoreVLKSTables::open(inst.launch()));

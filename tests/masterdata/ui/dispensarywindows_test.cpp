@@ -399,7 +399,7 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
             QCOMPARE(QString::fromStdString(port().lastMessage().text),
-                     QStringLiteral("The Treatment Group Code '091' is not Allowed\nfor Female Related Category "
+                     QStringLiteral("The Treatment Group Code '091' is not Allowed\rfor Female Related Category "
                                     "Transactions"));
 
             typeAndLeave(category, QStringLiteral("FER"));

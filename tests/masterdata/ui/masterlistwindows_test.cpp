@@ -45,7 +45,7 @@ namespace {
 
 std::string warning(const std::string& first)
 {
-    return first + "...\nThe record cannot be deleted while this reference exist.";
+    return first + "...\rThe record cannot be deleted while this reference exist.";
 }
 
 // The company lists' two memos of `table`, the postal address first.
@@ -216,8 +216,8 @@ private slots:
         port().answer(Button::Yes);
         QCOMPARE(browse->run(Request::Delete), Response::Completed);
         QCOMPARE(port().lastMessage().text,
-                 std::string("Did you make sure that the User Code is NOT\nReferenced in one of the other Data "
-                             "Sets...?\n\nAre you sure you want to delete the highlighted record?"));
+                 std::string("Did you make sure that the User Code is NOT\rReferenced in one of the other Data "
+                             "Sets...?\r\rAre you sure you want to delete the highlighted record?"));
         QCOMPARE(browse->model().rowCount(), 1);
         screenshot(*browse, "user-codes.png");
     }

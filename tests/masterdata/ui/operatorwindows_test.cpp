@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(ctx().db().exec("INSERT INTO ADGRW01A (ANIMNUMB, HOPRNUMB) VALUES (1, 1)"), 0);
         browse->showRecord(operatorRowid(1));
         QCOMPARE(browse->run(Request::Delete), Response::Cancelled);
-        QCOMPARE(lastText(), QStringLiteral("The Flock Operator is Referenced in the Animal Mass table...\n"
+        QCOMPARE(lastText(), QStringLiteral("The Flock Operator is Referenced in the Animal Mass table...\r"
                                             "The record cannot be deleted while this reference exist."));
         QVERIFY(operatorRowid(1) != 0);
         QCOMPARE(ctx().db().exec("DELETE FROM ADGRW01A"), 0);
