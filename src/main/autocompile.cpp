@@ -175,7 +175,7 @@ std::string autoCompileOutcomeText(const AutoCompileOutcome& outcome)
     std::string text;
     for (const AutoCompileOutcome::Tried& t : outcome.tried) {
         const std::string name(compileName(t.procedure));
-        if (!text.empty()) text += "\n";
+        if (!text.empty()) text += "\r";
         text += t.available ? "The " + name + " was due and has been compiled."
                             : "The " + name + " is due, but this version of Velkora cannot compile it yet.";
     }

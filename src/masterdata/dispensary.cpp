@@ -125,7 +125,7 @@ bool purchaseItemReadable(DataContext& ctx, std::uint32_t item)
     if (item == 0) return false;
     const int rc = readItem(ctx, item);
     if (rc == 0) return true;
-    ctx.errors().port().notify(std::string(UnreadablePurchaseItem) + "\n" + common::readErrorText(ctx, rc), "Warning",
+    ctx.errors().port().notify(std::string(UnreadablePurchaseItem) + "\r" + common::readErrorText(ctx, rc), "Warning",
                                Icon::Exclamation);
     return false;
 }

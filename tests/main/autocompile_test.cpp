@@ -288,7 +288,7 @@ TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
 
     // A new data set: the composition is due but missing, so the stock history is compiled.
     EXPECT_EQ(told(run(FlockCompositionProcedure)),
-              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\n"
+              "The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
               "The Dispensary Stock History was due and has been compiled.");
     EXPECT_EQ(tried, (std::vector<std::string>{"BrwFlockCompositionSummary", "BrwDispensaryStockHistory"}));
 

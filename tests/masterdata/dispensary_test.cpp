@@ -202,7 +202,7 @@ TEST_F(DispensaryTest, ThePurchaseFormsItemIsReadByItsNumber)
     EXPECT_FALSE(purchaseItemReadable(ctx(), 8));
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
-    EXPECT_EQ(port_.lastMessage().text.rfind(std::string(UnreadablePurchaseItem) + "\n", 0), 0u)
+    EXPECT_EQ(port_.lastMessage().text.rfind(std::string(UnreadablePurchaseItem) + "\r", 0), 0u)
         << port_.lastMessage().text;
     EXPECT_GT(port_.lastMessage().text.size(), UnreadablePurchaseItem.size() + 1);
 }

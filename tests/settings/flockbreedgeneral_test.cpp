@@ -272,7 +272,7 @@ protected:
     void expectTold(const std::string& table)
     {
         EXPECT_EQ(port_.lastMessage().text, "The Flock/Breed is Referenced in the " + table +
-                                                " table...\nThe record cannot be deleted while this reference exist.");
+                                                " table...\rThe record cannot be deleted while this reference exist.");
         EXPECT_EQ(port_.lastMessage().caption, "Warning");
     }
 };

@@ -207,8 +207,8 @@ private slots:
         item->trigger();
         QCOMPARE(started.port.messages().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(started.port.lastMessage().text),
-                 QStringLiteral("The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\n"
-                                "The Flock/Breed Analysis is due, but this version of Velkora cannot compile it yet.\n"
+                 QStringLiteral("The Flock Composition Summary is due, but this version of Velkora cannot compile it yet.\r"
+                                "The Flock/Breed Analysis is due, but this version of Velkora cannot compile it yet.\r"
                                 "The Dispensary Stock History was due and has been compiled."));
         QCOMPARE(QString::fromStdString(started.port.lastMessage().caption), QStringLiteral("Information"));
         started.port.clear();

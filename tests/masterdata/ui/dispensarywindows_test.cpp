@@ -239,7 +239,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
         QVERIFY2(QString::fromStdString(port().lastMessage().text)
-                     .startsWith(QString::fromUtf8(masterdata::UnreadablePurchaseItem) + QLatin1Char('\n')),
+                     .startsWith(QString::fromUtf8(masterdata::UnreadablePurchaseItem) + QLatin1Char('\r')),
                  port().lastMessage().text.c_str());
     }
 
