@@ -23,6 +23,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
+#include "ratioreporter.h"
 #include "ui/browsemodel.h"
 
 namespace {
@@ -211,7 +212,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // A deep page against the first page of its order.
+    const char* orders[] = {"ident", "number", "flock number"};
+    vlk::bench::RatioReporter reporter("page after row 51,200 / first page", [&](const std::string& name) {
+        const std::string deep = "/51200";
+        if (!name.starts_with("BM_BrowsePage/") || !name.ends_with(deep)) return std::pair<std::string, std::string>{};
+        const std::string order = name.substr(14, name.size() - 14 - deep.size());
+        return std::pair{name.substr(0, name.size() - deep.size()) + "/0",
+                         std::string(orders[std::stoi(order)])};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

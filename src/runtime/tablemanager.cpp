@@ -218,38 +218,35 @@ int TableManager::fillBatch(bool forward)
 {
     TableSql& s = sql();
     const bool positioned = position_.mode != WalkPosition::Mode::Start;
-    sqlite3_stmt* st = s.walk(position_.key, forward, position_.fixed, positioned);
-    if (!st) return -1;
-    StatementScope scope{st};
-    int index = 1;
-    for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
-    if (positioned) {
+    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, positioned);
+    std::int64_t rowid = position_.rowid;
+    if (position_.mode == WalkPosition::Mode::From)
+        rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    const auto bind = [&](sqlite3_stmt* st) {
+        int index = 1;
+        for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
+        if (!positioned) return;
         for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
-        std::int64_t rowid = position_.rowid;
-        if (position_.mode == WalkPosition::Mode::From)
-            rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-        sqlite3_bind_int64(st, index++, rowid);
-    }
+        sqlite3_bind_int64(st, index, rowid);
+    };
     const int limit = batchForward_ == forward && batchSize_ > 0 ? kBatch : kFirstBatch;
-    sqlite3_bind_int(st, index, limit);
-    int count = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (batch_.size() <= static_cast<std::size_t>(count)) {
+    std::size_t count = 0;
+    const auto take = [&](sqlite3_stmt* st) {
+        if (batch_.size() <= count) {
             batch_.push_back(makeRecord(decl_));
             batchRowids_.push_back(0);
         }
-        batchRowids_[static_cast<std::size_t>(count)] = sqlite3_column_int64(st, 0);
-        readRow(st, s, decl_, batch_[static_cast<std::size_t>(count)].get());
+        batchRowids_[count] = sqlite3_column_int64(st, 0);
+        readRow(st, s, decl_, batch_[count].get());
         ++count;
-    }
-    if (rc != SQLITE_DONE) return -1;
-    batchSize_ = static_cast<std::size_t>(count);
+    };
+    if (runKeyset(queries, limit, bind, take) < 0) return -1;
+    batchSize_ = count;
     batchNext_ = 0;
     batchForward_ = forward;
-    batchAtEnd_ = count < limit;
+    batchAtEnd_ = count < static_cast<std::size_t>(limit);
     batchWrites_ = context_.db().writeCount();
-    return count;
+    return static_cast<int>(count);
 }
 
 int TableManager::read(int step)
@@ -332,6 +329,14 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
     return code;
 }
 
+bool TableManager::beginOwn(std::optional<WriteScope>& own, bool always)
+{
+    Database& db = context_.db();
+    if (!always && db.transactionDepth() > 0) return true;
+    own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+    return own->started();
+}
+
 std::string TableManager::outsideItsScope() const
 {
     const Database& db = context_.db();
@@ -358,15 +363,13 @@ int TableManager::write(bool inserting, bool showErrors)
     Database& db = context_.db();
     bool autoNumbered = false;
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
-    // Numbers taken as highest + 1 are taken inside the inserting transaction;
-    // any other write is a single statement, atomic on its own.
+    // Numbers taken as highest + 1 are taken inside the inserting transaction.
     // Its messages, like every message raised while it is open, are shown
     // after it has ended.
-    std::optional<WriteScope> numbering;
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, autoNumbered))
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     if (autoNumbered) {
-        numbering.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
-        if (!numbering->started())
-            return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
@@ -407,8 +410,8 @@ int TableManager::write(bool inserting, bool showErrors)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
-    if (numbering && numbering->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     return ErrorCode::None;
 }
 
@@ -479,22 +482,20 @@ int TableManager::remove()
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     TableSql& s = sql();
     sqlite3_stmt* st = s.remove();
-    if (!st) {
-        ErrorManager::setLastError(ErrorCode::DataError, context_.db().errorText(), decl_.main().label);
-        return ErrorCode::DataError;
-    }
+    if (!st) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false);
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
-        return code;
-    }
+    if (rc != SQLITE_DONE)
+        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
     if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
     context_.db().noteWrite();
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
     return ErrorCode::None;
 }
@@ -503,16 +504,17 @@ int TableManager::removeAll()
 {
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     sqlite3_stmt* st = sql().removeAll();
     if (!st) return ErrorCode::DataError;
     StatementScope scope{st};
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
-        return code;
-    }
+    if (rc != SQLITE_DONE)
+        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
     context_.db().noteWrite();
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
     return ErrorCode::None;
 }

@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 
@@ -141,6 +142,11 @@ private:
     int read(int step);
     int fillBatch(bool forward);
     int write(bool inserting, bool showErrors);
+    // A write outside any transaction is a transaction of its own, so that it
+    // waits its turn among the data set's writers as every scope does rather
+    // than poll for the lock; `always` begins one (a savepoint) inside an open
+    // transaction too. False when it could not begin (own->errorText() says why).
+    bool beginOwn(std::optional<WriteScope>& own, bool always);
     // Why this table may not be written now: the open transaction said it
     // writes only work tables, so a write here would take the data set's
     // lock outside the writers' queue. Empty when it may.

@@ -39,24 +39,6 @@ int WriteScope::commit()
     return rc;
 }
 
-int WriteScope::letReadsGo(std::chrono::milliseconds held)
-{
-    if (!active() || depth_ != 1 || db_.transactionWrites() != Writes::WorkOnly) return active() ? 0 : rc_;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - begun_ < held) return 0;
-    begun_ = now;
-    int rc = db_.commit();
-    if (rc == SQLITE_OK) rc = db_.begin(Writes::WorkOnly);
-    if (rc != SQLITE_OK) {
-        errorText_ = db_.transactionErrorText();
-        done_ = true;
-        rc_ = rc;
-        return rc;
-    }
-    serial_ = db_.transactionSerial();
-    return 0;
-}
-
 void WriteScope::rollback()
 {
     if (!active()) return;

@@ -408,6 +408,22 @@ TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
     EXPECT_EQ(animals[2] - animals[0], 350u);
 }
 
+// Every file under `folder` with its size.
+std::map<std::string, std::uint64_t> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::uint64_t> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[e.path().string()] = e.file_size();
+    return out;
+}
+
+std::uint64_t bytesIn(const fs::path& folder)
+{
+    std::uint64_t total = 0;
+    for (const auto& [name, size] : filesIn(folder)) total += size;
+    return total;
+}
+
 long peakMemoryKiB()
 {
     rusage usage{};
@@ -435,7 +451,8 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
         {"settings file", {"VLK-DATA.INI", zeros, zeros}, 0, "more than the 4194304 it may hold"},
         {"settings file longer than stated", {"VLK-DATA.INI", zeros, 100}, 0, "longer than its header states"},
         {"database", {"velkora-data.db", zeros, zeros}, 1u << 20, "more than the 1048576 it may hold"},
-        {"database longer than stated", {"velkora-data.db", zeros, 4096}, 0, "longer than its header states"},
+        {"database longer than stated", {"velkora-data.db", zeros, 4096, test::databaseHeader(1)}, 0,
+         "longer than its header states"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -457,6 +474,59 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
         expectRefused(r, before, c.reason);
         EXPECT_LT(mostRead, std::uint64_t{1} << 20);
         EXPECT_LT(peakMemoryKiB() - memoryBefore, 16 * 1024);
+    }
+}
+
+// A database entry within every limit on its length, a few hundred KiB in
+// the archive that would unpack to hundreds of MiB, is refused at its first
+// block when those bytes are not a database header whose pages come to the
+// length the entry states: nothing of it is unpacked, nothing is left behind.
+TEST_F(RestoreTest, ADatabaseEntryIsRefusedAtItsFirstBytesUnlessTheyAreADatabaseOfItsLength)
+{
+    open(session::UserType::SingleUser);
+    const State before = state();
+    const auto folderBefore = filesIn(dir_.path());
+    constexpr std::uint64_t huge = 128u << 20;
+    struct Case {
+        const char* what;
+        test::ZeroEntry entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zeros", {"velkora-data.db", huge, huge}, "does not begin with a database header"},
+        {"a header of fewer pages", {"velkora-data.db", huge, huge, test::databaseHeader(2)},
+         "2 pages of 4096 bytes, which is not its length of 134217728 bytes"},
+        {"a header of more pages than stated", {"velkora-data.db", 8192, 8192, test::databaseHeader(65536)},
+         "65536 pages of 4096 bytes, which is not its length of 8192 bytes"},
+        {"the user tables' database", {"velkora-user.db", huge, huge}, "does not begin with a database header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest}};
+        if (c.entry.name != "velkora-data.db") others.emplace_back("velkora-data.db", test::databaseHeader(1) + std::string(4096 - 100, '\0'));
+        const fs::path archive = backups_ / "SF-VLK-HUGE.ZIP";
+        fs::create_directories(backups_);
+        test::makeZeroZip(archive, others, c.entry);
+        EXPECT_LT(fs::file_size(archive), 1u << 20);
+
+        std::uint64_t mostRead = 0;
+        std::uint64_t mostOnDisk = 0;
+        const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+                                                   [&](const RestoreProgress& p) {
+                                                       mostRead = std::max(mostRead, p.done);
+                                                       mostOnDisk = std::max(mostOnDisk, bytesIn(data_));
+                                                       return true;
+                                                   });
+        expectRefused(r, before, c.reason);
+        EXPECT_NE(r.reason.find("holds the entry \"" + c.entry.name + "\", which is no database of a Velkora backup"),
+                  std::string::npos)
+            << r.reason;
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0].text, restoreFailureText(r.reason));
+        EXPECT_LT(mostRead, std::uint64_t{1} << 20);
+        EXPECT_LT(mostOnDisk, bytesIn(data_) + (std::uint64_t{1} << 20));
+        fs::remove(archive);
+        EXPECT_EQ(filesIn(dir_.path()), folderBefore);
     }
 }
 
