@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -13,8 +14,12 @@
 namespace vlk {
 namespace {
 
+// A walk reads ahead 8 records, then 64, and four times as many each time
+// it goes on the same way, up to 512: a few reads cost a few records, and a
+// long walk few queries.
 constexpr int kFirstBatch = 8;
 constexpr int kBatch = 64;
+constexpr int kLongestBatch = 512;
 
 // Resets a cached statement when the operation is done with it, so no read
 // lock outlives the call.
@@ -133,6 +138,7 @@ int TableManager::fetch(KeyId key)
     rowid_ = sqlite3_column_int64(st, 0);
     readRow(st, s, decl_, record_.get());
     // A walk may go on from the record found.
+    positionRow_ = -1;
     position_ = WalkPosition{};
     position_.active = true;
     position_.key = key.index;
@@ -180,6 +186,7 @@ std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, cons
 
 void TableManager::setOrder(KeyId key)
 {
+    positionRow_ = -1;
     position_ = WalkPosition{};
     position_.active = true;
     position_.key = key.index;
@@ -198,6 +205,7 @@ void TableManager::setPosition(KeyId key)
 {
     if (!position_.active || position_.key != key.index) setOrder(key);
     const int n = keyComponents(key.index);
+    positionRow_ = -1;
     position_.mode = WalkPosition::Mode::From;
     position_.values.clear();
     for (int i = position_.fixed; i < n; ++i) position_.values.push_back(componentValue(key.index, i));
@@ -214,11 +222,34 @@ int TableManager::previous()
     return read(-1);
 }
 
+WalkPosition TableManager::settledPosition() const
+{
+    WalkPosition position = position_;
+    if (positionRow_ < 0) return position;
+    const void* row = batch_[static_cast<std::size_t>(positionRow_)].get();
+    position.values.clear();
+    const int n = keyComponents(position.key);
+    for (int c = position.fixed; c < n; ++c) {
+        const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(position.key)].components[static_cast<std::size_t>(c)];
+        position.values.push_back(elementSqlValue(decl_, row, kc.field, 0));
+    }
+    return position;
+}
+
 int TableManager::fillBatch(bool forward)
 {
     TableSql& s = sql();
+    if (positionRow_ >= 0) {
+        position_ = settledPosition();
+        positionRow_ = -1;
+    }
     const bool positioned = position_.mode != WalkPosition::Mode::Start;
-    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, positioned);
+    const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
+    const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
+                                : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
+                                                                             : KeysetPosition::After;
+    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, from);
+    // From the key values: the first record holding them, whatever its rowid.
     std::int64_t rowid = position_.rowid;
     if (position_.mode == WalkPosition::Mode::From)
         rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
@@ -227,9 +258,10 @@ int TableManager::fillBatch(bool forward)
         for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
         if (!positioned) return;
         for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
-        sqlite3_bind_int64(st, index, rowid);
+        if (tiesOnRowid) sqlite3_bind_int64(st, index, rowid);
     };
-    const int limit = batchForward_ == forward && batchSize_ > 0 ? kBatch : kFirstBatch;
+    const bool goingOn = batchForward_ == forward && batchSize_ > 0;
+    const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
     std::size_t count = 0;
     const auto take = [&](sqlite3_stmt* st) {
         if (batch_.size() <= count) {
@@ -242,6 +274,7 @@ int TableManager::fillBatch(bool forward)
     };
     if (runKeyset(queries, limit, bind, take) < 0) return -1;
     batchSize_ = count;
+    batchLimit_ = limit;
     batchNext_ = 0;
     batchForward_ = forward;
     batchAtEnd_ = count < static_cast<std::size_t>(limit);
@@ -264,11 +297,11 @@ int TableManager::read(int step)
     const std::size_t i = batchNext_++;
     decl_.copyRecord(record_.get(), batch_[i].get());
     rowid_ = batchRowids_[i];
-    const int n = keyComponents(position_.key);
+    // The walk goes on after this record; its key values are taken from the
+    // batch only when they are wanted (settledPosition).
     position_.mode = WalkPosition::Mode::After;
-    position_.values.clear();
-    for (int c = position_.fixed; c < n; ++c) position_.values.push_back(componentValue(position_.key, c));
     position_.rowid = rowid_;
+    positionRow_ = static_cast<int>(i);
     return ErrorCode::None;
 }
 
@@ -329,12 +362,14 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
     return code;
 }
 
-bool TableManager::beginOwn(std::optional<WriteScope>& own, bool always)
+bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
 {
     Database& db = context_.db();
-    if (!always && db.transactionDepth() > 0) return true;
-    own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
-    return own->started();
+    if (numbering)
+        own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+    else if (db.transactionDepth() == 0 && sql().schema() == "main")
+        own.emplace(db, Writes::DataSet);
+    return !own || own->started();
 }
 
 std::string TableManager::outsideItsScope() const
@@ -605,7 +640,7 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
 
 TableState TableManager::saveState() const
 {
-    TableState state{makeRecord(decl_), rowid_, position_};
+    TableState state{makeRecord(decl_), rowid_, settledPosition()};
     decl_.copyRecord(state.record.get(), record_.get());
     return state;
 }
@@ -614,6 +649,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
+    positionRow_ = -1;
     position_ = state.position;
     batchSize_ = batchNext_ = 0;
 }

@@ -400,9 +400,16 @@ int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::f
     return count;
 }
 
-const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, bool positioned)
+bool TableSql::walkTiesOnRowid(int key, int fixed) const
 {
-    auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, positioned ? 1 : 0))];
+    if (key < 0) return true;
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
+    return !k.unique() || fixed >= static_cast<int>(k.components.size());
+}
+
+const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position)
+{
+    auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)))];
     if (!queries.empty()) return queries;
     static constexpr KeyDecl kNoKey{};
     const KeyDecl& k = key < 0 ? kNoKey : decl_.keys[static_cast<std::size_t>(key)];
@@ -416,12 +423,10 @@ const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixe
     std::vector<WalkTerm> terms;
     for (int i = fixed; i < n; ++i)
         terms.push_back({sqlName(componentColumn(key, i).name), k.components[static_cast<std::size_t>(i)].descending != forward});
-    terms.push_back({"rowid", forward});
+    if (walkTiesOnRowid(key, fixed)) terms.push_back({"rowid", forward});
     std::vector<std::string> columns{"rowid"};
     for (const Column& c : columns_) columns.push_back(sqlName(c.name));
-    for (const std::string& sql : keysetSelects(columns, qualified_, conds, terms,
-                                                positioned ? KeysetPosition::After : KeysetPosition::Start, fixed + 1,
-                                                true)) {
+    for (const std::string& sql : keysetSelects(columns, qualified_, conds, terms, position, fixed + 1, true)) {
         prepared_.push_back(sql);
         queries.push_back(db_.prepareRead(sql, decl_.location));
     }

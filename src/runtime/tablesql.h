@@ -110,9 +110,13 @@ public:
     // the components before it.
     sqlite3_stmt* maxOfKeyLast(int key);
     // A walk along `key`, the queries run by runKeyset: `fixed` leading
-    // components equal to bound values; with `positioned`, only records after
-    // the bound position (the key's other components, then the rowid).
-    const std::vector<sqlite3_stmt*>& walk(int key, bool forward, int fixed, bool positioned);
+    // components equal to bound values; from a position, only records after
+    // it (or from it) as bound (the key's other components, then the rowid
+    // where walkTiesOnRowid says).
+    const std::vector<sqlite3_stmt*>& walk(int key, bool forward, int fixed, KeysetPosition position);
+    // Whether the rowid orders records of equal key values along a walk: not
+    // on a unique key with components left to walk, which no two records share.
+    bool walkTiesOnRowid(int key, int fixed) const;
 
     // The key's component columns, and whether all components ascend.
     const Column& componentColumn(int key, int component) const;

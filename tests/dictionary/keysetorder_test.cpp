@@ -217,7 +217,7 @@ TEST_F(KeysetOrderTest, APageAfterAPositionSeeksOnTheWholePosition)
     for (const KeyId key : {TSTA::GRPCODEK, TSTA::KINDSTAMPK}) {
         for (const bool forward : {true, false}) {
             const std::size_t before = sql.preparedSql().size();
-            const auto& queries = sql.walk(key.index, forward, 0, true);
+            const auto& queries = sql.walk(key.index, forward, 0, KeysetPosition::After);
             const std::size_t terms = TST01A_decl.keys[static_cast<std::size_t>(key.index)].components.size() + 1;
             ASSERT_EQ(queries.size(), terms);
             const std::vector<std::string> prepared = sql.preparedSql();

@@ -271,7 +271,10 @@ TEST_F(RestoreTest, RefusesBadArchivesWithoutChangingAnything)
     open(session::UserType::SingleUser);
     const fs::path good = makeBackup();
     const std::string zip = readFile(good);
-    const std::string dataDb = readFile(dir_.path() / "staging" / "velkora-data.db");
+    std::string dataDb;
+    for (const auto& [name, bytes] : unpack(good))
+        if (name == "velkora-data.db") dataDb = bytes;
+    ASSERT_FALSE(dataDb.empty());
     changeEverything();
     const Snapshot before = restorable();
     const Snapshot systemBefore = system();
@@ -424,6 +427,12 @@ std::uint64_t bytesIn(const fs::path& folder)
     return total;
 }
 
+// A database entry as long as its header says, its pages empty.
+std::string onePageDatabase()
+{
+    return test::databaseHeader(1) + std::string(4096 - 100, '\0');
+}
+
 long peakMemoryKiB()
 {
     rusage usage{};
@@ -456,8 +465,8 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest},
-                                                                {"velkora-data.db", "x"}};
+        std::vector<std::pair<std::string, std::string>> others{
+            {"VELKORA-BACKUP.INI", Manifest}, {"velkora-data.db", onePageDatabase()}};
         std::erase_if(others, [&](const auto& e) { return e.first == c.entry.name; });
         const fs::path archive = backups_ / "SF-VLK-BIG.ZIP";
         fs::create_directories(backups_);
@@ -503,7 +512,8 @@ TEST_F(RestoreTest, ADatabaseEntryIsRefusedAtItsFirstBytesUnlessTheyAreADatabase
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest}};
-        if (c.entry.name != "velkora-data.db") others.emplace_back("velkora-data.db", test::databaseHeader(1) + std::string(4096 - 100, '\0'));
+        if (c.entry.name != "velkora-data.db")
+            others.emplace_back("velkora-data.db", onePageDatabase());
         const fs::path archive = backups_ / "SF-VLK-HUGE.ZIP";
         fs::create_directories(backups_);
         test::makeZeroZip(archive, others, c.entry);
