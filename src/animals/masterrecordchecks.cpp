@@ -156,26 +156,25 @@ struct GroupDateTexts {
     std::string_view lastChange;
 };
 
-CheckResult groupDate(CheckRun& run, Date date, Date last, const GroupDateTexts& texts, Control focus)
+CheckResult groupMove(CheckRun& run, Date date, Date (*lastMove)(DataContext&, std::uint32_t, std::uint32_t*),
+                      const GroupDateTexts& texts, Control focus)
 {
     if (date.isNull()) return std::nullopt;
     if (date < run.form.rec.BRTDATE) return refuseCheck(run, texts.beforeBirth, focus);
     if (date > run.today) return refuseCheck(run, texts.future, focus);
+    std::uint32_t group = 0;
+    const Date last = lastMove(run.ctx, run.form.rec.ANIMNUMB, &group);
     if (!last.isNull() && date < last)
         return refuseCheck(run,
-                      std::string(texts.lastChange) + messageDate(last) +
-                          "\rThe New Date must be On or After the Last Date.",
-                      focus);
+                           std::string(texts.lastChange) + messageDate(last) +
+                               "\rThe New Date must be On or After the Last Date.",
+                           focus);
     return std::nullopt;
 }
 
 CheckResult productionGroupMove(CheckRun& run)
 {
-    const auto& r = run.form.rec;
-    if (r.PGDATE.isNull()) return std::nullopt;
-    std::uint32_t group = 0;
-    const Date last = common::GetLastPGChangeDate(run.ctx, r.ANIMNUMB, &group);
-    return groupDate(run, r.PGDATE, last,
+    return groupMove(run, run.form.rec.PGDATE, common::GetLastPGChangeDate,
                      {"The Animal cannot be in a Production Group before it was born",
                       "The Production Group Date Cannot be a Date in the Future",
                       "The Last Production Group Change was on "},
@@ -184,11 +183,7 @@ CheckResult productionGroupMove(CheckRun& run)
 
 CheckResult feedingGroupMove(CheckRun& run)
 {
-    const auto& r = run.form.rec;
-    if (r.FGDATE.isNull()) return std::nullopt;
-    std::uint32_t group = 0;
-    const Date last = common::GetLastFGChangeDate(run.ctx, r.ANIMNUMB, &group);
-    return groupDate(run, r.FGDATE, last,
+    return groupMove(run, run.form.rec.FGDATE, common::GetLastFGChangeDate,
                      {"The Animal cannot be in a Feeding Group before it was born",
                       "The Feeding Group Date Cannot be a Date in the Future",
                       "The Last Feeding Group Change was on "},

@@ -15,7 +15,6 @@
 #include "animals/masterrecord.h"
 #include "animals/masterrecordcodes.h"
 #include "animals/masterrecordlookups.h"
-#include "common/flockfixture.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADATA01D.h"
@@ -30,6 +29,7 @@
 #include "dictionary/generated/HDATA07A.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "settings/settingsfixture.h"
 
 namespace vlk::test {
 
@@ -71,41 +71,32 @@ private:
     std::deque<std::vector<std::uint16_t>> ticks_;
 };
 
-class AnimalTest : public FlockTest {
+class AnimalTest : public SettingsTest {
 protected:
     void SetUp() override
     {
-        FlockTest::SetUp();
+        SettingsTest::SetUp();
         addFlock(1, "Bergvlei");
         addFlock(2, "Rietfontein");
-        addFlockBreed(1, 1, "DOP");
-        addFlockBreed(2, 1, "MER");
-        addFlockBreed(3, 2, "DOP");
-        addFlockBreed(4, 1, "SXS");
+        addBreedRow(1, 1, "DOP");
+        addBreedRow(2, 1, "MER");
+        addBreedRow(3, 2, "DOP");
+        addBreedRow(4, 1, "SXS");
     }
 
 public:
     // Public, so that the tables of cases can arrange their data through them.
 
-    void addFlock(std::uint16_t flock, const std::string& name)
-    {
-        auto f = ctx().access<dict::HDATA01A>();
-        f->clear();
-        f.rec().HRDNUMB = flock;
-        f.rec().HERDNAME = name;
-        ASSERT_EQ(f->insert(), 0) << flock;
-    }
-    // A free-format row, registered as grade, with the breed standards the
+    // A free-format row of a grade flock, with the breed standards the
     // checks read.
-    void addFlockBreed(std::uint32_t number, std::uint16_t flock, const std::string& breed)
+    void addBreedRow(std::uint32_t number, std::uint16_t flock, const std::string& breed)
     {
+        addFlockBreed(number, flock, breed);
         auto b = ctx().access<dict::HDATA01B>();
         b->clear();
+        b.rec().BRDNUMB = number;
+        ASSERT_EQ(b->fetch(dict::HDHBT::BRDNUMBK), 0);
         auto& r = b.rec();
-        r.BRDNUMB = number;
-        r.HRDNUMB = flock;
-        r.BRDCODE = breed;
-        r.REGSTATUS = "G";
         r.STRUCTIDEN = "F";
         r.IDNOSEPER = "2";
         r.COUNTRY = codeNumber("CTYC", "ZA");
@@ -113,7 +104,7 @@ public:
         r.AVGGESTATION = 147;
         r.MINBREDAGE = 8;
         r.PBPERCENTAGE = Decimal::fromUnits(875, 1);
-        ASSERT_EQ(b->insert(), 0) << number;
+        ASSERT_EQ(b->update(), 0) << number;
     }
     // The identity structure of a row: positions and lengths of the mark,
     // year, sequence and flock sequence, the separator code.
@@ -148,13 +139,6 @@ public:
         m.rec().ENDDATE = to;
         ASSERT_EQ(m->insert(), 0);
     }
-    void addCounter(std::uint16_t flock, std::uint16_t year, std::uint32_t last)
-    {
-        auto c = ctx().access<dict::HDATA01E>();
-        c->clear();
-        c.rec() = {flock, year, last};
-        ASSERT_EQ(c->insert(), 0) << year;
-    }
     // The counter's last number; 0 when the row is missing.
     std::optional<std::uint32_t> counter(std::uint16_t flock, std::uint16_t year)
     {
@@ -167,21 +151,20 @@ public:
     }
     void addGroup(bool production, std::uint32_t number, const std::string& code)
     {
-        if (production) {
-            auto g = ctx().access<dict::HDATA06A>();
-            g->clear();
-            g.rec().GROUPNUMB = number;
-            g.rec().GROUPCODE = code;
-            g.rec().GROUPDESC = "Group " + code;
-            ASSERT_EQ(g->insert(), 0);
-        } else {
-            auto g = ctx().access<dict::HDATA07A>();
-            g->clear();
-            g.rec().GROUPNUMB = number;
-            g.rec().GROUPCODE = code;
-            g.rec().GROUPDESC = "Group " + code;
-            ASSERT_EQ(g->insert(), 0);
-        }
+        if (production)
+            addGroupRow<dict::HDATA06A>(number, code);
+        else
+            addGroupRow<dict::HDATA07A>(number, code);
+    }
+    template <class Tag>
+    void addGroupRow(std::uint32_t number, const std::string& code)
+    {
+        auto g = ctx().access<Tag>();
+        g->clear();
+        g.rec().GROUPNUMB = number;
+        g.rec().GROUPCODE = code;
+        g.rec().GROUPDESC = "Group " + code;
+        ASSERT_EQ(g->insert(), 0);
     }
     void addComposition(std::uint32_t animal, const std::string& breed, std::int64_t tenThousandths)
     {
@@ -351,12 +334,6 @@ public:
         r.RFQSTATUS = "N";
         r.LFQSTATUS = "N";
         return form;
-    }
-
-    template <class Tag>
-    std::int64_t rowsOf()
-    {
-        return ctx().access<Tag>()->recordCount();
     }
 
     ScriptedLookups lookups_;

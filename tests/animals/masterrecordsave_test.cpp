@@ -401,21 +401,25 @@ TEST_F(SaveTest, AProposedSequenceTakenMeanwhileIsTakenAfresh)
 }
 
 // One process and another insert structured animals of flock 1 at the same
-// time: every animal is stored, with a number and an identity of its own.
+// time, each a batch of forms proposed and checked before any is saved (so
+// every form of both was proposed the same first number): every animal is
+// stored, with a number and an identity of its own.
 TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
 {
     structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
     constexpr int kEach = 25;
     const auto insertAll = [](DataContext& context, UserPort& port, const std::string& prefix) {
         int failed = 0;
+        std::vector<MasterRecord> forms;
         for (int i = 0; i < kEach; ++i) {
             MasterRecord form = newAnimalIn(context, "", "001");
             form.rec.NAME = prefix + std::to_string(i);
             form.rec.STRUCTIDNO = "S";
             failed += ProposeIdentityParts(context, form).has_value();
             failed += !runOkChecks(context, form, port).passed;
-            failed += saveMasterRecord(context, form, prefix) != 0;
+            forms.push_back(std::move(form));
         }
+        for (MasterRecord& form : forms) failed += saveMasterRecord(context, form, prefix) != 0;
         return failed;
     };
     const DatabasePaths paths = db().paths();
