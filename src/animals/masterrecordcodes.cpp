@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/GUSER01A.h"
@@ -19,47 +20,53 @@ namespace {
 
 using Rec = ADAMD::Record;
 
-#define VLK_NUMBER_OF(FIELD)                                                     \
-    [](const Rec& r) -> std::uint32_t { return r.FIELD; },                       \
-        [](Rec& r, std::uint32_t n) { r.FIELD = static_cast<decltype(r.FIELD)>(n); }
+// The record field that keeps a code's number, read and written as a ULONG.
+template <auto Field>
+std::uint32_t numberIn(const Rec& r)
+{
+    return r.*Field;
+}
+template <auto Field>
+void setNumberIn(Rec& r, std::uint32_t n)
+{
+    r.*Field = static_cast<std::remove_reference_t<decltype(r.*Field)>>(n);
+}
 
 // In the order of the form's General and Numbers tabs.
 const CodeMember kMembers[] = {
     {Control::Gender, CodeTable::System, "GENC", BreedFilter::AllBreeds, BlankCode::LookedUpIfRequired, true,
-     &MasterLocals::GENDER, VLK_NUMBER_OF(GENDER)},
+     &MasterLocals::GENDER, numberIn<&Rec::GENDER>, setNumberIn<&Rec::GENDER>},
     {Control::RegStatus, CodeTable::System, "REGC", BreedFilter::AllBreeds, BlankCode::LookedUpIfRequired, true,
-     &MasterLocals::REGSTATUS, VLK_NUMBER_OF(REGSTATUS)},
+     &MasterLocals::REGSTATUS, numberIn<&Rec::REGSTATUS>, setNumberIn<&Rec::REGSTATUS>},
     {Control::IdnMethod, CodeTable::System, "IDMC", BreedFilter::Parameters, BlankCode::LookedUpIfRequired, true,
-     &MasterLocals::IDNMETHOD, VLK_NUMBER_OF(IDNMETHOD)},
+     &MasterLocals::IDNMETHOD, numberIn<&Rec::IDNMETHOD>, setNumberIn<&Rec::IDNMETHOD>},
     {Control::Section, CodeTable::System, "SECC", BreedFilter::Parameters, BlankCode::LookedUpIfRequired, true,
-     &MasterLocals::SECCODE, VLK_NUMBER_OF(HBSECTION)},
+     &MasterLocals::SECCODE, numberIn<&Rec::HBSECTION>, setNumberIn<&Rec::HBSECTION>},
     {Control::Colour, CodeTable::System, "COLC", BreedFilter::Parameters, BlankCode::Becomes000, true,
-     &MasterLocals::COLOUR, VLK_NUMBER_OF(COLOUR)},
+     &MasterLocals::COLOUR, numberIn<&Rec::COLOUR>, setNumberIn<&Rec::COLOUR>},
     {Control::Country, CodeTable::System, "CTYC", BreedFilter::AllBreeds, BlankCode::LookedUpIfRequired, false,
-     &MasterLocals::COUNTRY, VLK_NUMBER_OF(COUNTRY)},
+     &MasterLocals::COUNTRY, numberIn<&Rec::COUNTRY>, setNumberIn<&Rec::COUNTRY>},
     {Control::ActiveStatus, CodeTable::System, "CANC", BreedFilter::AllBreeds, BlankCode::Becomes000, true,
-     &MasterLocals::ACTIVESTATUS, VLK_NUMBER_OF(INHRDSTATUS)},
+     &MasterLocals::ACTIVESTATUS, numberIn<&Rec::INHRDSTATUS>, setNumberIn<&Rec::INHRDSTATUS>},
     {Control::HornPoll, CodeTable::System, "HORC", BreedFilter::AllBreeds, BlankCode::Becomes999, true,
-     &MasterLocals::HORNPOLL, VLK_NUMBER_OF(HORNPOLL)},
+     &MasterLocals::HORNPOLL, numberIn<&Rec::HORNPOLL>, setNumberIn<&Rec::HORNPOLL>},
     {Control::EyeCode, CodeTable::System, "EYEC", BreedFilter::Parameters, BlankCode::ClearedUnlessNumber, true,
-     &MasterLocals::EYECODE, VLK_NUMBER_OF(EYEPIGMENT)},
+     &MasterLocals::EYECODE, numberIn<&Rec::EYEPIGMENT>, setNumberIn<&Rec::EYEPIGMENT>},
     {Control::Temperament, CodeTable::System, "TEMC", BreedFilter::AllBreeds, BlankCode::ClearedUnlessNumber, true,
-     &MasterLocals::TEMPERAMENT, VLK_NUMBER_OF(TEMPERAMENT)},
+     &MasterLocals::TEMPERAMENT, numberIn<&Rec::TEMPERAMENT>, setNumberIn<&Rec::TEMPERAMENT>},
     {Control::Wisa, CodeTable::User, "WIA", BreedFilter::AllBreeds, BlankCode::Cleared, true, &MasterLocals::WISA,
-     VLK_NUMBER_OF(WISA)},
+     numberIn<&Rec::WISA>, setNumberIn<&Rec::WISA>},
     {Control::ProdGroup, CodeTable::ProductionGroup, "", BreedFilter::AllBreeds, BlankCode::Cleared, false,
-     &MasterLocals::PRODGRP, VLK_NUMBER_OF(PRODNUMB)},
+     &MasterLocals::PRODGRP, numberIn<&Rec::PRODNUMB>, setNumberIn<&Rec::PRODNUMB>},
     {Control::FeedGroup, CodeTable::FeedingGroup, "", BreedFilter::AllBreeds, BlankCode::Cleared, false,
-     &MasterLocals::FEEDGRP, VLK_NUMBER_OF(FEEDNUMB)},
+     &MasterLocals::FEEDGRP, numberIn<&Rec::FEEDNUMB>, setNumberIn<&Rec::FEEDNUMB>},
     {Control::BlackMark1, CodeTable::User, "BLK", BreedFilter::AllBreeds, BlankCode::Cleared, true,
-     &MasterLocals::BLACKMARK1, VLK_NUMBER_OF(BLACKMARK1)},
+     &MasterLocals::BLACKMARK1, numberIn<&Rec::BLACKMARK1>, setNumberIn<&Rec::BLACKMARK1>},
     {Control::BlackMark2, CodeTable::User, "BLK", BreedFilter::AllBreeds, BlankCode::Cleared, true,
-     &MasterLocals::BLACKMARK2, VLK_NUMBER_OF(BLACKMARK2)},
+     &MasterLocals::BLACKMARK2, numberIn<&Rec::BLACKMARK2>, setNumberIn<&Rec::BLACKMARK2>},
     {Control::BlackMark3, CodeTable::User, "BLK", BreedFilter::AllBreeds, BlankCode::Cleared, true,
-     &MasterLocals::BLACKMARK3, VLK_NUMBER_OF(BLACKMARK3)},
+     &MasterLocals::BLACKMARK3, numberIn<&Rec::BLACKMARK3>, setNumberIn<&Rec::BLACKMARK3>},
 };
-
-#undef VLK_NUMBER_OF
 
 template <class Alias>
 std::optional<CodeFound> groupRead(DataContext& ctx, KeyId key, std::uint32_t number, std::string_view code)

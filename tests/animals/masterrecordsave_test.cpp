@@ -401,14 +401,19 @@ TEST_F(SaveTest, AProposedSequenceTakenMeanwhileIsTakenAfresh)
 }
 
 // One process and another insert structured animals of flock 1 at the same
-// time, each a batch of forms proposed and checked before any is saved (so
-// every form of both was proposed the same first number): every animal is
-// stored, with a number and an identity of its own.
+// time. Each checks a batch of forms first, all proposed the same first
+// number, and both start saving only when both have checked theirs: every
+// animal is stored, with a number and an identity of its own.
 TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
 {
     structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
     constexpr int kEach = 25;
-    const auto insertAll = [](DataContext& context, UserPort& port, const std::string& prefix) {
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    // Checks its forms, tells the other process, waits for it, then saves.
+    const auto insertAll = [](DataContext& context, UserPort& port, const std::string& prefix, int tell, int await) {
         int failed = 0;
         std::vector<MasterRecord> forms;
         for (int i = 0; i < kEach; ++i) {
@@ -419,6 +424,9 @@ TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
             failed += !runOkChecks(context, form, port).passed;
             forms.push_back(std::move(form));
         }
+        char ready = 1;
+        failed += ::write(tell, &ready, 1) != 1;
+        failed += ::read(await, &ready, 1) != 1;
         for (MasterRecord& form : forms) failed += saveMasterRecord(context, form, prefix) != 0;
         return failed;
     };
@@ -433,11 +441,12 @@ TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
         QuietUserPort port;
         ErrorManager errors(port);
         DataContext second(*station, errors);
-        ::_exit(insertAll(second, port, "second") == 0 ? 0 : 1);
+        ::_exit(insertAll(second, port, "second", toParent[1], toChild[0]) == 0 ? 0 : 1);
     }
-    const int failed = insertAll(ctx(), port_, "first");
+    const int failed = insertAll(ctx(), port_, "first", toChild[1], toParent[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "an insert of the other process failed";
     EXPECT_EQ(failed, 0);
