@@ -18,7 +18,7 @@ using common::IdentityPart;
 namespace {
 
 constexpr std::array<IdentityPart, 4> kParts = {IdentityPart::Mark, IdentityPart::Year, IdentityPart::Sequence,
-                                                 IdentityPart::FlockSequence};
+                                                IdentityPart::FlockSequence};
 constexpr Control kPartControls[] = {Control::IdentityPart1, Control::IdentityPart2, Control::IdentityPart3};
 
 // The part field a part stands in; nullptr when the structure does not use it.
@@ -63,10 +63,14 @@ std::optional<IdentityPart> sequencePart(const common::IdentityStructure& s)
 std::string partName(IdentityPart part)
 {
     switch (part) {
-    case IdentityPart::Mark: return "Flock Designation Mark";
-    case IdentityPart::Year: return "Year";
-    case IdentityPart::Sequence: return "Sequence Number";
-    case IdentityPart::FlockSequence: return "Flock Sequence Number";
+        case IdentityPart::Mark:
+            return "Flock Designation Mark";
+        case IdentityPart::Year:
+            return "Year";
+        case IdentityPart::Sequence:
+            return "Sequence Number";
+        case IdentityPart::FlockSequence:
+            return "Flock Sequence Number";
     }
     return {};
 }
@@ -97,8 +101,9 @@ void LayoutIdentityFields(MasterRecord& form)
         PartLayout& layout = form.partLayout[at - 1];
         state.locked = false;
         if (part != IdentityPart::Year) state.required = true;
-        layout.tip = std::string(part == IdentityPart::Mark ? MarkTip : part == IdentityPart::Year ? YearTip
-                                                                                                   : SequenceTip);
+        layout.tip = std::string(part == IdentityPart::Mark   ? MarkTip
+                                 : part == IdentityPart::Year ? YearTip
+                                                              : SequenceTip);
         const std::uint8_t length = s.lengthOf(part);
         if (length >= 1 && length <= longest(part))
             layout.picture = (part == IdentityPart::Mark ? "@s" : "@n0") + std::to_string(length);
@@ -205,29 +210,32 @@ std::optional<IdentityRefusal> copyIdentityParts(MasterRecord& form)
         const Control focus = controlOf(form, part);
         const std::string_view text = trimmed(*field);
         switch (part) {
-        case IdentityPart::Mark:
-            if (text.empty())
-                return IdentityRefusal{"The Flock Designation Mark of the Identity Number is Compulsory", focus};
-            r.HDM = assignString(text, 4);
-            break;
-        case IdentityPart::Year: r.YEAR = assignString(text, 4); break;
-        case IdentityPart::Sequence:
-        case IdentityPart::FlockSequence: {
-            const std::uint32_t number = numberIn(text);
-            if (number == 0)
-                return IdentityRefusal{"The " + partName(part) + " of the Identity Number is Compulsory", focus};
-            const std::uint16_t year = counterYear(form, part);
-            if (year < 1900)
-                return IdentityRefusal{"The Birth Date is Compulsory for an Identity Number numbered within the Year",
-                                       Control::BirthDate};
-            if (part == IdentityPart::Sequence)
-                r.SEQNUMB = assignString(text, 4);
-            else
-                r.SEQNOHRD = assignString(text, 6);
-            loc.SEQNUMB = number;
-            loc.SEQYEAR = year;
-            break;
-        }
+            case IdentityPart::Mark:
+                if (text.empty())
+                    return IdentityRefusal{"The Flock Designation Mark of the Identity Number is Compulsory", focus};
+                r.HDM = assignString(text, 4);
+                break;
+            case IdentityPart::Year:
+                r.YEAR = assignString(text, 4);
+                break;
+            case IdentityPart::Sequence:
+            case IdentityPart::FlockSequence: {
+                const std::uint32_t number = numberIn(text);
+                if (number == 0)
+                    return IdentityRefusal{"The " + partName(part) + " of the Identity Number is Compulsory", focus};
+                const std::uint16_t year = counterYear(form, part);
+                if (year < 1900)
+                    return IdentityRefusal{
+                        "The Birth Date is Compulsory for an Identity Number numbered within the Year",
+                        Control::BirthDate};
+                if (part == IdentityPart::Sequence)
+                    r.SEQNUMB = assignString(text, 4);
+                else
+                    r.SEQNOHRD = assignString(text, 6);
+                loc.SEQNUMB = number;
+                loc.SEQYEAR = year;
+                break;
+            }
         }
     }
     if (clip(r.IDENNUMB).empty())

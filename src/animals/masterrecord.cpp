@@ -51,8 +51,8 @@ std::string familyName(DataContext& ctx, std::uint32_t family)
     return f->fetch(ADFAMZ::CFAMNUMBK) == 0 ? std::string(clip(f.rec().FAMILY)) : std::string();
 }
 
-constexpr Control kLactationFields[] = {Control::LactNumb, Control::LastCalfDate, Control::ProjDryDate,
-                                        Control::ExpCalfDate, Control::NoSteroids, Control::SterDate};
+constexpr Control kLactationFields[] = {Control::LactNumb,    Control::LastCalfDate, Control::ProjDryDate,
+                                        Control::ExpCalfDate, Control::NoSteroids,   Control::SterDate};
 
 }  // namespace
 
@@ -180,7 +180,7 @@ void loadMasterRecord(DataContext& ctx, MasterRecord& form, const ADAMD::Record&
     loc.ORIGREGSTATUS = loc.REGSTATUS.code;
 
     // The states follow only the codes found; the lactation rules always apply.
-    if (!loc.GENDER.code.empty()) applySexStates(form, common::genderClass(loc.GENDER.code) == common::GenderClass::Female);
+    if (!loc.GENDER.code.empty()) applySexStates(form, codeIn(loc.GENDER.code, {"001", "003"}));
     if (!loc.REGSTATUS.code.empty()) applyRegistrationStates(form);
     if (!loc.IDNMETHOD.code.empty()) applyIdentificationStates(form);
     if (!loc.ACTIVESTATUS.code.empty()) applyActiveStatusStates(form);

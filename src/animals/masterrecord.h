@@ -45,13 +45,69 @@ FormMember masterRecordMember();
 // after a refusal, and what is locked or required.
 enum class Control : std::uint8_t {
     None,
-    Flock, Breed, BirthDate, Siblings, Structure, IdentityPart1, IdentityPart2, IdentityPart3, Identity,
-    Name, Family, NameExt, Gender, RegStatus, IdnMethod, Section, Colour, Country, ActiveStatus, OutDate,
-    HornPoll, EyeCode, Temperament, Wisa, WisaDate, ProdGroup, PgDate, FeedGroup, FgDate,
-    PregStatus, LactStatus, FertStatus, VetStatus, ActStatus, RfqStatus, LfqStatus, Category, ClsRating,
-    InsDate, LactNumb, NumbProg, NumbEmbProg, LastCalfDate, ProjDryDate, ExpCalfDate, RandValue,
-    NoSteroids, SterDate, BldNumb, RegNumb, TatNumb, EltNumb, BndNumb, IntNumb, NaabNumb,
-    BlackMark1, BlackMark2, BlackMark3, SireIden, GdamIden, SdamIden, Remarks, Ok,
+    Flock,
+    Breed,
+    BirthDate,
+    Siblings,
+    Structure,
+    IdentityPart1,
+    IdentityPart2,
+    IdentityPart3,
+    Identity,
+    Name,
+    Family,
+    NameExt,
+    Gender,
+    RegStatus,
+    IdnMethod,
+    Section,
+    Colour,
+    Country,
+    ActiveStatus,
+    OutDate,
+    HornPoll,
+    EyeCode,
+    Temperament,
+    Wisa,
+    WisaDate,
+    ProdGroup,
+    PgDate,
+    FeedGroup,
+    FgDate,
+    PregStatus,
+    LactStatus,
+    FertStatus,
+    VetStatus,
+    ActStatus,
+    RfqStatus,
+    LfqStatus,
+    Category,
+    ClsRating,
+    InsDate,
+    LactNumb,
+    NumbProg,
+    NumbEmbProg,
+    LastCalfDate,
+    ProjDryDate,
+    ExpCalfDate,
+    RandValue,
+    NoSteroids,
+    SterDate,
+    BldNumb,
+    RegNumb,
+    TatNumb,
+    EltNumb,
+    BndNumb,
+    IntNumb,
+    NaabNumb,
+    BlackMark1,
+    BlackMark2,
+    BlackMark3,
+    SireIden,
+    GdamIden,
+    SdamIden,
+    Remarks,
+    Ok,
     Count
 };
 inline constexpr std::size_t ControlCount = static_cast<std::size_t>(Control::Count);
@@ -118,8 +174,8 @@ struct MasterLocals {
     std::string FLKNAME;
     std::string BREEDNAME;
     std::string FAMILY;
-    CodeText GENDER, REGSTATUS, IDNMETHOD, SECCODE, COLOUR, COUNTRY, ACTIVESTATUS, HORNPOLL, EYECODE,
-        TEMPERAMENT, WISA, PRODGRP, FEEDGRP, BREDGRP, BLACKMARK1, BLACKMARK2, BLACKMARK3;
+    CodeText GENDER, REGSTATUS, IDNMETHOD, SECCODE, COLOUR, COUNTRY, ACTIVESTATUS, HORNPOLL, EYECODE, TEMPERAMENT, WISA,
+        PRODGRP, FEEDGRP, BREDGRP, BLACKMARK1, BLACKMARK2, BLACKMARK3;
     // The parents as shown: identity and the first 30 characters of the name.
     std::string SIREIDENNUMB, SIRENAME, GDAMIDENNUMB, GDAMNAME, SDAMIDENNUMB, SDAMNAME;
 };
@@ -164,8 +220,8 @@ std::string shortName(std::string_view name);
 // Reads the parameter row of (flock, breed) into the locals (the identity
 // structure keeps its separator for a code the list does not hold) and
 // hands it back; nullopt, with the locals as they were, when there is none.
-std::optional<dict::HDHBT::Record> readFlockBreedParameters(DataContext& ctx, MasterRecord& form,
-                                                            std::uint16_t flock, std::string_view breed);
+std::optional<dict::HDHBT::Record> readFlockBreedParameters(DataContext& ctx, MasterRecord& form, std::uint16_t flock,
+                                                            std::string_view breed);
 
 // A change or view opening on `stored`: the record, the values at opening,
 // parents, flock, breed and parameters, identity parts, family, codes with

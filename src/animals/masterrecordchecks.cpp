@@ -36,7 +36,8 @@ bool female(const CheckRun& run)
 CheckResult gender(CheckRun& run)
 {
     const std::string_view code = clip(run.form.LOC.GENDER.code);
-    if (code.empty() || code == "000") return refuseCheck(run, "The Animal's Gender Code is Compulsory", Control::Gender);
+    if (code.empty() || code == "000")
+        return refuseCheck(run, "The Animal's Gender Code is Compulsory", Control::Gender);
     return std::nullopt;
 }
 
@@ -46,10 +47,11 @@ CheckResult genderAndBreed(CheckRun& run)
     const MasterRecord& f = run.form;
     if (!f.changing()) return std::nullopt;
     if (clip(f.LOC.GENDER.code) != clip(f.LOC.ORIGGENDER) && !equalKeyText(clip(f.rec.BRDCODE), f.LOC.ORIGBRDCODE))
-        return refuseCheck(run,
-                      "Please do not change the Gender and\rthe Breed Code during the same Edit...\r\rChange the One "
-                      "first and then the Other !",
-                      Control::Breed);
+        return refuseCheck(
+            run,
+            "Please do not change the Gender and\rthe Breed Code during the same Edit...\r\rChange the One "
+            "first and then the Other !",
+            Control::Breed);
     return std::nullopt;
 }
 
@@ -85,7 +87,7 @@ CheckResult sectionOfStatus(CheckRun& run)
     if (codeIn(loc.REGSTATUS.code, {"002", "004"})) {
         if (!codeIn(loc.SECCODE.code, {"091", "999"}))
             return refuseCheck(run, "The Section of a Recorded/Commercial Animal must be \"091\" or \"999\"",
-                          Control::Section);
+                               Control::Section);
     } else if (codeIn(loc.REGSTATUS.code, {"001", "003", "006", "007"}) && numericValue(loc.SECCODE.code) > 90) {
         return refuseCheck(run, "The Section of a Registered Animal must be < \"091\"", Control::Section);
     }
@@ -104,8 +106,8 @@ CheckResult country(CheckRun& run)
 
 CheckResult activeStatus(CheckRun& run)
 {
-    return compulsory<&ADAMD::Record::INHRDSTATUS, Control::ActiveStatus>(
-        run, "The Animal's Active Status is Compulsory");
+    return compulsory<&ADAMD::Record::INHRDSTATUS, Control::ActiveStatus>(run,
+                                                                          "The Animal's Active Status is Compulsory");
 }
 
 // 10, 12, 13: a code chosen needs its date.
@@ -165,28 +167,27 @@ CheckResult groupMove(CheckRun& run, Date date, Date (*lastMove)(DataContext&, s
     std::uint32_t group = 0;
     const Date last = lastMove(run.ctx, run.form.rec.ANIMNUMB, &group);
     if (!last.isNull() && date < last)
-        return refuseCheck(run,
-                           std::string(texts.lastChange) + messageDate(last) +
-                               "\rThe New Date must be On or After the Last Date.",
-                           focus);
+        return refuseCheck(
+            run,
+            std::string(texts.lastChange) + messageDate(last) + "\rThe New Date must be On or After the Last Date.",
+            focus);
     return std::nullopt;
 }
 
 CheckResult productionGroupMove(CheckRun& run)
 {
-    return groupMove(run, run.form.rec.PGDATE, common::GetLastPGChangeDate,
-                     {"The Animal cannot be in a Production Group before it was born",
-                      "The Production Group Date Cannot be a Date in the Future",
-                      "The Last Production Group Change was on "},
-                     Control::PgDate);
+    return groupMove(
+        run, run.form.rec.PGDATE, common::GetLastPGChangeDate,
+        {"The Animal cannot be in a Production Group before it was born",
+         "The Production Group Date Cannot be a Date in the Future", "The Last Production Group Change was on "},
+        Control::PgDate);
 }
 
 CheckResult feedingGroupMove(CheckRun& run)
 {
     return groupMove(run, run.form.rec.FGDATE, common::GetLastFGChangeDate,
                      {"The Animal cannot be in a Feeding Group before it was born",
-                      "The Feeding Group Date Cannot be a Date in the Future",
-                      "The Last Feeding Group Change was on "},
+                      "The Feeding Group Date Cannot be a Date in the Future", "The Last Feeding Group Change was on "},
                      Control::FgDate);
 }
 
@@ -238,22 +239,25 @@ CheckResult lambingReconciled(CheckRun& run)
     if (lambing->previous() == 0 && lambing.rec().ANIMNUMB == r.ANIMNUMB) {
         const ADREP::Record last = lambing.rec();
         if (last.LACTNUMB != r.LACTNUMB) {
-            if (!askWarning(run.port, "The Master Animal Record's Lactation Number\ris not the same as what is in the "
-                                      "Lambing Table: " +
-                                          std::to_string(last.LACTNUMB) + std::string(kUpdateAccordingly)))
+            if (!askWarning(run.port,
+                            "The Master Animal Record's Lactation Number\ris not the same as what is in the "
+                            "Lambing Table: " +
+                                std::to_string(last.LACTNUMB) + std::string(kUpdateAccordingly)))
                 return Control::LactNumb;
             r.LACTNUMB = last.LACTNUMB;
         }
         if (last.CALFDATE != r.LASTCALFDATE) {
-            if (!askWarning(run.port, "The Master Animal Record's Last Lamb Date\ris not the same as what is in the "
-                                      "Lambing Table: " +
-                                          messageDate(last.CALFDATE) + std::string(kUpdateAccordingly)))
+            if (!askWarning(run.port,
+                            "The Master Animal Record's Last Lamb Date\ris not the same as what is in the "
+                            "Lambing Table: " +
+                                messageDate(last.CALFDATE) + std::string(kUpdateAccordingly)))
                 return Control::LastCalfDate;
             r.LASTCALFDATE = last.CALFDATE;
         }
     } else if (r.LACTNUMB > 0) {
         if (!askWarning(run.port,
-                        "There is NOT Lambing Records for this Animal...\rMust the Entered Lactation Number be Accepted"))
+                        "There is NOT Lambing Records for this Animal...\rMust the Entered Lactation "
+                        "Number be Accepted"))
             return Control::LactNumb;
     }
     return std::nullopt;
@@ -277,11 +281,12 @@ CheckResult lambingDates(CheckRun& run)
         // Days since birth against the minimum bred age (months of 30.4375
         // days) and gestation, in ten-thousandths of a day so it stays exact.
         const std::int64_t days = r.LASTCALFDATE - r.BRTDATE;
-        const std::int64_t least = std::int64_t{run.form.LOC.MINBREDAGE} * 304375 +
-                                   std::int64_t{run.form.LOC.MINGESTATION} * 10000;
+        const std::int64_t least =
+            std::int64_t{run.form.LOC.MINBREDAGE} * 304375 + std::int64_t{run.form.LOC.MINGESTATION} * 10000;
         if (days * 10000 < least &&
-            !askWarning(run.port, "The Animal must have been mated before the Minimum Bred Age\rAccept the Last Lamb "
-                                  "Date ?"))
+            !askWarning(run.port,
+                        "The Animal must have been mated before the Minimum Bred Age\rAccept the Last Lamb "
+                        "Date ?"))
             return Control::LastCalfDate;
         if (r.LACTNUMB == 0)
             return refuseCheck(run, "An Animal that has Lambed must have a Lactation number", Control::LactNumb);
@@ -319,17 +324,20 @@ CheckResult matingsReconciled(CheckRun& run)
         } while (confirmedResult == 0 && matings->previous() == 0 && ofThisLactation());
     }
     if (r.PREGSTATUS != 0 && confirmedResult == 0) {
-        if (!askWarning(run.port, "There is not a Confirmed Pregnancy Status\rfor the Animal during the current "
-                                  "Lactation" +
-                                      std::string(kUpdateAccordingly)))
+        if (!askWarning(run.port,
+                        "There is not a Confirmed Pregnancy Status\rfor the Animal during the current "
+                        "Lactation" +
+                            std::string(kUpdateAccordingly)))
             return Control::PregStatus;
         r.PREGSTATUS = 0;
         r.EXPCALFDATE = Date();
         r.PROJDRYDATE = Date();
     }
     if (r.PREGSTATUS == 0 && lastResult != 0) {
-        if (!askWarning(run.port, "The Animal was Confirmed Pregnant for the\rlast Mating during the current Lactation" +
-                                      std::string(kUpdateAccordingly)))
+        if (!askWarning(run.port,
+                        "The Animal was Confirmed Pregnant for the\rlast Mating during the current "
+                        "Lactation" +
+                            std::string(kUpdateAccordingly)))
             return Control::PregStatus;
         r.PREGSTATUS = lastResult;
         r.EXPCALFDATE = lastMating.addDays(run.form.LOC.AVGGESTATION);
@@ -360,12 +368,28 @@ CheckResult lambingAndWeaning(CheckRun& run)
 }
 
 const OkCheck kRecordRules[] = {
-    {1, gender},           {2, genderAndBreed},        {3, registrationStatus}, {4, identificationMethod},
-    {5, section},          {6, sectionOfStatus},       {7, colour},             {8, country},
-    {9, activeStatus},     {10, wisaDate},             {11, eyePigmentation},   {12, productionGroupDate},
-    {13, feedingGroupDate}, {14, outDate},             {15, productionGroupMove}, {16, feedingGroupMove},
-    {17, wisaDateRange},   {18, lactationAndUdder},    {19, lambingReconciled}, {20, lambingDates},
-    {21, matingsReconciled}, {22, lambingAndWeaning},
+    {1, gender},
+    {2, genderAndBreed},
+    {3, registrationStatus},
+    {4, identificationMethod},
+    {5, section},
+    {6, sectionOfStatus},
+    {7, colour},
+    {8, country},
+    {9, activeStatus},
+    {10, wisaDate},
+    {11, eyePigmentation},
+    {12, productionGroupDate},
+    {13, feedingGroupDate},
+    {14, outDate},
+    {15, productionGroupMove},
+    {16, feedingGroupMove},
+    {17, wisaDateRange},
+    {18, lactationAndUdder},
+    {19, lambingReconciled},
+    {20, lambingDates},
+    {21, matingsReconciled},
+    {22, lambingAndWeaning},
 };
 
 }  // namespace
@@ -397,13 +421,20 @@ OkOutcome runOkChecks(DataContext& ctx, MasterRecord& form, UserPort& port)
 CheckResult leftDateCheck(CheckRun& run, Control control)
 {
     switch (control) {
-    case Control::OutDate: return outDate(run);
-    case Control::PgDate: return productionGroupMove(run);
-    case Control::FgDate: return feedingGroupMove(run);
-    case Control::WisaDate: return wisaDateRange(run);
-    case Control::LastCalfDate: return lambedAfterBirth(run);
-    case Control::ExpCalfDate: return expectedLambDate(run);
-    default: return std::nullopt;
+        case Control::OutDate:
+            return outDate(run);
+        case Control::PgDate:
+            return productionGroupMove(run);
+        case Control::FgDate:
+            return feedingGroupMove(run);
+        case Control::WisaDate:
+            return wisaDateRange(run);
+        case Control::LastCalfDate:
+            return lambedAfterBirth(run);
+        case Control::ExpCalfDate:
+            return expectedLambDate(run);
+        default:
+            return std::nullopt;
     }
 }
 

@@ -52,7 +52,7 @@ struct CheckRun {
 // A check: the control the focus goes to when it fails.
 using CheckResult = std::optional<Control>;
 struct OkCheck {
-    int number;   // 1 to 31, as the checks are numbered
+    int number;  // 1 to 31, as the checks are numbered
     CheckResult (*run)(CheckRun&);
 };
 // A check that fails: its message under "Warning", the focus to `focus`.

@@ -114,11 +114,16 @@ const CodeMember* codeMember(Control control)
 Lookup lookupOf(CodeTable table)
 {
     switch (table) {
-    case CodeTable::System: return Lookup::SelSystemCode;
-    case CodeTable::User: return Lookup::SelUserCode;
-    case CodeTable::ProductionGroup: return Lookup::SelProductionGroup;
-    case CodeTable::FeedingGroup: return Lookup::SelFeedingGroup;
-    case CodeTable::BreedingGroup: break;   // shown only, never looked up
+        case CodeTable::System:
+            return Lookup::SelSystemCode;
+        case CodeTable::User:
+            return Lookup::SelUserCode;
+        case CodeTable::ProductionGroup:
+            return Lookup::SelProductionGroup;
+        case CodeTable::FeedingGroup:
+            return Lookup::SelFeedingGroup;
+        case CodeTable::BreedingGroup:
+            break;  // shown only, never looked up
     }
     return Lookup::SelSystemCode;
 }
@@ -132,15 +137,18 @@ std::optional<CodeFound> codeByNumber(DataContext& ctx, CodeTable table, std::ui
 {
     if (number == 0) return std::nullopt;
     switch (table) {
-    case CodeTable::System:
-        if (number > 0xFFFF) return std::nullopt;
-        return systemFound(common::FindSystemCodeNumber(ctx, static_cast<std::uint16_t>(number)));
-    case CodeTable::User:
-        if (number > 0xFFFF) return std::nullopt;
-        return userRead(ctx, GUUCDZ::UCNUMBERK, number, "", "");
-    case CodeTable::ProductionGroup: return groupRead<HDGRTP99>(ctx, HDPGTZ::GROUPNUMBK, number, "");
-    case CodeTable::FeedingGroup: return groupRead<HDGRTF99>(ctx, HDFGTZ::GROUPNUMBK, number, "");
-    case CodeTable::BreedingGroup: return groupRead<XHDATA04A>(ctx, HDBGTX::GROUPNUMBK, number, "");
+        case CodeTable::System:
+            if (number > 0xFFFF) return std::nullopt;
+            return systemFound(common::FindSystemCodeNumber(ctx, static_cast<std::uint16_t>(number)));
+        case CodeTable::User:
+            if (number > 0xFFFF) return std::nullopt;
+            return userRead(ctx, GUUCDZ::UCNUMBERK, number, "", "");
+        case CodeTable::ProductionGroup:
+            return groupRead<HDGRTP99>(ctx, HDPGTZ::GROUPNUMBK, number, "");
+        case CodeTable::FeedingGroup:
+            return groupRead<HDGRTF99>(ctx, HDFGTZ::GROUPNUMBK, number, "");
+        case CodeTable::BreedingGroup:
+            return groupRead<XHDATA04A>(ctx, HDBGTX::GROUPNUMBK, number, "");
     }
     return std::nullopt;
 }
@@ -150,11 +158,16 @@ std::optional<CodeFound> codeByText(DataContext& ctx, CodeTable table, std::stri
 {
     if (clip(code).empty()) return std::nullopt;
     switch (table) {
-    case CodeTable::System: return systemFound(common::FindSystemCode(ctx, category, breed, clip(code)));
-    case CodeTable::User: return userRead(ctx, GUUCDZ::CATEGORYUSERCODEK, 0, category, code);
-    case CodeTable::ProductionGroup: return groupRead<HDGRTP99>(ctx, HDPGTZ::GROUPCODEK, 0, code);
-    case CodeTable::FeedingGroup: return groupRead<HDGRTF99>(ctx, HDFGTZ::GROUPCODEK, 0, code);
-    case CodeTable::BreedingGroup: return groupRead<XHDATA04A>(ctx, HDBGTX::GROUPCODEK, 0, code);
+        case CodeTable::System:
+            return systemFound(common::FindSystemCode(ctx, category, breed, clip(code)));
+        case CodeTable::User:
+            return userRead(ctx, GUUCDZ::CATEGORYUSERCODEK, 0, category, code);
+        case CodeTable::ProductionGroup:
+            return groupRead<HDGRTP99>(ctx, HDPGTZ::GROUPCODEK, 0, code);
+        case CodeTable::FeedingGroup:
+            return groupRead<HDGRTF99>(ctx, HDFGTZ::GROUPCODEK, 0, code);
+        case CodeTable::BreedingGroup:
+            return groupRead<XHDATA04A>(ctx, HDBGTX::GROUPCODEK, 0, code);
     }
     return std::nullopt;
 }

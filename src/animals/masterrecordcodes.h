@@ -19,7 +19,7 @@ enum class CodeTable : std::uint8_t { System, User, ProductionGroup, FeedingGrou
 enum class BreedFilter : std::uint8_t { AllBreeds, Parameters };
 // What leaving a blank code does.
 enum class BlankCode : std::uint8_t {
-    LookedUpIfRequired,   // nothing unless the control is required
+    LookedUpIfRequired,  // nothing unless the control is required
     Becomes000,
     Becomes999,
     ClearedUnlessNumber,  // a blank, zero or non-numeric code clears the pair
@@ -32,7 +32,7 @@ struct CodeMember {
     std::string_view category;
     BreedFilter breed;
     BlankCode blank;
-    bool digitsMadeThree;   // "7" is looked up as "007"
+    bool digitsMadeThree;  // "7" is looked up as "007"
     CodeText MasterLocals::*text;
     std::uint32_t (*number)(const dict::ADAMD::Record&);
     void (*setNumber)(dict::ADAMD::Record&, std::uint32_t);
@@ -46,7 +46,7 @@ std::string breedFilterOf(const CodeMember& member, const MasterRecord& form);
 
 struct CodeFound {
     std::uint32_t number = 0;
-    std::string code;         // without trailing blanks
+    std::string code;  // without trailing blanks
     std::string description;
 };
 

@@ -68,24 +68,25 @@ FieldOutcome lookupCode(Leave& l, const CodeMember& m)
     };
     if (text.code.empty() || (m.blank == BlankCode::ClearedUnlessNumber && !nonZeroNumber(text.code))) {
         switch (m.blank) {
-        case BlankCode::Becomes000: text.code = "000"; break;
-        case BlankCode::Becomes999: text.code = "999"; break;
-        case BlankCode::ClearedUnlessNumber:
-            clearPair();
-            f.state(m.control).required = false;
-            return codeReaction(l, m);
-        case BlankCode::Cleared:
-            clearPair();
-            f.state(m.control).required = false;
-            return codeReaction(l, m);
-        case BlankCode::LookedUpIfRequired:
-            // A code emptied takes its number and description with it, so
-            // the record never keeps a code the form no longer shows.
-            if (!required) {
+            case BlankCode::Becomes000:
+                text.code = "000";
+                break;
+            case BlankCode::Becomes999:
+                text.code = "999";
+                break;
+            case BlankCode::ClearedUnlessNumber:
+            case BlankCode::Cleared:
                 clearPair();
+                f.state(m.control).required = false;
                 return codeReaction(l, m);
-            }
-            break;
+            case BlankCode::LookedUpIfRequired:
+                // A code emptied takes its number and description with it, so
+                // the record never keeps a code the form no longer shows.
+                if (!required) {
+                    clearPair();
+                    return codeReaction(l, m);
+                }
+                break;
         }
     }
     const std::string breed = breedFilterOf(m, f);
@@ -164,18 +165,22 @@ FieldOutcome codeReaction(Leave& l, const CodeMember& m)
     MasterRecord& f = l.form;
     const bool skipped = f.LOC.VALIDATED || m.number(f.rec) == 0;
     switch (m.control) {
-    case Control::Gender: return genderReaction(l);
-    case Control::RegStatus:
-        if (!skipped) applyRegistrationStates(f);
-        return kAccepted;
-    case Control::IdnMethod:
-        if (!skipped) applyIdentificationStates(f);
-        return kAccepted;
-    case Control::ActiveStatus: return activeStatusReaction(l);
-    case Control::Wisa:
-    case Control::ProdGroup:
-    case Control::FeedGroup: return datedCodeReaction(l);
-    default: return kAccepted;
+        case Control::Gender:
+            return genderReaction(l);
+        case Control::RegStatus:
+            if (!skipped) applyRegistrationStates(f);
+            return kAccepted;
+        case Control::IdnMethod:
+            if (!skipped) applyIdentificationStates(f);
+            return kAccepted;
+        case Control::ActiveStatus:
+            return activeStatusReaction(l);
+        case Control::Wisa:
+        case Control::ProdGroup:
+        case Control::FeedGroup:
+            return datedCodeReaction(l);
+        default:
+            return kAccepted;
     }
 }
 
@@ -212,17 +217,17 @@ struct BreedCode {
 };
 const BreedCode kBreedCodes[] = {
     {&MasterLocals::IDNMETHOD, &ADAMD::Record::IDNMETHOD, GetBreedIdMethodCode,
-     "Unable to Obtain a Legal Identification Method for the new Breed!", "The Original ID Method is: ",
-     "... Please Select a new ID Method for the new Breed"},
+     "Unable to Obtain a Legal Identification Method for the new Breed!",
+     "The Original ID Method is: ", "... Please Select a new ID Method for the new Breed"},
     {&MasterLocals::SECCODE, &ADAMD::Record::HBSECTION, GetBreedSectionCode,
-     "Unable to Obtain a Legal Section for the new Breed!", "The Original Section is: ",
-     "... Please Select a new Section for the new Breed"},
+     "Unable to Obtain a Legal Section for the new Breed!",
+     "The Original Section is: ", "... Please Select a new Section for the new Breed"},
     {&MasterLocals::COLOUR, &ADAMD::Record::COLOUR, GetBreedColourCode,
-     "Unable to Obtain a Legal Colour Code for the new Breed!", "The Original Colour Code is: ",
-     "... Please Select a new Colour Code for the new Breed"},
+     "Unable to Obtain a Legal Colour Code for the new Breed!",
+     "The Original Colour Code is: ", "... Please Select a new Colour Code for the new Breed"},
     {&MasterLocals::EYECODE, &ADAMD::Record::EYEPIGMENT, GetBreedEyePigmentCode,
-     "Unable to Obtain a Legal Eye Pigmentation for the new Breed!", "The Original Eye Pigment is: ",
-     "... Please Select a new Eye Pigmentation for the new Breed"},
+     "Unable to Obtain a Legal Eye Pigmentation for the new Breed!",
+     "The Original Eye Pigment is: ", "... Please Select a new Eye Pigmentation for the new Breed"},
 };
 
 // B.2
@@ -381,10 +386,10 @@ struct ParentField {
     std::uint32_t MasterLocals::*number;
     std::string MasterLocals::*identity;
     std::string MasterLocals::*name;
-    char sex;                    // what the selection window lists
-    std::string_view code;       // the gender code the parent must have
+    char sex;               // what the selection window lists
+    std::string_view code;  // the gender code the parent must have
     std::string_view wrongSex;
-    std::string_view itself;     // the animal chosen as its own parent
+    std::string_view itself;  // the animal chosen as its own parent
     std::uint16_t step;
 };
 const ParentField kParents[] = {
@@ -512,28 +517,44 @@ FieldOutcome leaveField(DataContext& ctx, MasterRecord& form, Control control, U
     for (const ParentField& p : kParents)
         if (p.control == control) return parent(l, p);
     switch (control) {
-    case Control::Flock: return flock(l);
-    case Control::Breed: return breed(l);
-    case Control::BirthDate: return birthDate(l);
-    case Control::Structure: return structure(l);
-    case Control::IdentityPart1: return identityPart(l, 1);
-    case Control::IdentityPart2: return identityPart(l, 2);
-    case Control::IdentityPart3: return identityPart(l, 3);
-    case Control::PregStatus: return pregnancy(l);
-    case Control::LactStatus: return lactation(l);
-    case Control::Family: return family(l);
-    case Control::RegNumb: return registrationNumber(l);
-    case Control::FertStatus: return fertility(l);
-    case Control::RfqStatus:
-    case Control::LfqStatus: return udder(l, control);
-    case Control::ClsRating: return classificationRating(l);
-    case Control::OutDate:
-    case Control::PgDate:
-    case Control::FgDate:
-    case Control::WisaDate:
-    case Control::LastCalfDate:
-    case Control::ExpCalfDate: return dateLeft(l, control);
-    default: return kAccepted;
+        case Control::Flock:
+            return flock(l);
+        case Control::Breed:
+            return breed(l);
+        case Control::BirthDate:
+            return birthDate(l);
+        case Control::Structure:
+            return structure(l);
+        case Control::IdentityPart1:
+            return identityPart(l, 1);
+        case Control::IdentityPart2:
+            return identityPart(l, 2);
+        case Control::IdentityPart3:
+            return identityPart(l, 3);
+        case Control::PregStatus:
+            return pregnancy(l);
+        case Control::LactStatus:
+            return lactation(l);
+        case Control::Family:
+            return family(l);
+        case Control::RegNumb:
+            return registrationNumber(l);
+        case Control::FertStatus:
+            return fertility(l);
+        case Control::RfqStatus:
+        case Control::LfqStatus:
+            return udder(l, control);
+        case Control::ClsRating:
+            return classificationRating(l);
+        case Control::OutDate:
+        case Control::PgDate:
+        case Control::FgDate:
+        case Control::WisaDate:
+        case Control::LastCalfDate:
+        case Control::ExpCalfDate:
+            return dateLeft(l, control);
+        default:
+            return kAccepted;
     }
 }
 

@@ -28,7 +28,7 @@ class MasterRecordLookups;
 
 struct FieldOutcome {
     bool accepted = true;
-    Control focus = Control::None;   // where the focus goes when not accepted
+    Control focus = Control::None;  // where the focus goes when not accepted
 };
 
 FieldOutcome leaveField(DataContext& ctx, MasterRecord& form, Control control, UserPort& port,
@@ -45,7 +45,7 @@ inline constexpr std::string_view AnimalBoughtText =
 // The focus goes to the electronic number.
 struct TagRead {
     bool read = false;
-    std::string identity;   // 'H': the new tag's sequence number
+    std::string identity;  // 'H': the new tag's sequence number
     std::string tag;
 };
 FieldOutcome takeTagRead(MasterRecord& form, char tagType, const TagRead& result);

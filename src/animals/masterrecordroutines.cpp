@@ -51,8 +51,7 @@ bool anyWith(DataContext& ctx, KeyId key, std::uint32_t Alias::Record::*field, s
 
 // Whether a lambing with `value` in its `field` (walked along `key`) is
 // dated on or before `date`.
-bool lambingOnOrBefore(DataContext& ctx, KeyId key, std::uint32_t ADREP::Record::*field, std::uint32_t value,
-                       Date date)
+bool lambingOnOrBefore(DataContext& ctx, KeyId key, std::uint32_t ADREP::Record::*field, std::uint32_t value, Date date)
 {
     auto t = ctx.access<ADCALF99>();
     t->clear();
@@ -85,8 +84,7 @@ std::uint8_t GetBreedColourCode(DataContext& ctx, std::string_view code, std::st
     return breedCode(ctx, "COLC", code, breed, number);
 }
 
-std::uint8_t GetBreedSectionCode(DataContext& ctx, std::string_view code, std::string_view breed,
-                                 std::uint16_t& number)
+std::uint8_t GetBreedSectionCode(DataContext& ctx, std::string_view code, std::string_view breed, std::uint16_t& number)
 {
     return breedCode(ctx, "SECC", code, breed, number);
 }
@@ -117,17 +115,17 @@ std::string AddBarrenReasonsToRemarks(DataContext& ctx, MasterRecordLookups& loo
         for (const std::uint16_t number : ticked) {
             const auto code = common::FindSystemCodeNumber(ctx, number);
             if (!code.found()) continue;
-            block += std::string(kCrLf) + "[" + std::string(clip(code.code)) + "] - " +
-                     std::string(clip(code.description));
+            block +=
+                std::string(kCrLf) + "[" + std::string(clip(code.code)) + "] - " + std::string(clip(code.description));
         }
         block += BarrenReasonsEnd;
     }
     if (old.size() + block.size() > RemarksSize) {
-        tellWarning(port, "There is not enough place in the Remarks field to add\rthe selected culling reasons why "
-                          "the animal is Barren\rLength of Original Remarks = " +
-                              std::to_string(old.size()) + "\rLength of Culling Remarks = " +
-                              std::to_string(block.size()) + "\rLength of Remarks Field = " +
-                              std::to_string(RemarksSize));
+        tellWarning(port,
+                    "There is not enough place in the Remarks field to add\rthe selected culling reasons why "
+                    "the animal is Barren\rLength of Original Remarks = " +
+                        std::to_string(old.size()) + "\rLength of Culling Remarks = " + std::to_string(block.size()) +
+                        "\rLength of Remarks Field = " + std::to_string(RemarksSize));
         return old;
     }
     if (old.empty()) return block;

@@ -43,8 +43,8 @@ void writeComposition(DataContext& ctx, const MasterRecord& form, const Composit
 {
     const MasterLocals& loc = form.LOC;
     auto parents = parentsComposition(ctx, loc.SIRENUMB, loc.GDAMNUMB);
-    const bool fromParents = !parents.empty() && ((loc.SIRENUMB != 0 && loc.GDAMNUMB != 0) ||
-                                                  crossBreedCode(form.rec.BRDCODE));
+    const bool fromParents =
+        !parents.empty() && ((loc.SIRENUMB != 0 && loc.GDAMNUMB != 0) || crossBreedCode(form.rec.BRDCODE));
     auto rows = ctx.access<ADATA01D>();
     for (const BreedShare& share :
          compositionRows(std::move(parents), loc.SIRENUMB != 0 && loc.GDAMNUMB != 0, form.rec.BRDCODE)) {
@@ -197,8 +197,7 @@ int insertMasterRecordIn(DataContext& ctx, MasterRecord& form, std::vector<std::
     if (const int rc = master->insert(); rc != 0) return rc;
     loc.ANIMNUMB = r.ANIMNUMB;
 
-    if (loc.STRUCTIDNO == "S" && loc.SEQYEAR != 0)
-        advanceSequenceCounter(ctx, r.HRDNUMB, loc.SEQYEAR, loc.SEQNUMB);
+    if (loc.STRUCTIDNO == "S" && loc.SEQYEAR != 0) advanceSequenceCounter(ctx, r.HRDNUMB, loc.SEQYEAR, loc.SEQNUMB);
     writePedigree(ctx, form);
     writeComposition(ctx, form, {51, 53});
     writeGroupHistory(ctx, form);
@@ -226,7 +225,9 @@ int changeMasterRecordIn(DataContext& ctx, MasterRecord& form, std::vector<std::
     if (parentsChanged(form)) {
         auto rows = ctx.access<ADATA01D>();
         const auto stored = rows->rowidsWhere(ADBCP::ANIMNUMBBRDCODEK.index, {SqlValue(std::int64_t{r.ANIMNUMB})});
-        if (!stored) haltUnlessWritten(ctx, ErrorCode::DataError, 28, ADATA01D_decl, "Unable to Delete Breed Composition record");
+        if (!stored)
+            haltUnlessWritten(ctx, ErrorCode::DataError, 28, ADATA01D_decl,
+                              "Unable to Delete Breed Composition record");
         for (const std::int64_t rowid : *stored) {
             int rc = rows->fetchRowid(rowid);
             if (rc == 0) rc = rows->remove();
@@ -241,6 +242,8 @@ int changeMasterRecordIn(DataContext& ctx, MasterRecord& form, std::vector<std::
 
 int saveMasterRecord(DataContext& ctx, MasterRecord& form, std::string_view login)
 {
+    // A view's OK saves nothing.
+    if (!form.inserting() && !form.changing()) return 0;
     auto& r = form.rec;
     r.USERNAME = assignString(login, 12);
     r.USERDATE = Date::today();

@@ -38,7 +38,7 @@ inline constexpr std::string_view ParentsChangedText =
 // 0 when saved (an insert leaves the new number in the record and in
 // LOC:ANIMNUMB, and the breed for the next record of the batch in
 // LOC:PARMBRDCODE); otherwise the failure's code, nothing stored, the form
-// open and no longer validated.
+// open and no longer validated. A view writes nothing.
 int saveMasterRecord(DataContext& ctx, MasterRecord& form, std::string_view login);
 
 // The writes of a new animal inside a write scope the caller holds, its

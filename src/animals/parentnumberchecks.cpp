@@ -161,7 +161,7 @@ CheckResult progenyBreed(CheckRun& run)
     if (equalKeyText(sireBreed, damBreed)) {
         if (!equalKeyText(breed, sireBreed))
             return refuseCheck(run, "The Breed Code of the Progeny must be the same as that of the parents",
-                          Control::Breed);
+                               Control::Breed);
         return std::nullopt;
     }
     if (crossBreedCode(breed)) return std::nullopt;
@@ -177,8 +177,9 @@ CheckResult progenyBreed(CheckRun& run)
                         "Unable to Read Breed record for: " + top.breed);
     const std::string name(clip(breeds.rec().BREEDNAME));
     if (!equalKeyText(breed, top.breed))
-        return refuseCheck(run, name + " is the Breed with the Highest Composition (" + percentText(top.percentage) + "%)",
-                      Control::Breed);
+        return refuseCheck(run,
+                           name + " is the Breed with the Highest Composition (" + percentText(top.percentage) + "%)",
+                           Control::Breed);
     auto parameters = run.ctx.access<HDHBRB99>();
     parameters->clear();
     parameters.rec().HRDNUMB = r.HRDNUMB;
@@ -187,11 +188,12 @@ CheckResult progenyBreed(CheckRun& run)
                         "Unable to Read Flock/Breed Parameter record of Progeny");
     const Decimal least = parameters.rec().PBPERCENTAGE;
     if (top.percentage < least)
-        return refuseCheck(run,
-                      "The " + name + " Breed represents only " + percentText(top.percentage) +
-                          "% of the Animal's Breed\rComposition and the Minimum Pure Bred Composition requirement is " +
-                          percentText(least) + "%.",
-                      Control::Breed);
+        return refuseCheck(
+            run,
+            "The " + name + " Breed represents only " + percentText(top.percentage) +
+                "% of the Animal's Breed\rComposition and the Minimum Pure Bred Composition requirement is " +
+                percentText(least) + "%.",
+            Control::Breed);
     return std::nullopt;
 }
 
@@ -276,7 +278,8 @@ std::vector<NumberSearch> numberSearches(const MasterRecord& form)
                             });
                         },
                         [](CheckRun& run, const std::string&) {
-                            return "There is already an animal with Id No.: " + std::string(clip(run.form.rec.IDENNUMB));
+                            return "There is already an animal with Id No.: " +
+                                   std::string(clip(run.form.rec.IDENNUMB));
                         },
                         identity});
     searches.push_back({[](CheckRun& run, std::optional<std::uint32_t> self) -> std::optional<std::string> {
@@ -294,8 +297,8 @@ std::vector<NumberSearch> numberSearches(const MasterRecord& form)
                         identity});
     searches.push_back(animalNumber("There is already an animal with this DNA/Blood Number", &ADAMD::Record::BLDNUMB,
                                     ADAMDZ::BLDNUMBK, Control::BldNumb));
-    searches.push_back(animalNumber("There is already an animal with this Registration Number",
-                                    &ADAMD::Record::REGNUMB, ADAMDZ::REGNUMBK, Control::RegNumb));
+    searches.push_back(animalNumber("There is already an animal with this Registration Number", &ADAMD::Record::REGNUMB,
+                                    ADAMDZ::REGNUMBK, Control::RegNumb));
     searches.push_back(animalNumber("There is already an animal with this Tattoo Number", &ADAMD::Record::TATNUMB,
                                     ADAMDZ::TATNUMBK, Control::TatNumb));
     searches.push_back({[](CheckRun& run, std::optional<std::uint32_t> self) -> std::optional<std::string> {
@@ -352,7 +355,8 @@ std::vector<NumberSearch> numberSearches(const MasterRecord& form)
 CheckResult uniqueNumbers(CheckRun& run, std::optional<std::uint32_t> self)
 {
     for (const NumberSearch& search : numberSearches(run.form))
-        if (const auto found = search.duplicate(run, self)) return refuseCheck(run, search.message(run, *found), search.focus);
+        if (const auto found = search.duplicate(run, self))
+            return refuseCheck(run, search.message(run, *found), search.focus);
     return std::nullopt;
 }
 
@@ -389,33 +393,31 @@ CheckResult changeGuards(CheckRun& run)
     const MasterLocals& loc = f.LOC;
     const std::uint32_t animal = f.rec.ANIMNUMB;
     const std::string_view gender = clip(loc.GENDER.code);
+    const auto refuseGender = [&](std::string_view text) { return refuseCheck(run, text, Control::Gender); };
+    const auto refuseBreed = [&](std::string_view text) { return refuseCheck(run, text, Control::Breed); };
     if (gender != clip(loc.ORIGGENDER)) {
         const bool wasFemale = codeIn(loc.ORIGGENDER, {"001", "003"});
         if (wasFemale && !codeIn(gender, {"001", "003"})) {
             if (HasLambsProgenyOrMatings(run.ctx, animal))
-                return refuseCheck(run, "This Animal has Lambs, Progeny and/or Matings \rHer Gender cannot be changed !",
-                              Control::Gender);
+                return refuseGender("This Animal has Lambs, Progeny and/or Matings \rHer Gender cannot be changed !");
         } else if (!wasFemale && !codeIn(gender, {"002", "004"})) {
             if (IsUsedAsSire(run.ctx, animal))
-                return refuseCheck(run, "This Animal has Progeny and/or Matings \rHis Gender cannot be changed !",
-                              Control::Gender);
+                return refuseGender("This Animal has Progeny and/or Matings \rHis Gender cannot be changed !");
             if (hasSemenStock(run.ctx, animal))
-                return refuseCheck(run, "This Animal has Semen Stock...\rHis Gender cannot be changed !", Control::Gender);
+                return refuseGender("This Animal has Semen Stock...\rHis Gender cannot be changed !");
             if (hasSemenAgent(run.ctx, animal))
-                return refuseCheck(run, "This Animal has a Semen Agent...\rHis Gender cannot be changed !", Control::Gender);
+                return refuseGender("This Animal has a Semen Agent...\rHis Gender cannot be changed !");
         }
     }
     if (!equalKeyText(clip(f.rec.BRDCODE), loc.ORIGBRDCODE)) {
         if (loc.FEMALE && HasLambsProgenyOrMatings(run.ctx, animal))
-            return refuseCheck(run, "This Animal has Lambs, Progeny and/or Matings \rHer Breed Code cannot be changed !",
-                          Control::Breed);
+            return refuseBreed("This Animal has Lambs, Progeny and/or Matings \rHer Breed Code cannot be changed !");
         if (!loc.FEMALE && IsUsedAsSire(run.ctx, animal))
-            return refuseCheck(run, "This Animal has Progeny and/or Matings \rHis Breed Code cannot be changed !",
-                          Control::Breed);
+            return refuseBreed("This Animal has Progeny and/or Matings \rHis Breed Code cannot be changed !");
     }
     if (f.rec.BRTDATE != loc.ORIGBRTDATE && HasProgenyOnOrBefore(run.ctx, animal, f.rec.BRTDATE, loc.FEMALE))
         return refuseCheck(run, "The new Birth Date is not reconcilable\rwith the Birth Data of the Progeny...",
-                      Control::BirthDate);
+                           Control::BirthDate);
     if (auto failed = uniqueNumbers(run, animal)) return failed;
     if (f.rec.INHRDSTATUS != loc.ORIGACTIVESTATUS &&
         !askWarning(run.port,
@@ -428,7 +430,7 @@ CheckResult changeGuards(CheckRun& run)
 }
 
 const OkCheck kParentAndNumberChecks[] = {
-    {23, sire},   {24, biologicalDam},   {25, species},       {26, surrogateDam}, {27, donors},
+    {23, sire},         {24, biologicalDam}, {25, species},       {26, surrogateDam}, {27, donors},
     {28, progenyBreed}, {29, identityParts}, {30, insertNumbers}, {31, changeGuards},
 };
 

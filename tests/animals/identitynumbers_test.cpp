@@ -30,10 +30,10 @@ protected:
 
 struct StructureCase {
     std::string name;
-    std::array<std::uint8_t, 4> positions;   // mark, year, sequence, flock sequence
+    std::array<std::uint8_t, 4> positions;  // mark, year, sequence, flock sequence
     std::array<std::uint8_t, 4> lengths;
     std::string separator;
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> counters;   // year, last number
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> counters;  // year, last number
     std::string identity;
     std::uint16_t seqYear;
     std::uint32_t seqNumber;
@@ -42,7 +42,7 @@ struct StructureCase {
 TEST_F(IdentityNumbersTest, EveryStructureProposesJoinsAndCopiesItsParts)
 {
     addMark(1, 1, "AB", Date::fromYmd(2005, 1, 1));
-    addMark(2, 1, "ABC", Date::fromYmd(2009, 6, 1));   // not yet in force on the birth date below
+    addMark(2, 1, "ABC", Date::fromYmd(2009, 6, 1));  // not yet in force on the birth date below
     const StructureCase cases[] = {
         {"the example", {1, 2, 3, 0}, {2, 2, 4, 0}, "2", {{2009, 11}}, "AB-09-0012", 2009, 12},
         {"a blank between", {1, 2, 3, 0}, {2, 2, 4, 0}, "1", {{2009, 11}}, "AB 09 0012", 2009, 12},

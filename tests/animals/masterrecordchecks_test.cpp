@@ -57,7 +57,7 @@ protected:
 struct RuleCase {
     const char* name;
     std::function<void(RecordRulesTest&, MasterRecord&)> arrange;
-    std::string message;   // empty: the form passes
+    std::string message;  // empty: the form passes
     Control focus = Control::None;
 };
 
@@ -83,8 +83,7 @@ TEST_F(RecordRulesTest, EachRuleOfANewRecord)
          "The Animal's Identification Method is Compulsory", Control::IdnMethod},
         {"5 section", [](auto&, auto& f) { f.rec.HBSECTION = 0; }, "The Animal's Section is Compulsory",
          Control::Section},
-        {"6 recorded animal of section 051",
-         [](auto& t, auto& f) { t.setCode(f, Control::RegStatus, "002"); },
+        {"6 recorded animal of section 051", [](auto& t, auto& f) { t.setCode(f, Control::RegStatus, "002"); },
          "The Section of a Recorded/Commercial Animal must be \"091\" or \"999\"", Control::Section},
         {"6 commercial animal of section 091",
          [](auto& t, auto& f) {
@@ -194,8 +193,7 @@ TEST_F(RecordRulesTest, EachRuleOfANewRecord)
              f.rec.LASTCALFDATE = kBorn.addDays(-1);
          },
          "The Animal cannot Lamb before it was born", Control::LastCalfDate},
-        {"20 lambed without a lactation number",
-         [](auto&, auto& f) { f.rec.LASTCALFDATE = Date::fromYmd(2023, 3, 1); },
+        {"20 lambed without a lactation number", [](auto&, auto& f) { f.rec.LASTCALFDATE = Date::fromYmd(2023, 3, 1); },
          "An Animal that has Lambed must have a Lactation number", Control::LactNumb},
         {"20 a lactation number without a lamb date",
          [](auto&, auto& f) {
@@ -339,7 +337,7 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerLambings)
                   "The Master Animal Record's Last Lamb Date\ris not the same as what is in the Lambing Table: "
                   "03/08/2024\r\rCan the Master Animal Record be Updated Accordingly",
                   Control::LastCalfDate);
-    EXPECT_EQ(form.rec.LACTNUMB, 3);   // the Yes stands though a later question was answered No
+    EXPECT_EQ(form.rec.LACTNUMB, 3);  // the Yes stands though a later question was answered No
 
     port_.answer(Button::Yes);
     expectPassed(form);
@@ -367,7 +365,7 @@ TEST_F(RecordRulesTest, ALactationNumberWithoutLambingsIsAccepted)
 TEST_F(RecordRulesTest, TheMinimumBredAgeIsAskedAbout)
 {
     const Date born = kBorn;
-    const Date earliest = born.addDays(8 * 30 + 3 + 140 + 1);   // 243.5 + 140 days, rounded up
+    const Date earliest = born.addDays(8 * 30 + 3 + 140 + 1);  // 243.5 + 140 days, rounded up
     const auto form = [&](Date lambed) {
         MasterRecord f = newAnimal("E-1", "001", born);
         f.rec.LACTNUMB = 1;
@@ -393,8 +391,9 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerMatings)
 {
     MasterRecord form = changedEwe();
     addLamb(1, 10, Date::fromYmd(2023, 8, 1), 2, "L-1");
-    const std::string noConfirmed = "There is not a Confirmed Pregnancy Status\rfor the Animal during the current "
-                                    "Lactation\r\rCan the Master Animal Record be Updated Accordingly";
+    const std::string noConfirmed =
+        "There is not a Confirmed Pregnancy Status\rfor the Animal during the current "
+        "Lactation\r\rCan the Master Animal Record be Updated Accordingly";
     form.rec.PREGSTATUS = 1;
     form.rec.EXPCALFDATE = Date::fromYmd(2024, 6, 1);
     port_.answer(Button::No);
@@ -411,8 +410,9 @@ TEST_F(RecordRulesTest, AChangedEweIsReconciledWithHerMatings)
     addMating(2, 10, 2, Date::fromYmd(2024, 1, 10), 0, Date::fromYmd(2024, 1, 10));
     addMating(3, 10, 2, Date::fromYmd(2024, 2, 20), 1, Date::fromYmd(2024, 2, 21));
     MasterRecord again = changing(10);
-    const std::string confirmed = "The Animal was Confirmed Pregnant for the\rlast Mating during the current "
-                                  "Lactation\r\rCan the Master Animal Record be Updated Accordingly";
+    const std::string confirmed =
+        "The Animal was Confirmed Pregnant for the\rlast Mating during the current "
+        "Lactation\r\rCan the Master Animal Record be Updated Accordingly";
     port_.answer(Button::No);
     expectRefused(again, confirmed, Control::PregStatus);
     port_.answer(Button::Yes);

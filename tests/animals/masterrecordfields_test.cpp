@@ -27,8 +27,8 @@ struct LookupCase {
     const char* name;
     Control control;
     std::string typed;
-    std::string code;          // the code looked up, as it stands after
-    std::string breed;         // whose code the number is
+    std::string code;   // the code looked up, as it stands after
+    std::string breed;  // whose code the number is
     std::string category;
 };
 
@@ -63,7 +63,7 @@ TEST_F(FieldsTest, CodesAreLookedUpAsTyped)
 TEST_F(FieldsTest, ACodeNotFoundIsChosen)
 {
     MasterRecord form = inserting();
-    form.LOC.COUNTRY.code = "7";   // never "007"
+    form.LOC.COUNTRY.code = "7";  // never "007"
     lookups_.answer(std::nullopt);
     const FieldOutcome cancelled = leave(form, Control::Country);
     EXPECT_FALSE(cancelled.accepted);
@@ -140,7 +140,7 @@ TEST_F(FieldsTest, TheGenderSetsTheSexesControls)
     EXPECT_TRUE(ewe.LOC.FEMALE);
     EXPECT_EQ(ewe.rec.RFQSTATUS, "N");
     EXPECT_FALSE(ewe.state(Control::PregStatus).locked);
-    EXPECT_FALSE(ewe.state(Control::LactStatus).locked);   // a grade flock keeps lactations
+    EXPECT_FALSE(ewe.state(Control::LactStatus).locked);  // a grade flock keeps lactations
     EXPECT_FALSE(ewe.state(Control::LactNumb).locked);
     EXPECT_TRUE(ewe.state(Control::NaabNumb).locked);
     EXPECT_TRUE(ewe.state(Control::ActStatus).locked);
@@ -258,7 +258,7 @@ TEST_F(FieldsTest, ParentsAreFoundByIdentityAndMustBeOfTheirSex)
 TEST_F(FieldsTest, AParentWithoutAGenderOrTheAnimalItselfIsRefused)
 {
     addStored(1, "RAM-1", "002");
-    addAnimal(4, "NOGENDER", "009");   // a code that does not exist: gender 0
+    addAnimal(4, "NOGENDER", "009");  // a code that does not exist: gender 0
     MasterRecord form = inserting();
     form.LOC.SIREIDENNUMB = "NOGENDER";
     EXPECT_FALSE(leave(form, Control::SireIden).accepted);
@@ -325,8 +325,9 @@ TEST_F(FieldsTest, TheRegistrationNumbersCheckDigit)
     MasterRecord form = newAnimal("E-1", "001");
     form.rec.REGNUMB = "1234567890";
     ASSERT_EQ(common::VALIDATEREGISTRATIONNUMBER("1234567890"), 0);
-    const std::string question = "The Number '1234567890' is not a Valid SA Registration Number.\r\r             "
-                                 "Answer 'Yes' to Accept it or 'No' to Correct it";
+    const std::string question =
+        "The Number '1234567890' is not a Valid SA Registration Number.\r\r             "
+        "Answer 'Yes' to Accept it or 'No' to Correct it";
     port_.answer(Button::No);
     EXPECT_EQ(leave(form, Control::RegNumb).focus, Control::RegNumb);
     EXPECT_EQ(port_.lastMessage().text, question);

@@ -240,7 +240,7 @@ TEST_F(SaveTest, TheAnimalsLambingRecordFollowsAChange)
     form.rec.NAME = "Renamed";
     form.rec.IDENNUMB = "L-5B";
     form.rec.BRDCODE = "MER";
-    setCode(form, Control::Section, "051");   // the section carried over by the breed's field reaction
+    setCode(form, Control::Section, "051");  // the section carried over by the breed's field reaction
     form.rec.HBSECTION = codeNumber("SECC", "051", "MER");
     const std::size_t shown = port_.messages().size();
     ASSERT_EQ(okAndSave(form), 0);

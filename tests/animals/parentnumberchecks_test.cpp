@@ -4,6 +4,7 @@
 
 #include "animalfixture.h"
 #include "animals/masterrecordchecks.h"
+#include "animals/masterrecordsave.h"
 #include "common/animal/animalchecks.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS02A.h"
@@ -53,6 +54,7 @@ protected:
         form.LOC.GDAMNUMB = 2;
         return form;
     }
+
 public:
     // The ewe lambed: her record shows the lactation of her lambing.
     void lambed(std::uint32_t ewe, std::uint16_t lactation, Date on)
@@ -72,7 +74,7 @@ public:
 struct ParentCase {
     const char* name;
     std::function<void(ParentChecksTest&, MasterRecord&)> arrange;
-    std::string message;   // empty: passes
+    std::string message;  // empty: passes
     Control focus = Control::None;
 };
 
@@ -264,8 +266,8 @@ TEST_F(ParentChecksTest, ANewAnimalsNumbersAreUnique)
     };
     const std::string idNo = "\rIdentity No.: ";
     const ParentCase cases[] = {
-        {"30.1 identity", [](auto&, auto& f) { f.rec.IDENNUMB = "ewe-2"; }, "There is already an animal with Id No.: ewe-2",
-         Control::Identity},
+        {"30.1 identity", [](auto&, auto& f) { f.rec.IDENNUMB = "ewe-2"; },
+         "There is already an animal with Id No.: ewe-2", Control::Identity},
         {"30.2 a lamb's identity", [](auto&, auto& f) { f.rec.IDENNUMB = "L-5"; },
          "There is already a Lamb with this Identity Number (See Dam: EWE-2)", Control::Identity},
         {"30.3 blood number", [](auto&, auto& f) { f.rec.BLDNUMB = "B1"; },
@@ -285,12 +287,21 @@ TEST_F(ParentChecksTest, ANewAnimalsNumbersAreUnique)
          Control::NaabNumb},
         {"30.9 electronic number", [](auto&, auto& f) { f.rec.ELTNUMB = "EL1"; },
          "There is already an animal with this Electronic Number" + idNo + "EWE-2", Control::EltNumb},
-        {"30.10 mark, year and sequence", [&](auto&, auto& f) { structured(f, {"AB", "09", "0012"}, "AB-09-0012"); },
+        {"30.10 mark, year and sequence",
+         [&](auto&, auto& f) {
+             structured(f, {"AB", "09", "0012"}, "AB-09-0012");
+         },
          "There is already an animal with this FDM,Year & Seq Number" + idNo + "EWE-2", Control::IdentityPart1},
         {"30.10 a lamb's mark, year and sequence",
-         [&](auto&, auto& f) { structured(f, {"CD", "10", "0001"}, "CD-10-0001"); },
+         [&](auto&, auto& f) {
+             structured(f, {"CD", "10", "0001"}, "CD-10-0001");
+         },
          "There is already a Lamb with this FDM,Year & Seq Number" + idNo + "L-5", Control::IdentityPart1},
-        {"30 all new", [&](auto&, auto& f) { structured(f, {"CD", "10", "0002"}, "CD-10-0002"); }, ""},
+        {"30 all new",
+         [&](auto&, auto& f) {
+             structured(f, {"CD", "10", "0002"}, "CD-10-0002");
+         },
+         ""},
     };
     for (const ParentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +429,9 @@ TEST_F(ParentChecksTest, AViewIsValidatedAfterItsIdentity)
     form.rec.IDENNUMB = "EWE-2";
     expectPassed(form);
     EXPECT_EQ(port_.messages().size(), 0u);
+    // Its OK saves nothing.
+    EXPECT_EQ(saveMasterRecord(ctx(), form, "owner"), 0);
+    EXPECT_EQ(clip(stored(3).IDENNUMB), "EWE-3");
 }
 
 // The whole run numbers its checks in order.
