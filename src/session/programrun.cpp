@@ -248,7 +248,11 @@ bool ProgramRun::openFrameTables(std::string* error)
 void ProgramRun::closeFrameTables()
 {
     ctx_.reset();
+    // A window still open keeps the connection it was opened on; it goes
+    // with the last of them.
+    if (db_ && db_->contexts() > 0) left_.push_back(std::move(db_));
     db_.reset();
+    std::erase_if(left_, [](const std::unique_ptr<Database>& db) { return db->contexts() == 0; });
 }
 
 void ProgramRun::seedParameterRecords(std::string_view procedure)
