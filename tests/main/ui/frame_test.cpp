@@ -13,6 +13,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
@@ -390,6 +391,42 @@ private slots:
         frame.menuAction(QStringLiteral("SelectFlockDataset"))->trigger();
         ui::setModalDriver({});
         QCOMPARE(started.run->dataFolder(), started.dir.path() / "prog" / "DATA001");
+    }
+
+    // The forms of the frame's windows highlight the field with the focus as
+    // every window of the system does: light green, and the field left gets
+    // its own look back.
+    void theFormsHighlightTheFieldWithTheFocus()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        const QColor highlighted(128, 255, 128);
+        const auto painted = [&](const QWidget* w) { return w && w->palette().color(QPalette::Base) == highlighted; };
+        QStringList looked;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (!dynamic_cast<ui::UpdateForm*>(&dialog)) return;
+            looked << dialog.windowTitle();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QWidget* first = QApplication::focusWidget();
+            QVERIFY2(first && dialog.isAncestorOf(first), qPrintable(dialog.windowTitle()));
+            QVERIFY2(painted(first), qPrintable(dialog.windowTitle()));
+            QTest::keyClick(first, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY2(next != first && painted(next) && !painted(first), qPrintable(dialog.windowTitle()));
+            dialog.reject();
+        });
+        for (const char* procedure : {"BrwFlockOperators", "BrwSystemCodes", "BrwUserCodes", "BrwDispensaryItems"}) {
+            QVERIFY(frame.startProcedure(QString::fromLatin1(procedure)));
+            auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(
+                frame.children(QString::fromLatin1(procedure)).value(0)->widget());
+            QVERIFY(browse);
+            browse->insertButton()->click();
+        }
+        ui::setModalDriver({});
+        QCOMPARE(looked.size(), 4);
     }
 
     void dataSetListFollowsRightsAndLevels()
