@@ -1,7 +1,7 @@
 // A browse over 100,000 animals: opening on a key and locating a value,
 // against the bare SQLite query that finds the same row; and a page deep in
-// the list against the first page, on unique keys and on the flock number,
-// which 20,000 animals share each.
+// the list against the first page, on unique keys of one part and of two
+// and on the flock number, which 20,000 animals share each.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -155,10 +155,11 @@ const PageOrder kPageOrders[] = {
     {ADAMD::IDENNUMBK, "IDENNUMB, rowid"},
     {ADAMD::ANIMNUMBK, "ANIMNUMB, rowid"},
     {ADAMD::FLKNUMBK, "HRDNUMB, rowid"},
+    {ADAMD::FLKIDENNUMBK, "HRDNUMB, IDENNUMB, rowid"},
 };
 
 // A page of 64 rows along an order (argument 0: ident, 1: number, 2: flock
-// number), after the first row (argument 1 = 0) or after row 51,200.
+// number, 3: flock number and ident), after the first row (argument 1 = 0) or after row 51,200.
 void BM_BrowsePage(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -204,7 +205,7 @@ void BM_BrowsePage(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["rows_read_per_page"] = static_cast<double>(cursor.rowsRead()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2, 3}, {0, 51200}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // A deep page against the first page of its order.
-    const char* orders[] = {"ident", "number", "flock number"};
+    const char* orders[] = {"ident", "number", "flock number", "flock number and ident"};
     vlk::bench::RatioReporter reporter("page after row 51,200 / first page", [&](const std::string& name) {
         const std::string deep = "/51200";
         if (!name.starts_with("BM_BrowsePage/") || !name.ends_with(deep)) return std::pair<std::string, std::string>{};

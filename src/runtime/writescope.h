@@ -36,7 +36,9 @@ public:
 
     bool started() const { return rc_ == 0; }
     // 0 when committed; otherwise the database's code, everything rolled
-    // back, and errorText() says why.
+    // back, and errorText() says why. A scope rolled back, or whose
+    // transaction was ended under it, fails to commit; a second commit
+    // answers as the first did.
     int commit();
     void rollback();
     // The database's text for a begin or commit that failed.
@@ -52,7 +54,9 @@ private:
     int rc_;
     int depth_;
     std::uint64_t serial_;
-    bool done_ = false;
+    // What a commit reports once the scope has ended: -1 while it is open.
+    int ended_ = -1;
+    bool rolledBack_ = false;
     std::string errorText_;
 };
 

@@ -194,22 +194,39 @@ TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
 }
 
 // The error handler may end the transaction under a scope (a rollback of
-// the whole connection): the scope's commit then reports the failure and
-// writes nothing, at the outermost level and at a savepoint alike.
-TEST_F(WriteScopeTest, ACommitOfATransactionEndedUnderItFails)
+// the whole connection), or the scope is rolled back by its own hand: its
+// commit then reports the failure and writes nothing, at the outermost level
+// and at a savepoint alike.
+TEST_F(WriteScopeTest, ACommitOfATransactionEndedBeforeItFails)
 {
     ASSERT_EQ(ctx().access<TST01A>()->recordCount(), 0);   // the table made before any rollback
-    for (const bool nested : {false, true}) {
-        SCOPED_TRACE(nested ? "savepoint" : "outermost");
+    struct Case {
+        const char* what;
+        bool nested;
+        bool underIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ended under it, outermost", false, true, "The transaction was ended before its commit"},
+        {"ended under it, at a savepoint", true, true, "The transaction was ended before its commit"},
+        {"rolled back, outermost", false, false, "The transaction was rolled back before its commit"},
+        {"rolled back, at a savepoint", true, false, "The transaction was rolled back before its commit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         {
             std::optional<WriteScope> outer;
-            if (nested) outer.emplace(ctx());
+            if (c.nested) outer.emplace(ctx());
             WriteScope action(ctx());
             ASSERT_TRUE(action.started());
             ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
-            db().rollback();
+            if (c.underIt)
+                db().rollback();
+            else
+                action.rollback();
             EXPECT_NE(action.commit(), 0);
-            EXPECT_EQ(action.errorText(), "The transaction was ended before its commit");
+            EXPECT_EQ(action.errorText(), c.reason);
+            EXPECT_NE(action.commit(), 0) << "a second try";
             if (outer) ASSERT_EQ(outer->commit(), 0);
         }
         EXPECT_EQ(db().transactionDepth(), 0);
