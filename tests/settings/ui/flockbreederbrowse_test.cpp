@@ -8,6 +8,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA01C.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "dictionary/generated/HDATA01E.h"
 #include "dictionary/generated/HDATA01F.h"
@@ -27,6 +28,7 @@
 #include "ui/linegraph.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
+#include "ui/reportpreview.h"
 #include "ui/roweditor.h"
 
 #include "settingswindows.h"
@@ -57,10 +59,11 @@ QString dateText(Date date)
     return QString::fromStdString(Picture::parse("@d06")->format(date));
 }
 
+// The button the user sees (the kit's own Print stays hidden).
 QPushButton* button(QWidget& window, const QString& text)
 {
     for (auto* b : window.findChildren<QPushButton*>())
-        if (b->text() == text) return b;
+        if (b->text() == text && !b->isHidden()) return b;
     return nullptr;
 }
 
@@ -331,6 +334,82 @@ private slots:
         button(*browse, QStringLiteral("Edit Growth"))->click();
         QCOMPARE(lists, 1);
         QCOMPARE(curves, 1);
+    }
+
+    // Each flock shows its own breeds and counters, each breed its own marks;
+    // a suffix is added to the highlighted breed, and Print prints the
+    // highlighted row.
+    void theListsFollowTheHighlightedFlockAndBreed()
+    {
+        w_->addFlock(3, "Karoo Flock");
+        w_->addFlock(7, "Vlakte Flock");
+        w_->addFlockBreed(1, 3, "DOP");
+        w_->addFlockBreed(2, 3, "MER");
+        w_->addFlockBreed(3, 7, "SAM");
+        {
+            auto m = ctx().access<HDATA01D>();
+            m->clear();
+            m.rec().INTNUMB = 1;
+            m.rec().BRDNUMB = 3;
+            m.rec().HDM = "VLK1";
+            m.rec().ACTDATE = Date::fromYmd(2019, 6, 1);
+            QCOMPARE(m->insert(), 0);
+            auto c = ctx().access<HDATA01E>();
+            for (const std::uint16_t year : {2023, 9999, 2024}) {
+                c->clear();
+                c.rec().HRDNUMB = 7;
+                c.rec().YEAR = year;
+                QCOMPARE(c->insert(), 0);
+            }
+        }
+        auto browse = w_->browse();
+        QVERIFY(browse);
+        ListPane& breeds = browse->following(Breeds);
+        QTRY_COMPARE(breeds.model().rowCount(), 2);
+        QCOMPARE(browse->following(Marks).model().rowCount(), 0);
+
+        auto flock = ctx().access<HDATA01A>();
+        flock->clear();
+        flock.rec().HRDNUMB = 7;
+        QCOMPARE(flock->fetch(HDHBS::FLKNUMBK), 0);
+        browse->showRecord(flock->currentRowid());
+        QTRY_COMPARE(breeds.model().rowCount(), 1);
+        QCOMPARE(breeds.model().value(0, HDHBT::BRDCODE), SqlValue(std::string("SAM")));
+        QTRY_COMPARE(browse->following(Marks).model().rowCount(), 1);
+        // The running flock number first, then the years, latest first.
+        ListPane& counters = browse->following(Counters);
+        QCOMPARE(counters.model().rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(counters.model().text(row, 0).trimmed(), QStringList({"9999", "2024", "2023"}).at(row));
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Prefix/Suffix"));
+            QCOMPARE(form.editor(QStringLiteral("Flock No .:"))->text().trimmed(), QStringLiteral("7"));
+            form.optionButton(HDHPS::PSINDICATOR, QStringLiteral("S"))->click();
+            type(form.editor(HDHPS::PRESUFFIX), QStringLiteral("Vlakte"));
+            type(form.editor(HDHPS::ACTDATE), dateText(Date::fromYmd(2021, 1, 1)));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(browse->following(Prefixes).run(Request::Insert), Response::Completed);
+        auto suffix = ctx().access<HDATA01C>();
+        suffix->clear();
+        suffix.rec().BRDNUMB = 3;
+        suffix->setRange(HDHPS::BRDNUMBACTDATEK, 1);
+        QCOMPARE(suffix->next(), 0);
+        QCOMPARE(clip(suffix.rec().PSINDICATOR), std::string_view("S"));
+        QCOMPARE(clip(suffix.rec().PRESUFFIX), std::string_view("Vlakte"));
+
+        bool printed = false;
+        test::driveModal<ReportPreview>([&](ReportPreview& preview) {
+            for (const auto& item : preview.document().pages.at(0).items)
+                if (const auto* text = std::get_if<reports::TextItem>(&item))
+                    printed = printed || (text->text.starts_with("Flock: Vlakte Flock ") &&
+                                          text->text.ends_with("Breed: South African Mutton Merino"));
+            preview.reject();
+        });
+        button(*browse, QStringLiteral("Print"))->click();
+        QVERIFY(printed);
     }
 
     // The sixteen entries hide what they refuse; below level 3 the lists'
