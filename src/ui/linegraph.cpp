@@ -84,7 +84,11 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
         line->attachAxis(x);
         line->attachAxis(y);
     }
+    // The view starts with an empty chart of its own, which it gives up to
+    // the caller when another takes its place.
+    QChart* const empty = QChartView::chart();
     setChart(chart);
+    delete empty;
     setRenderHint(QPainter::Antialiasing);
 
     menu_ = new QMenu(this);
