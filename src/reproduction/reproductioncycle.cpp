@@ -7,6 +7,7 @@
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA04D.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -215,6 +216,14 @@ std::uint16_t codeNumberOf(DataContext& ctx, std::string_view category, std::str
 {
     const auto found = common::FindSystemCode(ctx, category, "000", code);
     return found.found() ? found.number : 0;
+}
+
+bool operatorOnFile(DataContext& ctx, std::uint16_t flockOperator)
+{
+    auto op = ctx.access<GUHOPR99>();
+    op->clear();
+    op.rec().HOPRNUMB = flockOperator;
+    return flockOperator != 0 && op->fetch(GUHOPZ::HOPRNUMBK) == 0;
 }
 
 bool codeIn(std::string_view code, std::initializer_list<std::string_view> codes)

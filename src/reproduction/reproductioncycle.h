@@ -110,6 +110,8 @@ std::optional<dict::ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t an
 std::string codeOf(DataContext& ctx, std::uint16_t number);
 // The number of a code of category + breed "000"; 0 when there is none.
 std::uint16_t codeNumberOf(DataContext& ctx, std::string_view category, std::string_view code);
+// A flock operator on file (0 is none).
+bool operatorOnFile(DataContext& ctx, std::uint16_t flockOperator);
 bool codeIn(std::string_view code, std::initializer_list<std::string_view> codes);
 bool isFemale(DataContext& ctx, const dict::ADAMD::Record& animal);
 bool isMale(DataContext& ctx, const dict::ADAMD::Record& animal);
