@@ -210,7 +210,6 @@ int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort&
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
-        auto row = ctx.access<ADREP02A>();
         if (form.inserting()) {
             r.OESNUMB = takeCycleNumber(ctx, HeatProcedure, 15);
             r.ANIMNUMB = form.ewe.animal.ANIMNUMB;
@@ -218,21 +217,9 @@ int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort&
                 updateEwe(ctx, r.ANIMNUMB, HeatProcedure, 17, [](ADAMD::Record& ewe) {
                     if (ewe.PREGSTATUS != 0) clearPregnancy(ewe);
                 });
-            row->clear();
-            row.rec() = r;
-            rc = row->validateRecord(true);
-            if (rc == 0) rc = row->insert();
-            if (rc == 0) clearRechecks(ctx, rechecks, HeatProcedure, 18);
-        } else {
-            row->clear();
-            row.rec().OESNUMB = r.OESNUMB;
-            rc = row->fetch(ADOES::OESNUMBK);
-            if (rc == 0) {
-                row.rec() = r;
-                rc = row->validateRecord(true);
-            }
-            if (rc == 0) rc = ctx.relate<ADREP02A>().updateIfUnchanged(&form.asRead);
         }
+        rc = writeCycleRow(ctx, r, form.asRead, form.inserting());
+        if (rc == 0) clearRechecks(ctx, rechecks, HeatProcedure, 18);
         if (rc == 0) common::commitOrHalt(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
     }
     for (const std::string& notice : notices) tellWarning(port, notice);

@@ -352,7 +352,6 @@ int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserP
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, procedure, 5, kScopeTables);
-        auto row = ctx.access<ADREP02A>();
         if (form.inserting()) {
             r.OESNUMB = takeCycleNumber(ctx, procedure, 1);
             r.ANIMNUMB = ewe;
@@ -362,20 +361,8 @@ int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserP
             r.OESUSERNAME = user;
             r.OESUSERDATE = r.MATUSERDATE;
             r.OESUSERTIME = r.MATUSERTIME;
-            row->clear();
-            row.rec() = r;
-            rc = row->validateRecord(true);
-            if (rc == 0) rc = row->insert();
-        } else {
-            row->clear();
-            row.rec().OESNUMB = r.OESNUMB;
-            rc = row->fetch(ADOES::OESNUMBK);
-            if (rc == 0) {
-                row.rec() = r;
-                rc = row->validateRecord(true);
-            }
-            if (rc == 0) rc = ctx.relate<ADREP02A>().updateIfUnchanged(&form.asRead);
         }
+        rc = writeCycleRow(ctx, r, form.asRead, form.inserting());
         if (rc == 0 && form.newMating()) {
             updateEwe(ctx, ewe, procedure, 6, [&](ADAMD::Record& a) {
                 if (a.PREGSTATUS != 0) clearPregnancy(a);

@@ -10,6 +10,8 @@
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA04D.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/relationmanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -296,6 +298,28 @@ std::uint32_t takeCycleNumber(DataContext& ctx, std::string_view procedure, std:
         common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADREP02A_decl.label, common::readErrorText(ctx, rc),
                                    "Unable to read ADOEST99 Table");
     return rows.rec().OESNUMB + 1;
+}
+
+int writeCycleRow(DataContext& ctx, const ADOES::Record& rec, ADOES::Record& asRead, bool inserting)
+{
+    auto row = ctx.access<ADREP02A>();
+    row->clear();
+    if (inserting) {
+        row.rec() = rec;
+        const int rc = row->validateRecord(true);
+        return rc != 0 ? rc : row->insert();
+    }
+    row.rec().OESNUMB = rec.OESNUMB;
+    if (const int rc = row->fetch(ADOES::OESNUMBK); rc != 0) {
+        MessageArgs args;
+        args.file = ADREP02A_decl.label;
+        args.message = "The record has been deleted by another user";
+        ctx.errors().throwMessage(Msg::PutError, args);
+        return ErrorCode::RecordNotAvailable;
+    }
+    row.rec() = rec;
+    if (const int rc = row->validateRecord(true); rc != 0) return rc;
+    return ctx.relate<ADREP02A>().updateIfUnchanged(&asRead);
 }
 
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,

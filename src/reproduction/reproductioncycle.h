@@ -135,6 +135,10 @@ bool askQuestion(UserPort& port, std::string_view text);
 // The row's number: the highest stored + 1, 1 for an empty table; a failed
 // read ends the procedure.
 std::uint32_t takeCycleNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+// The row written: an insert (a duplicate heat told), or a change written
+// only while the stored row is still `asRead` (message 42 otherwise, the
+// stored values handed back in `asRead`). 0, or the told failure's code.
+int writeCycleRow(DataContext& ctx, const dict::ADOES::Record& rec, dict::ADOES::Record& asRead, bool inserting);
 // The ewe re-read in the scope, changed and written; a failure ends the procedure.
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
                const std::function<void(dict::ADAMD::Record&)>& change);
