@@ -207,6 +207,7 @@ int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort&
         rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, r.LACTNUMB);
 
     int rc = 0;
+    AsReadGuard asRead(form.asRead);
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
@@ -223,6 +224,7 @@ int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort&
         if (rc == 0) common::commitOrHalt(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
     }
     for (const std::string& notice : notices) tellWarning(port, notice);
+    asRead.keepAfter(rc);
     if (rc != 0) {
         if (form.inserting()) r.OESNUMB = 0;
         form.validated = false;

@@ -349,6 +349,7 @@ int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserP
     std::vector<std::string> notices;
     std::optional<std::string> refusal;
     int rc = 0;
+    AsReadGuard asRead(form.asRead);
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, procedure, 5, kScopeTables);
@@ -386,6 +387,7 @@ int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserP
     }
     if (refusal) tellWarning(port, *refusal);
     for (const std::string& notice : notices) tellWarning(port, notice);
+    asRead.keepAfter(rc);
     if (rc != 0) {
         if (form.inserting()) r.OESNUMB = 0;
         form.validated = false;
