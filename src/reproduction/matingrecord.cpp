@@ -167,15 +167,7 @@ void clearMatingPart(ADOES::Record& r)
     r.MATUSERNAME.clear();
     r.MATUSERDATE = Date();
     r.MATUSERTIME = Time();
-    r.PDDATE = Date();
-    r.PDRESULT = 0;
-    r.PDHOPRNUMB = 0;
-    r.NOSERVICES = 0;
-    r.DAYSCIC = 0;
-    r.PDRemarks.clear();
-    r.PDUSERNAME.clear();
-    r.PDUSERDATE = Date();
-    r.PDUSERTIME = Time();
+    clearDiagnosis(r);
 }
 
 }  // namespace

@@ -113,19 +113,27 @@ void writeHistory(DataContext& ctx, const DiagnosisForm& form, const ADAMD::Reco
     }
 }
 
-void clearDiagnosisPart(ADOES::Record& r)
+// A pregnant ewe's groups: her own production group, else a maiden's of the
+// flock; a maiden's feeding group of the flock, else her own.
+void pregnantGroups(DiagnosisForm& form)
 {
-    r.PDDATE = Date();
-    r.PDRESULT = 0;
-    r.RECHECK = 0;
-    r.PDHOPRNUMB = 0;
-    r.NOSERVICES = 0;
-    r.DAYSCIC = 0;
-    r.MULTPROG = 0;
-    r.PDRemarks.clear();
-    r.PDUSERNAME.clear();
-    r.PDUSERDATE = Date();
-    r.PDUSERTIME = Time();
+    ADOES::Record& r = form.rec;
+    const ADAMD::Record& a = form.ewe.animal;
+    const HDHBT::Record& p = form.ewe.params;
+    if (a.PRODNUMB != 0) {
+        r.PGNUMB = a.PRODNUMB;
+        r.PGDATE = a.PGDATE;
+    } else if (a.LACTNUMB == 0 && p.PHPGNUMB != 0) {
+        r.PGNUMB = p.PHPGNUMB;
+        r.PGDATE = r.PDDATE;
+    }
+    if (a.LACTNUMB == 0 && p.PHFGNUMB != 0) {
+        r.FGNUMB = p.PHFGNUMB;
+        r.FGDATE = r.PDDATE;
+    } else if (a.LACTNUMB != 0 && a.FEEDNUMB != 0) {
+        r.FGNUMB = a.FEEDNUMB;
+        r.FGDATE = a.FGDATE;
+    }
 }
 
 }  // namespace
@@ -196,20 +204,7 @@ std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request reque
         r.RECHECK = 0;
         form.openingProduction = a.PRODNUMB;
         form.openingFeeding = a.FEEDNUMB;
-        if (a.PRODNUMB != 0) {
-            r.PGNUMB = a.PRODNUMB;
-            r.PGDATE = a.PGDATE;
-        } else if (a.LACTNUMB == 0 && p.PHPGNUMB != 0) {
-            r.PGNUMB = p.PHPGNUMB;
-            r.PGDATE = r.PDDATE;
-        }
-        if (a.LACTNUMB == 0 && p.PHFGNUMB != 0) {
-            r.FGNUMB = p.PHFGNUMB;
-            r.FGDATE = r.PDDATE;
-        } else if (a.LACTNUMB != 0 && a.FEEDNUMB != 0) {
-            r.FGNUMB = a.FEEDNUMB;
-            r.FGDATE = a.FGDATE;
-        }
+        pregnantGroups(form);
         if (operatorOnFile(ctx, p.PDHOPRNUMB)) r.PDHOPRNUMB = p.PDHOPRNUMB;
     } else {
         if (r.PGNUMB == 0) r.PGNUMB = a.PRODNUMB, r.PGDATE = a.PGDATE;
@@ -252,20 +247,7 @@ void proposeGroups(DataContext& ctx, DiagnosisForm& form)
     const HDHBT::Record& p = form.ewe.params;
     if (r.PDDATE.isNull() || form.validated) return;
     if (form.pregnant()) {
-        if (a.PRODNUMB != 0) {
-            r.PGNUMB = a.PRODNUMB;
-            r.PGDATE = a.PGDATE;
-        } else if (a.LACTNUMB == 0 && p.PHPGNUMB != 0) {
-            r.PGNUMB = p.PHPGNUMB;
-            r.PGDATE = r.PDDATE;
-        }
-        if (a.LACTNUMB == 0 && p.PHFGNUMB != 0) {
-            r.FGNUMB = p.PHFGNUMB;
-            r.FGDATE = r.PDDATE;
-        } else if (a.LACTNUMB != 0 && a.FEEDNUMB != 0) {
-            r.FGNUMB = a.FEEDNUMB;
-            r.FGDATE = a.FGDATE;
-        }
+        pregnantGroups(form);
         if (!codeOf(ctx, p.SIRERECOMM).empty()) r.RECOCODE = p.SIRERECOMM;
     } else {
         if (a.PRODNUMB != 0) r.PGNUMB = a.PRODNUMB, r.PGDATE = a.PGDATE;
@@ -453,7 +435,9 @@ bool deleteDiagnosis(DataContext& ctx, std::uint32_t number, UserPort& port)
     stored.rec().OESNUMB = number;
     int rc = stored->fetch(ADOES::OESNUMBK);
     if (rc == 0) {
-        clearDiagnosisPart(stored.rec());
+        clearDiagnosis(stored.rec());
+        stored.rec().RECHECK = 0;
+        stored.rec().MULTPROG = 0;
         rc = stored->tryUpdate();
     }
     if (rc != 0)

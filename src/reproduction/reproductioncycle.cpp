@@ -345,6 +345,19 @@ void clearPregnancy(ADAMD::Record& ewe)
     ewe.EXPCALFDATE = Date();
 }
 
+void clearDiagnosis(ADOES::Record& r)
+{
+    r.PDDATE = Date();
+    r.PDRESULT = 0;
+    r.PDHOPRNUMB = 0;
+    r.NOSERVICES = 0;
+    r.DAYSCIC = 0;
+    r.PDRemarks.clear();
+    r.PDUSERNAME.clear();
+    r.PDUSERDATE = Date();
+    r.PDUSERTIME = Time();
+}
+
 void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,
                    std::uint16_t step)
 {

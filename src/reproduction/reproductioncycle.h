@@ -164,6 +164,9 @@ private:
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
                const std::function<void(dict::ADAMD::Record&)>& change);
 void clearPregnancy(dict::ADAMD::Record& ewe);
+// A row's diagnosis cleared; the batch capture's results and the re-check
+// flag and expected lambs stay for the caller to decide.
+void clearDiagnosis(dict::ADOES::Record& row);
 // The re-check flag of each numbered row cleared.
 void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,
                    std::uint16_t step);
