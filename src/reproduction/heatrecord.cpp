@@ -241,7 +241,7 @@ bool deleteHeat(DataContext& ctx, std::uint32_t number, UserPort& port)
     if (ChkMatingRefInt(ctx, DeleteKind::Heat, row->OESDATE, row->MATDATE, row->PDDATE, row->ANIMNUMB, row->OESNUMB,
                         row->LACTNUMB) == 3)
         return false;
-    if (port.message(ConfirmDeleteText, ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
+    if (port.message(DeleteQuestionText, DeleteQuestionCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
         Button::Yes)
         return false;
     if (!row->MATDATE.isNull() && codeIn(codeOf(ctx, row->IMPREGNATION), {"003", "006", "007"}))

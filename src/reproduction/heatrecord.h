@@ -17,8 +17,8 @@
 namespace vlk::reproduction {
 
 inline constexpr std::string_view HeatProcedure = "UpdOestrusRecord";
-inline constexpr std::string_view ConfirmDeleteCaption = "Confirm Delete";
-inline constexpr std::string_view ConfirmDeleteText = "Are you sure that you want to delete the highlighted record?";
+inline constexpr std::string_view DeleteQuestionCaption = "Confirm Delete";
+inline constexpr std::string_view DeleteQuestionText = "Are you sure that you want to delete the highlighted record?";
 inline constexpr std::string_view StockNotAdjustedText =
     "Deleting Mating records does NOT adjust Semen Stock levels !\rIf the stock levels are effected, then it must "
     "be adjusted manually";

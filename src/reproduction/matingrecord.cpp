@@ -400,7 +400,7 @@ bool deleteMating(DataContext& ctx, std::uint32_t number, UserPort& port)
         return false;
     const auto ewe = readEwe(ctx, row->ANIMNUMB, port);
     if (!ewe) return false;
-    if (port.message(ConfirmDeleteText, ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
+    if (port.message(DeleteQuestionText, DeleteQuestionCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
         Button::Yes)
         return false;
     if (!row->MATDATE.isNull() && codeIn(codeOf(ctx, row->IMPREGNATION), {"003", "007"}))

@@ -424,7 +424,7 @@ bool deleteDiagnosis(DataContext& ctx, std::uint32_t number, UserPort& port)
         return false;
     const auto ewe = readEwe(ctx, row->ANIMNUMB, port);
     if (!ewe || row->PDDATE.isNull()) return false;
-    if (port.message(ConfirmDeleteText, ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
+    if (port.message(DeleteQuestionText, DeleteQuestionCaption, Icon::Question, Button::Yes | Button::No, Button::No) !=
         Button::Yes)
         return false;
 
