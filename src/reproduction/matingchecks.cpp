@@ -1,6 +1,7 @@
 #include "reproduction/matingchecks.h"
 
 #include "common/animal/animalchecks.h"
+#include "common/operatorresponsibilities.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -30,6 +31,32 @@ std::optional<Decimal> massOn(DataContext& ctx, std::uint32_t animal, Date date)
 }
 
 }  // namespace
+
+std::optional<std::string> responsibilityRefusal(DataContext& ctx, std::uint16_t flockOperator, std::string_view code,
+                                                 std::string_view text)
+{
+    if (flockOperator == 0 || common::CheckFOprResponsibility(ctx, flockOperator, code) != 0) return std::nullopt;
+    return std::string(text);
+}
+
+std::optional<std::string> matingOperatorRefusal(DataContext& ctx, std::uint16_t flockOperator,
+                                                 std::string_view impregnation, bool diagnosisTexts)
+{
+    if (codeIn(impregnation, {"001"}))
+        return responsibilityRefusal(ctx, flockOperator, "003",
+                                     "This Operator does not have the Natural Service Supervisor Responsibility");
+    if (codeIn(impregnation, {"003", "006", "008"}))
+        return responsibilityRefusal(
+            ctx, flockOperator, "004",
+            diagnosisTexts ? "This Operator does not have the Artificial Inseminator Responsibility"
+                           : "This Operator does not have the Artificial or Laparoscopic Inseminator Responsibility");
+    if (codeIn(impregnation, {"004"}) || (!diagnosisTexts && codeIn(impregnation, {"007"})))
+        return responsibilityRefusal(ctx, flockOperator, "005",
+                                     diagnosisTexts ? "This Operator does not have the Embryo Transfer Responsibility"
+                                                    : "This Operator does not have the Embryo Transfer/Flushing "
+                                                      "Responsibility");
+    return std::nullopt;
+}
 
 bool impossibleTime(Time time)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "reproduction/reproductioncycle.h"
 
@@ -41,6 +42,17 @@ struct SpacingTexts {
 std::optional<MatingFocus> checkSpacing(DataContext& ctx, const Ewe& ewe, std::uint16_t lactation, Date mating,
                                         Time time, std::uint16_t heatInterval, const SpacingTexts& texts,
                                         UserPort& port);
+
+// An operator lacking the responsibility `code` (RSPC): the refusal's text;
+// nullopt for no operator or one who holds it.
+std::optional<std::string> responsibilityRefusal(DataContext& ctx, std::uint16_t flockOperator, std::string_view code,
+                                                 std::string_view text);
+// The mating operator's responsibility for the impregnation code: a natural
+// service's supervisor ("001"), an inseminator ("003", "006", "008"), an
+// embryo transfer or flushing operator ("004", "007"); other codes need none.
+// The diagnosis form words two of them its own way.
+std::optional<std::string> matingOperatorRefusal(DataContext& ctx, std::uint16_t flockOperator,
+                                                 std::string_view impregnation, bool diagnosisTexts = false);
 
 // A time of day, if given, from 00:00 to 23:59, and a date not before the
 // animal's birth: what no form can store.

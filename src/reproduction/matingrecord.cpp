@@ -78,6 +78,20 @@ std::optional<MatingOutcome> measurementChecks(DataContext& ctx, const MatingFor
     const Measurements& m = form.measured;
     const std::uint32_t ewe = form.ewe.animal.ANIMNUMB;
     const Date mating = form.rec.MATDATE;
+    const struct {
+        std::uint16_t op;
+        const char* code;
+        const char* text;
+        MatingField focus;
+    } operators[] = {
+        {m.massOperator, "012", "This Operator does not have Mass Measurement Responsibility", MatingField::MassOperator},
+        {m.heightOperator, "013", "This Operator does not have Height Measurement Responsibility",
+         MatingField::HeightOperator},
+        {m.scoreOperator, "014", "This Operator does not have the Condition Score Responsibility",
+         MatingField::ScoreOperator},
+    };
+    for (const auto& o : operators)
+        if (const auto refusal = responsibilityRefusal(ctx, o.op, o.code, o.text)) return refused(port, *refusal, o.focus);
     if (m.mass.units() > 0) {
         if (const auto last = latestOf<ADWGHT99>(ctx, ewe, ADAWSZ::ANIMNUMBMEASDATEDK, &ADAWS::Record::MEASDATE);
             last && *last >= mating)
@@ -308,6 +322,12 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
             checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE, damPuberty(ctx, r.GDAMNUMB, form.ewe),
                              "The recipient and donor is the same animal", port))
         return refused(port, {}, fieldOf(*focus));
+    if (const auto refusal = matingOperatorRefusal(ctx, r.MATHOPRNUMB, code))
+        return refused(port, *refusal, MatingField::Operator);
+    if (form.inserting())
+        if (const auto refusal = responsibilityRefusal(
+                ctx, r.OESHOPRNUMB, "002", "This Operator does not have the Heat/Oestrus Observation Responsibility"))
+            return refused(port, *refusal, MatingField::HeatObserver);
     if (const auto refusal = semenChecks(ctx, form, port)) return *refusal;
     if (form.newMating())
         if (const auto refusal = measurementChecks(ctx, form, port)) return *refusal;

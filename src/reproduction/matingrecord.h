@@ -29,6 +29,8 @@ enum class MatingField {
     Impregnation,
     Sire,
     BiologicalDam,
+    Operator,
+    HeatObserver,
     Straws,
     Canister,
     Mass,

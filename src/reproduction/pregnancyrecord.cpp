@@ -277,6 +277,10 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
         if (const auto last = newestDiagnosis(ctx, a.ANIMNUMB, r.LACTNUMB); last && last->PDDATE >= r.PDDATE)
             return refused(port, "The new PD Date cannot be before a Previously Recorded PD Date",
                            DiagnosisField::PdDate);
+    if (form.request == Request::Insert || form.request == Request::Change)
+        if (const auto refusal = responsibilityRefusal(
+                ctx, r.PDHOPRNUMB, "006", "This Operator does not have the Pregnancy Determination Responsibility"))
+            return refused(port, *refusal, DiagnosisField::Inspector);
     if (!form.pregnant()) {
         r.MULTPROG = 0;
     } else if (r.MULTPROG == 0) {
@@ -320,6 +324,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
         if (const auto focus = checkSpacing(ctx, form.ewe, r.LACTNUMB, r.MATDATE, r.MATTIME, r.OESINTER,
                                             {"Accept the entered PD Information", true}, port))
             return fail(*focus);
+        if (const auto refusal = matingOperatorRefusal(ctx, r.MATHOPRNUMB, code, true))
+            return refused(port, *refusal, DiagnosisField::Operator);
         if (codeIn(code, {"003", "006", "008"}) && r.SIRENUMB != 0) {
             if (r.NOSTRAWS.units() <= 0) return refused(port, {}, DiagnosisField::Straws);
             if (form.stockRow == 0) return refused(port, {}, DiagnosisField::Canister);

@@ -34,6 +34,8 @@ enum class DiagnosisField {
     Impregnation,
     Sire,
     BiologicalDam,
+    Inspector,
+    Operator,
     Straws,
     Canister,
 };

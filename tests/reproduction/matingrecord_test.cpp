@@ -63,7 +63,7 @@ TEST_F(MatingTest, AnInseminationStoresItsHeatStockAndMassTogether)
     EXPECT_EQ(form.rec.OESTIME, Time::fromHms(20, 0));
     EXPECT_EQ(form.rec.OESDIM, "  59");
     form.measured.mass = Decimal::fromUnits(552, 1);
-    form.measured.massOperator = 1;
+    form.measured.massOperator = 4;
     port_.answer(Button::Yes);  // she was confirmed pregnant
     ASSERT_EQ(okAndSave(form), 0);
 
@@ -98,7 +98,7 @@ TEST_F(MatingTest, AFailedLastWriteLeavesEverythingAsItWas)
     refuseUpdatesOf("ADREP02A");  // the re-check flag, written last
     MatingForm form = insemination();
     form.measured.mass = Decimal::fromUnits(552, 1);
-    form.measured.massOperator = 1;
+    form.measured.massOperator = 4;
     port_.answer(Button::Yes);  // pregnant
     ASSERT_TRUE(matingOkChecks(ctx(), form, port_).passed) << lastText();
     port_.answer(Button::Yes);  // clear the re-check flag
@@ -160,6 +160,9 @@ TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
          MatingField::Sire},
         {"a ram as donor", [this](MatingForm& f) { f.rec.GDAMNUMB = kRam; },
          "The Selected Biological Dam is not a Female Animal", MatingField::BiologicalDam},
+        {"a heat observer as inseminator", [](MatingForm& f) { f.rec.MATHOPRNUMB = 1; },
+         "This Operator does not have the Artificial or Laparoscopic Inseminator Responsibility",
+         MatingField::Operator},
         {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); }, NotEnoughForSireText.data(),
          MatingField::Straws},
     };

@@ -60,6 +60,7 @@ protected:
         addOperator(1, "OBS", {"002"});
         addOperator(2, "AI", {"004"});
         addOperator(3, "PD", {"006"});
+        addOperator(4, "WGT", {"012"});
     }
 
     void params(const std::function<void(dict::HDHBT::Record&)>& change)
