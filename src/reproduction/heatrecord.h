@@ -54,7 +54,12 @@ std::optional<HeatForm> openHeat(DataContext& ctx, Request request, std::uint32_
 // "005" proposed for a pregnant ewe past the resorption limit.
 HeatField acceptHeatDate(DataContext& ctx, HeatForm& form, UserPort& port);
 
-// Leaving the nominated sire (11.112): a sire who is no male, too young or of
+// Entering the nominated sire of a new heat without one: the ewe's
+// recommended sire for her matings so far, of type "N" for the observation
+// codes "001", "002", "006", "009" and "F" for "007", with his code.
+void proposeNominatedSire(DataContext& ctx, HeatForm& form);
+
+// Leaving the nominated sire: a sire who is no male, too young or of
 // a species that may not be crossed is refused; in-breeding, an inactive or a
 // sterile sire are asked about. True when he is accepted; the stock warnings
 // of an accepted sire are shown.

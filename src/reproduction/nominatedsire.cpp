@@ -29,6 +29,20 @@ std::uint16_t malePuberty(DataContext& ctx, const ADAMD::Record& sire)
 
 }  // namespace
 
+void proposeNominatedSire(DataContext& ctx, HeatForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (!form.inserting() || r.NSSIRENUMB != 0) return;
+    const std::string code = codeOf(ctx, r.OESCODE);
+    const std::string_view type = codeIn(code, {"001", "002", "006", "009"}) ? "N" : code == "007" ? "F" : "";
+    if (type.empty()) return;
+    const auto recommendation = latestRecommendation(ctx, form.ewe.animal.ANIMNUMB, type);
+    if (!recommendation) return;
+    const RecommendedSire proposed = recommendedSire(*recommendation, form.matings, form.ewe.params);
+    r.NSSIRENUMB = proposed.sire;
+    r.NRECOCODE = proposed.code;
+}
+
 bool acceptNominatedSire(DataContext& ctx, HeatForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;

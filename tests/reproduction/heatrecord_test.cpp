@@ -251,6 +251,35 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
     expectNothingShownInTransaction();
 }
 
+TEST_F(HeatTest, TheRecommendedSireIsProposedForTheMatingsSoFar)
+{
+    addRam(21, "RAM-21", Date::fromYmd(2019, 6, 1));
+    auto rec = ctx().access<dict::ADREP03A>();
+    rec->clear();
+    rec.rec().ANIMNUMB = kEwe;
+    rec.rec().RECOTYPE = "N";
+    rec.rec().RECODATE = Date::fromYmd(2024, 2, 1);
+    rec.rec().SIRENUMB1 = kRam;
+    rec.rec().RECOCODE1 = codeNumber("SIRC", "001");
+    rec.rec().SIRENUMB2 = 21;
+    rec.rec().RECOCODE2 = codeNumber("SIRC", "002");
+    ASSERT_EQ(rec->insert(), 0);
+    for (std::uint32_t n : {1u, 2u}) {
+        auto& r = addRow(n, Date::fromYmd(2024, 2, 1).addDays(static_cast<std::int32_t>(n)));
+        r.MATDATE = r.OESDATE;
+        store(n);
+    }
+    HeatForm form = heatOn(Date::fromYmd(2024, 3, 1), Time::fromHms(8, 0));
+    EXPECT_EQ(form.matings, 2);  // the first bull's two services are used
+    proposeNominatedSire(ctx(), form);
+    EXPECT_EQ(form.rec.NSSIRENUMB, 21u);
+    EXPECT_EQ(form.rec.NRECOCODE, codeNumber("SIRC", "002"));
+    // No proposal for a flushing heat without a flushing recommendation.
+    HeatForm flushing = heatOn(Date::fromYmd(2024, 3, 1), Time::fromHms(8, 0), "007");
+    proposeNominatedSire(ctx(), flushing);
+    EXPECT_EQ(flushing.rec.NSSIRENUMB, 0u);
+}
+
 TEST_F(HeatTest, TheNominatedSireIsCheckedAndNamedInTheRemarks)
 {
     HeatForm form = heatOn(Date::fromYmd(2024, 3, 18), Time::fromHms(8, 0));
