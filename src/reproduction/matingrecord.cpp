@@ -222,7 +222,13 @@ std::optional<MatingForm> openMatingChange(DataContext& ctx, Request request, st
     form.rec = form.asRead = *stored;
     form.firstMating = request == Request::Change && stored->MATDATE.isNull();
     form.matings = matingsOfLactation(ctx, ewe, stored->LACTNUMB, stored->OESDATE);
-    if (!form.firstMating) return form;
+    if (!form.firstMating) {
+        if (request == Request::Change && !stored->MATDATE.isNull() &&
+            usesSemen(codeOf(ctx, stored->IMPREGNATION)))
+            tellWarning(port, "Editing old Mating records does NOT adjust semen stock levels !\rIf the stock levels "
+                              "are effected, then it must be adjusted manually");
+        return form;
+    }
     if (form.ewe.animal.FERTSTATUS == 0 && !askWarning(port, BarrenMatingQuestion)) return std::nullopt;
     const HDHBT::Record& p = form.ewe.params;
     const Moment mating = matingAfterHeat(stored->OESDATE, stored->OESTIME);

@@ -83,6 +83,17 @@ TEST_F(MatingTest, AnInseminationStoresItsHeatStockAndMassTogether)
     EXPECT_EQ(port_.lastMessage().text,
               "The Semen Stock (4) for this Sire is below\rthe Re-Order Level... Remember to Order !!");
     expectNothingShownInTransaction();
+
+    // Opened again for a change: the straws change, the stock does not.
+    auto change = openMatingChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(change->firstMating);
+    EXPECT_EQ(lastText().substr(0, 64), "Editing old Mating records does NOT adjust semen stock levels !\r");
+    change->rec.NOSTRAWS = straws(200);
+    ASSERT_TRUE(matingOkChecks(ctx(), *change, port_).passed) << lastText();
+    ASSERT_EQ(saveMating(ctx(), *change, "owner", port_), 0);
+    EXPECT_EQ(row(1)->NOSTRAWS, straws(200));
+    EXPECT_EQ(header(kRam).SEMSTOCK, straws(400));
 }
 
 // The last write of the mating fails: the row, the debit and the ewe's
