@@ -186,6 +186,32 @@ void clearMatingPart(ADOES::Record& r)
 
 }  // namespace
 
+ImpregnationFields impregnationFields(std::string_view code, bool newMating)
+{
+    using E = Entry;
+    ImpregnationFields f;
+    const std::string_view c = clip(code);
+    if (c == "001" || c == "002") {
+        const bool sire = c == "001" || newMating;
+        f.sire = sire ? E::Required : E::Cleared;
+        f.matingOperator = sire ? E::Open : E::Cleared;
+        f.responsibility = c == "001" ? "003" : "";
+        f.heatOnMating = true;
+    } else if (c == "005") {
+        f.heatOnMating = true;
+    } else if (c == "004") {
+        f.sire = f.matingOperator = f.biologicalDam = E::Required;
+        f.responsibility = "005";
+    } else if (c == "003" || c == "006" || c == "007" || c == "008") {
+        f.sire = f.matingOperator = f.straws = E::Required;
+        f.flask = newMating ? E::Open : E::Cleared;
+        f.canister = newMating ? E::Required : E::Cleared;
+        f.batch = c == "006" ? E::Required : E::Open;
+        f.responsibility = c == "007" ? "005" : "004";
+    }
+    return f;
+}
+
 std::optional<MatingForm> openNewMating(DataContext& ctx, std::uint32_t ewe, UserPort& port)
 {
     if (ewe == 0) return std::nullopt;
@@ -319,7 +345,7 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
         if (const auto focus = checkSpacing(ctx, form.ewe, r.LACTNUMB, r.MATDATE, r.MATTIME, r.OESINTER,
                                             {"Accept the entered Mating Information", false}, port))
             return refused(port, {}, fieldOf(*focus));
-        if (r.SIRENUMB == 0 && codeIn(code, {"001", "002", "003", "004", "006", "007", "008"}))
+        if (r.SIRENUMB == 0 && impregnationFields(code).sire == Entry::Required)
             return refused(port, {}, MatingField::Impregnation);
     }
     if (const auto focus = checkSireAtMating(ctx, form.ewe, r.SIRENUMB, code, r.MATDATE, p.PUBERTYMALE, port))

@@ -72,6 +72,26 @@ struct MatingOutcome {
     bool cancelled = false;
 };
 
+// How the mating fields stand for an impregnation code: open, required, or
+// cleared and locked; the responsibility the mating operator needs (an RSPC
+// code, empty for none); and whether the heat falls on the mating itself. A
+// stored mating's change keeps its flask and canister closed, and a stored
+// paddock mating ("002") names no sire.
+enum class Entry { Open, Required, Cleared };
+struct ImpregnationFields {
+    Entry sire = Entry::Cleared;
+    Entry matingOperator = Entry::Cleared;
+    Entry straws = Entry::Cleared;
+    Entry flask = Entry::Cleared;
+    Entry canister = Entry::Cleared;
+    Entry batch = Entry::Cleared;
+    Entry biologicalDam = Entry::Cleared;
+    std::string_view responsibility;
+    bool heatOnMating = false;
+    friend bool operator==(const ImpregnationFields&, const ImpregnationFields&) = default;
+};
+ImpregnationFields impregnationFields(std::string_view code, bool newMating = true);
+
 // A new mating of the ewe dated today; nullopt when she cannot be read or,
 // marked barren, the user does not want her mated.
 std::optional<MatingForm> openNewMating(DataContext& ctx, std::uint32_t ewe, UserPort& port);

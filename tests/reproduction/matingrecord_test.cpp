@@ -21,6 +21,34 @@ Decimal straws(std::int64_t hundredths)
     return Decimal::fromUnits(hundredths, 2);
 }
 
+TEST(ImpregnationFields, EachCodeOpensItsFields)
+{
+    using E = Entry;
+    struct Case {
+        const char* code;
+        bool newMating;
+        ImpregnationFields fields;
+    };
+    const Case cases[] = {
+        {"001", true, {E::Required, E::Open, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, "003", true}},
+        {"002", true, {E::Required, E::Open, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, "", true}},
+        {"002", false, {E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, "", true}},
+        {"003", true,
+         {E::Required, E::Required, E::Required, E::Open, E::Required, E::Open, E::Cleared, "004", false}},
+        {"003", false,
+         {E::Required, E::Required, E::Required, E::Cleared, E::Cleared, E::Open, E::Cleared, "004", false}},
+        {"004", false,
+         {E::Required, E::Required, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Required, "005", false}},
+        {"005", true, {E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared, "", true}},
+        {"006", true,
+         {E::Required, E::Required, E::Required, E::Open, E::Required, E::Required, E::Cleared, "004", false}},
+        {"007", true,
+         {E::Required, E::Required, E::Required, E::Open, E::Required, E::Open, E::Cleared, "005", false}},
+        {"009", true, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(impregnationFields(c.code, c.newMating), c.fields) << c.code << c.newMating;
+}
+
 class MatingTest : public ReproductionTest {
 protected:
     // An insemination of the ewe by the ram from canister row 1.
