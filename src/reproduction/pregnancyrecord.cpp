@@ -225,14 +225,20 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form)
             common::GETNUMBERSERVICES(ctx, form.ewe.animal.ANIMNUMB, r.LACTNUMB, r.PDDATE));
         return;
     }
-    if (form.mode != DiagnosisMode::Insert || form.validated || !form.pregnant() || r.PDDATE.isNull() ||
-        r.DAYSCIC == 0 || r.IMPREGNATION == 0)
-        return;
-    const ImpliedMating implied = matingOfDiagnosis(codeOf(ctx, r.IMPREGNATION), r.PDDATE, r.DAYSCIC);
-    r.MATDATE = implied.mating.date;
-    r.MATTIME = implied.mating.time;
-    r.OESDATE = implied.heat.date;
-    r.OESTIME = implied.heat.time;
+    if (form.mode != DiagnosisMode::Insert || form.validated) return;
+    if (form.pregnant()) {
+        if (r.PDDATE.isNull() || r.DAYSCIC == 0 || r.IMPREGNATION == 0) return;
+        const ImpliedMating implied = matingOfDiagnosis(codeOf(ctx, r.IMPREGNATION), r.PDDATE, r.DAYSCIC);
+        r.MATDATE = implied.mating.date;
+        r.MATTIME = implied.mating.time;
+        r.OESDATE = implied.heat.date;
+        r.OESTIME = implied.heat.time;
+    } else {
+        // A mating typed for an open ewe: its heat the evening before.
+        if (r.MATDATE.isNull() || r.MATTIME.isNull()) return;
+        r.OESDATE = r.MATDATE.addDays(-1);
+        r.OESTIME = Time::fromHms(18, 0);
+    }
     r.NOSERVICES = static_cast<std::uint16_t>(form.services + 1);
     const ADAMD::Record& a = form.ewe.animal;
     r.OESDIM = daysInMilk(a.LASTCALFDATE, a.BRTDATE, r.OESDATE);

@@ -81,7 +81,8 @@ std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request reque
                                                  std::uint32_t row, UserPort& port);
 
 // A new diagnosis's implied mating and heat from its date, the days in lamb
-// and the impregnation code, with the services, days in milk and interval; a
+// and the impregnation code (an open ewe's typed mating: its heat the evening
+// before), with the services, days in milk and interval; a
 // captured diagnosis's days in lamb from the stored heat, and its services.
 void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form);
 // The groups a diagnosis date proposes: a pregnant maiden's groups of the

@@ -102,6 +102,23 @@ TEST_F(DiagnosisTest, ANewDiagnosisStoresItsMatingThePregnancyAndTheGroups)
     expectNothingShownInTransaction();
 }
 
+TEST_F(DiagnosisTest, AnOpenEwesTypedMatingHasItsHeatTheEveningBefore)
+{
+    DiagnosisForm form = maidenPregnant();
+    form.rec.PDRESULT = 0;
+    form.rec.MATDATE = Date::fromYmd(2024, 3, 5);
+    form.rec.MATTIME = Time::fromHms(9, 0);
+    deriveImpliedMating(ctx(), form);
+    EXPECT_EQ(form.rec.OESDATE, Date::fromYmd(2024, 3, 4));
+    EXPECT_EQ(form.rec.OESTIME, Time::fromHms(18, 0));
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), form, port_).passed) << lastText();
+    EXPECT_EQ(form.rec.MULTPROG, 0);
+    ASSERT_EQ(saveDiagnosis(ctx(), form, "owner", port_), 0);
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+    EXPECT_EQ(header(kRam).POSCONAI, 0);
+    EXPECT_EQ(row(1)->OESDATE, Date::fromYmd(2024, 3, 4));
+}
+
 // The row is the last write of a new diagnosis: when it cannot be stored, the
 // ewe, her group, its history and the sire's stock stay as they were.
 TEST_F(DiagnosisTest, AFailedLastWriteLeavesEverythingAsItWas)
