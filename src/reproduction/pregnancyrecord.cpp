@@ -246,6 +246,27 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form)
         r.OESINTER = heatInterval(previous->OESDATE, r.OESDATE);
 }
 
+DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port)
+{
+    const HDHBT::Record& p = form.ewe.params;
+    const std::uint16_t days = form.rec.DAYSCIC;
+    if (!form.pregnant() || form.validated) return DaysInLambVerdict::Accepted;
+    if (days < p.DAYSPD1 &&
+        !askWarning(port, "This Animal is not " + std::to_string(p.DAYSPD1) +
+                              " days in Lamb yet\rContinue with PD Data Capturing"))
+        return DaysInLambVerdict::Cancel;
+    if (days > p.MAXGESTATION) {
+        const std::string n = std::to_string(p.MAXGESTATION);
+        tellWarning(port, form.mode == DiagnosisMode::Insert
+                              ? "The Animal is longer than the Maximum\rGestation (" + n + ") Period in Lamb."
+                              : "The Animal is longer than the Maximum Gestation (" + n +
+                                    ")\rPeriod in Lamb. Either the PD Date is incorrect or the\r     PD is associated "
+                                    "with the wrong mating");
+        return DaysInLambVerdict::PdDate;
+    }
+    return DaysInLambVerdict::Accepted;
+}
+
 void proposeGroups(DataContext& ctx, DiagnosisForm& form)
 {
     ADOES::Record& r = form.rec;

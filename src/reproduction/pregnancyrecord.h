@@ -89,6 +89,12 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form);
 // flock, else the ewe's own; and the flock's sire recommendation code.
 void proposeGroups(DataContext& ctx, DiagnosisForm& form);
 
+// Leaving the days in lamb of a pregnant ewe: fewer than the flock's days
+// for a diagnosis asks whether to go on (No cancels the form); more than the
+// longest gestation is told and the focus goes to the diagnosis date.
+enum class DaysInLambVerdict { Accepted, PdDate, Cancel };
+DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port);
+
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port);
 
 // OK's writes in one write scope; 0 when written, otherwise the failure's

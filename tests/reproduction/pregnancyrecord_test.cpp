@@ -119,6 +119,29 @@ TEST_F(DiagnosisTest, AnOpenEwesTypedMatingHasItsHeatTheEveningBefore)
     EXPECT_EQ(row(1)->OESDATE, Date::fromYmd(2024, 3, 4));
 }
 
+TEST_F(DiagnosisTest, TheDaysInLambLieBetweenTheFirstDiagnosisAndTheLongestGestation)
+{
+    struct Case {
+        std::uint16_t days;
+        unsigned answer;  // 0: nothing asked
+        DaysInLambVerdict verdict;
+    };
+    const Case cases[] = {
+        {30, 0, DaysInLambVerdict::Accepted},       {29, Button::No, DaysInLambVerdict::Cancel},
+        {29, Button::Yes, DaysInLambVerdict::Accepted}, {155, 0, DaysInLambVerdict::Accepted},
+        {156, 0, DaysInLambVerdict::PdDate},
+    };
+    for (const Case& c : cases) {
+        DiagnosisForm form = maidenPregnant();
+        form.rec.DAYSCIC = c.days;
+        if (c.answer != 0) port_.answer(c.answer);
+        const std::size_t shown = port_.messages().size();
+        EXPECT_EQ(acceptDaysInLamb(form, port_), c.verdict) << c.days;
+        EXPECT_EQ(port_.messages().size() - shown, c.days == 30 || c.days == 155 ? 0u : 1u) << c.days;
+    }
+    EXPECT_EQ(lastText(), "The Animal is longer than the Maximum\rGestation (155) Period in Lamb.");
+}
+
 // The row is the last write of a new diagnosis: when it cannot be stored, the
 // ewe, her group, its history and the sire's stock stay as they were.
 TEST_F(DiagnosisTest, AFailedLastWriteLeavesEverythingAsItWas)
