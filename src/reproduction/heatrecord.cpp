@@ -174,6 +174,7 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
             }
         }
     }
+    acceptObservationCode(ctx, form);
     if (r.NSSIRENUMB != 0) {
         const auto sire = readAnimal(ctx, r.NSSIRENUMB);
         if (!sire) return refused(port, {}, HeatField::NominatedSire);

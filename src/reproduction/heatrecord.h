@@ -54,6 +54,12 @@ std::optional<HeatForm> openHeat(DataContext& ctx, Request request, std::uint32_
 // "005" proposed for a pregnant ewe past the resorption limit.
 HeatField acceptHeatDate(DataContext& ctx, HeatForm& form, UserPort& port);
 
+// The observation codes under which a heat may name a service sire.
+bool allowsNominatedSire(std::string_view observation);
+// Leaving the observation code: a code that allows no nominated sire clears
+// the sire and his recommendation code.
+void acceptObservationCode(DataContext& ctx, HeatForm& form);
+
 // Entering the nominated sire of a new heat without one: the ewe's
 // recommended sire for her matings so far, of type "N" for the observation
 // codes "001", "002", "006", "009" and "F" for "007", with his code.

@@ -266,6 +266,43 @@ std::optional<MatingForm> openMatingChange(DataContext& ctx, Request request, st
     return form;
 }
 
+void acceptImpregnation(DataContext& ctx, MatingForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (r.IMPREGNATION == 0 || form.validated) return;
+    const std::string code = codeOf(ctx, r.IMPREGNATION);
+    const ImpregnationFields fields = impregnationFields(code, form.newMating());
+    if (fields.sire == Entry::Cleared) r.SIRENUMB = 0;
+    if (fields.matingOperator == Entry::Cleared) r.MATHOPRNUMB = 0;
+    if (fields.straws == Entry::Cleared) r.NOSTRAWS = Decimal::fromUnits(0, 2);
+    if (fields.canister == Entry::Cleared) form.stockRow = 0;
+    if (fields.batch == Entry::Cleared) r.BATNUMB.clear();
+    if (fields.biologicalDam == Entry::Cleared) r.GDAMNUMB = 0, r.EMBRYOAGE = 0;
+    if (!form.newMating()) return;
+
+    const HDHBT::Record& p = form.ewe.params;
+    const auto defaultOperator = [&](std::uint16_t& field, std::uint16_t flockDefault) {
+        if (field == 0 && operatorOnFile(ctx, flockDefault)) field = flockDefault;
+    };
+    if (form.inserting() && codeIn(code, {"001", "003", "006", "007", "008"}))
+        defaultOperator(r.OESHOPRNUMB, p.HEATHOPRNUMB);
+    if (codeIn(code, {"003", "006", "008"})) defaultOperator(r.MATHOPRNUMB, p.MATHOPRNUMB);
+    if (code == "007") defaultOperator(r.MATHOPRNUMB, p.FLSHHOPRNUMB);
+    if (code == "004") defaultOperator(r.MATHOPRNUMB, p.EMBHOPRNUMB);
+    if (form.inserting() && code == "007") r.OESCODE = codeNumberOf(ctx, "OESC", "007");
+
+    if (r.SIRENUMB != 0 || fields.sire == Entry::Cleared || code == "002" || code == "004") return;
+    if (form.firstMating && form.asRead.NSSIRENUMB != 0) {
+        r.SIRENUMB = form.asRead.NSSIRENUMB;
+        return;
+    }
+    if (const auto recommendation = latestRecommendation(ctx, form.ewe.animal.ANIMNUMB, code == "007" ? "F" : "N")) {
+        const RecommendedSire sire = recommendedSire(*recommendation, form.matings, p);
+        r.SIRENUMB = sire.sire;
+        if (sire.code != 0) r.RECOCODE = sire.code;
+    }
+}
+
 void deriveHeat(DataContext& ctx, MatingForm& form)
 {
     if (!form.inserting() || form.validated) return;

@@ -100,6 +100,14 @@ std::optional<MatingForm> openNewMating(DataContext& ctx, std::uint32_t ewe, Use
 std::optional<MatingForm> openMatingChange(DataContext& ctx, Request request, std::uint32_t ewe, std::uint32_t row,
                                            UserPort& port);
 
+// Leaving the impregnation code of a new mating: the flock's operators where
+// none is named (heat observer, inseminator, flushing or transfer operator),
+// a flushing's heat code "007", and, without a sire, the recommended sire of
+// the ewe's latest recommendation (the heat's nominated sire for a first
+// mating); a code that names no sire, uses no straws or takes no donor clears
+// them.
+void acceptImpregnation(DataContext& ctx, MatingForm& form);
+
 // A new mating's heat, with its days in milk and interval, from the mating's
 // date, time and impregnation; nothing without a time.
 void deriveHeat(DataContext& ctx, MatingForm& form);

@@ -29,6 +29,18 @@ std::uint16_t malePuberty(DataContext& ctx, const ADAMD::Record& sire)
 
 }  // namespace
 
+bool allowsNominatedSire(std::string_view observation)
+{
+    return codeIn(observation, {"001", "002", "006", "007", "009"});
+}
+
+void acceptObservationCode(DataContext& ctx, HeatForm& form)
+{
+    if (form.rec.OESCODE == 0 || allowsNominatedSire(codeOf(ctx, form.rec.OESCODE))) return;
+    form.rec.NSSIRENUMB = 0;
+    form.rec.NRECOCODE = 0;
+}
+
 void proposeNominatedSire(DataContext& ctx, HeatForm& form)
 {
     ADOES::Record& r = form.rec;
@@ -76,7 +88,7 @@ bool acceptNominatedSire(DataContext& ctx, HeatForm& form, UserPort& port)
         tellWarning(port, message);
         return false;
     }
-    if (codeIn(codeOf(ctx, r.OESCODE), {"001", "002", "006", "007", "009"})) {
+    if (allowsNominatedSire(codeOf(ctx, r.OESCODE))) {
         const SireStock stock = loadSireStock(ctx, sire->ANIMNUMB);
         if (stock.rows == 0)
             tellWarning(port,

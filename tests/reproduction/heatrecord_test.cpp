@@ -274,6 +274,11 @@ TEST_F(HeatTest, TheRecommendedSireIsProposedForTheMatingsSoFar)
     proposeNominatedSire(ctx(), form);
     EXPECT_EQ(form.rec.NSSIRENUMB, 21u);
     EXPECT_EQ(form.rec.NRECOCODE, codeNumber("SIRC", "002"));
+    // A post-diagnosis heat names no sire.
+    form.rec.OESCODE = codeNumber("OESC", "003");
+    acceptObservationCode(ctx(), form);
+    EXPECT_EQ(form.rec.NSSIRENUMB, 0u);
+    EXPECT_EQ(form.rec.NRECOCODE, 0);
     // No proposal for a flushing heat without a flushing recommendation.
     HeatForm flushing = heatOn(Date::fromYmd(2024, 3, 1), Time::fromHms(8, 0), "007");
     proposeNominatedSire(ctx(), flushing);

@@ -124,6 +124,37 @@ TEST_F(MatingTest, AnInseminationStoresItsHeatStockAndMassTogether)
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(400));
 }
 
+TEST_F(MatingTest, TheImpregnationCodeProposesTheFlocksOperatorsAndTheRecommendedSire)
+{
+    params([](dict::HDHBT::Record& p) {
+        p.HEATHOPRNUMB = 1;
+        p.MATHOPRNUMB = 2;
+    });
+    auto rec = ctx().access<dict::ADREP03A>();
+    rec->clear();
+    rec.rec().ANIMNUMB = kEwe;
+    rec.rec().RECOTYPE = "N";
+    rec.rec().RECODATE = Date::fromYmd(2024, 2, 1);
+    rec.rec().SIRENUMB1 = kRam;
+    rec.rec().RECOCODE1 = codeNumber("SIRC", "001");
+    ASSERT_EQ(rec->insert(), 0);
+
+    auto form = openNewMating(ctx(), kEwe, port_);
+    ASSERT_TRUE(form);
+    form->rec.IMPREGNATION = codeNumber("IMPC", "003");
+    acceptImpregnation(ctx(), *form);
+    EXPECT_EQ(form->rec.OESHOPRNUMB, 1);
+    EXPECT_EQ(form->rec.MATHOPRNUMB, 2);
+    EXPECT_EQ(form->rec.SIRENUMB, kRam);
+    EXPECT_EQ(form->rec.RECOCODE, codeNumber("SIRC", "001"));
+
+    // A group mating names no sire and no operator.
+    form->rec.IMPREGNATION = codeNumber("IMPC", "005");
+    acceptImpregnation(ctx(), *form);
+    EXPECT_EQ(form->rec.SIRENUMB, 0u);
+    EXPECT_EQ(form->rec.MATHOPRNUMB, 0);
+}
+
 // The last write of the mating fails: the row, the debit and the ewe's
 // pregnancy go with it.
 TEST_F(MatingTest, AFailedLastWriteLeavesEverythingAsItWas)
