@@ -254,16 +254,7 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
 TEST_F(HeatTest, TheRecommendedSireIsProposedForTheMatingsSoFar)
 {
     addRam(21, "RAM-21", Date::fromYmd(2019, 6, 1));
-    auto rec = ctx().access<dict::ADREP03A>();
-    rec->clear();
-    rec.rec().ANIMNUMB = kEwe;
-    rec.rec().RECOTYPE = "N";
-    rec.rec().RECODATE = Date::fromYmd(2024, 2, 1);
-    rec.rec().SIRENUMB1 = kRam;
-    rec.rec().RECOCODE1 = codeNumber("SIRC", "001");
-    rec.rec().SIRENUMB2 = 21;
-    rec.rec().RECOCODE2 = codeNumber("SIRC", "002");
-    ASSERT_EQ(rec->insert(), 0);
+    addRecommendation(21);
     for (std::uint32_t n : {1u, 2u}) {
         auto& r = addRow(n, Date::fromYmd(2024, 2, 1).addDays(static_cast<std::int32_t>(n)));
         r.MATDATE = r.OESDATE;

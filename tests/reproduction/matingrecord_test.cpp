@@ -130,14 +130,7 @@ TEST_F(MatingTest, TheImpregnationCodeProposesTheFlocksOperatorsAndTheRecommende
         p.HEATHOPRNUMB = 1;
         p.MATHOPRNUMB = 2;
     });
-    auto rec = ctx().access<dict::ADREP03A>();
-    rec->clear();
-    rec.rec().ANIMNUMB = kEwe;
-    rec.rec().RECOTYPE = "N";
-    rec.rec().RECODATE = Date::fromYmd(2024, 2, 1);
-    rec.rec().SIRENUMB1 = kRam;
-    rec.rec().RECOCODE1 = codeNumber("SIRC", "001");
-    ASSERT_EQ(rec->insert(), 0);
+    addRecommendation();
 
     auto form = openNewMating(ctx(), kEwe, port_);
     ASSERT_TRUE(form);

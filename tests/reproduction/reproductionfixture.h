@@ -150,6 +150,23 @@ protected:
     {
         return reproduction::cycleRow(ctx(), number);
     }
+    // The ewe's "N" recommendation of 1 February 2024: the ram first with
+    // code "001", then `second` with "002" when given.
+    void addRecommendation(std::uint32_t second = 0)
+    {
+        auto rec = ctx().access<dict::ADREP03A>();
+        rec->clear();
+        rec.rec().ANIMNUMB = kEwe;
+        rec.rec().RECOTYPE = "N";
+        rec.rec().RECODATE = Date::fromYmd(2024, 2, 1);
+        rec.rec().SIRENUMB1 = kRam;
+        rec.rec().RECOCODE1 = codeNumber("SIRC", "001");
+        if (second != 0) {
+            rec.rec().SIRENUMB2 = second;
+            rec.rec().RECOCODE2 = codeNumber("SIRC", "002");
+        }
+        ASSERT_EQ(rec->insert(), 0);
+    }
     void addStock(std::uint32_t sire, Decimal header, std::initializer_list<std::pair<std::string, Decimal>> canisters)
     {
         auto h = ctx().access<dict::ADCSS01A>();
