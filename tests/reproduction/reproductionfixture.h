@@ -167,7 +167,7 @@ protected:
         }
         ASSERT_EQ(rec->insert(), 0);
     }
-    void addStock(std::uint32_t sire, Decimal header, std::initializer_list<std::pair<std::string, Decimal>> canisters)
+    void addStock(std::uint32_t sire, Decimal header, const std::vector<std::pair<std::string, Decimal>>& canisters)
     {
         auto h = ctx().access<dict::ADCSS01A>();
         h->clear();
