@@ -372,17 +372,23 @@ sqlite3* Database::reader()
 {
     if (reader_ || readerFailed_) return reader_;
     sqlite3* r = nullptr;
-    const bool opened =
+    bool opened =
         sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-            == SQLITE_OK
-        && (paths_.program.empty() || attach(r, paths_.program, "prg", nullptr));
+        == SQLITE_OK;
+    if (opened) {
+        sqlite3_extended_result_codes(r, 1);
+        // Attaching reads the program database's schema: it waits out a
+        // writer's commit as every read does.
+        sqlite3_busy_timeout(r, busyTimeoutMs_);
+        opened = paths_.program.empty() || attach(r, paths_.program, "prg", nullptr);
+    }
     if (!opened) {
+        // Busy only for now: tried again at the next read.
+        const int code = r ? sqlite3_errcode(r) & 0xff : SQLITE_NOMEM;
+        readerFailed_ = code != SQLITE_BUSY && code != SQLITE_LOCKED;
         sqlite3_close(r);
-        readerFailed_ = true;
         return nullptr;
     }
-    sqlite3_extended_result_codes(r, 1);
-    sqlite3_busy_timeout(r, busyTimeoutMs_);
     readingSettings(r);
     // It is there to read; nothing may write through it.
     sqlite3_exec(r, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
