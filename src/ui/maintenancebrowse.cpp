@@ -19,7 +19,6 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
-#include "ui/mainframe.h"
 #include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -44,11 +43,11 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         Q_ASSERT(f.follows < static_cast<int>(following_.size()));
         if (f.follows >= static_cast<int>(following_.size())) f.follows = -1;
         auto prime = std::move(f.member.form.prime);
-        f.member.form.prime = [this, &f, prime = std::move(prime)](DataContext& c, void* record) {
-            if (prime) prime(c, record);
+        f.member.form.prime = [this, &f, prime = std::move(prime)](UpdateForm& form) {
+            if (prime) prime(form);
             const TableDecl& from = followedTable(f);
             const SqlValue key = elementSqlValue(from, ctx_.manager(from).record(), f.key.index, 0);
-            setElementFromSql(*f.member.table, record, f.link.index, 0, key);
+            setElementFromSql(*f.member.table, form.record(), f.link.index, 0, key);
         };
         auto* pane = new ListPane(ctx_, f.member, access, request, procedure(), *this);
         pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
@@ -353,11 +352,27 @@ MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, Acc
     return new MaintenanceBrowse(ctx, std::move(def), access, settingsFile, request, parent);
 }
 
+void addressBlock(BrowseMember& def, const AddressFields& fields, QString remarksTip, bool memoHistory,
+                  QString listRemarksTip)
+{
+    def.form.fields.insert(
+        def.form.fields.end(),
+        {historyField(fields.telephone, QStringLiteral("Telephone Number .:"), QStringLiteral("Telephone Number")),
+         historyField(fields.cell, QStringLiteral("Cell Number .:"), QStringLiteral("Cellular telephone number")),
+         historyField(fields.fax, QStringLiteral("Fax Number .:"), QStringLiteral("Fax Number")),
+         historyField(fields.email, QStringLiteral("E-Mail Address .:"), QStringLiteral("Electronic mail address"))});
+    def.form.memoTab = QStringLiteral("Address && Remarks");
+    def.form.memos = {
+        MemoField{fields.postal, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, memoHistory},
+        remarksMemo(fields.remarks, std::move(remarksTip), memoHistory)};
+    def.memos = def.form.memos;
+    if (!listRemarksTip.isEmpty()) def.memos[1].tip = std::move(listRemarksTip);
+}
+
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make)
 {
     registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
-        const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget());
-        const std::filesystem::path settings = frame ? frame->windowSettingsFile() : std::filesystem::path{};
+        const std::filesystem::path settings = host.windowSettingsFile();
         AccessControl* access = host.accessControl();
         BrowseMember def = make(access, settings);
         offerRightsSetUp(def.form, host);
@@ -370,8 +385,7 @@ void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, Own
 {
     def.runForm = [make = std::move(make), remove = std::move(remove), form = def.form, access](
                       DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
-        const auto* window = parent ? ProcedureWindow::of(*parent) : nullptr;
-        const std::filesystem::path settings = window ? window->settingsFile() : std::filesystem::path{};
+        const std::filesystem::path settings = windowSettingsOf(parent);
         if (request == Request::Delete) {
             if (remove) return remove(ctx, rowid, settings, parent);
             return runUpdateForm(ctx, form, rowid, access, settings, parent, written);

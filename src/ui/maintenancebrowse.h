@@ -256,6 +256,18 @@ private:
     std::vector<std::int64_t> chainFollowed_;
 };
 
+// Where a record keeps its address.
+struct AddressFields {
+    FieldId telephone, cell, fax, email;
+    MemoId postal, remarks;
+};
+// The address block of a record: its telephone, cell and fax numbers and
+// e-mail address after the form's fields, each with its history; the postal
+// address and remarks on the form's "Address && Remarks" tab and under the
+// browse's list (there with `listRemarksTip`, when given, as the remarks' tip).
+void addressBlock(BrowseMember& def, const AddressFields& fields, QString remarksTip, bool memoHistory,
+                  QString listRemarksTip = {});
+
 // The browse of `def`, or nullptr when the rights refuse the window: the
 // refusal is told and GLOBALRESPONSE of `ctx` is Cancelled.
 MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessControl* access,

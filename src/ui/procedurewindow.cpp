@@ -7,6 +7,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
+#include "ui/mainframe.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -55,6 +56,15 @@ int runModal(QDialog& dialog)
 std::filesystem::path settingsPathOf(const IniFile* settings)
 {
     return settings ? settings->path() : std::filesystem::path();
+}
+
+std::filesystem::path windowSettingsOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const ProcedureWindow* window = ProcedureWindow::of(*w)) return window->settingsFile();
+        if (const auto* frame = dynamic_cast<const MainFrame*>(w)) return frame->windowSettingsFile();
+    }
+    return {};
 }
 
 ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile)

@@ -56,6 +56,11 @@ int runModal(QDialog& dialog);
 // The path of a window-settings file, empty for none.
 std::filesystem::path settingsPathOf(const IniFile* settings);
 
+// The window-settings file of the window `widget` stands in: its procedure
+// window's, or the frame's for a widget of the frame; empty for none. A
+// dialog keeps its place in the file of the window that opened it.
+std::filesystem::path windowSettingsOf(const QWidget* widget);
+
 class ProcedureWindow : public QObject {
 public:
     // Attaches to `window`, which owns it. An empty settings file keeps no place.

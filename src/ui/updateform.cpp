@@ -104,26 +104,31 @@ bool enabledBy(const EnabledWhile& rule, const QString& text)
     return among == rule.holds;
 }
 
-LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
-                          LookupDefinition lookup, std::filesystem::path settingsFile)
+LookupField lookupThrough(LookupDefinition lookup, LookupContext context)
 {
-    const TableDecl* decl = &table;
     LookupField field;
-    field.find = [decl, key, code, description](DataContext& ctx, const std::string& text) -> std::optional<QString> {
-        TableManager& t = ctx.manager(*decl);
-        t.clear();
-        setFieldText(*decl, t.record(), code, QString::fromStdString(text));
-        if (t.fetch(key) != 0) return std::nullopt;
-        return fieldText(*decl, t.record(), description);
-    };
-    field.choose = [decl, code, description, lookup = std::move(lookup), settingsFile = std::move(settingsFile)](
-                       DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!runLookup(LookupCall{ctx, {}, settingsFile}, lookup, parent)) return std::nullopt;
-        const void* chosen = ctx.manager(*decl).record();
-        return std::make_pair(fieldText(*decl, chosen, code).toStdString(), fieldText(*decl, chosen, description));
-    };
+    field.lookup = std::move(lookup);
+    field.context = [context = std::move(context)](UpdateForm&) { return context; };
     return field;
+}
+
+FormField historyField(FieldId field, QString label, QString tip)
+{
+    FormField f{field, std::move(label), std::move(tip)};
+    f.history = true;
+    return f;
+}
+
+FormField codeField(FieldId field, QString label, QString tip, LookupField lookup)
+{
+    FormField f{field, std::move(label), std::move(tip)};
+    f.lookup = std::move(lookup);
+    return f;
+}
+
+MemoField remarksMemo(MemoId memo, QString tip, bool history, QString tab)
+{
+    return MemoField{memo, QStringLiteral("Remarks .:"), std::move(tip), std::move(tab), history};
 }
 
 UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, std::int64_t rowid,
@@ -135,213 +140,284 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
       rights_(access, def_.member.rights),
       table_(ctx.manager(*def_.member.table))
 {
-    const TableDecl& decl = *def_.member.table;
-    if (request_ == Request::Insert) {
-        table_.clear();
-        if (def_.prime) def_.prime(ctx_, table_.record());
-    } else {
-        table_.fetchRowid(rowid);
-        asRead_ = makeRecord(decl);
-        decl.copyRecord(asRead_.get(), table_.record());
-    }
+    readRecord(rowid);
     setWindowTitle(request_ == Request::Insert   ? def_.insertCaption
                    : request_ == Request::Change ? def_.changeCaption
                                                  : QStringLiteral("View Record"));
-
     tabs_ = new QTabWidget(this);
-    std::map<QString, QFormLayout*> pages;
-    const auto pageFor = [&](const QString& tab) {
-        const QString name = tab.isEmpty() ? QStringLiteral("General") : tab;
-        if (const auto at = pages.find(name); at != pages.end()) return at->second;
-        // The unnamed tab is the first, whichever field names it.
-        auto* page = new QWidget;
-        if (tab.isEmpty())
-            tabs_->insertTab(0, page, name);
-        else
-            tabs_->addTab(page, name);
-        return pages.emplace(name, new QFormLayout(page)).first->second;
-    };
-    std::map<std::pair<QString, QString>, QFormLayout*> groups;
-    const auto groupFor = [&](const FormField& f) {
-        QFormLayout* page = pageFor(f.tab);
-        if (f.group.isEmpty()) return page;
-        const auto key = std::make_pair(f.tab, f.group);
-        if (const auto at = groups.find(key); at != groups.end()) return at->second;
-        auto* box = new QGroupBox(f.group, page->parentWidget());
-        page->addRow(box);
-        return groups.emplace(key, new QFormLayout(box)).first->second;
-    };
+    buildFields();
+    buildMemos();
+    buildButtons(access);
+    load();
+    applyRights();
+    applyTabRights();
+    finishOpening();
+    focusFirst();
+}
+
+void UpdateForm::readRecord(std::int64_t rowid)
+{
+    if (request_ == Request::Insert) {
+        table_.clear();
+        if (def_.prime) def_.prime(*this);
+        return;
+    }
+    table_.fetchRowid(rowid);
+    asRead_ = makeRecord(*def_.member.table);
+    def_.member.table->copyRecord(asRead_.get(), table_.record());
+}
+
+void UpdateForm::freshRecord()
+{
+    table_.clear();
+    if (def_.prime) def_.prime(*this);
+    const TableDecl& decl = *def_.member.table;
+    for (FieldId field : def_.carried)
+        setElementFromSql(decl, table_.record(), field.index, 0,
+                          elementSqlValue(decl, lastWritten_.get(), field.index, 0));
+}
+
+QFormLayout& UpdateForm::pageFor(const QString& tab)
+{
+    const QString name = tab.isEmpty() ? QStringLiteral("General") : tab;
+    if (const auto at = pages_.find(name); at != pages_.end()) return *at->second;
+    // The unnamed tab is the first, whichever field names it.
+    auto* page = new QWidget;
+    if (tab.isEmpty())
+        tabs_->insertTab(0, page, name);
+    else
+        tabs_->addTab(page, name);
+    return *pages_.emplace(name, new QFormLayout(page)).first->second;
+}
+
+QFormLayout& UpdateForm::groupFor(const FormField& f)
+{
+    QFormLayout& page = pageFor(f.tab);
+    if (f.group.isEmpty()) return page;
+    const auto key = std::make_pair(f.tab, f.group);
+    if (const auto at = groups_.find(key); at != groups_.end()) return *at->second;
+    auto* box = new QGroupBox(f.group, page.parentWidget());
+    page.addRow(box);
+    return *groups_.emplace(key, new QFormLayout(box)).first->second;
+}
+
+namespace {
+
+// A check box or option group keeps its value in a hidden entry, so that
+// loading, storing and the history treat it as any other field's text.
+QLineEdit* hiddenEntry(QWidget* page)
+{
+    auto* edit = new QLineEdit(page);
+    edit->hide();
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QCheckBox* makeCheckBox(const FormField& f, QWidget* page, QLineEdit* edit)
+{
+    auto* check = new QCheckBox(page);
+    check->setToolTip(f.tip);
+    const FormField* field = &f;
+    QObject::connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
+        edit->setText(on ? field->checkValues.second : field->checkValues.first);
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, check, [check, field](const QString& text) {
+        const QSignalBlocker quiet(check);
+        check->setChecked(text.trimmed() == field->checkValues.second.trimmed());
+    });
+    return check;
+}
+
+QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButtonGroup*& options)
+{
+    auto* group = new QGroupBox(page);
+    QBoxLayout* column =
+        f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group)) : new QVBoxLayout(group);
+    // Buttons side by side stand on one line of the form, as an entry does.
+    if (f.optionsAcross) {
+        group->setFlat(true);
+        group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    options = new QButtonGroup(group);
+    for (const auto& [value, text] : f.options) {
+        auto* radio = new QRadioButton(text, group);
+        radio->setToolTip(f.tip);
+        column->addWidget(radio);
+        options->addButton(radio);
+        QObject::connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
+            if (on) edit->setText(value);
+        });
+    }
+    const FormField* field = &f;
+    QButtonGroup* buttons = options;
+    QObject::connect(edit, &QLineEdit::textChanged, buttons, [buttons, field](const QString& text) {
+        const auto all = buttons->buttons();
+        buttons->setExclusive(false);
+        for (int i = 0; i < all.size(); ++i) {
+            const QSignalBlocker quiet(all[i]);
+            all[i]->setChecked(field->options[static_cast<std::size_t>(i)].first.trimmed() == text.trimmed());
+        }
+        buttons->setExclusive(true);
+    });
+    if (f.optionsAcross) column->addStretch();
+    return group;
+}
+
+// A drop list: the chosen entry's code lives in a hidden entry, as a check box's does.
+QComboBox* makeDropList(const FormField& f, QWidget* page, QLineEdit* edit)
+{
+    auto* combo = new QComboBox(page);
+    for (const auto& [code, text] : f.choices) combo->addItem(text, code);
+    combo->setCurrentIndex(-1);
+    combo->setToolTip(f.tip);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, edit, [edit, combo](int at) {
+        if (at >= 0) edit->setText(combo->itemData(at).toString());
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, combo, [combo](const QString& text) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(combo->findData(text.trimmed()));
+    });
+    return combo;
+}
+
+// A list of choices that may be typed too: it shows code and description;
+// choosing puts the code in the field.
+QComboBox* makeChoices(const FormField& f, QWidget* page)
+{
+    auto* combo = new QComboBox(page);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* model = new QStandardItemModel(combo);
+    for (const auto& [code, text] : f.choices) model->appendRow({new QStandardItem(code), new QStandardItem(text)});
+    auto* list = new QTreeView(combo);
+    list->setRootIsDecorated(false);
+    list->header()->hide();
+    combo->setModel(model);
+    combo->setView(list);
+    combo->setModelColumn(0);
+    combo->setCurrentIndex(-1);
+    combo->setToolTip(f.tip);
+    return combo;
+}
+
+// As wide as the field needs: a shown description or a long text has room to be read.
+void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl& field, bool inCombo)
+{
+    const int charWidth = edit->fontMetrics().averageCharWidth();
+    if (f.shows) {
+        const auto picture = Picture::parse(f.picture);
+        const int chars = picture && picture->width() > 0 ? picture->width() : 20;
+        edit->setMinimumWidth(charWidth * std::min(chars, 60));
+        return;
+    }
+    edit->setMaxLength(static_cast<int>(isText(field) ? field.textLength() : 20));
+    if (!inCombo && isText(field) && field.textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
+}
+
+void protectColours(QLineEdit* edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+void UpdateForm::buildFields()
+{
     for (const FormField& f : def_.fields) {
-        QFormLayout* form = groupFor(f);
-        QWidget* page = form->parentWidget();
-        QComboBox* combo = nullptr;
-        QLineEdit* edit = nullptr;
-        QCheckBox* check = nullptr;
-        QButtonGroup* options = nullptr;
-        QGroupBox* group = nullptr;
-        if (f.checkBox || !f.options.empty()) {
-            // The value lives in a hidden entry, so loading, storing and the
-            // history treat it as any other field's text.
-            edit = new QLineEdit(page);
-            edit->hide();
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (f.checkBox) {
-                check = new QCheckBox(page);
-                check->setToolTip(f.tip);
-                const FormField* field = &f;
-                connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
-                    edit->setText(on ? field->checkValues.second : field->checkValues.first);
-                });
-                connect(edit, &QLineEdit::textChanged, check, [check, field](const QString& text) {
-                    const QSignalBlocker quiet(check);
-                    check->setChecked(text.trimmed() == field->checkValues.second.trimmed());
-                });
-            } else {
-                group = new QGroupBox(page);
-                QBoxLayout* column = f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
-                                                     : new QVBoxLayout(group);
-                // Buttons side by side stand on one line of the form, as an entry does.
-                if (f.optionsAcross) {
-                    group->setFlat(true);
-                    group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
-                    column->setContentsMargins(0, 0, 0, 0);
-                }
-                options = new QButtonGroup(group);
-                for (const auto& [value, text] : f.options) {
-                    auto* radio = new QRadioButton(text, group);
-                    radio->setToolTip(f.tip);
-                    column->addWidget(radio);
-                    options->addButton(radio);
-                    connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
-                        if (on) edit->setText(value);
-                    });
-                }
-                const FormField* field = &f;
-                connect(edit, &QLineEdit::textChanged, options, [options, field](const QString& text) {
-                    const auto buttons = options->buttons();
-                    options->setExclusive(false);
-                    for (int i = 0; i < buttons.size(); ++i) {
-                        const QSignalBlocker quiet(buttons[i]);
-                        buttons[i]->setChecked(field->options[static_cast<std::size_t>(i)].first.trimmed() ==
-                                               text.trimmed());
-                    }
-                    options->setExclusive(true);
-                });
-                if (f.optionsAcross) column->addStretch();
-            }
-        } else if (f.dropList) {
-            // The chosen entry's code lives in a hidden entry, as a check box's does.
-            edit = new QLineEdit(page);
-            edit->hide();
-            edit->setFocusPolicy(Qt::NoFocus);
-            combo = new QComboBox(page);
-            for (const auto& [code, text] : f.choices) combo->addItem(text, code);
-            combo->setCurrentIndex(-1);
-            combo->setToolTip(f.tip);
-            combo->installEventFilter(this);
-            connect(combo, &QComboBox::currentIndexChanged, edit, [edit, combo](int at) {
-                if (at >= 0) edit->setText(combo->itemData(at).toString());
-            });
-            connect(edit, &QLineEdit::textChanged, combo, [combo](const QString& text) {
-                const QSignalBlocker quiet(combo);
-                combo->setCurrentIndex(combo->findData(text.trimmed()));
-            });
-        } else if (!f.choices.empty()) {
-            // The list shows code and description; choosing puts the code in the field.
-            combo = new QComboBox(page);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            auto* model = new QStandardItemModel(combo);
-            for (const auto& [code, text] : f.choices) model->appendRow({new QStandardItem(code), new QStandardItem(text)});
-            auto* list = new QTreeView(combo);
-            list->setRootIsDecorated(false);
-            list->header()->hide();
-            combo->setModel(model);
-            combo->setView(list);
-            combo->setModelColumn(0);
-            combo->setCurrentIndex(-1);
-            combo->setToolTip(f.tip);
-            edit = combo->lineEdit();
-        } else {
-            edit = new QLineEdit(page);
-        }
-        edit->setToolTip(f.tip);
-        if (f.shows) {
-            // As wide as its picture: a description has room to be read.
-            const auto picture = Picture::parse(f.picture);
-            const int chars = picture && picture->width() > 0 ? picture->width() : 20;
-            edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(chars, 60));
-        } else {
-            edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
-            // Long texts (paths, addresses) get room to be read.
-            if (!combo && isText(declOf(decl, f.field)) && declOf(decl, f.field).textLength() >= 64)
-                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);
-        }
-        const bool locked = displayOnly(f) || request_ == Request::View ||
-                            (f.protectedOnChange && request_ == Request::Change);
-        if (locked) {
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (combo) {
-                combo->setEnabled(false);
-                combo->setFocusPolicy(Qt::NoFocus);
-            }
-            if (check) check->setEnabled(false);
-            if (group) group->setEnabled(false);
-        }
-        if (f.protectedOnChange && request_ == Request::Change) {
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-            edit->setPalette(palette);
-        }
-        QWidget* control = combo    ? static_cast<QWidget*>(combo)
-                           : check  ? static_cast<QWidget*>(check)
-                           : group  ? static_cast<QWidget*>(group)
-                                    : edit;
-        auto* label = new QLabel(f.label, page);
-        QLabel* description = nullptr;
-        if (f.lookup || f.describe) {
-            auto* row = new QHBoxLayout;
-            description = new QLabel(page);
-            row->addWidget(control);
-            row->addWidget(description, 1);
-            form->addRow(label, row);
-        } else {
-            form->addRow(label, control);
-        }
-        edit->installEventFilter(this);
-        if (check) check->installEventFilter(this);
-        if (options)
-            for (QAbstractButton* radio : options->buttons()) radio->installEventFilter(this);
-        Control c{&f, edit, description, label, combo};
-        if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
-        c.check = check;
-        c.options = options;
-        c.shown = control;
-        c.locked = locked;
-        c.normal = edit->palette();
+        Control c = makeControl(f, groupFor(f));
         controls_.push_back(c);
         // A rule's deciding field is followed as it changes, typed or chosen.
-        connect(edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
-        if (combo)
-            procedure().on(combo, &QComboBox::activated, [this, edit](int) {
+        connect(c.edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
+        if (c.combo) {
+            QLineEdit* edit = c.edit;
+            procedure().on(c.combo, &QComboBox::activated, [this, edit](int) {
                 for (Control& held : controls_)
                     if (held.edit == edit) acceptField(held);
             });
+        }
     }
+}
 
+UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form)
+{
+    QWidget* page = form.parentWidget();
+    Control c{&f, nullptr, nullptr};
+    QGroupBox* group = nullptr;
+    if (f.checkBox) {
+        c.edit = hiddenEntry(page);
+        c.check = makeCheckBox(f, page, c.edit);
+    } else if (!f.options.empty()) {
+        c.edit = hiddenEntry(page);
+        group = makeOptions(f, page, c.edit, c.options);
+    } else if (f.dropList) {
+        c.edit = hiddenEntry(page);
+        c.combo = makeDropList(f, page, c.edit);
+        c.combo->installEventFilter(this);
+    } else if (!f.choices.empty()) {
+        c.combo = makeChoices(f, page);
+        c.edit = c.combo->lineEdit();
+    } else {
+        c.edit = new QLineEdit(page);
+    }
+    c.edit->setToolTip(f.tip);
+    sizeEntry(c.edit, f, declOf(*def_.member.table, f.field), c.combo != nullptr);
+
+    c.locked = displayOnly(f) || request_ == Request::View || (f.protectedOnChange && request_ == Request::Change);
+    if (c.locked) {
+        c.edit->setReadOnly(true);
+        c.edit->setFocusPolicy(Qt::NoFocus);
+        if (c.combo) {
+            c.combo->setEnabled(false);
+            c.combo->setFocusPolicy(Qt::NoFocus);
+        }
+        if (c.check) c.check->setEnabled(false);
+        if (group) group->setEnabled(false);
+    }
+    if (f.protectedOnChange && request_ == Request::Change) protectColours(c.edit);
+
+    c.shown = c.combo ? static_cast<QWidget*>(c.combo)
+              : c.check ? static_cast<QWidget*>(c.check)
+              : group   ? static_cast<QWidget*>(group)
+                        : c.edit;
+    c.label = new QLabel(f.label, page);
+    if (f.lookup || f.describe) {
+        auto* row = new QHBoxLayout;
+        c.description = new QLabel(page);
+        row->addWidget(c.shown);
+        row->addWidget(c.description, 1);
+        form.addRow(c.label, row);
+    } else {
+        form.addRow(c.label, c.shown);
+    }
+    c.edit->installEventFilter(this);
+    if (c.check) c.check->installEventFilter(this);
+    if (c.options)
+        for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
+    if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
+    c.normal = c.edit->palette();
+    return c;
+}
+
+void UpdateForm::buildMemos()
+{
     for (const MemoField& m : def_.memos) {
-        QFormLayout* form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
-        auto* edit = new QPlainTextEdit(form->parentWidget());
+        QFormLayout& form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
+        auto* edit = new QPlainTextEdit(form.parentWidget());
         edit->setToolTip(m.tip);
         edit->setTabChangesFocus(true);
         edit->setReadOnly(request_ == Request::View);
         if (request_ == Request::View) edit->setFocusPolicy(Qt::NoFocus);
         edit->installEventFilter(this);
-        form->addRow(new QLabel(m.label, form->parentWidget()), edit);
+        form.addRow(new QLabel(m.label, form.parentWidget()), edit);
         memos_.push_back({&m, edit});
     }
+}
 
+void UpdateForm::buildButtons(AccessControl* access)
+{
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setToolTip(def_.okTip);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -370,11 +446,6 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    load();
-    applyRights();
-    applyTabRights();
-    finishOpening();
-    focusFirst();
 }
 
 QWidget* UpdateForm::focusTarget(const Control& control)
@@ -486,6 +557,12 @@ QLineEdit* UpdateForm::editor(FieldId field) const
     return nullptr;
 }
 
+QString UpdateForm::text(FieldId field) const
+{
+    const QLineEdit* edit = editor(field);
+    return edit ? edit->text() : QString();
+}
+
 QLineEdit* UpdateForm::editor(const QString& label) const
 {
     for (const Control& c : controls_)
@@ -568,15 +645,13 @@ void UpdateForm::load()
         }
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
-            const auto text = c.def->describe(ctx_, c.edit->text());
+            const auto text = c.def->describe(*this, c.edit->text());
             c.description->setText(text.value_or(QString()));
         } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {
-            const std::string code = c.edit->text().toStdString();
-            std::optional<QString> text;
-            if (!code.empty() && c.def->lookup->find) text = c.def->lookup->find(ctx_, code);
-            c.description->setText(text.value_or(QString()));
+            const RecordPtr found = findCode(*c.def->lookup, c.edit->text().toStdString());
+            c.description->setText(found ? descriptionOf(*c.def->lookup, found.get()) : QString());
         }
     }
     applyingRules_ = false;
@@ -630,10 +705,44 @@ void UpdateForm::restoreHistory(MemoControl& control)
     control.edit->selectAll();
 }
 
+LookupContext UpdateForm::lookupContext(const LookupField& lookup)
+{
+    return lookup.context ? lookup.context(*this) : LookupContext{};
+}
+
+RecordPtr UpdateForm::findCode(const LookupField& lookup, const std::string& code)
+{
+    return ui::findCode(ctx_, lookup.lookup, lookupContext(lookup), code);
+}
+
+QString UpdateForm::descriptionOf(const LookupField& lookup, const void* found) const
+{
+    const LookupDefinition& l = lookup.lookup;
+    return l.description.index >= 0 ? fieldText(*l.table, found, l.description) : QString();
+}
+
+void UpdateForm::takeFound(Control& control, const void* found)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const TableDecl& decl = *def_.member.table;
+    if (numbered(*control.def)) {
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(*lookup.lookup.table, found, lookup.lookup.number.index, 0));
+        // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
+        showNumbered(control);
+        return;
+    }
+    control.edit->setText(fieldText(*lookup.lookup.table, found, lookup.lookup.codeField()));
+    control.description->setText(descriptionOf(lookup, found));
+    setFieldText(decl, table_.record(), control.def->field, control.edit->text());
+}
+
 bool UpdateForm::pick(Control& control, bool byKey)
 {
     const LookupField& lookup = *control.def->lookup;
-    const auto chosen = lookup.choose ? lookup.choose(ctx_, this) : std::nullopt;
+    RecordPtr chosen;
+    if (!lookup.asTyped || !lookup.asTyped(*this))
+        chosen = chooseRecord(callFrom(ctx_, this, lookupContext(lookup)), lookup.lookup, this);
     if (!chosen) {
         if (byKey && lookup.keepOnCancel) return false;
         // A cancelled lookup leaves neither the code nor its description.
@@ -641,18 +750,13 @@ bool UpdateForm::pick(Control& control, bool byKey)
         control.edit->setFocus();
         return false;
     }
-    control.edit->setText(QString::fromStdString(chosen->first));
-    control.description->setText(chosen->second);
-    if (numbered(*control.def))
-        takeNumber(control);
-    else
-        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    takeFound(control, chosen.get());
     return true;
 }
 
 void UpdateForm::showField(Control& control)
 {
-    QString text = control.def->shows(ctx_, table_.record());
+    QString text = control.def->shows(*this);
     if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
         text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
     control.edit->setText(text);
@@ -661,27 +765,17 @@ void UpdateForm::showField(Control& control)
 
 void UpdateForm::showNumbered(Control& control)
 {
+    const LookupField& lookup = *control.def->lookup;
     const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
     const auto* number = std::get_if<std::int64_t>(&stored);
-    const auto shown =
-        number && *number != 0 && control.def->lookup->codeOf ? control.def->lookup->codeOf(ctx_, *number) : std::nullopt;
-    control.edit->setText(shown ? QString::fromStdString(shown->first) : QString());
-    if (control.description) control.description->setText(shown ? shown->second : QString());
-}
-
-void UpdateForm::takeNumber(Control& control)
-{
-    const LookupField& lookup = *control.def->lookup;
-    const std::int64_t number =
-        lookup.numberOf ? lookup.numberOf(ctx_, control.edit->text().toStdString()).value_or(0) : 0;
-    setFieldValue(*def_.member.table, table_.record(), control.def->field.index, 0, FieldValue(number));
-    // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
-    showNumbered(control);
+    const RecordPtr shown = number ? findNumber(ctx_, lookup.lookup, *number) : nullptr;
+    control.edit->setText(shown ? fieldText(*lookup.lookup.table, shown.get(), lookup.lookup.codeField()) : QString());
+    if (control.description) control.description->setText(shown ? descriptionOf(lookup, shown.get()) : QString());
 }
 
 bool UpdateForm::numbered(const FormField& field)
 {
-    return field.lookup && (field.lookup->numberOf || field.lookup->codeOf);
+    return field.lookup && field.lookup->storesNumber;
 }
 
 void UpdateForm::clearLookup(Control& control)
@@ -701,8 +795,9 @@ bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
+    const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
     if (f.lookup && f.lookup->code) {
-        const auto kept = f.lookup->code(ctx_, control.edit->text().toStdString());
+        const auto kept = f.lookup->code(*this, control.edit->text().toStdString());
         if (!kept) {
             control.edit->setFocus();
             return false;
@@ -722,12 +817,11 @@ bool UpdateForm::acceptField(Control& control)
             control.edit->setFocus();
             return false;
         }
-        if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
-            control.description->setText(*found);
-            if (numbered(f))
-                takeNumber(control);
-            else
-                setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
+        if (asTyped) {
+            control.description->clear();
+            setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
+        } else if (const RecordPtr found = findCode(*f.lookup, code)) {
+            takeFound(control, found.get());
         } else if (!pick(control)) {
             return false;
         }
@@ -740,11 +834,11 @@ bool UpdateForm::acceptField(Control& control)
         control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
     }
     if (f.describe) {
-        const auto text = f.describe(ctx_, control.edit->text());
+        const auto text = f.describe(*this, control.edit->text());
         control.description->setText(text.value_or(QString()));
     }
     if (f.check) {
-        if (const auto refusal = f.check(ctx_, control.edit->text())) {
+        if (const auto refusal = f.check(*this, control.edit->text())) {
             if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
             focusTarget(control)->setFocus();
             return false;
@@ -812,9 +906,9 @@ void UpdateForm::accept()
             QDialog::accept();
             return;
         }
-        // The next record starts fresh; the history key brings back this one's values.
-        table_.clear();
-        if (def_.prime) def_.prime(ctx_, table_.record());
+        // The next record starts fresh but for what it carries; the history
+        // key brings back this one's values.
+        freshRecord();
         load();
         focusFirst();
         return;

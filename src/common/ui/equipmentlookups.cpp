@@ -11,7 +11,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
+LookupDefinition SelAccessaryEquipment()
 {
     LookupDefinition def;
     def.table = &GDATA06A_decl;
@@ -27,7 +27,7 @@ bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
             GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, c.sendGroup))};
     };
     def.headerSort = false;
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

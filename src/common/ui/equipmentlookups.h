@@ -1,16 +1,12 @@
-// The lookup over external equipment. The protocol is that of the kit's
-// lookupdefinition.h; true when the call completed.
+// The lookup over external equipment. A definition run as the kit's
+// lookupdefinition.h says.
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
+#include "ui/lookupdefinition.h"
 
 namespace vlk::common {
 
 // GDATA06A, the equipment of GBL:SENDGROUP; no header sorting.
-bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent = nullptr);
+ui::LookupDefinition SelAccessaryEquipment();
 
 }  // namespace vlk::common

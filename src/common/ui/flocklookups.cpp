@@ -21,7 +21,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelFlock(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlock()
 {
     LookupDefinition def;
     def.table = &HDATA01A_decl;
@@ -50,10 +50,10 @@ bool SelFlock(DataContext& ctx, QWidget* parent)
         w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Flock/Breeder record"));
         w.selectButton()->setStatusTip(w.selectButton()->toolTip());
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelFlockOperator(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlockOperator()
 {
     LookupDefinition def;
     def.table = &GUSER06A_decl;
@@ -80,10 +80,10 @@ bool SelFlockOperator(DataContext& ctx, QWidget* parent)
     duties.listControl = 7;
     duties.focusMaster = true;
     def.detail = std::move(duties);
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelFlockBreed(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlockBreed()
 {
     LookupDefinition def;
     def.table = &HDATA01B_decl;
@@ -101,10 +101,10 @@ bool SelFlockBreed(DataContext& ctx, QWidget* parent)
     def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(HDHBT::HRDNUMB, Compare::Equal, c.flock)};
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFeedingGroup()
 {
     LookupDefinition def;
     def.table = &HDATA07A_decl;
@@ -117,10 +117,10 @@ bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
     def.queue = {HDFGT::GROUPCODE, HDFGT::GROUPDESC, HDFGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDFGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Feeding Group Description"), HDFGT::GROUPDESCK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelProductionGroup(DataContext& ctx, QWidget* parent)
+LookupDefinition SelProductionGroup()
 {
     LookupDefinition def;
     def.table = &HDATA06A_decl;
@@ -133,10 +133,10 @@ bool SelProductionGroup(DataContext& ctx, QWidget* parent)
     def.queue = {HDPGT::GROUPCODE, HDPGT::GROUPDESC, HDPGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDPGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Production Group Description"), HDPGT::GROUPDESCK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelBreedingGroup(DataContext& ctx, QWidget* parent)
+LookupDefinition SelBreedingGroup()
 {
     LookupDefinition def;
     def.table = &HDATA04A_decl;
@@ -146,7 +146,7 @@ bool SelBreedingGroup(DataContext& ctx, QWidget* parent)
                  "[45L(2)|M~Start~C(0)@d06b@45L(2)|M~End~L(15)@d06b@]|~Breeding Period~L(19)";
     def.queue = {HDBGT::GROUPCODE, HDBGT::GROUPDESC, HDBGT::STRDATE, HDBGT::ENDDATE, HDBGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDBGT::GROUPCODEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

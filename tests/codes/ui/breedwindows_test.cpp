@@ -115,6 +115,16 @@ private slots:
     // every species, "2"-style codes get three digits, and the next breed
     // keeps the species of the last. Then a change, and the delete path:
     // a breed in use is refused with its message, a free one deleted.
+    // The window as the user sees it, where VLK_SCREENSHOTS points.
+    static void shoot(QWidget& window, const char* name)
+    {
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        if (!folder || !*folder) return;
+        window.show();
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name));
+    }
+
     void breedCodesInsertChangeAndDelete()
     {
         auto browse = open("BrwBreedCodes");
@@ -142,6 +152,7 @@ private slots:
             // The next breed starts with the species of this one, described.
             QCOMPARE(form.specieEdit()->text(), QStringLiteral("021"));
             QCOMPARE(form.description(GDBRD::SPECIECODE)->text(), QStringLiteral("Sheep"));
+            shoot(form, "breed-form.png");
 
             form.editor(GDBRD::BRDCODE)->setText(QStringLiteral("A7"));
             form.editor(GDBRD::BREEDNAME)->setText(QStringLiteral("Ay seven"));
@@ -293,6 +304,7 @@ private slots:
             QCOMPARE(form.added(), 0);
             QCOMPARE(form.applicationEdit()->text(), QStringLiteral("041"));
             QCOMPARE(form.applicationDescription()->text(), QStringLiteral("Cattle"));
+            shoot(form, "appspecie-form.png");
 
             gs1->setText(QStringLiteral("2"));
             form.okButton()->click();
