@@ -36,7 +36,16 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
-    main_ = new ListPane(ctx_, def_, access, request, procedure(), *this);
+    makeLists(access);
+    makeButtons();
+    layOut();
+    if (def_.dress) def_.dress(*this);
+    open();
+}
+
+void MaintenanceBrowse::makeLists(AccessControl* access)
+{
+    main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
         // Only an earlier list can be followed; anything else follows the main list.
@@ -49,7 +58,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
             const SqlValue key = elementSqlValue(from, ctx_.manager(from).record(), f.key.index, 0);
             setElementFromSql(*f.member.table, form.record(), f.link.index, 0, key);
         };
-        auto* pane = new ListPane(ctx_, f.member, access, request, procedure(), *this);
+        auto* pane = new ListPane(ctx_, f.member, access, request_, procedure(), *this);
         pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
         pane->ran = [this, index = following_.size()](Response) {
             main_->browse().refresh();
@@ -64,7 +73,10 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
             procedure().on(&following_[i]->browse(), &BrowseView::currentRowChanged, [this, i](int) { followFrom(i, false); });
     }
     main_->ran = [this](Response) { follow(true); };
+}
 
+void MaintenanceBrowse::makeButtons()
+{
     print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
     close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
     print_->setVisible(def_.printButton);
@@ -94,43 +106,25 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
             if (main_->rights().requireSetUp(ctx_.errors().port())) def_.form.setUpRights(*this, def_.form.member.rights);
         });
     }
+}
 
+void MaintenanceBrowse::layOut()
+{
     auto* layout = new QVBoxLayout(this);
     summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
     for (QPushButton* b : {main_->insertButton(), main_->editButton(), main_->deleteButton(), print_})
         buttons_->addWidget(b);
+    layout->addWidget(&main_->browse(), 1);
+    if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
     if (following_.empty()) {
-        layout->addWidget(&main_->browse(), 1);
-        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
         buttons_->addWidget(close_);
         layout->addLayout(buttons_);
     } else {
         // Each list keeps its buttons under it; Close closes the window below them all.
-        layout->addWidget(&main_->browse(), 1);
-        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
         layout->addLayout(buttons_);
-        std::map<QString, QHBoxLayout*> pages;
-        for (std::size_t i = 0; i < following_.size(); ++i) {
-            const FollowingList& f = def_.following[i];
-            QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
-            if (f.tab.isEmpty()) {
-                layout->addWidget(column, 1);
-                continue;
-            }
-            if (!listTabs_) {
-                listTabs_ = new QTabWidget(this);
-                layout->addWidget(listTabs_, 1);
-            }
-            auto at = pages.find(f.tab);
-            if (at == pages.end()) {
-                auto* page = new QWidget;
-                listTabs_->addTab(page, f.tab);
-                at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
-            }
-            at->second->addWidget(column);
-        }
+        layOutFollowing(*layout);
         auto* closing = new QHBoxLayout;
         closing->addStretch(1);
         closing->addWidget(close_);
@@ -141,8 +135,34 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
         layout->insertWidget(layout->indexOf(&main_->browse()) + 1, memos_);
     }
-    if (def_.dress) def_.dress(*this);
+}
 
+void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout)
+{
+    std::map<QString, QHBoxLayout*> pages;
+    for (std::size_t i = 0; i < following_.size(); ++i) {
+        const FollowingList& f = def_.following[i];
+        QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
+        if (f.tab.isEmpty()) {
+            layout.addWidget(column, 1);
+            continue;
+        }
+        if (!listTabs_) {
+            listTabs_ = new QTabWidget(this);
+            layout.addWidget(listTabs_, 1);
+        }
+        auto at = pages.find(f.tab);
+        if (at == pages.end()) {
+            auto* page = new QWidget;
+            listTabs_->addTab(page, f.tab);
+            at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
+        }
+        at->second->addWidget(column);
+    }
+}
+
+void MaintenanceBrowse::open()
+{
     resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();

@@ -40,6 +40,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vlk {
 class AccessControl;
@@ -216,6 +217,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of opening: the lists, the buttons, their places, then the
+    // window where it was left on its first record.
+    void makeLists(AccessControl* access);
+    void makeButtons();
+    void layOut();
+    void layOutFollowing(QVBoxLayout& layout);
+    void open();
     // The main list's highlighted record into its buffer; false (the buffer
     // cleared) when the list is empty.
     bool loadMainRecord();

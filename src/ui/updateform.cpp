@@ -721,7 +721,7 @@ QString UpdateForm::descriptionOf(const LookupField& lookup, const void* found) 
     return l.description.index >= 0 ? fieldText(*l.table, found, l.description) : QString();
 }
 
-void UpdateForm::takeFound(Control& control, const void* found)
+void UpdateForm::takeFound(Control& control, const void* found, bool chosen)
 {
     const LookupField& lookup = *control.def->lookup;
     const TableDecl& decl = *def_.member.table;
@@ -732,7 +732,8 @@ void UpdateForm::takeFound(Control& control, const void* found)
         showNumbered(control);
         return;
     }
-    control.edit->setText(fieldText(*lookup.lookup.table, found, lookup.lookup.codeField()));
+    // A typed code stays as typed; a chosen one is shown as its record holds it.
+    if (chosen) control.edit->setText(fieldText(*lookup.lookup.table, found, lookup.lookup.codeField()));
     control.description->setText(descriptionOf(lookup, found));
     setFieldText(decl, table_.record(), control.def->field, control.edit->text());
 }
@@ -750,7 +751,7 @@ bool UpdateForm::pick(Control& control, bool byKey)
         control.edit->setFocus();
         return false;
     }
-    takeFound(control, chosen.get());
+    takeFound(control, chosen.get(), true);
     return true;
 }
 
@@ -821,7 +822,7 @@ bool UpdateForm::acceptField(Control& control)
             control.description->clear();
             setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
         } else if (const RecordPtr found = findCode(*f.lookup, code)) {
-            takeFound(control, found.get());
+            takeFound(control, found.get(), false);
         } else if (!pick(control)) {
             return false;
         }

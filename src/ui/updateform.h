@@ -368,8 +368,9 @@ private:
     // The lookup's context as the form stands, and what it finds and chooses.
     LookupContext lookupContext(const LookupField& lookup);
     RecordPtr findCode(const LookupField& lookup, const std::string& code);
-    // Shows `found` (a record of the lookup's table) in the field and takes it into the record.
-    void takeFound(Control& control, const void* found);
+    // Shows `found` (a record of the lookup's table, typed or `chosen`) in the
+    // field and takes it into the record.
+    void takeFound(Control& control, const void* found, bool chosen);
     QString descriptionOf(const LookupField& lookup, const void* found) const;
     // Empties a lookup field on the form and in the record (a numbered one holds 0).
     void clearLookup(Control& control);
