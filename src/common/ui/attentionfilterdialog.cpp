@@ -121,13 +121,16 @@ AttentionFilterDialog::AttentionFilterDialog(DataContext& ctx, UserPort& port, s
 
     redisplay();
     procedure().restorePlacement();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == identity_ && now != cancel_ && !busy_ && !closed_) procedure().guard([this] { acceptIdentity(); });
     });
     procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
-AttentionFilterDialog::~AttentionFilterDialog() = default;
+AttentionFilterDialog::~AttentionFilterDialog()
+{
+    disconnect(focusWatch_);
+}
 
 void AttentionFilterDialog::redisplay()
 {

@@ -57,6 +57,8 @@ private:
     QPushButton* cancel_ = nullptr;
     bool busy_ = false;
     bool closed_ = false;
+    // Following the focus; cut before the controls go, whose going moves it.
+    QMetaObject::Connection focusWatch_;
 };
 
 // The procedure: 1 with `options` (and `animal` for option 31) written back

@@ -204,9 +204,14 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
 
     redisplay();
     procedure().restorePlacement();
-    connect(qApp, &QApplication::focusChanged, this, &MultiAnimalCriteriaDialog::focusMoved);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &MultiAnimalCriteriaDialog::focusMoved);
     installHighlight(*this);
     ticks_[0]->setFocus();
+}
+
+MultiAnimalCriteriaDialog::~MultiAnimalCriteriaDialog()
+{
+    disconnect(focusWatch_);
 }
 
 void MultiAnimalCriteriaDialog::redisplay()

@@ -29,6 +29,7 @@ class MultiAnimalCriteriaDialog : public ui::ProcedureDialog {
 public:
     // `gender` is the tick-list's: "M", "F" or blank.
     MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent = nullptr);
+    ~MultiAnimalCriteriaDialog() override;
 
     const MultiAnimalCriteria& criteria() const { return c_; }
     QCheckBox* tickBox(MultiAnimalFilter f) const { return ticks_[f]; }
@@ -89,6 +90,8 @@ private:
     std::string labelCode_;
     bool busy_ = false;
     bool closed_ = false;
+    // Following the focus; cut before the controls go, whose going moves it.
+    QMetaObject::Connection focusWatch_;
 };
 
 class MultiAnimalTickList : public ui::TickList {
