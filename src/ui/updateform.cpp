@@ -343,47 +343,63 @@ void UpdateForm::buildFields()
 
 UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form)
 {
-    QWidget* page = form.parentWidget();
     Control c{&f, nullptr, nullptr};
-    QGroupBox* group = nullptr;
-    if (f.checkBox) {
-        c.edit = hiddenEntry(page);
-        c.check = makeCheckBox(f, page, c.edit);
-    } else if (!f.options.empty()) {
-        c.edit = hiddenEntry(page);
-        group = makeOptions(f, page, c.edit, c.options);
-    } else if (f.dropList) {
-        c.edit = hiddenEntry(page);
-        c.combo = makeDropList(f, page, c.edit);
-        c.combo->installEventFilter(this);
-    } else if (!f.choices.empty()) {
-        c.combo = makeChoices(f, page);
-        c.edit = c.combo->lineEdit();
-    } else {
-        c.edit = new QLineEdit(page);
-    }
+    QGroupBox* group = makeEntry(c, *form.parentWidget());
     c.edit->setToolTip(f.tip);
     sizeEntry(c.edit, f, declOf(*def_.member.table, f.field), c.combo != nullptr);
-
     c.locked = displayOnly(f) || request_ == Request::View || (f.protectedOnChange && request_ == Request::Change);
-    if (c.locked) {
-        c.edit->setReadOnly(true);
-        c.edit->setFocusPolicy(Qt::NoFocus);
-        if (c.combo) {
-            c.combo->setEnabled(false);
-            c.combo->setFocusPolicy(Qt::NoFocus);
-        }
-        if (c.check) c.check->setEnabled(false);
-        if (group) group->setEnabled(false);
-    }
+    if (c.locked) lockEntry(c, group);
     if (f.protectedOnChange && request_ == Request::Change) protectColours(c.edit);
-
     c.shown = c.combo ? static_cast<QWidget*>(c.combo)
               : c.check ? static_cast<QWidget*>(c.check)
               : group   ? static_cast<QWidget*>(group)
                         : c.edit;
-    c.label = new QLabel(f.label, page);
-    if (f.lookup || f.describe) {
+    placeControl(c, form);
+    if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
+    c.normal = c.edit->palette();
+    return c;
+}
+
+QGroupBox* UpdateForm::makeEntry(Control& c, QWidget& page)
+{
+    const FormField& f = *c.def;
+    QGroupBox* group = nullptr;
+    if (f.checkBox) {
+        c.edit = hiddenEntry(&page);
+        c.check = makeCheckBox(f, &page, c.edit);
+    } else if (!f.options.empty()) {
+        c.edit = hiddenEntry(&page);
+        group = makeOptions(f, &page, c.edit, c.options);
+    } else if (f.dropList) {
+        c.edit = hiddenEntry(&page);
+        c.combo = makeDropList(f, &page, c.edit);
+        c.combo->installEventFilter(this);
+    } else if (!f.choices.empty()) {
+        c.combo = makeChoices(f, &page);
+        c.edit = c.combo->lineEdit();
+    } else {
+        c.edit = new QLineEdit(&page);
+    }
+    return group;
+}
+
+void UpdateForm::lockEntry(Control& c, QGroupBox* group)
+{
+    c.edit->setReadOnly(true);
+    c.edit->setFocusPolicy(Qt::NoFocus);
+    if (c.combo) {
+        c.combo->setEnabled(false);
+        c.combo->setFocusPolicy(Qt::NoFocus);
+    }
+    if (c.check) c.check->setEnabled(false);
+    if (group) group->setEnabled(false);
+}
+
+void UpdateForm::placeControl(Control& c, QFormLayout& form)
+{
+    QWidget* page = form.parentWidget();
+    c.label = new QLabel(c.def->label, page);
+    if (c.def->lookup || c.def->describe) {
         auto* row = new QHBoxLayout;
         c.description = new QLabel(page);
         row->addWidget(c.shown);
@@ -396,9 +412,6 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
     if (c.check) c.check->installEventFilter(this);
     if (c.options)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
-    if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
-    c.normal = c.edit->palette();
-    return c;
 }
 
 void UpdateForm::buildMemos()
@@ -797,36 +810,9 @@ bool UpdateForm::acceptField(Control& control)
     const FormField& f = *control.def;
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
     const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
-    if (f.lookup && f.lookup->code) {
-        const auto kept = f.lookup->code(*this, control.edit->text().toStdString());
-        if (!kept) {
-            control.edit->setFocus();
-            return false;
-        }
-        control.edit->setText(QString::fromStdString(*kept));
-    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
-        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
-    }
-    if (f.lookup) {
-        const std::string code = control.edit->text().toStdString();
-        if (code.empty()) {
-            if (f.lookup->keepWhenEmpty)
-                control.description->clear();
-            else
-                clearLookup(control);
-            if (!f.lookup->required) return true;
-            control.edit->setFocus();
-            return false;
-        }
-        if (asTyped) {
-            control.description->clear();
-            setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
-        } else if (const RecordPtr found = findCode(*f.lookup, code)) {
-            takeFound(control, found.get(), false);
-        } else if (!pick(control)) {
-            return false;
-        }
-    }
+    if (!keepCode(control)) return false;
+    if (f.lookup)
+        if (const auto answer = acceptLookup(control, asTyped)) return *answer;
     bool stored = false;
     if (control.picture) {
         // Text the picture cannot read is refused; what it reads is shown as the picture writes it.
@@ -847,6 +833,46 @@ bool UpdateForm::acceptField(Control& control)
     }
     if (f.leave) return (stored || storeField(control)) && f.leave(*this);
     return true;
+}
+
+bool UpdateForm::keepCode(Control& control)
+{
+    const FormField& f = *control.def;
+    if (f.lookup && f.lookup->code) {
+        const auto kept = f.lookup->code(*this, control.edit->text().toStdString());
+        if (!kept) {
+            control.edit->setFocus();
+            return false;
+        }
+        control.edit->setText(QString::fromStdString(*kept));
+    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
+        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
+    }
+    return true;
+}
+
+std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const std::string code = control.edit->text().toStdString();
+    if (code.empty()) {
+        if (lookup.keepWhenEmpty)
+            control.description->clear();
+        else
+            clearLookup(control);
+        if (!lookup.required) return true;
+        control.edit->setFocus();
+        return false;
+    }
+    if (asTyped) {
+        control.description->clear();
+        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    } else if (const RecordPtr found = findCode(lookup, code)) {
+        takeFound(control, found.get(), false);
+    } else if (!pick(control)) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 bool UpdateForm::acceptAll()

@@ -42,6 +42,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QRadioButton;
 class QLabel;
 class QLineEdit;
@@ -328,7 +329,11 @@ private:
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.
     void readRecord(std::int64_t rowid);
     void buildFields();
+    // A field's control: its entry made, locked where the request says, placed on its page.
     Control makeControl(const FormField& f, QFormLayout& form);
+    QGroupBox* makeEntry(Control& c, QWidget& page);
+    static void lockEntry(Control& c, QGroupBox* group);
+    void placeControl(Control& c, QFormLayout& form);
     void buildMemos();
     void buildButtons(AccessControl* access);
     QFormLayout& pageFor(const QString& tab);
@@ -344,6 +349,11 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // The code as the field keeps it (a lookup's own way, or three digits); false: refused.
+    bool keepCode(Control& control);
+    // A lookup field's code found, chosen or taken as typed: the field's
+    // answer when it ends here (empty, or the lookup cancelled), else nullopt.
+    std::optional<bool> acceptLookup(Control& control, bool asTyped);
     bool pick(Control& control, bool byKey = false);
     void restoreHistory(Control& control);
     void applyRights();

@@ -58,11 +58,12 @@ ui::FormDefinition subsetForm()
     def.member = subsetMember(0);
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
-    ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};
-    ui::FormField event{GDDSH::DDSSEVENT, QStringLiteral("DD Subset Event: No .:"), QStringLiteral("DD Subset Event")};
-    ui::FormField desc{GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
-                       QStringLiteral("DD Subset Description")};
-    code.history = event.history = desc.history = true;
+    const ui::FormField code =
+        ui::historyField(GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code"));
+    const ui::FormField event = ui::historyField(GDDSH::DDSSEVENT, QStringLiteral("DD Subset Event: No .:"),
+                                                 QStringLiteral("DD Subset Event"));
+    const ui::FormField desc = ui::historyField(GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
+                                                QStringLiteral("DD Subset Description"));
     // The subset's dictionary above its own fields (a new subset has it from the browse).
     def.fields = dictionaryCodeAndDescription(GDDSH::DICTNUMB, "Sender's Dictionary Table Code (900002)",
                                               dictionaryIn(GDATA08A::decl(), GDDSH::DICTNUMB));

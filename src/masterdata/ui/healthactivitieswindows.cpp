@@ -143,9 +143,8 @@ bool okRules(RuledForm& form)
 
 ui::FormField numberField(FieldId id, const char* label, std::string picture = "@n6")
 {
-    ui::FormField f{id, QString::fromUtf8(label), QString::fromStdString(limitTip(id))};
+    ui::FormField f = ui::historyField(id, QString::fromUtf8(label), QString::fromStdString(limitTip(id)));
     f.picture = std::move(picture);
-    f.history = true;
     // A value the table refuses is told as the field is left, and stops OK there.
     if (checkedWhenLeft(id))
         f.check = [id](ui::UpdateForm& form, const QString&) -> std::optional<std::string> {

@@ -18,6 +18,7 @@
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
@@ -115,16 +116,6 @@ private slots:
     // every species, "2"-style codes get three digits, and the next breed
     // keeps the species of the last. Then a change, and the delete path:
     // a breed in use is refused with its message, a free one deleted.
-    // The window as the user sees it, where VLK_SCREENSHOTS points.
-    static void shoot(QWidget& window, const char* name)
-    {
-        const char* folder = std::getenv("VLK_SCREENSHOTS");
-        if (!folder || !*folder) return;
-        window.show();
-        QCoreApplication::processEvents();
-        window.grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QString::fromUtf8(name));
-    }
-
     void breedCodesInsertChangeAndDelete()
     {
         auto browse = open("BrwBreedCodes");
@@ -152,7 +143,7 @@ private slots:
             // The next breed starts with the species of this one, described.
             QCOMPARE(form.specieEdit()->text(), QStringLiteral("021"));
             QCOMPARE(form.description(GDBRD::SPECIECODE)->text(), QStringLiteral("Sheep"));
-            shoot(form, "breed-form.png");
+            QVERIFY(test::screenshot(form, "breed-form.png"));
 
             form.editor(GDBRD::BRDCODE)->setText(QStringLiteral("A7"));
             form.editor(GDBRD::BREEDNAME)->setText(QStringLiteral("Ay seven"));
@@ -304,7 +295,7 @@ private slots:
             QCOMPARE(form.added(), 0);
             QCOMPARE(form.applicationEdit()->text(), QStringLiteral("041"));
             QCOMPARE(form.applicationDescription()->text(), QStringLiteral("Cattle"));
-            shoot(form, "appspecie-form.png");
+            QVERIFY(test::screenshot(form, "appspecie-form.png"));
 
             gs1->setText(QStringLiteral("2"));
             form.okButton()->click();
