@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "runtime/datacontext.h"
-#include "runtime/inifile.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/windowplacement.h"
@@ -51,11 +50,6 @@ int runModal(QDialog& dialog)
         });
     }
     return dialog.exec();
-}
-
-std::filesystem::path settingsPathOf(const IniFile* settings)
-{
-    return settings ? settings->path() : std::filesystem::path();
 }
 
 std::filesystem::path windowSettingsOf(const QWidget* widget)

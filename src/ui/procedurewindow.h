@@ -28,7 +28,6 @@
 
 namespace vlk {
 class DataContext;
-class IniFile;
 }  // namespace vlk
 
 namespace vlk::ui {
@@ -52,9 +51,6 @@ using ModalDriver = std::function<void(QDialog&)>;
 void setModalDriver(ModalDriver driver);
 // Runs `dialog` modally (through the driver when one is set) and returns its result.
 int runModal(QDialog& dialog);
-
-// The path of a window-settings file, empty for none.
-std::filesystem::path settingsPathOf(const IniFile* settings);
 
 // The window-settings file of the window `widget` stands in: its procedure
 // window's, or the frame's for a widget of the frame; empty for none. A
