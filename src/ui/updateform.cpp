@@ -978,7 +978,7 @@ void UpdateForm::restoreDefaults()
         return;
     const TableDecl& decl = *def_.member.table;
     store();
-    if (def_.defaults->fill) def_.defaults->fill(ctx_, table_.record());
+    if (def_.defaults->fill) def_.defaults->fill(*this);
     const int rc = def_.defaults->write ? def_.defaults->write(ctx_, table_.record(), asRead_.get())
                    : def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
                                       : ctx_.relation(decl).updateIfUnchanged(asRead_.get());

@@ -192,8 +192,8 @@ struct DefaultsButton {
     QString tip{};
     // The control-list entry whose right shows the button; empty: always.
     std::string rightsEntry{};
-    // Puts the default values in the record (a record of the member's table).
-    std::function<void(DataContext&, void* record)> fill{};
+    // Puts the default values in the form's record.
+    std::function<void(UpdateForm&)> fill{};
     // Writes the defaults (the record, as read); unset: as the member writes a change.
     std::function<int(DataContext&, void* record, void* asRead)> write{};
 };

@@ -218,8 +218,8 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}, {QStringLiteral("Seasons"), "Season Tab"}};
     def.defaults = defaultsButton(table, SystemParametersProcedure, SystemDefaultsQuestion,
                                   "Restore the Default System Parameter Values", 6, SystemParametersUpdateFailure);
-    def.defaults->fill = [programFolder](DataContext&, void* record) {
-        systemParameterDefaults(*static_cast<GDSPT::Record*>(record), programFolder);
+    def.defaults->fill = [programFolder](ui::UpdateForm& form) {
+        systemParameterDefaults(*static_cast<GDSPT::Record*>(form.record()), programFolder);
     };
     // A breed without a flock is refused by going to the flock, without a word.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
@@ -295,7 +295,9 @@ ui::FormDefinition communicationParametersForm()
     def.defaults = defaultsButton(table, CommunicationParametersProcedure, CommunicationDefaultsQuestion,
                                   "Restore the Default Communication Parameter Values", 4,
                                   CommunicationParametersUpdateFailure);
-    def.defaults->fill = [](DataContext&, void* record) { communicationDefaults(*static_cast<GDCPA::Record*>(record)); };
+    def.defaults->fill = [](ui::UpdateForm& form) {
+        communicationDefaults(*static_cast<GDCPA::Record*>(form.record()));
+    };
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         const auto clash = portClash(*static_cast<const GDCPA::Record*>(record));
         if (!clash) return std::nullopt;
