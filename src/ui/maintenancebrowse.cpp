@@ -52,7 +52,7 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
         Q_ASSERT(f.follows < static_cast<int>(following_.size()));
         if (f.follows >= static_cast<int>(following_.size())) f.follows = -1;
         auto prime = std::move(f.member.form.prime);
-        f.member.form.prime = [this, &f, prime = std::move(prime)](UpdateForm& form) {
+        f.member.form.prime = [this, &f, prime = std::move(prime)](FormAccess& form) {
             if (prime) prime(form);
             const TableDecl& from = followedTable(f);
             const SqlValue key = elementSqlValue(from, ctx_.manager(from).record(), f.key.index, 0);
@@ -111,20 +111,28 @@ void MaintenanceBrowse::makeButtons()
 void MaintenanceBrowse::layOut()
 {
     auto* layout = new QVBoxLayout(this);
+    QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
     for (QPushButton* b : {main_->insertButton(), main_->editButton(), main_->deleteButton(), print_})
         buttons_->addWidget(b);
-    layout->addWidget(&main_->browse(), 1);
-    if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
     if (following_.empty()) {
+        layout->addWidget(&main_->browse(), 1);
+        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
         buttons_->addWidget(close_);
         layout->addLayout(buttons_);
     } else {
         // Each list keeps its buttons under it; Close closes the window below them all.
-        layout->addLayout(buttons_);
-        layOutFollowing(*layout);
+        auto* top = new QHBoxLayout;
+        auto* mainColumn = new QVBoxLayout;
+        mainBox = mainColumn;
+        mainColumn->addWidget(&main_->browse(), 1);
+        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) mainColumn->addWidget(labels);
+        mainColumn->addLayout(buttons_);
+        top->addLayout(mainColumn, 3);
+        layout->addLayout(top, 1);
+        layOutFollowing(*layout, *top);
         auto* closing = new QHBoxLayout;
         closing->addStretch(1);
         closing->addWidget(close_);
@@ -133,16 +141,30 @@ void MaintenanceBrowse::layOut()
     }
     if (!def_.memos.empty()) {
         memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
-        layout->insertWidget(layout->indexOf(&main_->browse()) + 1, memos_);
+        if (listTabs_ && !def_.memoTab.isEmpty())
+            listTabs_->widget(0)->layout()->addWidget(memos_);
+        else
+            mainBox->insertWidget(mainBox->indexOf(&main_->browse()) + 1, memos_);
     }
 }
 
-void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout)
+void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
 {
     std::map<QString, QHBoxLayout*> pages;
+    if (!def_.memos.empty() && !def_.memoTab.isEmpty()) {
+        listTabs_ = new QTabWidget(this);
+        layout.addWidget(listTabs_, 1);
+        auto* page = new QWidget;
+        listTabs_->addTab(page, def_.memoTab);
+        pages.emplace(def_.memoTab, new QHBoxLayout(page));
+    }
     for (std::size_t i = 0; i < following_.size(); ++i) {
         const FollowingList& f = def_.following[i];
         QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
+        if (f.beside) {
+            top.addWidget(column, 1);
+            continue;
+        }
         if (f.tab.isEmpty()) {
             layout.addWidget(column, 1);
             continue;

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <variant>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/errormanager.h"
@@ -138,6 +140,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
       def_(std::move(def)),
       request_(request),
       rights_(access, def_.member.rights),
+      fieldRights_(access, def_.formRights ? *def_.formRights : def_.member.rights),
       table_(ctx.manager(*def_.member.table))
 {
     readRecord(rowid);
@@ -326,8 +329,11 @@ void protectColours(QLineEdit* edit)
 
 void UpdateForm::buildFields()
 {
-    for (const FormField& f : def_.fields) {
-        Control c = makeControl(f, groupFor(f));
+    sharesRows_ = std::any_of(def_.fields.begin(), def_.fields.end(), [](const FormField& f) { return f.sameRow; });
+    for (std::size_t at = 0; at < def_.fields.size(); ++at) {
+        const FormField& f = def_.fields[at];
+        const bool rowGoesOn = at + 1 < def_.fields.size() && def_.fields[at + 1].sameRow;
+        Control c = makeControl(f, groupFor(f), rowGoesOn);
         controls_.push_back(c);
         // A rule's deciding field is followed as it changes, typed or chosen.
         connect(c.edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
@@ -338,10 +344,23 @@ void UpdateForm::buildFields()
                     if (held.edit == edit) acceptField(held);
             });
         }
+        // A button chosen accepts the field: its check and its leave hook run.
+        if (c.options)
+            for (QAbstractButton* radio : c.options->buttons()) {
+                QLineEdit* edit = c.edit;
+                procedure().on(radio, &QAbstractButton::clicked, [this, edit] {
+                    for (Control& held : controls_)
+                        if (held.edit == edit) acceptField(held);
+                });
+            }
     }
+    // The labels within rows are as wide as the widest.
+    int rowLabelWidth = 0;
+    for (const QLabel* l : rowLabels_) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
+    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidth);
 }
 
-UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form)
+UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn)
 {
     Control c{&f, nullptr, nullptr};
     QGroupBox* group = makeEntry(c, *form.parentWidget());
@@ -354,7 +373,7 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
               : c.check ? static_cast<QWidget*>(c.check)
               : group   ? static_cast<QWidget*>(group)
                         : c.edit;
-    placeControl(c, form);
+    placeControl(c, form, rowGoesOn);
     if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
     c.normal = c.edit->palette();
     return c;
@@ -395,18 +414,40 @@ void UpdateForm::lockEntry(Control& c, QGroupBox* group)
     if (group) group->setEnabled(false);
 }
 
-void UpdateForm::placeControl(Control& c, QFormLayout& form)
+void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
 {
+    const FormField& f = *c.def;
     QWidget* page = form.parentWidget();
-    c.label = new QLabel(c.def->label, page);
-    if (c.def->lookup || c.def->describe) {
-        auto* row = new QHBoxLayout;
-        c.description = new QLabel(page);
-        row->addWidget(c.shown);
-        row->addWidget(c.description, 1);
-        form.addRow(c.label, row);
+    c.label = new QLabel(f.label, page);
+    const bool described = f.lookup || f.describe;
+    // Entries sharing a row are as wide as what they hold (numbers alike, so
+    // that the rows' columns line up), and so are the numbers of a form with
+    // such rows.
+    const FieldDecl& held = declOf(*def_.member.table, f.field);
+    if ((f.sameRow && lastRow_) || rowGoesOn || (sharesRows_ && !isText(held) && !displayOnly(f) && !c.combo)) {
+        const auto picture = Picture::parse(f.picture);
+        const int chars = isText(held) ? (picture && picture->width() > 0 ? picture->width()
+                                                                          : static_cast<int>(held.textLength()))
+                                       : std::max(picture ? picture->width() : 0, 6);
+        c.edit->setFixedWidth(c.edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 3));
+    }
+    if (f.sameRow && lastRow_) {
+        rowLabels_.push_back(c.label);
+        lastRow_->addWidget(c.label);
+        lastRow_->addWidget(c.shown);
+    } else if (described || rowGoesOn) {
+        lastRow_ = new QHBoxLayout;
+        lastRow_->addWidget(c.shown);
+        form.addRow(c.label, lastRow_);
     } else {
+        lastRow_ = nullptr;
         form.addRow(c.label, c.shown);
+    }
+    if (described) {
+        c.description = new QLabel(page);
+        lastRow_->addWidget(c.description, 1);
+    } else if (lastRow_ && !rowGoesOn) {
+        lastRow_->addStretch(1);
     }
     c.edit->installEventFilter(this);
     if (c.check) c.check->installEventFilter(this);
@@ -444,10 +485,10 @@ void UpdateForm::buildButtons(AccessControl* access)
         ok_->setDefault(true);
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
-    if (def_.setUpRights && def_.member.rights.protects()) {
+    if (def_.setUpRights && fieldRights_.list().protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
         connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (rights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, def_.member.rights);
+            if (fieldRights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, fieldRights_.list());
         });
     }
 
@@ -525,7 +566,8 @@ void UpdateForm::applyRules()
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         // A field the rights refuse stays as the rights left it.
-        if (!c.def->enabledWhile || c.locked || (!c.def->rightsEntry.empty() && !rights_.allowed(c.def->rightsEntry)))
+        if (!c.def->enabledWhile || c.locked ||
+            (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
             continue;
         const EnabledWhile& rule = *c.def->enabledWhile;
         QString deciding;
@@ -608,6 +650,27 @@ void UpdateForm::focusField(FieldId field)
     }
 }
 
+void UpdateForm::focusRefusal(const RecordRefusal& refused)
+{
+    if (refused.memo.index < 0) {
+        focusField(refused.field);
+        return;
+    }
+    for (MemoControl& m : memos_) {
+        if (m.def->memo.index != refused.memo.index) continue;
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
+        m.edit->setFocus();
+    }
+}
+
+void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& change)
+{
+    store();
+    change(ctx_, table_.record());
+    load();
+}
+
 void UpdateForm::setDescription(FieldId field, const QString& text)
 {
     if (QLabel* label = description(field)) label->setText(text);
@@ -629,9 +692,9 @@ bool UpdateForm::storeField(Control& control)
 
 void UpdateForm::applyRights()
 {
-    const RefusedControl refused = def_.member.rights.refused;
+    const RefusedControl refused = fieldRights_.list().refused;
     for (Control& c : controls_) {
-        if (c.def->rightsEntry.empty() || rights_.allowed(c.def->rightsEntry)) continue;
+        if (c.def->rightsEntry.empty() || fieldRights_.allowed(c.def->rightsEntry)) continue;
         QWidget* control = c.shown;
         if (refused != RefusedControl::Disable)
             for (QWidget* w : {control, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
@@ -831,6 +894,14 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
+    if (f.tableCheck) {
+        if (!stored && !storeField(control)) return false;
+        stored = true;
+        if (table_.validateField(f.field.index + 1, true) != 0) {
+            focusTarget(control)->setFocus();
+            return false;
+        }
+    }
     if (f.leave) return (stored || storeField(control)) && f.leave(*this);
     return true;
 }
@@ -913,7 +984,10 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
-    if (!acceptAll()) return;
+    completing_ = true;
+    const bool accepted = acceptAll();
+    completing_ = false;
+    if (!accepted) return;
     store();
     // The member's check over the whole record runs in the write; its
     // refusal was told, and the focus goes to the field it names.
@@ -921,7 +995,7 @@ void UpdateForm::accept()
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
         if (insertRecord(ctx_, def_.member, rights_, refused) != 0) {   // told; the record stays as typed
-            if (refused) focusField(refused->field);
+            if (refused) focusRefusal(*refused);
             return;
         }
         written_ = table_.currentRowid();
@@ -941,7 +1015,7 @@ void UpdateForm::accept()
         return;
     }
     const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused);
-    if (refused) focusField(refused->field);
+    if (refused) focusRefusal(*refused);
     if (rc == 0) {
         written_ = table_.currentRowid();
         if (def_.afterWrite && !def_.afterWrite(*this)) return;
@@ -1014,6 +1088,7 @@ void UpdateForm::changeEvent(QEvent* event)
 void UpdateForm::reapplyRights()
 {
     rights_.refresh();
+    if (def_.formRights) fieldRights_.refresh();
     // Everything the rights touch comes back as the request left it; the
     // rights read anew take away again what they refuse.
     for (Control& c : controls_) {
@@ -1084,11 +1159,12 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving a field runs its check; a refusal brings the focus back.
         for (Control& c : controls_) {
-            if (c.edit != watched ||
-                (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe && !c.def->leave))
+            if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe &&
+                                      !c.def->leave && !c.def->tableCheck))
                 continue;
             // A leave hook runs on every leave, typed into or not.
-            if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave) break;
+            if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
+                break;
             c.edit->setModified(false);
             accepting_ = true;
             procedure().guard([&] { acceptField(c); });
@@ -1109,6 +1185,8 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
     const Request request = ctx.GLOBALREQUEST;
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
+    // A form its own rights refuse neither opens nor deletes (the refusal is told).
+    if (def.formRights && !openAllowed(ctx, WindowRights(access, *def.formRights))) return Response::Cancelled;
     Response response = Response::Cancelled;
     if (request == Request::Delete) {
         response = deleteRecord(ctx, def.member, WindowRights(access, def.member.rights), rowid);

@@ -43,6 +43,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QRadioButton;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,7 @@ namespace vlk::ui {
 using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights)>;
 
 class UpdateForm;
+class FormAccess;
 
 // A code that refers to another table, through the lookup of that table: a
 // typed code is found among the records the lookup lists (its description
@@ -118,7 +120,7 @@ struct FormField {
     std::optional<LookupField> lookup{};
     // Run when the field is left and again before OK: the warning (under
     // "Warning"; empty: refused without a word) that refuses the text, or nullopt.
-    std::function<std::optional<std::string>(UpdateForm&, const QString& text)> check{};
+    std::function<std::optional<std::string>(FormAccess&, const QString& text)> check{};
 
     // The tab the field is on; tabs come in the order of their first field.
     // Empty: the first tab.
@@ -161,6 +163,12 @@ struct FormField {
     // Run when the field's entry gains the focus (an entry filling itself);
     // the way out is `leave`.
     std::function<void(UpdateForm&)> enter{};
+    // On the row of the field before it, after that field (a position and
+    // its length), with its own label.
+    bool sameRow = false;
+    // The table's own check of the field (a range, a list) runs when the
+    // field is left, before `leave`: its message is shown and the focus stays.
+    bool tableCheck = false;
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -212,7 +220,7 @@ struct FormDefinition {
     QString okTip = QStringLiteral("Accept the Entered information and Update the table");
     QString cancelTip = QStringLiteral("Cancel the Update Process");
     // Fills a fresh record (the form's record) before an insert shows it.
-    std::function<void(UpdateForm&)> prime{};
+    std::function<void(FormAccess&)> prime{};
     // The fields a batch insert carries into the next record: it starts
     // with their values in the record just added (after `prime`).
     std::vector<FieldId> carried{};
@@ -230,6 +238,12 @@ struct FormDefinition {
     // the memo tab, a tab of its own with this caption.
     std::vector<MemoField> memos{};
     QString memoTab = QStringLiteral("Remarks");
+
+    // The form's own control list, where its window has one beside the
+    // list of the browse whose entries guard the member's writes: its
+    // Access lets the form open (for a delete too), its entries are the
+    // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
+    std::optional<RightsList> formRights{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -253,7 +267,34 @@ private:
     std::any value_;
 };
 
-class UpdateForm : public ProcedureDialog {
+// What the hooks a form and the row edited in a list share (`prime`, a
+// field's `check`) are handed: the form's context, its record, the text of
+// its fields and its state. The update form is one, and hands itself to the
+// rest of its hooks too.
+class FormAccess {
+public:
+    virtual ~FormAccess() = default;
+    DataContext& context() const { return formContext(); }
+    void* record() const { return formRecord(); }
+    // The text a field's entry holds now.
+    QString text(FieldId field) const { return formText(field); }
+    // The form's state, of the form's own type.
+    template <class T>
+    T& state()
+    {
+        return state_.as<T>();
+    }
+
+protected:
+    virtual DataContext& formContext() const = 0;
+    virtual void* formRecord() const = 0;
+    virtual QString formText(FieldId field) const = 0;
+
+private:
+    FormState state_;
+};
+
+class UpdateForm : public ProcedureDialog, public FormAccess {
 public:
     // Works on `ctx`'s buffer of the member's table; for a change or a view
     // the stored record `rowid` is read into it.
@@ -281,14 +322,9 @@ public:
     QPlainTextEdit* memoEditor(MemoId memo) const;
     DataContext& context() const { return ctx_; }
     void* record() const { return table_.record(); }
-    // The form's state, of the form's own type.
-    template <class T>
-    T& state()
-    {
-        return state_.as<T>();
-    }
     // The text a field's entry holds now.
     QString text(FieldId field) const;
+    using FormAccess::state;
 
     Response response() const { return response_; }
     // The last record written, 0 when none was.
@@ -303,10 +339,22 @@ public:
     // The Defaults button's work: asks, then writes the default record.
     void restoreDefaults();
     void focusField(FieldId field);
+    // The field or memo a record check refused.
+    void focusRefusal(const RecordRefusal& refused);
+    // For a hook that sets other fields (defaults, parts cleared): what the
+    // fields hold is stored, `change` works on the record, and the form
+    // shows the record again.
+    void apply(const std::function<void(DataContext&, void* record)>& change);
+    // True while OK accepts every field once more before it writes: a hook
+    // that applies defaults as a field is accepted leaves them alone then.
+    bool completing() const { return completing_; }
     // The description beside a field (one with a lookup or `describe`).
     void setDescription(FieldId field, const QString& text);
 
 protected:
+    DataContext& formContext() const override { return ctx_; }
+    void* formRecord() const override { return table_.record(); }
+    QString formText(FieldId field) const override { return text(field); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Rights an administrator changed meanwhile apply when the user comes back.
     void changeEvent(QEvent* event) override;
@@ -330,10 +378,11 @@ private:
     void readRecord(std::int64_t rowid);
     void buildFields();
     // A field's control: its entry made, locked where the request says, placed on its page.
-    Control makeControl(const FormField& f, QFormLayout& form);
+    // `rowGoesOn`: the next field shares the control's row.
+    Control makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn);
     QGroupBox* makeEntry(Control& c, QWidget& page);
     static void lockEntry(Control& c, QGroupBox* group);
-    void placeControl(Control& c, QFormLayout& form);
+    void placeControl(Control& c, QFormLayout& form, bool rowGoesOn);
     void buildMemos();
     void buildButtons(AccessControl* access);
     QFormLayout& pageFor(const QString& tab);
@@ -389,6 +438,8 @@ private:
     FormDefinition def_;
     Request request_;
     WindowRights rights_;
+    // The form's own list (formRights), else the member's.
+    WindowRights fieldRights_;
     TableManager& table_;
     RecordPtr asRead_;
     RecordPtr lastWritten_;
@@ -401,11 +452,16 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
-    FormState state_;
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
+    // While the fields are placed: whether any shares a row, the row a field
+    // of `sameRow` joins, and the labels within rows.
+    bool sharesRows_ = false;
+    QHBoxLayout* lastRow_ = nullptr;
+    std::vector<QLabel*> rowLabels_;
 };
 
 // Runs the member's form with the request its caller left in the context

@@ -75,7 +75,7 @@ BrowseMember systemCodes()
 
     FormField category{GDSCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("Category")};
     category.protectedOnChange = true;
-    category.check = [](UpdateForm&, const QString& text) -> std::optional<std::string> {
+    category.check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text == QLatin1String("GENC") || text == QLatin1String("GENC")) return std::nullopt;
         if (text.trimmed().isEmpty()) return std::string();
         return "The System Code Category: " + text.trimmed().toStdString() + " is not valid";
@@ -790,14 +790,14 @@ private slots:
         };
         FormDefinition def = systemCodes().form;
         def.carried = {GDSCD::CATEGORY, GDSCD::BRDCODE};
-        def.fields[2].check = [](UpdateForm& form, const QString& text) -> std::optional<std::string> {
+        def.fields[2].check = [](FormAccess& form, const QString& text) -> std::optional<std::string> {
             Tally& tally = form.state<Tally>();
             ++tally.codes;
             tally.lastCode = text;
             return std::nullopt;
         };
         // The description refuses to follow the code it followed last.
-        def.fields[3].check = [](UpdateForm& form, const QString& text) -> std::optional<std::string> {
+        def.fields[3].check = [](FormAccess& form, const QString& text) -> std::optional<std::string> {
             if (text == form.state<Tally>().lastCode) return std::string();
             return std::nullopt;
         };

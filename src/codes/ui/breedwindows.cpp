@@ -68,7 +68,7 @@ ui::FormDefinition breedForm()
                   ui::codeField(GDBRD::SPECIECODE, QStringLiteral("Specie Code .:"),
                                 QStringLiteral("The application specie code (F4 to select)"), specieLookup())};
     // The first breed proposes the first species; a batch keeps the species of the breed last saved.
-    def.prime = [](ui::UpdateForm& form) {
+    def.prime = [](ui::FormAccess& form) {
         static_cast<GDBRD::Record*>(form.record())->SPECIECODE = std::string(FirstSpecieEntry);
     };
     def.carried = {GDBRD::SPECIECODE};

@@ -54,7 +54,7 @@ ui::FormDefinition tableForm()
 }
 
 // A check of the field form on what was typed, as the catalogue rules say.
-using TextCheck = std::function<std::optional<std::string>(ui::UpdateForm&, const QString&)>;
+using TextCheck = std::function<std::optional<std::string>(ui::FormAccess&, const QString&)>;
 
 ui::FormField entry(FieldId field, const char* label, TextCheck check = {},
                    std::vector<std::pair<QString, QString>> options = {})
@@ -97,15 +97,15 @@ ui::FormDefinition fieldForm()
     def.insertCaption = QStringLiteral("Update Field Definition Records...");
     def.changeCaption = def.insertCaption;
     def.batchInsert = true;
-    const TextCheck typeWord = [](ui::UpdateForm&, const QString& text) -> std::optional<std::string> {
+    const TextCheck typeWord = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().isEmpty() || typeClassOf(text.toStdString()) != 0) return std::nullopt;
         return fieldTypeWarning();
     };
-    const TextCheck name = [](ui::UpdateForm&, const QString& text) { return checkFieldName(text.toStdString()); };
-    const TextCheck related = [](ui::UpdateForm& form, const QString& text) {
+    const TextCheck name = [](ui::FormAccess&, const QString& text) { return checkFieldName(text.toStdString()); };
+    const TextCheck related = [](ui::FormAccess& form, const QString& text) {
         return checkRelatedField(form.context(), text.toStdString(), owningTable(form.context()).TABNUMB);
     };
-    const TextCheck computed = [](ui::UpdateForm&, const QString& text) {
+    const TextCheck computed = [](ui::FormAccess&, const QString& text) {
         return checkComputedFieldName(text.toStdString());
     };
     const auto q = [](const char* code, const char* text) {

@@ -108,7 +108,7 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary)
     ui::FormDefinition def;
     def.member = isoItemMember();
     def.member.insert = [](DataContext& ctx, void*) { return ctx.access<GDATA07B>()->tryInsert(); };
-    def.prime = [dictionary](ui::UpdateForm& form) { static_cast<GDITM::Record*>(form.record())->DICTNUMB = dictionary; };
+    def.prime = [dictionary](ui::FormAccess& form) { static_cast<GDITM::Record*>(form.record())->DICTNUMB = dictionary; };
     // A fresh item starts with the group, unit and type of the item added
     // last, and its read-only flag.
     def.carried = {GDITM::DDTGNUMB, GDITM::DDUDNUMB, GDITM::DDFTNUMB, GDITM::DDIRO};
@@ -122,7 +122,7 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary)
     // The numbers go in through their fields: a value the field cannot hold is refused.
     const auto number = [&kept](FieldId id, const char* label, const char* tip) {
         ui::FormField f = kept(id, label, tip);
-        f.check = [id](ui::UpdateForm&, const QString& text) -> std::optional<std::string> {
+        f.check = [id](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
             const RecordPtr scratch = makeRecord(GDATA07B::decl());
             if (ui::setFieldText(GDATA07B::decl(), scratch.get(), id, text)) return std::nullopt;
             return std::string("The value is out of the range this field can hold");

@@ -168,7 +168,7 @@ ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset)
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Detal record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRH DD Detail record");
     def.batchInsert = true;
-    def.prime = [subset](ui::UpdateForm& form) { static_cast<GDDSD::Record*>(form.record())->DDSNUMB = subset; };
+    def.prime = [subset](ui::FormAccess& form) { static_cast<GDDSD::Record*>(form.record())->DDSNUMB = subset; };
     const ui::FormField item = ui::codeField(GDDSD::DDINUMBER, QStringLiteral("DD Item Number .:"),
                                              QStringLiteral("Data Dictionary Item Number"), itemLink(dictionary));
     const ui::FormField field = ui::codeField(GDDSD::FLDNUMB, QStringLiteral("Table Prefix/Field .:"),

@@ -58,7 +58,7 @@ ui::FormDefinition partyCodeForm()
             if (c.code == clip(text.toStdString())) return ui::fromUtf8(c.description);
         return std::nullopt;
     };
-    category.check = [](ui::UpdateForm&, const QString& text) { return checkPartyCodeCategory(text.toStdString()); };
+    category.check = [](ui::FormAccess&, const QString& text) { return checkPartyCodeCategory(text.toStdString()); };
 
     ui::FormField breed = ui::codeField(GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"),
                                         QStringLiteral("PRX ICAR Breed Code"), ui::lookupThrough(common::SelICARBreedCode()));

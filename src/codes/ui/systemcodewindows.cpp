@@ -29,7 +29,7 @@ ui::FormDefinition systemCodeForm()
         if (!description) return std::nullopt;
         return QString::fromStdString(*description);
     };
-    category.check = [](ui::UpdateForm&, const QString& text) { return checkSystemCodeCategory(text.toStdString()); };
+    category.check = [](ui::FormAccess&, const QString& text) { return checkSystemCodeCategory(text.toStdString()); };
 
     ui::FormField breed = ui::codeField(GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code"),
                                         ui::lookupThrough(common::SelBreedCode()));

@@ -36,7 +36,7 @@ ui::FormField field(FieldId id, const char* label, const char* tip)
 ui::FormField traitNumberField(FieldId id)
 {
     ui::FormField f = field(id, "Trait Number .:", "Trait unique identity number");
-    f.check = [](ui::UpdateForm&, const QString& text) -> std::optional<std::string> {
+    f.check = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (storedTraitNumber(text.toStdString())) return std::nullopt;
         return std::string();
     };

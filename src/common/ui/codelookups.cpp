@@ -265,7 +265,30 @@ LookupDefinition SelBodyPart()
     return def;
 }
 
+namespace {
+
+// The activities of the health category whose system-code number is `category`.
+std::function<std::vector<BrowseCondition>(const ui::LookupContext&, TableManager&)> activitiesOf(std::uint16_t category)
+{
+    return [category](const ui::LookupContext&, TableManager&) {
+        return std::vector<BrowseCondition>{BrowseCondition(GUAHA::AHACODE, Compare::Equal, std::int64_t{category})};
+    };
+}
+
+}  // namespace
+
 LookupDefinition SelHealthActivity()
+{
+    LookupDefinition def = SelHealthActivity(0);
+    // The health category named by the first three characters of the category the lookup is called for.
+    def.opening = [](LookupDefinition& d, DataContext& ctx, const ui::LookupContext& c) {
+        d.conditions = activitiesOf(healthActivityCategory(ctx, c.category));
+        return true;
+    };
+    return def;
+}
+
+LookupDefinition SelHealthActivity(std::uint16_t category)
 {
     LookupDefinition def;
     def.table = &GUSER02A_decl;
@@ -288,14 +311,11 @@ LookupDefinition SelHealthActivity()
     def.orders = {BrowseOrder{QStringLiteral("Category"), GUAHA::AHACODEACTCODEK, LocatorKind::None},
                   BrowseOrder{QStringLiteral("Activity Code"), GUAHA::ACTCODEK},
                   BrowseOrder{QStringLiteral("Activity Description"), GUAHA::ACTDESCK}};
-    // The health category named by the first three characters of the category the lookup is called for.
-    def.opening = [](LookupDefinition& d, DataContext& ctx, const ui::LookupContext& c) {
-        const std::uint16_t category = healthActivityCategory(ctx, c.category);
-        d.conditions = [category](const ui::LookupContext&, TableManager&) {
-            return std::vector<BrowseCondition>{BrowseCondition(GUAHA::AHACODE, Compare::Equal, std::int64_t{category})};
-        };
-        return true;
-    };
+    def.conditions = activitiesOf(category);
+    def.codeKey = GUAHA::AHACODEACTCODEK;
+    def.description = GUAHA::ACTDESC;
+    def.number = GUAHA::AHNUMBER;
+    def.numberKey = GUAHA::AHNUMBERK;
     def.dress = [](ui::LookupWindow& w, DataContext& c) {
         TableManager* activities = &c.manager(GUSER02A_decl);
         ui::BrowseView* view = &w.browse();

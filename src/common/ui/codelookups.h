@@ -37,6 +37,8 @@ ui::LookupDefinition SelBodyPart();
 // (an "AHAC" code of every breed), with the highlighted activity's remarks;
 // a category not on file goes to the global error handler.
 ui::LookupDefinition SelHealthActivity();
+// The activities of the health category whose system-code number is `category`.
+ui::LookupDefinition SelHealthActivity(std::uint16_t category);
 // ZGDATA01C with the application species code each link names. Also a plain
 // browse: called without the select request, Select is hidden and Close
 // completes with no row chosen.

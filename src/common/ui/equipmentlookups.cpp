@@ -27,6 +27,10 @@ LookupDefinition SelAccessaryEquipment()
             GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, c.sendGroup))};
     };
     def.headerSort = false;
+    def.codeKey = GDSEN::SENDGROUPNAMEK;
+    def.description = GDSEN::SENDVER;
+    def.number = GDSEN::SENDNUMB;
+    def.numberKey = GDSEN::SENDNUMBK;
     return def;
 }
 

@@ -80,6 +80,10 @@ LookupDefinition SelFlockOperator()
     duties.listControl = 7;
     duties.focusMaster = true;
     def.detail = std::move(duties);
+    def.codeKey = GUHOP::HOPRIDENK;
+    def.description = GUHOP::HOPRNAME;
+    def.number = GUHOP::HOPRNUMB;
+    def.numberKey = GUHOP::HOPRNUMBK;
     return def;
 }
 
@@ -117,6 +121,10 @@ LookupDefinition SelFeedingGroup()
     def.queue = {HDFGT::GROUPCODE, HDFGT::GROUPDESC, HDFGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDFGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Feeding Group Description"), HDFGT::GROUPDESCK}};
+    def.codeKey = HDFGT::GROUPCODEK;
+    def.description = HDFGT::GROUPDESC;
+    def.number = HDFGT::GROUPNUMB;
+    def.numberKey = HDFGT::GROUPNUMBK;
     return def;
 }
 
@@ -133,6 +141,10 @@ LookupDefinition SelProductionGroup()
     def.queue = {HDPGT::GROUPCODE, HDPGT::GROUPDESC, HDPGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDPGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Production Group Description"), HDPGT::GROUPDESCK}};
+    def.codeKey = HDPGT::GROUPCODEK;
+    def.description = HDPGT::GROUPDESC;
+    def.number = HDPGT::GROUPNUMB;
+    def.numberKey = HDPGT::GROUPNUMBK;
     return def;
 }
 

@@ -41,7 +41,7 @@ ui::FormDefinition dataSetForm(AccessControl& access, const DataSetRecord& offer
         // The folder of an existing data set is where its tables are: only the name changes.
         {GDSET::DSDIRECTORY, QStringLiteral("Data Set Folder .:"), QStringLiteral("Data set folder"), true},
     };
-    def.prime = [offered](ui::UpdateForm& form) {
+    def.prime = [offered](ui::FormAccess& form) {
         auto& r = *static_cast<GDSET::Record*>(form.record());
         r.DSNAME = offered.name;
         r.DSDIRECTORY = offered.folder;

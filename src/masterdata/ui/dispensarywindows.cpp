@@ -165,7 +165,7 @@ ui::FormDefinition itemForm()
     def.insertCaption = QStringLiteral("Add a new Dispensary Item");
     def.changeCaption = QStringLiteral("Edit the Dispensary Item");
     def.batchInsert = true;
-    def.prime = [](ui::UpdateForm& form) { static_cast<GUDID::Record*>(form.record())->REPUNITS = "N"; };
+    def.prime = [](ui::FormAccess& form) { static_cast<GUDID::Record*>(form.record())->REPUNITS = "N"; };
     ui::FormField units = field(GUDID::DPENUNITS, "Stock Units .:", "Total stock units", "@n-10.1");
     units.rightsEntry = "StockUnit";
     ui::FormField repeats = field(GUDID::REPUNITS, "Repeats .:", "The repeat units {None, Hourly, Daily, Weekly, Monthly}");
@@ -213,7 +213,7 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
     };
     def.insertCaption = QStringLiteral("Add a new Dispensary Purchase");
     def.changeCaption = QStringLiteral("Edit the Dispensary Purchase");
-    def.prime = [item](ui::UpdateForm& form) { static_cast<GUDIP::Record*>(form.record())->DPENNUMB = item; };
+    def.prime = [item](ui::FormAccess& form) { static_cast<GUDIP::Record*>(form.record())->DPENNUMB = item; };
 
     // The item's code, with its description beside it; the record keeps its number.
     ui::FormField code = ui::codeField(GUDIP::DPENNUMB, QStringLiteral("Dispensary Item Code .:"),
@@ -230,7 +230,7 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
         return false;
     };
     // A purchase is never stored with a zero package count, package size or unit size.
-    auto notZero = [](ui::UpdateForm&, const QString& text) -> std::optional<std::string> {
+    auto notZero = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().toInt() == 0) return std::string();
         return std::nullopt;
     };

@@ -147,7 +147,7 @@ ui::FormField numberField(FieldId id, const char* label, std::string picture = "
     f.picture = std::move(picture);
     // A value the table refuses is told as the field is left, and stops OK there.
     if (checkedWhenLeft(id))
-        f.check = [id](ui::UpdateForm& form, const QString&) -> std::optional<std::string> {
+        f.check = [id](ui::FormAccess& form, const QString&) -> std::optional<std::string> {
             if (activityFieldPasses(form.context(), id)) return std::nullopt;
             return std::string();
         };
@@ -170,7 +170,7 @@ ui::FormDefinition activityForm()
     def.insertCaption = QStringLiteral("Add a new Animal Health Activity");
     def.changeCaption = QStringLiteral("Edit the Animal Health Activity");
     def.batchInsert = true;
-    def.prime = [](ui::UpdateForm& form) { primeActivity(*static_cast<GUAHA::Record*>(form.record())); };
+    def.prime = [](ui::FormAccess& form) { primeActivity(*static_cast<GUAHA::Record*>(form.record())); };
     // The category and the group are entered as codes; the record keeps
     // their numbers. A blank category keeps the one the record holds; a
     // blank group is group "000".

@@ -105,7 +105,7 @@ ui::BrowseMember buyerList(AccessControl*)
                   ui::BrowseOrder{QStringLiteral("Buyer Name"), GUBUY::BUYERNAMEK}};
     ui::FormField member = ui::historyField(GUBUY::BUYMEMBER, "Buyer Member Number .:", "Buyer Member Number {Studbook}");
     // Told under "Warning..." here; the kit then refuses the field without a word.
-    member.check = [](ui::UpdateForm& form, const QString& text) -> std::optional<std::string> {
+    member.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         const auto refusal = buyerMemberRefusal(text.toStdString());
         if (!refusal) return std::nullopt;
         form.context().errors().port().message(*refusal, "Warning...", Icon::Exclamation, Button::Ok);
