@@ -23,15 +23,8 @@ namespace {
 FormMember member(const TableDecl& table, const char* procedure, const TableDecl& alias, KeyId key, FieldId number,
                   const char* aliasLabel)
 {
-    FormMember m;
-    m.table = &table;
-    m.procedure = procedure;
-    m.numberAlias = &alias;
-    m.numberKey = key;
-    m.numberField = number;
-    m.numberReadMessage = std::string("Unable to read ") + aliasLabel + " Record";
-    m.numberFailure = common::numberingThroughErrorHandler();
-    return m;
+    return common::numberedMember(table, procedure, alias, key, number,
+                                  std::string("Unable to read ") + aliasLabel + " Record");
 }
 
 bool allDigits(std::string_view text)

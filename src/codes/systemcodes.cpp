@@ -214,14 +214,8 @@ std::vector<ReferenceSearch> systemCodeReferences(std::string_view category)
 
 FormMember systemCodeMember()
 {
-    FormMember m;
-    m.table = &GDATA02A::decl();
-    m.procedure = "UpdSystemCodes";
-    m.numberAlias = &GDSCDE99::decl();
-    m.numberKey = GDSCDZ::SCNUMBERK;
-    m.numberField = GDSCD::SCNUMBER;
-    m.numberReadMessage = "Unable to read System Code Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GDATA02A::decl(), "UpdSystemCodes", GDSCDE99::decl(), GDSCDZ::SCNUMBERK, GDSCD::SCNUMBER,
+                                          "Unable to read System Code Table");
     m.referencesOf = [](const void* record) {
         return systemCodeReferences(static_cast<const GDSCD::Record*>(record)->CATEGORY);
     };

@@ -13,4 +13,18 @@ NumberingFailure numberingThroughErrorHandler()
     };
 }
 
+FormMember numberedMember(const TableDecl& table, std::string procedure, const TableDecl& alias, KeyId key,
+                          FieldId number, std::string readMessage)
+{
+    FormMember m;
+    m.table = &table;
+    m.procedure = std::move(procedure);
+    m.numberAlias = &alias;
+    m.numberKey = key;
+    m.numberField = number;
+    m.numberReadMessage = std::move(readMessage);
+    m.numberFailure = numberingThroughErrorHandler();
+    return m;
+}
+
 }  // namespace vlk::common

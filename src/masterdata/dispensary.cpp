@@ -36,14 +36,8 @@ bool repeatsNone(std::string_view units)
 
 FormMember dispensaryItemMember()
 {
-    FormMember m;
-    m.table = &GUSER02B::decl();
-    m.procedure = "UpdDispensaryItems";
-    m.numberAlias = &GUDITD99::decl();
-    m.numberKey = GUDIDZ::DPENNUMBK;
-    m.numberField = GUDID::DPENNUMB;
-    m.numberReadMessage = "Unable to read GUDITD99 Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER02B::decl(), "UpdDispensaryItems", GUDITD99::decl(), GUDIDZ::DPENNUMBK, GUDID::DPENNUMB,
+                                          "Unable to read GUDITD99 Table");
     m.references = {
         {&ADATT01A::decl(), ADATT::DPENNUMBK, GUDID::DPENNUMB,
          "The Dispensary Item is Referenced in the Attention List table"},

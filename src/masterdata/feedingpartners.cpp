@@ -26,16 +26,22 @@ std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side)
            "highlighted record?";
 }
 
+namespace {
+
+FormMember withDataSetQuestion(FormMember m, FeedingPartner side)
+{
+    m.dataSetTable = &GDATA00A::decl();
+    m.severalDataSetsQuestion = feedingPartnerSeveralDataSetsQuestion(side);
+    return m;
+}
+
+}  // namespace
+
 FormMember feedingPartnerMember(FeedingPartner side)
 {
-    FormMember m;
     if (side == FeedingPartner::Supplier) {
-        m.table = &GUSER15A::decl();
-        m.procedure = "UpdFeedingMaterialSuppliers";
-        m.numberAlias = &GUSER15AZ::decl();
-        m.numberKey = GUSUPZ::SUPNUMBK;
-        m.numberField = GUSUP::SUPNUMB;
-        m.numberReadMessage = "Unable to read GUSER15AZ Table";
+        FormMember m = common::numberedMember(GUSER15A::decl(), "UpdFeedingMaterialSuppliers", GUSER15AZ::decl(),
+                                              GUSUPZ::SUPNUMBK, GUSUP::SUPNUMB, "Unable to read GUSER15AZ Table");
         // A supplier named only as a secondary supplier is as referenced as a primary one.
         m.references = {
             {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
@@ -43,23 +49,15 @@ FormMember feedingPartnerMember(FeedingPartner side)
             {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
              "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
         };
-        m.rights = {"BrwFeedingMaterialSuppliers",
-                    paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
-    } else {
-        m.table = &GUSER15B::decl();
-        m.procedure = "UpdFeedingMaterialBuyers";
-        m.numberAlias = &GUSER15BZ::decl();
-        m.numberKey = GUFMBZ::BUYNUMBK;
-        m.numberField = GUFMB::BUYNUMB;
-        m.numberReadMessage = "Unable to read GUSER15BZ Table";
-        m.references = {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
-                         "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
-        m.rights = {"BrwFeedingMaterialBuyers", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+        m.rights = standardRights("BrwFeedingMaterialSuppliers");
+        return withDataSetQuestion(std::move(m), side);
     }
-    m.numberFailure = common::numberingThroughErrorHandler();
-    m.dataSetTable = &GDATA00A::decl();
-    m.severalDataSetsQuestion = feedingPartnerSeveralDataSetsQuestion(side);
-    return m;
+    FormMember m = common::numberedMember(GUSER15B::decl(), "UpdFeedingMaterialBuyers", GUSER15BZ::decl(),
+                                          GUFMBZ::BUYNUMBK, GUFMB::BUYNUMB, "Unable to read GUSER15BZ Table");
+    m.references = {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
+                     "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+    m.rights = standardRights("BrwFeedingMaterialBuyers");
+    return withDataSetQuestion(std::move(m), side);
 }
 
 ReferenceResult ChkFeedingMaterialSupplierRefInt(DataContext& ctx, std::uint16_t number)

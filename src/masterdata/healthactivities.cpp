@@ -365,14 +365,8 @@ std::optional<ActivityRefusal> checkActivity(GUAHA::Record& r, std::string_view 
 
 FormMember healthActivityMember()
 {
-    FormMember m;
-    m.table = &GUSER02A::decl();
-    m.procedure = "UpdAnimalHealthActivities";
-    m.numberAlias = &GUAHAC99::decl();
-    m.numberKey = GUAHAZ::AHNUMBERK;
-    m.numberField = GUAHA::AHNUMBER;
-    m.numberReadMessage = "Unable to read Animal Health Activity Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER02A::decl(), "UpdAnimalHealthActivities", GUAHAC99::decl(), GUAHAZ::AHNUMBERK, GUAHA::AHNUMBER,
+                                          "Unable to read Animal Health Activity Table");
     const std::string flockBreed = "The Animal Health Activity is Referenced in the Flock/Breed Parameters table";
     m.references = {
         {&ADATT01A::decl(), ADATT::AHNUMBERK, GUAHA::AHNUMBER,

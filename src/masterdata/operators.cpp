@@ -116,14 +116,8 @@ std::optional<Responsibility> responsibilityOf(const common::SystemCodeRead& rea
 
 FormMember flockOperatorMember()
 {
-    FormMember m;
-    m.table = &GUSER06A_decl;
-    m.procedure = "UpdFlockOperators";
-    m.numberAlias = &GUHOPR99_decl;
-    m.numberKey = GUHOPZ::HOPRNUMBK;
-    m.numberField = GUHOP::HOPRNUMB;
-    m.numberReadMessage = "Unable to read GUHOPR99 Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER06A_decl, "UpdFlockOperators", GUHOPR99_decl, GUHOPZ::HOPRNUMBK, GUHOP::HOPRNUMB,
+                                          "Unable to read GUHOPR99 Table");
     m.references = operatorSearches();
     m.dataSetTable = &GDATA00A_decl;
     m.severalDataSetsQuestion =

@@ -22,38 +22,26 @@ std::string severalDataSetsQuestion(std::string_view thing)
 
 FormMember sellerMember()
 {
-    FormMember m;
-    m.table = &GUSER05A::decl();
-    m.procedure = "UpdSellerInformation";
-    m.numberAlias = &GUASEL99::decl();
-    m.numberKey = GUSELZ::SELNUMBK;
-    m.numberField = GUSEL::SELNUMB;
-    m.numberReadMessage = "Unable to read GUASEL99 Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER05A::decl(), "UpdSellerInformation", GUASEL99::decl(), GUSELZ::SELNUMBK, GUSEL::SELNUMB,
+                                          "Unable to read GUASEL99 Table");
     m.references = {{&ADHIS01D::decl(), ADSEL::SELNUMBK, GUSEL::SELNUMB,
                      "The Seller is Referenced in the Bought History table"}};
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Seller");
     m.secondDeleteQuestion = std::string(SellerSecondDeleteQuestion);
-    m.rights = {"BrwSellerInformation", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    m.rights = standardRights("BrwSellerInformation");
     return m;
 }
 
 FormMember buyerMember()
 {
-    FormMember m;
-    m.table = &GUSER04A::decl();
-    m.procedure = "UpdBuyerInformation";
-    m.numberAlias = &GUABUY99::decl();
-    m.numberKey = GUBUYZ::BUYNUMBK;
-    m.numberField = GUBUY::BUYNUMB;
-    m.numberReadMessage = "Unable to read GUABUY99 Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER04A::decl(), "UpdBuyerInformation", GUABUY99::decl(), GUBUYZ::BUYNUMBK, GUBUY::BUYNUMB,
+                                          "Unable to read GUABUY99 Table");
     m.references = {{&ADHIS01C::decl(), ADBUY::BUYNUMBK, GUBUY::BUYNUMB,
                      "The Buyer is Referenced in the Sold History table"}};
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Buyer");
-    m.rights = {"BrwBuyerInformation", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    m.rights = standardRights("BrwBuyerInformation");
     return m;
 }
 

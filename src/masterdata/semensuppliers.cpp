@@ -12,14 +12,8 @@ using namespace vlk::dict;
 
 FormMember semenSupplierMember()
 {
-    FormMember m;
-    m.table = &GUSER03A::decl();
-    m.procedure = "UpdSemenSupplierAgent";
-    m.numberAlias = &GUSAGT99::decl();
-    m.numberKey = GUSAGZ::AGTNUMBK;
-    m.numberField = GUSAG::AGTNUMB;
-    m.numberReadMessage = "Unable to read GUSAGT99 Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER03A::decl(), "UpdSemenSupplierAgent", GUSAGT99::decl(), GUSAGZ::AGTNUMBK, GUSAG::AGTNUMB,
+                                          "Unable to read GUSAGT99 Table");
     m.references = {
         {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
         {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},
@@ -27,7 +21,7 @@ FormMember semenSupplierMember()
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Semen Supplier");
     m.secondDeleteQuestion = std::string(SemenSupplierSecondDeleteQuestion);
-    m.rights = {"BrwSemenSupplierAgent", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    m.rights = standardRights("BrwSemenSupplierAgent");
     return m;
 }
 

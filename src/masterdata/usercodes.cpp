@@ -161,17 +161,11 @@ ReferenceResult ChkUserCodeRefInt(DataContext& ctx, std::uint16_t number, std::s
 
 FormMember userCodeMember()
 {
-    FormMember m;
-    m.table = &GUSER01A::decl();
-    m.procedure = "UpdUserCodes";
-    m.numberAlias = &GUSCDE99::decl();
-    m.numberKey = GUUCDZ::UCNUMBERK;
-    m.numberField = GUUCD::UCNUMBER;
-    m.numberReadMessage = "Unable to read User Code Table";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(GUSER01A::decl(), "UpdUserCodes", GUSCDE99::decl(), GUUCDZ::UCNUMBERK, GUUCD::UCNUMBER,
+                                          "Unable to read User Code Table");
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("User Code");
-    m.rights = {"BrwUserCodes", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+    m.rights = standardRights("BrwUserCodes");
     m.insert = [](DataContext& ctx, void* record) { return writeStoredCode(ctx, record, nullptr); };
     m.change = [](DataContext& ctx, void* record, void* asRead) { return writeStoredCode(ctx, record, asRead); };
     return m;

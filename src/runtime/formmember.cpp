@@ -114,6 +114,11 @@ bool WindowRights::requireSetUp(UserPort& port) const
     return false;
 }
 
+RightsList standardRights(std::string window)
+{
+    return {std::move(window), paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
+}
+
 void setNumberingFailure(NumberingFailure handler)
 {
     numberingFailure() = std::move(handler);

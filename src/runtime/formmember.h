@@ -94,6 +94,10 @@ struct RightsList {
 // A control list of `entries` followed by empty ones up to 251 in all.
 std::string paddedControlList(const std::vector<std::string_view>& entries);
 
+// The rights of a window whose control list is the kit's own: Access and the
+// Insert, Edit and Delete buttons.
+RightsList standardRights(std::string window);
+
 // The rights string of one window as the logged-in user holds it now.
 class WindowRights {
 public:

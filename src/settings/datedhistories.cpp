@@ -85,14 +85,8 @@ struct HistoryShape {
 template <class Table, class Alias>
 FormMember historyMember(const HistoryShape& s)
 {
-    FormMember m;
-    m.table = &Table::decl();
-    m.procedure = std::string(textsOf(s.history).procedure);
-    m.numberAlias = &Alias::decl();
-    m.numberKey = s.numberKey;
-    m.numberField = s.number;
-    m.numberReadMessage = std::string(s.numberRead);
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(Table::decl(), std::string(textsOf(s.history).procedure), Alias::decl(),
+                                          s.numberKey, s.number, std::string(s.numberRead));
     m.rights = flockBreederRights(s.insert, s.edit, s.remove);
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.recordCheck = [s](DataContext& ctx, void* record) {

@@ -136,14 +136,8 @@ RightsList flockBreedGeneralRights()
 
 FormMember flockBreedMember()
 {
-    FormMember m;
-    m.table = &HDATA01B_decl;
-    m.procedure = std::string(FlockBreedGeneralProcedure);
-    m.numberAlias = &HDHBRB99_decl;
-    m.numberKey = HDHBBZ::BRDNUMBK;
-    m.numberField = HDHBT::BRDNUMB;
-    m.numberReadMessage = "Unable to read last Flock/Breed record";
-    m.numberFailure = common::numberingThroughErrorHandler();
+    FormMember m = common::numberedMember(HDATA01B_decl, std::string(FlockBreedGeneralProcedure), HDHBRB99_decl,
+                                          HDHBBZ::BRDNUMBK, HDHBT::BRDNUMB, "Unable to read last Flock/Breed record");
     m.rights = flockBreederRights(BrdInsertEntry, BrdEditGeneralEntry, BrdDeleteEntry);
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     m.referencesOf = [](const void* record) {

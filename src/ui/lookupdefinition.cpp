@@ -7,9 +7,11 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::ui {
 
@@ -19,9 +21,19 @@ SqlValue storedText(const TableDecl& decl, FieldId field, std::string_view text)
     return std::string(clip(assignString(text, length)));
 }
 
-std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const LookupDefinition& def, QWidget* parent)
+FieldId LookupDefinition::codeField() const
+{
+    if (codeKey.index < 0) return FieldId{-1};
+    const KeyDecl& key = table->keys[static_cast<std::size_t>(codeKey.index)];
+    return FieldId{static_cast<int>(key.components.back().field)};
+}
+
+std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const LookupDefinition& settled,
+                                               QWidget* parent)
 {
     DataContext& ctx = call.ctx;
+    LookupDefinition def = settled;
+    if (def.opening && !def.opening(def, ctx, call.context)) return nullptr;
     TableManager& table = ctx.manager(*def.table);
 
     LookupSetup setup;
@@ -67,10 +79,20 @@ std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const Loo
     return window;
 }
 
+LookupCall callFrom(DataContext& ctx, const QWidget* parent, LookupContext context)
+{
+    return LookupCall{ctx, std::move(context), windowSettingsOf(parent)};
+}
+
 bool runLookup(const LookupCall& call, const LookupDefinition& def, QWidget* parent)
 {
     DataContext& ctx = call.ctx;
     auto window = makeLookupWindow(call, def, parent);
+    if (!window) {
+        ctx.GLOBALREQUEST = Request::None;
+        ctx.GLOBALRESPONSE = Response::Cancelled;
+        return false;
+    }
     window->runModal();
     // A window left without a response reports cancelled, buffer restored.
     if (!window->completed()) {
@@ -83,6 +105,92 @@ bool runLookup(const LookupCall& call, const LookupDefinition& def, QWidget* par
     readJoins(ctx, *def.table, def.joins);
     if (def.detail) readJoins(ctx, *def.detail->table, def.detail->joins);
     return true;
+}
+
+RecordPtr chooseRecord(const LookupCall& call, const LookupDefinition& def, QWidget* parent)
+{
+    DataContext& ctx = call.ctx;
+    const Request request = ctx.GLOBALREQUEST;
+    const Response response = ctx.GLOBALRESPONSE;
+    TableManager& table = ctx.manager(*def.table);
+    const TableState before = table.saveState();
+    TableManager* detail = def.detail ? &ctx.manager(*def.detail->table) : nullptr;
+    const std::optional<TableState> detailBefore = detail ? std::optional(detail->saveState()) : std::nullopt;
+
+    RecordPtr chosen;
+    ctx.GLOBALREQUEST = Request::Select;
+    if (auto window = makeLookupWindow(call, def, parent)) {
+        window->runModal();
+        if (!window->completed()) window->reject();
+        if (window->completed() && window->chosenRowid() != 0) {
+            chosen = makeRecord(*def.table);
+            def.table->copyRecord(chosen.get(), table.record());
+        }
+    }
+    table.restoreState(before);
+    if (detail) detail->restoreState(*detailBefore);
+    ctx.GLOBALREQUEST = request;
+    ctx.GLOBALRESPONSE = response;
+    return chosen;
+}
+
+namespace {
+
+// Puts `text` into a field of `record` as its type holds it; false when it cannot.
+bool putText(const TableDecl& decl, void* record, FieldId field, std::string_view text)
+{
+    const FieldDecl& f = decl.fields[static_cast<std::size_t>(field.index)];
+    if (f.type == FieldType::STRING || f.type == FieldType::CSTRING) {
+        if (text.size() > f.textLength()) return false;
+        return setFieldValue(decl, record, field.index, 0, FieldValue(std::string(text)));
+    }
+    bool ok = false;
+    const qlonglong number = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLongLong(&ok);
+    return ok && setFieldValue(decl, record, field.index, 0, FieldValue(std::int64_t{number}));
+}
+
+// Reads along `key` with the buffer as `fill` leaves it; the buffer, position included, is put back.
+RecordPtr readAside(TableManager& table, KeyId key, const std::function<bool(void* record)>& fill)
+{
+    const TableState before = table.saveState();
+    RecordPtr found;
+    table.clear();
+    if (fill(table.record()) && table.fetch(key) == 0) {
+        found = makeRecord(table.decl());
+        table.decl().copyRecord(found.get(), table.record());
+    }
+    table.restoreState(before);
+    return found;
+}
+
+}  // namespace
+
+RecordPtr findCode(DataContext& ctx, const LookupDefinition& def, const LookupContext& context, std::string_view code)
+{
+    const std::string_view typed = trimmed(code);
+    if (typed.empty() || def.codeKey.index < 0) return nullptr;
+    const TableDecl& decl = *def.table;
+    TableManager& table = ctx.manager(decl);
+    // The conditions read the buffer as the caller left it.
+    const std::vector<BrowseCondition> conditions = def.conditions ? def.conditions(context, table)
+                                                                   : std::vector<BrowseCondition>{};
+    const KeyDecl& key = decl.keys[static_cast<std::size_t>(def.codeKey.index)];
+    return readAside(table, def.codeKey, [&](void* record) {
+        for (std::size_t i = 0; i + 1 < key.components.size(); ++i)
+            for (const BrowseCondition& c : conditions)
+                if (c.op == Compare::Equal && c.element == 0 && c.field == key.components[i].field)
+                    setElementFromSql(decl, record, c.field, 0, c.value);
+        return putText(decl, record, def.codeField(), typed);
+    });
+}
+
+RecordPtr findNumber(DataContext& ctx, const LookupDefinition& def, std::int64_t number)
+{
+    if (number == 0 || def.numberKey.index < 0) return nullptr;
+    TableManager& table = ctx.manager(*def.table);
+    return readAside(table, def.numberKey, [&](void* record) {
+        return setFieldValue(*def.table, record, def.number.index, 0, FieldValue(number));
+    });
 }
 
 }  // namespace vlk::ui

@@ -19,7 +19,6 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
-#include "ui/mainframe.h"
 #include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -37,20 +36,29 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
-    main_ = new ListPane(ctx_, def_, access, request, procedure(), *this);
+    makeLists(access);
+    makeButtons();
+    layOut();
+    if (def_.dress) def_.dress(*this);
+    open();
+}
+
+void MaintenanceBrowse::makeLists(AccessControl* access)
+{
+    main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
         // Only an earlier list can be followed; anything else follows the main list.
         Q_ASSERT(f.follows < static_cast<int>(following_.size()));
         if (f.follows >= static_cast<int>(following_.size())) f.follows = -1;
         auto prime = std::move(f.member.form.prime);
-        f.member.form.prime = [this, &f, prime = std::move(prime)](DataContext& c, void* record) {
-            if (prime) prime(c, record);
+        f.member.form.prime = [this, &f, prime = std::move(prime)](FormAccess& form) {
+            if (prime) prime(form);
             const TableDecl& from = followedTable(f);
             const SqlValue key = elementSqlValue(from, ctx_.manager(from).record(), f.key.index, 0);
-            setElementFromSql(*f.member.table, record, f.link.index, 0, key);
+            setElementFromSql(*f.member.table, form.record(), f.link.index, 0, key);
         };
-        auto* pane = new ListPane(ctx_, f.member, access, request, procedure(), *this);
+        auto* pane = new ListPane(ctx_, f.member, access, request_, procedure(), *this);
         pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
         pane->ran = [this, index = following_.size()](Response) {
             main_->browse().refresh();
@@ -65,7 +73,10 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
             procedure().on(&following_[i]->browse(), &BrowseView::currentRowChanged, [this, i](int) { followFrom(i, false); });
     }
     main_->ran = [this](Response) { follow(true); };
+}
 
+void MaintenanceBrowse::makeButtons()
+{
     print_ = browseButton(appIcon(AppIcon::Print), QStringLiteral("Print"), def_.printTip, this);
     close_ = browseButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), def_.closeTip, this);
     print_->setVisible(def_.printButton);
@@ -95,7 +106,10 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
             if (main_->rights().requireSetUp(ctx_.errors().port())) def_.form.setUpRights(*this, def_.form.member.rights);
         });
     }
+}
 
+void MaintenanceBrowse::layOut()
+{
     auto* layout = new QVBoxLayout(this);
     QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
@@ -118,37 +132,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         mainColumn->addLayout(buttons_);
         top->addLayout(mainColumn, 3);
         layout->addLayout(top, 1);
-        std::map<QString, QHBoxLayout*> pages;
-        if (!def_.memos.empty() && !def_.memoTab.isEmpty()) {
-            listTabs_ = new QTabWidget(this);
-            layout->addWidget(listTabs_, 1);
-            auto* page = new QWidget;
-            listTabs_->addTab(page, def_.memoTab);
-            pages.emplace(def_.memoTab, new QHBoxLayout(page));
-        }
-        for (std::size_t i = 0; i < following_.size(); ++i) {
-            const FollowingList& f = def_.following[i];
-            QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
-            if (f.beside) {
-                top->addWidget(column, 1);
-                continue;
-            }
-            if (f.tab.isEmpty()) {
-                layout->addWidget(column, 1);
-                continue;
-            }
-            if (!listTabs_) {
-                listTabs_ = new QTabWidget(this);
-                layout->addWidget(listTabs_, 1);
-            }
-            auto at = pages.find(f.tab);
-            if (at == pages.end()) {
-                auto* page = new QWidget;
-                listTabs_->addTab(page, f.tab);
-                at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
-            }
-            at->second->addWidget(column);
-        }
+        layOutFollowing(*layout, *top);
         auto* closing = new QHBoxLayout;
         closing->addStretch(1);
         closing->addWidget(close_);
@@ -162,8 +146,45 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         else
             mainBox->insertWidget(mainBox->indexOf(&main_->browse()) + 1, memos_);
     }
-    if (def_.dress) def_.dress(*this);
+}
 
+void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
+{
+    std::map<QString, QHBoxLayout*> pages;
+    if (!def_.memos.empty() && !def_.memoTab.isEmpty()) {
+        listTabs_ = new QTabWidget(this);
+        layout.addWidget(listTabs_, 1);
+        auto* page = new QWidget;
+        listTabs_->addTab(page, def_.memoTab);
+        pages.emplace(def_.memoTab, new QHBoxLayout(page));
+    }
+    for (std::size_t i = 0; i < following_.size(); ++i) {
+        const FollowingList& f = def_.following[i];
+        QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
+        if (f.beside) {
+            top.addWidget(column, 1);
+            continue;
+        }
+        if (f.tab.isEmpty()) {
+            layout.addWidget(column, 1);
+            continue;
+        }
+        if (!listTabs_) {
+            listTabs_ = new QTabWidget(this);
+            layout.addWidget(listTabs_, 1);
+        }
+        auto at = pages.find(f.tab);
+        if (at == pages.end()) {
+            auto* page = new QWidget;
+            listTabs_->addTab(page, f.tab);
+            at = pages.emplace(f.tab, new QHBoxLayout(page)).first;
+        }
+        at->second->addWidget(column);
+    }
+}
+
+void MaintenanceBrowse::open()
+{
     resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
@@ -373,11 +394,27 @@ MaintenanceBrowse* openMaintenanceBrowse(DataContext& ctx, BrowseMember def, Acc
     return new MaintenanceBrowse(ctx, std::move(def), access, settingsFile, request, parent);
 }
 
+void addressBlock(BrowseMember& def, const AddressFields& fields, QString remarksTip, bool memoHistory,
+                  QString listRemarksTip)
+{
+    def.form.fields.insert(
+        def.form.fields.end(),
+        {historyField(fields.telephone, QStringLiteral("Telephone Number .:"), QStringLiteral("Telephone Number")),
+         historyField(fields.cell, QStringLiteral("Cell Number .:"), QStringLiteral("Cellular telephone number")),
+         historyField(fields.fax, QStringLiteral("Fax Number .:"), QStringLiteral("Fax Number")),
+         historyField(fields.email, QStringLiteral("E-Mail Address .:"), QStringLiteral("Electronic mail address"))});
+    def.form.memoTab = QStringLiteral("Address && Remarks");
+    def.form.memos = {
+        MemoField{fields.postal, QStringLiteral("Postal Address .:"), QStringLiteral("Postal Address"), {}, memoHistory},
+        remarksMemo(fields.remarks, std::move(remarksTip), memoHistory)};
+    def.memos = def.form.memos;
+    if (!listRemarksTip.isEmpty()) def.memos[1].tip = std::move(listRemarksTip);
+}
+
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make)
 {
     registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
-        const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget());
-        const std::filesystem::path settings = frame ? frame->windowSettingsFile() : std::filesystem::path{};
+        const std::filesystem::path settings = host.windowSettingsFile();
         AccessControl* access = host.accessControl();
         BrowseMember def = make(access, settings);
         offerRightsSetUp(def.form, host);
@@ -390,8 +427,7 @@ void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, Own
 {
     def.runForm = [make = std::move(make), remove = std::move(remove), form = def.form, access](
                       DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
-        const auto* window = parent ? ProcedureWindow::of(*parent) : nullptr;
-        const std::filesystem::path settings = window ? window->settingsFile() : std::filesystem::path{};
+        const std::filesystem::path settings = windowSettingsOf(parent);
         if (request == Request::Delete) {
             if (remove) return remove(ctx, rowid, settings, parent);
             return runUpdateForm(ctx, form, rowid, access, settings, parent, written);

@@ -40,6 +40,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vlk {
 class AccessControl;
@@ -224,6 +225,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of opening: the lists, the buttons, their places, then the
+    // window where it was left on its first record.
+    void makeLists(AccessControl* access);
+    void makeButtons();
+    void layOut();
+    void layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top);
+    void open();
     // The main list's highlighted record into its buffer; false (the buffer
     // cleared) when the list is empty.
     bool loadMainRecord();
@@ -263,6 +271,18 @@ private:
     bool followed(std::size_t list) const;
     std::vector<std::int64_t> chainFollowed_;
 };
+
+// Where a record keeps its address.
+struct AddressFields {
+    FieldId telephone, cell, fax, email;
+    MemoId postal, remarks;
+};
+// The address block of a record: its telephone, cell and fax numbers and
+// e-mail address after the form's fields, each with its history; the postal
+// address and remarks on the form's "Address && Remarks" tab and under the
+// browse's list (there with `listRemarksTip`, when given, as the remarks' tip).
+void addressBlock(BrowseMember& def, const AddressFields& fields, QString remarksTip, bool memoHistory,
+                  QString listRemarksTip = {});
 
 // The browse of `def`, or nullptr when the rights refuse the window: the
 // refusal is told and GLOBALRESPONSE of `ctx` is Cancelled.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QWidget;
@@ -34,6 +35,8 @@ public:
     virtual QWidget* hostWidget() = 0;
     // The logged-in user's rights; null: every window opens for everyone.
     virtual AccessControl* accessControl() { return nullptr; }
+    // Where the windows opened from here keep their place; empty: nowhere.
+    virtual std::filesystem::path windowSettingsFile() const { return {}; }
     // Opens the rights set-up of a protected window's control list (Ctrl+F8
     // in that window); the kit calls it for supervisors only. A host without
     // a rights editor does nothing.

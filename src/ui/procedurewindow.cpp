@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "runtime/datacontext.h"
-#include "runtime/inifile.h"
 #include "ui/focushighlight.h"
+#include "ui/mainframe.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -52,9 +52,13 @@ int runModal(QDialog& dialog)
     return dialog.exec();
 }
 
-std::filesystem::path settingsPathOf(const IniFile* settings)
+std::filesystem::path windowSettingsOf(const QWidget* widget)
 {
-    return settings ? settings->path() : std::filesystem::path();
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const ProcedureWindow* window = ProcedureWindow::of(*w)) return window->settingsFile();
+        if (const auto* frame = dynamic_cast<const MainFrame*>(w)) return frame->windowSettingsFile();
+    }
+    return {};
 }
 
 ProcedureWindow::ProcedureWindow(QWidget& window, std::string procedure, std::filesystem::path settingsFile)

@@ -28,7 +28,6 @@
 
 namespace vlk {
 class DataContext;
-class IniFile;
 }  // namespace vlk
 
 namespace vlk::ui {
@@ -53,8 +52,10 @@ void setModalDriver(ModalDriver driver);
 // Runs `dialog` modally (through the driver when one is set) and returns its result.
 int runModal(QDialog& dialog);
 
-// The path of a window-settings file, empty for none.
-std::filesystem::path settingsPathOf(const IniFile* settings);
+// The window-settings file of the window `widget` stands in: its procedure
+// window's, or the frame's for a widget of the frame; empty for none. A
+// dialog keeps its place in the file of the window that opened it.
+std::filesystem::path windowSettingsOf(const QWidget* widget);
 
 class ProcedureWindow : public QObject {
 public:

@@ -28,7 +28,7 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
     const TableDecl& decl = *def_.form.member.table;
     if (request_ == Request::Insert) {
         table_.clear();
-        if (def_.form.prime) def_.form.prime(ctx_, table_.record());
+        if (def_.form.prime) def_.form.prime(*this);
     } else {
         table_.fetchRowid(rowid);
         asRead_ = makeRecord(decl);
@@ -89,10 +89,21 @@ bool RowEditor::store(Cell& cell)
     return false;
 }
 
+void* RowEditor::formRecord() const
+{
+    return table_.record();
+}
+
+QString RowEditor::formText(FieldId field) const
+{
+    const QLineEdit* edit = cell(field);
+    return edit ? edit->text() : QString();
+}
+
 bool RowEditor::check(Cell& cell)
 {
     if (!cell.def->check) return true;
-    const auto refusal = cell.def->check(ctx_, cell.edit->text());
+    const auto refusal = cell.def->check(*this, cell.edit->text());
     if (!refusal) return true;
     if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
     cell.edit->setFocus();

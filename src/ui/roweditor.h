@@ -17,6 +17,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "ui/procedurewindow.h"
+#include "ui/updateform.h"
 
 namespace vlk {
 class AccessControl;
@@ -28,7 +29,7 @@ class BrowseView;
 struct BrowseMember;
 struct FormField;
 
-class RowEditor : public ProcedureDialog {
+class RowEditor : public ProcedureDialog, public FormAccess {
 public:
     // Works on `ctx`'s buffer of the member's table; for a change the stored
     // row `rowid` is read into it, for an insert the form's prime fills it.
@@ -37,6 +38,7 @@ public:
 
     // The entry of a field of the row, or null.
     QLineEdit* cell(FieldId field) const;
+
     Response response() const { return response_; }
     // The row written, 0 when none was.
     std::int64_t writtenRowid() const { return written_; }
@@ -46,6 +48,10 @@ public:
     void reject() override;
 
 protected:
+    // What the form's prime and checks are handed.
+    DataContext& formContext() const override { return ctx_; }
+    void* formRecord() const override;
+    QString formText(FieldId field) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 #include "ui/procedurewindow.h"
 
@@ -21,8 +20,7 @@ QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const Sin
     std::optional<std::int64_t> rowid;
     if (!ProcedureWindow::beforeOpening([&] { rowid = open(*own); }) || !rowid) return nullptr;
     offerRightsSetUp(def, host);
-    if (settingsFile.empty())
-        if (const auto* frame = dynamic_cast<MainFrame*>(host.hostWidget())) settingsFile = frame->windowSettingsFile();
+    if (settingsFile.empty()) settingsFile = host.windowSettingsFile();
     auto* form =
         new UpdateForm(*own, std::move(def), Request::Change, *rowid, host.accessControl(), settingsFile, parent);
     form->procedure().adoptContext(std::move(own));

@@ -106,65 +106,31 @@ bool enabledBy(const EnabledWhile& rule, const QString& text)
     return among == rule.holds;
 }
 
-namespace {
-
-// The code `text` of the lookup's table in its buffer: the fields its list
-// holds equal (a category, a breed) as the conditions give them, then the code.
-int fetchCode(DataContext& ctx, const TableDecl& decl, KeyId key, FieldId code, const LookupDefinition& lookup,
-              const std::string& text)
+LookupField lookupThrough(LookupDefinition lookup, LookupContext context)
 {
-    TableManager& t = ctx.manager(decl);
-    t.clear();
-    if (lookup.conditions)
-        for (const BrowseCondition& held : lookup.conditions(LookupContext{}, t))
-            if (held.op == Compare::Equal) setElementFromSql(decl, t.record(), held.field, held.element, held.value);
-    setFieldText(decl, t.record(), code, QString::fromStdString(text));
-    return t.fetch(key);
-}
-
-}  // namespace
-
-LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
-                          LookupDefinition lookup, std::filesystem::path settingsFile)
-{
-    const TableDecl* decl = &table;
-    auto shared = std::make_shared<const LookupDefinition>(std::move(lookup));
     LookupField field;
-    field.find = [decl, key, code, description, shared](DataContext& ctx, const std::string& text) -> std::optional<QString> {
-        if (fetchCode(ctx, *decl, key, code, *shared, text) != 0) return std::nullopt;
-        return fieldText(*decl, ctx.manager(*decl).record(), description);
-    };
-    field.choose = [decl, code, description, shared, settingsFile = std::move(settingsFile)](
-                       DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!runLookup(LookupCall{ctx, {}, settingsFile}, *shared, parent)) return std::nullopt;
-        const void* chosen = ctx.manager(*decl).record();
-        return std::make_pair(fieldText(*decl, chosen, code).toStdString(), fieldText(*decl, chosen, description));
-    };
+    field.lookup = std::move(lookup);
+    field.context = [context = std::move(context)](UpdateForm&) { return context; };
     return field;
 }
 
-LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description, KeyId numberKey,
-                          FieldId number, LookupDefinition lookup, std::filesystem::path settingsFile)
+FormField historyField(FieldId field, QString label, QString tip)
 {
-    const TableDecl* decl = &table;
-    auto shared = std::make_shared<const LookupDefinition>(lookup);
-    LookupField field = lookupThrough(table, key, code, description, std::move(lookup), std::move(settingsFile));
-    field.numberOf = [decl, key, code, number, shared](DataContext& ctx, const std::string& text) -> std::optional<std::int64_t> {
-        if (fetchCode(ctx, *decl, key, code, *shared, text) != 0) return std::nullopt;
-        const SqlValue held = elementSqlValue(*decl, ctx.manager(*decl).record(), number.index, 0);
-        const auto* value = std::get_if<std::int64_t>(&held);
-        return value ? std::optional<std::int64_t>(*value) : std::nullopt;
-    };
-    field.codeOf = [decl, numberKey, code, description, number](
-                       DataContext& ctx, std::int64_t held) -> std::optional<std::pair<std::string, QString>> {
-        TableManager& t = ctx.manager(*decl);
-        t.clear();
-        setElementFromSql(*decl, t.record(), number.index, 0, SqlValue(held));
-        if (t.fetch(numberKey) != 0) return std::nullopt;
-        return std::make_pair(fieldText(*decl, t.record(), code).toStdString(), fieldText(*decl, t.record(), description));
-    };
-    return field;
+    FormField f{field, std::move(label), std::move(tip)};
+    f.history = true;
+    return f;
+}
+
+FormField codeField(FieldId field, QString label, QString tip, LookupField lookup)
+{
+    FormField f{field, std::move(label), std::move(tip)};
+    f.lookup = std::move(lookup);
+    return f;
+}
+
+MemoField remarksMemo(MemoId memo, QString tip, bool history, QString tab)
+{
+    return MemoField{memo, QStringLiteral("Remarks .:"), std::move(tip), std::move(tab), history};
 }
 
 UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, std::int64_t rowid,
@@ -177,248 +143,335 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
       fieldRights_(access, def_.formRights ? *def_.formRights : def_.member.rights),
       table_(ctx.manager(*def_.member.table))
 {
-    const TableDecl& decl = *def_.member.table;
-    if (request_ == Request::Insert) {
-        table_.clear();
-        if (def_.prime) def_.prime(ctx_, table_.record());
-    } else {
-        table_.fetchRowid(rowid);
-        asRead_ = makeRecord(decl);
-        decl.copyRecord(asRead_.get(), table_.record());
-    }
+    readRecord(rowid);
     setWindowTitle(request_ == Request::Insert   ? def_.insertCaption
                    : request_ == Request::Change ? def_.changeCaption
                                                  : QStringLiteral("View Record"));
-
     tabs_ = new QTabWidget(this);
-    std::map<QString, QFormLayout*> pages;
-    const auto pageFor = [&](const QString& tab) {
-        const QString name = tab.isEmpty() ? QStringLiteral("General") : tab;
-        if (const auto at = pages.find(name); at != pages.end()) return at->second;
-        // The unnamed tab is the first, whichever field names it.
-        auto* page = new QWidget;
-        if (tab.isEmpty())
-            tabs_->insertTab(0, page, name);
-        else
-            tabs_->addTab(page, name);
-        return pages.emplace(name, new QFormLayout(page)).first->second;
-    };
-    std::map<std::pair<QString, QString>, QFormLayout*> groups;
-    const auto groupFor = [&](const FormField& f) {
-        QFormLayout* page = pageFor(f.tab);
-        if (f.group.isEmpty()) return page;
-        const auto key = std::make_pair(f.tab, f.group);
-        if (const auto at = groups.find(key); at != groups.end()) return at->second;
-        auto* box = new QGroupBox(f.group, page->parentWidget());
-        page->addRow(box);
-        return groups.emplace(key, new QFormLayout(box)).first->second;
-    };
-    const bool sharesRows = std::any_of(def_.fields.begin(), def_.fields.end(), [](const FormField& f) { return f.sameRow; });
-    QHBoxLayout* lastRow = nullptr;   // the row a field of `sameRow` joins
-    std::vector<QLabel*> rowLabels;   // the labels within rows, as wide as the widest
+    buildFields();
+    buildMemos();
+    buildButtons(access);
+    load();
+    applyRights();
+    applyTabRights();
+    finishOpening();
+    focusFirst();
+}
+
+void UpdateForm::readRecord(std::int64_t rowid)
+{
+    if (request_ == Request::Insert) {
+        table_.clear();
+        if (def_.prime) def_.prime(*this);
+        return;
+    }
+    table_.fetchRowid(rowid);
+    asRead_ = makeRecord(*def_.member.table);
+    def_.member.table->copyRecord(asRead_.get(), table_.record());
+}
+
+void UpdateForm::freshRecord()
+{
+    table_.clear();
+    if (def_.prime) def_.prime(*this);
+    const TableDecl& decl = *def_.member.table;
+    for (FieldId field : def_.carried)
+        setElementFromSql(decl, table_.record(), field.index, 0,
+                          elementSqlValue(decl, lastWritten_.get(), field.index, 0));
+}
+
+QFormLayout& UpdateForm::pageFor(const QString& tab)
+{
+    const QString name = tab.isEmpty() ? QStringLiteral("General") : tab;
+    if (const auto at = pages_.find(name); at != pages_.end()) return *at->second;
+    // The unnamed tab is the first, whichever field names it.
+    auto* page = new QWidget;
+    if (tab.isEmpty())
+        tabs_->insertTab(0, page, name);
+    else
+        tabs_->addTab(page, name);
+    return *pages_.emplace(name, new QFormLayout(page)).first->second;
+}
+
+QFormLayout& UpdateForm::groupFor(const FormField& f)
+{
+    QFormLayout& page = pageFor(f.tab);
+    if (f.group.isEmpty()) return page;
+    const auto key = std::make_pair(f.tab, f.group);
+    if (const auto at = groups_.find(key); at != groups_.end()) return *at->second;
+    auto* box = new QGroupBox(f.group, page.parentWidget());
+    page.addRow(box);
+    return *groups_.emplace(key, new QFormLayout(box)).first->second;
+}
+
+namespace {
+
+// A check box or option group keeps its value in a hidden entry, so that
+// loading, storing and the history treat it as any other field's text.
+QLineEdit* hiddenEntry(QWidget* page)
+{
+    auto* edit = new QLineEdit(page);
+    edit->hide();
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QCheckBox* makeCheckBox(const FormField& f, QWidget* page, QLineEdit* edit)
+{
+    auto* check = new QCheckBox(page);
+    check->setToolTip(f.tip);
+    const FormField* field = &f;
+    QObject::connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
+        edit->setText(on ? field->checkValues.second : field->checkValues.first);
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, check, [check, field](const QString& text) {
+        const QSignalBlocker quiet(check);
+        check->setChecked(text.trimmed() == field->checkValues.second.trimmed());
+    });
+    return check;
+}
+
+QGroupBox* makeOptions(const FormField& f, QWidget* page, QLineEdit* edit, QButtonGroup*& options)
+{
+    auto* group = new QGroupBox(page);
+    QBoxLayout* column =
+        f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group)) : new QVBoxLayout(group);
+    // Buttons side by side stand on one line of the form, as an entry does.
+    if (f.optionsAcross) {
+        group->setFlat(true);
+        group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    options = new QButtonGroup(group);
+    for (const auto& [value, text] : f.options) {
+        auto* radio = new QRadioButton(text, group);
+        radio->setToolTip(f.tip);
+        column->addWidget(radio);
+        options->addButton(radio);
+        QObject::connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
+            if (on) edit->setText(value);
+        });
+    }
+    const FormField* field = &f;
+    QButtonGroup* buttons = options;
+    QObject::connect(edit, &QLineEdit::textChanged, buttons, [buttons, field](const QString& text) {
+        const auto all = buttons->buttons();
+        buttons->setExclusive(false);
+        for (int i = 0; i < all.size(); ++i) {
+            const QSignalBlocker quiet(all[i]);
+            all[i]->setChecked(field->options[static_cast<std::size_t>(i)].first.trimmed() == text.trimmed());
+        }
+        buttons->setExclusive(true);
+    });
+    if (f.optionsAcross) column->addStretch();
+    return group;
+}
+
+// A drop list: the chosen entry's code lives in a hidden entry, as a check box's does.
+QComboBox* makeDropList(const FormField& f, QWidget* page, QLineEdit* edit)
+{
+    auto* combo = new QComboBox(page);
+    for (const auto& [code, text] : f.choices) combo->addItem(text, code);
+    combo->setCurrentIndex(-1);
+    combo->setToolTip(f.tip);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, edit, [edit, combo](int at) {
+        if (at >= 0) edit->setText(combo->itemData(at).toString());
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, combo, [combo](const QString& text) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(combo->findData(text.trimmed()));
+    });
+    return combo;
+}
+
+// A list of choices that may be typed too: it shows code and description;
+// choosing puts the code in the field.
+QComboBox* makeChoices(const FormField& f, QWidget* page)
+{
+    auto* combo = new QComboBox(page);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* model = new QStandardItemModel(combo);
+    for (const auto& [code, text] : f.choices) model->appendRow({new QStandardItem(code), new QStandardItem(text)});
+    auto* list = new QTreeView(combo);
+    list->setRootIsDecorated(false);
+    list->header()->hide();
+    combo->setModel(model);
+    combo->setView(list);
+    combo->setModelColumn(0);
+    combo->setCurrentIndex(-1);
+    combo->setToolTip(f.tip);
+    return combo;
+}
+
+// As wide as the field needs: a shown description or a long text has room to be read.
+void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl& field, bool inCombo)
+{
+    const int charWidth = edit->fontMetrics().averageCharWidth();
+    if (f.shows) {
+        const auto picture = Picture::parse(f.picture);
+        const int chars = picture && picture->width() > 0 ? picture->width() : 20;
+        edit->setMinimumWidth(charWidth * std::min(chars, 60));
+        return;
+    }
+    edit->setMaxLength(static_cast<int>(isText(field) ? field.textLength() : 20));
+    if (!inCombo && isText(field) && field.textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
+}
+
+void protectColours(QLineEdit* edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
+    edit->setPalette(palette);
+}
+
+}  // namespace
+
+void UpdateForm::buildFields()
+{
+    sharesRows_ = std::any_of(def_.fields.begin(), def_.fields.end(), [](const FormField& f) { return f.sameRow; });
     for (std::size_t at = 0; at < def_.fields.size(); ++at) {
         const FormField& f = def_.fields[at];
         const bool rowGoesOn = at + 1 < def_.fields.size() && def_.fields[at + 1].sameRow;
-        QFormLayout* form = groupFor(f);
-        QWidget* page = form->parentWidget();
-        QComboBox* combo = nullptr;
-        QLineEdit* edit = nullptr;
-        QCheckBox* check = nullptr;
-        QButtonGroup* options = nullptr;
-        QGroupBox* group = nullptr;
-        if (f.checkBox || !f.options.empty()) {
-            // The value lives in a hidden entry, so loading, storing and the
-            // history treat it as any other field's text.
-            edit = new QLineEdit(page);
-            edit->hide();
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (f.checkBox) {
-                check = new QCheckBox(page);
-                check->setToolTip(f.tip);
-                const FormField* field = &f;
-                connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
-                    edit->setText(on ? field->checkValues.second : field->checkValues.first);
-                });
-                connect(edit, &QLineEdit::textChanged, check, [check, field](const QString& text) {
-                    const QSignalBlocker quiet(check);
-                    check->setChecked(text.trimmed() == field->checkValues.second.trimmed());
-                });
-            } else {
-                group = new QGroupBox(page);
-                QBoxLayout* column = f.optionsAcross ? static_cast<QBoxLayout*>(new QHBoxLayout(group))
-                                                     : new QVBoxLayout(group);
-                // Buttons side by side stand on one line of the form, as an entry does.
-                if (f.optionsAcross) {
-                    group->setFlat(true);
-                    group->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
-                    column->setContentsMargins(0, 0, 0, 0);
-                }
-                options = new QButtonGroup(group);
-                for (const auto& [value, text] : f.options) {
-                    auto* radio = new QRadioButton(text, group);
-                    radio->setToolTip(f.tip);
-                    column->addWidget(radio);
-                    options->addButton(radio);
-                    connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
-                        if (on) edit->setText(value);
-                    });
-                    // A button chosen accepts the field: its check and its leave hook run.
-                    procedure().on(radio, &QRadioButton::clicked, [this, edit] {
-                        for (Control& held : controls_)
-                            if (held.edit == edit) acceptField(held);
-                    });
-                }
-                const FormField* field = &f;
-                connect(edit, &QLineEdit::textChanged, options, [options, field](const QString& text) {
-                    const auto buttons = options->buttons();
-                    options->setExclusive(false);
-                    for (int i = 0; i < buttons.size(); ++i) {
-                        const QSignalBlocker quiet(buttons[i]);
-                        buttons[i]->setChecked(field->options[static_cast<std::size_t>(i)].first.trimmed() ==
-                                               text.trimmed());
-                    }
-                    options->setExclusive(true);
-                });
-                if (f.optionsAcross) column->addStretch();
-            }
-        } else if (f.dropList) {
-            // The chosen entry's code lives in a hidden entry, as a check box's does.
-            edit = new QLineEdit(page);
-            edit->hide();
-            edit->setFocusPolicy(Qt::NoFocus);
-            combo = new QComboBox(page);
-            for (const auto& [code, text] : f.choices) combo->addItem(text, code);
-            combo->setCurrentIndex(-1);
-            combo->setToolTip(f.tip);
-            combo->installEventFilter(this);
-            connect(combo, &QComboBox::currentIndexChanged, edit, [edit, combo](int at) {
-                if (at >= 0) edit->setText(combo->itemData(at).toString());
-            });
-            connect(edit, &QLineEdit::textChanged, combo, [combo](const QString& text) {
-                const QSignalBlocker quiet(combo);
-                combo->setCurrentIndex(combo->findData(text.trimmed()));
-            });
-        } else if (!f.choices.empty()) {
-            // The list shows code and description; choosing puts the code in the field.
-            combo = new QComboBox(page);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            auto* model = new QStandardItemModel(combo);
-            for (const auto& [code, text] : f.choices) model->appendRow({new QStandardItem(code), new QStandardItem(text)});
-            auto* list = new QTreeView(combo);
-            list->setRootIsDecorated(false);
-            list->header()->hide();
-            combo->setModel(model);
-            combo->setView(list);
-            combo->setModelColumn(0);
-            combo->setCurrentIndex(-1);
-            combo->setToolTip(f.tip);
-            edit = combo->lineEdit();
-        } else {
-            edit = new QLineEdit(page);
-        }
-        edit->setToolTip(f.tip);
-        if (f.shows) {
-            // As wide as its picture: a description has room to be read.
-            const auto picture = Picture::parse(f.picture);
-            const int chars = picture && picture->width() > 0 ? picture->width() : 20;
-            edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(chars, 60));
-        } else {
-            edit->setMaxLength(static_cast<int>(isText(declOf(decl, f.field)) ? declOf(decl, f.field).textLength() : 20));
-            // Long texts (paths, addresses) get room to be read.
-            if (!combo && isText(declOf(decl, f.field)) && declOf(decl, f.field).textLength() >= 64)
-                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);
-        }
-        const bool locked = displayOnly(f) || request_ == Request::View ||
-                            (f.protectedOnChange && request_ == Request::Change);
-        if (locked) {
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (combo) {
-                combo->setEnabled(false);
-                combo->setFocusPolicy(Qt::NoFocus);
-            }
-            if (check) check->setEnabled(false);
-            if (group) group->setEnabled(false);
-        }
-        if (f.protectedOnChange && request_ == Request::Change) {
-            QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-            edit->setPalette(palette);
-        }
-        QWidget* control = combo    ? static_cast<QWidget*>(combo)
-                           : check  ? static_cast<QWidget*>(check)
-                           : group  ? static_cast<QWidget*>(group)
-                                    : edit;
-        auto* label = new QLabel(f.label, page);
-        QLabel* description = nullptr;
-        const bool described = f.lookup || f.describe;
-        // Entries sharing a row are as wide as what they hold (numbers alike,
-        // so that the rows' columns line up), and so are the numbers of a
-        // form with such rows.
-        const FieldDecl& held = declOf(decl, f.field);
-        if ((f.sameRow && lastRow) || rowGoesOn || (sharesRows && !isText(held) && !displayOnly(f) && !combo)) {
-            const auto picture = Picture::parse(f.picture);
-            const int chars = isText(held) ? (picture && picture->width() > 0 ? picture->width()
-                                                                              : static_cast<int>(held.textLength()))
-                                           : std::max(picture ? picture->width() : 0, 6);
-            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 3));
-        }
-        if (f.sameRow && lastRow) {
-            rowLabels.push_back(label);
-            lastRow->addWidget(label);
-            lastRow->addWidget(control);
-        } else if (described || rowGoesOn) {
-            lastRow = new QHBoxLayout;
-            lastRow->addWidget(control);
-            form->addRow(label, lastRow);
-        } else {
-            lastRow = nullptr;
-            form->addRow(label, control);
-        }
-        if (described) {
-            description = new QLabel(page);
-            lastRow->addWidget(description, 1);
-        } else if (lastRow && !rowGoesOn) {
-            lastRow->addStretch(1);
-        }
-        edit->installEventFilter(this);
-        if (check) check->installEventFilter(this);
-        if (options)
-            for (QAbstractButton* radio : options->buttons()) radio->installEventFilter(this);
-        Control c{&f, edit, description, label, combo};
-        if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
-        c.check = check;
-        c.options = options;
-        c.shown = control;
-        c.locked = locked;
-        c.normal = edit->palette();
+        Control c = makeControl(f, groupFor(f), rowGoesOn);
         controls_.push_back(c);
         // A rule's deciding field is followed as it changes, typed or chosen.
-        connect(edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
-        if (combo)
-            procedure().on(combo, &QComboBox::activated, [this, edit](int) {
+        connect(c.edit, &QLineEdit::textChanged, this, [this] { applyRules(); });
+        if (c.combo) {
+            QLineEdit* edit = c.edit;
+            procedure().on(c.combo, &QComboBox::activated, [this, edit](int) {
                 for (Control& held : controls_)
                     if (held.edit == edit) acceptField(held);
             });
+        }
+        // A button chosen accepts the field: its check and its leave hook run.
+        if (c.options)
+            for (QAbstractButton* radio : c.options->buttons()) {
+                QLineEdit* edit = c.edit;
+                procedure().on(radio, &QAbstractButton::clicked, [this, edit] {
+                    for (Control& held : controls_)
+                        if (held.edit == edit) acceptField(held);
+                });
+            }
     }
-
+    // The labels within rows are as wide as the widest.
     int rowLabelWidth = 0;
-    for (const QLabel* l : rowLabels) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
-    for (QLabel* l : rowLabels) l->setMinimumWidth(rowLabelWidth);
+    for (const QLabel* l : rowLabels_) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
+    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidth);
+}
 
+UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn)
+{
+    Control c{&f, nullptr, nullptr};
+    QGroupBox* group = makeEntry(c, *form.parentWidget());
+    c.edit->setToolTip(f.tip);
+    sizeEntry(c.edit, f, declOf(*def_.member.table, f.field), c.combo != nullptr);
+    c.locked = displayOnly(f) || request_ == Request::View || (f.protectedOnChange && request_ == Request::Change);
+    if (c.locked) lockEntry(c, group);
+    if (f.protectedOnChange && request_ == Request::Change) protectColours(c.edit);
+    c.shown = c.combo ? static_cast<QWidget*>(c.combo)
+              : c.check ? static_cast<QWidget*>(c.check)
+              : group   ? static_cast<QWidget*>(group)
+                        : c.edit;
+    placeControl(c, form, rowGoesOn);
+    if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
+    c.normal = c.edit->palette();
+    return c;
+}
+
+QGroupBox* UpdateForm::makeEntry(Control& c, QWidget& page)
+{
+    const FormField& f = *c.def;
+    QGroupBox* group = nullptr;
+    if (f.checkBox) {
+        c.edit = hiddenEntry(&page);
+        c.check = makeCheckBox(f, &page, c.edit);
+    } else if (!f.options.empty()) {
+        c.edit = hiddenEntry(&page);
+        group = makeOptions(f, &page, c.edit, c.options);
+    } else if (f.dropList) {
+        c.edit = hiddenEntry(&page);
+        c.combo = makeDropList(f, &page, c.edit);
+        c.combo->installEventFilter(this);
+    } else if (!f.choices.empty()) {
+        c.combo = makeChoices(f, &page);
+        c.edit = c.combo->lineEdit();
+    } else {
+        c.edit = new QLineEdit(&page);
+    }
+    return group;
+}
+
+void UpdateForm::lockEntry(Control& c, QGroupBox* group)
+{
+    c.edit->setReadOnly(true);
+    c.edit->setFocusPolicy(Qt::NoFocus);
+    if (c.combo) {
+        c.combo->setEnabled(false);
+        c.combo->setFocusPolicy(Qt::NoFocus);
+    }
+    if (c.check) c.check->setEnabled(false);
+    if (group) group->setEnabled(false);
+}
+
+void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
+{
+    const FormField& f = *c.def;
+    QWidget* page = form.parentWidget();
+    c.label = new QLabel(f.label, page);
+    const bool described = f.lookup || f.describe;
+    // Entries sharing a row are as wide as what they hold (numbers alike, so
+    // that the rows' columns line up), and so are the numbers of a form with
+    // such rows.
+    const FieldDecl& held = declOf(*def_.member.table, f.field);
+    if ((f.sameRow && lastRow_) || rowGoesOn || (sharesRows_ && !isText(held) && !displayOnly(f) && !c.combo)) {
+        const auto picture = Picture::parse(f.picture);
+        const int chars = isText(held) ? (picture && picture->width() > 0 ? picture->width()
+                                                                          : static_cast<int>(held.textLength()))
+                                       : std::max(picture ? picture->width() : 0, 6);
+        c.edit->setFixedWidth(c.edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 3));
+    }
+    if (f.sameRow && lastRow_) {
+        rowLabels_.push_back(c.label);
+        lastRow_->addWidget(c.label);
+        lastRow_->addWidget(c.shown);
+    } else if (described || rowGoesOn) {
+        lastRow_ = new QHBoxLayout;
+        lastRow_->addWidget(c.shown);
+        form.addRow(c.label, lastRow_);
+    } else {
+        lastRow_ = nullptr;
+        form.addRow(c.label, c.shown);
+    }
+    if (described) {
+        c.description = new QLabel(page);
+        lastRow_->addWidget(c.description, 1);
+    } else if (lastRow_ && !rowGoesOn) {
+        lastRow_->addStretch(1);
+    }
+    c.edit->installEventFilter(this);
+    if (c.check) c.check->installEventFilter(this);
+    if (c.options)
+        for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
+}
+
+void UpdateForm::buildMemos()
+{
     for (const MemoField& m : def_.memos) {
-        QFormLayout* form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
-        auto* edit = new QPlainTextEdit(form->parentWidget());
+        QFormLayout& form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
+        auto* edit = new QPlainTextEdit(form.parentWidget());
         edit->setToolTip(m.tip);
         edit->setTabChangesFocus(true);
         edit->setReadOnly(request_ == Request::View);
         if (request_ == Request::View) edit->setFocusPolicy(Qt::NoFocus);
         edit->installEventFilter(this);
-        form->addRow(new QLabel(m.label, form->parentWidget()), edit);
+        form.addRow(new QLabel(m.label, form.parentWidget()), edit);
         memos_.push_back({&m, edit});
     }
+}
 
+void UpdateForm::buildButtons(AccessControl* access)
+{
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setToolTip(def_.okTip);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -447,11 +500,6 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    load();
-    applyRights();
-    applyTabRights();
-    finishOpening();
-    focusFirst();
 }
 
 QWidget* UpdateForm::focusTarget(const Control& control)
@@ -564,6 +612,12 @@ QLineEdit* UpdateForm::editor(FieldId field) const
     return nullptr;
 }
 
+QString UpdateForm::text(FieldId field) const
+{
+    const QLineEdit* edit = editor(field);
+    return edit ? edit->text() : QString();
+}
+
 QLineEdit* UpdateForm::editor(const QString& label) const
 {
     for (const Control& c : controls_)
@@ -667,15 +721,13 @@ void UpdateForm::load()
         }
         c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
-            const auto text = c.def->describe(ctx_, c.edit->text());
+            const auto text = c.def->describe(*this, c.edit->text());
             c.description->setText(text.value_or(QString()));
         } else if (numbered(*c.def)) {
             showNumbered(c);
         } else if (c.description) {
-            const std::string code = c.edit->text().toStdString();
-            std::optional<QString> text;
-            if (!code.empty() && c.def->lookup->find) text = c.def->lookup->find(ctx_, code);
-            c.description->setText(text.value_or(QString()));
+            const RecordPtr found = findCode(*c.def->lookup, c.edit->text().toStdString());
+            c.description->setText(found ? descriptionOf(*c.def->lookup, found.get()) : QString());
         }
     }
     applyingRules_ = false;
@@ -729,10 +781,45 @@ void UpdateForm::restoreHistory(MemoControl& control)
     control.edit->selectAll();
 }
 
+LookupContext UpdateForm::lookupContext(const LookupField& lookup)
+{
+    return lookup.context ? lookup.context(*this) : LookupContext{};
+}
+
+RecordPtr UpdateForm::findCode(const LookupField& lookup, const std::string& code)
+{
+    return ui::findCode(ctx_, lookup.lookup, lookupContext(lookup), code);
+}
+
+QString UpdateForm::descriptionOf(const LookupField& lookup, const void* found) const
+{
+    const LookupDefinition& l = lookup.lookup;
+    return l.description.index >= 0 ? fieldText(*l.table, found, l.description) : QString();
+}
+
+void UpdateForm::takeFound(Control& control, const void* found, bool chosen)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const TableDecl& decl = *def_.member.table;
+    if (numbered(*control.def)) {
+        setElementFromSql(decl, table_.record(), control.def->field.index, 0,
+                          elementSqlValue(*lookup.lookup.table, found, lookup.lookup.number.index, 0));
+        // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
+        showNumbered(control);
+        return;
+    }
+    // A typed code stays as typed; a chosen one is shown as its record holds it.
+    if (chosen) control.edit->setText(fieldText(*lookup.lookup.table, found, lookup.lookup.codeField()));
+    control.description->setText(descriptionOf(lookup, found));
+    setFieldText(decl, table_.record(), control.def->field, control.edit->text());
+}
+
 bool UpdateForm::pick(Control& control, bool byKey)
 {
     const LookupField& lookup = *control.def->lookup;
-    const auto chosen = lookup.choose ? lookup.choose(ctx_, this) : std::nullopt;
+    RecordPtr chosen;
+    if (!lookup.asTyped || !lookup.asTyped(*this))
+        chosen = chooseRecord(callFrom(ctx_, this, lookupContext(lookup)), lookup.lookup, this);
     if (!chosen) {
         if (byKey && lookup.keepOnCancel) return false;
         // A cancelled lookup leaves neither the code nor its description.
@@ -740,18 +827,13 @@ bool UpdateForm::pick(Control& control, bool byKey)
         control.edit->setFocus();
         return false;
     }
-    control.edit->setText(QString::fromStdString(chosen->first));
-    control.description->setText(chosen->second);
-    if (numbered(*control.def))
-        takeNumber(control);
-    else
-        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    takeFound(control, chosen.get(), true);
     return true;
 }
 
 void UpdateForm::showField(Control& control)
 {
-    QString text = control.def->shows(ctx_, table_.record());
+    QString text = control.def->shows(*this);
     if (const auto picture = Picture::parse(control.def->picture); picture && !text.isEmpty())
         text = QString::fromStdString(std::string(clip(picture->format(text.toStdString()))));
     control.edit->setText(text);
@@ -760,27 +842,17 @@ void UpdateForm::showField(Control& control)
 
 void UpdateForm::showNumbered(Control& control)
 {
+    const LookupField& lookup = *control.def->lookup;
     const SqlValue stored = elementSqlValue(*def_.member.table, table_.record(), control.def->field.index, 0);
     const auto* number = std::get_if<std::int64_t>(&stored);
-    const auto shown =
-        number && *number != 0 && control.def->lookup->codeOf ? control.def->lookup->codeOf(ctx_, *number) : std::nullopt;
-    control.edit->setText(shown ? QString::fromStdString(shown->first) : QString());
-    if (control.description) control.description->setText(shown ? shown->second : QString());
-}
-
-void UpdateForm::takeNumber(Control& control)
-{
-    const LookupField& lookup = *control.def->lookup;
-    const std::int64_t number =
-        lookup.numberOf ? lookup.numberOf(ctx_, control.edit->text().toStdString()).value_or(0) : 0;
-    setFieldValue(*def_.member.table, table_.record(), control.def->field.index, 0, FieldValue(number));
-    // The code as stored ("7" typed, "000007" kept); a code meaning none shows blank.
-    showNumbered(control);
+    const RecordPtr shown = number ? findNumber(ctx_, lookup.lookup, *number) : nullptr;
+    control.edit->setText(shown ? fieldText(*lookup.lookup.table, shown.get(), lookup.lookup.codeField()) : QString());
+    if (control.description) control.description->setText(shown ? descriptionOf(lookup, shown.get()) : QString());
 }
 
 bool UpdateForm::numbered(const FormField& field)
 {
-    return field.lookup && (field.lookup->numberOf || field.lookup->codeOf);
+    return field.lookup && field.lookup->storesNumber;
 }
 
 void UpdateForm::clearLookup(Control& control)
@@ -800,37 +872,10 @@ bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
-    if (f.lookup && f.lookup->code) {
-        const auto kept = f.lookup->code(ctx_, control.edit->text().toStdString());
-        if (!kept) {
-            control.edit->setFocus();
-            return false;
-        }
-        control.edit->setText(QString::fromStdString(*kept));
-    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
-        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
-    }
-    if (f.lookup) {
-        const std::string code = control.edit->text().toStdString();
-        if (code.empty()) {
-            if (f.lookup->keepWhenEmpty)
-                control.description->clear();
-            else
-                clearLookup(control);
-            if (!f.lookup->required) return true;
-            control.edit->setFocus();
-            return false;
-        }
-        if (const auto found = f.lookup->find ? f.lookup->find(ctx_, code) : std::nullopt) {
-            control.description->setText(*found);
-            if (numbered(f))
-                takeNumber(control);
-            else
-                setFieldText(*def_.member.table, table_.record(), f.field, control.edit->text());
-        } else if (!pick(control)) {
-            return false;
-        }
-    }
+    const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
+    if (!keepCode(control)) return false;
+    if (f.lookup)
+        if (const auto answer = acceptLookup(control, asTyped)) return *answer;
     bool stored = false;
     if (control.picture) {
         // Text the picture cannot read is refused; what it reads is shown as the picture writes it.
@@ -839,11 +884,11 @@ bool UpdateForm::acceptField(Control& control)
         control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
     }
     if (f.describe) {
-        const auto text = f.describe(ctx_, control.edit->text());
+        const auto text = f.describe(*this, control.edit->text());
         control.description->setText(text.value_or(QString()));
     }
     if (f.check) {
-        if (const auto refusal = f.check(ctx_, control.edit->text())) {
+        if (const auto refusal = f.check(*this, control.edit->text())) {
             if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
             focusTarget(control)->setFocus();
             return false;
@@ -859,6 +904,46 @@ bool UpdateForm::acceptField(Control& control)
     }
     if (f.leave) return (stored || storeField(control)) && f.leave(*this);
     return true;
+}
+
+bool UpdateForm::keepCode(Control& control)
+{
+    const FormField& f = *control.def;
+    if (f.lookup && f.lookup->code) {
+        const auto kept = f.lookup->code(*this, control.edit->text().toStdString());
+        if (!kept) {
+            control.edit->setFocus();
+            return false;
+        }
+        control.edit->setText(QString::fromStdString(*kept));
+    } else if (f.threeDigits || (f.lookup && !numbered(f))) {
+        control.edit->setText(QString::fromStdString(threeDigitCode(control.edit->text().toStdString())));
+    }
+    return true;
+}
+
+std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
+{
+    const LookupField& lookup = *control.def->lookup;
+    const std::string code = control.edit->text().toStdString();
+    if (code.empty()) {
+        if (lookup.keepWhenEmpty)
+            control.description->clear();
+        else
+            clearLookup(control);
+        if (!lookup.required) return true;
+        control.edit->setFocus();
+        return false;
+    }
+    if (asTyped) {
+        control.description->clear();
+        setFieldText(*def_.member.table, table_.record(), control.def->field, control.edit->text());
+    } else if (const RecordPtr found = findCode(lookup, code)) {
+        takeFound(control, found.get(), false);
+    } else if (!pick(control)) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 bool UpdateForm::acceptAll()
@@ -922,12 +1007,9 @@ void UpdateForm::accept()
             QDialog::accept();
             return;
         }
-        // The next record starts fresh; the history key brings back this one's values.
-        table_.clear();
-        if (def_.prime) def_.prime(ctx_, table_.record());
-        for (const FieldId carried : def_.carried)
-            setElementFromSql(decl, table_.record(), carried.index, 0,
-                              elementSqlValue(decl, lastWritten_.get(), carried.index, 0));
+        // The next record starts fresh but for what it carries; the history
+        // key brings back this one's values.
+        freshRecord();
         load();
         focusFirst();
         return;
@@ -970,7 +1052,7 @@ void UpdateForm::restoreDefaults()
         return;
     const TableDecl& decl = *def_.member.table;
     store();
-    if (def_.defaults->fill) def_.defaults->fill(ctx_, table_.record());
+    if (def_.defaults->fill) def_.defaults->fill(*this);
     const int rc = def_.defaults->write ? def_.defaults->write(ctx_, table_.record(), asRead_.get())
                    : def_.member.change ? def_.member.change(ctx_, table_.record(), asRead_.get())
                                       : ctx_.relation(decl).updateIfUnchanged(asRead_.get());

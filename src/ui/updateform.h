@@ -20,6 +20,7 @@
 #include <QPalette>
 #include <QString>
 
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QRadioButton;
 class QLabel;
 class QLineEdit;
@@ -57,43 +61,39 @@ namespace vlk::ui {
 // the editor itself refuses everyone but a supervisor.
 using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights)>;
 
-// A code that refers to another table.
+class UpdateForm;
+class FormAccess;
+
+// A code that refers to another table, through the lookup of that table: a
+// typed code is found among the records the lookup lists (its description
+// shown beside it), and the lookup opens when the code is not there or at
+// once on F4.
 struct LookupField {
-    // The description of `code`, or nullopt when the code is not there.
-    std::function<std::optional<QString>(DataContext&, const std::string& code)> find;
-    // The lookup window (select request): the chosen code and its description,
-    // or nullopt when the user cancelled.
-    std::function<std::optional<std::pair<std::string, QString>>(DataContext&, QWidget* parent)> choose;
+    LookupDefinition lookup;
+    // What the lookup is told as the form stands (the category or breed an
+    // earlier field holds); unset: nothing.
+    std::function<LookupContext(UpdateForm&)> context{};
     bool required = false;
     // Left empty, the record keeps the code it holds: the field is not written.
     bool keepWhenEmpty = false;
 
     // The code kept from the typed text; nullopt refuses the text (the
     // function told the user why). Unset: numeric text gets three digits.
-    std::function<std::optional<std::string>(DataContext&, const std::string& typed)> code{};
+    std::function<std::optional<std::string>(UpdateForm&, const std::string& typed)> code{};
     // F4 cancelled leaves the code and its description as they were (the
     // lookup opened for a code not registered still empties them).
     bool keepOnCancel = false;
-    // Set, the field stores the internal number of the record behind the code
-    // (0: none) and shows that record's code (typed codes get no three digits).
-    // `numberOf` gives the number of a code `find` accepted or `choose`
-    // returned; `codeOf` the code and description of a stored number, nullopt
-    // when it is not there (the field shows blank).
-    std::function<std::optional<std::int64_t>(DataContext&, const std::string& code)> numberOf{};
-    std::function<std::optional<std::pair<std::string, QString>>(DataContext&, std::int64_t number)> codeOf{};
+    // The field stores the internal number (the lookup's `number`) of the
+    // record behind the code, 0 for none, and shows that record's code (typed
+    // codes get no three digits).
+    bool storesNumber = false;
+    // While it holds, the code is taken as typed: nothing is looked up and F4
+    // opens nothing.
+    std::function<bool(UpdateForm&)> asTyped{};
 };
 
-// A lookup field over `table`: the code is found by `key`, whose leading
-// components are the fields the lookup's conditions hold equal (a category
-// and a breed) and then `code`; the description is `description` of that
-// record. The lookup runs `lookup` with the select request and the settings
-// file.
-LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
-                          LookupDefinition lookup, std::filesystem::path settingsFile = {});
-// As above, the field storing the internal number `number` of the record
-// behind the code (found again by `numberKey`) in place of the code.
-LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description, KeyId numberKey,
-                          FieldId number, LookupDefinition lookup, std::filesystem::path settingsFile = {});
+// A code field's lookup in one line: the lookup, told `context` each time.
+LookupField lookupThrough(LookupDefinition lookup, LookupContext context = {});
 
 // A field enabled only while another field holds (or holds none of) some
 // values. Disabled, it is read-only, skipped by Tab and coloured as a
@@ -109,8 +109,6 @@ struct EnabledWhile {
 // (compared without the spaces around it).
 bool enabledBy(const EnabledWhile& rule, const QString& text);
 
-class UpdateForm;
-
 struct FormField {
     FieldId field;
     QString label;
@@ -122,7 +120,7 @@ struct FormField {
     std::optional<LookupField> lookup{};
     // Run when the field is left and again before OK: the warning (under
     // "Warning"; empty: refused without a word) that refuses the text, or nullopt.
-    std::function<std::optional<std::string>(DataContext&, const QString& text)> check{};
+    std::function<std::optional<std::string>(FormAccess&, const QString& text)> check{};
 
     // The tab the field is on; tabs come in the order of their first field.
     // Empty: the first tab.
@@ -133,7 +131,7 @@ struct FormField {
     std::vector<std::pair<QString, QString>> choices{};
     // A description held by the form only, shown beside the field and read
     // anew whenever the field is loaded or left (nullopt: blank).
-    std::function<std::optional<QString>(DataContext&, const QString& text)> describe{};
+    std::function<std::optional<QString>(UpdateForm&, const QString& text)> describe{};
     // The entry of the member's control list whose right shows the field;
     // refused, the field is hidden or disabled as the member's rights say.
     std::string rightsEntry{};
@@ -159,7 +157,7 @@ struct FormField {
     // record whenever the form loads it (a heading read through an internal
     // number the record holds, the code or the description of the record
     // behind it). Display only; with a `picture` ("@s8") cut and sized by it.
-    std::function<QString(DataContext&, const void* record)> shows{};
+    std::function<QString(UpdateForm&)> shows{};
     // F4 in the field where a lookup field does not fit; the value is stored first.
     std::function<void(UpdateForm&)> lookupKey{};
     // Run when the field's entry gains the focus (an entry filling itself);
@@ -186,7 +184,13 @@ struct MemoField {
     bool history = false;             // the history key restores the last written text
 };
 
-class UpdateForm;
+// The shapes forms repeat.
+// A field whose history key restores the value last written.
+FormField historyField(FieldId field, QString label, QString tip);
+// A code field: typed as a code, looked up through `lookup`.
+FormField codeField(FieldId field, QString label, QString tip, LookupField lookup);
+// The record's remarks: "Remarks .:" on the memo tab, or on `tab`.
+MemoField remarksMemo(MemoId memo, QString tip, bool history = false, QString tab = {});
 
 // A Defaults button: after its question (Yes or No under "Question", No the
 // default) the program's values are put in the record and written at once,
@@ -196,8 +200,8 @@ struct DefaultsButton {
     QString tip{};
     // The control-list entry whose right shows the button; empty: always.
     std::string rightsEntry{};
-    // Puts the default values in the record (a record of the member's table).
-    std::function<void(DataContext&, void* record)> fill{};
+    // Puts the default values in the form's record.
+    std::function<void(UpdateForm&)> fill{};
     // Writes the defaults (the record, as read); unset: as the member writes a change.
     std::function<int(DataContext&, void* record, void* asRead)> write{};
 };
@@ -215,8 +219,11 @@ struct FormDefinition {
     HistoryKey historyKey = HistoryKey::Apostrophe;
     QString okTip = QStringLiteral("Accept the Entered information and Update the table");
     QString cancelTip = QStringLiteral("Cancel the Update Process");
-    // Fills a fresh record before an insert shows it.
-    std::function<void(DataContext&, void* record)> prime{};
+    // Fills a fresh record (the form's record) before an insert shows it.
+    std::function<void(FormAccess&)> prime{};
+    // The fields a batch insert carries into the next record: it starts
+    // with their values in the record just added (after `prime`).
+    std::vector<FieldId> carried{};
     RightsSetUp setUpRights{};
 
     // What a single-record form may add.
@@ -237,16 +244,57 @@ struct FormDefinition {
     // Access lets the form open (for a delete too), its entries are the
     // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
     std::optional<RightsList> formRights{};
-    // The fields a batch insert carries from the record it wrote into the
-    // next one, after `prime` (the gender of a series of rows).
-    std::vector<FieldId> carried{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
 // leading zeros ("7" -> "007"); anything else stays as typed.
 std::string threeDigitCode(std::string_view text);
 
-class UpdateForm : public ProcedureDialog {
+// What a form keeps besides its record: the values that span its fields
+// (what an earlier answer decided, what the rules last ran on). One object
+// of the form's own type, made on first use and kept while the form is open;
+// every hook reaches it through the form.
+class FormState {
+public:
+    template <class T>
+    T& as()
+    {
+        if (!value_.has_value()) value_ = T{};
+        return std::any_cast<T&>(value_);
+    }
+
+private:
+    std::any value_;
+};
+
+// What the hooks a form and the row edited in a list share (`prime`, a
+// field's `check`) are handed: the form's context, its record, the text of
+// its fields and its state. The update form is one, and hands itself to the
+// rest of its hooks too.
+class FormAccess {
+public:
+    virtual ~FormAccess() = default;
+    DataContext& context() const { return formContext(); }
+    void* record() const { return formRecord(); }
+    // The text a field's entry holds now.
+    QString text(FieldId field) const { return formText(field); }
+    // The form's state, of the form's own type.
+    template <class T>
+    T& state()
+    {
+        return state_.as<T>();
+    }
+
+protected:
+    virtual DataContext& formContext() const = 0;
+    virtual void* formRecord() const = 0;
+    virtual QString formText(FieldId field) const = 0;
+
+private:
+    FormState state_;
+};
+
+class UpdateForm : public ProcedureDialog, public FormAccess {
 public:
     // Works on `ctx`'s buffer of the member's table; for a change or a view
     // the stored record `rowid` is read into it.
@@ -274,6 +322,9 @@ public:
     QPlainTextEdit* memoEditor(MemoId memo) const;
     DataContext& context() const { return ctx_; }
     void* record() const { return table_.record(); }
+    // The text a field's entry holds now.
+    QString text(FieldId field) const;
+    using FormAccess::state;
 
     Response response() const { return response_; }
     // The last record written, 0 when none was.
@@ -301,6 +352,9 @@ public:
     void setDescription(FieldId field, const QString& text);
 
 protected:
+    DataContext& formContext() const override { return ctx_; }
+    void* formRecord() const override { return table_.record(); }
+    QString formText(FieldId field) const override { return text(field); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Rights an administrator changed meanwhile apply when the user comes back.
     void changeEvent(QEvent* event) override;
@@ -320,6 +374,21 @@ private:
         QPalette normal{};
     };
     static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
+    // The steps of opening: the record, the pages and their fields, the memos, the buttons.
+    void readRecord(std::int64_t rowid);
+    void buildFields();
+    // A field's control: its entry made, locked where the request says, placed on its page.
+    // `rowGoesOn`: the next field shares the control's row.
+    Control makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn);
+    QGroupBox* makeEntry(Control& c, QWidget& page);
+    static void lockEntry(Control& c, QGroupBox* group);
+    void placeControl(Control& c, QFormLayout& form, bool rowGoesOn);
+    void buildMemos();
+    void buildButtons(AccessControl* access);
+    QFormLayout& pageFor(const QString& tab);
+    QFormLayout& groupFor(const FormField& f);
+    // A fresh record for an insert: primed, then what the last one carries.
+    void freshRecord();
     // The control the focus goes to for the field, and whether it takes it.
     static QWidget* focusTarget(const Control& control);
     static bool focusable(const Control& control);
@@ -329,6 +398,11 @@ private:
     void load();
     void store();
     bool acceptField(Control& control);
+    // The code as the field keeps it (a lookup's own way, or three digits); false: refused.
+    bool keepCode(Control& control);
+    // A lookup field's code found, chosen or taken as typed: the field's
+    // answer when it ends here (empty, or the lookup cancelled), else nullopt.
+    std::optional<bool> acceptLookup(Control& control, bool asTyped);
     bool pick(Control& control, bool byKey = false);
     void restoreHistory(Control& control);
     void applyRights();
@@ -349,8 +423,14 @@ private:
     // A lookup field storing a number: shows the code of the number in the
     // record, and takes the number of the code now in the field.
     void showNumbered(Control& control);
-    void takeNumber(Control& control);
     static bool numbered(const FormField& field);
+    // The lookup's context as the form stands, and what it finds and chooses.
+    LookupContext lookupContext(const LookupField& lookup);
+    RecordPtr findCode(const LookupField& lookup, const std::string& code);
+    // Shows `found` (a record of the lookup's table, typed or `chosen`) in the
+    // field and takes it into the record.
+    void takeFound(Control& control, const void* found, bool chosen);
+    QString descriptionOf(const LookupField& lookup, const void* found) const;
     // Empties a lookup field on the form and in the record (a numbered one holds 0).
     void clearLookup(Control& control);
 
@@ -375,6 +455,13 @@ private:
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
+    std::map<QString, QFormLayout*> pages_;
+    std::map<std::pair<QString, QString>, QFormLayout*> groups_;
+    // While the fields are placed: whether any shares a row, the row a field
+    // of `sameRow` joins, and the labels within rows.
+    bool sharesRows_ = false;
+    QHBoxLayout* lastRow_ = nullptr;
+    std::vector<QLabel*> rowLabels_;
 };
 
 // Runs the member's form with the request its caller left in the context

@@ -213,19 +213,14 @@ TEST_F(ErrorHandlerTest, FetchOrHaltReadsTheRecordOrEndsWithACleanBuffer)
     EXPECT_EQ(row.ERROR_, "Record Not Found");
 }
 
-// A form's failed read of its highest number ends its procedure at step 1;
-// the log names the table read, never the alias the number was read
-// through, and gives the member's own message.
+// A member numbered through the common builder: a failed read of its highest
+// number ends its procedure at step 1; the log names the table read, never
+// the alias the number was read through, and gives the member's own message.
 TEST_F(ErrorHandlerTest, AFailedNumberReadEndsTheFormAndLogsTheTableRead)
 {
-    FormMember member;
-    member.table = &GDATA02A::decl();
-    member.procedure = "UpdSystemCodes";
-    member.numberAlias = &GDSCDE99::decl();
-    member.numberKey = GDSCDZ::SCNUMBERK;
-    member.numberField = GDSCD::SCNUMBER;
-    member.numberReadMessage = "Unable to read System Code Table";
-    member.numberFailure = common::numberingThroughErrorHandler();
+    const FormMember member = common::numberedMember(GDATA02A::decl(), "UpdSystemCodes", GDSCDE99::decl(),
+                                                     GDSCDZ::SCNUMBERK, GDSCD::SCNUMBER,
+                                                     "Unable to read System Code Table");
     ASSERT_EQ(db().exec("DROP TABLE GDATA02A"), 0);
 
     EXPECT_THROW(nextNumber(ctx(), member), common::ProcedureHalted);

@@ -44,7 +44,7 @@ FormDefinition dispensaryItems()
     def.member.numberField = GUDID::DPENNUMB;
     def.insertCaption = QStringLiteral("Add a new Dispensary Item");
     def.changeCaption = QStringLiteral("Edit the Dispensary Item");
-    def.prime = [](DataContext&, void* record) { static_cast<GUDID::Record*>(record)->REPUNITS = "N"; };
+    def.prime = [](FormAccess& form) { static_cast<GUDID::Record*>(form.record())->REPUNITS = "N"; };
     FormField code{GUDID::DPENCODE, QStringLiteral("Dispensary Item Code .:"), QString()};
     FormField units{GUDID::REPUNITS, QStringLiteral("Repeats .:"), QString()};
     units.options = {{QStringLiteral("N"), QStringLiteral(" None")},   {QStringLiteral("H"), QStringLiteral(" Hourly")},

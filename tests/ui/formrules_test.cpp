@@ -64,6 +64,10 @@ LookupDefinition codesOf(const char* category)
             BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::CATEGORY, category)),
             BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::BRDCODE, "000"))};
     };
+    def.codeKey = GDSCD::CATEGORYBREEDSYSCODEK;
+    def.description = GDSCD::SCDESCRIP;
+    def.number = GDSCD::SCNUMBER;
+    def.numberKey = GDSCD::SCNUMBERK;
     return def;
 }
 
@@ -173,8 +177,8 @@ private slots:
         FormDefinition def;
         def.member.table = &HDATA01B::decl();
         def.member.procedure = "UpdFlockBreeds";
-        def.prime = [](DataContext&, void* record) {
-            auto& r = *static_cast<HDHBT::Record*>(record);
+        def.prime = [](FormAccess& form) {
+            auto& r = *static_cast<HDHBT::Record*>(form.record());
             r.BRDNUMB = 1;
             r.HRDNUMB = 1;
             r.BRDCODE = "DOP";
@@ -249,7 +253,7 @@ private slots:
         def.member.table = &HDATA01E::decl();
         def.member.procedure = "UpdCounters";
         def.batchInsert = true;
-        def.prime = [](DataContext&, void* record) { static_cast<HDSEQ::Record*>(record)->HRDNUMB = 1; };
+        def.prime = [](FormAccess& form) { static_cast<HDSEQ::Record*>(form.record())->HRDNUMB = 1; };
         def.carried = {HDSEQ::SEQNUMB};
         def.fields = {{HDSEQ::YEAR, QStringLiteral("Year"), QString()}, {HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()}};
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
@@ -272,8 +276,8 @@ private slots:
         def.member.table = &HDATA01B::decl();
         def.member.procedure = "UpdFlockBreedDefaults";
         FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(GDATA02A::decl(), GDSCD::CATEGORYBREEDSYSCODEK, GDSCD::SYSCODE, GDSCD::SCDESCRIP,
-                                    GDSCD::SCNUMBERK, GDSCD::SCNUMBER, codesOf("GENC"));
+        ewes.lookup = lookupThrough(codesOf("GENC"));
+        ewes.lookup->storesNumber = true;
         ewes.threeDigits = true;
         def.fields = {ewes};
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);

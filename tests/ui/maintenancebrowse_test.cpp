@@ -75,7 +75,7 @@ BrowseMember systemCodes()
 
     FormField category{GDSCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("Category")};
     category.protectedOnChange = true;
-    category.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+    category.check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text == QLatin1String("GENC") || text == QLatin1String("GENC")) return std::nullopt;
         if (text.trimmed().isEmpty()) return std::string();
         return "The System Code Category: " + text.trimmed().toStdString() + " is not valid";
@@ -88,7 +88,9 @@ BrowseMember systemCodes()
     breeds.format = "20L(2)|M~Code~@s3@200L(2)|M~Breed Name~@s50@";
     breeds.queue = {GDBRD::BRDCODE, GDBRD::BREEDNAME};
     breeds.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK}};
-    breed.lookup = lookupThrough(GDATA01A::decl(), GDBRD::BRDCODEK, GDBRD::BRDCODE, GDBRD::BREEDNAME, breeds);
+    breeds.codeKey = GDBRD::BRDCODEK;
+    breeds.description = GDBRD::BREEDNAME;
+    breed.lookup = lookupThrough(breeds);
     breed.lookup->required = true;
     FormField code{GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code")};
     code.threeDigits = true;
@@ -114,6 +116,28 @@ void pressRightsKey(QWidget& window)
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F8, Qt::ControlModifier);
+}
+
+// The system codes of the category the lookup is told (breed "000"), with
+// their code, description and number for a code field.
+LookupDefinition systemCodeLookup()
+{
+    LookupDefinition codes;
+    codes.table = &GDATA02A::decl();
+    codes.procedure = "SelSystemCode";
+    codes.format = "30L(2)|M~Code~@s3@200L(2)|M~Description~@s68@";
+    codes.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER};
+    codes.orders = {BrowseOrder{QStringLiteral("Code"), GDSCD::CATEGORYBREEDSYSCODEK}};
+    codes.conditions = [](const LookupContext& c, TableManager&) {
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::CATEGORY, c.category)),
+            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, std::string("000"))};
+    };
+    codes.codeKey = GDSCD::CATEGORYBREEDSYSCODEK;
+    codes.description = GDSCD::SCDESCRIP;
+    codes.number = GDSCD::SCNUMBER;
+    codes.numberKey = GDSCD::SCNUMBERK;
+    return codes;
 }
 
 void fill(UpdateForm& form, const QString& category, const QString& breed, const QString& code, const QString& text)
@@ -527,7 +551,7 @@ private slots:
         FormField& category = def.form.fields.front();
         category.choices = {{QStringLiteral("COLC"), QStringLiteral("Colour Codes")},
                             {QStringLiteral("GENC"), QStringLiteral("Gender Codes")}};
-        category.describe = [](DataContext&, const QString& text) -> std::optional<QString> {
+        category.describe = [](UpdateForm&, const QString& text) -> std::optional<QString> {
             if (text == QLatin1String("GENC")) return QStringLiteral("Gender Codes");
             return std::nullopt;
         };
@@ -598,20 +622,15 @@ private slots:
     void aNumberedLookupKeepsItsNumberThroughItsLeaveHook()
     {
         FormDefinition def = systemCodes().form;
+        // The gender codes, kept by their number.
+        LookupContext genders;
+        genders.category = "GENC";
         FormField number{GDSCD::SCNUMBER, QStringLiteral("Number .:"), QStringLiteral("Number")};
-        number.lookup = LookupField{};
-        number.lookup->find = [](DataContext&, const std::string& code) -> std::optional<QString> {
-            if (code == "A") return QStringLiteral("Alpha");
-            return std::nullopt;
-        };
-        number.lookup->numberOf = [](DataContext&, const std::string& code) -> std::optional<std::int64_t> {
-            if (code == "A") return 42;
-            return std::nullopt;
-        };
-        number.lookup->codeOf = [](DataContext&, std::int64_t n) -> std::optional<std::pair<std::string, QString>> {
-            if (n == 42) return std::pair{std::string("A"), QStringLiteral("Alpha")};
-            return std::nullopt;
-        };
+        number.lookup = lookupThrough(systemCodeLookup(), genders);
+        number.lookup->storesNumber = true;
+        auto stored = ctx().access<GDATA02A>();
+        QCOMPARE(stored->fetchRowid(rowidOf("GENC", "001")), 0);
+        const std::int64_t taken = stored.rec().SCNUMBER;
         auto seen = std::make_shared<std::int64_t>(-1);
         number.leave = [seen](UpdateForm& form) {
             *seen = static_cast<GDSCD::Record*>(form.record())->SCNUMBER;
@@ -620,9 +639,10 @@ private slots:
         def.fields.push_back(number);
         UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
         fill(form, "GENC", "000", "NUM", "Numbered");
-        form.editor(GDSCD::SCNUMBER)->setText(QStringLiteral("A"));
+        form.editor(GDSCD::SCNUMBER)->setText(QStringLiteral("001"));
         form.okButton()->click();
-        QCOMPARE(*seen, std::int64_t{42});
+        QCOMPARE(*seen, taken);
+        QCOMPARE(form.added(), 1);
         QCOMPARE(form.added(), 1);
     }
 
@@ -640,14 +660,14 @@ private slots:
         };
         FormDefinition def = systemCodes().form;
         FormField code{GDSCD::SCNUMBER, QStringLiteral("Code .:"), QStringLiteral("The code behind the number")};
-        code.shows = [behind](DataContext& ctx, const void* record) {
-            const auto r = behind(ctx, record);
+        code.shows = [behind](UpdateForm& form) {
+            const auto r = behind(form.context(), form.record());
             return r ? QString::fromStdString(r->CATEGORY + " " + r->SYSCODE) : QString();
         };
         FormField text{GDSCD::SCNUMBER, QStringLiteral("Description .:"), QStringLiteral("Its description")};
         text.picture = "@s6";
-        text.shows = [behind](DataContext& ctx, const void* record) {
-            const auto r = behind(ctx, record);
+        text.shows = [behind](UpdateForm& form) {
+            const auto r = behind(form.context(), form.record());
             return r ? QString::fromStdString(r->SCDESCRIP) : QString();
         };
         def.fields.insert(def.fields.begin(), {code, text});
@@ -677,6 +697,128 @@ private slots:
         UpdateForm fresh(ctx(), def, Request::Insert, 0, nullptr);
         QCOMPARE(fresh.editor(QStringLiteral("Code .:"))->text(), QString());
         QCOMPARE(fresh.editor(QStringLiteral("Description .:"))->text(), QString());
+    }
+
+    // A code field names its lookup: a typed code is found among the records
+    // the lookup lists for the context the form tells it (here the category
+    // typed above), a code not there opens the lookup, and the chosen record
+    // comes back as a value: the form's own record, the lookup's buffer and the
+    // request protocol stay as they were.
+    void aCodeFieldFindsAndChoosesThroughItsLookup()
+    {
+        const LookupDefinition codes = systemCodeLookup();
+        FormDefinition def = systemCodes().form;
+        LookupField inCategory = lookupThrough(codes);
+        inCategory.context = [](UpdateForm& form) {
+            LookupContext c;
+            c.category = form.text(GDSCD::CATEGORY).toStdString();
+            return c;
+        };
+        def.fields[2] = codeField(GDSCD::SYSCODE, QStringLiteral("System Code .:"), QString(), inCategory);
+
+        const std::int64_t genc1 = rowidOf("GENC", "001");
+        const QString first = storedDescription(genc1);
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        fill(form, "GENC", "000", "001", "Copy");
+        QVERIFY(form.acceptAll());
+        QCOMPARE(form.description(GDSCD::SYSCODE)->text(), first);
+
+        std::string toldCategory;
+        int opened = 0;
+        setModalDriver([&](QDialog& dialog) {
+            auto* lookup = dynamic_cast<LookupWindow*>(&dialog);
+            QVERIFY(lookup);
+            ++opened;
+            toldCategory = lookup->context().category;
+            lookup->browse().setCurrentRow(2);
+            lookup->selectHighlighted();
+        });
+        ctx().GLOBALREQUEST = Request::None;
+        ctx().GLOBALRESPONSE = Response::Cancelled;
+        form.editor(GDSCD::SYSCODE)->setText(QStringLiteral("ZZZ"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(opened, 1);
+        QCOMPARE(toldCategory, std::string("GENC"));
+        // The lookup read the chosen record into the form's own table: the form's record is its own again.
+        const auto& record = *static_cast<const GDSCD::Record*>(form.record());
+        QCOMPARE(std::string(clip(record.SYSCODE)), std::string("002"));
+        QCOMPARE(record.SCNUMBER, std::uint16_t{0});
+        QCOMPARE(std::string(clip(record.SCDESCRIP)), std::string());
+        QCOMPARE(form.editor(GDSCD::SYSCODE)->text(), QStringLiteral("002"));
+        QCOMPARE(form.description(GDSCD::SYSCODE)->text(), storedDescription(rowidOf("GENC", "002")));
+        QCOMPARE(ctx().GLOBALREQUEST, Request::None);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+
+        // Read on the side: a code longer than the lookup's field names none,
+        // and the number 0 names no record.
+        LookupContext genders;
+        genders.category = "GENC";
+        QVERIFY(findCode(ctx(), codes, genders, "001"));
+        QVERIFY(!findCode(ctx(), codes, genders, "0001"));
+        QVERIFY(!findCode(ctx(), codes, genders, "ZZZ"));
+        QVERIFY(!findNumber(ctx(), codes, 0));
+        form.reject();
+    }
+
+    // A lookup whose opening refuses shows no window and reports cancelled.
+    void aLookupThatRefusesToOpenReportsCancelled()
+    {
+        LookupDefinition none;
+        none.table = &GDATA01A::decl();
+        none.procedure = "SelNothing";
+        none.queue = {GDBRD::BRDCODE};
+        none.format = "20L(2)|M~Code~@s3@";
+        none.orders = {BrowseOrder{QStringLiteral("Code"), GDBRD::BRDCODEK}};
+        none.opening = [](LookupDefinition&, DataContext&, const LookupContext&) { return false; };
+        bool opened = false;
+        setModalDriver([&](QDialog&) { opened = true; });
+        ctx().GLOBALREQUEST = Request::Select;
+        QVERIFY(!runLookup(LookupCall{ctx(), {}, {}}, none));
+        QCOMPARE(ctx().GLOBALREQUEST, Request::None);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+        QVERIFY(!chooseRecord(LookupCall{ctx(), {}, {}}, none));
+        QVERIFY(!opened);
+    }
+
+    // A batch insert carries the fields its definition names into the next
+    // record, and the hooks share one state object for as long as the form is open.
+    void aBatchCarriesItsFieldsAndTheHooksShareTheFormState()
+    {
+        struct Tally {
+            int codes = 0;
+            QString lastCode;
+        };
+        FormDefinition def = systemCodes().form;
+        def.carried = {GDSCD::CATEGORY, GDSCD::BRDCODE};
+        def.fields[2].check = [](FormAccess& form, const QString& text) -> std::optional<std::string> {
+            Tally& tally = form.state<Tally>();
+            ++tally.codes;
+            tally.lastCode = text;
+            return std::nullopt;
+        };
+        // The description refuses to follow the code it followed last.
+        def.fields[3].check = [](FormAccess& form, const QString& text) -> std::optional<std::string> {
+            if (text == form.state<Tally>().lastCode) return std::string();
+            return std::nullopt;
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        fill(form, "GENC", "000", "X1", "First");
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        QCOMPARE(form.editor(GDSCD::CATEGORY)->text(), QStringLiteral("GENC"));
+        QCOMPARE(form.editor(GDSCD::BRDCODE)->text(), QStringLiteral("000"));
+        QCOMPARE(form.editor(GDSCD::SYSCODE)->text(), QString());
+        QCOMPARE(form.editor(GDSCD::SCDESCRIP)->text(), QString());
+        form.editor(GDSCD::SYSCODE)->setText(QStringLiteral("X2"));
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("X2"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        form.editor(GDSCD::SCDESCRIP)->setText(QStringLiteral("Second"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 2);
+        QCOMPARE(form.state<Tally>().codes, 3);
+        QVERIFY(rowidOf("GENC", "X2") != 0);
+        form.reject();
     }
 
     // The browse and its form as the user sees them, saved where

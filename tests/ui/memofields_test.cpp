@@ -1,7 +1,8 @@
 // Memo fields of the form kit on a real data set: the update form's
 // multi-line boxes (typed, stored cut to the memo's size, read back, read-only
 // on a view, empty for the next record of a batch, the other user's text
-// after a refused change, the history key) and the boxes under a browse's list.
+// after a refused change, the history key), the boxes under a browse's list
+// and the address block of a company's record.
 #include "ui/updateform.h"
 
 #include "dictionary/generated/GUSER03A.h"
@@ -180,6 +181,50 @@ private slots:
         QCOMPARE(set_->port.lastMessage().caption, std::string("Record Changed"));
         QCOMPARE(form.memoEditor(GUSAG::Remarks)->toPlainText(), QStringLiteral("Theirs"));
         QCOMPARE(stored("B1").Remarks, std::string("Theirs"));
+    }
+
+    // The address block of a company's record: telephone, cell, fax and
+    // e-mail after the member's own fields, each brought back by the history
+    // key; the postal address and remarks on their own tab, with the history
+    // the member asks for, and under the browse's list with the list's tip.
+    void theAddressBlockOfACompany()
+    {
+        BrowseMember def;
+        def.form = companies();
+        def.form.memos.clear();
+        addressBlock(def,
+                     {GUSAG::TELNUMBER, GUSAG::CELLNUMBER, GUSAG::FAXNUMBER, GUSAG::EMAIL, GUSAG::PosAddr,
+                      GUSAG::Remarks},
+                     QStringLiteral("Any remarks"), false, QStringLiteral("The highlighted agent's remarks"));
+        QCOMPARE(def.memos.size(), std::size_t{2});
+        QCOMPARE(def.memos[1].tip, QStringLiteral("The highlighted agent's remarks"));
+
+        UpdateForm form(ctx(), def.form, Request::Insert, 0, nullptr);
+        QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Address && Remarks"));
+        QVERIFY(form.tabs()->widget(1)->isAncestorOf(form.memoEditor(GUSAG::PosAddr)));
+        QCOMPARE(form.memoEditor(GUSAG::Remarks)->toolTip(), QStringLiteral("Any remarks"));
+        const std::pair<FieldId, const char*> kept[] = {{GUSAG::TELNUMBER, "Telephone Number .:"},
+                                                         {GUSAG::CELLNUMBER, "Cell Number .:"},
+                                                         {GUSAG::FAXNUMBER, "Fax Number .:"},
+                                                         {GUSAG::EMAIL, "E-Mail Address .:"}};
+        form.editor(GUSAG::SEMAGENT)->setText(QStringLiteral("D1"));
+        for (const auto& [field, label] : kept) {
+            QCOMPARE(form.editor(QString::fromUtf8(label)), form.editor(field));
+            form.editor(field)->setText(QString::fromUtf8(label).left(8));
+        }
+        form.memoEditor(GUSAG::PosAddr)->setPlainText(QStringLiteral("PO Box 1"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+
+        form.show();
+        for (const auto& [field, label] : kept) {
+            QVERIFY(form.editor(field)->text().isEmpty());
+            pressHistoryKey(form.editor(field));
+            QCOMPARE(form.editor(field)->text(), QString::fromUtf8(label).left(8));
+        }
+        pressHistoryKey(form.memoEditor(GUSAG::PosAddr));
+        QVERIFY(form.memoEditor(GUSAG::PosAddr)->toPlainText().isEmpty());
+        form.cancelButton()->click();
     }
 
     // A memo naming a tab goes there, beside the fields that name it.

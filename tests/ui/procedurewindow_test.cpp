@@ -130,6 +130,26 @@ private slots:
         QCOMPARE(&again.procedure().highlightFocus(), &again.procedure().highlightFocus());
     }
 
+    // One route for the window-settings file: a widget's window gives its own,
+    // a widget of the frame the frame's; nothing, none.
+    void aWidgetFindsTheSettingsFileOfTheWindowItStandsIn()
+    {
+        vlk::test::TempDir dir("settingsroute");
+        const auto own = dir.path() / "own.INI";
+        const auto frameFile = dir.path() / "frame.INI";
+        ProcedureDialog window("Window", own);
+        auto* inWindow = new QLineEdit(&window);
+        QCOMPARE(vlk::ui::windowSettingsOf(inWindow), own);
+        QCOMPARE(vlk::ui::windowSettingsOf(&window), own);
+        vlk::ui::MainFrame frame;
+        frame.setWindowSettingsFile(frameFile);
+        auto* onFrame = new QLineEdit(&frame);
+        QCOMPARE(vlk::ui::windowSettingsOf(onFrame), frameFile);
+        QLineEdit alone;
+        QCOMPARE(vlk::ui::windowSettingsOf(&alone), std::filesystem::path());
+        QCOMPARE(vlk::ui::windowSettingsOf(nullptr), std::filesystem::path());
+    }
+
     // A place saved smaller than the controls need, or a window dragged
     // smaller, still shows every control: MDI children and dialogs alike.
     void aWindowNeverShrinksBelowItsControls()

@@ -40,10 +40,10 @@ BrowseMember counters()
     def.editInPlace = true;
     def.form.member.table = &HDATA01E::decl();
     def.form.member.procedure = "BrwCounters";
-    def.form.prime = [](DataContext&, void* record) { static_cast<HDSEQ::Record*>(record)->HRDNUMB = 1; };
+    def.form.prime = [](FormAccess& form) { static_cast<HDSEQ::Record*>(form.record())->HRDNUMB = 1; };
     FormField year{HDSEQ::YEAR, QStringLiteral("Year"), QString()};
     year.picture = "@n_4";
-    year.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+    year.check = [](FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().toInt() > 2100 && text.trimmed().toInt() != 9999) return std::string(kLate);
         return std::nullopt;
     };

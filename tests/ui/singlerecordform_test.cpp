@@ -64,8 +64,8 @@ FormDefinition tabbedSettingsForm()
     DefaultsButton defaults;
     defaults.question = "Reset the settings?";
     defaults.rightsEntry = "Default Button";
-    defaults.fill = [](DataContext&, void* record) {
-        auto& r = *static_cast<GDLSS::Record*>(record);
+    defaults.fill = [](UpdateForm& form) {
+        auto& r = *static_cast<GDLSS::Record*>(form.record());
         r.PRTWIDTH = 80;
         r.UDRHEIGHT = 60;
     };

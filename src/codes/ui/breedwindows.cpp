@@ -43,79 +43,35 @@ void warn(DataContext& ctx, const std::string& text, const char* caption = "Warn
     ctx.errors().port().message(text, caption, Icon::Exclamation, Button::Ok);
 }
 
-// The code protected on a change looks as the kit makes it; a control the
-// member adds itself gets the same treatment.
-void protectOnChange(QLineEdit& edit)
-{
-    edit.setReadOnly(true);
-    edit.setFocusPolicy(Qt::NoFocus);
-    QPalette palette = edit.palette();
-    palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-    edit.setPalette(palette);
-}
-
-// The species system codes ("SPEC" of breed "000"), chosen through the system-code lookup.
-std::optional<std::pair<std::string, QString>> chooseSpecie(DataContext& ctx, QWidget* parent)
-{
-    return common::chooseSystemCode(ctx, SpecieCategory, AllBreeds, parent);
-}
-
+// The species system codes ("SPEC" of breed "000").
 ui::LookupField specieLookup()
 {
-    ui::LookupField f;
-    f.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const auto found = findSpecieCode(ctx, code);
-        if (!found) return std::nullopt;
-        return QString::fromStdString(found->description);
-    };
-    f.choose = chooseSpecie;
-    return f;
-}
-
-ui::LookupField gs1Lookup()
-{
-    ui::LookupField f;
-    f.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        bool ok = false;
-        const int number = QString::fromStdString(code).toInt(&ok);
-        const auto found = ok ? findGs1SpecieCode(ctx, number) : std::nullopt;
-        if (!found) return std::nullopt;
-        return QString::fromStdString(*found);
-    };
-    f.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelGS1SpecieCode(ctx, parent)) return std::nullopt;
-        const auto& r = ctx.access<ZGDATA01B>().rec();
-        return std::make_pair(std::to_string(r.GS1SPECDE), QString::fromStdString(std::string(clip(r.SPECDEDESC))));
-    };
-    return f;
+    return ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(SpecieCategory, AllBreeds));
 }
 
 // ---------------------------------------------------------------- breeds
 
-ui::FormDefinition breedForm(std::shared_ptr<std::string> nextSpecie)
+ui::FormDefinition breedForm()
 {
     ui::FormDefinition def;
     def.member = breedCodeMember();
     def.insertCaption = QStringLiteral("Add a new Breed Code record");
     def.changeCaption = QStringLiteral("Edit the Breed Code record");
     def.batchInsert = true;
-    FormField code{GDBRD::BRDCODE, QStringLiteral("SA Breed Code .:"), QStringLiteral("The breed code")};
+    FormField code = ui::historyField(GDBRD::BRDCODE, QStringLiteral("SA Breed Code .:"), QStringLiteral("The breed code"));
     code.protectedOnChange = true;
     code.threeDigits = true;
-    code.history = true;
-    FormField icar{GDBRD::ICARBRDCODE, QStringLiteral("ICAR Breed Code .:"), QStringLiteral("The ICAR breed code")};
-    icar.history = true;
-    FormField name{GDBRD::BREEDNAME, QStringLiteral("Breed Name .:"), QStringLiteral("The breed name")};
-    name.history = true;
-    FormField specie{GDBRD::SPECIECODE, QStringLiteral("Specie Code .:"),
-                     QStringLiteral("The application specie code (F4 to select)")};
-    specie.lookup = specieLookup();
-    def.fields = {code, icar, name, specie};
-    // A batch of breeds keeps the species of the breed last saved.
-    def.prime = [nextSpecie](DataContext&, void* record) {
-        static_cast<GDBRD::Record*>(record)->SPECIECODE = *nextSpecie;
+    def.fields = {code,
+                  ui::historyField(GDBRD::ICARBRDCODE, QStringLiteral("ICAR Breed Code .:"),
+                                   QStringLiteral("The ICAR breed code")),
+                  ui::historyField(GDBRD::BREEDNAME, QStringLiteral("Breed Name .:"), QStringLiteral("The breed name")),
+                  ui::codeField(GDBRD::SPECIECODE, QStringLiteral("Specie Code .:"),
+                                QStringLiteral("The application specie code (F4 to select)"), specieLookup())};
+    // The first breed proposes the first species; a batch keeps the species of the breed last saved.
+    def.prime = [](ui::FormAccess& form) {
+        static_cast<GDBRD::Record*>(form.record())->SPECIECODE = std::string(FirstSpecieEntry);
     };
+    def.carried = {GDBRD::SPECIECODE};
     return def;
 }
 
@@ -141,7 +97,7 @@ ui::BrowseMember breedBrowse()
     def.printButton = true;
     def.printTip = QStringLiteral("Print the Breed Codes");
     def.report = [](DataContext& ctx, reports::ReportHost& host) { return reports::PrintBreedCodes(ctx, host); };
-    def.form = breedForm(std::make_shared<std::string>(FirstSpecieEntry));
+    def.form = breedForm();
     ui::runOwnForm(
         def, nullptr,
         [](DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settings,
@@ -162,13 +118,10 @@ ui::FormDefinition gs1Form()
     def.changeCaption = QStringLiteral("Edit the GS1 Specie Code Record");
     def.batchInsert = true;
     def.historyKey = ui::HistoryKey::LetterH;
-    FormField code{GDSPC::GS1SPECDE, QStringLiteral("Specie .:"), QStringLiteral("The GS1 specie code, 0 to 9")};
+    FormField code = ui::historyField(GDSPC::GS1SPECDE, QStringLiteral("Specie .:"), QStringLiteral("The GS1 specie code, 0 to 9"));
     code.protectedOnChange = true;
-    code.history = true;
-    FormField description{GDSPC::SPECDEDESC, QStringLiteral("Description .:"),
-                          QStringLiteral("The GS1 specie code's description")};
-    description.history = true;
-    def.fields = {code, description};
+    def.fields = {code, ui::historyField(GDSPC::SPECDEDESC, QStringLiteral("Description .:"),
+                                         QStringLiteral("The GS1 specie code's description"))};
     return def;
 }
 
@@ -217,10 +170,27 @@ ui::FormDefinition appSpecieForm()
     def.changeCaption = QStringLiteral("Edit the Application Specie Code");
     def.batchInsert = true;
     def.historyKey = ui::HistoryKey::LetterH;
-    FormField gs1{GDSPL::GS1SPECDE, QStringLiteral("GS1 RFID Specie Code .:"),
-                  QStringLiteral("The GS1 RFID specie code (F4 to select)")};
-    gs1.lookup = gs1Lookup();
-    def.fields = {gs1};
+    // The application species is entered by its code and kept as its number.
+    FormField application = ui::codeField(GDSPL::SPECDENUM, QStringLiteral("Application Specie Code .:"),
+                                          QStringLiteral("The application specie code (F4 to select)"), specieLookup());
+    application.protectedOnChange = true;
+    application.lookup->storesNumber = true;
+    application.lookup->code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
+        return ui::threeDigitCode(typed);
+    };
+    def.fields = {application, ui::codeField(GDSPL::GS1SPECDE, QStringLiteral("GS1 RFID Specie Code .:"),
+                                              QStringLiteral("The GS1 RFID specie code (F4 to select)"),
+                                              ui::lookupThrough(common::SelGS1SpecieCode()))};
+    // The next link starts blank but for the GS1 code just saved.
+    def.carried = {GDSPL::GS1SPECDE};
+    // Application code "000" and GS1 code 0 only go together.
+    def.member.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
+        const auto& link = *static_cast<const GDSPL::Record*>(record);
+        const auto application = findSpecieNumber(ctx, link.SPECDENUM);
+        const auto refusal = specieLinkRefusal(application ? application->code : std::string(), link.GS1SPECDE);
+        if (!refusal) return std::nullopt;
+        return RecordRefusal{GDSPL::GS1SPECDE, *refusal, "Warning..."};
+    };
     return def;
 }
 
@@ -255,23 +225,15 @@ ui::BrowseMember appSpecieBrowse(AccessControl* access)
 // ---------------------------------------------------------------- forms
 
 UpdBreedCodes::UpdBreedCodes(DataContext& ctx, Request request, std::int64_t rowid,
-                             const std::filesystem::path& settingsFile, QWidget* parent,
-                             std::shared_ptr<std::string> nextSpecie)
-    : UpdateForm(ctx, breedForm(nextSpecie), request, rowid, nullptr, settingsFile, parent),
+                             const std::filesystem::path& settingsFile, QWidget* parent)
+    : UpdateForm(ctx, breedForm(), request, rowid, nullptr, settingsFile, parent),
       ctx_(ctx),
-      nextSpecie_(std::move(nextSpecie)),
       specie_(editor(GDBRD::SPECIECODE))
 {
     // A stored species code that is no species code shows as none.
     if (request == Request::Change && description(GDBRD::SPECIECODE)->text().isEmpty()) specie_->clear();
     // Typing in the entry or entering it has it checked when it is left.
     connect(specie_, &QLineEdit::textEdited, this, [this] { touched_ = true; });
-}
-
-UpdBreedCodes::UpdBreedCodes(DataContext& ctx, Request request, std::int64_t rowid,
-                             const std::filesystem::path& settingsFile, QWidget* parent)
-    : UpdBreedCodes(ctx, request, rowid, settingsFile, parent, std::make_shared<std::string>(FirstSpecieEntry))
-{
 }
 
 bool UpdBreedCodes::checkSpecie()
@@ -294,10 +256,7 @@ bool UpdBreedCodes::checkSpecie()
 
 void UpdBreedCodes::accept()
 {
-    if (request() == Request::Insert || request() == Request::Change) {
-        if (!checkSpecie() || !acceptAll()) return;
-        *nextSpecie_ = specie_->text().toStdString();
-    }
+    if ((request() == Request::Insert || request() == Request::Change) && (!checkSpecie() || !acceptAll())) return;
     UpdateForm::accept();
 }
 
@@ -320,117 +279,9 @@ bool UpdBreedCodes::eventFilter(QObject* watched, QEvent* event)
 
 UpdAppSpecieCodes::UpdAppSpecieCodes(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
                                      const std::filesystem::path& settingsFile, QWidget* parent)
-    : UpdateForm(ctx, appSpecieForm(), request, rowid, access, settingsFile, parent),
-      ctx_(ctx)
+    : UpdateForm(ctx, appSpecieForm(), request, rowid, access, settingsFile, parent)
 {
-    QLineEdit* gs1 = editor(GDSPL::GS1SPECDE);
-    auto* form = qobject_cast<QFormLayout*>(gs1->parentWidget()->layout());
-    application_ = new QLineEdit(gs1->parentWidget());
-    application_->setMaxLength(3);
-    application_->setToolTip(QStringLiteral("The application specie code (F4 to select)"));
-    applicationDescription_ = new QLabel(gs1->parentWidget());
-    auto* row = new QHBoxLayout;
-    row->addWidget(application_);
-    row->addWidget(applicationDescription_, 1);
-    if (form) form->insertRow(0, QStringLiteral("Application Specie Code .:"), row);
-    setTabOrder(application_, gs1);
-    application_->installEventFilter(this);
-
-    auto& link = ctx_.access<GDATA01C>().rec();
-    if (request == Request::Insert) {
-        gs1->setText(QStringLiteral("0"));
-        description(GDSPL::GS1SPECDE)->setText(QStringLiteral("All the Species"));
-    } else {
-        if (link.SPECDENUM != 0) {
-            if (const auto found = findSpecieNumber(ctx_, link.SPECDENUM)) {
-                application_->setText(QString::fromStdString(found->code));
-                applicationDescription_->setText(QString::fromStdString(found->description));
-            }
-        }
-        gs1->setText(QString::number(link.GS1SPECDE));
-    }
-    if (request == Request::Change || request == Request::View) protectOnChange(*application_);
-    else application_->setFocus();
-}
-
-bool UpdAppSpecieCodes::acceptApplication()
-{
-    if (application_->isReadOnly()) return true;
-    auto& link = ctx_.access<GDATA01C>().rec();
-    std::string code = std::string(clip(application_->text().toStdString()));
-    if (code.empty()) {
-        link.SPECDENUM = 0;
-        applicationDescription_->clear();
-        return true;
-    }
-    code = ui::threeDigitCode(code);
-    application_->setText(QString::fromStdString(code));
-    if (const auto found = findSpecieCode(ctx_, code)) {
-        link.SPECDENUM = found->number;
-        applicationDescription_->setText(QString::fromStdString(found->description));
-        return true;
-    }
-    return pickApplication();
-}
-
-bool UpdAppSpecieCodes::pickApplication()
-{
-    auto& link = ctx_.access<GDATA01C>().rec();
-    const auto chosen = chooseSpecie(ctx_, this);
-    if (!chosen) {
-        link.SPECDENUM = 0;
-        application_->clear();
-        applicationDescription_->clear();
-        application_->setFocus();
-        return false;
-    }
-    link.SPECDENUM = ctx_.access<GDATA02A>().rec().SCNUMBER;
-    application_->setText(QString::fromStdString(chosen->first));
-    applicationDescription_->setText(chosen->second);
-    return true;
-}
-
-void UpdAppSpecieCodes::accept()
-{
-    if (request() == Request::Insert || request() == Request::Change) {
-        if (!acceptApplication() || !acceptAll()) return;
-        QLineEdit* gs1 = editor(GDSPL::GS1SPECDE);
-        const int code = gs1->text().toInt();
-        if (const auto refusal = specieLinkRefusal(application_->text().toStdString(), code)) {
-            warn(ctx_, *refusal, "Warning...");
-            gs1->setFocus();
-            return;
-        }
-        const int before = added();
-        const QString gs1Description = description(GDSPL::GS1SPECDE)->text();
-        UpdateForm::accept();
-        if (request() == Request::Insert && added() > before) {
-            // The next link starts blank but for the GS1 code just saved.
-            application_->clear();
-            applicationDescription_->clear();
-            gs1->setText(QString::number(code));
-            description(GDSPL::GS1SPECDE)->setText(gs1Description);
-            application_->setFocus();
-        }
-        return;
-    }
-    UpdateForm::accept();
-}
-
-bool UpdAppSpecieCodes::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == application_ && !application_->isReadOnly()) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-            procedure().guard([&] { pickApplication(); });
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && !checking_) {
-            checking_ = true;
-            procedure().guard([&] { acceptApplication(); });
-            checking_ = false;
-        }
-    }
-    return UpdateForm::eventFilter(watched, event);
+    applicationEdit()->setMaxLength(3);
 }
 
 // ---------------------------------------------------------------- the members' browses

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "runtime/datacontext.h"
 #include "ui/maintenancebrowse.h"
+#include "dictionary/generated/GDATA01C.h"
 #include "ui/updateform.h"
 
 class QLabel;
@@ -40,38 +40,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    UpdBreedCodes(DataContext& ctx, Request request, std::int64_t rowid, const std::filesystem::path& settingsFile,
-                  QWidget* parent, std::shared_ptr<std::string> nextSpecie);
     bool checkSpecie();
 
     DataContext& ctx_;
-    std::shared_ptr<std::string> nextSpecie_;
     QLineEdit* specie_;
     bool touched_ = false;
     bool checking_ = false;
 };
 
 // A link of an application species code (a "SPEC" system code, entered by
-// its code) with a GS1 species code.
+// its code and kept as its number) with a GS1 species code.
 class UpdAppSpecieCodes : public ui::UpdateForm {
 public:
     UpdAppSpecieCodes(DataContext& ctx, Request request, std::int64_t rowid, AccessControl* access,
                       const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
-    void accept() override;
-    QLineEdit* applicationEdit() const { return application_; }
-    QLabel* applicationDescription() const { return applicationDescription_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool acceptApplication();
-    bool pickApplication();
-
-    DataContext& ctx_;
-    QLineEdit* application_ = nullptr;
-    QLabel* applicationDescription_ = nullptr;
-    bool checking_ = false;
+    QLineEdit* applicationEdit() const { return editor(dict::GDSPL::SPECDENUM); }
+    QLabel* applicationDescription() const { return description(dict::GDSPL::SPECDENUM); }
 };
 
 }  // namespace vlk::codes

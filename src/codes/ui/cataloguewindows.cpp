@@ -24,7 +24,6 @@
 #include "runtime/picture.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
-#include "ui/mainframe.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -55,13 +54,12 @@ ui::FormDefinition tableForm()
 }
 
 // A check of the field form on what was typed, as the catalogue rules say.
-using TextCheck = std::function<std::optional<std::string>(DataContext&, const QString&)>;
+using TextCheck = std::function<std::optional<std::string>(ui::FormAccess&, const QString&)>;
 
 ui::FormField entry(FieldId field, const char* label, TextCheck check = {},
                    std::vector<std::pair<QString, QString>> options = {})
 {
-    ui::FormField f{field, QString::fromUtf8(label), QString::fromUtf8(label)};
-    f.history = true;
+    ui::FormField f = ui::historyField(field, QString::fromUtf8(label), QString::fromUtf8(label));
     f.check = std::move(check);
     f.options = std::move(options);
     return f;
@@ -99,15 +97,15 @@ ui::FormDefinition fieldForm()
     def.insertCaption = QStringLiteral("Update Field Definition Records...");
     def.changeCaption = def.insertCaption;
     def.batchInsert = true;
-    const TextCheck typeWord = [](DataContext&, const QString& text) -> std::optional<std::string> {
+    const TextCheck typeWord = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().isEmpty() || typeClassOf(text.toStdString()) != 0) return std::nullopt;
         return fieldTypeWarning();
     };
-    const TextCheck name = [](DataContext&, const QString& text) { return checkFieldName(text.toStdString()); };
-    const TextCheck related = [](DataContext& ctx, const QString& text) {
-        return checkRelatedField(ctx, text.toStdString(), owningTable(ctx).TABNUMB);
+    const TextCheck name = [](ui::FormAccess&, const QString& text) { return checkFieldName(text.toStdString()); };
+    const TextCheck related = [](ui::FormAccess& form, const QString& text) {
+        return checkRelatedField(form.context(), text.toStdString(), owningTable(form.context()).TABNUMB);
     };
-    const TextCheck computed = [](DataContext&, const QString& text) {
+    const TextCheck computed = [](ui::FormAccess&, const QString& text) {
         return checkComputedFieldName(text.toStdString());
     };
     const auto q = [](const char* code, const char* text) {
@@ -198,15 +196,6 @@ ui::FollowingList fieldList()
          [totals](DataContext& ctx, const void* table) { return n6b(totals(ctx, table).width); }},
     };
     return following;
-}
-
-std::filesystem::path settingsOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* frame = dynamic_cast<ui::MainFrame*>(w)) return frame->windowSettingsFile();
-        if (const auto* window = ui::ProcedureWindow::of(*w)) return window->settingsFile();
-    }
-    return {};
 }
 
 }  // namespace
@@ -411,7 +400,7 @@ void registerCatalogueProcedures(ui::ProcedureRegistry& registry)
     registry.addWindow(ui::fromUtf8(CatalogueBrowse), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         // The catalogue is kept by whoever may open it: it checks no rights.
         return new ui::MaintenanceBrowse(host.context(), tableList(host.port()), nullptr,
-                                         settingsOf(host.hostWidget()), Request::None, host.hostWidget());
+                                         host.windowSettingsFile(), Request::None, host.hostWidget());
     });
 }
 

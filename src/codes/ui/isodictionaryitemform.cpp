@@ -29,6 +29,9 @@ struct LinkLookup {
     std::vector<ui::ListField> queue;
     KeyId order;
     FieldId dictionaryField;
+    FieldId description;        // none: the code stands alone
+    FieldId number;
+    KeyId numberKey;
 };
 
 LinkLookup lookupOf(ItemLink link)
@@ -37,35 +40,29 @@ LinkLookup lookupOf(ItemLink link)
     case ItemLink::TableGroup:
         return {&GDATA07C::decl(), "SelDDTableGroup", "Select DD Table Group record", "Browsing DD Table Group Records",
                 "48L(2)|M~Table Group~@s12@", {GDTGR::TABLEGROUP, GDTGR::DDTGNUMB, GDTGR::DICTNUMB},
-                GDTGR::DICTNUMBTABGROUPK, GDTGR::DICTNUMB};
+                GDTGR::DICTNUMBTABGROUPK, GDTGR::DICTNUMB, FieldId{-1}, GDTGR::DDTGNUMB, GDTGR::DDTGNUMBK};
     case ItemLink::Unit:
         return {&GDATA07D::decl(), "SelDDUnitDefinition", "Select DD Unit Definition record",
                 "Browsing DD Unit Definition Records", "60L(2)|M~Unit Code~C(0)@s12@80L(2)|M~Unit Formula~@s20@",
                 {GDUNT::UNITCODE, GDUNT::UNITFORM, GDUNT::DDUDNUMB, GDUNT::DICTNUMB}, GDUNT::DICTNUMBUNITCODEK,
-                GDUNT::DICTNUMB};
+                GDUNT::DICTNUMB, GDUNT::UNITFORM, GDUNT::DDUDNUMB, GDUNT::DDUDNUMBK};
     case ItemLink::FieldType:
         return {&GDATA07E::decl(), "SelDDFieldTypes", "Select DD Field Types record", "Browsing DD Field Types Records",
                 "48L(2)|M~Field Type Code~@s12@", {GDTYP::TYPECODE, GDTYP::DDFTNUMB, GDTYP::DICTNUMB},
-                GDTYP::DICTNUMBTYPECODEK, GDTYP::DICTNUMB};
+                GDTYP::DICTNUMBTYPECODEK, GDTYP::DICTNUMB, FieldId{-1}, GDTYP::DDFTNUMB, GDTYP::DDFTNUMBK};
     case ItemLink::UserTable:
         break;
     }
     return {&GDATA07F::decl(), "SelDDUserTableDescription", "Select DD User Table record", "Browsing DD User Table Records",
             "37L(2)|M~UT Code~C(0)@n06@272L(2)|M~User Table Description~@s68@",
-            {GDUSR::UTCODE, GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DICTNUMB}, GDUSR::DICTNUMBUTCODEK, GDUSR::DICTNUMB};
+            {GDUSR::UTCODE, GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DICTNUMB}, GDUSR::DICTNUMBUTCODEK, GDUSR::DICTNUMB,
+            GDUSR::UTDESC, GDUSR::DDUTNUMB, GDUSR::DDUTNUMBK};
 }
 
 }  // namespace
 
-bool SelDictionaryLink(DataContext& ctx, ItemLink link, std::uint32_t dictionary, const std::filesystem::path& settingsFile,
-                       QWidget* parent)
+ui::LookupDefinition SelDictionaryLink(ItemLink link, std::uint32_t dictionary)
 {
-    // Without a dictionary there is nothing to choose from.
-    if (dictionary == 0) {
-        ctx.GLOBALREQUEST = Request::None;
-        ctx.GLOBALRESPONSE = Response::Cancelled;
-        return false;
-    }
     const LinkLookup l = lookupOf(link);
     ui::LookupDefinition def;
     def.table = l.table;
@@ -80,93 +77,52 @@ bool SelDictionaryLink(DataContext& ctx, ItemLink link, std::uint32_t dictionary
     def.conditions = [dictionary, field = l.dictionaryField](const ui::LookupContext&, TableManager&) {
         return std::vector<ui::BrowseCondition>{ui::BrowseCondition(field, Compare::Equal, std::int64_t{dictionary})};
     };
-    ctx.GLOBALREQUEST = Request::Select;
-    return ui::runLookup(ui::LookupCall{ctx, {}, settingsFile}, def, parent);
+    // Without a dictionary there is nothing to choose from.
+    def.opening = [dictionary](ui::LookupDefinition&, DataContext&, const ui::LookupContext&) { return dictionary != 0; };
+    def.codeKey = l.order;
+    def.description = l.description;
+    def.number = l.number;
+    def.numberKey = l.numberKey;
+    return def;
 }
 
 namespace {
 
-std::pair<std::string, QString> shown(const LinkedRecord& record)
-{
-    return {record.code, ui::fromUtf8(record.detail)};
-}
-
 // A link typed as its record's code in this dictionary and stored as that
-// record's number; a user table of 0 is none.
-ui::LookupField linkLookup(ItemLink link, std::uint32_t dictionary, const std::filesystem::path& settingsFile)
+// record's number; a user table left empty or at 0 is none.
+ui::LookupField linkLookup(ItemLink link, std::uint32_t dictionary)
 {
-    const auto none = [link](const std::string& code) { return link == ItemLink::UserTable && noUserTable(code); };
-    ui::LookupField l;
-    l.find = [link, dictionary, none](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        if (none(code)) return QString();
-        const auto found = findLinked(ctx, link, dictionary, code);
-        return found ? std::optional<QString>(ui::fromUtf8(found->detail)) : std::nullopt;
-    };
-    l.choose = [link, dictionary, settingsFile](DataContext& ctx,
-                                                QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        if (!SelDictionaryLink(ctx, link, dictionary, settingsFile, parent)) return std::nullopt;
-        return shown(chosenLinked(ctx, link));
-    };
-    l.numberOf = [link, dictionary, none](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
-        if (none(code)) return 0;
-        const auto found = findLinked(ctx, link, dictionary, code);
-        return found ? std::optional<std::int64_t>(found->number) : std::nullopt;
-    };
-    l.codeOf = [link](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        const auto found = linkedByNumber(ctx, link, static_cast<std::uint32_t>(number));
-        return found ? std::optional(shown(*found)) : std::nullopt;
-    };
+    ui::LookupField l = ui::lookupThrough(SelDictionaryLink(link, dictionary));
+    l.storesNumber = true;
+    if (link == ItemLink::UserTable)
+        l.code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
+            return noUserTable(typed) ? std::string() : userTableCodeText(typed);
+        };
     return l;
 }
 
-ui::FormField field(FieldId id, const char* label, const char* tip)
-{
-    return ui::FormField{id, QString::fromUtf8(label), QString::fromUtf8(tip)};
-}
-
-// What a fresh item starts with: the group, unit and type of the item added
-// last, and its read-only flag; nothing before the first.
-struct LastAdded {
-    std::uint16_t group = 0;
-    std::uint16_t unit = 0;
-    std::uint16_t type = 0;
-    std::uint8_t readOnly = 0;
-};
-
 }  // namespace
 
-ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::path& settingsFile)
+ui::FormDefinition isoItemForm(std::uint32_t dictionary)
 {
     ui::FormDefinition def;
     def.member = isoItemMember();
-    auto last = std::make_shared<LastAdded>();
-    def.member.insert = [last](DataContext& ctx, void*) {
-        auto items = ctx.access<GDATA07B>();
-        const int rc = items->tryInsert();
-        if (rc == 0) *last = {items.rec().DDTGNUMB, items.rec().DDUDNUMB, items.rec().DDFTNUMB, items.rec().DDIRO};
-        return rc;
-    };
-    def.prime = [dictionary, last](DataContext&, void* record) {
-        auto& r = *static_cast<GDITM::Record*>(record);
-        r.DICTNUMB = dictionary;
-        r.DDTGNUMB = last->group;
-        r.DDUDNUMB = last->unit;
-        r.DDFTNUMB = last->type;
-        r.DDIRO = last->readOnly;
-    };
+    def.member.insert = [](DataContext& ctx, void*) { return ctx.access<GDATA07B>()->tryInsert(); };
+    def.prime = [dictionary](ui::FormAccess& form) { static_cast<GDITM::Record*>(form.record())->DICTNUMB = dictionary; };
+    // A fresh item starts with the group, unit and type of the item added
+    // last, and its read-only flag.
+    def.carried = {GDITM::DDTGNUMB, GDITM::DDUDNUMB, GDITM::DDFTNUMB, GDITM::DDIRO};
     def.insertCaption = QStringLiteral("Add a DD Item/Element record");
     def.changeCaption = QStringLiteral("Edit the DD Item/Element record");
     def.batchInsert = true;
 
     const auto kept = [](FieldId id, const char* label, const char* tip) {
-        ui::FormField f = field(id, label, tip);
-        f.history = true;
-        return f;
+        return ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
     };
     // The numbers go in through their fields: a value the field cannot hold is refused.
     const auto number = [&kept](FieldId id, const char* label, const char* tip) {
         ui::FormField f = kept(id, label, tip);
-        f.check = [id](DataContext&, const QString& text) -> std::optional<std::string> {
+        f.check = [id](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
             const RecordPtr scratch = makeRecord(GDATA07B::decl());
             if (ui::setFieldText(GDATA07B::decl(), scratch.get(), id, text)) return std::nullopt;
             return std::string("The value is out of the range this field can hold");
@@ -174,9 +130,7 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::
         return f;
     };
     const auto linked = [&](FieldId id, ItemLink link, const char* label, const char* tip) {
-        ui::FormField f = field(id, label, tip);
-        f.lookup = linkLookup(link, dictionary, settingsFile);
-        return f;
+        return ui::codeField(id, QString::fromUtf8(label), QString::fromUtf8(tip), linkLookup(link, dictionary));
     };
     ui::FormField readOnly = kept(GDITM::DDIRO, "DD Item Read Only .:", "DD Item Read Only Flag {TRUE = Read Only}");
     readOnly.checkBox = true;
@@ -212,7 +166,7 @@ Response runItemForm(DataContext& ctx, std::uint32_t dictionary, Request request
         return Response::Cancelled;
     }
     ctx.GLOBALREQUEST = request;
-    return ui::runUpdateForm(ctx, isoItemForm(dictionary, settingsFile), rowid, nullptr, settingsFile, parent, written);
+    return ui::runUpdateForm(ctx, isoItemForm(dictionary), rowid, nullptr, settingsFile, parent, written);
 }
 
 }  // namespace vlk::codes

@@ -21,7 +21,7 @@ namespace vlk::codes {
 // The item form of one dictionary: the item's fields and its four links,
 // each typed as its code, looked up in that dictionary and stored as the
 // linked record's internal number.
-ui::FormDefinition isoItemForm(std::uint32_t dictionary, const std::filesystem::path& settingsFile);
+ui::FormDefinition isoItemForm(std::uint32_t dictionary);
 
 // Runs the item form for the request and sets GLOBALRESPONSE; without a
 // dictionary only a delete runs.
@@ -29,8 +29,7 @@ Response runItemForm(DataContext& ctx, std::uint32_t dictionary, Request request
                      const std::filesystem::path& settingsFile, QWidget* parent, std::int64_t* written);
 
 // The four lookups over the records of one dictionary; none opens for
-// dictionary 0. True when the user chose: the record is in its table's buffer.
-bool SelDictionaryLink(DataContext& ctx, ItemLink link, std::uint32_t dictionary, const std::filesystem::path& settingsFile,
-                       QWidget* parent);
+// dictionary 0.
+ui::LookupDefinition SelDictionaryLink(ItemLink link, std::uint32_t dictionary);
 
 }  // namespace vlk::codes

@@ -10,7 +10,6 @@
 
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
-#include "ui/mainframe.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::codes {
@@ -24,6 +23,7 @@ public:
     DataContext& context() override { return ctx_; }
     UserPort& port() override { return ctx_.errors().port(); }
     QWidget* hostWidget() override { return parent_; }
+    std::filesystem::path windowSettingsFile() const override { return ui::windowSettingsOf(parent_); }
 
 private:
     DataContext& ctx_;
@@ -141,22 +141,13 @@ void DictionaryCopyWindow::runCopy()
     accept();
 }
 
-std::filesystem::path settingsFileOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* frame = dynamic_cast<ui::MainFrame*>(w)) return frame->windowSettingsFile();
-        if (const auto* window = ui::ProcedureWindow::of(*w)) return window->settingsFile();
-    }
-    return {};
-}
-
 void registerCopyWindow(ui::ProcedureRegistry& registry, CopyWindowDefinition def)
 {
     const QString name = QString::fromStdString(def.procedure);
     registry.addWindow(name, [def](ui::ProcedureHost& host, const QString& mode) -> QWidget* {
         const std::uint32_t source = mode.toUInt();
         if (source == 0) return nullptr;
-        return new DictionaryCopyWindow(host.context(), def, source, settingsFileOf(host.hostWidget()),
+        return new DictionaryCopyWindow(host.context(), def, source, host.windowSettingsFile(),
                                         host.hostWidget());
     });
 }

@@ -72,9 +72,6 @@ private:
 // its caller runs it modally.
 void registerCopyWindow(ui::ProcedureRegistry& registry, CopyWindowDefinition def);
 
-// The window-settings file of the window (or frame) `widget` stands in.
-std::filesystem::path settingsFileOf(QWidget* widget);
-
 // Opens the window registered as `procedure` (a copy, a print) for the
 // dictionary, modally; false when nobody registered it.
 bool runDictionaryProcedure(const QString& procedure, DataContext& ctx, std::uint32_t source, QWidget* parent);

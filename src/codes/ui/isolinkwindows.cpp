@@ -58,11 +58,12 @@ ui::FormDefinition subsetForm()
     def.member = subsetMember(0);
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Header record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRX DD Header record");
-    ui::FormField code{GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code")};
-    ui::FormField event{GDDSH::DDSSEVENT, QStringLiteral("DD Subset Event: No .:"), QStringLiteral("DD Subset Event")};
-    ui::FormField desc{GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
-                       QStringLiteral("DD Subset Description")};
-    code.history = event.history = desc.history = true;
+    const ui::FormField code =
+        ui::historyField(GDDSH::DDSUBSET, QStringLiteral("DD Subset Code .:"), QStringLiteral("DD Subset Code"));
+    const ui::FormField event = ui::historyField(GDDSH::DDSSEVENT, QStringLiteral("DD Subset Event: No .:"),
+                                                 QStringLiteral("DD Subset Event"));
+    const ui::FormField desc = ui::historyField(GDDSH::DDSSDESC, QStringLiteral("DD Subset Description .:"),
+                                                QStringLiteral("DD Subset Description"));
     // The subset's dictionary above its own fields (a new subset has it from the browse).
     def.fields = dictionaryCodeAndDescription(GDDSH::DICTNUMB, "Sender's Dictionary Table Code (900002)",
                                               dictionaryIn(GDATA08A::decl(), GDDSH::DICTNUMB));
@@ -88,6 +89,10 @@ ui::LookupDefinition itemLookup(std::uint32_t dictionary)
         return std::vector<ui::BrowseCondition>{
             ui::BrowseCondition(GDITM::DICTNUMB, Compare::Equal, std::int64_t{dictionary})};
     };
+    d.codeKey = GDITM::DICTDDINUMBK;
+    d.description = GDITM::DDIDESC;
+    d.number = GDITM::DDINUMBER;
+    d.numberKey = GDITM::DDINUMBERK;
     return d;
 }
 
@@ -105,6 +110,10 @@ ui::LookupDefinition fieldLookup()
     d.joins = {ui::ListJoin{&GDATA00C::decl(), GDTAB::TABNUMBK, GDFLD::TABNUMB}};
     d.queue = {ui::ListField(0, GDTAB::TABNAME), GDFLD::PREFIXFIELD, GDFLD::DESCRIPTION, GDFLD::FLDNUMB};
     d.orders = {ui::BrowseOrder{QString(), GDFLD::PREFIXFIELDK}};
+    d.codeKey = GDFLD::PREFIXFIELDK;
+    d.description = GDFLD::DESCRIPTION;
+    d.number = GDFLD::FLDNUMB;
+    d.numberKey = GDFLD::FLDNUMBERK;
     return d;
 }
 
@@ -112,66 +121,25 @@ ui::LookupDefinition fieldLookup()
 
 namespace {
 
-QString itemShown(const FoundItem& item)
-{
-    return ui::fromUtf8(item.description);
-}
-
 // The item of the dictionary typed by its item number (12 is 00000012) and
 // stored as its internal number.
-ui::LookupField itemLink(std::uint32_t dictionary, const std::filesystem::path& settings)
+ui::LookupField itemLink(std::uint32_t dictionary)
 {
-    ui::LookupField l;
-    l.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+    ui::LookupField l = ui::lookupThrough(itemLookup(dictionary));
+    l.storesNumber = true;
+    l.code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         return itemNumberText(typed).value_or(std::string(trimmed(typed)));
-    };
-    l.find = [dictionary](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const FoundItem found = findItem(ctx, dictionary, code);
-        return found.number ? std::optional(itemShown(found)) : std::nullopt;
-    };
-    l.choose = [dictionary, settings](DataContext& ctx,
-                                      QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!ui::runLookup({ctx, {}, settings}, itemLookup(dictionary), parent)) return std::nullopt;
-        const auto& chosen = *static_cast<const GDITM::Record*>(ctx.manager(GDATA07B::decl()).record());
-        return std::pair{std::string(clip(chosen.DDINUMB)), ui::fromUtf8(clip(chosen.DDIDESC))};
-    };
-    l.numberOf = [dictionary](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
-        const FoundItem found = findItem(ctx, dictionary, code);
-        return found.number ? std::optional<std::int64_t>(found.number) : std::nullopt;
-    };
-    l.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        const FoundItem found = itemByNumber(ctx, static_cast<std::uint32_t>(number));
-        return found.number ? std::optional(std::pair{found.itemNumber, itemShown(found)}) : std::nullopt;
     };
     return l;
 }
 
 // A catalogue field typed by its prefix and name, stored as its number.
-ui::LookupField fieldLink(const std::filesystem::path& settings)
+ui::LookupField fieldLink()
 {
-    ui::LookupField l;
-    l.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+    ui::LookupField l = ui::lookupThrough(fieldLookup());
+    l.storesNumber = true;
+    l.code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         return std::string(trimmed(typed));
-    };
-    l.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const FoundField found = findField(ctx, code);
-        return found.number ? std::optional(ui::fromUtf8(found.description)) : std::nullopt;
-    };
-    l.choose = [settings](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!ui::runLookup({ctx, {}, settings}, fieldLookup(), parent)) return std::nullopt;
-        const auto& chosen = *static_cast<const GDFLD::Record*>(ctx.manager(GDATA00D::decl()).record());
-        return std::pair{std::string(clip(chosen.PREFIXFIELD)), ui::fromUtf8(clip(chosen.DESCRIPTION))};
-    };
-    l.numberOf = [](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
-        const FoundField found = findField(ctx, code);
-        return found.number ? std::optional<std::int64_t>(found.number) : std::nullopt;
-    };
-    l.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        const FoundField found = fieldByNumber(ctx, static_cast<std::uint32_t>(number));
-        return found.number ? std::optional(std::pair{found.prefixField, ui::fromUtf8(found.description)})
-                            : std::nullopt;
     };
     return l;
 }
@@ -181,8 +149,8 @@ ui::FormField shownSubset(const char* label, const char* picture, std::uint32_t 
 {
     ui::FormField f{GDDSD::DDSNUMB, QString::fromUtf8(label), QString()};
     f.picture = picture;
-    f.shows = [subset, description](DataContext& ctx, const void*) {
-        auto subsets = ctx.access<GDDSLH99>();
+    f.shows = [subset, description](ui::UpdateForm& form) {
+        auto subsets = form.context().access<GDDSLH99>();
         subsets->clear();
         subsets.rec().DDSNUMB = subset;
         if (subsets->fetch(GDDSHZ::DDSNUMBK) != 0) return QString();
@@ -193,18 +161,18 @@ ui::FormField shownSubset(const char* label, const char* picture, std::uint32_t 
 
 // The link form of one subset: the record holds only the internal numbers
 // of the item and the field, each looked up when left (or at once with F4).
-ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset, const std::filesystem::path& settings)
+ui::FormDefinition linkForm(std::uint32_t dictionary, std::uint32_t subset)
 {
     ui::FormDefinition def;
     def.member = linkMember(subset);
     def.insertCaption = QStringLiteral("Add a new ISO to PRX DD Detal record");
     def.changeCaption = QStringLiteral("Edit the ISO to PRH DD Detail record");
     def.batchInsert = true;
-    def.prime = [subset](DataContext&, void* record) { static_cast<GDDSD::Record*>(record)->DDSNUMB = subset; };
-    ui::FormField item{GDDSD::DDINUMBER, QStringLiteral("DD Item Number .:"), QStringLiteral("Data Dictionary Item Number")};
-    item.lookup = itemLink(dictionary, settings);
-    ui::FormField field{GDDSD::FLDNUMB, QStringLiteral("Table Prefix/Field .:"), QStringLiteral("Table Prefix and Field Name")};
-    field.lookup = fieldLink(settings);
+    def.prime = [subset](ui::FormAccess& form) { static_cast<GDDSD::Record*>(form.record())->DDSNUMB = subset; };
+    const ui::FormField item = ui::codeField(GDDSD::DDINUMBER, QStringLiteral("DD Item Number .:"),
+                                             QStringLiteral("Data Dictionary Item Number"), itemLink(dictionary));
+    const ui::FormField field = ui::codeField(GDDSD::FLDNUMB, QStringLiteral("Table Prefix/Field .:"),
+                                              QStringLiteral("Table Prefix and Field Name"), fieldLink());
     // The dictionary and the subset above the link's own fields.
     def.fields = dictionaryCodeAndDescription(GDDSD::DDSNUMB, "Sender's Dictionary Table Code (900002)",
                                               [dictionary](DataContext&, const void*) { return dictionary; });
@@ -222,7 +190,7 @@ Response runLinkForm(DataContext& ctx, Request request, std::int64_t rowid, std:
     const std::uint32_t subset = static_cast<const GDDSH::Record*>(ctx.manager(GDATA08A::decl()).record())->DDSNUMB;
     if (dictionary == 0 || subset == 0) return Response::Cancelled;
     ctx.GLOBALREQUEST = request;
-    return ui::runUpdateForm(ctx, linkForm(dictionary, subset, settings), rowid, nullptr, settings, parent, written);
+    return ui::runUpdateForm(ctx, linkForm(dictionary, subset), rowid, nullptr, settings, parent, written);
 }
 
 // The link file of the highlighted dictionary into the general export folder, and what it wrote.
@@ -337,8 +305,8 @@ ui::FormField shownDictionary(FieldId through, DictionaryText text, const char* 
 {
     ui::FormField f{through, QString::fromUtf8(label), QString::fromUtf8(tip)};
     f.picture = picture;
-    f.shows = [text, dictionary = std::move(dictionary)](DataContext& ctx, const void* record) {
-        const auto heading = dictionaryHeading(ctx, dictionary(ctx, record));
+    f.shows = [text, dictionary = std::move(dictionary)](ui::UpdateForm& form) {
+        const auto heading = dictionaryHeading(form.context(), dictionary(form.context(), form.record()));
         if (!heading) return QString();
         switch (text) {
         case DictionaryText::Code: return ui::fromUtf8(heading->code);

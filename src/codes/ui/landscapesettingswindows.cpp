@@ -4,7 +4,6 @@
 #include "codes/landscapesettings.h"
 #include "codes/ui/codesprocedures.h"
 #include "dictionary/generated/GDATA05A.h"
-#include "dictionary/library.h"
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
 
@@ -49,7 +48,7 @@ QWidget* landscapeSettingsWindow(ui::ProcedureHost& host, QWidget* parent)
     // default button for every user (def.singleRecord is not set).
     return ui::openSingleRecordForm(
         host, landscapeSettingsForm(), [](DataContext& own) { return codes::openLandscapeSettings(own); },
-        ui::settingsPathOf(currentSettingsFile()), parent);
+        {}, parent);
 }
 
 void registerLandscapeSettingsProcedures(ui::ProcedureRegistry& registry)

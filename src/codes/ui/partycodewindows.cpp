@@ -32,15 +32,14 @@ namespace {
 
 using namespace vlk::dict;
 
-// What the form's system-code entry needs of the fields before it.
-struct TypedCodes {
-    std::string category;
-    std::string breed;   // the ICAR breed code
-};
+// Under "ZZZZ" the code is free: taken as typed, looked up nowhere.
+bool freeCategory(ui::UpdateForm& form)
+{
+    return clip(form.text(GDUSL::PRXCATEG).toStdString()) == FreeCategory;
+}
 
 ui::FormDefinition partyCodeForm()
 {
-    auto typed = std::make_shared<TypedCodes>();
     ui::FormDefinition def;
     // The browse primes the user table.
     def.member = partyCodeMember(0);
@@ -48,84 +47,43 @@ ui::FormDefinition partyCodeForm()
     def.changeCaption = QStringLiteral("Edit the User Table record");
     def.batchInsert = true;
     // The next code starts with the category and breed of the one just added.
-    const auto insert = def.member.insert;
-    def.member.insert = [insert, typed](DataContext& ctx, void* record) {
-        const int rc = insert(ctx, record);
-        const auto& r = *static_cast<const GDUSL::Record*>(record);
-        if (rc == 0) *typed = {r.PRXCATEG, r.PRXBRDCODE};
-        return rc;
-    };
-    def.prime = [typed](DataContext&, void* record) {
-        auto& r = *static_cast<GDUSL::Record*>(record);
-        r.PRXCATEG = typed->category;
-        r.PRXBRDCODE = typed->breed;
-    };
+    def.carried = {GDUSL::PRXCATEG, GDUSL::PRXBRDCODE};
 
     ui::FormField category{GDUSL::PRXCATEG, QStringLiteral("PRX Category .:"), QStringLiteral("PRX Category")};
     for (const SystemCodeCategory& c : partyCodeCategories())
         category.choices.emplace_back(ui::fromUtf8(c.code), ui::fromUtf8(c.description));
-    // Loading a record shows the descriptions: so the fields after learn its category and breed too.
-    category.describe = [typed](DataContext&, const QString& text) -> std::optional<QString> {
-        typed->category = text.toStdString();
+    category.describe = [](ui::UpdateForm&, const QString& text) -> std::optional<QString> {
         if (checkPartyCodeCategory(text.toStdString())) return std::nullopt;
         for (const SystemCodeCategory& c : partyCodeCategories())
             if (c.code == clip(text.toStdString())) return ui::fromUtf8(c.description);
         return std::nullopt;
     };
-    category.check = [typed](DataContext&, const QString& text) {
-        typed->category = text.toStdString();
-        return checkPartyCodeCategory(typed->category);
-    };
+    category.check = [](ui::FormAccess&, const QString& text) { return checkPartyCodeCategory(text.toStdString()); };
 
-    ui::FormField breed{GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"), QStringLiteral("PRX ICAR Breed Code")};
+    ui::FormField breed = ui::codeField(GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"),
+                                        QStringLiteral("PRX ICAR Breed Code"), ui::lookupThrough(common::SelICARBreedCode()));
     breed.threeDigits = true;
-    ui::LookupField breeds;
-    breeds.find = [typed](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        typed->breed = code;
-        const auto name = breedOfIcarCode(ctx, code);
-        if (!name) return std::nullopt;
-        return ui::fromUtf8(*name);
-    };
-    breeds.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelICARBreedCode(ctx, parent)) return std::nullopt;
-        const auto& r = *static_cast<const GDBRD::Record*>(ctx.manager(GDATA01A::decl()).record());
-        return std::pair{std::string(clip(r.ICARBRDCODE)), ui::fromUtf8(clip(r.BREEDNAME))};
-    };
-    breed.lookup = breeds;
-    breed.check = [typed](DataContext&, const QString& text) -> std::optional<std::string> {
-        typed->breed = ui::threeDigitCode(text.trimmed().toStdString());
-        return std::nullopt;
-    };
 
-    ui::FormField code{GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"), QStringLiteral("PRX System Code")};
-    ui::LookupField codes;
-    // Under "ZZZZ" the code is taken as typed; a system code's digits get three.
-    codes.code = [typed](DataContext&, const std::string& text) -> std::optional<std::string> {
-        if (clip(typed->category) == FreeCategory) return text;
+    // The system codes of the category and of the breed the ICAR code above names.
+    ui::LookupField codes = ui::lookupThrough(common::SelSystemCode());
+    codes.context = [](ui::UpdateForm& form) {
+        const std::string icar = ui::threeDigitCode(form.text(GDUSL::PRXBRDCODE).trimmed().toStdString());
+        return common::systemCodesOf(form.text(GDUSL::PRXCATEG).toStdString(),
+                                     systemBreedOfIcarCode(form.context(), icar));
+    };
+    codes.asTyped = freeCategory;
+    // A system code's digits get three; a free code stays as typed.
+    codes.code = [](ui::UpdateForm& form, const std::string& text) -> std::optional<std::string> {
+        if (freeCategory(form)) return text;
         return ui::threeDigitCode(text);
     };
-    codes.find = [typed](DataContext& ctx, const std::string& text) -> std::optional<QString> {
-        const auto matched = matchSystemCode(ctx, typed->category, typed->breed, text);
-        if (!matched) return std::nullopt;
-        return ui::fromUtf8(matched->description);
-    };
-    codes.choose = [typed](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        if (clip(typed->category) == FreeCategory) return std::nullopt;
-        GBL.CATEGORY = typed->category;
-        GBL.BRDCODE = systemBreedOfIcarCode(ctx, typed->breed);
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!common::SelSystemCode(ctx, parent)) return std::nullopt;
-        const auto& r = *static_cast<const GDSCD::Record*>(ctx.manager(GDATA02A::decl()).record());
-        return std::pair{std::string(clip(r.SYSCODE)), ui::fromUtf8(clip(r.SCDESCRIP))};
-    };
-    code.lookup = codes;
+    const ui::FormField code = ui::codeField(GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"),
+                                             QStringLiteral("PRX System Code"), codes);
 
-    ui::FormField userCode{GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode")};
-    userCode.history = true;
-    ui::FormField description{GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
-                              QStringLiteral("User Code Description")};
-    description.history = true;
+    const ui::FormField userCode =
+        ui::historyField(GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode"));
+    const ui::FormField description = ui::historyField(GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
+                                                       QStringLiteral("User Code Description"));
 
     // Above the code's own fields: its dictionary and user table, read through
     // the user table the record belongs to (a new one has it from the browse).
@@ -143,8 +101,8 @@ ui::FormDefinition partyCodeForm()
     const auto shownTable = [userTable](const char* label, const char* tip, const char* picture, bool description) {
         ui::FormField f{GDUSL::DDUTNUMB, QString::fromUtf8(label), QString::fromUtf8(tip)};
         f.picture = picture;
-        f.shows = [userTable, description](DataContext& ctx, const void* record) {
-            const auto table = userTable(ctx, record);
+        f.shows = [userTable, description](ui::UpdateForm& form) {
+            const auto table = userTable(form.context(), form.record());
             if (!table) return QString();
             return ui::fromUtf8(clip(description ? table->UTDESC : table->UTCODE));
         };

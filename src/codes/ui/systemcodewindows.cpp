@@ -1,7 +1,6 @@
 #include "codes/ui/systemcodewindows.h"
 
 #include "codes/systemcodes.h"
-#include "codes/ui/breedlookupfield.h"
 #include "codes/ui/codesprocedures.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -14,18 +13,6 @@ namespace vlk::codes {
 
 using namespace vlk::dict;
 
-namespace {
-
-// A breed rubbed out keeps the code's breed rather than writing none.
-ui::LookupField breedLookup()
-{
-    ui::LookupField lookup = breedLookupField();
-    lookup.keepWhenEmpty = true;
-    return lookup;
-}
-
-}  // namespace
-
 ui::FormDefinition systemCodeForm()
 {
     ui::FormDefinition def;
@@ -37,23 +24,23 @@ ui::FormDefinition systemCodeForm()
     ui::FormField category{GDSCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("System code category")};
     for (const SystemCodeCategory& c : systemCodeCategories())
         category.choices.emplace_back(QString::fromStdString(c.code), QString::fromStdString(c.description));
-    category.describe = [](DataContext&, const QString& text) -> std::optional<QString> {
+    category.describe = [](ui::UpdateForm&, const QString& text) -> std::optional<QString> {
         const auto description = systemCodeCategory(text.toStdString());
         if (!description) return std::nullopt;
         return QString::fromStdString(*description);
     };
-    category.check = [](DataContext&, const QString& text) { return checkSystemCodeCategory(text.toStdString()); };
+    category.check = [](ui::FormAccess&, const QString& text) { return checkSystemCodeCategory(text.toStdString()); };
 
-    ui::FormField breed{GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
-    breed.lookup = breedLookup();
+    ui::FormField breed = ui::codeField(GDSCD::BRDCODE, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code"),
+                                        ui::lookupThrough(common::SelBreedCode()));
+    // A breed rubbed out keeps the code's breed rather than writing none.
+    breed.lookup->keepWhenEmpty = true;
 
-    ui::FormField code{GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code")};
+    ui::FormField code = ui::historyField(GDSCD::SYSCODE, QStringLiteral("System Code .:"), QStringLiteral("The system code"));
     code.threeDigits = true;
-    code.history = true;
-    ui::FormField description{GDSCD::SCDESCRIP, QStringLiteral("System Code Description .:"),
-                              QStringLiteral("System code description")};
-    description.history = true;
-    def.fields = {category, breed, code, description};
+    def.fields = {category, breed, code,
+                  ui::historyField(GDSCD::SCDESCRIP, QStringLiteral("System Code Description .:"),
+                                   QStringLiteral("System code description"))};
     return def;
 }
 

@@ -3,7 +3,6 @@
 #include "codes/ui/traitwindows.h"
 
 #include "codes/traits.h"
-#include "codes/ui/breedlookupfield.h"
 #include "codes/ui/codesprocedures.h"
 #include "common/ui/codelookups.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -20,19 +19,16 @@ using namespace vlk::dict;
 
 namespace {
 
+// The breed "000" is refused at OK only (the member's record check).
 ui::FormField breedField(FieldId field)
 {
-    ui::FormField breed{field, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code")};
-    // The breed "000" is refused at OK only (the member's record check).
-    breed.lookup = breedLookupField();
-    return breed;
+    return ui::codeField(field, QStringLiteral("Breed Code .:"), QStringLiteral("Breed code"),
+                         ui::lookupThrough(common::SelBreedCode()));
 }
 
 ui::FormField field(FieldId id, const char* label, const char* tip)
 {
-    ui::FormField f{id, QString::fromUtf8(label), QString::fromUtf8(tip)};
-    f.history = true;
-    return f;
+    return ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
 }
 
 // An RSA or linear trait number is digits; anything else is refused as the
@@ -40,7 +36,7 @@ ui::FormField field(FieldId id, const char* label, const char* tip)
 ui::FormField traitNumberField(FieldId id)
 {
     ui::FormField f = field(id, "Trait Number .:", "Trait unique identity number");
-    f.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+    f.check = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (storedTraitNumber(text.toStdString())) return std::nullopt;
         return std::string();
     };
@@ -56,9 +52,7 @@ void setForm(ui::BrowseMember& def, TraitKind kind, AccessControl* access)
     def.runForm = [kind, access, form = def.form](DataContext& ctx, Request request, std::int64_t rowid,
                                                   std::int64_t* written, QWidget* parent) {
         if (request != Request::Delete) {
-            const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
-            return ui::runUpdateForm(ctx, form, rowid, access,
-                                     window ? window->settingsFile() : std::filesystem::path{}, parent, written);
+            return ui::runUpdateForm(ctx, form, rowid, access, ui::windowSettingsOf(parent), parent, written);
         }
         ctx.GLOBALREQUEST = Request::None;
         const Response response = deleteTrait(ctx, kind, WindowRights(access, form.member.rights), rowid);

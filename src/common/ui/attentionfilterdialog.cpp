@@ -17,7 +17,6 @@
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
@@ -58,7 +57,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 AttentionFilterDialog::AttentionFilterDialog(DataContext& ctx, UserPort& port, std::span<const std::uint8_t> options,
                                              std::uint32_t animal, QWidget* parent)
-    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(dict::currentSettingsFile()), parent), ctx_(ctx), port_(port)
+    : ui::ProcedureDialog(std::string(kProcedure), ui::windowSettingsOf(parent), parent), ctx_(ctx), port_(port)
 {
     editor_ = std::make_unique<AttentionFilterEditor>(ctx_, options, animal);
     setWindowTitle(QStringLiteral("Select Attention List Filters"));

@@ -13,7 +13,6 @@
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/WRKTAB05.h"
 #include "dictionary/generated/WRKTAB06.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/browsemodel.h"
@@ -72,7 +71,7 @@ ListDefinition subGroupList()
 
 BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& caption, Request request,
                                              QWidget* parent)
-    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(currentSettingsFile()), parent), ctx_(ctx),
+    : ui::ProcedureDialog(std::string(kProcedure), ui::windowSettingsOf(parent), parent), ctx_(ctx),
       request_(request)
 {
     ctx_.GLOBALREQUEST = Request::None;

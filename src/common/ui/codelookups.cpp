@@ -98,12 +98,16 @@ void addRemarks(ui::LookupWindow& w, const QString& tip, std::function<QString(s
 
 }  // namespace
 
-LookupDefinition systemCodeLookup(std::string_view category, std::string_view breed)
+LookupDefinition SelSystemCode()
 {
     LookupDefinition def;
     def.table = &GDATA02A_decl;
     def.procedure = "SelSystemCode";
-    def.caption = QString::fromStdString(GETSYSTEMCODECATDESCRIPTION(std::string(category)));
+    // The caption names the category the lookup was called for.
+    def.opening = [](LookupDefinition& d, DataContext&, const ui::LookupContext& c) {
+        d.caption = QString::fromStdString(GETSYSTEMCODECATDESCRIPTION(c.category));
+        return true;
+    };
     def.listTip = QStringLiteral("Browsing System Code Records");
     def.format = "[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)";
     def.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY, GDSCD::BRDCODE};
@@ -111,27 +115,35 @@ LookupDefinition systemCodeLookup(std::string_view category, std::string_view br
     // starts with is held by the filter, so searching it would go nowhere.
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDSCD::CATEGORYBREEDSYSCODEK},
                   BrowseOrder{QStringLiteral("Description"), GDSCD::CATEGORYBREEDSCDESCRIPK}};
-    def.conditions = [category = std::string(category), breed = std::string(breed)](const ui::LookupContext&,
-                                                                                   TableManager&) {
+    def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{
-            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A_decl, GDSCD::CATEGORY, category)),
-            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A_decl, GDSCD::BRDCODE, breed))};
+            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A_decl, GDSCD::CATEGORY, c.category)),
+            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A_decl, GDSCD::BRDCODE, c.breed))};
     };
+    def.codeKey = GDSCD::CATEGORYBREEDSYSCODEK;
+    def.description = GDSCD::SCDESCRIP;
+    def.number = GDSCD::SCNUMBER;
+    def.numberKey = GDSCD::SCNUMBERK;
     return def;
 }
 
-bool SelSystemCode(DataContext& ctx, QWidget* parent)
+ui::LookupContext systemCodesOf(std::string_view category, std::string_view breed)
 {
-    const ui::LookupContext now = currentLookupContext();
-    return runLookup(ctx, systemCodeLookup(now.category, now.breed), parent);
+    ui::LookupContext c;
+    c.category = std::string(category);
+    c.breed = std::string(breed);
+    return c;
 }
 
-bool SelUserCode(DataContext& ctx, QWidget* parent)
+LookupDefinition SelUserCode()
 {
     LookupDefinition def;
     def.table = &GUSER01A_decl;
     def.procedure = "SelUserCode";
-    def.caption = userCodeCaption(std::string_view(currentLookupContext().category).substr(0, 3));
+    def.opening = [](LookupDefinition& d, DataContext&, const ui::LookupContext& c) {
+        d.caption = userCodeCaption(std::string_view(c.category).substr(0, 3));
+        return true;
+    };
     def.listTip = QStringLiteral("Browsing User Code Records");
     def.format = "[22C|FM~Code~@s3@272L(2)|FM~Description~L(98)@s68@]|FM~User Defined Code~L(104)";
     def.queue = {GUUCD::USERCODE, GUUCD::UCDESCRIP, GUUCD::UCNUMBER, GUUCD::CATEGORY};
@@ -142,10 +154,14 @@ bool SelUserCode(DataContext& ctx, QWidget* parent)
         return std::vector<BrowseCondition>{
             BrowseCondition(GUUCD::CATEGORY, Compare::Equal, storedText(GUSER01A_decl, GUUCD::CATEGORY, c.category))};
     };
-    return runLookup(ctx, def, parent);
+    def.codeKey = GUUCD::CATEGORYUSERCODEK;
+    def.description = GUUCD::UCDESCRIP;
+    def.number = GUUCD::UCNUMBER;
+    def.numberKey = GUUCD::UCNUMBERK;
+    return def;
 }
 
-LookupDefinition breedCodeLookup()
+LookupDefinition SelBreedCode()
 {
     LookupDefinition def;
     def.table = &GDATA01A_decl;
@@ -160,15 +176,12 @@ LookupDefinition breedCodeLookup()
                   BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK},
                   BrowseOrder{QStringLiteral("Specie"), GDBRD::SPECIECODEK, LocatorKind::Incremental, -1,
                               {GDBRD::ICARBRDCODE.index}}};
+    def.codeKey = GDBRD::BRDCODEK;
+    def.description = GDBRD::BREEDNAME;
     return def;
 }
 
-bool SelBreedCode(DataContext& ctx, QWidget* parent)
-{
-    return runLookup(ctx, breedCodeLookup(), parent);
-}
-
-bool SelICARBreedCode(DataContext& ctx, QWidget* parent)
+LookupDefinition SelICARBreedCode()
 {
     LookupDefinition def;
     def.table = &GDATA01A_decl;
@@ -182,10 +195,12 @@ bool SelICARBreedCode(DataContext& ctx, QWidget* parent)
     def.queue = {GDBRD::ICARBRDCODE, GDBRD::BRDCODE, GDBRD::BREEDNAME, GDBRD::SPECIECODE};
     def.orders = {BrowseOrder{QStringLiteral("Breed Code"), GDBRD::ICARBRDCODEK},
                   BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK}};
-    return runLookup(ctx, def, parent);
+    def.codeKey = GDBRD::ICARBRDCODEK;
+    def.description = GDBRD::BREEDNAME;
+    return def;
 }
 
-bool SelGS1SpecieCode(DataContext& ctx, QWidget* parent)
+LookupDefinition SelGS1SpecieCode()
 {
     LookupDefinition def;
     def.table = &ZGDATA01B_decl;
@@ -197,10 +212,12 @@ bool SelGS1SpecieCode(DataContext& ctx, QWidget* parent)
     def.queue = {GDSPCZ::GS1SPECDE, GDSPCZ::SPECDEDESC};
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDSPCZ::GS1SPECDEK},
                   BrowseOrder{QStringLiteral("Description"), GDSPCZ::SPECDEDESCK}};
-    return runLookup(ctx, def, parent);
+    def.codeKey = GDSPCZ::GS1SPECDEK;
+    def.description = GDSPCZ::SPECDEDESC;
+    return def;
 }
 
-bool SelDispensaryItem(DataContext& ctx, QWidget* parent)
+LookupDefinition SelDispensaryItem()
 {
     LookupDefinition def;
     def.table = &GUSER02B_decl;
@@ -225,10 +242,14 @@ bool SelDispensaryItem(DataContext& ctx, QWidget* parent)
                                                        : QString();
         });
     };
-    return runLookup(ctx, def, parent);
+    def.codeKey = GUDID::DPENCODEK;
+    def.description = GUDID::DPENDESC;
+    def.number = GUDID::DPENNUMB;
+    def.numberKey = GUDID::DPENNUMBK;
+    return def;
 }
 
-bool SelBodyPart(DataContext& ctx, QWidget* parent)
+LookupDefinition SelBodyPart()
 {
     LookupDefinition def;
     def.table = &GDATA05A_decl;
@@ -241,10 +262,33 @@ bool SelBodyPart(DataContext& ctx, QWidget* parent)
     def.queue = {GDLSS::PRTWIDTH, GDLSS::UDRWIDTH};
     def.orders = {BrowseOrder{QStringLiteral("&Body Part"), KeyId{-1}, LocatorKind::None},
                   BrowseOrder{QStringLiteral("Body Part &Description"), KeyId{-1}, LocatorKind::None}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-LookupDefinition healthActivityLookup(std::uint16_t category)
+namespace {
+
+// The activities of the health category whose system-code number is `category`.
+std::function<std::vector<BrowseCondition>(const ui::LookupContext&, TableManager&)> activitiesOf(std::uint16_t category)
+{
+    return [category](const ui::LookupContext&, TableManager&) {
+        return std::vector<BrowseCondition>{BrowseCondition(GUAHA::AHACODE, Compare::Equal, std::int64_t{category})};
+    };
+}
+
+}  // namespace
+
+LookupDefinition SelHealthActivity()
+{
+    LookupDefinition def = SelHealthActivity(0);
+    // The health category named by the first three characters of the category the lookup is called for.
+    def.opening = [](LookupDefinition& d, DataContext& ctx, const ui::LookupContext& c) {
+        d.conditions = activitiesOf(healthActivityCategory(ctx, c.category));
+        return true;
+    };
+    return def;
+}
+
+LookupDefinition SelHealthActivity(std::uint16_t category)
 {
     LookupDefinition def;
     def.table = &GUSER02A_decl;
@@ -267,9 +311,11 @@ LookupDefinition healthActivityLookup(std::uint16_t category)
     def.orders = {BrowseOrder{QStringLiteral("Category"), GUAHA::AHACODEACTCODEK, LocatorKind::None},
                   BrowseOrder{QStringLiteral("Activity Code"), GUAHA::ACTCODEK},
                   BrowseOrder{QStringLiteral("Activity Description"), GUAHA::ACTDESCK}};
-    def.conditions = [category](const ui::LookupContext&, TableManager&) {
-        return std::vector<BrowseCondition>{BrowseCondition(GUAHA::AHACODE, Compare::Equal, std::int64_t{category})};
-    };
+    def.conditions = activitiesOf(category);
+    def.codeKey = GUAHA::AHACODEACTCODEK;
+    def.description = GUAHA::ACTDESC;
+    def.number = GUAHA::AHNUMBER;
+    def.numberKey = GUAHA::AHNUMBERK;
     def.dress = [](ui::LookupWindow& w, DataContext& c) {
         TableManager* activities = &c.manager(GUSER02A_decl);
         ui::BrowseView* view = &w.browse();
@@ -285,13 +331,7 @@ LookupDefinition healthActivityLookup(std::uint16_t category)
     return def;
 }
 
-bool SelHealthActivity(DataContext& ctx, QWidget* parent)
-{
-    // The health category named by the first three characters of GBL:CATEGORY.
-    return runLookup(ctx, healthActivityLookup(healthActivityCategory(ctx, currentLookupContext().category)), parent);
-}
-
-bool SelAppSpecieCode(DataContext& ctx, QWidget* parent)
+LookupDefinition SelAppSpecieCode()
 {
     LookupDefinition def;
     def.table = &ZGDATA01C_decl;
@@ -306,7 +346,7 @@ bool SelAppSpecieCode(DataContext& ctx, QWidget* parent)
                  ListField(0, GDSCDN::SCNUMBER)};
     def.orders = {BrowseOrder{QStringLiteral("Tab1"), KeyId{-1}, LocatorKind::None}};
     def.browseOrSelect = true;
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t& reason, QWidget* parent)
@@ -348,17 +388,6 @@ bool SelMortalityReason(DataContext& ctx, std::uint16_t& category, std::uint16_t
     }
     emptyMortalityReasonRows(ctx);
     return completed;
-}
-
-std::optional<std::pair<std::string, QString>> chooseSystemCode(DataContext& ctx, std::string_view category,
-                                                                std::string_view breed, QWidget* parent)
-{
-    GBL.CATEGORY = std::string(category);
-    GBL.BRDCODE = std::string(breed);
-    ctx.GLOBALREQUEST = Request::Select;
-    if (!SelSystemCode(ctx, parent)) return std::nullopt;
-    const auto& r = ctx.access<GDATA02A>().rec();
-    return std::make_pair(std::string(clip(r.SYSCODE)), QString::fromStdString(std::string(clip(r.SCDESCRIP))));
 }
 
 }  // namespace vlk::common

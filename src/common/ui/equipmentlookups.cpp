@@ -11,7 +11,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-LookupDefinition accessaryEquipmentLookup(std::string sendGroup)
+LookupDefinition SelAccessaryEquipment()
 {
     LookupDefinition def;
     def.table = &GDATA06A_decl;
@@ -22,17 +22,16 @@ LookupDefinition accessaryEquipmentLookup(std::string sendGroup)
     def.format = "110L(2)|M~Equipment Name~C(0)@s24@32L(2)|M~Version~@s8@";
     def.queue = {GDSEN::SENDNAME, GDSEN::SENDVER, GDSEN::SENDNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GDSEN::SENDNAMEVERK, LocatorKind::Step}};
-    def.conditions = [sendGroup = std::move(sendGroup)](const ui::LookupContext&, TableManager&) {
+    def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(
-            GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, sendGroup))};
+            GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, c.sendGroup))};
     };
     def.headerSort = false;
+    def.codeKey = GDSEN::SENDGROUPNAMEK;
+    def.description = GDSEN::SENDVER;
+    def.number = GDSEN::SENDNUMB;
+    def.numberKey = GDSEN::SENDNUMBK;
     return def;
-}
-
-bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
-{
-    return runLookup(ctx, accessaryEquipmentLookup(currentLookupContext().sendGroup), parent);
 }
 
 }  // namespace vlk::common

@@ -1,22 +1,12 @@
-// The lookup over external equipment. The protocol is that of the kit's
-// lookupdefinition.h; true when the call completed.
+// The lookup over external equipment. A definition run as the kit's
+// lookupdefinition.h says.
 #pragma once
 
-#include <string>
-
 #include "ui/lookupdefinition.h"
-
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
 
 namespace vlk::common {
 
 // GDATA06A, the equipment of GBL:SENDGROUP; no header sorting.
-bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent = nullptr);
-// Its list over the equipment of `sendGroup`, for a form's code field.
-ui::LookupDefinition accessaryEquipmentLookup(std::string sendGroup);
+ui::LookupDefinition SelAccessaryEquipment();
 
 }  // namespace vlk::common

@@ -13,7 +13,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelFeedingMaterial(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFeedingMaterial()
 {
     LookupDefinition def;
     def.table = &GUSER16A_decl;
@@ -25,12 +25,12 @@ bool SelFeedingMaterial(DataContext& ctx, QWidget* parent)
     def.queue = {GUFMI::MATCODE, GUFMI::MATDESC, GUFMI::TONNAGE, GUFMI::MATNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Code"), GUFMI::MATCODEK},
                   BrowseOrder{QStringLiteral("Description"), GUFMI::MATDESCK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 // The supplier and buyer lookups re-read the whole chosen record like the
 // rest, so no field of the buffer belongs to another row.
-bool SelFeedingMaterialSupplier(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFeedingMaterialSupplier()
 {
     LookupDefinition def;
     def.table = &GUSER15A_decl;
@@ -44,10 +44,10 @@ bool SelFeedingMaterialSupplier(DataContext& ctx, QWidget* parent)
     def.queue = {GUSUP::SUPCODE,   GUSUP::SUPCOMP,    GUSUP::SUPCONT,
                  GUSUP::TELNUMBER, GUSUP::CELLNUMBER, GUSUP::SUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GUSUP::SUPCODEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelFeedingMaterialBuyer(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFeedingMaterialBuyer()
 {
     LookupDefinition def;
     def.table = &GUSER15B_decl;
@@ -61,7 +61,7 @@ bool SelFeedingMaterialBuyer(DataContext& ctx, QWidget* parent)
     def.queue = {GUFMB::BUYCODE,   GUFMB::BUYCOMP,    GUFMB::BUYCONT,
                  GUFMB::TELNUMBER, GUFMB::CELLNUMBER, GUFMB::BUYNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GUFMB::BUYCODEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

@@ -1,17 +1,13 @@
-// The lookups over feeding materials with their suppliers and buyers. The
-// protocol is that of the kit's lookupdefinition.h; true when the call completed.
+// The lookups over feeding materials with their suppliers and buyers. Each
+// is a definition run as the kit's lookupdefinition.h says.
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
+#include "ui/lookupdefinition.h"
 
 namespace vlk::common {
 
-bool SelFeedingMaterial(DataContext& ctx, QWidget* parent = nullptr);      // GUSER16A
-bool SelFeedingMaterialSupplier(DataContext& ctx, QWidget* parent = nullptr);  // GUSER15A
-bool SelFeedingMaterialBuyer(DataContext& ctx, QWidget* parent = nullptr);     // GUSER15B
+ui::LookupDefinition SelFeedingMaterial();      // GUSER16A
+ui::LookupDefinition SelFeedingMaterialSupplier();  // GUSER15A
+ui::LookupDefinition SelFeedingMaterialBuyer();     // GUSER15B
 
 }  // namespace vlk::common

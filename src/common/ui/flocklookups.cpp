@@ -21,7 +21,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelFlock(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlock()
 {
     LookupDefinition def;
     def.table = &HDATA01A_decl;
@@ -50,10 +50,10 @@ bool SelFlock(DataContext& ctx, QWidget* parent)
         w.selectButton()->setToolTip(QStringLiteral("Select the Highlighted Flock/Breeder record"));
         w.selectButton()->setStatusTip(w.selectButton()->toolTip());
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-LookupDefinition flockOperatorLookup()
+LookupDefinition SelFlockOperator()
 {
     LookupDefinition def;
     def.table = &GUSER06A_decl;
@@ -80,15 +80,14 @@ LookupDefinition flockOperatorLookup()
     duties.listControl = 7;
     duties.focusMaster = true;
     def.detail = std::move(duties);
+    def.codeKey = GUHOP::HOPRIDENK;
+    def.description = GUHOP::HOPRNAME;
+    def.number = GUHOP::HOPRNUMB;
+    def.numberKey = GUHOP::HOPRNUMBK;
     return def;
 }
 
-bool SelFlockOperator(DataContext& ctx, QWidget* parent)
-{
-    return runLookup(ctx, flockOperatorLookup(), parent);
-}
-
-bool SelFlockBreed(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlockBreed()
 {
     LookupDefinition def;
     def.table = &HDATA01B_decl;
@@ -106,10 +105,10 @@ bool SelFlockBreed(DataContext& ctx, QWidget* parent)
     def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(HDHBT::HRDNUMB, Compare::Equal, c.flock)};
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-LookupDefinition feedingGroupLookup()
+LookupDefinition SelFeedingGroup()
 {
     LookupDefinition def;
     def.table = &HDATA07A_decl;
@@ -122,15 +121,14 @@ LookupDefinition feedingGroupLookup()
     def.queue = {HDFGT::GROUPCODE, HDFGT::GROUPDESC, HDFGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDFGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Feeding Group Description"), HDFGT::GROUPDESCK}};
+    def.codeKey = HDFGT::GROUPCODEK;
+    def.description = HDFGT::GROUPDESC;
+    def.number = HDFGT::GROUPNUMB;
+    def.numberKey = HDFGT::GROUPNUMBK;
     return def;
 }
 
-bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
-{
-    return runLookup(ctx, feedingGroupLookup(), parent);
-}
-
-LookupDefinition productionGroupLookup()
+LookupDefinition SelProductionGroup()
 {
     LookupDefinition def;
     def.table = &HDATA06A_decl;
@@ -143,15 +141,14 @@ LookupDefinition productionGroupLookup()
     def.queue = {HDPGT::GROUPCODE, HDPGT::GROUPDESC, HDPGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDPGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Production Group Description"), HDPGT::GROUPDESCK}};
+    def.codeKey = HDPGT::GROUPCODEK;
+    def.description = HDPGT::GROUPDESC;
+    def.number = HDPGT::GROUPNUMB;
+    def.numberKey = HDPGT::GROUPNUMBK;
     return def;
 }
 
-bool SelProductionGroup(DataContext& ctx, QWidget* parent)
-{
-    return runLookup(ctx, productionGroupLookup(), parent);
-}
-
-bool SelBreedingGroup(DataContext& ctx, QWidget* parent)
+LookupDefinition SelBreedingGroup()
 {
     LookupDefinition def;
     def.table = &HDATA04A_decl;
@@ -161,7 +158,7 @@ bool SelBreedingGroup(DataContext& ctx, QWidget* parent)
                  "[45L(2)|M~Start~C(0)@d06b@45L(2)|M~End~L(15)@d06b@]|~Breeding Period~L(19)";
     def.queue = {HDBGT::GROUPCODE, HDBGT::GROUPDESC, HDBGT::STRDATE, HDBGT::ENDDATE, HDBGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDBGT::GROUPCODEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

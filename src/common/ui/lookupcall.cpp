@@ -1,7 +1,6 @@
 #include "common/ui/lookupcall.h"
 
 #include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "ui/procedurewindow.h"
 
 namespace vlk::common {
@@ -21,14 +20,14 @@ ui::LookupContext currentLookupContext()
     return c;
 }
 
-ui::LookupCall lookupCall(DataContext& ctx)
+ui::LookupCall lookupCall(DataContext& ctx, const QWidget* parent)
 {
-    return ui::LookupCall{ctx, currentLookupContext(), ui::settingsPathOf(dict::currentSettingsFile())};
+    return ui::callFrom(ctx, parent, currentLookupContext());
 }
 
 bool runLookup(DataContext& ctx, const LookupDefinition& def, QWidget* parent)
 {
-    return ui::runLookup(lookupCall(ctx), def, parent);
+    return ui::runLookup(lookupCall(ctx, parent), def, parent);
 }
 
 }  // namespace vlk::common

@@ -26,7 +26,6 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -71,7 +70,7 @@ QIcon mark(QChar letter, QColor colour)
 
 // The list over work table 9; the status marks and the tick are drawn in the
 // columns of FERTSTATUS, PREGSTATUS and SELECTED from the values carried.
-ui::TickListSetup tickSetup(std::string_view gender)
+ui::TickListSetup tickSetup(std::string_view gender, QWidget* parent)
 {
     ui::TickListSetup setup;
     setup.table = &WRKTAB09::decl();
@@ -98,7 +97,7 @@ ui::TickListSetup tickSetup(std::string_view gender)
     setup.selectOneSecond = true;
     setup.widthDlu = 520;
     setup.heightDlu = 260;
-    setup.settingsFile = ui::settingsPathOf(dict::currentSettingsFile());
+    setup.settingsFile = ui::windowSettingsOf(parent);
     return setup;
 }
 
@@ -114,7 +113,7 @@ std::int64_t intValue(const ui::BrowseModel& m, int row, FieldId field)
 
 MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender,
                                                      QWidget* parent)
-    : ui::ProcedureDialog(std::string(kCriteria), ui::settingsPathOf(dict::currentSettingsFile()), parent),
+    : ui::ProcedureDialog(std::string(kCriteria), ui::windowSettingsOf(parent), parent),
       ctx_(ctx), port_(port)
 {
     ctx_.GLOBALREQUEST = Request::None;
@@ -478,7 +477,7 @@ bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::strin
 // ---- the tick-list
 
 MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)
-    : ui::TickList(ctx, tickSetup(gender), parent), ctx_(ctx), port_(port), gender_(clip(gender))
+    : ui::TickList(ctx, tickSetup(gender, parent), parent), ctx_(ctx), port_(port), gender_(clip(gender))
 {
     const int fertColumn = definition().columnOf(WRK9::FERTSTATUS);
     const int pregColumn = definition().columnOf(WRK9::PREGSTATUS);

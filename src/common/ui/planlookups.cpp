@@ -12,7 +12,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelProjectPlan(DataContext& ctx, QWidget* parent)
+LookupDefinition SelProjectPlan()
 {
     LookupDefinition def;
     def.table = &GUSER20A_decl;
@@ -23,10 +23,10 @@ bool SelProjectPlan(DataContext& ctx, QWidget* parent)
     def.format = "180L(2)|M~Project Plan Name~C(0)@s45@";
     def.queue = {GUPPH::PROJNAME, GUPPH::PROJNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Name"), GUPPH::PROJNAMEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelProjectPlanTemplate(DataContext& ctx, QWidget* parent)
+LookupDefinition SelProjectPlanTemplate()
 {
     LookupDefinition def;
     def.table = &GUSER21A_decl;
@@ -40,7 +40,7 @@ bool SelProjectPlanTemplate(DataContext& ctx, QWidget* parent)
     def.queue = {GUPPP::PROJCODE,   GUPPP::PROJNAME,   GUPPP::ANTLAMPERC, GUPPP::NUTORDDAYS,
                  GUPPP::HTHORDDAYS, GUPPP::MATEPERIOD, GUPPP::RESTPERIOD, GUPPP::PROJNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Name"), GUPPP::PROJCODEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

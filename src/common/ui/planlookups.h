@@ -1,16 +1,12 @@
-// The lookups over project plans and their templates. The protocol is that
-// of the kit's lookupdefinition.h; true when the call completed.
+// The lookups over project plans and their templates. Each is a
+// definition run as the kit's lookupdefinition.h says.
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
+#include "ui/lookupdefinition.h"
 
 namespace vlk::common {
 
-bool SelProjectPlan(DataContext& ctx, QWidget* parent = nullptr);          // GUSER20A
-bool SelProjectPlanTemplate(DataContext& ctx, QWidget* parent = nullptr);  // GUSER21A
+ui::LookupDefinition SelProjectPlan();          // GUSER20A
+ui::LookupDefinition SelProjectPlanTemplate();  // GUSER21A
 
 }  // namespace vlk::common

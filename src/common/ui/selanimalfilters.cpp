@@ -22,7 +22,6 @@
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
 #include "ui/focushighlight.h"
@@ -55,7 +54,7 @@ QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* st
 
 AnimalFilterDialog::AnimalFilterDialog(DataContext& ctx, UserPort& port, const AnimalFilter& filter,
                                        std::string_view caller, QWidget* parent)
-    : ui::ProcedureDialog(std::string(kProcedure), ui::settingsPathOf(dict::currentSettingsFile()), parent), ctx_(ctx), port_(port), result_(filter)
+    : ui::ProcedureDialog(std::string(kProcedure), ui::windowSettingsOf(parent), parent), ctx_(ctx), port_(port), result_(filter)
 {
     ctx_.GLOBALREQUEST = Request::None;
     ctx_.GLOBALRESPONSE = Response::None;

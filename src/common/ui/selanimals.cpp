@@ -12,7 +12,6 @@
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/globals.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -51,10 +50,10 @@ ui::ListDefinition animalList()
     return list;
 }
 
-ui::LookupSetup animalSetup()
+ui::LookupSetup animalSetup(const QWidget* parent)
 {
     ui::LookupSetup setup;
-    setup.settingsFile = ui::settingsPathOf(dict::currentSettingsFile());
+    setup.settingsFile = ui::windowSettingsOf(parent);
     return setup;
 }
 
@@ -68,7 +67,7 @@ ui::LookupContext animalContext()
 }  // namespace
 
 AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent)
-    : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(), animalContext(), parent),
+    : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(parent), animalContext(), parent),
       ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
 {
     setFilter_ = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),

@@ -28,10 +28,10 @@
 #include "common/selection/growthoperators.h"
 #include "common/selection/selectionreads.h"
 #include "common/ui/flocklookups.h"
+#include "common/ui/lookupcall.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -44,11 +44,16 @@ using namespace vlk::dict;
 
 namespace {
 
+bool flockOperators(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, SelFlockOperator(), parent);
+}
+
 // A dialog found by its procedure's name, placed and highlighted by the base.
 class PlacedDialog : public ui::ProcedureDialog {
 public:
     PlacedDialog(const char* procedure, QWidget* parent)
-        : ui::ProcedureDialog(procedure, ui::settingsPathOf(dict::currentSettingsFile()), parent)
+        : ui::ProcedureDialog(procedure, ui::windowSettingsOf(parent), parent)
     {
         setObjectName(QString::fromLatin1(procedure));
     }
@@ -224,7 +229,7 @@ public:
         if (!typed.empty()) {
             auto op = flockOperatorByIdentity(ctx_, typed);
             if (!op) {
-                if (callLookup(&SelFlockOperator, ctx_, this)) {
+                if (callLookup(flockOperators, ctx_, this)) {
                     op = flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB);
                 }
                 if (!op) {
@@ -260,7 +265,7 @@ protected:
                 procedure().guard([&] { acceptIdentity(k); });
             if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
                 procedure().guard([&] {
-                    if (callLookup(&SelFlockOperator, ctx_, this))
+                    if (callLookup(flockOperators, ctx_, this))
                         if (const auto op = flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB))
                             take(k, *op);
                 });

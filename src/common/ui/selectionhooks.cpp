@@ -3,6 +3,7 @@
 #include "common/ui/breedinggroupwindow.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
+#include "common/ui/lookupcall.h"
 #include "common/ui/ticklistwindows.h"
 #include "common/ui/worktablelookups.h"
 
@@ -19,14 +20,14 @@ SelectionLookups& selectionLookups()
 void wireSelectionLookups()
 {
     SelectionLookups& l = selectionLookups();
-    l.SelFlock = [](DataContext& ctx, QWidget* parent) { return SelFlock(ctx, parent); };
-    l.SelFlockBreed = [](DataContext& ctx, QWidget* parent) { return SelFlockBreed(ctx, parent); };
-    l.SelSystemCode = [](DataContext& ctx, QWidget* parent) { return SelSystemCode(ctx, parent); };
-    l.SelUserCode = [](DataContext& ctx, QWidget* parent) { return SelUserCode(ctx, parent); };
-    l.SelBreedingGroup = [](DataContext& ctx, QWidget* parent) { return SelBreedingGroup(ctx, parent); };
-    l.SelProductionGroup = [](DataContext& ctx, QWidget* parent) { return SelProductionGroup(ctx, parent); };
-    l.SelFeedingGroup = [](DataContext& ctx, QWidget* parent) { return SelFeedingGroup(ctx, parent); };
-    l.SelEweFamily = [](DataContext& ctx, QWidget* parent) { return SelEweFamily(ctx, parent); };
+    l.SelFlock = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelFlock(), parent); };
+    l.SelFlockBreed = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelFlockBreed(), parent); };
+    l.SelSystemCode = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelSystemCode(), parent); };
+    l.SelUserCode = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelUserCode(), parent); };
+    l.SelBreedingGroup = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelBreedingGroup(), parent); };
+    l.SelProductionGroup = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelProductionGroup(), parent); };
+    l.SelFeedingGroup = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelFeedingGroup(), parent); };
+    l.SelEweFamily = [](DataContext& ctx, QWidget* parent) { return runLookup(ctx, SelEweFamily(), parent); };
     l.SelMultipleBreedingGroups = [](DataContext& ctx, QWidget* parent) {
         return SelMultipleBreedingGroups(ctx, {}, parent) == Response::Completed;
     };

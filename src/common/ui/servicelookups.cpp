@@ -33,7 +33,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelMating(DataContext& ctx, QWidget* parent)
+LookupDefinition SelMating()
 {
     enum { PdOperator, MatOperator, OesOperator, Sire, Impregnation, OesCode };
     LookupDefinition def;
@@ -94,10 +94,10 @@ bool SelMating(DataContext& ctx, QWidget* parent)
         if (result == 0) return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
         return QVariant();
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelLambing(DataContext& ctx, QWidget* parent)
+LookupDefinition SelLambing()
 {
     LookupDefinition def;
     def.table = &ADREP01A_decl;
@@ -116,18 +116,11 @@ bool SelLambing(DataContext& ctx, QWidget* parent)
     def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(ADREP::ANIMNUMB, Compare::Equal, c.animal)};
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
+LookupDefinition SelFlaskCanister()
 {
-    // The heading's sire and straw; a sire without them ends the procedure.
-    const FlaskCanisterHeading h = flaskCanisterHeading(ctx, GBL.SIRENUMB);
-    const QString iden = QString::fromStdString(h.identity);
-    const QString strawIden = QString::fromStdString(h.strawIdentity);
-    const QString strawColour = QString::fromStdString(h.strawColour);
-    const QString stock = QString::fromStdString(Picture::parse("@n-9.1")->format(h.stock)).trimmed();
-
     LookupDefinition def;
     def.table = &ADCSS01B_decl;
     def.procedure = "SelFlaskCanister";
@@ -143,23 +136,29 @@ bool SelFlaskCanister(DataContext& ctx, QWidget* parent)
         return std::vector<BrowseCondition>{BrowseCondition(
             ADSSD::ANIMNUMB, Compare::Equal, elementSqlValue(stock.decl(), stock.record(), ADSSD::ANIMNUMB.index, 0))};
     };
-    def.dress = [=](ui::LookupWindow& w, DataContext&) {
-        auto* heading = new QFormLayout;
-        const std::pair<const char*, QString> rows[] = {{"Sire Identity .:", iden},
-                                                        {"Straw Identity .:", strawIden},
-                                                        {"Straw Colour .:", strawColour},
-                                                        {"Total Stock .:", stock}};
-        for (const auto& [prompt, value] : rows) {
-            auto* shown = new QLabel(value, &w);
-            shown->setObjectName(QString::fromLatin1(prompt));
-            heading->addRow(QString::fromLatin1(prompt), shown);
-        }
-        if (auto* layout = qobject_cast<QVBoxLayout*>(w.layout())) layout->insertLayout(0, heading);
+    // The heading's sire and straw; a sire without them ends the procedure.
+    def.opening = [](LookupDefinition& d, DataContext& ctx, const ui::LookupContext& c) {
+        const FlaskCanisterHeading h = flaskCanisterHeading(ctx, static_cast<std::uint32_t>(c.sire));
+        const std::pair<const char*, QString> rows[] = {
+            {"Sire Identity .:", QString::fromStdString(h.identity)},
+            {"Straw Identity .:", QString::fromStdString(h.strawIdentity)},
+            {"Straw Colour .:", QString::fromStdString(h.strawColour)},
+            {"Total Stock .:", QString::fromStdString(Picture::parse("@n-9.1")->format(h.stock)).trimmed()}};
+        d.dress = [rows](ui::LookupWindow& w, DataContext&) {
+            auto* heading = new QFormLayout;
+            for (const auto& [prompt, value] : rows) {
+                auto* shown = new QLabel(value, &w);
+                shown->setObjectName(QString::fromLatin1(prompt));
+                heading->addRow(QString::fromLatin1(prompt), shown);
+            }
+            if (auto* layout = qobject_cast<QVBoxLayout*>(w.layout())) layout->insertLayout(0, heading);
+        };
+        return true;
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelSemenSupplier(DataContext& ctx, QWidget* parent)
+LookupDefinition SelSemenSupplier()
 {
     enum { Agent, Availability, SireRecord };
     LookupDefinition def;
@@ -183,10 +182,10 @@ bool SelSemenSupplier(DataContext& ctx, QWidget* parent)
     def.conditions = [](const ui::LookupContext& c, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(ADSSA::ANIMNUMB, Compare::Equal, c.sire)};
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelSemenSupplierAgent(DataContext& ctx, QWidget* parent)
+LookupDefinition SelSemenSupplierAgent()
 {
     LookupDefinition def;
     def.table = &GUSER03A_decl;
@@ -198,10 +197,10 @@ bool SelSemenSupplierAgent(DataContext& ctx, QWidget* parent)
     def.queue = {GUSAG::SEMAGENT,  GUSAG::COMPNAME,   GUSAG::CONTACTPER,
                  GUSAG::TELNUMBER, GUSAG::CELLNUMBER, GUSAG::AGTNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GUSAG::SEMAGENTK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelBuyer(DataContext& ctx, QWidget* parent)
+LookupDefinition SelBuyer()
 {
     LookupDefinition def;
     def.table = &GUSER04A_decl;
@@ -212,10 +211,10 @@ bool SelBuyer(DataContext& ctx, QWidget* parent)
     def.queue = {GUBUY::BUYERCODE, GUBUY::BUYERNAME, GUBUY::TELNUMBER, GUBUY::BUYNUMB};
     def.orders = {BrowseOrder{QStringLiteral("&Code"), GUBUY::BUYERCODEK},
                   BrowseOrder{QStringLiteral("&Name"), GUBUY::BUYERNAMEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelSeller(DataContext& ctx, QWidget* parent)
+LookupDefinition SelSeller()
 {
     LookupDefinition def;
     def.table = &GUSER05A_decl;
@@ -226,7 +225,7 @@ bool SelSeller(DataContext& ctx, QWidget* parent)
     def.queue = {GUSEL::SELLERCODE, GUSEL::SELLERNAME, GUSEL::TELNUMBER, GUSEL::SELNUMB};
     def.orders = {BrowseOrder{QStringLiteral("&Code"), GUSEL::SELLERCODEK},
                   BrowseOrder{QStringLiteral("&Name"), GUSEL::SELLERNAMEK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

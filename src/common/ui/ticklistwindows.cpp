@@ -12,7 +12,6 @@
 #include "common/selection/ticklists.h"
 #include "common/selection/tickwrites.h"
 #include "dictionary/generated/WRKTAB09.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
@@ -40,7 +39,6 @@ TickListSetup setupFor(std::string procedure, QString caption, QString listTip)
     s.procedure = std::move(procedure);
     s.caption = std::move(caption);
     s.listTip = std::move(listTip);
-    s.settingsFile = ui::settingsPathOf(currentSettingsFile());
     return s;
 }
 
@@ -81,6 +79,7 @@ std::vector<std::int64_t> tickedAtOpening(DataContext& ctx)
 std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, TickListSetup setup, QueueTickList::Queue queue,
                                             Request request, QWidget* parent)
 {
+    setup.settingsFile = ui::windowSettingsOf(parent);
     return std::make_unique<QueueTickList>(ctx, std::move(setup), std::move(queue), request, parent);
 }
 

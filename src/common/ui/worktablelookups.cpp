@@ -13,7 +13,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelEweFamily(DataContext& ctx, QWidget* parent)
+LookupDefinition SelEweFamily()
 {
     LookupDefinition def;
     def.table = &ADATA01C_decl;
@@ -29,10 +29,10 @@ bool SelEweFamily(DataContext& ctx, QWidget* parent)
             BrowseCondition(ADFAM::HRDNUMB, Compare::Equal, elementSqlValue(families.decl(), families.record(),
                                                                             ADFAM::HRDNUMB.index, 0))};
     };
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelanAnimal(DataContext& ctx, QWidget* parent)
+LookupDefinition SelanAnimal()
 {
     LookupDefinition def;
     def.table = &WRKTAB09_decl;
@@ -47,7 +47,7 @@ bool SelanAnimal(DataContext& ctx, QWidget* parent)
     def.orders = {BrowseOrder{QStringLiteral("Identity"), WRK9::STRSORTK, LocatorKind::Step}};
     def.headerSort = false;
     def.browseOrSelect = true;
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::common

@@ -12,7 +12,6 @@
 
 #include "devices/hftaglookups.h"
 #include "devices/hftagreader.h"
-#include "dictionary/library.h"
 #include "runtime/date.h"
 #include "runtime/picture.h"
 
@@ -45,7 +44,7 @@ QLineEdit* shownField(QWidget* parent, const QString& name, int width)
 QString shownDate(Date date) { return date.isNull() ? QString() : qs(formatPicture(std::int64_t{date.count()}, "@d6")); }
 
 HfTagWindow::HfTagWindow(std::string name, QWidget* parent)
-    : ui::ProcedureDialog(std::move(name), ui::settingsPathOf(dict::currentSettingsFile()), parent),
+    : ui::ProcedureDialog(std::move(name), ui::windowSettingsOf(parent), parent),
       timer_(tickTimer(procedure(), [this] {
           if (session_) act([this] { session_->tick(); });
       }))

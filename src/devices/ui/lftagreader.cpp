@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "devices/ui/readerwindowparts.h"
-#include "dictionary/library.h"
 #include "ui/focushighlight.h"
 
 namespace vlk::devices {
@@ -27,7 +26,7 @@ QString latin(std::string_view text)
 
 LowFrequencyTagWindow::LowFrequencyTagWindow(LowFrequencyTagReading& reading, QWidget* parent)
     : ui::ProcedureDialog(std::string(LowFrequencyTagReading::kProcedure),
-                          ui::settingsPathOf(dict::currentSettingsFile()), parent),
+                          ui::windowSettingsOf(parent), parent),
       reading_(reading)
 {
     setWindowTitle(latin(LowFrequencyTagReading::kCaption));

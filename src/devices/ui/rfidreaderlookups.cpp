@@ -11,7 +11,7 @@ using common::LookupDefinition;
 using ui::BrowseOrder;
 using ui::LocatorKind;
 
-bool SelRFIDReaderLocation(DataContext& ctx, QWidget* parent)
+LookupDefinition SelRFIDReaderLocation()
 {
     LookupDefinition def;
     def.table = &ZGDATA09A_decl;
@@ -24,10 +24,12 @@ bool SelRFIDReaderLocation(DataContext& ctx, QWidget* parent)
     def.queue = {GDTRLZ::READLOC, GDTRLZ::READDESC};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GDTRLZ::READLOCK, LocatorKind::Incremental}};
     def.closeButton = true;
-    return common::runLookup(ctx, def, parent);
+    def.codeKey = GDTRLZ::READLOCK;
+    def.description = GDTRLZ::READDESC;
+    return def;
 }
 
-bool SelRFIDReaderNumber(DataContext& ctx, QWidget* parent)
+LookupDefinition SelRFIDReaderNumber()
 {
     LookupDefinition def;
     def.table = &ZGDATA09B_decl;
@@ -40,7 +42,7 @@ bool SelRFIDReaderNumber(DataContext& ctx, QWidget* parent)
     def.queue = {GDTRNZ::READLOC, GDTRNZ::READNUM};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GDTRNZ::READLOCNUMK, LocatorKind::Incremental}};
     def.closeButton = true;
-    return common::runLookup(ctx, def, parent);
+    return def;
 }
 
 }  // namespace vlk::devices

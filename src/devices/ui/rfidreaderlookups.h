@@ -1,20 +1,16 @@
 // The lookups over the RFID reader tables, through their aliases so that the
-// caller's own GDATA09A and GDATA09B buffers stay as they are. The protocol
-// is that of the kit's lookupdefinition.h: on completion the chosen entry is
-// in the alias's buffer (ZGDATA09A, ZGDATA09B); true when the call completed.
+// caller's own GDATA09A and GDATA09B buffers stay as they are. Each is a
+// definition run as the kit's lookupdefinition.h says: on completion the chosen
+// entry is in the alias's buffer (ZGDATA09A, ZGDATA09B).
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
+#include "ui/lookupdefinition.h"
 
 namespace vlk::devices {
 
 // The reader locations, by location.
-bool SelRFIDReaderLocation(DataContext& ctx, QWidget* parent = nullptr);
+ui::LookupDefinition SelRFIDReaderLocation();
 // The registered readers, by location, then reader number.
-bool SelRFIDReaderNumber(DataContext& ctx, QWidget* parent = nullptr);
+ui::LookupDefinition SelRFIDReaderNumber();
 
 }  // namespace vlk::devices

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "devices/ui/readerwindowparts.h"
-#include "dictionary/library.h"
 #include "ui/focushighlight.h"
 #include "runtime/picture.h"
 
@@ -46,7 +45,7 @@ QLabel* sunkenLabel(QWidget* parent, const QString& sample)
 }  // namespace
 
 ScaleMassWindow::ScaleMassWindow(ScaleMassReading& reading, QWidget* parent)
-    : ui::ProcedureDialog(std::string(ScaleMassReading::kProcedure), ui::settingsPathOf(dict::currentSettingsFile()),
+    : ui::ProcedureDialog(std::string(ScaleMassReading::kProcedure), ui::windowSettingsOf(parent),
                           parent),
       reading_(reading)
 {

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ui/lookupcall.h"
 #include "common/ui/worktablelookups.h"
 #include "devices/serialdevices.h"
-#include "dictionary/library.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/userport.h"
@@ -91,7 +91,7 @@ private:
 
 AnimalSearchWindow::AnimalSearchWindow(DataContext& ctx, std::string_view visual, SelanAnimal select,
                                        QWidget* parent)
-    : ui::ProcedureDialog("SearchAnimalUHFTagSeqNo", ui::settingsPathOf(dict::currentSettingsFile()), parent),
+    : ui::ProcedureDialog("SearchAnimalUHFTagSeqNo", ui::windowSettingsOf(parent), parent),
       ctx_(ctx),
       visual_(visual),
       select_(std::move(select))
@@ -151,7 +151,7 @@ ReTagWindow::ReTagWindow(DataContext& ctx, std::string& tag, QWidget* parent, Se
     : UhfTagProgrammingWindow("SearchAnimalUHFTagSeqNoReTag", QStringLiteral("readButton"), parent),
       session_(std::make_unique<ReTagSession>(
           ctx, serial ? *serial : serialPortOf(SerialDevice::HighFrequencyReader), tag,
-          [this](DataContext& c) { common::SelanAnimal(c, this); },
+          [this](DataContext& c) { common::runLookup(c, common::SelanAnimal(), this); },
           [this](DataContext& c, std::string_view visual, std::uint16_t& count, const SelanAnimal& select) {
               return SearchAnimalUHFTagSeqNo(c, visual, count, select, this);
           })),

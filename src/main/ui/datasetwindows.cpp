@@ -41,8 +41,8 @@ ui::FormDefinition dataSetForm(AccessControl& access, const DataSetRecord& offer
         // The folder of an existing data set is where its tables are: only the name changes.
         {GDSET::DSDIRECTORY, QStringLiteral("Data Set Folder .:"), QStringLiteral("Data set folder"), true},
     };
-    def.prime = [offered](DataContext&, void* record) {
-        auto& r = *static_cast<GDSET::Record*>(record);
+    def.prime = [offered](ui::FormAccess& form) {
+        auto& r = *static_cast<GDSET::Record*>(form.record());
         r.DSNAME = offered.name;
         r.DSDIRECTORY = offered.folder;
     };

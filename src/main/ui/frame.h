@@ -52,6 +52,7 @@ public:
     UserPort& port() override { return port_; }
     QWidget* hostWidget() override { return this; }
     AccessControl* accessControl() override { return &run_.access(); }
+    std::filesystem::path windowSettingsFile() const override { return ui::MainFrame::windowSettingsFile(); }
     // The rights editor over the window's control list.
     void setUpRights(QWidget& window, const RightsList& rights) override;
     // The item (menu or toolbar) that runs an action, for tests.

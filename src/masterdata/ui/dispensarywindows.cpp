@@ -64,12 +64,6 @@ RuledForm::RuledForm(DataContext& ctx, ui::FormDefinition def, Request request, 
     if (opened) opened(*this);
 }
 
-QString RuledForm::text(FieldId field) const
-{
-    const QLineEdit* edit = editor(field);
-    return edit ? edit->text() : QString();
-}
-
 void RuledForm::setText(FieldId field, const QString& value)
 {
     if (QLineEdit* edit = editor(field)) edit->setText(value);
@@ -159,9 +153,8 @@ namespace {
 
 ui::FormField field(FieldId id, const char* label, const char* tip, std::string picture = {})
 {
-    ui::FormField f{id, QString::fromUtf8(label), QString::fromUtf8(tip)};
+    ui::FormField f = ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
     f.picture = std::move(picture);
-    f.history = true;
     return f;
 }
 
@@ -172,7 +165,7 @@ ui::FormDefinition itemForm()
     def.insertCaption = QStringLiteral("Add a new Dispensary Item");
     def.changeCaption = QStringLiteral("Edit the Dispensary Item");
     def.batchInsert = true;
-    def.prime = [](DataContext&, void* record) { static_cast<GUDID::Record*>(record)->REPUNITS = "N"; };
+    def.prime = [](ui::FormAccess& form) { static_cast<GUDID::Record*>(form.record())->REPUNITS = "N"; };
     ui::FormField units = field(GUDID::DPENUNITS, "Stock Units .:", "Total stock units", "@n-10.1");
     units.rightsEntry = "StockUnit";
     ui::FormField repeats = field(GUDID::REPUNITS, "Repeats .:", "The repeat units {None, Hourly, Daily, Weekly, Monthly}");
@@ -193,8 +186,7 @@ ui::FormDefinition itemForm()
         interval,
         number,
     };
-    def.memos = {{GUDID::Remarks, QStringLiteral("Remarks .:"),
-                  QStringLiteral("Any remarks related to the dispensary item"), {}, true}};
+    def.memos = {ui::remarksMemo(GUDID::Remarks, QStringLiteral("Any remarks related to the dispensary item"), true)};
     // Repeats want their number, then their interval: the form goes there without a word.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         if (const auto focus = checkDispensaryItem(*static_cast<GUDID::Record*>(record))) return RecordRefusal{*focus};
@@ -221,19 +213,13 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
     };
     def.insertCaption = QStringLiteral("Add a new Dispensary Purchase");
     def.changeCaption = QStringLiteral("Edit the Dispensary Purchase");
-    def.prime = [item](DataContext&, void* record) { static_cast<GUDIP::Record*>(record)->DPENNUMB = item; };
+    def.prime = [item](ui::FormAccess& form) { static_cast<GUDIP::Record*>(form.record())->DPENNUMB = item; };
 
     // The item's code, with its description beside it; the record keeps its number.
-    ui::FormField code{GUDIP::DPENNUMB, QStringLiteral("Dispensary Item Code .:"),
-                       QStringLiteral("Dispensary item code")};
+    ui::FormField code = ui::codeField(GUDIP::DPENNUMB, QStringLiteral("Dispensary Item Code .:"),
+                                       QStringLiteral("Dispensary item code"), ui::lookupThrough(common::SelDispensaryItem()));
     code.displayOnly = true;
-    code.lookup = ui::LookupField{};
-    code.lookup->codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        if (number <= 0 || number > 0xFFFFFFFF) return std::nullopt;
-        const auto item = dispensaryItemCode(ctx, static_cast<std::uint32_t>(number));
-        if (!item) return std::nullopt;
-        return std::make_pair(item->code, QString::fromStdString(item->description));
-    };
+    code.lookup->storesNumber = true;
     ui::FormField date = field(GUDIP::PURDATE, "Purchase Date .:", "Purchase date of dispensary item", "@d06B");
     // A date in the future is told and rubbed out; the focus stays on it.
     date.leave = [](ui::UpdateForm& form) {
@@ -244,7 +230,7 @@ ui::FormDefinition purchaseForm(std::uint32_t item)
         return false;
     };
     // A purchase is never stored with a zero package count, package size or unit size.
-    auto notZero = [](DataContext&, const QString& text) -> std::optional<std::string> {
+    auto notZero = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().toInt() == 0) return std::string();
         return std::nullopt;
     };
@@ -371,10 +357,10 @@ bool FilterDispensaryPurchases(DataContext& ctx, reports::PurchaseFilterTexts& f
     dialog.procedure().on(end, &QLineEdit::editingFinished, [&] { leaveDate(end, false); });
     // A chosen item replaces the code and its description.
     auto choose = [&] {
-        if (!common::SelDispensaryItem(ctx, &dialog)) return false;
-        const auto& chosen = ctx.access<GUSER02B>().rec();
-        code->setText(QString::fromStdString(std::string(clip(chosen.DPENCODE))));
-        description->setText(QString::fromStdString(std::string(clip(chosen.DPENDESC))));
+        const auto chosen = ui::choose<GUSER02B>(ui::callFrom(ctx, &dialog), common::SelDispensaryItem(), &dialog);
+        if (!chosen) return false;
+        code->setText(QString::fromStdString(std::string(clip(chosen->DPENCODE))));
+        description->setText(QString::fromStdString(std::string(clip(chosen->DPENDESC))));
         return true;
     };
     dialog.procedure().on(code, &QLineEdit::editingFinished, [&] {
@@ -479,11 +465,11 @@ void dressItems(ui::MaintenanceBrowse& browse, const std::filesystem::path& sett
                                    QStringLiteral("Print Dispensary Purchase Information"), &browse);
     QHBoxLayout* row = browse.followingButtonRow(0);
     row->insertWidget(row->indexOf(purchases.insertButton()), print);
-    auto filter = std::make_shared<reports::PurchaseFilterTexts>();
-    browse.procedure().on(print, &QPushButton::clicked, [&browse, &purchases, filter, settings] {
-        if (FilterDispensaryPurchases(browse.context(), *filter, &browse)) {
+    browse.procedure().on(print, &QPushButton::clicked, [&browse, &purchases, settings] {
+        reports::PurchaseFilterTexts filter;
+        if (FilterDispensaryPurchases(browse.context(), filter, &browse)) {
             ui::QtReportHost host(browse.context().errors().port(), settings, &browse);
-            reports::PrintDispensaryPurchases(browse.context(), host, *filter);
+            reports::PrintDispensaryPurchases(browse.context(), host, filter);
         }
         purchases.browse().table()->setFocus();
     });

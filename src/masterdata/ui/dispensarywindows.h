@@ -30,8 +30,7 @@ public:
               const std::filesystem::path& settingsFile, QWidget* parent, Rule opened, Rule changed, Check beforeOk);
 
     DataContext& context() const { return ctx_; }
-    // The text of a field's control, and setting it.
-    QString text(FieldId field) const;
+    // Sets the text of a field's control.
     void setText(FieldId field, const QString& value);
     // Locks (read-only, skipped by Tab, on cyan) or opens a field's control.
     void lock(FieldId field, bool locked);

@@ -16,6 +16,7 @@ namespace {
 struct Fields {
     FieldId code, company, contact, tel, cell, fax, email, number;
     KeyId codeKey, companyKey;
+    MemoId postal, remarks;
 };
 
 }  // namespace
@@ -25,10 +26,10 @@ ui::BrowseMember feedingPartnerList(FeedingPartner side, AccessControl*)
     const bool supplier = side == FeedingPartner::Supplier;
     const Fields f = supplier ? Fields{GUSUP::SUPCODE, GUSUP::SUPCOMP, GUSUP::SUPCONT, GUSUP::TELNUMBER,
                                        GUSUP::CELLNUMBER, GUSUP::FAXNUMBER, GUSUP::EMAIL, GUSUP::SUPNUMB,
-                                       GUSUP::SUPCODEK, GUSUP::SUPCOMPK}
+                                       GUSUP::SUPCODEK, GUSUP::SUPCOMPK, GUSUP::PosAddr, GUSUP::Remarks}
                               : Fields{GUFMB::BUYCODE, GUFMB::BUYCOMP, GUFMB::BUYCONT, GUFMB::TELNUMBER,
                                        GUFMB::CELLNUMBER, GUFMB::FAXNUMBER, GUFMB::EMAIL, GUFMB::BUYNUMB,
-                                       GUFMB::BUYCODEK, GUFMB::BUYCOMPK};
+                                       GUFMB::BUYCODEK, GUFMB::BUYCOMPK, GUFMB::PosAddr, GUFMB::Remarks};
     const QString party = supplier ? QStringLiteral("Supplier") : QStringLiteral("Buyer");
 
     ui::BrowseMember def;
@@ -58,21 +59,14 @@ ui::BrowseMember feedingPartnerList(FeedingPartner side, AccessControl*)
     const std::string codeLabel = "Feeding Material " + party.toStdString() + " .:";
     const std::string codeTip = "Material " + party.toStdString() + " Identification code";
     form.fields = {
-        historyField(f.code, codeLabel.c_str(), codeTip.c_str()),
-        historyField(f.company, "Company Name .:", "Name of the Feeding Material Company"),
-        historyField(f.contact, "Contact Person .:", "Name of contact person at the Feeding Material Company"),
-        historyField(f.tel, "Telephone Number .:", "Telephone Number"),
-        historyField(f.cell, "Cell Number .:", "Cellular telephone number"),
-        historyField(f.fax, "Fax Number .:", "Fax Number"),
-        historyField(f.email, "E-Mail Address .:", "Electronic mail address"),
+        ui::historyField(f.code, codeLabel.c_str(), codeTip.c_str()),
+        ui::historyField(f.company, "Company Name .:", "Name of the Feeding Material Company"),
+        ui::historyField(f.contact, "Contact Person .:", "Name of contact person at the Feeding Material Company"),
     };
     constexpr const char* companyRemarks = "Any remarks related to the feeding material company";
-    if (supplier)
-        addressAndRemarks(def, GUSUP::PosAddr, GUSUP::Remarks, "Any remarks related to the Material Supplier", false,
-                          companyRemarks);
-    else
-        addressAndRemarks(def, GUFMB::PosAddr, GUFMB::Remarks, "Any remarks related to the Material Buyer", false,
-                          companyRemarks);
+    ui::addressBlock(def, {f.tel, f.cell, f.fax, f.email, f.postal, f.remarks},
+                     supplier ? "Any remarks related to the Material Supplier" : "Any remarks related to the Material Buyer",
+                     false, companyRemarks);
     return def;
 }
 

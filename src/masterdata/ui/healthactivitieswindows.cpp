@@ -91,9 +91,10 @@ void applyLocks(RuledForm& form, const CriteriaLocks& l)
     if (QLineEdit* e = form.editor(GUAHA::MAXHEIFAGE)) e->setToolTip(QString::fromStdString(maximumAgeTip(ageUnit)));
 }
 
-void opened(RuledForm& form, const std::shared_ptr<ActivityState>& state)
+void opened(RuledForm& form)
 {
     if (form.request() == Request::View) return;
+    ActivityState* state = &form.state<ActivityState>();
     GUAHA::Record r = fromForm(form);
     const QString category = form.text(GUAHA::AHACODE).trimmed();
     if (form.request() == Request::Insert) {
@@ -110,8 +111,9 @@ void opened(RuledForm& form, const std::shared_ptr<ActivityState>& state)
 }
 
 // Whichever of the category, the repeat units and the age unit changed runs its rule.
-void changed(RuledForm& form, const std::shared_ptr<ActivityState>& state)
+void changed(RuledForm& form)
 {
+    ActivityState* state = &form.state<ActivityState>();
     if (!state->opened) return;
     GUAHA::Record r = fromForm(form);
     const QString category = form.text(GUAHA::AHACODE).trimmed();
@@ -141,13 +143,12 @@ bool okRules(RuledForm& form)
 
 ui::FormField numberField(FieldId id, const char* label, std::string picture = "@n6")
 {
-    ui::FormField f{id, QString::fromUtf8(label), QString::fromStdString(limitTip(id))};
+    ui::FormField f = ui::historyField(id, QString::fromUtf8(label), QString::fromStdString(limitTip(id)));
     f.picture = std::move(picture);
-    f.history = true;
     // A value the table refuses is told as the field is left, and stops OK there.
     if (checkedWhenLeft(id))
-        f.check = [id](DataContext& ctx, const QString&) -> std::optional<std::string> {
-            if (activityFieldPasses(ctx, id)) return std::nullopt;
+        f.check = [id](ui::FormAccess& form, const QString&) -> std::optional<std::string> {
+            if (activityFieldPasses(form.context(), id)) return std::nullopt;
             return std::string();
         };
     return f;
@@ -169,7 +170,7 @@ ui::FormDefinition activityForm()
     def.insertCaption = QStringLiteral("Add a new Animal Health Activity");
     def.changeCaption = QStringLiteral("Edit the Animal Health Activity");
     def.batchInsert = true;
-    def.prime = [](DataContext&, void* record) { primeActivity(*static_cast<GUAHA::Record*>(record)); };
+    def.prime = [](ui::FormAccess& form) { primeActivity(*static_cast<GUAHA::Record*>(form.record())); };
     // The category and the group are entered as codes; the record keeps
     // their numbers. A blank category keeps the one the record holds; a
     // blank group is group "000".
@@ -180,7 +181,7 @@ ui::FormDefinition activityForm()
     ui::FormField group{GUAHA::TREATGROUP, QStringLiteral("Treatment Group .:"), QString()};
     group.lookup = systemCodeNumberLookup("TRGC");
     group.lookup->keepOnCancel = true;
-    group.lookup->code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+    group.lookup->code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         const std::string_view code = clip(typed);
         return code.empty() ? std::string("000") : ui::threeDigitCode(code);
     };
@@ -224,8 +225,7 @@ ui::FormDefinition activityForm()
         numberField(GUAHA::MINMONTHEXC, "Minimum Month (Excluding) .:", "@n3"),
         numberField(GUAHA::MAXMONTHEXC, "Maximum Month (Excluding) .:", "@n3"),
     };
-    def.memos = {{GUAHA::Remarks, QStringLiteral("Remarks .:"), QStringLiteral("Any remarks related to the activity"),
-                  {}, true}};
+    def.memos = {ui::remarksMemo(GUAHA::Remarks, QStringLiteral("Any remarks related to the activity"), true)};
     return def;
 }
 
@@ -269,18 +269,13 @@ ui::BrowseMember healthActivitiesBrowse(AccessControl* access, const std::filesy
     def.levelTest = true;
     def.form = activityForm();
     def.memos = def.form.memos;
-    def.form.member.rights = {"BrwAnimalHealthActivities", paddedControlList({"Access", "InsertBtn", "EditBtn",
-                                                                                "DeleteBtn"})};
+    def.form.member.rights = standardRights("BrwAnimalHealthActivities");
     // The criteria locks follow what was typed before, so the form keeps a class of its own.
     ui::runOwnForm(def, access,
                    [access](DataContext& ctx, Request request, std::int64_t rowid,
                             const std::filesystem::path& settings, QWidget* parent) -> std::unique_ptr<ui::UpdateForm> {
-                       auto state = std::make_shared<ActivityState>();
-                       return std::make_unique<RuledForm>(
-                           ctx, activityForm(), request, rowid, access, settings, parent,
-                           [state](RuledForm& form) { opened(form, state); },
-                           [state](RuledForm& form) { changed(form, state); },
-                           [](RuledForm& form) { return okRules(form); });
+                       return std::make_unique<RuledForm>(ctx, activityForm(), request, rowid, access, settings,
+                                                          parent, opened, changed, okRules);
                    });
     return def;
 }

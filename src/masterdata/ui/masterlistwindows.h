@@ -16,18 +16,6 @@ class AccessControl;
 
 namespace vlk::masterdata {
 
-// The window-settings file of the window `parent` belongs to (none: empty).
-std::filesystem::path settingsOf(QWidget* parent);
-
-// A field of the form whose history key restores the last written value.
-ui::FormField historyField(FieldId id, const char* label, const char* tip);
-
-// The postal address and remarks of a company list's record: on the form's
-// "Address && Remarks" tab and under the browse's list (there with
-// `listRemarksTip`, when given, as the remarks' tip).
-void addressAndRemarks(ui::BrowseMember& def, MemoId address, MemoId remarks, const char* remarksTip,
-                       bool history, const char* listRemarksTip = nullptr);
-
 ui::BrowseMember userCodeList(AccessControl* access);
 ui::BrowseMember semenSupplierList(AccessControl* access);
 ui::BrowseMember sellerList(AccessControl* access);

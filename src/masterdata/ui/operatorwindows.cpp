@@ -36,28 +36,10 @@ using ui::BrowseOrder;
 using ui::FormField;
 using ui::LocatorKind;
 
-ui::LookupField systemCodeNumberLookup(std::string category)
+ui::LookupField systemCodeNumberLookup(std::string_view category)
 {
-    ui::LookupField lookup;
-    lookup.find = [category](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const auto found = common::FindSystemCode(ctx, category, "000", clip(code));
-        if (!found.found()) return std::nullopt;
-        return QString::fromStdString(std::string(clip(found.description)));
-    };
-    lookup.choose = [category](DataContext& ctx, QWidget* parent) {
-        return common::chooseSystemCode(ctx, category, "000", parent);
-    };
-    lookup.numberOf = [category](DataContext& ctx, const std::string& code) -> std::optional<std::int64_t> {
-        const auto found = common::FindSystemCode(ctx, category, "000", clip(code));
-        if (!found.found()) return std::nullopt;
-        return found.number;
-    };
-    lookup.codeOf = [](DataContext& ctx, std::int64_t number) -> std::optional<std::pair<std::string, QString>> {
-        if (number <= 0 || number > 0xFFFF) return std::nullopt;
-        const auto held = common::FindSystemCodeNumber(ctx, static_cast<std::uint16_t>(number));
-        if (!held.found()) return std::nullopt;
-        return std::make_pair(std::string(clip(held.code)), QString::fromStdString(std::string(clip(held.description))));
-    };
+    ui::LookupField lookup = ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(category, "000"));
+    lookup.storesNumber = true;
     return lookup;
 }
 
@@ -71,16 +53,15 @@ ui::FormDefinition operatorForm()
     def.insertCaption = QStringLiteral("Add a new Flock Operator");
     def.changeCaption = QStringLiteral("Edit the Flock Operator");
     def.batchInsert = true;
-    FormField iden{GUHOP::HOPRIDEN, QStringLiteral("Flock Operator Iden .:"),
-                   QStringLiteral("Flock operator identification code")};
-    iden.history = true;
+    FormField iden = ui::historyField(GUHOP::HOPRIDEN, QStringLiteral("Flock Operator Iden .:"),
+                                      QStringLiteral("Flock operator identification code"));
     iden.tab = QStringLiteral("&General");
-    FormField name{GUHOP::HOPRNAME, QStringLiteral("Flock Operator Name  .:"), QStringLiteral("Flock operator name")};
-    name.history = true;
+    FormField name = ui::historyField(GUHOP::HOPRNAME, QStringLiteral("Flock Operator Name  .:"),
+                                      QStringLiteral("Flock operator name"));
     name.tab = QStringLiteral("&General");
     def.fields = {iden, name};
-    def.memos = {ui::MemoField{GUHOP::Remarks, QStringLiteral("Remarks .:"),
-                               QStringLiteral("Any remarks related to the operator"), QStringLiteral("&General")}};
+    def.memos = {ui::remarksMemo(GUHOP::Remarks, QStringLiteral("Any remarks related to the operator"), false,
+                                 QStringLiteral("&General"))};
     return def;
 }
 
@@ -91,7 +72,7 @@ ui::LookupField responsibilityLookup()
     ui::LookupField lookup = systemCodeNumberLookup(std::string(ResponsibilityCategory));
     lookup.keepWhenEmpty = true;
     // Typed numbers get three digits, as the codes are kept.
-    lookup.code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+    lookup.code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         return ui::threeDigitCode(typed);
     };
     return lookup;
@@ -106,17 +87,11 @@ ui::FormDefinition responsibilityForm()
     def.insertCaption = QStringLiteral("Add a new Responsibility");
     def.changeCaption = QStringLiteral("Edit the Responsibility");
     def.batchInsert = true;
-    FormField code{GUHOR::RESPCODE, QStringLiteral("Responsibility Code .:"), QStringLiteral("Responsibility Code")};
+    FormField code = ui::codeField(GUHOR::RESPCODE, QStringLiteral("Responsibility Code .:"),
+                                   QStringLiteral("Responsibility Code"), responsibilityLookup());
     code.tab = QStringLiteral("Tab 1");
-    code.lookup = responsibilityLookup();
     def.fields = {code};
     return def;
-}
-
-std::filesystem::path settingsOf(QWidget* parent)
-{
-    const auto* window = parent ? ui::ProcedureWindow::of(*parent) : nullptr;
-    return window ? window->settingsFile() : std::filesystem::path{};
 }
 
 // The list of responsibility codes, ticked where the operator holds them;
@@ -207,7 +182,7 @@ Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperat
     std::unique_ptr<ResponsibilityTickList> window;
     if (!ui::ProcedureWindow::beforeOpening([&] {
             primeResponsibilities(ctx, flockOperator);
-            window = std::make_unique<ResponsibilityTickList>(ctx, responsibilityTicks(settingsOf(parent)),
+            window = std::make_unique<ResponsibilityTickList>(ctx, responsibilityTicks(ui::windowSettingsOf(parent)),
                                                               flockOperator, parent);
         })) {
         ctx.GLOBALRESPONSE = Response::Cancelled;

@@ -41,7 +41,7 @@ ui::BrowseMember BrwFlockOperators(AccessControl* access);
 
 // A system code of `category` (breed "000") entered by its code, the record
 // keeping its internal number.
-ui::LookupField systemCodeNumberLookup(std::string category);
+ui::LookupField systemCodeNumberLookup(std::string_view category);
 
 // ---------------------------------------------------------------- forms
 

@@ -45,17 +45,15 @@ GDSPT::Record& systemRecord(ui::UpdateForm& form)
 bool chooseFlock(ui::UpdateForm& form)
 {
     GDSPT::Record& r = systemRecord(form);
-    DataContext& ctx = form.context();
-    ctx.GLOBALREQUEST = Request::Select;
-    if (!common::SelFlock(ctx, &form)) {
+    const auto chosen = ui::choose<HDATA01A>(ui::callFrom(form.context(), &form), common::SelFlock(), &form);
+    if (!chosen) {
         form.setDescription(GDSPT::HRDNUMB, {});
         form.focusField(GDSPT::HRDNUMB);
         return false;
     }
-    const auto& chosen = ctx.access<HDATA01A>().rec();
-    r.HRDNUMB = chosen.HRDNUMB;
+    r.HRDNUMB = chosen->HRDNUMB;
     form.editor(GDSPT::HRDNUMB)->setText(QString::number(r.HRDNUMB));
-    form.setDescription(GDSPT::HRDNUMB, QString::fromStdString(std::string(clip(chosen.HERDNAME))));
+    form.setDescription(GDSPT::HRDNUMB, QString::fromStdString(std::string(clip(chosen->HERDNAME))));
     return true;
 }
 
@@ -70,19 +68,18 @@ bool leaveFlock(ui::UpdateForm& form)
 bool chooseBreed(ui::UpdateForm& form)
 {
     GDSPT::Record& r = systemRecord(form);
-    DataContext& ctx = form.context();
-    GBL.FLKNUMB = r.HRDNUMB;
-    ctx.access<HDATA01B>().rec().HRDNUMB = r.HRDNUMB;
-    ctx.GLOBALREQUEST = Request::Select;
-    if (!common::SelFlockBreed(ctx, &form)) {
+    ui::LookupContext flock;
+    flock.flock = r.HRDNUMB;
+    const auto chosen = ui::choose<HDATA01B>(ui::callFrom(form.context(), &form, flock), common::SelFlockBreed(), &form);
+    if (!chosen) {
         form.setDescription(GDSPT::BRDCODE, {});
         form.focusField(GDSPT::BRDCODE);
         return false;
     }
-    r.BRDCODE = ctx.access<HDATA01B>().rec().BRDCODE;
+    r.BRDCODE = chosen->BRDCODE;
     const std::string breed(clip(r.BRDCODE));
     form.editor(GDSPT::BRDCODE)->setText(QString::fromStdString(breed));
-    form.setDescription(GDSPT::BRDCODE, QString::fromStdString(common::GETEXTBREEDNAME(ctx, breed)));
+    form.setDescription(GDSPT::BRDCODE, QString::fromStdString(common::GETEXTBREEDNAME(form.context(), breed)));
     return true;
 }
 
@@ -206,7 +203,7 @@ ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition de
 {
     if (!openAllowed(host.context(), WindowRights(host.accessControl(), def.member.rights))) return nullptr;
     return static_cast<ui::UpdateForm*>(
-        ui::openSingleRecordForm(host, std::move(def), open, ui::settingsPathOf(currentSettingsFile()), parent));
+        ui::openSingleRecordForm(host, std::move(def), open, {}, parent));
 }
 
 }  // namespace
@@ -221,8 +218,8 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}, {QStringLiteral("Seasons"), "Season Tab"}};
     def.defaults = defaultsButton(table, SystemParametersProcedure, SystemDefaultsQuestion,
                                   "Restore the Default System Parameter Values", 6, SystemParametersUpdateFailure);
-    def.defaults->fill = [programFolder](DataContext&, void* record) {
-        systemParameterDefaults(*static_cast<GDSPT::Record*>(record), programFolder);
+    def.defaults->fill = [programFolder](ui::UpdateForm& form) {
+        systemParameterDefaults(*static_cast<GDSPT::Record*>(form.record()), programFolder);
     };
     // A breed without a flock is refused by going to the flock, without a word.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
@@ -231,18 +228,18 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
     };
 
     ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n3B");
-    flock.describe = [](DataContext& ctx, const QString& number) -> std::optional<QString> {
-        const auto name = flockName(ctx, static_cast<std::uint16_t>(number.trimmed().toUInt()));
+    flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
+        const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
         if (!name) return std::nullopt;
         return QString::fromStdString(*name);
     };
     flock.leave = leaveFlock;
     flock.lookupKey = [](ui::UpdateForm& form) { chooseFlock(form); };
     ui::FormField breed = text(GDSPT::BRDCODE, "Primary Breed Code .:", "s3");
-    breed.describe = [](DataContext& ctx, const QString& code) -> std::optional<QString> {
+    breed.describe = [](ui::UpdateForm& form, const QString& code) -> std::optional<QString> {
         const std::string breedCode = code.trimmed().toStdString();
         if (breedCode.empty()) return std::nullopt;
-        return QString::fromStdString(common::GETEXTBREEDNAME(ctx, breedCode));
+        return QString::fromStdString(common::GETEXTBREEDNAME(form.context(), breedCode));
     };
     breed.leave = leaveBreed;
     breed.lookupKey = [](ui::UpdateForm& form) {
@@ -298,7 +295,9 @@ ui::FormDefinition communicationParametersForm()
     def.defaults = defaultsButton(table, CommunicationParametersProcedure, CommunicationDefaultsQuestion,
                                   "Restore the Default Communication Parameter Values", 4,
                                   CommunicationParametersUpdateFailure);
-    def.defaults->fill = [](DataContext&, void* record) { communicationDefaults(*static_cast<GDCPA::Record*>(record)); };
+    def.defaults->fill = [](ui::UpdateForm& form) {
+        communicationDefaults(*static_cast<GDCPA::Record*>(form.record()));
+    };
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         const auto clash = portClash(*static_cast<const GDCPA::Record*>(record));
         if (!clash) return std::nullopt;

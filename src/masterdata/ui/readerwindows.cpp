@@ -44,12 +44,11 @@ ui::FormDefinition locationForm()
     def.historyKey = ui::HistoryKey::LetterH;
     def.okTip.clear();
     def.cancelTip.clear();
-    FormField code{GDTRL::READLOC, QStringLiteral("Location No. .:"), QStringLiteral("RFID Tag Reader Location")};
+    FormField code = ui::historyField(GDTRL::READLOC, QStringLiteral("Location No. .:"),
+                                      QStringLiteral("RFID Tag Reader Location"));
     code.protectedOnChange = true;
-    code.history = true;
-    FormField description{GDTRL::READDESC, QStringLiteral("Description .:"), QStringLiteral("Location Description")};
-    description.history = true;
-    def.fields = {code, description};
+    def.fields = {code, ui::historyField(GDTRL::READDESC, QStringLiteral("Description .:"),
+                                         QStringLiteral("Location Description"))};
     return def;
 }
 
@@ -57,24 +56,13 @@ ui::FormDefinition locationForm()
 // opened for a code not registered; F4 cancelled keeps what was there.
 ui::LookupField locationLookup()
 {
-    ui::LookupField lookup;
-    lookup.code = [](DataContext& ctx, const std::string& typed) -> std::optional<std::string> {
+    ui::LookupField lookup = ui::lookupThrough(devices::SelRFIDReaderLocation());
+    lookup.code = [](ui::UpdateForm& form, const std::string& typed) -> std::optional<std::string> {
         auto code = readerLocationCode(typed);
-        if (!code) warn(ctx, LocationNotNumericWarning);
+        if (!code) warn(form.context(), LocationNotNumericWarning);
         return code;
     };
     lookup.keepOnCancel = true;
-    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const auto found = findReaderLocation(ctx, code);
-        if (!found) return std::nullopt;
-        return QString::fromStdString(*found);
-    };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
-        ctx.GLOBALREQUEST = Request::Select;
-        if (!devices::SelRFIDReaderLocation(ctx, parent)) return std::nullopt;
-        const auto& chosen = ctx.access<ZGDATA09A>().rec();
-        return std::make_pair(std::string(clip(chosen.READLOC)), QString::fromStdString(std::string(clip(chosen.READDESC))));
-    };
     return lookup;
 }
 
@@ -89,11 +77,9 @@ ui::FormDefinition numberForm()
     def.historyKey = ui::HistoryKey::LetterH;
     def.okTip.clear();
     def.cancelTip.clear();
-    FormField number{GDTRN::READNUM, QStringLiteral("Reader No. .:"), QStringLiteral("RFID Tag Reader Sequence Number")};
-    number.history = true;
-    FormField location{GDTRN::READLOC, QStringLiteral("Location No. .:"), QString()};
-    location.lookup = locationLookup();
-    def.fields = {number, location};
+    def.fields = {ui::historyField(GDTRN::READNUM, QStringLiteral("Reader No. .:"),
+                                   QStringLiteral("RFID Tag Reader Sequence Number")),
+                  ui::codeField(GDTRN::READLOC, QStringLiteral("Location No. .:"), QString(), locationLookup())};
     return def;
 }
 

@@ -26,10 +26,9 @@ ui::FormDefinition vetVisitForm()
     def.insertCaption = QStringLiteral("Add a new VET Visit Date");
     def.changeCaption = QStringLiteral("Edit the VET Visit Date");
     def.batchInsert = true;
-    FormField date{GUVET::SCHVETDATE, QStringLiteral("Scheduled VET Date .:"),
-                   QStringLiteral("Scheduled VET Visit Date")};
+    FormField date = ui::historyField(GUVET::SCHVETDATE, QStringLiteral("Scheduled VET Date .:"),
+                                      QStringLiteral("Scheduled VET Visit Date"));
     date.picture = "@d06B";
-    date.history = true;
     def.fields = {date};
     return def;
 }

@@ -79,14 +79,11 @@ ui::BrowseMember sellerList(AccessControl*)
     def.orders = {ui::BrowseOrder{QStringLiteral("Seller Code"), GUSEL::SELLERCODEK},
                   ui::BrowseOrder{QStringLiteral("Seller Name"), GUSEL::SELLERNAMEK}};
     def.form.fields = {
-        historyField(GUSEL::SELLERCODE, "Seller Code .:", "Seller identification code"),
-        historyField(GUSEL::SELLERNAME, "Seller Name .:", "Name of the seller"),
-        historyField(GUSEL::TELNUMBER, "Telephone Number .:", "Telephone Number"),
-        historyField(GUSEL::CELLNUMBER, "Cell Number .:", "Cellular telephone number"),
-        historyField(GUSEL::FAXNUMBER, "Fax Number .:", "Fax Number"),
-        historyField(GUSEL::EMAIL, "E-Mail Address .:", "Electronic mail address"),
+        ui::historyField(GUSEL::SELLERCODE, "Seller Code .:", "Seller identification code"),
+        ui::historyField(GUSEL::SELLERNAME, "Seller Name .:", "Name of the seller"),
     };
-    addressAndRemarks(def, GUSEL::PosAddr, GUSEL::Remarks, side.remarksTip, false);
+    ui::addressBlock(def, {GUSEL::TELNUMBER, GUSEL::CELLNUMBER, GUSEL::FAXNUMBER, GUSEL::EMAIL, GUSEL::PosAddr, GUSEL::Remarks},
+                     side.remarksTip, false);
     return def;
 }
 
@@ -106,24 +103,21 @@ ui::BrowseMember buyerList(AccessControl*)
                  GUBUY::CELLNUMBER, GUBUY::FAXNUMBER, GUBUY::EMAIL,    GUBUY::BUYNUMB};
     def.orders = {ui::BrowseOrder{QStringLiteral("Buyer Code"), GUBUY::BUYERCODEK},
                   ui::BrowseOrder{QStringLiteral("Buyer Name"), GUBUY::BUYERNAMEK}};
-    ui::FormField member = historyField(GUBUY::BUYMEMBER, "Buyer Member Number .:", "Buyer Member Number {Studbook}");
+    ui::FormField member = ui::historyField(GUBUY::BUYMEMBER, "Buyer Member Number .:", "Buyer Member Number {Studbook}");
     // Told under "Warning..." here; the kit then refuses the field without a word.
-    member.check = [](DataContext& ctx, const QString& text) -> std::optional<std::string> {
+    member.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
         const auto refusal = buyerMemberRefusal(text.toStdString());
         if (!refusal) return std::nullopt;
-        ctx.errors().port().message(*refusal, "Warning...", Icon::Exclamation, Button::Ok);
+        form.context().errors().port().message(*refusal, "Warning...", Icon::Exclamation, Button::Ok);
         return std::string();
     };
     def.form.fields = {
-        historyField(GUBUY::BUYERCODE, "Buyer Code .:", "Buyer identification code"),
-        historyField(GUBUY::BUYERNAME, "Buyer Name .:", "Name of the buyer"),
+        ui::historyField(GUBUY::BUYERCODE, "Buyer Code .:", "Buyer identification code"),
+        ui::historyField(GUBUY::BUYERNAME, "Buyer Name .:", "Name of the buyer"),
         member,
-        historyField(GUBUY::TELNUMBER, "Telephone Number .:", "Telephone Number"),
-        historyField(GUBUY::CELLNUMBER, "Cell Number .:", "Cellular telephone number"),
-        historyField(GUBUY::FAXNUMBER, "Fax Number .:", "Fax Number"),
-        historyField(GUBUY::EMAIL, "E-Mail Address .:", "Electronic mail address"),
     };
-    addressAndRemarks(def, GUBUY::PosAddr, GUBUY::Remarks, side.remarksTip, false);
+    ui::addressBlock(def, {GUBUY::TELNUMBER, GUBUY::CELLNUMBER, GUBUY::FAXNUMBER, GUBUY::EMAIL, GUBUY::PosAddr, GUBUY::Remarks},
+                     side.remarksTip, false);
     return def;
 }
 

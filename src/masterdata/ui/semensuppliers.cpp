@@ -37,15 +37,12 @@ ui::BrowseMember semenSupplierList(AccessControl*)
     form.changeCaption = QStringLiteral("Edit the Semen Supplier/Agent");
     form.batchInsert = true;
     form.fields = {
-        historyField(GUSAG::SEMAGENT, "Semen Agent .:", "Semen agent identification code"),
-        historyField(GUSAG::COMPNAME, "Company Name .:", "Name of the semen company"),
-        historyField(GUSAG::CONTACTPER, "Contact Person .:", "Name of contact person at the semen company"),
-        historyField(GUSAG::TELNUMBER, "Telephone Number .:", "Telephone Number"),
-        historyField(GUSAG::CELLNUMBER, "Cell Number .:", "Cellular telephone number"),
-        historyField(GUSAG::FAXNUMBER, "Fax Number .:", "Fax Number"),
-        historyField(GUSAG::EMAIL, "E-Mail Address .:", "Electronic mail address"),
+        ui::historyField(GUSAG::SEMAGENT, "Semen Agent .:", "Semen agent identification code"),
+        ui::historyField(GUSAG::COMPNAME, "Company Name .:", "Name of the semen company"),
+        ui::historyField(GUSAG::CONTACTPER, "Contact Person .:", "Name of contact person at the semen company"),
     };
-    addressAndRemarks(def, GUSAG::PosAddr, GUSAG::Remarks, "Any remarks related to the semen agent/company", true);
+    ui::addressBlock(def, {GUSAG::TELNUMBER, GUSAG::CELLNUMBER, GUSAG::FAXNUMBER, GUSAG::EMAIL, GUSAG::PosAddr, GUSAG::Remarks},
+                     "Any remarks related to the semen agent/company", true);
     return def;
 }
 

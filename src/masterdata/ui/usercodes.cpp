@@ -20,16 +20,9 @@ namespace {
 // The categories are the system codes "UCDC" of all breeds.
 ui::LookupField categoryLookup()
 {
-    ui::LookupField lookup;
+    ui::LookupField lookup =
+        ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(UserCodeCategories, AllBreeds));
     lookup.required = true;
-    lookup.find = [](DataContext& ctx, const std::string& code) -> std::optional<QString> {
-        const auto description = userCodeCategory(ctx, code);
-        if (!description) return std::nullopt;
-        return QString::fromStdString(*description);
-    };
-    lookup.choose = [](DataContext& ctx, QWidget* parent) {
-        return common::chooseSystemCode(ctx, UserCodeCategories, AllBreeds, parent);
-    };
     return lookup;
 }
 
@@ -63,19 +56,19 @@ ui::BrowseMember userCodeList(AccessControl* access)
     form.insertCaption = QStringLiteral("Add a new User Code Record");
     form.changeCaption = QStringLiteral("Edit the User Code Record");
     form.batchInsert = true;
-    ui::FormField category{GUUCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("The user code category")};
-    category.lookup = categoryLookup();
     form.fields = {
-        category,
-        historyField(GUUCD::USERCODE, "User Code .:", "The user code"),
-        historyField(GUUCD::UCDESCRIP, "User Code Description .:", "User code description"),
+        ui::codeField(GUUCD::CATEGORY, QStringLiteral("Category .:"), QStringLiteral("The user code category"),
+                      categoryLookup()),
+        ui::historyField(GUUCD::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("The user code")),
+        ui::historyField(GUUCD::UCDESCRIP, QStringLiteral("User Code Description .:"),
+                         QStringLiteral("User code description")),
     };
 
     // The delete runs the user codes' own check (the ratings walk the animals).
     def.runForm = [form, access](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
                                  QWidget* parent) {
         if (request != Request::Delete) {
-            return ui::runUpdateForm(ctx, form, rowid, access, settingsOf(parent), parent, written);
+            return ui::runUpdateForm(ctx, form, rowid, access, ui::windowSettingsOf(parent), parent, written);
         }
         ctx.GLOBALREQUEST = Request::None;
         const Response response = deleteUserCode(ctx, WindowRights(access, form.member.rights), rowid);

@@ -41,7 +41,7 @@ ui::FormDefinition designationMarkForm()
     def.member = designationMarkMember();
     def.insertCaption = QStringLiteral("Add a new FDM record");
     def.changeCaption = QStringLiteral("Edit the FDM record");
-    def.prime = [](DataContext&, void* record) { primeDesignationMark(*static_cast<HDHDM::Record*>(record), 0); };
+    def.prime = [](ui::FormAccess& form) { primeDesignationMark(*static_cast<HDHDM::Record*>(form.record()), 0); };
     FormField mark{HDHDM::HDM, QStringLiteral("FDM .:"), QString()};
     mark.history = true;
     def.fields = heading(HDATA01D::decl(), HDHDM::BRDNUMB);
@@ -56,7 +56,7 @@ ui::FormDefinition prefixSuffixForm()
     def.member = prefixSuffixMember();
     def.insertCaption = QStringLiteral("Add a new Prefix/Suffix");
     def.changeCaption = QStringLiteral("Edit the Prefix/Suffix");
-    def.prime = [](DataContext&, void* record) { primePrefixSuffix(*static_cast<HDHPS::Record*>(record), 0); };
+    def.prime = [](ui::FormAccess& form) { primePrefixSuffix(*static_cast<HDHPS::Record*>(form.record()), 0); };
     FormField indicator{HDHPS::PSINDICATOR, QStringLiteral("Pre-Suffix Indicator"), QString()};
     indicator.options = {{QStringLiteral("P"), QStringLiteral(" &Prefix")}, {QStringLiteral("S"), QStringLiteral(" &Suffix")}};
     indicator.optionsAcross = true;

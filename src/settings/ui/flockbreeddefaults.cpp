@@ -123,14 +123,13 @@ FormField codeField(const DefaultCode& code, const HDHBT::Record& row, const std
     for (const Prompt& each : kCodePrompts)
         if (each.field.index == code.field.index) p = &each;
     FormField f = prompted(*p, "Flock/Breed Defaults - 1", "Default System Codes", "");
-    f.lookup = ui::lookupThrough(GDATA02A::decl(), GDSCD::CATEGORYBREEDSYSCODEK, GDSCD::SYSCODE, GDSCD::SCDESCRIP,
-                                 GDSCD::SCNUMBERK, GDSCD::SCNUMBER,
-                                 common::systemCodeLookup(code.category, defaultCodeBreed(code, row)), settings);
+    f.lookup = ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(code.category, defaultCodeBreed(code, row)));
+    f.lookup->storesNumber = true;
     f.threeDigits = code.threeDigits;
     if (code.blankCode.empty()) {
         f.lookup->keepWhenEmpty = true;
     } else {
-        f.lookup->code = [blank = std::string(code.blankCode)](DataContext&, const std::string& typed) {
+        f.lookup->code = [blank = std::string(code.blankCode)](ui::UpdateForm&, const std::string& typed) {
             return std::optional<std::string>(typed.find_first_not_of(' ') == std::string::npos
                                                   ? blank
                                                   : ui::threeDigitCode(typed));
@@ -144,8 +143,8 @@ FormField codeField(const DefaultCode& code, const HDHBT::Record& row, const std
 FormField operatorField(const Prompt& p, const std::filesystem::path& settings)
 {
     FormField f = prompted(p, "Flock/Breed Defaults - 4", "Default Flock Operators", "");
-    f.lookup = ui::lookupThrough(GUSER06A::decl(), GUHOP::HOPRIDENK, GUHOP::HOPRIDEN, GUHOP::HOPRNAME,
-                                 GUHOP::HOPRNUMBK, GUHOP::HOPRNUMB, common::flockOperatorLookup(), settings);
+    f.lookup = ui::lookupThrough(common::SelFlockOperator());
+    f.lookup->storesNumber = true;
     f.leave = [field = p.field](ui::UpdateForm& form) {
         if (form.completing()) return true;
         const auto& row = *static_cast<const HDHBT::Record*>(form.record());
@@ -177,9 +176,8 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
                          QStringLiteral("Society/Intergis Electronic Communication Dictionary")};
     dictionary.tab = QStringLiteral("Flock/Breed Defaults - 1");
     dictionary.group = QStringLiteral("Default System Codes");
-    dictionary.lookup = ui::lookupThrough(GDATA06A::decl(), GDSEN::SENDGROUPNAMEK, GDSEN::SENDNAME, GDSEN::SENDVER,
-                                          GDSEN::SENDNUMBK, GDSEN::SENDNUMB, common::accessaryEquipmentLookup(""),
-                                          settings);
+    dictionary.lookup = ui::lookupThrough(common::SelAccessaryEquipment());
+    dictionary.lookup->storesNumber = true;
     def.fields.push_back(dictionary);
     def.fields.insert(
         def.fields.end(),
@@ -202,14 +200,14 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
 
     for (const Prompt& p : kProductionPrompts) {
         FormField f = prompted(p, "Flock/Breed Defaults - 2", "Default Production Groups", "@s8");
-        f.lookup = ui::lookupThrough(HDATA06A::decl(), HDPGT::GROUPCODEK, HDPGT::GROUPCODE, HDPGT::GROUPDESC,
-                                     HDPGT::GROUPNUMBK, HDPGT::GROUPNUMB, common::productionGroupLookup(), settings);
+        f.lookup = ui::lookupThrough(common::SelProductionGroup());
+        f.lookup->storesNumber = true;
         def.fields.push_back(f);
     }
     for (const Prompt& p : kFeedingPrompts) {
         FormField f = prompted(p, "Flock/Breed Defaults - 3", "Default Feeding Groups", "@s8");
-        f.lookup = ui::lookupThrough(HDATA07A::decl(), HDFGT::GROUPCODEK, HDFGT::GROUPCODE, HDFGT::GROUPDESC,
-                                     HDFGT::GROUPNUMBK, HDFGT::GROUPNUMB, common::feedingGroupLookup(), settings);
+        f.lookup = ui::lookupThrough(common::SelFeedingGroup());
+        f.lookup->storesNumber = true;
         def.fields.push_back(f);
     }
     for (const Prompt& p : kOperatorPrompts) def.fields.push_back(operatorField(p, settings));
@@ -218,9 +216,8 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
                                                                                   : &kActivityPrompts[1];
         FormField f = prompted(*p, "Flock/Breed Defaults - 4",
                                "Default PD & PP Examination Animal Health Activity Codes", "");
-        f.lookup = ui::lookupThrough(GUSER02A::decl(), GUAHA::AHACODEACTCODEK, GUAHA::ACTCODE, GUAHA::ACTDESC,
-                                     GUAHA::AHNUMBERK, GUAHA::AHNUMBER,
-                                     common::healthActivityLookup(categories.of(activity.healthCategory)), settings);
+        f.lookup = ui::lookupThrough(common::SelHealthActivity(categories.of(activity.healthCategory)));
+        f.lookup->storesNumber = true;
         def.fields.push_back(f);
     }
     return def;

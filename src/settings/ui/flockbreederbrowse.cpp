@@ -78,7 +78,7 @@ ui::FollowingList counterList()
     m.form.member = sequenceCounterMember();
     FormField year{HDSEQ::YEAR, QStringLiteral("Year"), QString()};
     year.picture = "@n_4";
-    year.check = [](DataContext&, const QString& text) {
+    year.check = [](ui::FormAccess&, const QString& text) {
         return sequenceYearRefusal(static_cast<std::uint16_t>(text.trimmed().toUInt()));
     };
     FormField number{HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()};

@@ -101,8 +101,8 @@ FormField example(FieldId through, const char* label, bool identity)
     FormField f{through, QString::fromUtf8(label), QString()};
     f.group = QString::fromUtf8(identity ? kIdentityGroup : kNameGroup);
     f.picture = identity ? "@s14" : "@s65";
-    f.shows = [identity](DataContext&, const void* record) {
-        HDHBT::Record row = *static_cast<const HDHBT::Record*>(record);
+    f.shows = [identity](ui::UpdateForm& form) {
+        HDHBT::Record row = *static_cast<const HDHBT::Record*>(form.record());
         return ui::fromUtf8((identity ? rebuildIdentityExample(row) : rebuildNameExample(row)).example);
     };
     return f;
@@ -164,11 +164,10 @@ ui::FormDefinition flockBreedForm(const std::filesystem::path& settings)
     def.insertCaption = QStringLiteral("Add a new Flock/Breed Parameters record");
     def.changeCaption = QStringLiteral("Edit the Flock/Breed Parameters record");
     // The browse puts the highlighted flock's number in.
-    def.prime = [](DataContext&, void* record) { primeFlockBreed(*static_cast<HDHBT::Record*>(record), 0); };
+    def.prime = [](ui::FormAccess& form) { primeFlockBreed(*static_cast<HDHBT::Record*>(form.record()), 0); };
 
     FormField breed{HDHBT::BRDCODE, QStringLiteral("Breed Code .:"), QString()};
-    breed.lookup = ui::lookupThrough(GDATA01A::decl(), GDBRD::BRDCODEK, GDBRD::BRDCODE, GDBRD::BREEDNAME,
-                                     common::breedCodeLookup(), settings);
+    breed.lookup = ui::lookupThrough(common::SelBreedCode());
     breed.protectedOnChange = true;
     breed.enabledWhile = ui::EnabledWhile{HDHBT::REGSTATUS, {"G", "R", "S"}, false};
     breed.leave = leaveBreed;

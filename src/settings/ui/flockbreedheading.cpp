@@ -41,8 +41,9 @@ ui::FormField flockBreedShown(const TableDecl& table, FieldId through, FlockBree
                 : text == FlockBreedText::FlockName ? "@s40"
                 : text == FlockBreedText::BreedCode ? "@s3"
                                                     : "@s50";
-    f.shows = [&table, through, text](DataContext& ctx, const void* record) {
-        const auto row = rowOf(ctx, table, through, record);
+    f.shows = [&table, through, text](ui::UpdateForm& form) {
+        DataContext& ctx = form.context();
+        const auto row = rowOf(ctx, table, through, form.record());
         if (!row) return QString();
         switch (text) {
         case FlockBreedText::FlockNumber: return row->HRDNUMB ? QString::number(row->HRDNUMB) : QString();

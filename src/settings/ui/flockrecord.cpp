@@ -29,10 +29,9 @@ FormField entry(FieldId field, const char* label, const char* tab, const char* g
 FormField language(FieldId field, const char* tab, const char* group, const std::filesystem::path& settings)
 {
     FormField f = entry(field, "Language .:", tab, group, false);
-    f.lookup = ui::lookupThrough(GDATA02A::decl(), GDSCD::CATEGORYBREEDSYSCODEK, GDSCD::SYSCODE, GDSCD::SCDESCRIP,
-                                 GDSCD::SCNUMBERK, GDSCD::SCNUMBER,
-                                 common::systemCodeLookup(LanguageCategory, "000"), settings);
-    f.lookup->code = [](DataContext&, const std::string& typed) -> std::optional<std::string> {
+    f.lookup = ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(LanguageCategory, "000"));
+    f.lookup->storesNumber = true;
+    f.lookup->code = [](ui::UpdateForm&, const std::string& typed) -> std::optional<std::string> {
         return clearsLanguage(typed) ? std::string() : ui::threeDigitCode(typed);
     };
     return f;
@@ -48,7 +47,7 @@ ui::FormDefinition flockForm(const std::filesystem::path& settings)
     def.changeCaption = QStringLiteral("Edit the Flock/Breeder record");
     def.okTip = QStringLiteral("Accept the Entered information and Update the table");
     FormField number = entry(HDHBS::HRDNUMB, "Flock Number .:", "Flock");
-    number.check = [](DataContext&, const QString& typed) { return flockNumberRefusal(typed.toStdString()); };
+    number.check = [](ui::FormAccess&, const QString& typed) { return flockNumberRefusal(typed.toStdString()); };
     const char* manager = "Flock Manager's Information";
     const char* breeder = "Breeder's Information";
     def.fields = {

@@ -62,8 +62,8 @@ ui::FormDefinition growthStandardForm(std::uint32_t flockBreed, const std::files
     def.insertCaption = QStringLiteral("Add a Growth Standard Record");
     def.changeCaption = QStringLiteral("Edit the Growth Standard Record");
     def.batchInsert = true;
-    def.prime = [flockBreed](DataContext&, void* record) {
-        primeGrowthStandard(*static_cast<HDGRC::Record*>(record), flockBreed, 0);
+    def.prime = [flockBreed](ui::FormAccess& form) {
+        primeGrowthStandard(*static_cast<HDGRC::Record*>(form.record()), flockBreed, 0);
     };
     // A series of new rows keeps the gender of the row saved last.
     def.carried = {HDGRC::GENDER};
@@ -72,9 +72,8 @@ ui::FormDefinition growthStandardForm(std::uint32_t flockBreed, const std::files
     FormField breed = flockBreedShown(HDATA01F::decl(), HDGRC::BRDNUMB, FlockBreedText::BreedName, "Breed Name .:");
     breed.tip = QStringLiteral("Breed name/description");
     FormField gender{HDGRC::GENDER, QStringLiteral("Gender .:"), QString()};
-    gender.lookup = ui::lookupThrough(GDATA02A::decl(), GDSCD::CATEGORYBREEDSYSCODEK, GDSCD::SYSCODE,
-                                      GDSCD::SCDESCRIP, GDSCD::SCNUMBERK, GDSCD::SCNUMBER,
-                                      common::systemCodeLookup(GenderCategory, "000"), settings);
+    gender.lookup = ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(GenderCategory, "000"));
+    gender.lookup->storesNumber = true;
     gender.threeDigits = true;
     gender.protectedOnChange = true;
     FormField age = band(HDGRC::AGE, "Age:", "@n3", "Age in Weeks");

@@ -18,6 +18,7 @@
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
@@ -142,6 +143,7 @@ private slots:
             // The next breed starts with the species of this one, described.
             QCOMPARE(form.specieEdit()->text(), QStringLiteral("021"));
             QCOMPARE(form.description(GDBRD::SPECIECODE)->text(), QStringLiteral("Sheep"));
+            QVERIFY(test::screenshot(form, "breed-form.png"));
 
             form.editor(GDBRD::BRDCODE)->setText(QStringLiteral("A7"));
             form.editor(GDBRD::BREEDNAME)->setText(QStringLiteral("Ay seven"));
@@ -293,6 +295,7 @@ private slots:
             QCOMPARE(form.added(), 0);
             QCOMPARE(form.applicationEdit()->text(), QStringLiteral("041"));
             QCOMPARE(form.applicationDescription()->text(), QStringLiteral("Cattle"));
+            QVERIFY(test::screenshot(form, "appspecie-form.png"));
 
             gs1->setText(QStringLiteral("2"));
             form.okButton()->click();

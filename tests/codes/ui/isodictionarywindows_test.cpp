@@ -475,7 +475,7 @@ private slots:
         bool opened = false;
         setModalDriver([&](QDialog&) { opened = true; });
         for (ItemLink link : {ItemLink::TableGroup, ItemLink::Unit, ItemLink::FieldType, ItemLink::UserTable})
-            QVERIFY(!SelDictionaryLink(ctx(), link, 0, {}, nullptr));
+            QVERIFY(!ui::runLookup(ui::LookupCall{ctx(), {}, {}}, SelDictionaryLink(link, 0)));
         QCOMPARE(runItemForm(ctx(), 0, Request::Insert, 0, {}, nullptr, nullptr), Response::Cancelled);
         QVERIFY(!opened);
         QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);

@@ -132,7 +132,7 @@ private slots:
             QCOMPARE(m.text(w.browse().currentRow(), 0), QString("005"));
             w.selectHighlighted();
         });
-        QVERIFY(SelSystemCode(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelSystemCode()));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(codes.rec().SCNUMBER, std::uint16_t{953});
         QCOMPARE(std::string(codes.rec().SCDESCRIP), std::string("Electronic rumen bolus"));
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(w.model().rowCount(), 1);
             w.cancelButton()->click();
         });
-        QVERIFY(!SelSystemCode(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelSystemCode()));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(codes.rec().SCNUMBER, before.SCNUMBER);
         QCOMPARE(codes.rec().SYSCODE, before.SYSCODE);
@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QString("Unrecognisable Catagory"));
             QVERIFY(!w.selectButton()->isEnabled());
         });
-        QVERIFY(!SelSystemCode(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelSystemCode()));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(codes.rec().SCNUMBER, before.SCNUMBER);
     }
@@ -192,7 +192,7 @@ private slots:
                 QCOMPARE(column(w.model(), 0), c.codes);
                 w.reject();
             });
-            QVERIFY(!SelUserCode(*ds.ctx));
+            QVERIFY(!runLookup(*ds.ctx, SelUserCode()));
         }
         // The Description tab lists by description.
         GBL.CATEGORY = "WIA ";
@@ -204,7 +204,7 @@ private slots:
             w.browse().setCurrentRow(1);
             w.selectButton()->click();
         });
-        QVERIFY(SelUserCode(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelUserCode()));
         QCOMPARE(ds.ctx->access<GUSER01A>().rec().UCNUMBER, std::uint16_t{502});
     }
 
@@ -231,14 +231,14 @@ private slots:
             w.browse().setCurrentRow(0);
             w.selectHighlighted();
         });
-        QVERIFY(SelFlockBreed(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelFlockBreed()));
         QCOMPARE(std::string(fb.rec().BRDCODE), std::string("AFO"));
         QCOMPARE(std::string(breeds.rec().BREEDNAME), std::string("Afrino"));
 
         GBL.FLKNUMB = 9;   // no breeds
         ds.ctx->GLOBALREQUEST = Request::Select;
         vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { QCOMPARE(w.model().rowCount(), 0); });
-        QVERIFY(!SelFlockBreed(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelFlockBreed()));
         QCOMPARE(std::string(fb.rec().BRDCODE), std::string("AFO"));
     }
 
@@ -264,7 +264,7 @@ private slots:
             QTest::keyClicks(w.browse().table(), "cl");
             QTest::keyClick(w.browse().table(), Qt::Key_Return);
         });
-        QVERIFY(SelEweFamily(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelEweFamily()));
         QCOMPARE(fam.rec().CFAMNUMB, std::uint32_t{3});
     }
 
@@ -290,7 +290,7 @@ private slots:
             w.browse().setCurrentRow(1);
             w.cancelButton()->click();
         });
-        QVERIFY(!SelanAnimal(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelanAnimal()));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
 
@@ -305,7 +305,7 @@ private slots:
             QVERIFY(w.isVisible());
             w.cancelButton()->click();
         });
-        QVERIFY(SelanAnimal(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelanAnimal()));
         QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(w9.rec().INTNUMB, std::uint32_t{0});
     }
@@ -350,7 +350,7 @@ private slots:
             QVERIFY(w.isVisible());
             w.selectHighlighted();
         });
-        QVERIFY(SelFlock(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelFlock()));
         QCOMPARE(flocks.rec().HRDNUMB, std::uint16_t{8});
         QCOMPARE(std::string(fb.rec().BRDCODE), std::string("ALP"));
         QCOMPARE(std::string(breeds.rec().BRDCODE), std::string("ALP"));
@@ -362,7 +362,7 @@ private slots:
             QCOMPARE(w.detail()->model().rowCount(), 0);
             w.selectHighlighted();
         });
-        QVERIFY(SelFlock(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelFlock()));
         QCOMPARE(flocks.rec().HRDNUMB, std::uint16_t{9});
         QCOMPARE(std::string(fb.rec().BRDCODE), std::string());
         QCOMPARE(std::string(breeds.rec().BRDCODE), std::string());
@@ -450,7 +450,7 @@ private slots:
             QCOMPARE(column(duties.model(), 0).at(duties.currentRow()), QString("MMA"));
             w.selectHighlighted();
         });
-        QVERIFY(SelFlockOperator(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelFlockOperator()));
         QCOMPARE(ds.ctx->access<GUSER06B>().rec().RESPCODE, std::uint16_t{9103});
     }
 
@@ -494,7 +494,7 @@ private slots:
             w.browse().sortByColumn(0, Qt::DescendingOrder);
             QCOMPARE(m.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 255));
         });
-        QVERIFY(!SelFlaskCanister(*ds.ctx, nullptr));
+        QVERIFY(!runLookup(*ds.ctx, SelFlaskCanister()));
     }
 
     void aHealthActivityLookupListsOneCategoryWithItsRemarks()
@@ -523,13 +523,13 @@ private slots:
             QCOMPARE(remarks->toPlainText(), QString("Second"));
             w.selectHighlighted();
         });
-        QVERIFY(SelHealthActivity(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelHealthActivity()));
         QCOMPARE(acts.rec().AHNUMBER, std::uint32_t{1});
 
         GBL.CATEGORY = "ZZZ";   // not a health category: the procedure ends, no window
         bool opened = false;
         vlk::test::driveModal<LookupWindow>([&](LookupWindow&) { opened = true; });
-        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, SelHealthActivity(*ds.ctx));
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, runLookup(*ds.ctx, SelHealthActivity()));
         QVERIFY(!opened);
     }
 
@@ -551,13 +551,13 @@ private slots:
                 QVERIFY(w.model().rowCount() > 0);
                 w.cancelButton()->click();
             });
-            QCOMPARE(SelAppSpecieCode(*ds.ctx), c.completes);
+            QCOMPARE(runLookup(*ds.ctx, SelAppSpecieCode()), c.completes);
             QCOMPARE(ds.ctx->GLOBALRESPONSE, c.completes ? Response::Completed : Response::Cancelled);
         }
         // Selecting with the request re-reads the row and its species code.
         ds.ctx->GLOBALREQUEST = Request::Select;
         vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { w.selectHighlighted(); });
-        QVERIFY(SelAppSpecieCode(*ds.ctx));
+        QVERIFY(runLookup(*ds.ctx, SelAppSpecieCode()));
         QVERIFY(ds.ctx->access<GDSCDE14>().rec().SCNUMBER != 0);
     }
 
@@ -573,7 +573,7 @@ private slots:
                                   QStringLiteral("Find by Breed Code .:")},
                       BrowseOrder{QStringLiteral("Name"), GDBRD::BREEDNAMEK}};
         ds.ctx->GLOBALREQUEST = Request::Select;
-        auto w = makeLookupWindow(lookupCall(*ds.ctx), def);
+        auto w = makeLookupWindow(lookupCall(*ds.ctx, nullptr), def);
         w->show();
         BrowseView& view = w->browse();
         QCOMPARE(view.locatorPrompt()->text(), QString("Find by Breed Code .:"));
@@ -591,7 +591,7 @@ private slots:
     void everyLookupOpensOnItsListFormat()
     {
         DataSet ds;
-        using Member = bool (*)(DataContext&, QWidget*);
+        using Member = LookupDefinition (*)();
         const std::pair<const char*, Member> members[] = {
             {"Select a Breed Code record", SelBreedCode},
             {"Select an ICAR Breed Code record", SelICARBreedCode},
@@ -622,7 +622,7 @@ private slots:
                 w.show();
                 seen = w.windowTitle();
             });
-            QVERIFY(!member(*ds.ctx, nullptr));
+            QVERIFY(!runLookup(*ds.ctx, member()));
             QCOMPARE(seen, QString(caption));
             QCOMPARE(ds.ctx->GLOBALRESPONSE, Response::Cancelled);
         }
@@ -630,7 +630,7 @@ private slots:
         // The breeds as seeded, first in breed-code order.
         ds.ctx->GLOBALREQUEST = Request::Select;
         vlk::test::driveModal<LookupWindow>([&](LookupWindow& w) { QCOMPARE(w.model().text(0, 2), QString("All Breeds")); });
-        QVERIFY(!SelBreedCode(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelBreedCode()));
         // Under the Specie tab breeds of one species follow in ICAR code order,
         // whatever order they were added in.
         for (const auto& [code, icar] : {std::pair{"ZZ1", "ZZB"}, std::pair{"ZZ2", "ZZA"}}) {
@@ -654,13 +654,13 @@ private slots:
                          qPrintable(m.text(row - 1, 1) + " > " + m.text(row, 1)));
             }
         });
-        QVERIFY(!SelBreedCode(*ds.ctx));
+        QVERIFY(!runLookup(*ds.ctx, SelBreedCode()));
 
         // A sire without a semen stock heading ends the procedure, no window opened.
         GBL.SIRENUMB = 4711;
         bool opened = false;
         vlk::test::driveModal<LookupWindow>([&](LookupWindow&) { opened = true; });
-        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, SelFlaskCanister(*ds.ctx, nullptr));
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, runLookup(*ds.ctx, SelFlaskCanister()));
         QVERIFY(!opened);
     }
 };

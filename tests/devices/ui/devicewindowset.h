@@ -27,10 +27,13 @@ namespace vlk::test {
 struct DeviceWindowSet : QtDataSet {
     PseudoTerminal device;
     std::unique_ptr<IniFile> settings;
+    // The window a reading is started from: the reading keeps its place in its settings file.
+    std::unique_ptr<ui::ProcedureDialog> caller;
 
     explicit DeviceWindowSet(std::string_view tag) : QtDataSet(tag)
     {
         settings = std::make_unique<IniFile>(dir.path() / "TWB_VLK_001.INI");
+        caller = std::make_unique<ui::ProcedureDialog>("Caller", settings->path());
         dict::VLK01_INIT(nullptr, settings.get());
         ::setenv("VELKORA_SERIAL_DEVICE_1", device.device().c_str(), 1);
     }

@@ -29,6 +29,7 @@
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "ui/procedurewindow.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::test {
 
@@ -98,10 +99,13 @@ private:
 // and the HF line on port 1; no reader identified yet.
 struct TagDataSet : QtDataSet {
     std::unique_ptr<IniFile> settings;
+    // The window a reading is started from: the reading keeps its place in its settings file.
+    std::unique_ptr<ui::ProcedureDialog> caller;
 
     explicit TagDataSet(std::string_view tag) : QtDataSet(tag)
     {
         settings = std::make_unique<IniFile>(dir.path() / "TWB_VLK_001.INI");
+        caller = std::make_unique<ui::ProcedureDialog>("Caller", settings->path());
         dict::VLK01_INIT(nullptr, settings.get());
         dict::resetGlobals();
         dict::GBL.CMPPREFIX = kPrefix;

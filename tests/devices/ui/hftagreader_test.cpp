@@ -181,12 +181,12 @@ private slots:
             w.cancelButton()->click();
         });
         std::string tag;
-        devices::ReadHighFrequencyTagNumbers(*ds.ctx, tag, nullptr);
+        devices::ReadHighFrequencyTagNumbers(*ds.ctx, tag, ds.caller.get());
         driveModal<HfTagReadWindow>([&](HfTagReadWindow& w) {
             second = w.geometry();
             w.cancelButton()->click();
         });
-        devices::ReadHighFrequencyTagNumbers(*ds.ctx, tag, nullptr);
+        devices::ReadHighFrequencyTagNumbers(*ds.ctx, tag, ds.caller.get());
         QCOMPARE(second, first);
     }
 };

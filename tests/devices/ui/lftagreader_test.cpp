@@ -64,7 +64,7 @@ private slots:
             QVERIFY(shownFor.elapsed() >= 4 * 100);
             QCOMPARE(w.result(), int(QDialog::Accepted));
         });
-        QCOMPARE(devices::ReadLowFrequencyTagNumbers(*set.ctx, tag, &text), std::uint8_t{1});
+        QCOMPARE(devices::ReadLowFrequencyTagNumbers(*set.ctx, tag, &text, set.caller.get()), std::uint8_t{1});
         QCOMPARE(tag, std::string("982000012345678"));
         QCOMPARE(text, std::string());
         QVERIFY(set.port.messages().empty());

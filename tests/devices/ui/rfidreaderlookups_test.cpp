@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/GDATA09A.h"
 #include "dictionary/generated/GDATA09B.h"
 #include "dictionary/library.h"
@@ -110,7 +111,9 @@ private slots:
             QCOMPARE(w.model().text(w.browse().currentRow(), 0).trimmed(), QString("A2"));
             QTest::mouseClick(w.selectButton(), Qt::LeftButton);
         });
-        QVERIFY(devices::SelRFIDReaderLocation(*set.ctx));
+        // Opened from a window, it keeps its place in that window's settings file.
+        ui::ProcedureDialog caller("Caller", set.settings->path());
+        QVERIFY(common::runLookup(*set.ctx, devices::SelRFIDReaderLocation(), &caller));
         QCOMPARE(set.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(std::string(set.ctx->access<ZGDATA09A>().rec().READLOC), std::string("A2"));
         QCOMPARE(std::string(set.ctx->access<ZGDATA09A>().rec().READDESC), std::string("Auction Ring"));
@@ -129,7 +132,7 @@ private slots:
             QVERIFY(!w.selectButton()->isEnabled());
             QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
         });
-        QVERIFY(!devices::SelRFIDReaderLocation(*set.ctx));
+        QVERIFY(!common::runLookup(*set.ctx, devices::SelRFIDReaderLocation()));
         QCOMPARE(set.ctx->GLOBALRESPONSE, Response::Cancelled);
         QCOMPARE(std::string(set.ctx->access<ZGDATA09A>().rec().READLOC), std::string("ZZ"));
     }
@@ -154,7 +157,7 @@ private slots:
             w.browse().setCurrentRow(2);
             w.selectHighlighted();
         });
-        QVERIFY(devices::SelRFIDReaderNumber(*set.ctx));
+        QVERIFY(common::runLookup(*set.ctx, devices::SelRFIDReaderNumber()));
         QCOMPARE(set.ctx->GLOBALRESPONSE, Response::Completed);
         QCOMPARE(std::string(set.ctx->access<ZGDATA09B>().rec().READNUM), std::string("RDR000123"));
         QCOMPARE(std::string(set.ctx->access<ZGDATA09B>().rec().READLOC), std::string("12"));

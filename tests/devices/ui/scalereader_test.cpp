@@ -93,7 +93,7 @@ private slots:
             QVERIFY(!w.clock()->isVisibleTo(&w));
             QCOMPARE(w.finalMassEntry()->text().trimmed(), QString("48.3"));
         });
-        QVERIFY(devices::ReadScaleMassElectronicly(*set.ctx, mass));
+        QVERIFY(devices::ReadScaleMassElectronicly(*set.ctx, mass, set.caller.get()));
         QVERIFY(opened);
         // Slots 1 to 12: 60.0, then 49.0, 48.25 (48.3), 47.0 in turn; without
         // the lowest and the highest, ten readings average 48.3.

@@ -486,7 +486,7 @@ private slots:
         std::uint16_t category = 0;
         ui::setModalDriver([&](QDialog& dialog) {
             if (auto* lookup = dynamic_cast<LookupWindow*>(&dialog)) {
-                lookedIn = GBL.CATEGORY + "/" + GBL.BRDCODE;
+                lookedIn = lookup->context().category + "/" + lookup->context().breed;
                 if (!choose) {
                     lookup->cancelButton()->click();
                     return;

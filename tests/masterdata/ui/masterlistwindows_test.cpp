@@ -189,6 +189,7 @@ private slots:
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit the User Code Record"));
             QCOMPARE(form.description(GUUCD::CATEGORY)->text(), QStringLiteral("Where-is-Animal Code"));
+            screenshot(form, "usercode-form.png");
             form.editor(GUUCD::UCDESCRIP)->setText(QStringLiteral("Home paddock"));
             form.okButton()->click();
         });
