@@ -37,6 +37,12 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
       request_(request)
 {
     setWindowTitle(def_.caption);
+    if (def_.marks && !def_.doubleClick)
+        def_.doubleClick = [](MaintenanceBrowse& list) {
+            list.mark([&list](std::int64_t rowid) {
+                if (rowid != 0) list.member().marks->toggle(list.context(), rowid);
+            });
+        };
     main_ = new ListPane(ctx_, def_, access, request, procedure(), *this);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
@@ -142,6 +148,19 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
         layout->insertWidget(layout->indexOf(&main_->browse()) + 1, memos_);
     }
+    if (def_.marks) {
+        const TickButtons marks(*this, def_.marks->texts,
+                                TickOperations{[this](bool on) {
+                                                   mark([this, on](std::int64_t) { def_.marks->all(ctx_, on); });
+                                               },
+                                               [this](bool on) {
+                                                   mark([this, on](std::int64_t rowid) {
+                                                       if (rowid != 0) def_.marks->one(ctx_, rowid, on);
+                                                   });
+                                               },
+                                               {}});
+        marks.addTo(*buttons_, 0);
+    }
     if (def_.dress) def_.dress(*this);
 
     resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
@@ -156,6 +175,13 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
 }
 
 MaintenanceBrowse::~MaintenanceBrowse() = default;
+
+void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark)
+{
+    const std::int64_t rowid = main_->browse().currentRowid();
+    mark(rowid);
+    showRecord(rowid);
+}
 
 bool MaintenanceBrowse::allowed() const
 {

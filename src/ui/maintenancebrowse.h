@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,7 @@
 
 #include "runtime/formmember.h"
 #include "ui/listdefinition.h"
+#include "ui/ticklist.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
 
@@ -104,6 +106,17 @@ private:
     Run run_;
 };
 
+// Marks kept in a field of the main list's rows (the tables marked for a
+// print): the kit's tick buttons at the left of the row of buttons and a
+// double click (or Enter) turning the highlighted row's mark over; each
+// writes at once, and the list is read again on the row it was on.
+struct ListMarks {
+    std::function<void(DataContext&, bool marked)> all;
+    std::function<void(DataContext&, std::int64_t rowid, bool marked)> one;
+    std::function<void(DataContext&, std::int64_t rowid)> toggle;
+    TickButtonTexts texts{};
+};
+
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
     QString insertTip, editTip, deleteTip;
@@ -121,8 +134,10 @@ struct BrowseMember : ListDefinition {
     // record written in `written`.
     std::function<Response(DataContext&, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent)>
         runForm{};
-    // Double click and Enter on the list; empty: Edit.
+    // Double click and Enter on the list; empty: Edit (the marks' toggle
+    // where the list has marks).
     std::function<void(MaintenanceBrowse&)> doubleClick{};
+    std::optional<ListMarks> marks{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
     // Labels under the list.
@@ -203,6 +218,9 @@ public:
     Response run(Request request);
     // Positions on the record `rowid`, reading the list again.
     void showRecord(std::int64_t rowid);
+    // The member's marks at work on the highlighted row: `mark` is given its
+    // rowid (0 when the list is empty), and the list is read again on it.
+    void mark(const std::function<void(std::int64_t rowid)>& mark);
     // Reads the rights anew and applies them.
     void refreshRights();
     // The list keys and mouse pass the level test.
