@@ -16,8 +16,10 @@
 // - the run button first checks the entry being typed in, as leaving it
 //   would; Erase and Cancel check nothing, and no button is a default one
 //   unless the definition makes it so;
-// - the hooks run one at a time behind the procedure's barrier (a halt closes
-//   this window only): a focus that moves while one runs checks nothing;
+// - every hook runs behind the procedure's barrier (a halt closes this window
+//   only); an entry's hooks, the run button and Erase run one at a time, and
+//   a focus they move checks nothing, while a tick's hook moves the focus as
+//   the user would (the entry it gives the focus to runs its `enter`);
 // - a control is active (editable, reached by Tab) or inactive (read-only or
 //   disabled, skipped by Tab and painted aqua), as `setActive` says;
 // - the window keeps its place in the window-settings file under its
