@@ -245,10 +245,14 @@ void FilterWindow::build()
         int row = 0;
         for (const FilterLine& line : box.lines) {
             int column = 0;
+            QLabel* prompt = nullptr;
             for (const FilterCell& cell : line) {
                 if (cell.column >= 0) column = cell.column;
                 QWidget* widget = makeCell(cell, parent);
                 grid->addWidget(widget, row, column, 1, cell.span);
+                // A prompt is the buddy of the control after it on its line.
+                if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
+                prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
                 column += cell.span;
                 if (cell.id < 0) continue;
                 if (!cells_.emplace(cell.id, Placed{&cell, widget, box.tab}).second)

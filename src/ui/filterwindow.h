@@ -22,6 +22,7 @@
 //   the user would (the entry it gives the focus to runs its `enter`);
 // - a control is active (editable, reached by Tab) or inactive (read-only or
 //   disabled, skipped by Tab and painted aqua), as `setActive` says;
+// - a label is the buddy of the control after it on its line;
 // - the window keeps its place in the window-settings file under its
 //   procedure's name and carries the focus highlight.
 //

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -153,6 +154,12 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
+        // A prompt is the buddy of the field after it.
+        QLabel* to = nullptr;
+        for (QLabel* prompt : w.findChildren<QLabel*>())
+            if (prompt->text() == QStringLiteral("To .:")) to = prompt;
+        QVERIFY(to);
+        QCOMPARE(to->buddy(), w.entry(To));
         // Erase at the left; no button is a default one; Cancel reached by Tab as asked.
         QVERIFY(w.eraseButton()->x() < w.runButton()->x());
         QVERIFY(!w.runButton()->autoDefault() && !w.cancelButton()->autoDefault());
