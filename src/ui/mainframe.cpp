@@ -116,6 +116,8 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);
     restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
     child->show();
+    // The area may place a new child where part of it is out of sight.
+    keepInside(*child, roomOf(*child));
     return child;
 }
 

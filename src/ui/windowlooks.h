@@ -1,0 +1,21 @@
+// What every window of the kit shows alike once its controls stand: each
+// label is the buddy of the field beside it (its access key goes there and a
+// screen reader names the field by it), and a field that is disabled stays
+// readable, its text as dark as an enabled one's.
+#pragma once
+
+class QPalette;
+class QWidget;
+
+namespace vlk::ui {
+
+// Makes each label of a form row the buddy of its row's field (the first
+// control of the row that takes the focus, else the first control); a label
+// that already has a buddy keeps it.
+void labelFields(QWidget& window);
+
+// The palette with the disabled texts in the colours of the enabled ones.
+QPalette readableWhenDisabled(QPalette palette);
+void keepReadableWhenDisabled(QWidget& window);
+
+}  // namespace vlk::ui
