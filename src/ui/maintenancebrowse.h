@@ -110,6 +110,11 @@ public:
     {
         return run_(ctx, host, at);
     }
+    // Told the order alone, no record.
+    Response operator()(DataContext& ctx, reports::ReportHost& host, int order) const
+    {
+        return run_(ctx, host, Highlighted{order, 0, nullptr});
+    }
 
 private:
     Run run_;

@@ -1,6 +1,7 @@
 #include "ui/windowlooks.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
@@ -10,14 +11,20 @@ namespace vlk::ui {
 
 namespace {
 
+// A control the focus goes to; a box of option buttons is not one, its buttons are.
+bool takesFocus(const QWidget* w)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(w);
+    return w && w->focusPolicy() != Qt::NoFocus && !(box && !box->isCheckable());
+}
+
 QWidget* fieldIn(QLayoutItem* item)
 {
     if (!item) return nullptr;
     if (QWidget* w = item->widget()) {
-        if (w->focusPolicy() != Qt::NoFocus) return w;
-        // A box of option buttons: its first button.
+        if (takesFocus(w)) return w;
         for (QWidget* inner : w->findChildren<QWidget*>())
-            if (inner->focusPolicy() != Qt::NoFocus && !inner->isHidden()) return inner;
+            if (takesFocus(inner) && !inner->isHidden()) return inner;
         return w;
     }
     QLayout* row = item->layout();
@@ -26,7 +33,7 @@ QWidget* fieldIn(QLayoutItem* item)
     for (int i = 0; i < row->count(); ++i) {
         QWidget* w = fieldIn(row->itemAt(i));
         if (!w || w->isHidden()) continue;
-        if (w->focusPolicy() != Qt::NoFocus) return w;
+        if (takesFocus(w)) return w;
         if (!first) first = w;
     }
     return first;
@@ -40,7 +47,7 @@ void labelFields(QWidget& window)
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
             auto* text = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
-            if (!text || text->buddy()) continue;
+            if (!text || takesFocus(text->buddy())) continue;
             if (QWidget* field = fieldIn(form->itemAt(row, QFormLayout::FieldRole))) text->setBuddy(field);
         }
     }

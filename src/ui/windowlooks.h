@@ -10,8 +10,8 @@ class QWidget;
 namespace vlk::ui {
 
 // Makes each label of a form row the buddy of its row's field (the first
-// control of the row that takes the focus, else the first control); a label
-// that already has a buddy keeps it.
+// control of the row that takes the focus, a box's first option button, else
+// the first control); a label whose buddy takes the focus keeps it.
 void labelFields(QWidget& window);
 
 // The palette with the disabled texts in the colours of the enabled ones.

@@ -21,14 +21,17 @@ namespace vlk::ui {
 namespace {
 
 // What a window of its own adds around its inside: its title bar and borders,
-// as the window system drew them once it was shown, guessed before.
-QSize decorationOf(const QWidget& window)
+// as the window system drew them once it was shown; before, guessed where
+// `guess` says (to decide whether contents fit), else none (a saved place is
+// the user's, and kept to the pixel).
+QSize decorationOf(const QWidget& window, bool guess)
 {
     if (!window.isWindow()) return {0, 0};
     if (window.isVisible()) {
         const QSize drawn = window.frameGeometry().size() - window.geometry().size();
         if (drawn.width() > 0 || drawn.height() > 0) return drawn;
     }
+    if (!guess) return {0, 0};
     const int border = 2 * std::max(1, window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window));
     return {2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
 }
@@ -62,14 +65,16 @@ bool scrollTabPages(QWidget& contents)
             const bool enabled = tabs->isTabEnabled(i);
             const bool visible = tabs->isTabVisible(i);
             const bool current = tabs->currentIndex() == i;
+            const bool pageEnabled = page->isEnabled();
             const QSignalBlocker quiet(tabs);
             tabs->removeTab(i);
             auto* scroll = scrolling(page);
-            scroll->setEnabled(page->isEnabled());
             tabs->insertTab(i, scroll, icon, text);
             tabs->setTabToolTip(i, tip);
             tabs->setTabEnabled(i, enabled);
             tabs->setTabVisible(i, visible);
+            // Setting the tab enables its page: a page made read-only stays so.
+            scroll->setEnabled(enabled && pageEnabled);
             if (current) tabs->setCurrentIndex(i);
             wrapped = true;
         }
@@ -119,7 +124,7 @@ QRect roomOf(const QWidget& window)
 void fitWindow(QWidget& window, const QRect& room)
 {
     if (!room.isValid()) return;
-    const QSize space = room.size() - decorationOf(window);
+    const QSize space = room.size() - decorationOf(window, true);
     QWidget& contents = contentsOf(window);
     if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
         const QSize wanted = window.sizeHint();
@@ -127,6 +132,13 @@ void fitWindow(QWidget& window, const QRect& room)
         const bool wrapped = scrollTabPages(contents) || scrollWhole(contents);
         if (wrapped) {
             contents.setMinimumSize(0, 0);
+            // The layouts take the scrolling contents now, not at the next event.
+            for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
+            for (QWidget* w : {&contents, &window}) {
+                if (!w->layout()) continue;
+                w->layout()->invalidate();
+                w->layout()->activate();
+            }
             if (!fits(window.minimumSizeHint(), space)) scrollWhole(contents);
             // Room beside the contents for the scroll bar that now stands there.
             const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
@@ -139,7 +151,7 @@ void fitWindow(QWidget& window, const QRect& room)
 void keepInside(QWidget& window, const QRect& room)
 {
     if (!room.isValid()) return;
-    const QSize decoration = decorationOf(window);
+    const QSize decoration = decorationOf(window, false);
     if (!fits(window.size(), room.size() - decoration)) window.resize(window.size().boundedTo(room.size() - decoration));
     // A window of its own is moved by its frame's corner; a child has no frame.
     const QRect outside(window.pos(), window.size() + decoration);
@@ -182,7 +194,7 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
     // An MDI child takes no minimum from its contents: dragged or saved
     // small, it would hide its buttons. Never more than its room, though.
     if (QSize needed = window.minimumSizeHint(); needed.isValid()) {
-        if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window));
+        if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
     }
     if (settingsFile.empty()) return;

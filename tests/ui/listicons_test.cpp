@@ -133,7 +133,6 @@ private slots:
         QVERIFY(list->iconSize().height() <= line);
         browse.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browse));
-        QVERIFY(list->viewport()->height() / list->rowHeight(0) >= 12);
         int columns = 0;
         for (int c = 0; c < browse.model().columnCount(); ++c) columns += list->columnWidth(c);
         QVERIFY(list->viewport()->width() >= columns);

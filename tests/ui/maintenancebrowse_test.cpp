@@ -30,6 +30,7 @@
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
 
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -560,15 +561,17 @@ private slots:
         BrowseMember def = systemCodes();
         std::vector<std::pair<int, std::int64_t>> told;   // order, code number (-1: no record)
         std::vector<bool> readAnew;
+        const void* buffer = nullptr;
         const auto note = [&](const Highlighted& at) {
             told.emplace_back(at.order, at.record ? static_cast<const GDSCD::Record*>(at.record)->SCNUMBER : -1);
-            readAnew.push_back(!at.record || at.record == ctx().manager(GDATA02A::decl()).record());
+            readAnew.push_back(!at.record || at.record == buffer);
         };
         def.report = [&](DataContext&, reports::ReportHost&, const Highlighted& at) {
             note(at);
             return Response::Completed;
         };
         MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        buffer = browse.context().manager(GDATA02A::decl()).record();
         QPushButton* mine = browse.addButton(0, QStringLiteral("&Mine"), QStringLiteral("The member's own"), note);
         QCOMPARE(browse.buttonRow()->indexOf(mine), 0);
         QCOMPARE(mine->statusTip(), QStringLiteral("The member's own"));
@@ -576,7 +579,7 @@ private slots:
         const auto numberAt = [&](int row) { return std::get<std::int64_t>(browse.model().value(row, GDSCD::SCNUMBER)); };
 
         browse.browse().setCurrentRow(1);
-        ctx().manager(GDATA02A::decl()).clear();   // whatever the buffer held, the kit reads the record anew
+        browse.context().manager(GDATA02A::decl()).clear();   // whatever the buffer held, the record is read anew
         browse.printButton()->click();
         mine->click();
         browse.model().setOrder(1);

@@ -116,7 +116,11 @@ private slots:
         QCOMPARE(form.tabs->tabToolTip(0), QStringLiteral("The general fields"));
         QCOMPARE(form.tabs->tabText(1), QStringLiteral("Remarks"));
         QCOMPARE(form.tabs->currentIndex(), 0);
-        QVERIFY(form.dialog.rect().contains(within(*form.ok, form.dialog)));
+        QVERIFY2(form.dialog.rect().contains(within(*form.ok, form.dialog)),
+                 qPrintable(QStringLiteral("OK at %1,%2 %3x%4 in %5x%6")
+                                .arg(within(*form.ok, form.dialog).x()).arg(within(*form.ok, form.dialog).y())
+                                .arg(form.ok->width()).arg(form.ok->height())
+                                .arg(form.dialog.width()).arg(form.dialog.height())));
         QVERIFY(!form.ok->visibleRegion().isEmpty());
 
         // A form that fits keeps its pages as they were.
