@@ -1,7 +1,14 @@
 #include "ui/windowlooks.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
@@ -39,10 +46,34 @@ QWidget* fieldIn(QLayoutItem* item)
     return first;
 }
 
+// A control that holds a value the user enters or chooses.
+bool isField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+}
+
+// In a grid, the field in the cell right of the label's.
+void labelGridFields(QGridLayout& grid)
+{
+    for (int i = 0; i < grid.count(); ++i) {
+        auto* text = qobject_cast<QLabel*>(grid.itemAt(i)->widget());
+        if (!text || takesFocus(text->buddy())) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid.getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* next = grid.itemAtPosition(row, column + columns);
+        if (!next || !isField(next->widget())) continue;
+        if (QWidget* field = fieldIn(next)) text->setBuddy(field);
+    }
+}
+
 }  // namespace
 
 void labelFields(QWidget& window)
 {
+    for (QGridLayout* grid : window.findChildren<QGridLayout*>()) labelGridFields(*grid);
     for (QFormLayout* form : window.findChildren<QFormLayout*>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);

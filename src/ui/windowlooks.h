@@ -11,7 +11,8 @@ namespace vlk::ui {
 
 // Makes each label of a form row the buddy of its row's field (the first
 // control of the row that takes the focus, a box's first option button, else
-// the first control); a label whose buddy takes the focus keeps it.
+// the first control), and each label of a grid the buddy of the field in the
+// cell right of it; a label whose buddy takes the focus keeps it.
 void labelFields(QWidget& window);
 
 // The palette with the disabled texts in the colours of the enabled ones.

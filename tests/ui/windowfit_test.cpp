@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -185,12 +186,12 @@ private slots:
         ProcedureDialog dialog("Labelled", {});
         auto* form = new QFormLayout(&dialog);
         auto* entry = new QLineEdit;
-        form->addRow(QStringLiteral("&Code .:"), entry);
+        form->addRow(new QLabel(QStringLiteral("&Code .:")), entry);   // made as the update form makes them
         auto* coded = new QLineEdit;
         auto* row = new QHBoxLayout;
         row->addWidget(coded);
         row->addWidget(new QLabel(QStringLiteral("Its description")));
-        form->addRow(QStringLiteral("&Breed .:"), row);
+        form->addRow(new QLabel(QStringLiteral("&Breed .:")), row);
         auto* group = new QGroupBox;
         auto* first = new QRadioButton(QStringLiteral("Yes"), group);
         auto* buttons = new QVBoxLayout(group);
@@ -198,10 +199,23 @@ private slots:
         buttons->addWidget(new QRadioButton(QStringLiteral("No"), group));
         form->addRow(QStringLiteral("&Active .:"), group);
         auto* check = new QCheckBox;
-        form->addRow(QStringLiteral("&Kept .:"), check);
+        form->addRow(new QLabel(QStringLiteral("&Kept .:")), check);
         auto* list = new QComboBox;
         form->addRow(QStringLiteral("&Type .:"), list);
+
+        // A grid's label names the field right of it; a label beside a label names nothing.
+        auto* grid = new QGridLayout;
+        auto* from = new QLabel(QStringLiteral("&From .:"));
+        auto* date = new QLineEdit;
+        auto* count = new QLabel(QStringLiteral("Selected .:"));
+        grid->addWidget(from, 0, 0);
+        grid->addWidget(date, 0, 1);
+        grid->addWidget(count, 1, 0);
+        grid->addWidget(new QLabel(QStringLiteral("12")), 1, 1);
+        form->addRow(grid);
         dialog.finishOpening();
+        QCOMPARE(from->buddy(), date);
+        QCOMPARE(count->buddy(), nullptr);
 
         const std::pair<int, QWidget*> rows[] = {{0, entry}, {1, coded}, {2, first}, {3, check}, {4, list}};
         for (const auto& [at, field] : rows) {
