@@ -111,6 +111,10 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setProperty(ProcedureProperty, procedure);
     child->installEventFilter(new PlacementKeeper(child, this));
+    // A window given its size (a list its declared size) opens at that size
+    // in its frame, not at the least its controls need.
+    if (window->testAttribute(Qt::WA_Resized))
+        child->resize(child->sizeHint().expandedTo(window->size() + (child->sizeHint() - window->sizeHint())));
     // A window that closes itself takes its frame along.
     // Queued: when the child itself is closing, the call dies with it.
     connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);

@@ -51,9 +51,11 @@ QScrollArea* scrolling(QWidget* contents)
     return scroll;
 }
 
-// Each page of the window's tabs in a scroll area of its own, once.
-bool scrollTabPages(QWidget& contents)
+// Each page of the window's tabs in a scroll area of its own, once; it scrolls
+// down, and sideways only where `space` is narrower than the page.
+bool scrollTabPages(QWidget& contents, const QSize& space)
 {
+    const int bar = contents.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &contents);
     bool wrapped = false;
     for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
@@ -69,6 +71,7 @@ bool scrollTabPages(QWidget& contents)
             const QSignalBlocker quiet(tabs);
             tabs->removeTab(i);
             auto* scroll = scrolling(page);
+            scroll->setMinimumWidth(std::min(page->minimumSizeHint().width() + bar + 2, space.width() * 9 / 10));
             tabs->insertTab(i, scroll, icon, text);
             tabs->setTabToolTip(i, tip);
             tabs->setTabEnabled(i, enabled);
@@ -129,7 +132,7 @@ void fitWindow(QWidget& window, const QRect& room)
     if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
         const QSize wanted = window.sizeHint();
         // A minimum taken from the contents before they scrolled no longer holds.
-        const bool wrapped = scrollTabPages(contents) || scrollWhole(contents);
+        const bool wrapped = scrollTabPages(contents, space) || scrollWhole(contents);
         if (wrapped) {
             contents.setMinimumSize(0, 0);
             // The layouts take the scrolling contents now, not at the next event.

@@ -162,6 +162,13 @@ private slots:
         QVERIFY2(area.contains(huge->geometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(huge->x()).arg(huge->y()).arg(huge->width()).arg(huge->height())));
         QVERIFY(huge->widget()->findChild<QScrollArea*>());
+
+        // A window given its size (a list its declared size) keeps it in the frame.
+        QWidget* sized = demanding({50, 40});
+        sized->resize(500, 350);
+        QMdiSubWindow* given = frame.openChild(sized, QStringLiteral("Sized"));
+        QVERIFY2(qAbs(given->widget()->width() - 500) <= 2 && qAbs(given->widget()->height() - 350) <= 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(given->widget()->width()).arg(given->widget()->height())));
     }
 
     // Tile leaves every child in sight, even those whose controls need more
