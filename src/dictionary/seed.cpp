@@ -227,24 +227,49 @@ void primeCommunicationParameters(void* record)
     r.SCLREADS = 45;
 }
 
+namespace {
+
+// The exchange folders below a data folder, by the field of the folder paths
+// that names each.
+struct ExchangeFolder {
+    std::string SDDIR::Record::*path;
+    const char* party;
+    const char* below;
+};
+constexpr ExchangeFolder ExchangeFolders[] = {
+    {&SDDIR::Record::SOCDIRIMP, "SOC", "IMPORT"}, {&SDDIR::Record::SOCDIRARC, "SOC", "IMPORT/ARCHIVE"},
+    {&SDDIR::Record::SOCDIREXP, "SOC", "EXPORT"}, {&SDDIR::Record::CONDIRIMP, "CST", "IMPORT"},
+    {&SDDIR::Record::CONDIRARC, "CST", "IMPORT/ARCHIVE"}, {&SDDIR::Record::CONDIREXP, "CST", "EXPORT"},
+    {&SDDIR::Record::GENDIRIMP, "GEN", "IMPORT"}, {&SDDIR::Record::GENDIRARC, "GEN", "IMPORT/ARCHIVE"},
+    {&SDDIR::Record::GENDIREXP, "GEN", "EXPORT"}, {&SDDIR::Record::HHEDIRIMP, "HHE", "IMPORT"},
+    {&SDDIR::Record::HHEDIRARC, "HHE", "IMPORT/ARCHIVE"}, {&SDDIR::Record::HHEDIREXP, "HHE", "EXPORT"},
+};
+
+bool handHeldFolder(const ExchangeFolder& f)
+{
+    return std::string_view(f.party) == "HHE";
+}
+
+}  // namespace
+
 void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld)
 {
-    struct Folder {
-        std::string SDDIR::Record::*path;
-        const char* party;
-        const char* below;
-    };
-    static const Folder folders[] = {
-        {&SDDIR::Record::SOCDIRIMP, "SOC", "IMPORT"}, {&SDDIR::Record::SOCDIRARC, "SOC", "IMPORT/ARCHIVE"},
-        {&SDDIR::Record::SOCDIREXP, "SOC", "EXPORT"}, {&SDDIR::Record::CONDIRIMP, "CST", "IMPORT"},
-        {&SDDIR::Record::CONDIRARC, "CST", "IMPORT/ARCHIVE"}, {&SDDIR::Record::CONDIREXP, "CST", "EXPORT"},
-        {&SDDIR::Record::GENDIRIMP, "GEN", "IMPORT"}, {&SDDIR::Record::GENDIRARC, "GEN", "IMPORT/ARCHIVE"},
-        {&SDDIR::Record::GENDIREXP, "GEN", "EXPORT"}, {&SDDIR::Record::HHEDIRIMP, "HHE", "IMPORT"},
-        {&SDDIR::Record::HHEDIRARC, "HHE", "IMPORT/ARCHIVE"}, {&SDDIR::Record::HHEDIREXP, "HHE", "EXPORT"},
-    };
     auto& r = *static_cast<SDDIR::Record*>(record);
-    for (const Folder& f : folders)
-        if (handHeld || std::string_view(f.party) != "HHE") r.*f.path = (dataFolder / f.party / f.below).string();
+    for (const ExchangeFolder& f : ExchangeFolders)
+        if (handHeld || !handHeldFolder(f)) r.*f.path = (dataFolder / f.party / f.below).string();
+}
+
+std::vector<std::filesystem::path> makeExchangeFolders(const std::filesystem::path& dataFolder)
+{
+    std::vector<std::filesystem::path> missing;
+    for (const ExchangeFolder& f : ExchangeFolders) {
+        if (handHeldFolder(f)) continue;
+        const std::filesystem::path folder = dataFolder / f.party / f.below;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec))
+            missing.push_back(folder);
+    }
+    return missing;
 }
 
 int seedParameterRecord(DataContext& ctx, ParameterRecord record, const std::filesystem::path& folder)

@@ -12,6 +12,7 @@
 #include <string>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace vlk {
 class DataContext;
@@ -49,6 +50,11 @@ void primeLandscapeSettings(void* record);
 void primeSystemParameters(void* record, const std::filesystem::path& programFolder);
 void primeCommunicationParameters(void* record);
 void primeFolderPaths(void* record, const std::filesystem::path& dataFolder, bool handHeld);
+// Makes the exchange folders a new data set's folder paths name below
+// `dataFolder` (the hand-held equipment's are not among them) where they are
+// missing; gives back those that could not be made, which their writers name
+// when they come to write there.
+std::vector<std::filesystem::path> makeExchangeFolders(const std::filesystem::path& dataFolder);
 
 // Fills the program folder's empty seeded tables; false with `error` when a
 // seed file or a write fails, in which case nothing of it is kept.

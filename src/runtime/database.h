@@ -135,6 +135,13 @@ public:
     std::uint64_t writeCount() const { return writes_; }
     void noteWrite() { ++writes_; }
 
+    // The data contexts working on this connection, counted by the contexts
+    // themselves: whoever owns the connection keeps it open while one still
+    // points at it (a window opened on a data set the run has since left).
+    int contexts() const { return contexts_; }
+    void contextOpened() { ++contexts_; }
+    void contextClosed() { --contexts_; }
+
 private:
     Database() = default;
 
@@ -158,6 +165,7 @@ private:
     int depth_ = 0;
     std::uint64_t serial_ = 0;
     std::uint64_t writes_ = 0;
+    int contexts_ = 0;
     Writes outerWrites_ = Writes::DataSet;
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;

@@ -8,6 +8,7 @@ namespace vlk {
 
 DataContext::DataContext(Database& db, ErrorManager& errors, WorkTables work) : db_(db), errors_(errors)
 {
+    db_.contextOpened();
     if (work == WorkTables::Own) {
         workInstance_ = Database::newWorkInstance();
         ownsWorkInstance_ = true;
@@ -19,6 +20,7 @@ DataContext::~DataContext()
     relations_.clear();
     managers_.clear();
     if (ownsWorkInstance_) db_.dropWorkInstance(workInstance_);
+    db_.contextClosed();
 }
 
 void DataContext::shareWorkTablesWith(const DataContext& caller)

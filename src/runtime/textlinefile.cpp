@@ -81,6 +81,12 @@ bool ReplacingFile::open(const fs::path& target)
     }
     if (fd_ < 0) {
         temporary_.clear();
+        std::error_code ec;
+        if (errno == ENOENT && !fs::is_directory(dir, ec)) {
+            // Said plainly: the folder to write in is not there.
+            error_ = "cannot write " + target.string() + ": the folder " + dir.string() + " does not exist";
+            return false;
+        }
         return fail("cannot write");
     }
     if (exists && ::fchmod(fd_, old.st_mode & 07777) != 0) return fail("cannot write");

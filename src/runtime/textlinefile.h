@@ -32,7 +32,8 @@ std::string encodeExternalText(std::string_view text, FileEncoding encoding);
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
 // A file written as a whole and put in place only on commit(). An existing
-// file keeps its permission bits; a missing folder is not created.
+// file keeps its permission bits; a missing folder is not created, and the
+// error names it.
 class ReplacingFile {
 public:
     ReplacingFile() = default;

@@ -10,6 +10,7 @@
 #include "common/errorhandler.h"
 #include "common/folderutils.h"
 #include "dictionary/datasetdb.h"
+#include "dictionary/seed.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GDATA03B.h"
 #include "dictionary/generated/SDATA02A.h"
@@ -248,7 +249,11 @@ bool ProgramRun::openFrameTables(std::string* error)
 void ProgramRun::closeFrameTables()
 {
     ctx_.reset();
+    // A window still open keeps the connection it was opened on; it goes
+    // with the last of them.
+    if (db_ && db_->contexts() > 0) left_.push_back(std::move(db_));
     db_.reset();
+    std::erase_if(left_, [](const std::unique_ptr<Database>& db) { return db->contexts() == 0; });
 }
 
 void ProgramRun::seedParameterRecords(std::string_view procedure)
@@ -367,6 +372,8 @@ StartOutcome ProgramRun::start()
             removeLeftoversOfCrashedRuns(*ctx_, env_.programFolder, dataFolder_, run_);
         recordFirstDataSet(*ctx_, flock_.empty() ? std::string("Not Defined") : flock_, dataFolder_.string());
         seedParameterRecords("Main");
+        // A folder that cannot be made is named by the writer that needs it.
+        dict::makeExchangeFolders(dataFolder_);
         return readParameters();
     } catch (const common::ProcedureHalted& halt) {
         common::showTerminationText(port_, halt);
@@ -474,6 +481,7 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
         return stop("The data set in " + dataFolder_.string() + " cannot be opened:\r" + error);
     try {
         seedParameterRecords("SelectFlockDataset");
+        dict::makeExchangeFolders(dataFolder_);
     } catch (const common::ProcedureHalted& halt) {
         common::showTerminationText(port_, halt);
         return StartOutcome::Stopped;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/startupsettings.h"
 #include "session/upgradelaunch.h"
@@ -165,6 +166,9 @@ private:
     DatabasePaths paths_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
+    // Connections the run has left (a data-set switch) that windows opened
+    // before it still work on: each is closed once its last window is gone.
+    std::vector<std::unique_ptr<Database>> left_;
     std::uint32_t run_ = 0;
     bool loggedIn_ = false;
 };

@@ -90,6 +90,10 @@ struct FocusHighlightSettings {
 };
 
 class FocusHighlightClass : public QObject {
+    // Found by its type among a window's children (a window inside another
+    // with a highlight of its own), which takes its own meta-object.
+    Q_OBJECT
+
 public:
     // Object names of the marks drawn beside the highlighted control.
     static constexpr const char* BoxName = "focusHighlightBox";

@@ -146,6 +146,9 @@ TEST_F(IsoExport, AFileThatCannotBeWrittenIsToldAndTheOlderFileStays)
     const IsoExportResult missing = ExportISODataDictionary(ctx(), dict, folder() / "no such folder");
     EXPECT_FALSE(missing.written);
     EXPECT_FALSE(fs::exists(folder() / "no such folder"));
+    EXPECT_NE(port_.lastMessage().text.find("the folder " + (folder() / "no such folder").string() + " does not exist"),
+              std::string::npos)
+        << port_.lastMessage().text;
     // No folder at all is refused rather than written wherever the program runs.
     EXPECT_FALSE(ExportISODataDictionary(ctx(), dict, {}).written);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");

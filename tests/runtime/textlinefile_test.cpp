@@ -100,5 +100,16 @@ TEST(TextLineWriter, RefusesALineBreakAndKeepsTheOldFileUntilCommit)
     EXPECT_EQ(readFile(path), "n\xC3\xA9\n");
 }
 
+TEST(TextLineWriter, NamesTheFolderThatIsMissing)
+{
+    TempDir dir("lines");
+    const fs::path folder = dir.path() / "GEN" / "EXPORT";
+    TextLineWriter w;
+    EXPECT_FALSE(w.open(folder / "out.txt"));
+    EXPECT_EQ(w.error(), "cannot write " + (folder / "out.txt").string() + ": the folder " + folder.string() +
+                             " does not exist");
+    EXPECT_FALSE(fs::exists(dir.path() / "GEN"));
+}
+
 }  // namespace
 }  // namespace vlk

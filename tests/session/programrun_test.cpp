@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "dictionary/generated/GDATA00B.h"
@@ -124,6 +126,23 @@ protected:
     ScriptedUserPort port_;
 };
 
+// The exchange partners' folders below a data folder, relative to it.
+std::set<std::string> exchangeFolders(const fs::path& dataFolder)
+{
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder)) {
+        const fs::path relative = fs::relative(entry.path(), dataFolder);
+        const std::string party = relative.begin()->string();
+        if (entry.is_directory() && relative != party && (party == "SOC" || party == "CST" || party == "GEN" || party == "HHE"))
+            found.insert(relative.string());
+    }
+    return found;
+}
+
+const std::set<std::string> ExchangeFolders{
+    "CST/EXPORT", "CST/IMPORT", "CST/IMPORT/ARCHIVE", "GEN/EXPORT", "GEN/IMPORT", "GEN/IMPORT/ARCHIVE",
+    "SOC/EXPORT", "SOC/IMPORT", "SOC/IMPORT/ARCHIVE"};
+
 TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTheRun)
 {
     auto run = loggedIn();
@@ -147,6 +166,8 @@ TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTh
     EXPECT_EQ(GBL.CURRENTLEVEL, 3);
     EXPECT_EQ(GBL.TAGTYPE, "N");   // the seeded parameters
     EXPECT_EQ(GBL.SCLPORT, 0);     // scale on port 1, counted from 0
+    // The exchange folders the seeded folder paths name are there to write in.
+    EXPECT_EQ(exchangeFolders(dataFolder()), ExchangeFolders);
 
     ASSERT_EQ(run->run(), 1u);
     const fs::path work = workDatabasePath(env_.programFolder, 1);
@@ -159,13 +180,16 @@ TEST_F(ProgramRunTest, FirstStartCreatesTheDataSetUpgradesItAndLeavesNothingOfTh
     EXPECT_FALSE(fs::exists(work));
     EXPECT_FALSE(run->access().loggedIn());
 
-    // The next start finds the same data set and upgrades nothing.
+    // The next start finds the same data set and upgrades nothing; an
+    // exchange folder gone meanwhile is made again.
     run.reset();
     fs::remove(trace());
+    fs::remove_all(dataFolder() / "GEN");
     run = loggedIn();
     ASSERT_EQ(run->start(), StartOutcome::Ready);
     EXPECT_EQ(run->dataFolder(), dataFolder());
     EXPECT_EQ(traced(), "");
+    EXPECT_EQ(exchangeFolders(dataFolder()), ExchangeFolders);
     EXPECT_EQ(run->run(), 1u);   // the first run's record is gone
     auto log = run->context().access<GDATA00B>();
     EXPECT_EQ(log->recordCount(), 1);
@@ -537,6 +561,7 @@ TEST_F(ProgramRunTest, SwitchToANewFolderCreatesUpgradesAndRecordsIt)
     EXPECT_EQ(readIniEntry(settings, "DATASET", "LastUsed"), "2");
     EXPECT_EQ(run->databasePaths().data, other / "velkora-data.db");
     EXPECT_EQ(GAR.FOLDERS[3], "North Farm - " + other.string());
+    EXPECT_EQ(exchangeFolders(other), ExchangeFolders);
 
     // Back to the first data set: its version is current, so nothing runs.
     fs::remove(trace());

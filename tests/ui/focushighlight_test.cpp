@@ -3,12 +3,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -146,6 +148,39 @@ private slots:
         QCOMPARE(base(plain), LightGreen);
         delete highlight;
         QVERIFY(Look(plain) == plainAgain);
+    }
+
+    // The forms lay their fields out on the pages of a tab control, inside
+    // boxes: a control that deep, among other widgets and layouts, is the
+    // window's own and highlighted.
+    void anEntryOnATabPageIsHighlighted()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabs = new QTabWidget;
+        layout->addWidget(tabs);
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        auto* box = new QGroupBox(QStringLiteral("Box"));
+        auto* boxLayout = new QVBoxLayout(box);
+        auto* onPage = new QLineEdit;
+        auto* inBox = new QLineEdit;
+        pageLayout->addWidget(new QLabel(QStringLiteral("Code .:")));
+        pageLayout->addWidget(onPage);
+        pageLayout->addWidget(box);
+        boxLayout->addWidget(inBox);
+        tabs->addTab(page, QStringLiteral("General"));
+        auto* highlight = new FocusHighlightClass(window);
+        highlight->Init(FocusHighlightSettings::standard());
+        activate(window);
+
+        focus(onPage);
+        QCOMPARE(highlight->CurrentControl(), onPage);
+        QCOMPARE(base(onPage), LightGreen);
+        focus(inBox);
+        QCOMPARE(highlight->CurrentControl(), inBox);
+        QCOMPARE(base(inBox), LightGreen);
+        QVERIFY(base(onPage) != LightGreen);
     }
 
     void aChildWindowWithItsOwnHighlightIsLeftToIt()

@@ -723,8 +723,11 @@ private slots:
         QCOMPARE(fresh.editor(QStringLiteral("Description .:"))->text(), QString());
     }
 
+    // The browse and its form as the user sees them, saved where
+    // VLK_SCREENSHOTS points.
     void screenshots()
     {
+        if (!test::screenshotsWanted()) QSKIP("VLK_SCREENSHOTS not set: no picture to take");
         MaintenanceBrowse browse(ctx(), systemCodes(), nullptr, {});
         QVERIFY(test::screenshot(browse, "maintenance-browse.png"));
         UpdateForm form(ctx(), systemCodes().form, Request::Change, rowidOf("GENC", "001"), nullptr);

@@ -39,16 +39,6 @@ std::string withZeros(std::uint32_t number, std::uint8_t length)
     return digits;
 }
 
-// The last number the flock's counter of `year` gave out; 0 without a row.
-std::uint32_t counterOf(DataContext& ctx, std::uint16_t flock, std::uint16_t year)
-{
-    auto counter = ctx.access<HDATA01E>();
-    counter->clear();
-    counter.rec().HRDNUMB = flock;
-    counter.rec().YEAR = year;
-    return counter->fetch(HDSEQ::FLKNUMBYEARK) == 0 ? counter.rec().SEQNUMB : 0;
-}
-
 }  // namespace
 
 std::optional<std::string_view> separatorOf(std::string_view code)
@@ -186,10 +176,20 @@ IdentityFields ProposeIdentityParts(DataContext& ctx, std::uint32_t flockBreed, 
         *y = s.lengthOf(IdentityPart::Year) == 2 ? withZeros(static_cast<std::uint32_t>(year % 100), 2)
                                                  : std::to_string(year);
     if (std::string* n = field(IdentityPart::Sequence); n && empty(*n))
-        *n = withZeros(counterOf(ctx, flock, static_cast<std::uint16_t>(year)) + 1, s.lengthOf(IdentityPart::Sequence));
+        *n = withZeros(SequenceCounterOf(ctx, flock, static_cast<std::uint16_t>(year)) + 1,
+                       s.lengthOf(IdentityPart::Sequence));
     if (std::string* n = field(IdentityPart::FlockSequence); n && empty(*n))
-        *n = withZeros(counterOf(ctx, flock, kFlockSequenceYear) + 1, s.lengthOf(IdentityPart::FlockSequence));
+        *n = withZeros(SequenceCounterOf(ctx, flock, kFlockSequenceYear) + 1, s.lengthOf(IdentityPart::FlockSequence));
     return fields;
+}
+
+std::uint32_t SequenceCounterOf(DataContext& ctx, std::uint16_t flock, std::uint16_t year)
+{
+    auto counter = ctx.access<HDATA01E>();
+    counter->clear();
+    counter.rec().HRDNUMB = flock;
+    counter.rec().YEAR = year;
+    return counter->fetch(HDSEQ::FLKNUMBYEARK) == 0 ? counter.rec().SEQNUMB : 0;
 }
 
 std::string FlockDesignationMarkOn(DataContext& ctx, std::uint32_t flockBreed, Date date)

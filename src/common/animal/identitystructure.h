@@ -126,6 +126,10 @@ std::string JoinIdentityNumber(const IdentityStructure& structure, const Identit
 IdentityFields ProposeIdentityParts(DataContext& ctx, std::uint32_t flockBreed, std::uint16_t flock, Date birth,
                                     const IdentityStructure& structure, IdentityFields fields);
 
+// The last number the flock's counter of `year` gave out (year 9999: the
+// flock sequence); 0 without a row.
+std::uint32_t SequenceCounterOf(DataContext& ctx, std::uint16_t flock, std::uint16_t year);
+
 // The flock designation mark of flock/breed row `flockBreed` in force on
 // `date` (the row of the latest active date on or before it, not ended
 // before it), without trailing blanks; empty when none is.

@@ -272,13 +272,19 @@ void Frame::tick()
 
 void Frame::selectDataSet()
 {
-    SelectFlockDataset list(run_.context(), run_.access(), run_.environment().programFolder, windowSettingsFile(), this);
-    if (!list.allowed()) {
-        port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
-        return;
+    std::optional<DataSetChoice> choice;
+    {
+        // The list works on the data set in use: it is gone, with its data
+        // context, before the switch closes that data set.
+        SelectFlockDataset list(run_.context(), run_.access(), run_.environment().programFolder,
+                                windowSettingsFile(), this);
+        if (!list.allowed()) {
+            port_.message(AccessRestrictedText, "Velkora", Icon::Exclamation, Button::Ok);
+            return;
+        }
+        if (ui::runModal(list) == QDialog::Accepted) choice = list.choice();
     }
-    const bool chosen = ui::runModal(list) == QDialog::Accepted && list.choice();
-    if (chosen && run_.switchDataSet(*list.choice()) == StartOutcome::Stopped) {
+    if (choice && run_.switchDataSet(*choice) == StartOutcome::Stopped) {
         failed_ = true;
         close();
         return;

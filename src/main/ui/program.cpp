@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <memory>
+
 namespace vlk::main {
 
 using namespace vlk::session;
@@ -70,24 +72,27 @@ int runProgram(QApplication& app, ProgramOptions options)
         return run.shutdown() ? 0 : ExitFailure;
 
     registerProcedures(ui::ProcedureRegistry::instance());
-    Frame frame(run, port);
-    ui::restoreWindowPlacement(frame, run.windowSettingsFile(), "Main");
+    auto frame = std::make_unique<Frame>(run, port);
+    ui::restoreWindowPlacement(*frame, run.windowSettingsFile(), "Main");
     QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, &frame, [&run] { run.access().heartbeat(); });
+    QObject::connect(&heartbeat, &QTimer::timeout, frame.get(), [&run] { run.access().heartbeat(); });
     heartbeat.start(HeartbeatMilliseconds);
-    frame.show();
+    frame->show();
     // The due compiles and reminders run as soon as the event loop does.
-    QTimer::singleShot(0, &frame, &Frame::autoCompileCheck);
+    QTimer::singleShot(0, frame.get(), &Frame::autoCompileCheck);
     if (options.frameHook) {
         auto hook = options.frameHook;
-        QTimer::singleShot(0, &frame, [&frame, hook] { hook(frame); });
+        QTimer::singleShot(0, frame.get(), [f = frame.get(), hook] { hook(*f); });
     }
     const int rc = app.exec();
     heartbeat.stop();
-    ui::saveWindowPlacement(frame, run.windowSettingsFile(), "Main");
-    frame.hide();
+    ui::saveWindowPlacement(*frame, run.windowSettingsFile(), "Main");
+    const bool failed = frame->failed();
+    // The frame's windows and the data contexts they hold go before the
+    // shutdown closes the databases they work on.
+    frame.reset();
     const bool shutDown = run.shutdown();
-    return frame.failed() || !shutDown ? ExitFailure : rc;
+    return failed || !shutDown ? ExitFailure : rc;
 }
 
 int runSmokeTest(QApplication& app)

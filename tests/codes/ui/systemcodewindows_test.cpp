@@ -136,10 +136,10 @@ private slots:
     // The browse as the user sees it, saved where VLK_SCREENSHOTS points.
     void screenshot()
     {
+        const char* folder = std::getenv("VLK_SCREENSHOTS");
+        if (!folder || !*folder) QSKIP("VLK_SCREENSHOTS not set: no picture to take");
         auto browse = openFromTheMenu();
         QVERIFY(browse);
-        const char* folder = std::getenv("VLK_SCREENSHOTS");
-        if (!folder || !*folder) return;
         browse->show();
         QCoreApplication::processEvents();
         QVERIFY(browse->grab().save(QString::fromUtf8(folder) + QStringLiteral("/systemcodes.png")));

@@ -13,6 +13,7 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
@@ -332,6 +333,100 @@ private slots:
         dict::GBL.TERMINATE = 1;
         QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 3000);
         dict::GBL.TERMINATE = 0;
+    }
+
+    // File > Select Flock/Data Set, a data set added in the list and chosen:
+    // the program goes over to it. The list and its data context are gone
+    // before the data set it was opened on closes, and a window opened
+    // before the switch keeps the data set it was opened on until it closes
+    // (a context left on a closed database fails here under the sanitizers).
+    void switchingToADataSetAddedInTheList()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwFlockOperators")));
+        auto* before = dynamic_cast<ui::MaintenanceBrowse*>(
+            frame.children(QStringLiteral("BrwFlockOperators")).value(0)->widget());
+        QVERIFY(before);
+
+        const fs::path second = started.dir.path() / "prog" / "DATA002";
+        QStringList seen;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<EditDataSets*>(&dialog)) {
+                seen << QStringLiteral("form");
+                form->nameEdit()->setText(QStringLiteral("Second Flock"));
+                form->folderEdit()->setText(QString::fromStdString(second.string()));
+                form->okButton()->click();
+            } else if (auto* list = dynamic_cast<SelectFlockDataset*>(&dialog)) {
+                seen << QStringLiteral("list");
+                list->insertDataSet();
+                QCOMPARE(list->model().text(list->browse().currentRow(), 0), QStringLiteral("Second Flock"));
+                list->selectButton()->click();
+            }
+        });
+        started.port.answer(Button::Yes);   // create DATA002
+        frame.menuAction(QStringLiteral("SelectFlockDataset"))->trigger();
+        ui::setModalDriver({});
+        QCOMPARE(seen, (QStringList{"list", "form"}));
+        QCOMPARE(started.run->dataFolder(), second);
+        QVERIFY(fs::exists(second / "velkora-data.db"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("VLK - V10.0r [Second Flock - ") +
+                                          QString::fromStdString(second.string()) + QStringLiteral("]"));
+        QCOMPARE(&started.run->context().db() == &before->context().db(), false);
+
+        // The window of the first data set still reads it, then closes.
+        before->browse().refresh();
+        frame.children(QStringLiteral("BrwFlockOperators")).value(0)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(frame.children(QStringLiteral("BrwFlockOperators")).isEmpty());
+
+        // And back: the list of the second data set is gone before it closes.
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* list = dynamic_cast<SelectFlockDataset*>(&dialog)) {
+                list->browse().setCurrentRow(0);   // "Not Defined" sorts before "Second Flock"
+                list->selectButton()->click();
+            }
+        });
+        frame.menuAction(QStringLiteral("SelectFlockDataset"))->trigger();
+        ui::setModalDriver({});
+        QCOMPARE(started.run->dataFolder(), started.dir.path() / "prog" / "DATA001");
+    }
+
+    // The forms of the frame's windows highlight the field with the focus as
+    // every window of the system does: light green, and the field left gets
+    // its own look back.
+    void theFormsHighlightTheFieldWithTheFocus()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        const QColor highlighted(128, 255, 128);
+        const auto painted = [&](const QWidget* w) { return w && w->palette().color(QPalette::Base) == highlighted; };
+        QStringList looked;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (!dynamic_cast<ui::UpdateForm*>(&dialog)) return;
+            looked << dialog.windowTitle();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QWidget* first = QApplication::focusWidget();
+            QVERIFY2(first && dialog.isAncestorOf(first), qPrintable(dialog.windowTitle()));
+            QVERIFY2(painted(first), qPrintable(dialog.windowTitle()));
+            QTest::keyClick(first, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY2(next != first && painted(next) && !painted(first), qPrintable(dialog.windowTitle()));
+            dialog.reject();
+        });
+        for (const char* procedure : {"BrwFlockOperators", "BrwSystemCodes", "BrwUserCodes", "BrwDispensaryItems"}) {
+            QVERIFY(frame.startProcedure(QString::fromLatin1(procedure)));
+            auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(
+                frame.children(QString::fromLatin1(procedure)).value(0)->widget());
+            QVERIFY(browse);
+            browse->insertButton()->click();
+        }
+        ui::setModalDriver({});
+        QCOMPARE(looked.size(), 4);
     }
 
     void dataSetListFollowsRightsAndLevels()

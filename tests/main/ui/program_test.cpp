@@ -7,6 +7,7 @@
 #include "runtime/inifile.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
+#include "main/ui/frame.h"
 #include "main/ui/logindialog.h"
 #include "ui/procedurewindow.h"
 
@@ -35,6 +36,8 @@ struct Session {
     bool answerCreateFolder = true;
     bool cancelLogin = false;
     QRect moveFrameTo;
+    QString openChild;       // a window left open when the frame closes
+    bool childOpened = false;
 };
 
 void fill(QLineEdit* edit, const QString& text)
@@ -84,6 +87,8 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
         if (session.moveFrameTo.isValid()) frame.setGeometry(session.moveFrameTo);
         session.frameTitle = frame.windowTitle();
         session.frameGeometry = frame.geometry();
+        if (!session.openChild.isEmpty())
+            session.childOpened = static_cast<vlk::main::Frame&>(frame).startProcedure(session.openChild);
         frame.close();
     };
     return options;
@@ -128,9 +133,13 @@ private slots:
         QCOMPARE(vlk::readIniEntry(root_.path() / "machine" / "TWB_VLK_001.INI", "Main", "Width"),
                  std::string("800"));
 
+        // A window still open when the frame closes goes before the run's
+        // databases do.
         Session second;
+        second.openChild = QStringLiteral("BrwFlockOperators");
         rc = vlk::main::runProgram(*qApp, scripted(root_.path(), second, VLK00_PROGRAM));
         QCOMPARE(rc, 0);
+        QVERIFY(second.childOpened);
         QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
         QCOMPARE(second.frameTitle, first.frameTitle);
         QCOMPARE(second.frameGeometry.size(), QSize(800, 600));

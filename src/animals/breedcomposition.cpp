@@ -1,0 +1,76 @@
+#include "animals/breedcomposition.h"
+
+#include <algorithm>
+#include <map>
+
+#include "dictionary/generated/ADATA01D.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::animals {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr int kPlaces = 4;
+
+void addHalves(DataContext& ctx, std::uint32_t parent, std::map<std::string, Decimal>& shares)
+{
+    if (parent == 0) return;
+    auto rows = ctx.access<ADBCMP99>();
+    rows->clear();
+    rows.rec().ANIMNUMB = parent;
+    rows->setRange(ADBCPZ::ANIMNUMBBRDCODEK, 1);
+    while (rows->next() == 0) {
+        const Decimal half = Decimal::divide(rows.rec().PERCENTAGE, Decimal::fromInt(2), kPlaces);
+        auto [at, added] = shares.try_emplace(upperAscii(clip(rows.rec().BRDCODE)), half);
+        if (!added) at->second = at->second + half;
+    }
+}
+
+}  // namespace
+
+bool crossBreedCode(std::string_view breed)
+{
+    const std::string_view b = clip(breed);
+    return equalKeyText(b, "SXS") || equalKeyText(b, "GXG");
+}
+
+std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam)
+{
+    std::map<std::string, Decimal> shares;
+    addHalves(ctx, sire, shares);
+    addHalves(ctx, dam, shares);
+    std::vector<BreedShare> out;
+    for (auto& [breed, percentage] : shares) out.push_back({breed, percentage});
+    return out;
+}
+
+std::vector<BreedShare> byShare(std::vector<BreedShare> shares)
+{
+    std::stable_sort(shares.begin(), shares.end(), [](const BreedShare& a, const BreedShare& b) {
+        if (a.percentage != b.percentage) return a.percentage > b.percentage;
+        return compareKeyText(a.breed, b.breed) < 0;
+    });
+    return shares;
+}
+
+std::vector<BreedShare> compositionRows(std::vector<BreedShare> parents, bool bothParents, std::string_view breed)
+{
+    if (!parents.empty() && (bothParents || crossBreedCode(breed))) return parents;
+    if (crossBreedCode(breed)) return {};
+    return {BreedShare{std::string(clip(breed)), Decimal::fromUnits(1000000, kPlaces)}};
+}
+
+std::string percentText(const Decimal& percentage)
+{
+    std::string text = percentage.toString();
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace vlk::animals

@@ -1,0 +1,44 @@
+// An animal's breed composition from its parents': half of each parent's
+// share of each breed (to the nearest 0.0001 per cent), summed by breed. The
+// checks at OK compare the animal's breed with the highest share; the save
+// writes the shares as the animal's composition rows (ADATA01D).
+//
+// The cross-breed codes "SXS" (sheep) and "GXG" (goats) stand for no breed
+// share of their own: an animal of such a breed keeps its parents' shares
+// even when only one parent is known, and has no row of its own breed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/decimal.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::animals {
+
+struct BreedShare {
+    std::string breed;
+    Decimal percentage;
+};
+
+bool crossBreedCode(std::string_view breed);
+
+// Half of each parent's rows (a parent of 0 has none), in breed-code order.
+std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam);
+// Highest share first, equal shares by breed code.
+std::vector<BreedShare> byShare(std::vector<BreedShare> shares);
+
+// The rows an animal of `breed` is given: the parents' shares when both
+// parents are known or the breed is a cross-breed code; otherwise its own
+// breed at 100 (none for a cross-breed code without shares).
+std::vector<BreedShare> compositionRows(std::vector<BreedShare> parents, bool bothParents, std::string_view breed);
+
+// A percentage as the messages show it: no trailing zeros ("50", "62.5").
+std::string percentText(const Decimal& percentage);
+
+}  // namespace vlk::animals
