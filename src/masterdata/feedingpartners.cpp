@@ -16,6 +16,20 @@ namespace {
 
 constexpr std::string_view kInMaterials = "The Feeding Material Supplier is Referenced in the Feeding Material table";
 
+std::vector<ReferenceSearch> feedingPartnerSearches(FeedingPartner side)
+{
+    if (side == FeedingPartner::Buyer)
+        return {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
+                 "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+    // A supplier named only as a secondary supplier is as referenced as a primary one.
+    return {
+        {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+        {&GUSER16A::decl(), GUFMI::SECSUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+        {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
+         "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
+    };
+}
+
 }  // namespace
 
 std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side)
@@ -36,13 +50,7 @@ FormMember feedingPartnerMember(FeedingPartner side)
         m.numberKey = GUSUPZ::SUPNUMBK;
         m.numberField = GUSUP::SUPNUMB;
         m.numberReadMessage = "Unable to read GUSER15AZ Table";
-        // A supplier named only as a secondary supplier is as referenced as a primary one.
-        m.references = {
-            {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
-            {&GUSER16A::decl(), GUFMI::SECSUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
-            {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
-             "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
-        };
+        m.references = feedingPartnerSearches(side);
         m.rights = {"BrwFeedingMaterialSuppliers",
                     paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
     } else {
@@ -52,8 +60,7 @@ FormMember feedingPartnerMember(FeedingPartner side)
         m.numberKey = GUFMBZ::BUYNUMBK;
         m.numberField = GUFMB::BUYNUMB;
         m.numberReadMessage = "Unable to read GUSER15BZ Table";
-        m.references = {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
-                         "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+        m.references = feedingPartnerSearches(side);
         m.rights = {"BrwFeedingMaterialBuyers", paddedControlList({AccessEntry, InsertEntry, EditEntry, DeleteEntry})};
     }
     m.numberFailure = common::numberingThroughErrorHandler();
@@ -66,14 +73,14 @@ ReferenceResult ChkFeedingMaterialSupplierRefInt(DataContext& ctx, std::uint16_t
 {
     GUSUP::Record record;
     record.SUPNUMB = number;
-    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Supplier), &record);
+    return checkReferences(ctx, GUSER15A::decl(), feedingPartnerSearches(FeedingPartner::Supplier), &record);
 }
 
 ReferenceResult ChkFeedingMaterialBuyerRefInt(DataContext& ctx, std::uint16_t number)
 {
     GUFMB::Record record;
     record.BUYNUMB = number;
-    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Buyer), &record);
+    return checkReferences(ctx, GUSER15B::decl(), feedingPartnerSearches(FeedingPartner::Buyer), &record);
 }
 
 }  // namespace vlk::masterdata

@@ -10,6 +10,18 @@ namespace vlk::masterdata {
 
 using namespace vlk::dict;
 
+namespace {
+
+std::vector<ReferenceSearch> semenSupplierSearches()
+{
+    return {
+        {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
+        {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},
+    };
+}
+
+}  // namespace
+
 FormMember semenSupplierMember()
 {
     FormMember m;
@@ -20,10 +32,7 @@ FormMember semenSupplierMember()
     m.numberField = GUSAG::AGTNUMB;
     m.numberReadMessage = "Unable to read GUSAGT99 Table";
     m.numberFailure = common::numberingThroughErrorHandler();
-    m.references = {
-        {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
-        {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},
-    };
+    m.references = semenSupplierSearches();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Semen Supplier");
     m.secondDeleteQuestion = std::string(SemenSupplierSecondDeleteQuestion);
@@ -35,7 +44,7 @@ ReferenceResult ChkSemenSupplierRefInt(DataContext& ctx, std::uint32_t number)
 {
     GUSAG::Record record;
     record.AGTNUMB = number;
-    return checkReferences(ctx, semenSupplierMember(), &record);
+    return checkReferences(ctx, GUSER03A::decl(), semenSupplierSearches(), &record);
 }
 
 }  // namespace vlk::masterdata

@@ -81,8 +81,9 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     }
     procedure().on(print_, &QPushButton::clicked, [this] {
         if (def_.report) {
+            const Highlighted at = highlighted();
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
-            def_.report(ctx_, host, main_->model().order() + 1);
+            def_.report(ctx_, host, at);
         } else if (def_.print) {
             def_.print(ctx_, main_->model().order() + 1);
         } else {
@@ -163,7 +164,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     }
     if (def_.dress) def_.dress(*this);
 
-    resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
+    resize(main_->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
     main_->browse().restoreHeaderSort();
@@ -249,6 +250,26 @@ QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const
 bool MaintenanceBrowse::loadMainRecord()
 {
     return loadRecord(*main_);
+}
+
+Highlighted MaintenanceBrowse::highlighted()
+{
+    Highlighted at;
+    at.order = main_->model().order() + 1;
+    if (loadMainRecord()) {
+        at.rowid = main_->browse().currentRowid();
+        at.record = ctx_.manager(*def_.table).record();
+    }
+    return at;
+}
+
+QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QString& tip,
+                                          std::function<void(const Highlighted&)> work)
+{
+    QPushButton* button = browseButton(QIcon(), text, tip, this);
+    buttons_->insertWidget(at, button);
+    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
+    return button;
 }
 
 void MaintenanceBrowse::follow(bool force)

@@ -82,7 +82,9 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     model_ = new BrowseModel(table_, listSpec(setup_), this);
     if (setup_.conditions) model_->setConditions(setup_.conditions(LookupContext{}, table_));
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    model_->setCellProvider([this, tick](int row, int column, int role) -> std::optional<QVariant> {
+    // The ticks and priorities drawn, and the list's joined and icon columns.
+    installJoinedCells(ctx, *model_, setup_, [this, tick](const BrowseModel&, int row, int column, int role)
+                                                 -> std::optional<QVariant> {
         if (column == tickColumn_)
             if (const auto cell = tickCell(role, ticks_.isTicked(model_->rowid(row)), tick)) return cell;
         if (column == priorityColumn_ && role == Qt::DisplayRole) {
@@ -128,7 +130,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
+    resize(view_->openingSize(*this, setup_.widthDlu, setup_.heightDlu));
     procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);
