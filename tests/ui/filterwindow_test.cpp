@@ -190,8 +190,11 @@ private slots:
         w.tick(Breed)->click();
         QVERIFY(!code->isReadOnly());
         QCOMPARE(code->focusPolicy(), Qt::StrongFocus);
-        QCOMPARE(code->palette().color(QPalette::Base), w.palette().color(QPalette::Base));
         QVERIFY(code->hasFocus());   // the tick's hook moved it there: nothing was checked
+        QVERIFY(t.editor.said.empty());
+        // Its own colours once the focus highlight has left it.
+        w.focus(From);
+        QCOMPARE(code->palette().color(QPalette::Base), w.palette().color(QPalette::Base));
         QVERIFY(t.editor.said.empty());
 
         w.tick(Breed)->click();
