@@ -23,7 +23,8 @@ constexpr int kLastCounter = 26;
 // anything that is not a number) counting as 0.
 int counterOf(std::string_view serial)
 {
-    const std::string_view text = trimmed(padded(serial, 2).substr(0, 2));
+    const std::string head = padded(serial, 2);
+    const std::string_view text = trimmed(std::string_view(head).substr(0, 2));
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return 0;

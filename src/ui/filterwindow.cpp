@@ -208,7 +208,12 @@ FilterWindow::FilterWindow(FilterDefinition definition, QWidget* parent)
     build();
 }
 
-FilterWindow::~FilterWindow() = default;
+FilterWindow::~FilterWindow()
+{
+    // The controls' going moves the focus: no handler may run on a window
+    // whose own part is already gone.
+    disconnect(focusWatch_);
+}
 
 void FilterWindow::build()
 {
@@ -363,7 +368,7 @@ void FilterWindow::open()
 {
     redisplay();
     procedure().restorePlacement();
-    connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
     procedure().highlightFocus();
     if (def_.firstFocus >= 0) placed(def_.firstFocus).widget->setFocus();
 }

@@ -279,6 +279,8 @@ private:
     QPushButton* cancel_ = nullptr;
     bool busy_ = false;
     bool closed_ = false;
+    // Following the focus; cut before the controls go, whose going moves it.
+    QMetaObject::Connection focusWatch_;
 };
 
 // What a list shows of its filter on its button: "Filtered" in red and
