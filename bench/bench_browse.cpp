@@ -1,7 +1,8 @@
 // A browse over 100,000 animals: opening on a key and locating a value,
-// against the bare SQLite query that finds the same row; and a page deep in
-// the list against the first page, on unique keys and on the flock number,
-// which 20,000 animals share each.
+// against bare SQLite finding the same row and reading the rows shown around
+// it; and a page deep in the list against the first page, on unique keys of
+// one part and of two and on the flock number, which 20,000 animals share
+// each.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,6 +24,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
+#include "ratioreporter.h"
 #include "ui/browsemodel.h"
 
 namespace {
@@ -87,15 +89,33 @@ ui::BrowseSpec spec()
     return s;
 }
 
-// The row a locate finds, by hand: the first at or after the value along the key.
-std::int64_t plainLocate(Database& db, const std::string& value)
+// What a locate reads, by hand: the first row at or after the value along
+// the key, and the rows the list then shows around it (a page from it, half
+// a page before it), their shown columns read by their types. The benchmark's
+// idents are all different, so the value alone places both pages.
+std::int64_t plainLocate(Database& db, const std::string& value, int page)
 {
-    sqlite3_stmt* st = db.prepare("SELECT rowid, ANIMNUMB, IDENNUMB, NAME FROM ADATA01A WHERE IDENNUMB >= ? "
-                                  "ORDER BY IDENNUMB, rowid LIMIT 1");
-    sqlite3_bind_text(st, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_stmt* find = db.prepare("SELECT rowid FROM ADATA01A WHERE IDENNUMB >= ? ORDER BY IDENNUMB, rowid LIMIT 1");
+    sqlite3_bind_text(find, 1, value.c_str(), -1, SQLITE_TRANSIENT);
     std::int64_t rowid = 0;
-    if (sqlite3_step(st) == SQLITE_ROW) rowid = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
+    if (sqlite3_step(find) == SQLITE_ROW) rowid = sqlite3_column_int64(find, 0);
+    sqlite3_reset(find);
+    for (const char* sql : {"SELECT rowid, ANIMNUMB, IDENNUMB, NAME FROM ADATA01A WHERE IDENNUMB >= ?1 "
+                            "ORDER BY IDENNUMB, rowid LIMIT ?2",
+                            "SELECT rowid, ANIMNUMB, IDENNUMB, NAME FROM ADATA01A WHERE IDENNUMB < ?1 "
+                            "ORDER BY IDENNUMB DESC, rowid DESC LIMIT ?2"}) {
+        sqlite3_stmt* st = db.prepare(sql);
+        sqlite3_bind_text(st, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, page);
+        page /= 2;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 3));
+        }
+        sqlite3_reset(st);
+    }
     return rowid;
 }
 
@@ -129,7 +149,7 @@ void BM_BrowseLocate(benchmark::State& state)
         const auto t0 = Clock::now();
         const int row = model.locate(typed);
         const auto t1 = Clock::now();
-        const std::int64_t expected = plainLocate(*f.db, value);
+        const std::int64_t expected = plainLocate(*f.db, value, model.pageSize());
         const auto t2 = Clock::now();
         browseSeconds += std::chrono::duration<double>(t1 - t0).count();
         plainSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -154,10 +174,11 @@ const PageOrder kPageOrders[] = {
     {ADAMD::IDENNUMBK, "IDENNUMB, rowid"},
     {ADAMD::ANIMNUMBK, "ANIMNUMB, rowid"},
     {ADAMD::FLKNUMBK, "HRDNUMB, rowid"},
+    {ADAMD::FLKIDENNUMBK, "HRDNUMB, IDENNUMB, rowid"},
 };
 
 // A page of 64 rows along an order (argument 0: ident, 1: number, 2: flock
-// number), after the first row (argument 1 = 0) or after row 51,200.
+// number, 3: flock number and ident), after the first row (argument 1 = 0) or after row 51,200.
 void BM_BrowsePage(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -203,7 +224,7 @@ void BM_BrowsePage(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["rows_read_per_page"] = static_cast<double>(cursor.rowsRead()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2}, {0, 51200}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2, 3}, {0, 51200}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -211,7 +232,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // A deep page against the first page of its order.
+    const char* orders[] = {"ident", "number", "flock number", "flock number and ident"};
+    vlk::bench::RatioReporter reporter("page after row 51,200 / first page", [&](const std::string& name) {
+        const std::string deep = "/51200";
+        if (!name.starts_with("BM_BrowsePage/") || !name.ends_with(deep)) return std::pair<std::string, std::string>{};
+        const std::string order = name.substr(14, name.size() - 14 - deep.size());
+        return std::pair{name.substr(0, name.size() - deep.size()) + "/0",
+                         std::string(orders[std::stoi(order)])};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

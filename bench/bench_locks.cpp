@@ -1,5 +1,6 @@
 // How long a posting waits for the data set's write lock: behind an 8-second
-// work-table compile in another process, and with four processes posting
+// work-table compile in another process, four posting processes behind a
+// work-only scope held for eight seconds, and with four processes posting
 // back to back. The counters are the longest and the mean wait in
 // milliseconds, measured from the begin to the commit of each posting, and
 // the compile's own time in seconds.
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchfolder.h"
 #include "common/codes/codes.h"
@@ -25,6 +28,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -114,6 +118,49 @@ struct Flock {
     }
 };
 
+// Four processes posting on the flock, each as `more(n)` says and `pause`
+// microseconds apart; what they waited is added to `waits` once all are done.
+// False when they could not be started or one did not finish.
+bool postInFourProcesses(const Flock& flock, const std::function<bool(int)>& more, useconds_t pause, Waits& waits)
+{
+    int results[2];
+    if (::pipe(results) != 0) return false;
+    std::vector<pid_t> posters;
+    for (int p = 0; p < 4; ++p) {
+        const pid_t child = ::fork();
+        if (child != 0) {
+            posters.push_back(child);
+            continue;
+        }
+        auto db = Database::open(flock.paths, OpenMode::Existing);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors);
+        Waits own;
+        for (int n = 0; more(n); ++n) {
+            Flock::post(ctx, own, n);
+            if (pause > 0) ::usleep(pause);
+        }
+        const bool written = ::write(results[1], &own, sizeof own) == static_cast<ssize_t>(sizeof own);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(results[1]);
+    Waits one;
+    while (::read(results[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
+        waits.longest = std::max(waits.longest, one.longest);
+        waits.total += one.total;
+        waits.count += one.count;
+        waits.refused += one.refused;
+    }
+    ::close(results[0]);
+    bool finished = true;
+    for (const pid_t child : posters) {
+        int status = 0;
+        finished = ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && finished;
+    }
+    return finished && posters.size() == 4;
+}
+
 void report(benchmark::State& state, const Waits& w)
 {
     state.counters["longest_ms"] = w.longest;
@@ -158,36 +205,64 @@ void BM_PostingBehindACompile(benchmark::State& state)
 }
 BENCHMARK(BM_PostingBehindACompile)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Four processes post, 20 ms apart, while another holds a work-only scope for
+// eight seconds, walking the flock and writing a work row all the while.
+void BM_FourPostingBehindAWorkOnlyScope(benchmark::State& state)
+{
+    constexpr auto kHeld = std::chrono::seconds(8);
+    Flock flock(2000);
+    Waits waits;
+    double heldSeconds = 0;
+    for (auto _ : state) {
+        int begun[2];
+        if (::pipe(begun) != 0) state.SkipWithError("no pipe");
+        const auto started = Clock::now();
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            DatabasePaths own = flock.paths;
+            own.work = flock.folder.dir / "held.db";
+            auto db = Database::open(own, OpenMode::Existing);
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext ctx(*db, errors);
+            WriteScope held(ctx, Writes::WorkOnly);
+            auto animals = ctx.access<ADATA01A>();
+            auto rows = ctx.access<WRKTAB09>();
+            const char go = held.started() ? 1 : 0;
+            if (::write(begun[1], &go, 1) != 1 || !go) ::_exit(1);
+            for (const auto until = Clock::now() + kHeld; Clock::now() < until;) {
+                animals->setOrder(ADAMD::ANIMNUMBK);
+                while (animals->next() == 0) {
+                }
+                rows->clear();
+                rows.rec().ANIMNUMB = 1;
+                rows->tryInsert();
+            }
+            ::_exit(held.commit() == 0 ? 0 : 1);
+        }
+        char go = 0;
+        if (::read(begun[0], &go, 1) != 1 || go != 1) state.SkipWithError("the work-only scope did not begin");
+        ::close(begun[0]);
+        ::close(begun[1]);
+        if (!postInFourProcesses(flock, [&](int) { return Clock::now() < started + kHeld; }, 20000, waits))
+            state.SkipWithError("a posting process failed");
+        int status = 0;
+        if (::waitpid(holder, &status, 0) != holder || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the work-only scope failed");
+        heldSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    }
+    report(state, waits);
+    state.counters["held_s"] = heldSeconds;
+}
+BENCHMARK(BM_FourPostingBehindAWorkOnlyScope)->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_FourWritersBackToBack(benchmark::State& state)
 {
     Flock flock(100);
     Waits waits;
-    for (auto _ : state) {
-        int results[2];
-        if (::pipe(results) != 0) state.SkipWithError("no pipe");
-        for (int p = 0; p < 4; ++p) {
-            if (::fork() != 0) continue;
-            auto db = Database::open(flock.paths, OpenMode::Existing);
-            ScriptedUserPort port;
-            ErrorManager errors(port);
-            DataContext ctx(*db, errors);
-            Waits own;
-            for (int n = 0; n < 1000; ++n) Flock::post(ctx, own, n);
-            const bool written = ::write(results[1], &own, sizeof own) == static_cast<ssize_t>(sizeof own);
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(results[1]);
-        Waits one;
-        while (::read(results[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
-            waits.longest = std::max(waits.longest, one.longest);
-            waits.total += one.total;
-            waits.count += one.count;
-            waits.refused += one.refused;
-        }
-        ::close(results[0]);
-        while (::wait(nullptr) > 0) {
-        }
-    }
+    for (auto _ : state)
+        if (!postInFourProcesses(flock, [](int n) { return n < 1000; }, 0, waits))
+            state.SkipWithError("a posting process failed");
     report(state, waits);
 }
 BENCHMARK(BM_FourWritersBackToBack)->Unit(benchmark::kSecond)->Iterations(1);

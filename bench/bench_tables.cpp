@@ -1,25 +1,29 @@
 // The table engine against plain SQLite on 100,000 animal records.
 //
 // Each engine benchmark has a twin that does the same work with hand-written
-// statements on the same schema; the ratio of the two is the engine's
-// overhead (record buffers, key handling, read-ahead along a walk).
+// statements on the same schema: on a connection of its own set up as the
+// engine's (its page cache above all), reading every column by its type as a
+// record buffer is filled. The ratio of the two, printed after the table, is
+// the engine's overhead (record buffers, key handling, read-ahead along a
+// walk).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "benchfolder.h"
+#include "ratioreporter.h"
 
 namespace {
 
@@ -36,18 +40,42 @@ struct Fixture {
     std::unique_ptr<Database> db;
     std::unique_ptr<DataContext> ctx;
     sqlite3* plain = nullptr;   // the same file through SQLite alone, to compare with
+    std::vector<ColumnKind> kinds;   // of rowid and every column, as the engine reads them
 
     Fixture()
     {
         db = Database::open({dir / "data.db", {}, {}, false}, OpenMode::CreateData);
         ctx = std::make_unique<DataContext>(*db, errors);
         sqlite3_open((dir / "data.db").c_str(), &plain);
+        // As Database::open sets up its connection.
+        for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
+                                   "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(plain, 5000);
+        kinds.push_back(ColumnKind::Integer);
+        for (const Column& c : db->tableSql(ADATA01A_decl).columns()) kinds.push_back(c.kind);
     }
     ~Fixture()
     {
         sqlite3_close_v2(plain);
         ctx.reset();
         db.reset();
+    }
+
+    // Every column of the row, each read by its type.
+    void readTyped(sqlite3_stmt* st) const
+    {
+        for (std::size_t c = 0; c < kinds.size(); ++c) {
+            const int i = static_cast<int>(c);
+            switch (kinds[c]) {
+            case ColumnKind::Integer: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+            case ColumnKind::Real: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+            case ColumnKind::Text:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+                break;
+            }
+        }
     }
 };
 
@@ -170,11 +198,7 @@ void BM_FetchByKeyPlain(benchmark::State& state)
         const std::string id = iden(i);
         sqlite3_bind_int(st, 1, i % 7);
         sqlite3_bind_text(st, 2, id.c_str(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            // Read every column, as a record buffer would be filled.
-            const int n = sqlite3_column_count(st);
-            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        }
+        if (sqlite3_step(st) == SQLITE_ROW) f.readTyped(st);
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
@@ -182,42 +206,46 @@ void BM_FetchByKeyPlain(benchmark::State& state)
 }
 BENCHMARK(BM_FetchByKeyPlain);
 
-// The walks compared (argument 0): along the unique flock and ident key, and
-// along the flock number alone, which a seventh of the animals share each, so
-// that every batch after the first starts inside a run of equal values.
+// The walks compared: along the animal number (unique, one part), along the
+// unique flock and ident key (two parts), and along the flock number alone,
+// which a seventh of the animals share each, so that every batch after the
+// first starts inside a run of equal values.
 struct Walk {
     KeyId key;
     const char* plain;
 };
 const Walk kWalks[] = {
+    {ADAMD::ANIMNUMBK, "SELECT rowid, * FROM ADATA01A ORDER BY ANIMNUMB, rowid"},
     {ADAMD::FLKIDENNUMBK, "SELECT rowid, * FROM ADATA01A ORDER BY HRDNUMB, IDENNUMB, rowid"},
     {ADAMD::FLKNUMBK, "SELECT rowid, * FROM ADATA01A ORDER BY HRDNUMB, rowid"},
 };
 
-void BM_WalkEngine(benchmark::State& state)
+void BM_WalkEngine(benchmark::State& state, int walk)
 {
     Fixture& f = filled();
     auto a = f.ctx->access<ADATA01A>();
     for (auto _ : state) {
-        a->setOrder(kWalks[state.range(0)].key);
+        a->setOrder(kWalks[walk].key);
         int n = 0;
         while (a->next() == 0) ++n;
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_WalkEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkEngine, number, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkEngine, flock_ident, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkEngine, flock, 2)->Unit(benchmark::kMillisecond);
 
-void BM_WalkPlain(benchmark::State& state)
+// One statement read from the first row to the last: a typed cursor.
+void BM_WalkPlain(benchmark::State& state, int walk)
 {
     Fixture& f = filled();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(f.plain, kWalks[state.range(0)].plain, -1, &st, nullptr);
+    sqlite3_prepare_v2(f.plain, kWalks[walk].plain, -1, &st, nullptr);
     for (auto _ : state) {
         int n = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const int cols = sqlite3_column_count(st);
-            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            f.readTyped(st);
             ++n;
         }
         sqlite3_reset(st);
@@ -226,47 +254,24 @@ void BM_WalkPlain(benchmark::State& state)
     sqlite3_finalize(st);
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
-BENCHMARK(BM_WalkPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-// Prints, after the usual table, each engine benchmark's time as a ratio to
-// its plain twin.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nengine time / plain SQLite time:\n");
-        for (const auto& [name, time] : times_) {
-            const auto at = name.find("Engine");
-            if (at == std::string::npos) continue;
-            std::string plain = name;
-            plain.replace(at, 6, "Plain");
-            const auto it = times_.find(plain);
-            if (it != times_.end() && it->second > 0)
-                std::printf("  %-28s %.2f\n", name.substr(3, at - 3).c_str(), time / it->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK_CAPTURE(BM_WalkPlain, number, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkPlain, flock_ident, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkPlain, flock, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vlk::bench::RatioReporter reporter("engine time / plain SQLite time", [](const std::string& name) {
+        const auto at = name.find("Engine");
+        if (at == std::string::npos) return std::pair<std::string, std::string>{};
+        std::string twin = name;
+        twin.replace(at, 6, "Plain");
+        std::string label = name.substr(3);
+        label.erase(at - 3, 6);
+        return std::pair{twin, label};
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

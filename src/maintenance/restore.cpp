@@ -113,6 +113,16 @@ private:
     {
         return [this](std::string_view entry) { return limitFor(entry); };
     }
+    // A database entry must start as a database of the program does and be
+    // as long as its pages, or nothing more of it is read.
+    ArchiveHeadFn heads() const
+    {
+        return [](const ArchiveEntryInfo& entry, std::string_view head) -> std::string {
+            if (!sameName(entry.name, DataEntry) && !sameName(entry.name, UserEntry)) return {};
+            const std::string problem = databaseFileProblem(head, entry.size);
+            return problem.empty() ? problem : "is no database of a Velkora backup: it " + problem;
+        };
+    }
     ArchiveProgressFn archiveProgress(RestoreStage stage)
     {
         if (!progress_) return {};
@@ -182,12 +192,13 @@ bool Restorer::chooseEntries()
 
 bool Restorer::checkAndExtract(const fs::path& scratch)
 {
-    if (ArchiveResult r = checkArchive(request_.archive, archiveProgress(RestoreStage::Checking), limits()); !r) return fail(r);
+    if (ArchiveResult r = checkArchive(request_.archive, archiveProgress(RestoreStage::Checking), limits(), heads()); !r)
+        return fail(r);
     std::vector<std::string> names{manifest_, data_};
     if (!user_.empty()) names.push_back(user_);
     names.insert(names.end(), settings_.begin(), settings_.end());
     const ArchiveResult extracted =
-        extractArchive(request_.archive, scratch, names, archiveProgress(RestoreStage::Extracting), limits());
+        extractArchive(request_.archive, scratch, names, archiveProgress(RestoreStage::Extracting), limits(), heads());
     if (!extracted) return fail(extracted);
 
     IniFile manifest(scratch / manifest_);

@@ -118,7 +118,10 @@ struct RestoreResult {
 // Restores the data set of `request.dataFolder` from the archive:
 //  1. the archive must hold only what a backup writes (its manifest, the
 //     databases, settings files isBackupSettingsName() accepts), each within
-//     `request.limits`; the whole archive is read and checked, and its
+//     `request.limits`, and a database entry whose first bytes are not a
+//     database header counting the entry's length in pages is refused there,
+//     before more of it is read or written; the whole archive is read and
+//     checked, and its
 //     manifest must mark it a Velkora backup, before anything changes; the
 //     entries are extracted into a temporary folder inside the data folder
 //     (removed again whatever happens) and every database is

@@ -428,11 +428,25 @@ public:
     }
 
     // Reads the current entry's data to its end, passing it to `consume`
-    // (which may be empty); checks size and checksum on the way.
+    // (which may be empty); checks size and checksum on the way, and its
+    // first bytes by `head` before any are passed on.
     ArchiveResult readData(const ArchiveEntryInfo& info, const std::function<bool(const char*, std::size_t)>& consume,
-                           const ArchiveProgressFn& progress, std::uint64_t& done, std::uint64_t total)
+                           const ArchiveProgressFn& progress, std::uint64_t& done, std::uint64_t total,
+                           const ArchiveHeadFn& head = {})
     {
         std::uint64_t got = 0;
+        // The first bytes, held back until the look at them.
+        std::string first;
+        bool looked = !head;
+        const auto look = [&]() -> ArchiveResult {
+            looked = true;
+            if (std::string why = head(info, std::string_view(first).substr(0, ArchiveHeadBytes)); !why.empty())
+                return failed(ArchiveFailure::Fatal, "the archive " + quoted(archive_) + " holds the entry \"" + info.name
+                                                         + "\", which " + why + "; nothing was taken from it");
+            if (consume && !first.empty() && !consume(first.data(), first.size()))
+                return failed(ArchiveFailure::Fatal, consumeError_);
+            return {};
+        };
         for (;;) {
             const void* block = nullptr;
             size_t size = 0;
@@ -445,13 +459,20 @@ public:
             // Compressed data can unpack to far more than its header says;
             // nothing past the stated length is taken.
             if (size > info.size - got) return damagedEntry(info, "its data is longer than its header states");
-            if (consume && !consume(static_cast<const char*>(block), size))
-                return failed(ArchiveFailure::Fatal, consumeError_);
+            const char* data = static_cast<const char*>(block);
             got += size;
             done += size;
+            if (!looked) {
+                first.append(data, size);
+                if (first.size() < ArchiveHeadBytes && got < info.size) continue;
+                if (ArchiveResult seen = look(); !seen) return seen;
+            } else if (consume && !consume(data, size)) {
+                return failed(ArchiveFailure::Fatal, consumeError_);
+            }
             if (progress && !progress({info.name, done, total})) return cancelled();
         }
         if (got != info.size) return damagedEntry(info, "its length is wrong");
+        if (!looked) return look();
         return {};
     }
 
@@ -585,7 +606,8 @@ ArchiveResult listArchive(const fs::path& archive, std::vector<ArchiveEntryInfo>
     return guarded([&] { return listEntries(archive, entries, limit); });
 }
 
-ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& progress, const ArchiveLimitFn& limit)
+ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& progress, const ArchiveLimitFn& limit,
+                           const ArchiveHeadFn& head)
 {
     return guarded([&]() -> ArchiveResult {
         std::vector<ArchiveEntryInfo> entries;
@@ -598,13 +620,13 @@ ArchiveResult checkArchive(const fs::path& archive, const ArchiveProgressFn& pro
         std::uint64_t done = 0;
         ArchiveEntryInfo info;
         while (reader.next(info))
-            if (ArchiveResult read = reader.readData(info, {}, progress, done, total); !read) return read;
+            if (ArchiveResult read = reader.readData(info, {}, progress, done, total, head); !read) return read;
         return reader.result();
     });
 }
 
 ArchiveResult extractArchive(const fs::path& archive, const fs::path& folder, const std::vector<std::string>& names,
-                             const ArchiveProgressFn& progress, const ArchiveLimitFn& limit)
+                             const ArchiveProgressFn& progress, const ArchiveLimitFn& limit, const ArchiveHeadFn& head)
 {
     return guarded([&]() -> ArchiveResult {
         std::vector<ArchiveEntryInfo> entries;
@@ -635,7 +657,7 @@ ArchiveResult extractArchive(const fs::path& archive, const fs::path& folder, co
                 reader.setConsumeError(out->error());
                 return false;
             };
-            if (ArchiveResult read = reader.readData(info, consume, progress, done, total); !read) return read;
+            if (ArchiveResult read = reader.readData(info, consume, progress, done, total, head); !read) return read;
         }
         if (!reader.result()) return reader.result();
         for (auto& file : files)

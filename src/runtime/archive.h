@@ -13,7 +13,9 @@
 // files are put in place only after every chosen entry was read whole. An
 // entry is never taken past the length its header states, nor past the limit
 // the caller sets: either is refused at the header or at the block that
-// passes it, so a small archive cannot unpack into a huge file.
+// passes it, so a small archive cannot unpack into a huge file; nor past a
+// look at its first bytes that the caller may take, so an entry that is
+// plainly not what its name says is refused at its first block.
 //
 // Nothing here throws; every operation answers with an ArchiveResult.
 #pragma once
@@ -70,6 +72,11 @@ struct ArchiveProgress {
 using ArchiveProgressFn = std::function<bool(const ArchiveProgress&)>;
 // The most bytes the entry `name` may hold; none given: no limit but its stated length.
 using ArchiveLimitFn = std::function<std::uint64_t(std::string_view name)>;
+// A look at an entry's first bytes before anything of it is taken: `head`
+// holds ArchiveHeadBytes of them (all of them when the entry is shorter).
+// Empty when the entry may be read on; otherwise why not, which refuses it.
+using ArchiveHeadFn = std::function<std::string(const ArchiveEntryInfo& entry, std::string_view head)>;
+inline constexpr std::size_t ArchiveHeadBytes = 100;
 
 inline constexpr std::uint64_t kVolumeSizeOneMegabyte = 1048576;
 inline constexpr std::uint64_t kVolumeSizeTwoMegabytes = 2097152;
@@ -104,7 +111,7 @@ ArchiveResult listArchive(const std::filesystem::path& archive, std::vector<Arch
 // Reads every entry to its end, checking names, sizes and checksums; writes
 // nothing.
 ArchiveResult checkArchive(const std::filesystem::path& archive, const ArchiveProgressFn& progress = {},
-                           const ArchiveLimitFn& limit = {});
+                           const ArchiveLimitFn& limit = {}, const ArchiveHeadFn& head = {});
 
 // Extracts the entries named in `names` (exact entry names) into `folder`,
 // replacing files of the same names. All names of the archive are checked
@@ -112,6 +119,6 @@ ArchiveResult checkArchive(const std::filesystem::path& archive, const ArchivePr
 // whole, so a failure leaves `folder` as it was.
 ArchiveResult extractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                              const std::vector<std::string>& names, const ArchiveProgressFn& progress = {},
-                             const ArchiveLimitFn& limit = {});
+                             const ArchiveLimitFn& limit = {}, const ArchiveHeadFn& head = {});
 
 }  // namespace vlk

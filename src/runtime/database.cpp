@@ -82,6 +82,15 @@ struct FileConnection {
     std::string errorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
+// What every connection to a data set reads with. A flock's animal table
+// carries dozens of indexes; a browse or a key walk over it should not wait
+// on the disk for every row.
+void readingSettings(sqlite3* db)
+{
+    sqlite3_exec(db, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+}
+
 // Numbered values bound in order from 1.
 void bindAll(sqlite3_stmt* st, const std::vector<SqlValue>& binds)
 {
@@ -158,6 +167,33 @@ std::string checkDatabaseFile(const std::filesystem::path& file)
         if (const auto* text = std::get_if<std::string>(&row.front())) answer += *text;
     }
     return answer;
+}
+
+std::string databaseFileProblem(std::string_view head, std::uint64_t size)
+{
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    if (head.size() < DatabaseHeaderBytes || head.substr(0, kMagic.size()) != kMagic)
+        return "does not begin with a database header";
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head[at])); };
+    const auto big = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | byte(at + static_cast<std::size_t>(i));
+        return value;
+    };
+    std::uint32_t pageSize = big(16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return "has a database header with no valid page size";
+    if (big(56, 4) != 1) return "has a database header for a text encoding other than UTF-8";
+    // The page count in the header holds only when it was written with the
+    // change counter it stands beside.
+    const std::uint32_t pages = big(28, 4);
+    if (pages == 0 || big(24, 4) != big(92, 4)) return "has a database header that does not count its pages";
+    const std::uint64_t stated = std::uint64_t{pages} * pageSize;
+    if (stated != size)
+        return "has a database header of " + std::to_string(pages) + " pages of " + std::to_string(pageSize)
+               + " bytes, which is not its length of " + std::to_string(size) + " bytes";
+    return {};
 }
 
 bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::string>& keep, std::string& error)
@@ -274,10 +310,7 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
     // work database holds only scratch rows of this run.
     db->exec("PRAGMA main.journal_mode = DELETE");
     db->exec("PRAGMA main.synchronous = FULL");
-    // A flock's animal table carries dozens of indexes; a browse or a key
-    // walk over it should not wait on the disk for every row.
-    db->exec("PRAGMA main.cache_size = -65536");
-    db->exec("PRAGMA temp_store = MEMORY");
+    readingSettings(db->db_);
     if (!paths.program.empty()) {
         db->exec("PRAGMA prg.journal_mode = DELETE");
         db->exec("PRAGMA prg.synchronous = FULL");
@@ -292,23 +325,75 @@ Database::~Database()
     if (depth_ > 0) transactionsClosed();
     tables_.clear();
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    for (auto& [sql, st] : readerStatements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
+    if (reader_) sqlite3_close(reader_);
 }
 
-sqlite3_stmt* Database::prepare(std::string_view sql)
+namespace {
+
+sqlite3_stmt* cachedStatement(sqlite3* db, std::unordered_map<std::string, sqlite3_stmt*>& cache, std::string_view sql)
 {
-    auto it = statements_.find(std::string(sql));
-    if (it != statements_.end()) {
+    auto it = cache.find(std::string(sql));
+    if (it != cache.end()) {
         sqlite3_reset(it->second);
         sqlite3_clear_bindings(it->second);
         return it->second;
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
         != SQLITE_OK)
         return nullptr;
-    statements_.emplace(std::string(sql), st);
+    cache.emplace(std::string(sql), st);
     return st;
+}
+
+}  // namespace
+
+sqlite3_stmt* Database::prepare(std::string_view sql)
+{
+    return cachedStatement(db_, statements_, sql);
+}
+
+bool Database::readsApart(Location location) const
+{
+    return apart_ && depth_ > 0
+           && (location == Location::Data || location == Location::Program || location == Location::User);
+}
+
+sqlite3_stmt* Database::prepareRead(std::string_view sql, Location location)
+{
+    if (!readsApart(location)) return prepare(sql);
+    sqlite3* apart = reader();
+    return apart ? cachedStatement(apart, readerStatements_, sql) : prepare(sql);
+}
+
+sqlite3* Database::reader()
+{
+    if (reader_ || readerFailed_) return reader_;
+    sqlite3* r = nullptr;
+    bool opened =
+        sqlite3_open_v2(paths_.data.string().c_str(), &r, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK;
+    if (opened) {
+        sqlite3_extended_result_codes(r, 1);
+        // Attaching reads the program database's schema: it waits out a
+        // writer's commit as every read does.
+        sqlite3_busy_timeout(r, busyTimeoutMs_);
+        opened = paths_.program.empty() || attach(r, paths_.program, "prg", nullptr);
+    }
+    if (!opened) {
+        // Busy only for now: tried again at the next read.
+        const int code = r ? sqlite3_errcode(r) & 0xff : SQLITE_NOMEM;
+        readerFailed_ = code != SQLITE_BUSY && code != SQLITE_LOCKED;
+        sqlite3_close(r);
+        return nullptr;
+    }
+    readingSettings(r);
+    // It is there to read; nothing may write through it.
+    sqlite3_exec(r, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    reader_ = r;
+    return reader_;
 }
 
 int Database::exec(std::string_view sql)
@@ -330,6 +415,7 @@ void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
     sqlite3_busy_timeout(db_, milliseconds);
+    if (reader_) sqlite3_busy_timeout(reader_, milliseconds);
 }
 
 std::string_view Database::schemaFor(Location location) const
@@ -375,10 +461,12 @@ void Database::dropWorkInstance(int workInstance)
 void Database::forgetStatements(const std::vector<std::string>& sqls)
 {
     for (const std::string& sql : sqls) {
-        auto it = statements_.find(sql);
-        if (it == statements_.end()) continue;
-        sqlite3_finalize(it->second);
-        statements_.erase(it);
+        for (auto* cache : {&statements_, &readerStatements_}) {
+            auto it = cache->find(sql);
+            if (it == cache->end()) continue;
+            sqlite3_finalize(it->second);
+            cache->erase(it);
+        }
     }
 }
 
@@ -423,19 +511,14 @@ bool Database::createTables(std::span<const TableDecl* const> decls)
 int Database::begin(Writes writes)
 {
     int rc = SQLITE_OK;
+    // Work tables kept in the data set's database are written there.
+    const bool locksDataSet = writes == Writes::DataSet || paths_.work.empty();
     if (depth_ > 0) {
         rc = exec("SAVEPOINT vlk" + std::to_string(depth_));
-    } else if (writes == Writes::WorkOnly) {
+    } else if (!locksDataSet) {
+        // Deferred: the work database is locked as it is written, and the
+        // data set is read apart, so nothing of it is locked at all.
         rc = exec("BEGIN");
-        if (rc == SQLITE_OK && (rc = takeReadLocks()) != SQLITE_OK) {
-            // The reason is the read's, not the rollback's.
-            const std::string text = transactionError_;
-            const std::string cause = transactionCause_;
-            exec("ROLLBACK");
-            transactionError_ = text;
-            transactionCause_ = cause;
-            return rc;
-        }
     } else {
         // Wait in turn first; the limit covers the queue and the begin together.
         const auto start = std::chrono::steady_clock::now();
@@ -455,6 +538,7 @@ int Database::begin(Writes writes)
     if (rc == SQLITE_OK) {
         if (depth_ == 0) {
             outerWrites_ = writes;
+            apart_ = !locksDataSet;
             ++serial_;
             transactionOpened();
         }
@@ -464,28 +548,6 @@ int Database::begin(Writes writes)
         transactionCause_ = failureCause();
     }
     return rc;
-}
-
-// A deferred transaction takes its read locks as it first reads each
-// database, in whatever order its reads come: a reader could then hold one
-// database while it waits for another that a committing writer holds, each
-// waiting for the other until one times out. Taken at its begin, main first
-// and then the attached ones in their order, the reader waits behind the
-// writer instead.
-int Database::takeReadLocks()
-{
-    const auto schemas = query("SELECT name FROM pragma_database_list WHERE name <> 'temp' ORDER BY seq");
-    if (!schemas) return SQLITE_ERROR;
-    for (const auto& row : *schemas) {
-        const auto* name = std::get_if<std::string>(&row.front());
-        if (!name) continue;
-        if (!query("SELECT 1 FROM " + sqlName(*name) + ".sqlite_master LIMIT 1")) {
-            transactionError_ = errorText();
-            transactionCause_ = failureCause();
-            return sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errcode(db_) : SQLITE_BUSY;
-        }
-    }
-    return SQLITE_OK;
 }
 
 int Database::commit()

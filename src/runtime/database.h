@@ -42,9 +42,13 @@ struct DatabasePaths {
 // program folder's) are locked from the begin, after waiting in turn with
 // the other writers; the run's work database is private to the run, so a
 // transaction that writes only there locks nothing of the data set and
-// waits for nobody. The table manager refuses a write of any other table
-// inside a work-only transaction, as it would take the data set's lock
-// without a place in the queue: the default is the data set.
+// waits for nobody: what it reads of the data set it reads on a connection
+// of its own, each read a short read transaction (Database::readsApart).
+// The table manager refuses a write of any other table inside a work-only
+// transaction, as it would take the data set's lock without a place in the
+// queue: the default is the data set. Where the work tables live in the data
+// set's database (no work database), a work-only transaction writes there
+// and so waits its turn and locks it as any writer does.
 enum class Writes { DataSet, WorkOnly };
 
 enum class OpenMode {
@@ -72,6 +76,14 @@ public:
     // A prepared statement, kept for the life of the connection; reset before
     // it is handed out. nullptr when the SQL does not compile.
     sqlite3_stmt* prepare(std::string_view sql);
+    // Whether tables of `location` are read apart now: inside a transaction
+    // that writes only the run's work tables, the data set's tables are read
+    // on a second connection to the same files, outside the transaction, so
+    // that it holds no lock of the data set however long it stays open.
+    bool readsApart(Location location) const;
+    // As prepare(), for a statement that only reads tables of `location`: on
+    // the connection that reads them now.
+    sqlite3_stmt* prepareRead(std::string_view sql, Location location);
     // Runs SQL without results; SQLITE_OK or the error code.
     int exec(std::string_view sql);
     // Runs one statement once with bound values (numbered from 1) and gives
@@ -113,8 +125,9 @@ public:
     // none is, nothing is locked.
     bool createTables(std::span<const TableDecl* const> decls);
 
-    // Transactions nest: the outermost is BEGIN IMMEDIATE (a deferred BEGIN
-    // when it writes only work tables), inner ones savepoints.
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, after waiting in
+    // turn (a deferred BEGIN when it writes only the work database), inner
+    // ones savepoints.
     int begin(Writes writes = Writes::DataSet);
     // What the outermost open transaction writes.
     Writes transactionWrites() const { return outerWrites_; }
@@ -145,9 +158,14 @@ public:
 private:
     Database() = default;
 
-    int takeReadLocks();
+    // The connection that reads the data set apart, opened when first needed;
+    // nullptr when it cannot be opened (the reads then stay on db_).
+    sqlite3* reader();
 
     sqlite3* db_ = nullptr;
+    sqlite3* reader_ = nullptr;
+    bool readerFailed_ = false;
+    std::unordered_map<std::string, sqlite3_stmt*> readerStatements_;
     DatabasePaths paths_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     struct TableKey {
@@ -167,6 +185,7 @@ private:
     std::uint64_t writes_ = 0;
     int contexts_ = 0;
     Writes outerWrites_ = Writes::DataSet;
+    bool apart_ = false;   // the open transaction reads the data set apart
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
     std::string transactionError_;
@@ -182,6 +201,13 @@ private:
 bool copyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error);
 // "ok", or what the integrity check of the file found.
 std::string checkDatabaseFile(const std::filesystem::path& file);
+// The bytes of a database file's header.
+inline constexpr std::size_t DatabaseHeaderBytes = 100;
+// Why a file of `size` bytes whose first bytes are `head` is not a database
+// file as the program writes them, told before the rest is read: empty when
+// it may be one. Its header must be there whole, in UTF-8, with a page size a database has and its pages counted, and those
+// pages must come to `size` exactly.
+std::string databaseFileProblem(std::string_view head, std::uint64_t size);
 // Leaves only the tables named in `keep` (in capitals) in the file, views
 // dropped too, and compacts it. False, with `error`, when it fails.
 bool keepOnlyTables(const std::filesystem::path& file, const std::set<std::string>& keep, std::string& error);

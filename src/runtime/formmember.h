@@ -128,11 +128,12 @@ bool listKeysAllowed(bool levelTest, int currentLevel);
 
 // What a member's check over the whole record refuses: the field the form
 // goes back to, and the warning naming it under its caption (empty: refused
-// without a word).
+// without a word). A refusal of a memo names the memo in place of a field.
 struct RecordRefusal {
     FieldId field{-1};
     std::string message{};
     std::string caption{"Warning"};
+    MemoId memo{-1};
 };
 
 struct FormMember {

@@ -63,15 +63,17 @@ std::vector<std::string> KeysetCursor::resultColumns() const
     return out;
 }
 
-std::vector<KeysetCursor::Row> KeysetCursor::run(const std::string& sql, const std::vector<SqlValue>& binds)
+std::vector<KeysetCursor::Row> KeysetCursor::run(const std::vector<std::string>& sqls,
+                                                 const std::vector<SqlValue>& binds, int limit)
 {
     std::vector<Row> out;
-    sqlite3_stmt* st = db_.prepare(sql);
-    if (!st) return out;
-    ResetGuard guard{st};
-    for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
-    ++queriesRun_;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<sqlite3_stmt*> queries;
+    for (const std::string& sql : sqls) queries.push_back(db_.prepareRead(sql, table_.decl().location));
+    const auto bind = [&](sqlite3_stmt* st) {
+        for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);
+        ++queriesRun_;
+    };
+    const auto take = [&](sqlite3_stmt* st) {
         Row row;
         row.rowid = sqlite3_column_int64(st, 0);
         row.values.reserve(columns_.size());
@@ -89,7 +91,8 @@ std::vector<KeysetCursor::Row> KeysetCursor::run(const std::string& sql, const s
         }
         ++rowsRead_;
         out.push_back(std::move(row));
-    }
+    };
+    runKeyset(queries, limit, bind, take);
     return out;
 }
 
@@ -105,11 +108,10 @@ std::vector<KeysetCursor::Row> KeysetCursor::page(bool forward, Position positio
     const KeysetPosition from = position == Position::Start   ? KeysetPosition::Start
                                 : position == Position::After ? KeysetPosition::After
                                                               : KeysetPosition::From;
-    const std::string sql = keysetSelect(resultColumns(), table_.qualifiedName(), conds, terms, from,
-                                         static_cast<int>(binds.size()) + 1, key_ >= 0);
+    const auto sqls = keysetSelects(resultColumns(), table_.qualifiedName(), conds, terms, from,
+                                    static_cast<int>(binds.size()) + 1, key_ >= 0);
     if (from != KeysetPosition::Start) binds.insert(binds.end(), at.begin(), at.end());
-    binds.emplace_back(std::int64_t{limit});
-    return run(sql, binds);
+    return run(sqls, binds, limit);
 }
 
 std::optional<KeysetCursor::Row> KeysetCursor::locate(int column, bool ascending, const SqlValue& value)
@@ -123,10 +125,9 @@ std::optional<KeysetCursor::Row> KeysetCursor::locate(int column, bool ascending
     for (const CursorTerm& t : terms_)
         terms.push_back({sqlName(table_.columns()[static_cast<std::size_t>(t.column)].name), !t.descending});
     terms.push_back({"rowid", true});
-    const std::string sql = keysetSelect(resultColumns(), table_.qualifiedName(), conds, terms, KeysetPosition::Start,
-                                         static_cast<int>(binds.size()) + 1, key_ >= 0);
-    binds.emplace_back(std::int64_t{1});
-    auto rows = run(sql, binds);
+    auto rows = run(keysetSelects(resultColumns(), table_.qualifiedName(), conds, terms, KeysetPosition::Start,
+                                  static_cast<int>(binds.size()) + 1, key_ >= 0),
+                    binds, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -142,7 +143,7 @@ std::optional<KeysetCursor::Row> KeysetCursor::row(std::int64_t rowid)
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
     sql += " FROM " + table_.qualifiedName();
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
-    auto rows = run(sql, binds);
+    auto rows = run({sql + " LIMIT ?" + std::to_string(binds.size() + 1)}, binds, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -155,7 +156,7 @@ std::vector<std::int64_t> KeysetCursor::allRowids() const
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     sql += " ORDER BY rowid";
     std::vector<std::int64_t> out;
-    sqlite3_stmt* st = db_.prepare(sql);
+    sqlite3_stmt* st = db_.prepareRead(sql, table_.decl().location);
     if (!st) return out;
     ResetGuard guard{st};
     for (std::size_t i = 0; i < binds.size(); ++i) bindSqlValue(st, static_cast<int>(i) + 1, binds[i]);

@@ -77,7 +77,8 @@ public:
 private:
     std::vector<std::string> whereConditions(std::vector<SqlValue>& binds) const;
     std::vector<std::string> resultColumns() const;
-    std::vector<Row> run(const std::string& sql, const std::vector<SqlValue>& binds);
+    // Runs a page's queries (keysetSelects) in turn until `limit` rows came.
+    std::vector<Row> run(const std::vector<std::string>& sqls, const std::vector<SqlValue>& binds, int limit);
 
     Database& db_;
     TableSql& table_;

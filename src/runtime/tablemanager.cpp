@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -13,8 +14,12 @@
 namespace vlk {
 namespace {
 
+// A walk reads ahead 8 records, then 64, and four times as many each time
+// it goes on the same way, up to 512: a few reads cost a few records, and a
+// long walk few queries.
 constexpr int kFirstBatch = 8;
 constexpr int kBatch = 64;
+constexpr int kLongestBatch = 512;
 
 // Resets a cached statement when the operation is done with it, so no read
 // lock outlives the call.
@@ -133,6 +138,7 @@ int TableManager::fetch(KeyId key)
     rowid_ = sqlite3_column_int64(st, 0);
     readRow(st, s, decl_, record_.get());
     // A walk may go on from the record found.
+    positionRow_ = -1;
     position_ = WalkPosition{};
     position_.active = true;
     position_.key = key.index;
@@ -180,6 +186,7 @@ std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, cons
 
 void TableManager::setOrder(KeyId key)
 {
+    positionRow_ = -1;
     position_ = WalkPosition{};
     position_.active = true;
     position_.key = key.index;
@@ -198,6 +205,7 @@ void TableManager::setPosition(KeyId key)
 {
     if (!position_.active || position_.key != key.index) setOrder(key);
     const int n = keyComponents(key.index);
+    positionRow_ = -1;
     position_.mode = WalkPosition::Mode::From;
     position_.values.clear();
     for (int i = position_.fixed; i < n; ++i) position_.values.push_back(componentValue(key.index, i));
@@ -214,42 +222,64 @@ int TableManager::previous()
     return read(-1);
 }
 
+WalkPosition TableManager::settledPosition() const
+{
+    WalkPosition position = position_;
+    if (positionRow_ < 0) return position;
+    const void* row = batch_[static_cast<std::size_t>(positionRow_)].get();
+    position.values.clear();
+    const int n = keyComponents(position.key);
+    for (int c = position.fixed; c < n; ++c) {
+        const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(position.key)].components[static_cast<std::size_t>(c)];
+        position.values.push_back(elementSqlValue(decl_, row, kc.field, 0));
+    }
+    return position;
+}
+
 int TableManager::fillBatch(bool forward)
 {
     TableSql& s = sql();
-    const bool positioned = position_.mode != WalkPosition::Mode::Start;
-    sqlite3_stmt* st = s.walk(position_.key, forward, position_.fixed, positioned);
-    if (!st) return -1;
-    StatementScope scope{st};
-    int index = 1;
-    for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
-    if (positioned) {
-        for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
-        std::int64_t rowid = position_.rowid;
-        if (position_.mode == WalkPosition::Mode::From)
-            rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-        sqlite3_bind_int64(st, index++, rowid);
+    if (positionRow_ >= 0) {
+        position_ = settledPosition();
+        positionRow_ = -1;
     }
-    const int limit = batchForward_ == forward && batchSize_ > 0 ? kBatch : kFirstBatch;
-    sqlite3_bind_int(st, index, limit);
-    int count = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (batch_.size() <= static_cast<std::size_t>(count)) {
+    const bool positioned = position_.mode != WalkPosition::Mode::Start;
+    const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
+    const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
+                                : position_.mode == WalkPosition::Mode::From ? KeysetPosition::From
+                                                                             : KeysetPosition::After;
+    const std::vector<sqlite3_stmt*>& queries = s.walk(position_.key, forward, position_.fixed, from);
+    // From the key values: the first record holding them, whatever its rowid.
+    std::int64_t rowid = position_.rowid;
+    if (position_.mode == WalkPosition::Mode::From)
+        rowid = forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    const auto bind = [&](sqlite3_stmt* st) {
+        int index = 1;
+        for (const SqlValue& v : position_.fixedValues) bindSqlValue(st, index++, v);
+        if (!positioned) return;
+        for (const SqlValue& v : position_.values) bindSqlValue(st, index++, v);
+        if (tiesOnRowid) sqlite3_bind_int64(st, index, rowid);
+    };
+    const bool goingOn = batchForward_ == forward && batchSize_ > 0;
+    const int limit = goingOn ? std::min(std::max(batchLimit_ * 4, kBatch), kLongestBatch) : kFirstBatch;
+    std::size_t count = 0;
+    const auto take = [&](sqlite3_stmt* st) {
+        if (batch_.size() <= count) {
             batch_.push_back(makeRecord(decl_));
             batchRowids_.push_back(0);
         }
-        batchRowids_[static_cast<std::size_t>(count)] = sqlite3_column_int64(st, 0);
-        readRow(st, s, decl_, batch_[static_cast<std::size_t>(count)].get());
+        batchRowids_[count] = sqlite3_column_int64(st, 0);
+        readRow(st, s, decl_, batch_[count].get());
         ++count;
-    }
-    if (rc != SQLITE_DONE) return -1;
-    batchSize_ = static_cast<std::size_t>(count);
+    };
+    if (runKeyset(queries, limit, bind, take) < 0) return -1;
+    batchSize_ = count;
+    batchLimit_ = limit;
     batchNext_ = 0;
     batchForward_ = forward;
-    batchAtEnd_ = count < limit;
+    batchAtEnd_ = count < static_cast<std::size_t>(limit);
     batchWrites_ = context_.db().writeCount();
-    return count;
+    return static_cast<int>(count);
 }
 
 int TableManager::read(int step)
@@ -267,11 +297,11 @@ int TableManager::read(int step)
     const std::size_t i = batchNext_++;
     decl_.copyRecord(record_.get(), batch_[i].get());
     rowid_ = batchRowids_[i];
-    const int n = keyComponents(position_.key);
+    // The walk goes on after this record; its key values are taken from the
+    // batch only when they are wanted (settledPosition).
     position_.mode = WalkPosition::Mode::After;
-    position_.values.clear();
-    for (int c = position_.fixed; c < n; ++c) position_.values.push_back(componentValue(position_.key, c));
     position_.rowid = rowid_;
+    positionRow_ = static_cast<int>(i);
     return ErrorCode::None;
 }
 
@@ -332,6 +362,16 @@ int TableManager::reportFailure(int code, int messageId, bool show, std::string_
     return code;
 }
 
+bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
+{
+    Database& db = context_.db();
+    if (numbering)
+        own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
+    else if (db.transactionDepth() == 0 && sql().schema() == "main")
+        own.emplace(db, Writes::DataSet);
+    return !own || own->started();
+}
+
 std::string TableManager::outsideItsScope() const
 {
     const Database& db = context_.db();
@@ -358,15 +398,13 @@ int TableManager::write(bool inserting, bool showErrors)
     Database& db = context_.db();
     bool autoNumbered = false;
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
-    // Numbers taken as highest + 1 are taken inside the inserting transaction;
-    // any other write is a single statement, atomic on its own.
+    // Numbers taken as highest + 1 are taken inside the inserting transaction.
     // Its messages, like every message raised while it is open, are shown
     // after it has ended.
-    std::optional<WriteScope> numbering;
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, autoNumbered))
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     if (autoNumbered) {
-        numbering.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
-        if (!numbering->started())
-            return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
             if (!key.autoNumber) continue;
@@ -407,8 +445,8 @@ int TableManager::write(bool inserting, bool showErrors)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
-    if (numbering && numbering->commit() != SQLITE_OK)
-        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, numbering->errorText());
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     return ErrorCode::None;
 }
 
@@ -479,22 +517,20 @@ int TableManager::remove()
     if (rowid_ == 0) return ErrorCode::RecordNotAvailable;
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     TableSql& s = sql();
     sqlite3_stmt* st = s.remove();
-    if (!st) {
-        ErrorManager::setLastError(ErrorCode::DataError, context_.db().errorText(), decl_.main().label);
-        return ErrorCode::DataError;
-    }
+    if (!st) return reportFailure(ErrorCode::DataError, Msg::DeleteError, false);
     StatementScope scope{st};
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
-        return code;
-    }
+    if (rc != SQLITE_DONE)
+        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
     if (context_.db().changes() == 0) return ErrorCode::RecordNotAvailable;
     context_.db().noteWrite();
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
     return ErrorCode::None;
 }
@@ -503,16 +539,17 @@ int TableManager::removeAll()
 {
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, Msg::DeleteError, false, why);
+    std::optional<WriteScope> own;
+    if (!beginOwn(own, false)) return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     sqlite3_stmt* st = sql().removeAll();
     if (!st) return ErrorCode::DataError;
     StatementScope scope{st};
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        const int code = isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-        ErrorManager::setLastError(code, context_.db().errorText(), decl_.main().label);
-        return code;
-    }
+    if (rc != SQLITE_DONE)
+        return reportFailure(isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError, Msg::DeleteError, false);
     context_.db().noteWrite();
+    if (own && own->commit() != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::DeleteError, false, {}, own->errorText());
     rowid_ = 0;
     return ErrorCode::None;
 }
@@ -603,7 +640,7 @@ int TableManager::checkField(const CheckDecl& check, bool handleErrors)
 
 TableState TableManager::saveState() const
 {
-    TableState state{makeRecord(decl_), rowid_, position_};
+    TableState state{makeRecord(decl_), rowid_, settledPosition()};
     decl_.copyRecord(state.record.get(), record_.get());
     return state;
 }
@@ -612,6 +649,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
+    positionRow_ = -1;
     position_ = state.position;
     batchSize_ = batchNext_ = 0;
 }

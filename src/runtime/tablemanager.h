@@ -20,6 +20,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
+#include "runtime/writescope.h"
 
 namespace vlk {
 
@@ -140,7 +141,19 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
+    // The position with its key values, taken from the batch record it stands
+    // after where a walk left them there.
+    WalkPosition settledPosition() const;
     int write(bool inserting, bool showErrors);
+    // The write's own transaction where it needs one. A write of the data
+    // set's database outside any transaction is one of its own, so that it
+    // waits its turn among the data set's writers as every scope does rather
+    // than poll for the lock; a write of the program folder's or the run's
+    // work database locks only that, as it always did, and so never waits on
+    // the data set (the error log is written while the data set may be held).
+    // `numbering` begins one (a savepoint) inside an open transaction too.
+    // False when it could not begin (own->errorText() says why).
+    bool beginOwn(std::optional<WriteScope>& own, bool numbering);
     // Why this table may not be written now: the open transaction said it
     // writes only work tables, so a write here would take the data set's
     // lock outside the writers' queue. Empty when it may.
@@ -162,6 +175,10 @@ private:
     std::vector<std::int64_t> batchRowids_;
     std::size_t batchNext_ = 0;
     std::size_t batchSize_ = 0;
+    int batchLimit_ = 0;
+    // The batch record the walk stands after, its key values not yet taken
+    // into position_; -1 when position_ holds them.
+    int positionRow_ = -1;
     bool batchForward_ = true;
     bool batchAtEnd_ = false;
     std::uint64_t batchWrites_ = 0;

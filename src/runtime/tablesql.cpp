@@ -1,7 +1,6 @@
 #include "runtime/tablesql.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -144,6 +143,10 @@ std::vector<std::string> TableSql::createStatements() const
 bool TableSql::ensureCreated()
 {
     if (created_) return true;
+    // The data set's tables are there from its making; looking for one on
+    // this connection would lock the data set for the rest of a transaction
+    // that reads it apart.
+    if (db_.readsApart(decl_.location)) return true;
     for (const std::string& sql : createStatements())
         if (db_.exec(sql) != SQLITE_OK) return false;
     created_ = true;
@@ -165,136 +168,133 @@ std::string TableSql::keyColumns(int key, bool forward, bool withRowid) const
     return out;
 }
 
-sqlite3_stmt* TableSql::prepare(const std::string& sql)
+std::uint64_t TableSql::readingKey(std::uint64_t key) const
 {
-    prepared_.push_back(sql);
-    return db_.prepare(sql);
+    return db_.readsApart(decl_.location) ? key | std::uint64_t{1} << 63 : key;
+}
+
+sqlite3_stmt* TableSql::writing(std::uint64_t key, const std::function<std::string()>& sql)
+{
+    auto& s = cache_[key];
+    if (!s) {
+        const std::string text = sql();
+        prepared_.push_back(text);
+        s = db_.prepare(text);
+    }
+    return s;
+}
+
+sqlite3_stmt* TableSql::reading(std::uint64_t key, const std::function<std::string()>& sql)
+{
+    auto& s = cache_[readingKey(key)];
+    if (!s) {
+        const std::string text = sql();
+        prepared_.push_back(text);
+        s = db_.prepareRead(text, decl_.location);
+    }
+    return s;
 }
 
 sqlite3_stmt* TableSql::selectByRowid()
 {
-    auto& s = cache_[cacheKey(SelectByRowid)];
-    if (!s) s = prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE rowid = ?");
-    return s;
+    return reading(cacheKey(SelectByRowid),
+                   [&] { return "SELECT " + selectList_ + " FROM " + qualified_ + " WHERE rowid = ?"; });
 }
 
 sqlite3_stmt* TableSql::insert()
 {
-    auto& s = cache_[cacheKey(Insert)];
-    if (!s) {
+    return writing(cacheKey(Insert), [&] {
         std::string cols;
         std::string params;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             cols += (i ? ", " : "") + sqlName(columns_[i].name);
             params += i ? ", ?" : "?";
         }
-        s = prepare("INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ")");
-    }
-    return s;
+        return "INSERT INTO " + qualified_ + " (" + cols + ") VALUES (" + params + ")";
+    });
 }
 
 sqlite3_stmt* TableSql::update()
 {
-    auto& s = cache_[cacheKey(Update)];
-    if (!s) {
+    return writing(cacheKey(Update), [&] {
         std::string sets;
         for (std::size_t i = 0; i < columns_.size(); ++i) sets += (i ? ", " : "") + sqlName(columns_[i].name) + " = ?";
-        s = prepare("UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?");
-    }
-    return s;
+        return "UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?";
+    });
 }
 
 sqlite3_stmt* TableSql::remove()
 {
-    auto& s = cache_[cacheKey(Remove)];
-    if (!s) s = prepare("DELETE FROM " + qualified_ + " WHERE rowid = ?");
-    return s;
+    return writing(cacheKey(Remove), [&] { return "DELETE FROM " + qualified_ + " WHERE rowid = ?"; });
 }
 
 sqlite3_stmt* TableSql::removeAll()
 {
-    auto& s = cache_[cacheKey(RemoveAll)];
-    if (!s) s = prepare("DELETE FROM " + qualified_);
-    return s;
+    return writing(cacheKey(RemoveAll), [&] { return "DELETE FROM " + qualified_; });
 }
 
 sqlite3_stmt* TableSql::countAll()
 {
-    auto& s = cache_[cacheKey(CountAll)];
-    if (!s) s = prepare("SELECT COUNT(*) FROM " + qualified_);
-    return s;
+    return reading(cacheKey(CountAll), [&] { return "SELECT COUNT(*) FROM " + qualified_; });
+}
+
+// Equality on the first `count` components of `key`, and the key's
+// condition when it is optional.
+std::string TableSql::keyPrefixWhere(int key, int count) const
+{
+    std::string where;
+    for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
+    const std::string cond = optionalCondition(key);
+    if (!cond.empty()) where += " AND " + cond;
+    return where;
 }
 
 sqlite3_stmt* TableSql::fetchByKey(int key)
 {
-    auto& s = cache_[cacheKey(FetchByKey, key)];
-    if (!s) {
-        const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
-        std::string where;
-        for (std::size_t i = 0; i < k.components.size(); ++i)
-            where += (i ? " AND " : "") + sqlName(componentColumn(key, static_cast<int>(i)).name) + " = ?";
-        const std::string cond = optionalCondition(key);
-        if (!cond.empty()) where += " AND " + cond;
-        s = prepare("SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + where + " ORDER BY "
-                        + keyColumns(key, true, true) + " LIMIT 1");
-    }
-    return s;
+    return reading(cacheKey(FetchByKey, key), [&] {
+        const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
+        return "SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, n) + " ORDER BY "
+               + keyColumns(key, true, true) + " LIMIT 1";
+    });
 }
 
 sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
 {
-    auto& s = cache_[cacheKey(RowidsByPrefix, key, count)];
-    if (!s) {
-        std::string where;
-        for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
-        const std::string cond = optionalCondition(key);
-        if (!cond.empty()) where += " AND " + cond;
-        s = prepare("SELECT rowid FROM " + qualified_ + " WHERE " + where + " ORDER BY "
-                        + keyColumns(key, true, true));
-    }
-    return s;
+    return reading(cacheKey(RowidsByPrefix, key, count), [&] {
+        return "SELECT rowid FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count) + " ORDER BY "
+               + keyColumns(key, true, true);
+    });
 }
 
 sqlite3_stmt* TableSql::existsByKeyPrefix(int key, int count)
 {
-    auto& s = cache_[cacheKey(ExistsByPrefix, key, count)];
-    if (!s) {
-        std::string where;
-        for (int i = 0; i < count; ++i) where += (i ? " AND " : "") + sqlName(componentColumn(key, i).name) + " = ?";
-        const std::string cond = optionalCondition(key);
-        if (!cond.empty()) where += " AND " + cond;
-        s = prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
-    }
-    return s;
+    return reading(cacheKey(ExistsByPrefix, key, count),
+                   [&] { return "SELECT 1 FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count) + " LIMIT 1"; });
 }
 
 sqlite3_stmt* TableSql::duplicateOf(int key)
 {
-    auto& s = cache_[cacheKey(DuplicateOf, key)];
-    if (!s) {
+    return reading(cacheKey(DuplicateOf, key), [&] {
         const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
         std::string where;
         for (int i = 0; i < n; ++i) where += sqlName(componentColumn(key, i).name) + " = ? AND ";
         where += "rowid <> ?";
         const std::string cond = optionalCondition(key);
         if (!cond.empty()) where += " AND " + cond;
-        s = prepare("SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1");
-    }
-    return s;
+        return "SELECT 1 FROM " + qualified_ + " WHERE " + where + " LIMIT 1";
+    });
 }
 
 sqlite3_stmt* TableSql::maxOfKeyLast(int key)
 {
-    auto& s = cache_[cacheKey(MaxOfLast, key)];
-    if (!s) {
+    return reading(cacheKey(MaxOfLast, key), [&] {
         const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
         const int last = static_cast<int>(k.components.size()) - 1;
         std::string sql = "SELECT MAX(" + sqlName(componentColumn(key, last).name) + ") FROM " + qualified_;
         for (int i = 0; i < last; ++i)
             sql += (i ? " AND " : " WHERE ") + sqlName(componentColumn(key, i).name) + " = ?";
-        s = prepare(sql);
-    }
-    return s;
+        return sql;
+    });
 }
 
 namespace {
@@ -340,47 +340,77 @@ std::string selectWhere(const std::string& list, const std::string& from, const 
 
 }  // namespace
 
-std::string keysetSelect(const std::vector<std::string>& columns, const std::string& from,
-                         const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
-                         KeysetPosition position, int first, bool seek)
+std::vector<std::string> keysetSelects(const std::vector<std::string>& columns, const std::string& from,
+                                       const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
+                                       KeysetPosition position, int first, bool seek)
 {
     std::string list;
     for (std::size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + columns[i];
     const int limit = first + (position == KeysetPosition::Start ? 0 : static_cast<int>(terms.size()));
     const bool inclusive = position == KeysetPosition::From;
+    std::string orderBy = " ORDER BY ";
+    for (std::size_t i = 0; i < terms.size(); ++i)
+        orderBy += (i ? ", " : "") + terms[i].name + (terms[i].ascending ? "" : " DESC");
+    orderBy += " LIMIT " + parameter(limit);
     if (position == KeysetPosition::Start || !seek || terms.size() == 1) {
         std::vector<std::string> conds = conditions;
         if (position != KeysetPosition::Start) conds.push_back(keysetCondition(terms, inclusive, first));
-        std::string sql = selectWhere(list, from, conds) + " ORDER BY ";
-        for (std::size_t i = 0; i < terms.size(); ++i)
-            sql += (i ? ", " : "") + terms[i].name + (terms[i].ascending ? "" : " DESC");
-        return sql + " LIMIT " + parameter(limit);
+        return {selectWhere(list, from, conds) + orderBy};
     }
-    // One branch per place the position can be left at, deepest first; the
-    // branches do not overlap, and ordering the union by result position
-    // lets SQLite merge them and stop at the limit.
-    std::string sql;
+    // Deepest first: the rows that share the whole position but the rowid,
+    // then those that share all but the last two terms, and so on.
+    std::vector<std::string> out;
     for (std::size_t i = terms.size(); i-- > 0;) {
         std::vector<std::string> conds = conditions;
         for (std::size_t j = 0; j < i; ++j) conds.push_back(terms[j].name + " = " + parameter(first + static_cast<int>(j)));
         const bool last = i + 1 == terms.size();
         conds.push_back(terms[i].name + (terms[i].ascending ? " >" : " <") + (last && inclusive ? "= " : " ")
                         + parameter(first + static_cast<int>(i)));
-        sql += (sql.empty() ? "" : " UNION ALL ") + selectWhere(list, from, conds);
+        out.push_back(selectWhere(list, from, conds) + orderBy);
     }
-    sql += " ORDER BY ";
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        const auto at = std::find(columns.begin(), columns.end(), terms[i].name);
-        if (at == columns.end()) throw std::logic_error("a walk's term is not among its columns: " + terms[i].name);
-        sql += (i ? ", " : "") + std::to_string(at - columns.begin() + 1) + (terms[i].ascending ? "" : " DESC");
-    }
-    return sql + " LIMIT " + parameter(limit);
+    return out;
 }
 
-sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
+int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::function<void(sqlite3_stmt*)>& bind,
+              const std::function<void(sqlite3_stmt*)>& row, int* rc)
 {
-    auto& s = cache_[cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, positioned ? 1 : 0)];
-    if (s) return s;
+    int count = 0;
+    for (sqlite3_stmt* st : queries) {
+        if (count >= limit) break;
+        if (!st) {
+            if (rc) *rc = SQLITE_ERROR;
+            return -1;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        bind(st);
+        sqlite3_bind_int(st, sqlite3_bind_parameter_count(st), limit - count);
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            row(st);
+            ++count;
+        }
+        // Reset at once, so that no read lock outlives the query.
+        sqlite3_reset(st);
+        if (step != SQLITE_DONE) {
+            if (rc) *rc = step;
+            return -1;
+        }
+    }
+    return count;
+}
+
+bool TableSql::walkTiesOnRowid(int key, int fixed) const
+{
+    if (key < 0) return true;
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
+    return !k.unique() || fixed >= static_cast<int>(k.components.size());
+}
+
+const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position)
+{
+    auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)))];
+    if (!queries.empty()) return queries;
     static constexpr KeyDecl kNoKey{};
     const KeyDecl& k = key < 0 ? kNoKey : decl_.keys[static_cast<std::size_t>(key)];
     const int n = static_cast<int>(k.components.size());
@@ -393,12 +423,20 @@ sqlite3_stmt* TableSql::walk(int key, bool forward, int fixed, bool positioned)
     std::vector<WalkTerm> terms;
     for (int i = fixed; i < n; ++i)
         terms.push_back({sqlName(componentColumn(key, i).name), k.components[static_cast<std::size_t>(i)].descending != forward});
-    terms.push_back({"rowid", forward});
+    if (walkTiesOnRowid(key, fixed)) terms.push_back({"rowid", forward});
     std::vector<std::string> columns{"rowid"};
     for (const Column& c : columns_) columns.push_back(sqlName(c.name));
-    s = prepare(keysetSelect(columns, qualified_, conds, terms,
-                             positioned ? KeysetPosition::After : KeysetPosition::Start, fixed + 1, true));
-    return s;
+    for (const std::string& sql : keysetSelects(columns, qualified_, conds, terms, position, fixed + 1, true)) {
+        prepared_.push_back(sql);
+        queries.push_back(db_.prepareRead(sql, decl_.location));
+    }
+    if (std::find(queries.begin(), queries.end(), nullptr) != queries.end()) {
+        // Prepared again next time; until then the walk fails.
+        queries.clear();
+        static const std::vector<sqlite3_stmt*> kFailed{nullptr};
+        return kFailed;
+    }
+    return queries;
 }
 
 }  // namespace vlk

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,19 +38,28 @@ struct WalkTerm {
 
 enum class KeysetPosition { Start, After, From };
 
-// The SELECT of one page along a walk: `columns` are the result, the walk's
+// The SELECTs that read one page along a walk, run one after another (see
+// runKeyset) until the page is full: `columns` are the result, the walk's
 // terms among them; `conditions` hold the walk's filters, their parameters
 // numbered below `first`; `terms` the order, the rowid last. From a position
 // (After it, or From it inclusively) its values are bound as ?first,
-// ?first+1, ... in the order of `terms`; the row limit is the next parameter.
-// Where the terms follow an index (`seek`), each place the position can be
-// left at is a branch of its own (a = ? AND b = ? AND rowid > ?, a = ? AND
-// b > ?, a > ?), merged along the order, so SQLite seeks on the whole
-// position however many rows share a key value; otherwise one scan with the
-// comparison written out.
-std::string keysetSelect(const std::vector<std::string>& columns, const std::string& from,
-                         const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
-                         KeysetPosition position, int first, bool seek);
+// ?first+1, ... in the order of `terms`; the row limit is the last parameter
+// of every query. Where the terms follow an index (`seek`), each place the
+// position can be left at is a query of its own, deepest first (a = ? AND
+// b = ? AND rowid > ?, then a = ? AND b > ?, then a > ?): they do not overlap
+// and come in the walk's order, so each seeks on its part of the position
+// however many rows share a key value, and none copies its rows through a
+// merge. Otherwise one query, a scan with the comparison written out.
+std::vector<std::string> keysetSelects(const std::vector<std::string>& columns, const std::string& from,
+                                       const std::vector<std::string>& conditions, const std::vector<WalkTerm>& terms,
+                                       KeysetPosition position, int first, bool seek);
+
+// Runs the queries of one page in turn: `bind` binds each query's values
+// (the same for all of them), the rows still wanted are bound as its last
+// parameter, and `row` takes each row; the queries stop once `limit` rows
+// have come. The rows read, or -1 with `rc` the failing step's code.
+int runKeyset(const std::vector<sqlite3_stmt*>& queries, int limit, const std::function<void(sqlite3_stmt*)>& bind,
+              const std::function<void(sqlite3_stmt*)>& row, int* rc = nullptr);
 
 struct Column {
     std::string name;
@@ -99,10 +109,14 @@ public:
     // The highest value of the key's last component among records equal in
     // the components before it.
     sqlite3_stmt* maxOfKeyLast(int key);
-    // A walk along `key`: `fixed` leading components equal to bound values;
-    // with `positioned`, only records after the bound position (the key's
-    // other components, then the rowid); `limit` rows at most.
-    sqlite3_stmt* walk(int key, bool forward, int fixed, bool positioned);
+    // A walk along `key`, the queries run by runKeyset: `fixed` leading
+    // components equal to bound values; from a position, only records after
+    // it (or from it) as bound (the key's other components, then the rowid
+    // where walkTiesOnRowid says).
+    const std::vector<sqlite3_stmt*>& walk(int key, bool forward, int fixed, KeysetPosition position);
+    // Whether the rowid orders records of equal key values along a walk: not
+    // on a unique key with components left to walk, which no two records share.
+    bool walkTiesOnRowid(int key, int fixed) const;
 
     // The key's component columns, and whether all components ascend.
     const Column& componentColumn(int key, int component) const;
@@ -110,10 +124,16 @@ public:
 
 private:
     std::string keyColumns(int key, bool forward, bool withRowid) const;
+    std::string keyPrefixWhere(int key, int count) const;
 
     Database& db_;
     const TableDecl& decl_;
-    sqlite3_stmt* prepare(const std::string& sql);
+    // The cached statement `key`: one that writes is always on the database's
+    // own connection; one that reads is on the connection that reads this
+    // table now (Database::prepareRead), each with a cache of its own.
+    sqlite3_stmt* writing(std::uint64_t key, const std::function<std::string()>& sql);
+    sqlite3_stmt* reading(std::uint64_t key, const std::function<std::string()>& sql);
+    std::uint64_t readingKey(std::uint64_t key) const;
 
     std::string indexName(const KeyDecl& key) const { return name_ + "_" + std::string(key.name); }
     std::string schema_;
@@ -125,6 +145,7 @@ private:
     std::string selectList_;
     bool created_ = false;
     std::unordered_map<std::uint64_t, sqlite3_stmt*> cache_;
+    std::unordered_map<std::uint64_t, std::vector<sqlite3_stmt*>> walks_;
 };
 
 }  // namespace vlk

@@ -23,45 +23,34 @@ WriteScope::~WriteScope()
 
 bool WriteScope::active() const
 {
-    return rc_ == SQLITE_OK && !done_ && db_.transactionDepth() == depth_ && db_.transactionSerial() == serial_;
+    return rc_ == SQLITE_OK && ended_ < 0 && db_.transactionDepth() == depth_ && db_.transactionSerial() == serial_;
 }
 
 int WriteScope::commit()
 {
+    if (rc_ != SQLITE_OK) return rc_;
+    // A second commit tells what the first did; one after the scope's own
+    // rollback, or after the transaction ended under it, wrote nothing.
+    if (ended_ >= 0) {
+        if (rolledBack_) errorText_ = "The transaction was rolled back before its commit";
+        return ended_;
+    }
     if (!active()) {
-        if (rc_ != SQLITE_OK || done_) return rc_;
         errorText_ = "The transaction was ended before its commit";
-        return SQLITE_MISUSE;
+        return ended_ = SQLITE_MISUSE;
     }
-    done_ = true;
-    const int rc = db_.commit();
-    if (rc != SQLITE_OK) errorText_ = db_.transactionErrorText();
-    return rc;
-}
-
-int WriteScope::letReadsGo(std::chrono::milliseconds held)
-{
-    if (!active() || depth_ != 1 || db_.transactionWrites() != Writes::WorkOnly) return active() ? 0 : rc_;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - begun_ < held) return 0;
-    begun_ = now;
-    int rc = db_.commit();
-    if (rc == SQLITE_OK) rc = db_.begin(Writes::WorkOnly);
-    if (rc != SQLITE_OK) {
-        errorText_ = db_.transactionErrorText();
-        done_ = true;
-        rc_ = rc;
-        return rc;
-    }
-    serial_ = db_.transactionSerial();
-    return 0;
+    ended_ = db_.commit();
+    if (ended_ != SQLITE_OK) errorText_ = db_.transactionErrorText();
+    return ended_;
 }
 
 void WriteScope::rollback()
 {
-    if (!active()) return;
-    done_ = true;
-    db_.rollback();
+    const bool ours = active();
+    if (rc_ != SQLITE_OK || ended_ >= 0) return;
+    ended_ = SQLITE_ABORT;
+    rolledBack_ = true;
+    if (ours) db_.rollback();
 }
 
 bool WriteScope::reportUnlessStarted(ErrorManager& errors, std::string_view file) const

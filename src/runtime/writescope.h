@@ -1,18 +1,20 @@
 // One user action's writes as one transaction.
 //
-// A scope begins BEGIN IMMEDIATE, so that a lock it cannot get is met before
-// anything is read for writing; a scope opened inside another is a savepoint
-// of it. One that writes only the run's work tables says so and locks
-// nothing of the data set (database.h, Writes); a write of another table
-// inside it is refused. It rolls back unless committed. While any transaction of the thread
-// is open the user port holds back its notices and shows them after the last
-// one ends (userport.h), so nothing is said while the tables are locked.
+// A scope waits its turn among the data set's writers and begins BEGIN
+// IMMEDIATE, so that a lock it cannot get is met before anything is read for
+// writing; a scope opened inside another is a savepoint of it. One that
+// writes only the run's work tables says so and locks nothing of the data
+// set, however long it stays open: it reads the data set apart, one short
+// read at a time (database.h, Writes); a write of another table inside it is
+// refused. It rolls back unless committed. While any transaction of the
+// thread is open the user port holds back its notices and shows them after
+// the last one ends (userport.h), so nothing is said while the tables are
+// locked.
 //
 // The database's error text of a failed begin or commit is kept as it was at
 // that moment, so a report never shows what a later statement left behind.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,18 +36,11 @@ public:
 
     bool started() const { return rc_ == 0; }
     // 0 when committed; otherwise the database's code, everything rolled
-    // back, and errorText() says why.
+    // back, and errorText() says why. A scope rolled back, or whose
+    // transaction was ended under it, fails to commit; a second commit
+    // answers as the first did.
     int commit();
     void rollback();
-    // A work-only scope that reads the data set while it fills work tables
-    // holds a read lock on it until it ends, and a writer of the data set
-    // cannot commit meanwhile. Called between batches of a long compile, this
-    // commits the work rows so far and begins again, so the read lock goes.
-    // Nothing happens for a scope inside another or one that writes the data
-    // set, nor before `held` has passed since it last began. 0, or the
-    // database's code with everything rolled back.
-    int letReadsGo(std::chrono::milliseconds held = {});
-
     // The database's text for a begin or commit that failed.
     const std::string& errorText() const { return errorText_; }
     // A lock not obtained, told with message 27 naming `file`; false then.
@@ -59,8 +54,9 @@ private:
     int rc_;
     int depth_;
     std::uint64_t serial_;
-    bool done_ = false;
-    std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
+    // What a commit reports once the scope has ended: -1 while it is open.
+    int ended_ = -1;
+    bool rolledBack_ = false;
     std::string errorText_;
 };
 

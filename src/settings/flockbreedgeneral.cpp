@@ -284,10 +284,10 @@ std::optional<RecordRefusal> registeredFlockRefusal(const HDHBT::Record& row)
     const std::pair<FieldId, const std::string*> required[] = {{HDHBT::MEMNUMB, &row.MEMNUMB},
                                                                 {HDHBT::SOCNAME, &row.SOCNAME},
                                                                 {HDHBT::SOCEMAIL, &row.SOCEMAIL},
-                                                                {HDHBT::SOCSERVER, &row.SOCSERVER},
-                                                                {FieldId{-1}, &row.SocPosAddr}};
+                                                                {HDHBT::SOCSERVER, &row.SOCSERVER}};
     for (const auto& [field, value] : required)
         if (trimmed(*value).empty()) return RecordRefusal{field};
+    if (trimmed(row.SocPosAddr).empty()) return RecordRefusal{FieldId{-1}, {}, "Warning", HDHBT::SocPosAddr};
     return std::nullopt;
 }
 

@@ -89,7 +89,7 @@ std::optional<RecordRefusal> checkFlockBreedGeneral(const dict::HDHBT::Record& r
 void clearUnusedLengths(dict::HDHBT::Record& row);
 // A registered flock must give its member number, the society's name,
 // e-mail address, server and postal address: the first left blank, refused
-// without a word (the postal address, a memo, names no field: -1).
+// without a word (the postal address is a memo: the refusal names the memo).
 bool requiredWhileRegistered(FieldId field);
 std::optional<RecordRefusal> registeredFlockRefusal(const dict::HDHBT::Record& row);
 

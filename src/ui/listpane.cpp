@@ -22,6 +22,7 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/roweditor.h"
 
 namespace vlk::ui {
 
@@ -168,9 +169,13 @@ Response ListPane::run(Request request)
     if (request != Request::Insert && rowid == 0) return Response::Cancelled;
     std::int64_t written = 0;
     ctx_.GLOBALREQUEST = request;
-    const Response response =
-        def_.runForm ? def_.runForm(ctx_, request, rowid, &written, &window_)
-                     : runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
+    Response response = Response::Cancelled;
+    if (def_.runForm)
+        response = def_.runForm(ctx_, request, rowid, &written, &window_);
+    else if (def_.editInPlace && request != Request::Delete)
+        response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written);
+    else
+        response = runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
     ctx_.GLOBALREQUEST = Request::None;
     if (response == Response::Completed && written != 0)
         showRecord(written);

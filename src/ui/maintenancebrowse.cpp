@@ -104,6 +104,7 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     }
 
     auto* layout = new QVBoxLayout(this);
+    QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
     buttons_->addStretch(1);
@@ -116,13 +117,29 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
         layout->addLayout(buttons_);
     } else {
         // Each list keeps its buttons under it; Close closes the window below them all.
-        layout->addWidget(&main_->browse(), 1);
-        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) layout->addWidget(labels);
-        layout->addLayout(buttons_);
+        auto* top = new QHBoxLayout;
+        auto* mainColumn = new QVBoxLayout;
+        mainBox = mainColumn;
+        mainColumn->addWidget(&main_->browse(), 1);
+        if (QWidget* labels = summaryRow(summaries_[0], def_.summaries, this)) mainColumn->addWidget(labels);
+        mainColumn->addLayout(buttons_);
+        top->addLayout(mainColumn, 3);
+        layout->addLayout(top, 1);
         std::map<QString, QHBoxLayout*> pages;
+        if (!def_.memos.empty() && !def_.memoTab.isEmpty()) {
+            listTabs_ = new QTabWidget(this);
+            layout->addWidget(listTabs_, 1);
+            auto* page = new QWidget;
+            listTabs_->addTab(page, def_.memoTab);
+            pages.emplace(def_.memoTab, new QHBoxLayout(page));
+        }
         for (std::size_t i = 0; i < following_.size(); ++i) {
             const FollowingList& f = def_.following[i];
             QWidget* column = listColumn(*following_[i], f.heading, summaries_[i + 1], f.member.summaries);
+            if (f.beside) {
+                top->addWidget(column, 1);
+                continue;
+            }
             if (f.tab.isEmpty()) {
                 layout->addWidget(column, 1);
                 continue;
@@ -147,7 +164,10 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
     }
     if (!def_.memos.empty()) {
         memos_ = new MemoBoxes(ctx_, *def_.table, def_.memos, main_->browse(), this);
-        layout->insertWidget(layout->indexOf(&main_->browse()) + 1, memos_);
+        if (listTabs_ && !def_.memoTab.isEmpty())
+            listTabs_->widget(0)->layout()->addWidget(memos_);
+        else
+            mainBox->insertWidget(mainBox->indexOf(&main_->browse()) + 1, memos_);
     }
     if (def_.marks) {
         const TickButtons marks(*this, def_.marks->texts,

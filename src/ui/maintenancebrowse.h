@@ -164,9 +164,15 @@ struct BrowseMember : ListDefinition {
     // Memos of the table shown read-only under the main list, the
     // highlighted record's as stored now.
     std::vector<MemoField> memos{};
+    // Set: the memos stand on a tab of this name, before the following
+    // lists' tabs, in place of under the main list.
+    QString memoTab{};
     // False: the list only shows its records, with no Insert, Edit or Delete
     // (nor their keys), as in a view.
     bool updates = true;
+    // Insert and Edit edit the row in the list itself, the form's fields each
+    // over its column (ui/roweditor.h), in place of opening the form.
+    bool editInPlace = false;
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -186,6 +192,8 @@ struct FollowingList {
     // this list follows instead of the main list's; `key` is then of that
     // list's table. Its record is in its table's buffer as the form runs.
     int follows = -1;
+    // Beside the main list, in place of under it or on a tab.
+    bool beside = false;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {

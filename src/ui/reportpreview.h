@@ -38,6 +38,7 @@ public:
     // 1-based; 0 when the document has no pages.
     int currentPage() const { return page_ + (pageCount() > 0 ? 1 : 0); }
     int pageCount() const { return static_cast<int>(document_.pageCount()); }
+    const reports::PageDocument& document() const { return document_; }
     void showPage(int page);
     // 1.0 is the paper's own size on the screen.
     double zoom() const { return zoom_; }

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <variant>
 
 #include "runtime/accesscontrol.h"
 #include "runtime/errormanager.h"
@@ -104,24 +106,63 @@ bool enabledBy(const EnabledWhile& rule, const QString& text)
     return among == rule.holds;
 }
 
+namespace {
+
+// The code `text` of the lookup's table in its buffer: the fields its list
+// holds equal (a category, a breed) as the conditions give them, then the code.
+int fetchCode(DataContext& ctx, const TableDecl& decl, KeyId key, FieldId code, const LookupDefinition& lookup,
+              const std::string& text)
+{
+    TableManager& t = ctx.manager(decl);
+    t.clear();
+    if (lookup.conditions)
+        for (const BrowseCondition& held : lookup.conditions(LookupContext{}, t))
+            if (held.op == Compare::Equal) setElementFromSql(decl, t.record(), held.field, held.element, held.value);
+    setFieldText(decl, t.record(), code, QString::fromStdString(text));
+    return t.fetch(key);
+}
+
+}  // namespace
+
 LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
                           LookupDefinition lookup, std::filesystem::path settingsFile)
 {
     const TableDecl* decl = &table;
+    auto shared = std::make_shared<const LookupDefinition>(std::move(lookup));
     LookupField field;
-    field.find = [decl, key, code, description](DataContext& ctx, const std::string& text) -> std::optional<QString> {
-        TableManager& t = ctx.manager(*decl);
-        t.clear();
-        setFieldText(*decl, t.record(), code, QString::fromStdString(text));
-        if (t.fetch(key) != 0) return std::nullopt;
-        return fieldText(*decl, t.record(), description);
+    field.find = [decl, key, code, description, shared](DataContext& ctx, const std::string& text) -> std::optional<QString> {
+        if (fetchCode(ctx, *decl, key, code, *shared, text) != 0) return std::nullopt;
+        return fieldText(*decl, ctx.manager(*decl).record(), description);
     };
-    field.choose = [decl, code, description, lookup = std::move(lookup), settingsFile = std::move(settingsFile)](
+    field.choose = [decl, code, description, shared, settingsFile = std::move(settingsFile)](
                        DataContext& ctx, QWidget* parent) -> std::optional<std::pair<std::string, QString>> {
         ctx.GLOBALREQUEST = Request::Select;
-        if (!runLookup(LookupCall{ctx, {}, settingsFile}, lookup, parent)) return std::nullopt;
+        if (!runLookup(LookupCall{ctx, {}, settingsFile}, *shared, parent)) return std::nullopt;
         const void* chosen = ctx.manager(*decl).record();
         return std::make_pair(fieldText(*decl, chosen, code).toStdString(), fieldText(*decl, chosen, description));
+    };
+    return field;
+}
+
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description, KeyId numberKey,
+                          FieldId number, LookupDefinition lookup, std::filesystem::path settingsFile)
+{
+    const TableDecl* decl = &table;
+    auto shared = std::make_shared<const LookupDefinition>(lookup);
+    LookupField field = lookupThrough(table, key, code, description, std::move(lookup), std::move(settingsFile));
+    field.numberOf = [decl, key, code, number, shared](DataContext& ctx, const std::string& text) -> std::optional<std::int64_t> {
+        if (fetchCode(ctx, *decl, key, code, *shared, text) != 0) return std::nullopt;
+        const SqlValue held = elementSqlValue(*decl, ctx.manager(*decl).record(), number.index, 0);
+        const auto* value = std::get_if<std::int64_t>(&held);
+        return value ? std::optional<std::int64_t>(*value) : std::nullopt;
+    };
+    field.codeOf = [decl, numberKey, code, description, number](
+                       DataContext& ctx, std::int64_t held) -> std::optional<std::pair<std::string, QString>> {
+        TableManager& t = ctx.manager(*decl);
+        t.clear();
+        setElementFromSql(*decl, t.record(), number.index, 0, SqlValue(held));
+        if (t.fetch(numberKey) != 0) return std::nullopt;
+        return std::make_pair(fieldText(*decl, t.record(), code).toStdString(), fieldText(*decl, t.record(), description));
     };
     return field;
 }
@@ -133,6 +174,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
       def_(std::move(def)),
       request_(request),
       rights_(access, def_.member.rights),
+      fieldRights_(access, def_.formRights ? *def_.formRights : def_.member.rights),
       table_(ctx.manager(*def_.member.table))
 {
     const TableDecl& decl = *def_.member.table;
@@ -171,7 +213,12 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         page->addRow(box);
         return groups.emplace(key, new QFormLayout(box)).first->second;
     };
-    for (const FormField& f : def_.fields) {
+    const bool sharesRows = std::any_of(def_.fields.begin(), def_.fields.end(), [](const FormField& f) { return f.sameRow; });
+    QHBoxLayout* lastRow = nullptr;   // the row a field of `sameRow` joins
+    std::vector<QLabel*> rowLabels;   // the labels within rows, as wide as the widest
+    for (std::size_t at = 0; at < def_.fields.size(); ++at) {
+        const FormField& f = def_.fields[at];
+        const bool rowGoesOn = at + 1 < def_.fields.size() && def_.fields[at + 1].sameRow;
         QFormLayout* form = groupFor(f);
         QWidget* page = form->parentWidget();
         QComboBox* combo = nullptr;
@@ -214,6 +261,11 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                     options->addButton(radio);
                     connect(radio, &QRadioButton::toggled, edit, [edit, value](bool on) {
                         if (on) edit->setText(value);
+                    });
+                    // A button chosen accepts the field: its check and its leave hook run.
+                    procedure().on(radio, &QRadioButton::clicked, [this, edit] {
+                        for (Control& held : controls_)
+                            if (held.edit == edit) acceptField(held);
                     });
                 }
                 const FormField* field = &f;
@@ -300,14 +352,35 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                                     : edit;
         auto* label = new QLabel(f.label, page);
         QLabel* description = nullptr;
-        if (f.lookup || f.describe) {
-            auto* row = new QHBoxLayout;
-            description = new QLabel(page);
-            row->addWidget(control);
-            row->addWidget(description, 1);
-            form->addRow(label, row);
+        const bool described = f.lookup || f.describe;
+        // Entries sharing a row are as wide as what they hold (numbers alike,
+        // so that the rows' columns line up), and so are the numbers of a
+        // form with such rows.
+        const FieldDecl& held = declOf(decl, f.field);
+        if ((f.sameRow && lastRow) || rowGoesOn || (sharesRows && !isText(held) && !displayOnly(f) && !combo)) {
+            const auto picture = Picture::parse(f.picture);
+            const int chars = isText(held) ? (picture && picture->width() > 0 ? picture->width()
+                                                                              : static_cast<int>(held.textLength()))
+                                           : std::max(picture ? picture->width() : 0, 6);
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 3));
+        }
+        if (f.sameRow && lastRow) {
+            rowLabels.push_back(label);
+            lastRow->addWidget(label);
+            lastRow->addWidget(control);
+        } else if (described || rowGoesOn) {
+            lastRow = new QHBoxLayout;
+            lastRow->addWidget(control);
+            form->addRow(label, lastRow);
         } else {
+            lastRow = nullptr;
             form->addRow(label, control);
+        }
+        if (described) {
+            description = new QLabel(page);
+            lastRow->addWidget(description, 1);
+        } else if (lastRow && !rowGoesOn) {
+            lastRow->addStretch(1);
         }
         edit->installEventFilter(this);
         if (check) check->installEventFilter(this);
@@ -329,6 +402,10 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                     if (held.edit == edit) acceptField(held);
             });
     }
+
+    int rowLabelWidth = 0;
+    for (const QLabel* l : rowLabels) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
+    for (QLabel* l : rowLabels) l->setMinimumWidth(rowLabelWidth);
 
     for (const MemoField& m : def_.memos) {
         QFormLayout* form = pageFor(m.tab.isEmpty() ? def_.memoTab : m.tab);
@@ -355,10 +432,10 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
         ok_->setDefault(true);
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
-    if (def_.setUpRights && def_.member.rights.protects()) {
+    if (def_.setUpRights && fieldRights_.list().protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
         connect(rightsKey, &QShortcut::activated, this, [this] {
-            if (rights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, def_.member.rights);
+            if (fieldRights_.requireSetUp(ctx_.errors().port())) def_.setUpRights(*this, fieldRights_.list());
         });
     }
 
@@ -441,7 +518,8 @@ void UpdateForm::applyRules()
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         // A field the rights refuse stays as the rights left it.
-        if (!c.def->enabledWhile || c.locked || (!c.def->rightsEntry.empty() && !rights_.allowed(c.def->rightsEntry)))
+        if (!c.def->enabledWhile || c.locked ||
+            (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
             continue;
         const EnabledWhile& rule = *c.def->enabledWhile;
         QString deciding;
@@ -518,6 +596,27 @@ void UpdateForm::focusField(FieldId field)
     }
 }
 
+void UpdateForm::focusRefusal(const RecordRefusal& refused)
+{
+    if (refused.memo.index < 0) {
+        focusField(refused.field);
+        return;
+    }
+    for (MemoControl& m : memos_) {
+        if (m.def->memo.index != refused.memo.index) continue;
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
+        m.edit->setFocus();
+    }
+}
+
+void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& change)
+{
+    store();
+    change(ctx_, table_.record());
+    load();
+}
+
 void UpdateForm::setDescription(FieldId field, const QString& text)
 {
     if (QLabel* label = description(field)) label->setText(text);
@@ -539,9 +638,9 @@ bool UpdateForm::storeField(Control& control)
 
 void UpdateForm::applyRights()
 {
-    const RefusedControl refused = def_.member.rights.refused;
+    const RefusedControl refused = fieldRights_.list().refused;
     for (Control& c : controls_) {
-        if (c.def->rightsEntry.empty() || rights_.allowed(c.def->rightsEntry)) continue;
+        if (c.def->rightsEntry.empty() || fieldRights_.allowed(c.def->rightsEntry)) continue;
         QWidget* control = c.shown;
         if (refused != RefusedControl::Disable)
             for (QWidget* w : {control, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
@@ -750,6 +849,14 @@ bool UpdateForm::acceptField(Control& control)
             return false;
         }
     }
+    if (f.tableCheck) {
+        if (!stored && !storeField(control)) return false;
+        stored = true;
+        if (table_.validateField(f.field.index + 1, true) != 0) {
+            focusTarget(control)->setFocus();
+            return false;
+        }
+    }
     if (f.leave) return (stored || storeField(control)) && f.leave(*this);
     return true;
 }
@@ -792,7 +899,10 @@ void UpdateForm::accept()
         QDialog::accept();
         return;
     }
-    if (!acceptAll()) return;
+    completing_ = true;
+    const bool accepted = acceptAll();
+    completing_ = false;
+    if (!accepted) return;
     store();
     // The member's check over the whole record runs in the write; its
     // refusal was told, and the focus goes to the field it names.
@@ -800,7 +910,7 @@ void UpdateForm::accept()
     const TableDecl& decl = *def_.member.table;
     if (request_ == Request::Insert) {
         if (insertRecord(ctx_, def_.member, rights_, refused) != 0) {   // told; the record stays as typed
-            if (refused) focusField(refused->field);
+            if (refused) focusRefusal(*refused);
             return;
         }
         written_ = table_.currentRowid();
@@ -815,12 +925,15 @@ void UpdateForm::accept()
         // The next record starts fresh; the history key brings back this one's values.
         table_.clear();
         if (def_.prime) def_.prime(ctx_, table_.record());
+        for (const FieldId carried : def_.carried)
+            setElementFromSql(decl, table_.record(), carried.index, 0,
+                              elementSqlValue(decl, lastWritten_.get(), carried.index, 0));
         load();
         focusFirst();
         return;
     }
     const int rc = changeRecord(ctx_, def_.member, rights_, asRead_.get(), refused);
-    if (refused) focusField(refused->field);
+    if (refused) focusRefusal(*refused);
     if (rc == 0) {
         written_ = table_.currentRowid();
         if (def_.afterWrite && !def_.afterWrite(*this)) return;
@@ -893,6 +1006,7 @@ void UpdateForm::changeEvent(QEvent* event)
 void UpdateForm::reapplyRights()
 {
     rights_.refresh();
+    if (def_.formRights) fieldRights_.refresh();
     // Everything the rights touch comes back as the request left it; the
     // rights read anew take away again what they refuse.
     for (Control& c : controls_) {
@@ -963,11 +1077,12 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving a field runs its check; a refusal brings the focus back.
         for (Control& c : controls_) {
-            if (c.edit != watched ||
-                (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe && !c.def->leave))
+            if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe &&
+                                      !c.def->leave && !c.def->tableCheck))
                 continue;
             // A leave hook runs on every leave, typed into or not.
-            if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave) break;
+            if (!c.edit->isModified() && !c.def->check && !c.def->describe && !c.def->leave && !c.def->tableCheck)
+                break;
             c.edit->setModified(false);
             accepting_ = true;
             procedure().guard([&] { acceptField(c); });
@@ -988,6 +1103,8 @@ Response runUpdateForm(DataContext& ctx, const FormDefinition& def, std::int64_t
     const Request request = ctx.GLOBALREQUEST;
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
+    // A form its own rights refuse neither opens nor deletes (the refusal is told).
+    if (def.formRights && !openAllowed(ctx, WindowRights(access, *def.formRights))) return Response::Cancelled;
     Response response = Response::Cancelled;
     if (request == Request::Delete) {
         response = deleteRecord(ctx, def.member, WindowRights(access, def.member.rights), rowid);

@@ -83,11 +83,17 @@ struct LookupField {
     std::function<std::optional<std::pair<std::string, QString>>(DataContext&, std::int64_t number)> codeOf{};
 };
 
-// A lookup field over `table`: the code is found by `key` (whose first
-// component is `code`), and the description is `description` of that record.
-// The lookup runs `lookup` with the select request and the settings file.
+// A lookup field over `table`: the code is found by `key`, whose leading
+// components are the fields the lookup's conditions hold equal (a category
+// and a breed) and then `code`; the description is `description` of that
+// record. The lookup runs `lookup` with the select request and the settings
+// file.
 LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description,
                           LookupDefinition lookup, std::filesystem::path settingsFile = {});
+// As above, the field storing the internal number `number` of the record
+// behind the code (found again by `numberKey`) in place of the code.
+LookupField lookupThrough(const TableDecl& table, KeyId key, FieldId code, FieldId description, KeyId numberKey,
+                          FieldId number, LookupDefinition lookup, std::filesystem::path settingsFile = {});
 
 // A field enabled only while another field holds (or holds none of) some
 // values. Disabled, it is read-only, skipped by Tab and coloured as a
@@ -159,6 +165,12 @@ struct FormField {
     // Run when the field's entry gains the focus (an entry filling itself);
     // the way out is `leave`.
     std::function<void(UpdateForm&)> enter{};
+    // On the row of the field before it, after that field (a position and
+    // its length), with its own label.
+    bool sameRow = false;
+    // The table's own check of the field (a range, a list) runs when the
+    // field is left, before `leave`: its message is shown and the focus stays.
+    bool tableCheck = false;
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -219,6 +231,15 @@ struct FormDefinition {
     // the memo tab, a tab of its own with this caption.
     std::vector<MemoField> memos{};
     QString memoTab = QStringLiteral("Remarks");
+
+    // The form's own control list, where its window has one beside the
+    // list of the browse whose entries guard the member's writes: its
+    // Access lets the form open (for a delete too), its entries are the
+    // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
+    std::optional<RightsList> formRights{};
+    // The fields a batch insert carries from the record it wrote into the
+    // next one, after `prime` (the gender of a series of rows).
+    std::vector<FieldId> carried{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -267,6 +288,15 @@ public:
     // The Defaults button's work: asks, then writes the default record.
     void restoreDefaults();
     void focusField(FieldId field);
+    // The field or memo a record check refused.
+    void focusRefusal(const RecordRefusal& refused);
+    // For a hook that sets other fields (defaults, parts cleared): what the
+    // fields hold is stored, `change` works on the record, and the form
+    // shows the record again.
+    void apply(const std::function<void(DataContext&, void* record)>& change);
+    // True while OK accepts every field once more before it writes: a hook
+    // that applies defaults as a field is accepted leaves them alone then.
+    bool completing() const { return completing_; }
     // The description beside a field (one with a lookup or `describe`).
     void setDescription(FieldId field, const QString& text);
 
@@ -328,6 +358,8 @@ private:
     FormDefinition def_;
     Request request_;
     WindowRights rights_;
+    // The form's own list (formRights), else the member's.
+    WindowRights fieldRights_;
     TableManager& table_;
     RecordPtr asRead_;
     RecordPtr lastWritten_;
@@ -340,6 +372,7 @@ private:
     std::int64_t written_ = 0;
     int added_ = 0;
     bool accepting_ = false;
+    bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
 };

@@ -209,28 +209,36 @@ TEST_F(KeysetOrderTest, CursorPagesMeetWithoutGapOrOverlapOnAKeyAndOffIt)
 }
 
 // However many rows share a key value, a page after a position costs its
-// own rows: each branch seeks on the key's index, none scans or sorts.
+// own rows: one query per place the position can be left at, each seeking
+// on the key's index, none scanning or sorting.
 TEST_F(KeysetOrderTest, APageAfterAPositionSeeksOnTheWholePosition)
 {
     TableSql& sql = db().tableSql(TST01A_decl);
     for (const KeyId key : {TSTA::GRPCODEK, TSTA::KINDSTAMPK}) {
         for (const bool forward : {true, false}) {
-            ASSERT_TRUE(sql.walk(key.index, forward, 0, true));
-            const std::string walk = sql.preparedSql().back();
-            const auto plan = db().query("EXPLAIN QUERY PLAN " + walk);
-            ASSERT_TRUE(plan) << db().errorText();
+            const std::size_t before = sql.preparedSql().size();
+            const auto& queries = sql.walk(key.index, forward, 0, KeysetPosition::After);
             const std::size_t terms = TST01A_decl.keys[static_cast<std::size_t>(key.index)].components.size() + 1;
-            std::size_t seeks = 0;
-            for (const SqlRow& row : *plan) {
-                const std::string detail = sqlText(row.back());
-                EXPECT_EQ(detail.find("SCAN"), std::string::npos) << detail << "\n" << walk;
-                EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << detail << "\n" << walk;
-                if (detail.starts_with("SEARCH")) {
-                    ++seeks;
-                    EXPECT_NE(detail.find("USING INDEX"), std::string::npos) << detail;
+            ASSERT_EQ(queries.size(), terms);
+            const std::vector<std::string> prepared = sql.preparedSql();
+            ASSERT_EQ(prepared.size(), before + terms);
+            for (std::size_t q = before; q < prepared.size(); ++q) {
+                const std::string& walk = prepared[q];
+                EXPECT_EQ(walk.find("UNION"), std::string::npos) << walk;
+                const auto plan = db().query("EXPLAIN QUERY PLAN " + walk);
+                ASSERT_TRUE(plan) << db().errorText();
+                std::size_t seeks = 0;
+                for (const SqlRow& row : *plan) {
+                    const std::string detail = sqlText(row.back());
+                    EXPECT_EQ(detail.find("SCAN"), std::string::npos) << detail << "\n" << walk;
+                    EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << detail << "\n" << walk;
+                    if (detail.starts_with("SEARCH")) {
+                        ++seeks;
+                        EXPECT_NE(detail.find("USING INDEX"), std::string::npos) << detail;
+                    }
                 }
+                EXPECT_EQ(seeks, 1u) << walk;
             }
-            EXPECT_EQ(seeks, terms) << walk;
         }
     }
 }

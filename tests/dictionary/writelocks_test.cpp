@@ -5,18 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
-#include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/tempdir.h"
 #include "testdict/generated/tables.h"
@@ -120,45 +121,43 @@ TEST_F(WriteLocksTest, AScopeWritingOnlyWorkTablesLeavesTheDataSetToOthers)
     auto row = compile.access<TST05A>();
     row->clear();
     ASSERT_EQ(row->tryInsert(), 0);   // numbered highest + 1 inside the scope
-    {
-        // The scope reads the data set but writes nothing there: another
-        // station still takes the data set's write lock.
-        WriteScope begun(other);
-        EXPECT_TRUE(begun.started()) << "a work-table write locked the data set";
-    }
-
-    // Reading the data set while filling work rows holds a read lock that a
-    // writer cannot commit past, until the scope lets it go.
+    // The scope reads the data set while it fills its work rows, walking
+    // and fetching: another station still posts at once (it waits for no
+    // lock), and the scope's next read sees what was posted.
     auto parents = compile.access<TST01A>();
     parents->clear();
     parents->setOrder(TSTA::NUMBK);
     ASSERT_EQ(parents->next(), 0);
-    EXPECT_EQ(post(other), 6);
-    // A writer that waits its turn gets in when the scope lets its reads go;
-    // the scope takes them again behind it, every database at once, so the
-    // two never wait on each other.
-    int posted = -1;
-    std::atomic<bool> done{false};
-    std::thread waiter([&] {
-        auto db = station(OpenMode::Existing, 5000);
-        ScriptedUserPort port;
-        ErrorManager own(port);
-        DataContext ctx(*db, own);
-        posted = post(ctx);
-        done = true;
-    });
-    int let = 0;
-    while (!done && let == 0) {
-        let = work.letReadsGo();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    waiter.join();
-    ASSERT_EQ(let, 0);
-    EXPECT_EQ(posted, 0);
-    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM TST01A"), 2);
+    parents->clear();
+    ASSERT_EQ(parents->fetch(TSTA::NUMBK), 0);
+    EXPECT_EQ(post(other), 0) << "the work-only scope held a lock of the data set";
+    EXPECT_EQ(post(other), 0);
+    parents->clear();
+    parents.rec().NUMB = 2;
+    EXPECT_EQ(parents->fetch(TSTA::NUMBK), 0) << "read from a snapshot taken before the postings";
+    parents->setOrder(TSTA::NUMBK);
+    int walked = 0;
+    while (parents->next() == 0) ++walked;
+    EXPECT_EQ(walked, 3);
+    EXPECT_EQ(parents->recordCount(), 3);
+
     row->clear();
     ASSERT_EQ(row->tryInsert(), 0);
     ASSERT_EQ(work.commit(), 0);
+    EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM wrk.TST05A"), 2);
+    EXPECT_EQ(single(*compiling, "SELECT MAX(ID) FROM wrk.TST05A"), 2);
+
+    // Its work rows are still the scope's own until it commits: a rollback
+    // takes them all back, however much of the data set it read meanwhile.
+    {
+        WriteScope again(compile, Writes::WorkOnly);
+        for (int i = 0; i < 20; ++i) {
+            parents->setOrder(TSTA::NUMBK);
+            ASSERT_EQ(parents->next(), 0);
+            row->clear();
+            ASSERT_EQ(row->tryInsert(), 0);
+        }
+    }
     EXPECT_EQ(single(*compiling, "SELECT COUNT(*) FROM wrk.TST05A"), 2);
 }
 
@@ -236,25 +235,67 @@ TEST_F(WriteLocksTest, AWriterThatCannotGetItsTurnIsToldTheDatabaseIsLocked)
     EXPECT_TRUE(next.started()) << "the place given up was not let go";
 }
 
+// A write outside any scope is a transaction of its own that waits its turn
+// behind the writers queued before it, rather than slip past them; a work
+// table's write waits for nobody.
+TEST_F(WriteLocksTest, AWriteOutsideAScopeTakesItsPlaceInTheQueue)
+{
+    addTally();
+    WriterQueue ahead(paths_.data.string() + "-queue");
+    ASSERT_EQ(ahead.enter(0), WriterQueue::Turn::Ours);
+    auto db = station(OpenMode::Existing, 300);
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors);
+    auto child = ctx.access<TST02A>();
+    child->clear();
+    child.rec().NUMB = 0;
+    child.rec().SEQ = 1;
+    EXPECT_EQ(child->tryInsert(), ErrorCode::IsLocked) << "the write went past the writer ahead of it";
+    EXPECT_EQ(ErrorManager::lastError().text, "database is locked");
+    auto work = ctx.access<TST05A>();
+    work->clear();
+    EXPECT_EQ(work->tryInsert(), 0);
+
+    ahead.leave();
+    EXPECT_EQ(child->tryInsert(), 0);
+    child.rec().AMOUNT = 5;
+    EXPECT_EQ(child->tryUpdate(), 0);
+    EXPECT_EQ(single(*db, "SELECT AMOUNT FROM TST02A"), 5);
+    ASSERT_EQ(ahead.enter(0), WriterQueue::Turn::Ours);
+    EXPECT_EQ(child->remove(), ErrorCode::IsLocked);
+    ahead.leave();
+    EXPECT_EQ(child->remove(), 0);
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST02A"), 0);
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
 // Four processes post back to back, each waiting at most the program's five
-// seconds: none is refused, no count is lost and no number is given twice.
+// seconds, each posting followed by a single write outside any scope: none
+// is refused, no count is lost and no number is given twice.
 TEST_F(WriteLocksTest, FourProcessesPostingBackToBackAreServedInTurn)
 {
     constexpr int kProcesses = 4;
     constexpr int kPostings = 1000;
     addTally();
     pid_t children[kProcesses];
-    for (pid_t& child : children) {
-        child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    for (int p = 0; p < kProcesses; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
             auto db = station(OpenMode::Existing, 5000);
             if (!db) ::_exit(100);
             ScriptedUserPort port;
             ErrorManager errors(port);
             DataContext ctx(*db, errors);
+            auto single = ctx.access<TST02A>();
             int failed = 0;
-            for (int i = 0; i < kPostings; ++i) failed += post(ctx) != 0;
+            for (int i = 0; i < kPostings; ++i) {
+                failed += post(ctx) != 0;
+                single->clear();
+                single.rec().NUMB = static_cast<std::uint32_t>(p);
+                single.rec().SEQ = static_cast<std::uint16_t>(i);
+                failed += single->tryInsert() != 0;
+            }
             ::_exit(failed > 99 ? 99 : failed);
         }
     }
@@ -262,12 +303,125 @@ TEST_F(WriteLocksTest, FourProcessesPostingBackToBackAreServedInTurn)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "postings refused in one process";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "writes refused in one process";
     }
     auto db = station();
     EXPECT_EQ(single(*db, "SELECT GRID_1_1 FROM TST01A WHERE NUMB = 0"), kProcesses * kPostings);
     EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST01A"), kProcesses * kPostings + 1);
     EXPECT_EQ(single(*db, "SELECT MAX(NUMB) FROM TST01A"), kProcesses * kPostings);
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST02A"), kProcesses * kPostings);
+}
+
+// One process holds a work-only scope for longer than any writer waits for
+// a lock, reading the data set all the while; four others post meanwhile.
+// None is refused, none waits anywhere near the time the scope is held, and
+// the scope reads what they posted. (How long they wait is the benchmark's
+// to measure; the bound here only has to hold on a busy machine.)
+TEST_F(WriteLocksTest, AWorkOnlyScopeHeldForSecondsKeepsNoPostingWaiting)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPosters = 4;
+    constexpr auto kHeld = std::chrono::milliseconds(6000);
+    addTally();
+    struct Outcome {
+        int refused = 0;
+        int postings = 0;
+        double longestMs = 0;
+        std::int64_t seen = 0;   // the holder: parents read in its last walk
+        int committed = -1;
+    };
+    int results[2];
+    int started[2];
+    ASSERT_EQ(::pipe(results), 0);
+    ASSERT_EQ(::pipe(started), 0);
+    std::vector<pid_t> children;
+    const auto fork = [&](const std::function<Outcome()>& work) {
+        ++runs_;   // a work database of its own for each
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(results[0]);
+            const Outcome outcome = work();
+            const bool told = ::write(results[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+            ::_exit(told ? 0 : 1);
+        }
+        children.push_back(child);
+    };
+    fork([&] {
+        Outcome held;
+        auto db = station(OpenMode::Existing, 5000);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors, WorkTables::Shared);
+        WriteScope work(ctx, Writes::WorkOnly);
+        auto parents = ctx.access<TST01A>();
+        auto row = ctx.access<TST05A>();
+        parents->setOrder(TSTA::NUMBK);
+        const bool began = work.started() && parents->next() == 0;
+        const char go = began ? 1 : 0;
+        if (::write(started[1], &go, 1) != 1 || !began) ::_exit(2);
+        const auto until = Clock::now() + kHeld;
+        while (Clock::now() < until) {
+            held.seen = 0;
+            parents->setOrder(TSTA::NUMBK);
+            while (parents->next() == 0) ++held.seen;
+            row->clear();
+            if (row->tryInsert() != 0) ++held.refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        held.committed = work.commit();
+        return held;
+    });
+    char go = 0;
+    ASSERT_EQ(::read(started[0], &go, 1), 1);
+    ASSERT_EQ(go, 1) << "the work-only scope did not begin";
+    const auto until = Clock::now() + kHeld - std::chrono::milliseconds(1000);
+    for (int p = 0; p < kPosters; ++p) {
+        fork([&] {
+            Outcome own;
+            auto db = station(OpenMode::Existing, 5000);
+            ScriptedUserPort port;
+            ErrorManager errors(port);
+            DataContext ctx(*db, errors);
+            while (Clock::now() < until) {
+                const auto start = Clock::now();
+                own.refused += post(ctx) != 0;
+                ++own.postings;
+                own.longestMs = std::max(own.longestMs,
+                                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return own;
+        });
+    }
+    ::close(results[1]);
+    std::vector<Outcome> outcomes;
+    Outcome one;
+    while (::read(results[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) outcomes.push_back(one);
+    ::close(results[0]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kPosters + 1));
+    int postings = 0;
+    for (const Outcome& o : outcomes) {
+        if (o.committed >= 0) {
+            EXPECT_EQ(o.committed, 0) << "the work-only scope could not commit";
+            EXPECT_EQ(o.refused, 0) << "work rows refused";
+            continue;
+        }
+        EXPECT_EQ(o.refused, 0) << "postings refused";
+        EXPECT_LT(o.longestMs, 2500) << "a posting waited on the work-only scope";
+        EXPECT_GT(o.postings, 0);
+        postings += o.postings;
+    }
+    auto db = station();
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST01A"), postings + 1);
+    const auto holder = std::find_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.committed >= 0; });
+    ASSERT_NE(holder, outcomes.end());
+    EXPECT_EQ(holder->seen, postings + 1) << "the scope read a snapshot, not the data set as posted";
 }
 
 }  // namespace

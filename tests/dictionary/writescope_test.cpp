@@ -1,6 +1,9 @@
 // One user action, one transaction, nothing said inside it: the write scope
 // on real databases, a second connection to the same files beside it.
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "enginetest.h"
 #include "runtime/writescope.h"
@@ -188,6 +191,73 @@ TEST_F(WriteScopeTest, AFailedCommitKeepsTheReasonAndLeavesNothingWritten)
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(openTransactions(), 0);
     EXPECT_EQ(count("TST01A"), 1);
+}
+
+// The error handler may end the transaction under a scope (a rollback of
+// the whole connection), or the scope is rolled back by its own hand: its
+// commit then reports the failure and writes nothing, at the outermost level
+// and at a savepoint alike.
+TEST_F(WriteScopeTest, ACommitOfATransactionEndedBeforeItFails)
+{
+    ASSERT_EQ(ctx().access<TST01A>()->recordCount(), 0);   // the table made before any rollback
+    struct Case {
+        const char* what;
+        bool nested;
+        bool underIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ended under it, outermost", false, true, "The transaction was ended before its commit"},
+        {"ended under it, at a savepoint", true, true, "The transaction was ended before its commit"},
+        {"rolled back, outermost", false, false, "The transaction was rolled back before its commit"},
+        {"rolled back, at a savepoint", true, false, "The transaction was rolled back before its commit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::optional<WriteScope> outer;
+            if (c.nested) outer.emplace(ctx());
+            WriteScope action(ctx());
+            ASSERT_TRUE(action.started());
+            ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+            if (c.underIt)
+                db().rollback();
+            else
+                action.rollback();
+            EXPECT_NE(action.commit(), 0);
+            EXPECT_EQ(action.errorText(), c.reason);
+            EXPECT_NE(action.commit(), 0) << "a second try";
+            if (outer) ASSERT_EQ(outer->commit(), 0);
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(count("TST01A"), 0);
+    }
+}
+
+// Once its own transaction has ended, a scope is done with the connection:
+// neither its commit, nor its rollback, nor its end touches the next
+// transaction, begun at the same depth by someone else.
+TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
+{
+    ASSERT_EQ(ctx().access<TST01A>()->recordCount(), 0);
+    for (const char* end : {"commit", "rollback", "destructor"}) {
+        SCOPED_TRACE(end);
+        auto stale = std::make_unique<WriteScope>(ctx());
+        ASSERT_TRUE(stale->started());
+        ASSERT_EQ(addParent(ctx(), 1, "ONE"), 0);
+        db().rollback();
+        WriteScope next(ctx());
+        ASSERT_TRUE(next.started());
+        ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
+        if (std::string_view(end) == "commit") EXPECT_NE(stale->commit(), 0);
+        if (std::string_view(end) == "rollback") stale->rollback();
+        stale.reset();
+        EXPECT_EQ(db().transactionDepth(), 1);
+        ASSERT_EQ(next.commit(), 0);
+        EXPECT_EQ(count("TST01A WHERE NUMB = 2"), 1);
+        EXPECT_EQ(count("TST01A WHERE NUMB = 1"), 0);
+        ASSERT_EQ(db().exec("DELETE FROM TST01A"), 0);
+    }
 }
 
 }  // namespace

@@ -271,7 +271,10 @@ TEST_F(RestoreTest, RefusesBadArchivesWithoutChangingAnything)
     open(session::UserType::SingleUser);
     const fs::path good = makeBackup();
     const std::string zip = readFile(good);
-    const std::string dataDb = readFile(dir_.path() / "staging" / "velkora-data.db");
+    std::string dataDb;
+    for (const auto& [name, bytes] : unpack(good))
+        if (name == "velkora-data.db") dataDb = bytes;
+    ASSERT_FALSE(dataDb.empty());
     changeEverything();
     const Snapshot before = restorable();
     const Snapshot systemBefore = system();
@@ -408,6 +411,28 @@ TEST_F(RestoreTest, TheRowCheckTellsItsProgressAndCanBeStopped)
     EXPECT_EQ(animals[2] - animals[0], 350u);
 }
 
+// Every file under `folder` with its size.
+std::map<std::string, std::uint64_t> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::uint64_t> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out[e.path().string()] = e.file_size();
+    return out;
+}
+
+std::uint64_t bytesIn(const fs::path& folder)
+{
+    std::uint64_t total = 0;
+    for (const auto& [name, size] : filesIn(folder)) total += size;
+    return total;
+}
+
+// A database entry as long as its header says, its pages empty.
+std::string onePageDatabase()
+{
+    return test::databaseHeader(1) + std::string(4096 - 100, '\0');
+}
+
 long peakMemoryKiB()
 {
     rusage usage{};
@@ -435,12 +460,13 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
         {"settings file", {"VLK-DATA.INI", zeros, zeros}, 0, "more than the 4194304 it may hold"},
         {"settings file longer than stated", {"VLK-DATA.INI", zeros, 100}, 0, "longer than its header states"},
         {"database", {"velkora-data.db", zeros, zeros}, 1u << 20, "more than the 1048576 it may hold"},
-        {"database longer than stated", {"velkora-data.db", zeros, 4096}, 0, "longer than its header states"},
+        {"database longer than stated", {"velkora-data.db", zeros, 4096, test::databaseHeader(1)}, 0,
+         "longer than its header states"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest},
-                                                                {"velkora-data.db", "x"}};
+        std::vector<std::pair<std::string, std::string>> others{
+            {"VELKORA-BACKUP.INI", Manifest}, {"velkora-data.db", onePageDatabase()}};
         std::erase_if(others, [&](const auto& e) { return e.first == c.entry.name; });
         const fs::path archive = backups_ / "SF-VLK-BIG.ZIP";
         fs::create_directories(backups_);
@@ -457,6 +483,60 @@ TEST_F(RestoreTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
         expectRefused(r, before, c.reason);
         EXPECT_LT(mostRead, std::uint64_t{1} << 20);
         EXPECT_LT(peakMemoryKiB() - memoryBefore, 16 * 1024);
+    }
+}
+
+// A database entry within every limit on its length, a few hundred KiB in
+// the archive that would unpack to hundreds of MiB, is refused at its first
+// block when those bytes are not a database header whose pages come to the
+// length the entry states: nothing of it is unpacked, nothing is left behind.
+TEST_F(RestoreTest, ADatabaseEntryIsRefusedAtItsFirstBytesUnlessTheyAreADatabaseOfItsLength)
+{
+    open(session::UserType::SingleUser);
+    const State before = state();
+    const auto folderBefore = filesIn(dir_.path());
+    constexpr std::uint64_t huge = 128u << 20;
+    struct Case {
+        const char* what;
+        test::ZeroEntry entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zeros", {"velkora-data.db", huge, huge}, "does not begin with a database header"},
+        {"a header of fewer pages", {"velkora-data.db", huge, huge, test::databaseHeader(2)},
+         "2 pages of 4096 bytes, which is not its length of 134217728 bytes"},
+        {"a header of more pages than stated", {"velkora-data.db", 8192, 8192, test::databaseHeader(65536)},
+         "65536 pages of 4096 bytes, which is not its length of 8192 bytes"},
+        {"the user tables' database", {"velkora-user.db", huge, huge}, "does not begin with a database header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> others{{"VELKORA-BACKUP.INI", Manifest}};
+        if (c.entry.name != "velkora-data.db")
+            others.emplace_back("velkora-data.db", onePageDatabase());
+        const fs::path archive = backups_ / "SF-VLK-HUGE.ZIP";
+        fs::create_directories(backups_);
+        test::makeZeroZip(archive, others, c.entry);
+        EXPECT_LT(fs::file_size(archive), 1u << 20);
+
+        std::uint64_t mostRead = 0;
+        std::uint64_t mostOnDisk = 0;
+        const RestoreResult r = restoreFromArchive({archive, data_, program_, type_, {}, access_.get()},
+                                                   [&](const RestoreProgress& p) {
+                                                       mostRead = std::max(mostRead, p.done);
+                                                       mostOnDisk = std::max(mostOnDisk, bytesIn(data_));
+                                                       return true;
+                                                   });
+        expectRefused(r, before, c.reason);
+        EXPECT_NE(r.reason.find("holds the entry \"" + c.entry.name + "\", which is no database of a Velkora backup"),
+                  std::string::npos)
+            << r.reason;
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0].text, restoreFailureText(r.reason));
+        EXPECT_LT(mostRead, std::uint64_t{1} << 20);
+        EXPECT_LT(mostOnDisk, bytesIn(data_) + (std::uint64_t{1} << 20));
+        fs::remove(archive);
+        EXPECT_EQ(filesIn(dir_.path()), folderBefore);
     }
 }
 

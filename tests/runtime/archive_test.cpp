@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -224,6 +225,47 @@ TEST_F(ArchiveTest, EntriesPastTheirLimitOrStatedLengthAreRefusedAtThatPoint)
         EXPECT_LE(mostRead, 1000u + 9u);
         EXPECT_TRUE(filesIn(restored()).empty());
     }
+}
+
+// The caller's look at an entry's first bytes comes before any of them is
+// passed on: it sees the first 100 (all of a shorter entry) and its stated
+// length, and its refusal stops the entry at its first block.
+TEST_F(ArchiveTest, ALookAtTheFirstBytesComesBeforeAnyIsTaken)
+{
+    const fs::path zip = out() / "SF-VLK-HEAD.ZIP";
+    ASSERT_TRUE(vlk::writeZipArchive(zip, sources_));
+    std::vector<std::pair<std::string, std::string>> seen;
+    const auto look = [&](const vlk::ArchiveEntryInfo& entry, std::string_view head) -> std::string {
+        seen.emplace_back(entry.name, std::string(head));
+        return {};
+    };
+    ASSERT_TRUE(vlk::extractArchive(zip, restored(), {"ADANIMAL.TPS", "VLK-DATA.INI", "GUEMPTY.TPS"}, {}, {}, look));
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [name, head] : seen) {
+        const std::string& whole = std::find_if(files_.begin(), files_.end(), [&](const auto& f) { return f.first == name; })->second;
+        EXPECT_EQ(head, whole.substr(0, vlk::ArchiveHeadBytes)) << name;
+        EXPECT_EQ(readFile(restored() / name), whole) << name;
+    }
+
+    constexpr std::uint64_t unpacked = 64u << 20;
+    vlk::test::makeZeroZip(zip, {{"VLK-DATA.INI", "[PROGRAM]"}}, {"BIG.TPS", unpacked, unpacked, "NOT A TABLE"});
+    const auto refuse = [](const vlk::ArchiveEntryInfo& entry, std::string_view head) -> std::string {
+        return entry.name == "BIG.TPS" && head.starts_with("NOT") ? "is not a table" : "";
+    };
+    std::uint64_t mostRead = 0;
+    const auto progress = [&](const vlk::ArchiveProgress& p) {
+        mostRead = std::max(mostRead, p.done);
+        return true;
+    };
+    fs::remove_all(restored());
+    fs::create_directories(restored());
+    const std::string why = "the archive \"" + zip.string() + "\" holds the entry \"BIG.TPS\", which is not a table";
+    const vlk::ArchiveResult checked = vlk::checkArchive(zip, progress, {}, refuse);
+    EXPECT_EQ(checked.message, "Fatal Error: " + why + "; nothing was taken from it");
+    const vlk::ArchiveResult extracted = vlk::extractArchive(zip, restored(), {"VLK-DATA.INI", "BIG.TPS"}, progress, {}, refuse);
+    EXPECT_EQ(extracted.message, checked.message);
+    EXPECT_LT(mostRead, 1u << 20);
+    EXPECT_TRUE(filesIn(restored()).empty());
 }
 
 TEST_F(ArchiveTest, FailedWriteLeavesOldArchiveAndNoTemporaryFile)

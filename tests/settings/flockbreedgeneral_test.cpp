@@ -163,6 +163,7 @@ TEST_F(FlockBreedGeneral, ARegisteredFlockGivesItsSocietyDetails)
     r.MEMNUMB = "12345";
     r.SocPosAddr = " ";
     EXPECT_EQ(registeredFlockRefusal(r)->field.index, -1);
+    EXPECT_EQ(registeredFlockRefusal(r)->memo.index, HDHBT::SocPosAddr.index);
     r.SocPosAddr = "PO Box 1";
     EXPECT_EQ(registeredFlockRefusal(r), std::nullopt);
     EXPECT_EQ(insert(r), 0);

@@ -39,14 +39,36 @@ inline void makeRawZip(const std::filesystem::path& path,
     archive_write_free(a);
 }
 
-// An entry of `length` zero bytes, deflated to a sliver of that, whose
-// headers state `stated` bytes: an archive that unpacks to far more than it
-// says, or (stated == length) far more than its own size.
+// An entry of `length` bytes, `head` and then zeros, deflated to a sliver of
+// that, whose headers state `stated` bytes: an archive that unpacks to far
+// more than it says, or (stated == length) far more than its own size.
 struct ZeroEntry {
     std::string name;
     std::uint64_t length;
     std::uint64_t stated;
+    std::string head = {};
 };
+
+// The 100 bytes that begin a database file of `pages` pages of `pageSize`
+// bytes, as the database writes them.
+inline std::string databaseHeader(std::uint32_t pages, std::uint32_t pageSize = 4096)
+{
+    std::string h(100, '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i, value >>= 8) h[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xff);
+    };
+    h.replace(0, 16, std::string("SQLite format 3\0", 16));
+    put(16, pageSize == 65536 ? 1 : pageSize, 2);
+    put(18, 0x0101, 2);        // rollback journal
+    put(21, 0x402020, 3);      // payload fractions
+    put(24, 1, 4);             // change counter...
+    put(28, pages, 4);         // ...and the pages it counted
+    put(44, 4, 4);             // schema format
+    put(56, 1, 4);             // UTF-8
+    put(92, 1, 4);
+    put(96, 3045001, 4);
+    return h;
+}
 
 inline void makeZeroZip(const std::filesystem::path& path,
                         const std::vector<std::pair<std::string, std::string>>& entries, const ZeroEntry& zeros)
@@ -68,8 +90,9 @@ inline void makeZeroZip(const std::filesystem::path& path,
         archive_write_data(a, data.data(), data.size());
     }
     header(zeros.name, zeros.length);
+    archive_write_data(a, zeros.head.data(), zeros.head.size());
     const std::string block(1 << 20, '\0');
-    for (std::uint64_t left = zeros.length; left > 0;) {
+    for (std::uint64_t left = zeros.length - zeros.head.size(); left > 0;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
         archive_write_data(a, block.data(), n);
         left -= n;

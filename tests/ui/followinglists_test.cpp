@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -348,6 +349,42 @@ private slots:
         QCOMPARE(browse.following(1).model().rowCount(), 2);
         MaintenanceBrowse shown(ctx(), dispensary(), nullptr, {});
         QVERIFY(test::screenshot(shown, "two-lists.png"));
+    }
+
+    // A list beside the main one, and the main list's memos on a tab of
+    // their own before the lists' tabs, following the highlighted record.
+    void aListBesideAndMemosOnATab()
+    {
+        {
+            auto t = ctx().access<GUSER02B>();
+            t.rec().DPENNUMB = 1;
+            QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
+            t.rec().Remarks = "Keep cool";
+            QCOMPARE(t->update(), 0);
+        }
+        BrowseMember def = dispensary();
+        def.following.front().beside = true;
+        def.following.front().heading.clear();
+        FollowingList tabbed = def.following.front();
+        tabbed.beside = false;
+        tabbed.member.listControl = 3;
+        tabbed.tab = QStringLiteral("Latest");
+        def.following.push_back(tabbed);
+        def.memos = {{GUDID::Remarks, QStringLiteral("Remarks .:"), QString()}};
+        def.memoTab = QStringLiteral("General");
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.show();
+        QCoreApplication::processEvents();
+        QWidget* main = &browse.browse();
+        QWidget* beside = &browse.following(0).browse();
+        QCOMPARE(beside->mapTo(&browse, QPoint()).y(), main->mapTo(&browse, QPoint()).y());
+        QVERIFY(beside->mapTo(&browse, QPoint()).x() > main->mapTo(&browse, QPoint(main->width(), 0)).x());
+        QCOMPARE(browse.listTabs()->count(), 2);
+        QCOMPARE(browse.listTabs()->tabText(0), QStringLiteral("General"));
+        QVERIFY(browse.listTabs()->widget(0)->isAncestorOf(browse.memoBox(GUDID::Remarks)));
+        QCOMPARE(browse.memoBox(GUDID::Remarks)->toPlainText(), QStringLiteral("Keep cool"));
+        highlight(browse, 1);
+        QCOMPARE(browse.memoBox(GUDID::Remarks)->toPlainText(), QString());
     }
 };
 

@@ -405,7 +405,8 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
     std::int64_t written = 0;
     {
         // Only the run's work table is written, and the animals are read a
-        // batch at a time, so other users post while the list compiles.
+        // batch at a time outside the transaction, so other users post while
+        // the list compiles.
         WriteScope tx(ctx.db(), Writes::WorkOnly);
         haltUnlessStarted(tx, ctx, kCompile, 4, "WRKTAB09");
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
@@ -417,7 +418,6 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
         int count = 0;
         while (animals->next() == 0) {
             count = (count + 1) % 256;
-            if (tx.letReadsGo(std::chrono::milliseconds(50)) != 0) break;
             if (progress) progress(count);
             const ADAMD::Record a = animals.rec();
             if (!passes(a)) continue;

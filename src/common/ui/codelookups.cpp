@@ -98,12 +98,12 @@ void addRemarks(ui::LookupWindow& w, const QString& tip, std::function<QString(s
 
 }  // namespace
 
-bool SelSystemCode(DataContext& ctx, QWidget* parent)
+LookupDefinition systemCodeLookup(std::string_view category, std::string_view breed)
 {
     LookupDefinition def;
     def.table = &GDATA02A_decl;
     def.procedure = "SelSystemCode";
-    def.caption = QString::fromStdString(GETSYSTEMCODECATDESCRIPTION(currentLookupContext().category));
+    def.caption = QString::fromStdString(GETSYSTEMCODECATDESCRIPTION(std::string(category)));
     def.listTip = QStringLiteral("Browsing System Code Records");
     def.format = "[25C|FM~Code~@s3@272L(2)|FM~Description~L(97)@s68@]|FM~System Defined Code~L(103)";
     def.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY, GDSCD::BRDCODE};
@@ -111,12 +111,19 @@ bool SelSystemCode(DataContext& ctx, QWidget* parent)
     // starts with is held by the filter, so searching it would go nowhere.
     def.orders = {BrowseOrder{QStringLiteral("Code"), GDSCD::CATEGORYBREEDSYSCODEK},
                   BrowseOrder{QStringLiteral("Description"), GDSCD::CATEGORYBREEDSCDESCRIPK}};
-    def.conditions = [](const ui::LookupContext& c, TableManager&) {
+    def.conditions = [category = std::string(category), breed = std::string(breed)](const ui::LookupContext&,
+                                                                                   TableManager&) {
         return std::vector<BrowseCondition>{
-            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A_decl, GDSCD::CATEGORY, c.category)),
-            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A_decl, GDSCD::BRDCODE, c.breed))};
+            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A_decl, GDSCD::CATEGORY, category)),
+            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A_decl, GDSCD::BRDCODE, breed))};
     };
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelSystemCode(DataContext& ctx, QWidget* parent)
+{
+    const ui::LookupContext now = currentLookupContext();
+    return runLookup(ctx, systemCodeLookup(now.category, now.breed), parent);
 }
 
 bool SelUserCode(DataContext& ctx, QWidget* parent)
@@ -138,7 +145,7 @@ bool SelUserCode(DataContext& ctx, QWidget* parent)
     return runLookup(ctx, def, parent);
 }
 
-bool SelBreedCode(DataContext& ctx, QWidget* parent)
+LookupDefinition breedCodeLookup()
 {
     LookupDefinition def;
     def.table = &GDATA01A_decl;
@@ -153,7 +160,12 @@ bool SelBreedCode(DataContext& ctx, QWidget* parent)
                   BrowseOrder{QStringLiteral("Breed Name"), GDBRD::BREEDNAMEK},
                   BrowseOrder{QStringLiteral("Specie"), GDBRD::SPECIECODEK, LocatorKind::Incremental, -1,
                               {GDBRD::ICARBRDCODE.index}}};
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelBreedCode(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, breedCodeLookup(), parent);
 }
 
 bool SelICARBreedCode(DataContext& ctx, QWidget* parent)
@@ -232,10 +244,8 @@ bool SelBodyPart(DataContext& ctx, QWidget* parent)
     return runLookup(ctx, def, parent);
 }
 
-bool SelHealthActivity(DataContext& ctx, QWidget* parent)
+LookupDefinition healthActivityLookup(std::uint16_t category)
 {
-    // The health category named by the first three characters of GBL:CATEGORY.
-    const std::uint16_t category = healthActivityCategory(ctx, currentLookupContext().category);
     LookupDefinition def;
     def.table = &GUSER02A_decl;
     def.procedure = "SelHealthActivity";
@@ -272,7 +282,13 @@ bool SelHealthActivity(DataContext& ctx, QWidget* parent)
             return text;
         });
     };
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelHealthActivity(DataContext& ctx, QWidget* parent)
+{
+    // The health category named by the first three characters of GBL:CATEGORY.
+    return runLookup(ctx, healthActivityLookup(healthActivityCategory(ctx, currentLookupContext().category)), parent);
 }
 
 bool SelAppSpecieCode(DataContext& ctx, QWidget* parent)

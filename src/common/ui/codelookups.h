@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "ui/lookupdefinition.h"
+
 class QWidget;
 
 namespace vlk {
@@ -22,6 +24,8 @@ namespace vlk::common {
 
 // GDATA02A, the codes of GBL:CATEGORY stored with exactly GBL:BRDCODE.
 bool SelSystemCode(DataContext& ctx, QWidget* parent = nullptr);
+// Its list over the codes of `category` stored with `breed`, for a form's code field.
+ui::LookupDefinition systemCodeLookup(std::string_view category, std::string_view breed);
 // SelSystemCode with the select request over the codes of `category` and
 // `breed`: the chosen code and its description, nullopt when cancelled.
 std::optional<std::pair<std::string, QString>> chooseSystemCode(DataContext& ctx, std::string_view category,
@@ -30,6 +34,7 @@ std::optional<std::pair<std::string, QString>> chooseSystemCode(DataContext& ctx
 bool SelUserCode(DataContext& ctx, QWidget* parent = nullptr);
 // GDATA01A, every breed.
 bool SelBreedCode(DataContext& ctx, QWidget* parent = nullptr);
+ui::LookupDefinition breedCodeLookup();
 bool SelICARBreedCode(DataContext& ctx, QWidget* parent = nullptr);
 // ZGDATA01B (GDSPCZ), the GS1 species codes.
 bool SelGS1SpecieCode(DataContext& ctx, QWidget* parent = nullptr);
@@ -42,6 +47,8 @@ bool SelBodyPart(DataContext& ctx, QWidget* parent = nullptr);
 // (an "AHAC" code of every breed), with the highlighted activity's remarks;
 // a category not on file goes to the global error handler.
 bool SelHealthActivity(DataContext& ctx, QWidget* parent = nullptr);
+// Its list over the activities of the health category whose system-code number is `category`.
+ui::LookupDefinition healthActivityLookup(std::uint16_t category);
 // ZGDATA01C with the application species code each link names. Also a plain
 // browse: called without the select request, Select is hidden and Close
 // completes with no row chosen.

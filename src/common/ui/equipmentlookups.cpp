@@ -11,7 +11,7 @@ using ui::BrowseOrder;
 using ui::Compare;
 using ui::LocatorKind;
 
-bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
+LookupDefinition accessaryEquipmentLookup(std::string sendGroup)
 {
     LookupDefinition def;
     def.table = &GDATA06A_decl;
@@ -22,12 +22,17 @@ bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
     def.format = "110L(2)|M~Equipment Name~C(0)@s24@32L(2)|M~Version~@s8@";
     def.queue = {GDSEN::SENDNAME, GDSEN::SENDVER, GDSEN::SENDNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GDSEN::SENDNAMEVERK, LocatorKind::Step}};
-    def.conditions = [](const ui::LookupContext& c, TableManager&) {
+    def.conditions = [sendGroup = std::move(sendGroup)](const ui::LookupContext&, TableManager&) {
         return std::vector<BrowseCondition>{BrowseCondition(
-            GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, c.sendGroup))};
+            GDSEN::SENDGROUP, Compare::Equal, storedText(GDATA06A_decl, GDSEN::SENDGROUP, sendGroup))};
     };
     def.headerSort = false;
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelAccessaryEquipment(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, accessaryEquipmentLookup(currentLookupContext().sendGroup), parent);
 }
 
 }  // namespace vlk::common

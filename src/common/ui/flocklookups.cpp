@@ -53,7 +53,7 @@ bool SelFlock(DataContext& ctx, QWidget* parent)
     return runLookup(ctx, def, parent);
 }
 
-bool SelFlockOperator(DataContext& ctx, QWidget* parent)
+LookupDefinition flockOperatorLookup()
 {
     LookupDefinition def;
     def.table = &GUSER06A_decl;
@@ -80,7 +80,12 @@ bool SelFlockOperator(DataContext& ctx, QWidget* parent)
     duties.listControl = 7;
     duties.focusMaster = true;
     def.detail = std::move(duties);
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelFlockOperator(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, flockOperatorLookup(), parent);
 }
 
 bool SelFlockBreed(DataContext& ctx, QWidget* parent)
@@ -104,7 +109,7 @@ bool SelFlockBreed(DataContext& ctx, QWidget* parent)
     return runLookup(ctx, def, parent);
 }
 
-bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
+LookupDefinition feedingGroupLookup()
 {
     LookupDefinition def;
     def.table = &HDATA07A_decl;
@@ -117,10 +122,15 @@ bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
     def.queue = {HDFGT::GROUPCODE, HDFGT::GROUPDESC, HDFGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDFGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Feeding Group Description"), HDFGT::GROUPDESCK}};
-    return runLookup(ctx, def, parent);
+    return def;
 }
 
-bool SelProductionGroup(DataContext& ctx, QWidget* parent)
+bool SelFeedingGroup(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, feedingGroupLookup(), parent);
+}
+
+LookupDefinition productionGroupLookup()
 {
     LookupDefinition def;
     def.table = &HDATA06A_decl;
@@ -133,7 +143,12 @@ bool SelProductionGroup(DataContext& ctx, QWidget* parent)
     def.queue = {HDPGT::GROUPCODE, HDPGT::GROUPDESC, HDPGT::GROUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Group Code"), HDPGT::GROUPCODEK},
                   BrowseOrder{QStringLiteral("Production Group Description"), HDPGT::GROUPDESCK}};
-    return runLookup(ctx, def, parent);
+    return def;
+}
+
+bool SelProductionGroup(DataContext& ctx, QWidget* parent)
+{
+    return runLookup(ctx, productionGroupLookup(), parent);
 }
 
 bool SelBreedingGroup(DataContext& ctx, QWidget* parent)

@@ -3,6 +3,8 @@
 // call completed.
 #pragma once
 
+#include "ui/lookupdefinition.h"
+
 class QWidget;
 
 namespace vlk {
@@ -19,12 +21,16 @@ bool SelFlock(DataContext& ctx, QWidget* parent = nullptr);
 // one; on completion the responsibility highlighted there is in the GUSER06B
 // and GDSCDE01 buffers (cleared when there is none).
 bool SelFlockOperator(DataContext& ctx, QWidget* parent = nullptr);
+ui::LookupDefinition flockOperatorLookup();
 // HDATA01B, the breeds of GBL:FLKNUMB; on completion the breed's GDATA01A
 // record is in that table's buffer too.
 bool SelFlockBreed(DataContext& ctx, QWidget* parent = nullptr);
 // HDATA07A, HDATA06A, HDATA04A: every group.
 bool SelFeedingGroup(DataContext& ctx, QWidget* parent = nullptr);
 bool SelProductionGroup(DataContext& ctx, QWidget* parent = nullptr);
+// Their lists, for a form's code field.
+ui::LookupDefinition feedingGroupLookup();
+ui::LookupDefinition productionGroupLookup();
 bool SelBreedingGroup(DataContext& ctx, QWidget* parent = nullptr);
 
 }  // namespace vlk::common

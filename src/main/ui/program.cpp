@@ -2,6 +2,7 @@
 
 #include "codes/ui/codesprocedures.h"
 #include "masterdata/ui/masterdataprocedures.h"
+#include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -35,6 +36,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     registerMainProcedures(registry);
     codes::registerCodesProcedures(registry);
     masterdata::registerMasterdataProcedures(registry);
+    settings::registerSettingsProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

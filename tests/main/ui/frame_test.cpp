@@ -253,6 +253,24 @@ private slots:
         QVERIFY(browse->findChild<QWidget*>(QStringLiteral("items")));
     }
 
+    // Flock > Flock/Breeder Information opens the flocks with their counters and breed lists.
+    void theFlocksOpenFromTheFlockMenu()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QAction* item = frame.menuAction(QStringLiteral("BrwFlockBreederInformation"));
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->text(), QStringLiteral("&Flock/Breeder Information"));
+        item->trigger();
+        const auto children = frame.children(QStringLiteral("BrwFlockBreederInformation"));
+        QCOMPARE(children.size(), 1);
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Flock/Breeder Specific Information"));
+        QCOMPARE(browse->followingCount(), std::size_t{4});
+    }
+
     void childReopensWhereItWasClosed()
     {
         StartedRun started;

@@ -1,0 +1,109 @@
+// The pregnancy diagnoses of a ewe without their windows: a diagnosis with
+// the mating it implies (NewPregnancyRecords), and the capture, change and
+// delete of a stored row's diagnosis (UpdPregnancyRecords). The forms' state
+// as they open, the implied mating and the group defaults, the checks at OK,
+// and the writes of each OK in one write scope: the row, the ewe's pregnancy,
+// groups and comment, her group history, the sire's semen stock and
+// conception counts, and her breeding group's nominated-ewe row and count.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "reproduction/reproductioncycle.h"
+#include "runtime/datacontext.h"
+
+namespace vlk::reproduction {
+
+inline constexpr std::string_view NewDiagnosisProcedure = "NewPregnancyRecords";
+inline constexpr std::string_view DiagnosisProcedure = "UpdPregnancyRecords";
+inline constexpr std::string_view FinalDiagnosisNotice =
+    "Editing the PD Record of an Animal that was Confirmed Either Pregnant\ror Not Pregnant will NOT alter the "
+    "pregnancy status of the Animal...\r\rDelete the PD Transaction and Re-Enter to alter/correct the status...\r";
+
+enum class DiagnosisField {
+    None,
+    PdDate,
+    DaysInLamb,
+    Progeny,
+    ProductionGroupDate,
+    FeedingGroupDate,
+    MatingDate,
+    MatingTime,
+    Impregnation,
+    Sire,
+    BiologicalDam,
+    Inspector,
+    Operator,
+    Straws,
+    Canister,
+};
+
+// Insert: a new row with its implied heat and mating. Capture: the first or
+// a re-check diagnosis of a stored row, with every effect on the ewe. Final: a
+// diagnosis on record, whose change writes the row only.
+enum class DiagnosisMode { Insert, Capture, Final };
+
+struct DiagnosisForm {
+    Request request = Request::Insert;
+    DiagnosisMode mode = DiagnosisMode::Insert;
+    Ewe ewe;
+    dict::ADOES::Record rec;
+    dict::ADOES::Record asRead;
+    // The pregnant diagnosis's mating that a post-diagnosis heat row belongs to.
+    std::optional<dict::ADOES::Record> borrowed;
+    std::uint32_t stockRow = 0;        // the flask and canister row chosen (insert)
+    std::uint32_t openingProduction = 0;  // the ewe's groups when the form opened
+    std::uint32_t openingFeeding = 0;
+    std::uint16_t services = 0;        // earlier services of the lactation
+    // The comment (black mark) 1, 2 or 3 being edited (0 none) and its code.
+    int commentSlot = 0;
+    std::uint16_t comment = 0;
+    bool validated = false;
+    bool pregnant() const { return rec.PDRESULT != 0; }
+    // The heat the days in lamb and the expected lambing count from.
+    Date heatDate() const { return borrowed ? borrowed->OESDATE : rec.OESDATE; }
+};
+
+struct DiagnosisOutcome {
+    bool passed = false;
+    DiagnosisField focus = DiagnosisField::None;
+    bool cancelled = false;
+};
+
+// A new diagnosis of the ewe, pregnant with one lamb, the generated heat and
+// "not applicable" uterus codes and the flock's inspector.
+std::optional<DiagnosisForm> openNewDiagnosis(DataContext& ctx, std::uint32_t ewe, UserPort& port);
+// A stored row for a change or view, its mode decided (a final diagnosis
+// opened for a change gives its notice); nullopt when it cannot open (told).
+std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request request, std::uint32_t ewe,
+                                                 std::uint32_t row, UserPort& port);
+
+// A new diagnosis's implied mating and heat from its date, the days in lamb
+// and the impregnation code (an open ewe's typed mating: its heat the evening
+// before), with the services, days in milk and interval; a
+// captured diagnosis's days in lamb from the stored heat, and its services.
+void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form);
+// The groups a diagnosis date proposes: a pregnant maiden's groups of the
+// flock, else the ewe's own; and the flock's sire recommendation code.
+void proposeGroups(DataContext& ctx, DiagnosisForm& form);
+
+// Leaving the days in lamb of a pregnant ewe: fewer than the flock's days
+// for a diagnosis asks whether to go on (No cancels the form); more than the
+// longest gestation is told and the focus goes to the diagnosis date.
+enum class DaysInLambVerdict { Accepted, PdDate, Cancel };
+DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port);
+
+DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port);
+
+// OK's writes in one write scope; 0 when written, otherwise the failure's
+// code with nothing stored.
+int saveDiagnosis(DataContext& ctx, DiagnosisForm& form, std::string_view login, UserPort& port);
+
+// The delete request: the check, the confirmation, and the diagnosis cleared
+// with the ewe's pregnancy, the embryo's conception count and her
+// nominated-ewe row taken back, in one write scope. True when cleared.
+bool deleteDiagnosis(DataContext& ctx, std::uint32_t row, UserPort& port);
+
+}  // namespace vlk::reproduction

@@ -1,0 +1,189 @@
+// A ewe's reproduction cycle: one ADREP02A row per heat, holding the mating
+// of that heat and the pregnancy diagnosis of that mating. What every form of
+// the area shares: the time arithmetic that derives a heat from a mating and
+// a mating from a heat or a diagnosis, the days-in-milk and heat-interval
+// values, the recommended sire of the ewe's latest sire recommendation, the
+// newest heat, mating and diagnosis of a lactation, the ewe and her flock's
+// parameters as a form opens on them, and the writes several forms make in
+// their one write scope (the row's number, the ewe's pregnancy part, the
+// nominated ewe of a breeding group).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "runtime/date.h"
+#include "runtime/decimal.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk {
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::reproduction {
+
+// Twelve hours in the runtime's time count.
+inline constexpr std::int32_t HalfDay = 4320000;
+
+struct Moment {
+    Date date;
+    Time time;
+    friend bool operator==(const Moment&, const Moment&) = default;
+};
+
+// The heat a mating implies: on the mating itself for natural service
+// (impregnation "001", "002") and group mating ("005"), otherwise twelve
+// hours before it. A mating at 12:00 or later gives a heat the same day.
+Moment heatOfMating(std::string_view impregnation, Date mating, Time time);
+// The first mating proposed for a heat: twelve hours after it.
+Moment matingAfterHeat(Date heat, Time time);
+// The mating a diagnosis implies: `daysInLamb` before the diagnosis, at 06:00;
+// its heat on the mating for natural service ("001", "002"), else the day
+// before at 18:00.
+struct ImpliedMating {
+    Moment mating;
+    Moment heat;
+};
+ImpliedMating matingOfDiagnosis(std::string_view impregnation, Date diagnosis, std::uint16_t daysInLamb);
+
+// ADOES:OESDIM: the days since the last lambing right-aligned in four places,
+// or, for a ewe that has not lambed, her age in whole months and "m".
+std::string daysInMilk(Date lastLambing, Date birth, Date heat);
+// The whole days from the previous heat; 0 without one.
+std::uint16_t heatInterval(Date previous, Date heat);
+
+// The colours the forms give the derived values.
+enum class Shade { None, Green, Fuchsia, Red };
+Shade daysInMilkShade(Date lastLambing, Date heat, const dict::HDHBT::Record& params);
+Shade intervalShade(std::uint16_t interval, const dict::HDHBT::Record& params);
+Shade matingsShade(std::uint16_t matings, const dict::HDHBT::Record& params);
+
+// The sire of a recommendation for a ewe with `matings` services: the first
+// choice up to the first bull's services, then the second, the third and, when
+// `fourth` allows, the fourth; an empty choice falls back to the one before.
+struct RecommendedSire {
+    std::uint32_t sire = 0;
+    std::uint16_t code = 0;
+    friend bool operator==(const RecommendedSire&, const RecommendedSire&) = default;
+};
+RecommendedSire recommendedSire(const dict::ADRES::Record& recommendation, std::uint16_t matings,
+                                const dict::HDHBT::Record& params, bool fourth = true);
+// The ewe's newest recommendation of type "N" or "F".
+std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe, std::string_view type);
+
+// The newest row of the lactation by heat (date and time), by mating and by
+// diagnosis; read through the alias, so the caller's row stays as it was.
+std::optional<dict::ADOES::Record> newestHeat(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+std::optional<dict::ADOES::Record> newestHeatBefore(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation,
+                                                    Date before);
+std::optional<dict::ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
+// The newest diagnosis of the lactation that found the ewe pregnant.
+std::optional<dict::ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe,
+                                                           std::uint16_t lactation);
+// Rows of the lactation with a mating, those with a heat after `upTo` left out.
+std::uint16_t matingsOfLactation(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date upTo = Date());
+// The row by its number.
+std::optional<dict::ADOES::Record> cycleRow(DataContext& ctx, std::uint32_t number);
+
+// A ewe and her flock and breed's parameters, as a form opens on them; the
+// failed read is told ("Unable to read Animal record:", "Unable to read
+// Flock/Breed record for this animal:") and nothing comes back.
+struct Ewe {
+    dict::ADAMD::Record animal;
+    dict::HDHBT::Record params;
+};
+std::optional<Ewe> readEwe(DataContext& ctx, std::uint32_t ewe, UserPort& port);
+std::optional<dict::ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t animal);
+
+// The system code ("003") of a stored code number; blank for 0 or a number
+// not on file.
+std::string codeOf(DataContext& ctx, std::uint16_t number);
+// The number of a code of category + breed "000"; 0 when there is none.
+std::uint16_t codeNumberOf(DataContext& ctx, std::string_view category, std::string_view code);
+// A flock operator on file (0 is none).
+bool operatorOnFile(DataContext& ctx, std::uint16_t flockOperator);
+bool codeIn(std::string_view code, std::initializer_list<std::string_view> codes);
+bool isFemale(DataContext& ctx, const dict::ADAMD::Record& animal);
+bool isMale(DataContext& ctx, const dict::ADAMD::Record& animal);
+
+// Ages measured in months of 30.4375 days, as the breeding limits are set.
+bool youngerThanMonths(Date birth, Date on, std::uint16_t months);
+
+// What the messages show: dd/mm/yyyy and hh:mm.
+std::string messageDate(Date date);
+std::string messageTime(Time time);
+// A number without leading blanks or trailing zero decimals ("4", "0.5").
+std::string plainNumber(const Decimal& value);
+
+void tellWarning(UserPort& port, std::string_view text);
+// A Yes/No question, No the default; true for Yes.
+bool askWarning(UserPort& port, std::string_view text, Icon icon = Icon::Question);
+// A question under "Question", Yes the default.
+bool askQuestion(UserPort& port, std::string_view text);
+
+// Inside the caller's write scope.
+// The row's number: the highest stored + 1, 1 for an empty table; a failed
+// read ends the procedure.
+std::uint32_t takeCycleNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+// The row written: an insert (a duplicate heat told), or a change written
+// only while the stored row is still `asRead` (message 42 otherwise, the
+// stored values handed back in `asRead`). 0, or the told failure's code.
+int writeCycleRow(DataContext& ctx, const dict::ADOES::Record& rec, dict::ADOES::Record& asRead, bool inserting);
+// The row as read, put back when a save does not complete: a change written
+// and then rolled back with the rest must still be compared with what is
+// stored. Kept when the save completed or another user's change was met
+// (the stored values are then the row as read).
+class AsReadGuard {
+public:
+    explicit AsReadGuard(dict::ADOES::Record& asRead) : asRead_(asRead), before_(asRead) {}
+    ~AsReadGuard()
+    {
+        if (!kept_) asRead_ = before_;
+    }
+    AsReadGuard(const AsReadGuard&) = delete;
+    AsReadGuard& operator=(const AsReadGuard&) = delete;
+    void keepAfter(int rc) { kept_ = rc == 0 || rc == ErrorCode::ChangedByOther; }
+
+private:
+    dict::ADOES::Record& asRead_;
+    dict::ADOES::Record before_;
+    bool kept_ = false;
+};
+// The ewe re-read in the scope, changed and written; a failure ends the procedure.
+void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
+               const std::function<void(dict::ADAMD::Record&)>& change);
+void clearPregnancy(dict::ADAMD::Record& ewe);
+// A row's diagnosis cleared; the batch capture's results and the re-check
+// flag and expected lambs stay for the caller to decide.
+void clearDiagnosis(dict::ADOES::Record& row);
+// The re-check flag of each numbered row cleared.
+void clearRechecks(DataContext& ctx, const std::vector<std::uint32_t>& rows, std::string_view procedure,
+                   std::uint16_t step);
+// The ewe's row of her breeding group's nominated ewes for this cycle row
+// takes the diagnosis, and the group is recounted; nothing for a ewe in no
+// group or a cycle row no nominated ewe names.
+void nominatedEweDiagnosed(DataContext& ctx, const dict::ADAMD::Record& ewe, std::uint32_t cycleRow,
+                           std::uint8_t pregnant, std::uint8_t progeny, std::string_view procedure,
+                           std::uint16_t step);
+
+// Asked before a write scope opens: the rows of the lactation whose
+// diagnosis must be repeated, newest diagnosis first, that the user clears.
+std::vector<std::uint32_t> askRechecksToClear(DataContext& ctx, UserPort& port, std::uint32_t ewe,
+                                              std::uint16_t lactation);
+
+// The ewe's barren-reasons section of her remarks.
+inline constexpr std::string_view BarrenTag = "\"/ Reason(s) for marking an Animal Barren:";
+inline constexpr std::string_view BarrenQuestion = "Must the Barren Status of the Animal be Cleared";
+
+}  // namespace vlk::reproduction

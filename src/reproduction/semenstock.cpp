@@ -1,0 +1,148 @@
+#include "reproduction/semenstock.h"
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/ADCSS01B.h"
+#include "dictionary/generated/ADCSS02A.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::reproduction {
+
+using namespace vlk::dict;
+
+namespace {
+
+void haltUnless(DataContext& ctx, int rc, std::string_view procedure, std::uint16_t step, const TableDecl& table,
+                std::string_view message)
+{
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
+}
+
+bool limitedAvailability(DataContext& ctx, std::uint32_t sire)
+{
+    const std::uint16_t limited = codeNumberOf(ctx, "SEMC", "002");
+    if (limited == 0) return false;
+    auto agents = ctx.access<ADCSS02AZ>();
+    agents->clear();
+    agents.rec().ANIMNUMB = sire;
+    agents->setRange(ADSSAZ::ANIMNUMBK, 1);
+    while (agents->next() == 0)
+        if (agents.rec().SEMAVAIL == limited) return true;
+    return false;
+}
+
+}  // namespace
+
+bool usesSemen(std::string_view impregnation)
+{
+    return codeIn(impregnation, {"003", "006", "007", "008"});
+}
+
+SireStock loadSireStock(DataContext& ctx, std::uint32_t sire)
+{
+    SireStock stock;
+    auto header = ctx.access<ADSHDR99>();
+    header->clear();
+    header.rec().ANIMNUMB = sire;
+    if (header->fetch(ADSSHZ::ANIMNUMBK) == 0) stock.stock = header.rec().SEMSTOCK;
+    auto rows = ctx.access<ADSDTL99>();
+    rows->clear();
+    rows.rec().ANIMNUMB = sire;
+    rows->setRange(ADSSDZ::ANIMNUMBFLASKCANISTERK, 1);
+    while (stock.rows < 2 && rows->next() == 0) {
+        ++stock.rows;
+        stock.row = rows.rec().STKNUMB;
+        stock.flask = rows.rec().FLASK;
+        stock.canister = rows.rec().CANISTER;
+    }
+    if (stock.rows != 1) {
+        // The user chooses among several.
+        stock.row = 0;
+        stock.flask.clear();
+        stock.canister.clear();
+    }
+    return stock;
+}
+
+std::optional<std::string_view> unusableStock(const SireStock& stock)
+{
+    if (stock.rows == 0) return NoStockRecordText;
+    if (stock.stock.units() <= 0) return NoStockText;
+    return std::nullopt;
+}
+
+std::optional<StockRow> stockRowAt(DataContext& ctx, std::uint32_t sire, std::string_view flask,
+                                   std::string_view canister)
+{
+    auto rows = ctx.access<ADSDTL99>();
+    rows->clear();
+    rows.rec().ANIMNUMB = sire;
+    rows.rec().FLASK = std::string(flask);
+    rows.rec().CANISTER = std::string(canister);
+    if (rows->fetch(ADSSDZ::ANIMNUMBFLASKCANISTERK) != 0) return std::nullopt;
+    return StockRow{rows.rec().STKNUMB, rows.rec().SEMSTOCK};
+}
+
+std::optional<std::string> debitSemen(DataContext& ctx, const SemenUse& use, const HDHBT::Record& params,
+                                      std::string_view procedure, std::vector<std::string>& notices)
+{
+    if (use.row == 0 || use.straws.units() <= 0) return std::nullopt;
+    auto row = ctx.access<ADCSS01B>();
+    row->clear();
+    row.rec().STKNUMB = use.row;
+    haltUnless(ctx, row->fetch(ADSSD::STKNUMBK), procedure, 30, ADCSS01B_decl,
+               "Unable to Read Semen Stock - Detail record");
+    if (row.rec().SEMSTOCK < use.straws) return std::string(NotEnoughInCanisterText);
+    row.rec().SEMSTOCK = row.rec().SEMSTOCK - use.straws;
+    haltUnless(ctx, row->tryUpdate(), procedure, 31, ADCSS01B_decl, "Unable to Update Semen Stock - Detail record");
+
+    auto header = ctx.access<ADCSS01A>();
+    header->clear();
+    header.rec().ANIMNUMB = use.sire;
+    haltUnless(ctx, header->fetch(ADSSH::ANIMNUMBK), procedure, 32, ADCSS01A_decl,
+               "Unable to Read Semen Stock - Header record");
+    ADSSH::Record& h = header.rec();
+    if (h.SEMSTOCK < use.straws) return std::string(NotEnoughForSireText);
+    h.SEMSTOCK = h.SEMSTOCK - use.straws;
+    h.SEMUSED = h.SEMUSED + use.straws;
+    if (codeIn(use.impregnation, {"007"})) h.SEMUSEDEF = h.SEMUSEDEF + use.straws;
+    haltUnless(ctx, header->tryUpdate(), procedure, 33, ADCSS01A_decl, "Unable to Update Semen Stock - Header record");
+
+    const std::uint16_t level = limitedAvailability(ctx, use.sire) ? params.SSLREORDER : params.SSREORDER;
+    if (h.SEMSTOCK < Decimal::fromInt(level))
+        notices.push_back("The Semen Stock (" + plainNumber(h.SEMSTOCK) +
+                          ") for this Sire is below\rthe Re-Order Level... Remember to Order !!");
+    return std::nullopt;
+}
+
+void countEmbryoTransfer(DataContext& ctx, std::uint32_t sire, std::string_view procedure)
+{
+    auto header = ctx.access<ADCSS01A>();
+    header->clear();
+    header.rec().ANIMNUMB = sire;
+    if (sire == 0 || header->fetch(ADSSH::ANIMNUMBK) != 0) return;
+    ++header.rec().EMBRYOTRP;
+    haltUnless(ctx, header->tryUpdate(), procedure, 34, ADCSS01A_decl, "Unable to Update Semen Stock Header record");
+}
+
+void countPositiveConception(DataContext& ctx, std::uint32_t sire, std::string_view impregnation,
+                             std::string_view procedure, std::uint16_t step)
+{
+    const bool insemination = codeIn(impregnation, {"003", "006", "008"});
+    if (sire == 0 || (!insemination && !codeIn(impregnation, {"004"}))) return;
+    auto header = ctx.access<ADCSS01A>();
+    header->clear();
+    header.rec().ANIMNUMB = sire;
+    if (header->fetch(ADSSH::ANIMNUMBK) != 0) return;
+    if (insemination)
+        ++header.rec().POSCONAI;
+    else
+        ++header.rec().POSCONET;
+    haltUnless(ctx, header->tryUpdate(), procedure, step, ADCSS01A_decl, "Unable to Update Semen Stock record");
+}
+
+}  // namespace vlk::reproduction

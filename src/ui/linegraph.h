@@ -1,0 +1,80 @@
+// The kit's graphs on Qt Charts. A graph window hands over what to draw as
+// data worked out without Qt (the titles, the x axis's labels, the sets with
+// their points, the y axis's scale); the chart draws it with the graph
+// defaults every graph starts with (runtime/graphdefaults.h), offers its
+// pop-up menu (zoom in, zoom out, print) and prints through the modal driver.
+#pragma once
+
+#include <QChartView>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/graphdefaults.h"
+#include "ui/procedurewindow.h"
+
+class QMenu;
+class QTabWidget;
+class QPushButton;
+
+namespace vlk::ui {
+
+// A line of a graph: its name in the legend, and its points as (index of
+// the x axis's label, value); a label without a point leaves a gap.
+struct GraphSet {
+    QString name;
+    std::vector<std::pair<std::size_t, double>> points;
+};
+
+struct LineGraphData {
+    QString title;
+    QString xTitle;
+    QString yTitle;
+    QStringList labels;
+    std::vector<GraphSet> sets;
+    // The y axis from `minimum` to `maximum`, a tick every `step`.
+    double minimum = 0;
+    double maximum = 10;
+    double step = 2;
+};
+
+class LineGraph : public QChartView {
+public:
+    LineGraph(const LineGraphData& data, const GraphDefaults& defaults = {}, QWidget* parent = nullptr);
+
+    // The pop-up menu (a right click): zoom in, zoom out, print.
+    QMenu* menu() const { return menu_; }
+    void zoomIn();
+    void zoomOut();
+    // Prints the graph after the print dialog (through the modal driver).
+    void print();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QMenu* menu_ = nullptr;
+};
+
+// A window of graphs, one on each tab, with "  Cl&ose" under them; its place
+// is kept under the procedure's name.
+class GraphWindow : public ProcedureDialog {
+public:
+    GraphWindow(std::string procedure, const QString& caption,
+                const std::vector<std::pair<QString, LineGraphData>>& tabs,
+                const std::filesystem::path& settingsFile = {}, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+    LineGraph* graph(int tab) const;
+    QPushButton* closeButton() const { return close_; }
+
+private:
+    QTabWidget* tabs_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+}  // namespace vlk::ui

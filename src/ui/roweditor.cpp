@@ -1,0 +1,163 @@
+#include "ui/roweditor.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/updateform.h"
+
+namespace vlk::ui {
+
+RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
+                     AccessControl* access, BrowseView& view)
+    : ProcedureDialog(def.form.member.procedure, {}, &view),
+      ctx_(ctx),
+      def_(def),
+      request_(request),
+      rights_(access, def.form.member.rights),
+      table_(ctx.manager(*def.form.member.table))
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    const TableDecl& decl = *def_.form.member.table;
+    if (request_ == Request::Insert) {
+        table_.clear();
+        if (def_.form.prime) def_.form.prime(ctx_, table_.record());
+    } else {
+        table_.fetchRowid(rowid);
+        asRead_ = makeRecord(decl);
+        decl.copyRecord(asRead_.get(), table_.record());
+    }
+
+    // The row over the list: the highlighted one, or a new one under the last.
+    QTableView* table = view.table();
+    const int rowHeight = std::max(table->verticalHeader()->defaultSectionSize(), QLineEdit().sizeHint().height());
+    int top = 0;
+    if (request_ != Request::Insert) {
+        top = table->rowViewportPosition(std::max(view.currentRow(), 0));
+    } else if (const int rows = view.model().rowCount(); rows > 0) {
+        top = table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1);
+    }
+    top = std::clamp(top, 0, std::max(0, table->viewport()->height() - rowHeight));
+    const QPoint origin = table->viewport()->mapToGlobal(QPoint(0, top));
+    setGeometry(origin.x(), origin.y(), table->viewport()->width(), rowHeight);
+
+    for (const FormField& f : def_.form.fields) {
+        auto* edit = new QLineEdit(this);
+        edit->setToolTip(f.tip);
+        const int column = def_.columnOf(f.field);
+        edit->setGeometry(table->columnViewportPosition(column), 0, table->columnWidth(column), rowHeight);
+        edit->installEventFilter(this);
+        cells_.push_back({&f, edit, f.picture.empty() ? std::nullopt : Picture::parse(f.picture)});
+    }
+    load();
+    if (!cells_.empty()) cells_.front().edit->setFocus();
+}
+
+QLineEdit* RowEditor::cell(FieldId field) const
+{
+    for (const Cell& c : cells_)
+        if (c.def->field.index == field.index) return c.edit;
+    return nullptr;
+}
+
+RowEditor::Cell* RowEditor::cellOf(const QObject* edit)
+{
+    for (Cell& c : cells_)
+        if (c.edit == edit) return &c;
+    return nullptr;
+}
+
+void RowEditor::load()
+{
+    for (Cell& c : cells_)
+        c.edit->setText(fieldText(*def_.form.member.table, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+}
+
+bool RowEditor::store(Cell& cell)
+{
+    if (setFieldText(*def_.form.member.table, table_.record(), cell.def->field, cell.edit->text(),
+                     cell.picture ? &*cell.picture : nullptr))
+        return true;
+    cell.edit->setFocus();
+    return false;
+}
+
+bool RowEditor::check(Cell& cell)
+{
+    if (!cell.def->check) return true;
+    const auto refusal = cell.def->check(ctx_, cell.edit->text());
+    if (!refusal) return true;
+    if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+    cell.edit->setFocus();
+    return false;
+}
+
+void RowEditor::accept()
+{
+    for (Cell& c : cells_)
+        if (!check(c) || !store(c)) return;
+    std::optional<RecordRefusal> refused;
+    const int rc = request_ == Request::Insert
+                       ? insertRecord(ctx_, def_.form.member, rights_, refused)
+                       : changeRecord(ctx_, def_.form.member, rights_, asRead_.get(), refused);
+    if (rc != 0) {
+        if (refused) {
+            if (QLineEdit* edit = cell(refused->field)) edit->setFocus();
+        } else if (rc == ErrorCode::ChangedByOther) {
+            // What the other user saved is shown; the user decides anew over it.
+            def_.form.member.table->copyRecord(table_.record(), asRead_.get());
+            load();
+        }
+        return;
+    }
+    written_ = table_.currentRowid();
+    response_ = Response::Completed;
+    closing_ = true;
+    QDialog::accept();
+}
+
+void RowEditor::reject()
+{
+    closing_ = true;
+    QDialog::reject();
+}
+
+bool RowEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    Cell* c = cellOf(watched);
+    if (c && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            procedure().guard([&] { accept(); });
+            return true;
+        }
+    } else if (c && event->type() == QEvent::FocusOut && !closing_ && !checking_) {
+        // Left for another cell (not by Escape, nor for a message).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            checking_ = true;
+            procedure().guard([&] { check(*c); });
+            checking_ = false;
+        }
+    }
+    return ProcedureDialog::eventFilter(watched, event);
+}
+
+Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
+                      AccessControl* access, BrowseView& view, std::int64_t* written)
+{
+    RowEditor editor(ctx, def, request, rowid, access, view);
+    editor.runModal();
+    editor.procedure().passHaltOn();
+    if (written) *written = editor.writtenRowid();
+    return editor.response();
+}
+
+}  // namespace vlk::ui

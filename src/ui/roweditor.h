@@ -1,0 +1,82 @@
+// A row of a list edited in the list itself: each field of the member's form
+// is an entry over its column, on the highlighted row for a change or on a
+// new row under the last for an insert. Leaving an entry for another runs
+// its field's check (a refusal is told and the entry keeps the focus); Enter
+// writes the row through the member (the record check, the table's checks,
+// a change only while the stored row is as read) and Escape leaves the list
+// as it was.
+#pragma once
+
+#include <QLineEdit>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/formmember.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "ui/procedurewindow.h"
+
+namespace vlk {
+class AccessControl;
+}
+
+namespace vlk::ui {
+
+class BrowseView;
+struct BrowseMember;
+struct FormField;
+
+class RowEditor : public ProcedureDialog {
+public:
+    // Works on `ctx`'s buffer of the member's table; for a change the stored
+    // row `rowid` is read into it, for an insert the form's prime fills it.
+    RowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid, AccessControl* access,
+              BrowseView& view);
+
+    // The entry of a field of the row, or null.
+    QLineEdit* cell(FieldId field) const;
+    Response response() const { return response_; }
+    // The row written, 0 when none was.
+    std::int64_t writtenRowid() const { return written_; }
+
+    // Enter: every cell's check, then the write.
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Cell {
+        const FormField* def;
+        QLineEdit* edit;
+        std::optional<Picture> picture;
+    };
+    // The cell's check on its text; false (told, focused) when it refuses.
+    bool check(Cell& cell);
+    bool store(Cell& cell);
+    Cell* cellOf(const QObject* edit);
+    void load();
+
+    DataContext& ctx_;
+    const BrowseMember& def_;
+    Request request_;
+    WindowRights rights_;
+    TableManager& table_;
+    RecordPtr asRead_;
+    std::vector<Cell> cells_;
+    Response response_ = Response::Cancelled;
+    std::int64_t written_ = 0;
+    bool closing_ = false;
+    bool checking_ = false;   // a check's own message moves the focus
+};
+
+// Runs the row editor over the list `view` with the request, as a form would
+// run: the response, and the row written in `written`. The row keeps no place
+// of its own in the window-settings file: it stands where its row is.
+Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
+                      AccessControl* access, BrowseView& view, std::int64_t* written);
+
+}  // namespace vlk::ui

@@ -1,0 +1,287 @@
+// The diagnosis forms' rules and writes on a real data set: a new diagnosis
+// with its implied mating, the ewe's pregnancy, groups and history, the
+// sire's stock and conception count in one write scope; the capture of a
+// stored mating's diagnosis with the breeding group's nominated ewe; a final
+// diagnosis's change; and the delete.
+#include "reproduction/pregnancyrecord.h"
+
+#include "common/animal/grouphistory.h"
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADATA01F.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
+#include "reproductionfixture.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reproduction;
+
+class DiagnosisTest : public ReproductionTest {
+protected:
+    void SetUp() override
+    {
+        ReproductionTest::SetUp();
+        auto f = ctx().access<dict::HDATA07A>();
+        for (std::uint32_t g : {31u, 32u}) {
+            f->clear();
+            f.rec().GROUPNUMB = g;
+            f.rec().GROUPCODE = "FG" + std::to_string(g);
+            ASSERT_EQ(f->insert(), 0);
+        }
+        params([](dict::HDHBT::Record& p) { p.PHFGNUMB = 32; });
+        // The maiden in feeding group 31 since the start of the year.
+        animal(kMaiden, [](dict::ADAMD::Record& a) {
+            a.FEEDNUMB = 31;
+            a.FGDATE = Date::fromYmd(2024, 1, 5);
+        });
+        addStock(kRam, Decimal::fromUnits(1000, 2), {{"C1", Decimal::fromUnits(1000, 2)}});
+    }
+    // A pregnant diagnosis of the maiden: inseminated 61 days before 1 May.
+    DiagnosisForm maidenPregnant()
+    {
+        auto form = openNewDiagnosis(ctx(), kMaiden, port_);
+        EXPECT_TRUE(form);
+        DiagnosisForm f = form ? *form : DiagnosisForm{};
+        f.rec.PDDATE = Date::fromYmd(2024, 5, 1);
+        f.rec.DAYSCIC = 61;
+        f.rec.IMPREGNATION = codeNumber("IMPC", "003");
+        f.rec.SIRENUMB = kRam;
+        f.rec.MATHOPRNUMB = 2;
+        f.rec.NOSTRAWS = Decimal::fromUnits(100, 2);
+        f.stockRow = 1;
+        deriveImpliedMating(ctx(), f);
+        proposeGroups(ctx(), f);
+        return f;
+    }
+    // A stored insemination of the ewe, awaiting its diagnosis.
+    void storedMating(std::uint32_t number = 1)
+    {
+        auto& r = addRow(number, Date::fromYmd(2024, 3, 9), Time::fromHms(20, 0));
+        r.MATDATE = Date::fromYmd(2024, 3, 10);
+        r.MATTIME = Time::fromHms(8, 0);
+        r.IMPREGNATION = codeNumber("IMPC", "003");
+        r.SIRENUMB = kRam;
+        store(number);
+    }
+};
+
+TEST_F(DiagnosisTest, ANewDiagnosisStoresItsMatingThePregnancyAndTheGroups)
+{
+    DiagnosisForm form = maidenPregnant();
+    EXPECT_EQ(form.rec.MATDATE, Date::fromYmd(2024, 3, 1));
+    EXPECT_EQ(form.rec.MATTIME, Time::fromHms(6, 0));
+    EXPECT_EQ(form.rec.OESDATE, Date::fromYmd(2024, 2, 29));
+    EXPECT_EQ(form.rec.OESTIME, Time::fromHms(18, 0));
+    EXPECT_EQ(form.rec.NOSERVICES, 1);
+    EXPECT_EQ(form.rec.OESDIM, "14m");
+    EXPECT_EQ(form.rec.FGNUMB, 32u);  // a pregnant maiden's feeding group
+    EXPECT_EQ(form.rec.FGDATE, Date::fromYmd(2024, 5, 1));
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), form, port_).passed) << lastText();
+    ASSERT_EQ(saveDiagnosis(ctx(), form, "owner", port_), 0);
+
+    const auto saved = row(1);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->PDRESULT, 1);
+    EXPECT_EQ(saved->OESCODE, codeNumber("OESC", "999"));
+    EXPECT_EQ(saved->UTERUSSTATUS, codeNumber("UTSC", "999"));
+    EXPECT_EQ(clip(saved->OESUSERNAME), "owner");
+    EXPECT_EQ(clip(saved->PDUSERNAME), "owner");
+    const dict::ADAMD::Record maiden = stored(kMaiden);
+    EXPECT_EQ(maiden.PREGSTATUS, 1);
+    EXPECT_EQ(maiden.EXPCALFDATE, Date::fromYmd(2024, 3, 1).addDays(147));
+    EXPECT_EQ(maiden.FEEDNUMB, 32u);
+    EXPECT_EQ(maiden.FGDATE, Date::fromYmd(2024, 5, 1));
+    EXPECT_EQ(maiden.PRODNUMB, 0u);
+    EXPECT_EQ(rowsOf<dict::ADATA01F>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADATA01E>(), 0);
+    EXPECT_EQ(header(kRam).POSCONAI, 1);
+    EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(900, 2));
+    EXPECT_EQ(canister(1), Decimal::fromUnits(900, 2));
+    expectNothingShownInTransaction();
+}
+
+TEST_F(DiagnosisTest, AnOpenEwesTypedMatingHasItsHeatTheEveningBefore)
+{
+    DiagnosisForm form = maidenPregnant();
+    form.rec.PDRESULT = 0;
+    form.rec.MATDATE = Date::fromYmd(2024, 3, 5);
+    form.rec.MATTIME = Time::fromHms(9, 0);
+    deriveImpliedMating(ctx(), form);
+    EXPECT_EQ(form.rec.OESDATE, Date::fromYmd(2024, 3, 4));
+    EXPECT_EQ(form.rec.OESTIME, Time::fromHms(18, 0));
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), form, port_).passed) << lastText();
+    EXPECT_EQ(form.rec.MULTPROG, 0);
+    ASSERT_EQ(saveDiagnosis(ctx(), form, "owner", port_), 0);
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+    EXPECT_EQ(header(kRam).POSCONAI, 0);
+    EXPECT_EQ(row(1)->OESDATE, Date::fromYmd(2024, 3, 4));
+}
+
+TEST_F(DiagnosisTest, TheDaysInLambLieBetweenTheFirstDiagnosisAndTheLongestGestation)
+{
+    struct Case {
+        std::uint16_t days;
+        unsigned answer;  // 0: nothing asked
+        DaysInLambVerdict verdict;
+    };
+    const Case cases[] = {
+        {30, 0, DaysInLambVerdict::Accepted},       {29, Button::No, DaysInLambVerdict::Cancel},
+        {29, Button::Yes, DaysInLambVerdict::Accepted}, {155, 0, DaysInLambVerdict::Accepted},
+        {156, 0, DaysInLambVerdict::PdDate},
+    };
+    for (const Case& c : cases) {
+        DiagnosisForm form = maidenPregnant();
+        form.rec.DAYSCIC = c.days;
+        if (c.answer != 0) port_.answer(c.answer);
+        const std::size_t shown = port_.messages().size();
+        EXPECT_EQ(acceptDaysInLamb(form, port_), c.verdict) << c.days;
+        EXPECT_EQ(port_.messages().size() - shown, c.days == 30 || c.days == 155 ? 0u : 1u) << c.days;
+    }
+    EXPECT_EQ(lastText(), "The Animal is longer than the Maximum\rGestation (155) Period in Lamb.");
+}
+
+// The row is the last write of a new diagnosis: when it cannot be stored, the
+// ewe, her group, its history and the sire's stock stay as they were.
+TEST_F(DiagnosisTest, AFailedLastWriteLeavesEverythingAsItWas)
+{
+    DiagnosisForm form = maidenPregnant();
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), form, port_).passed) << lastText();
+    refuseInsertsInto("ADREP02A");
+    EXPECT_NE(saveDiagnosis(ctx(), form, "owner", port_), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP02A>(), 0);
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+    EXPECT_EQ(stored(kMaiden).FEEDNUMB, 31u);
+    EXPECT_EQ(rowsOf<dict::ADATA01F>(), 0);
+    EXPECT_EQ(header(kRam).POSCONAI, 0);
+    EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+    EXPECT_FALSE(form.validated);
+    expectNothingShownInTransaction();
+}
+
+TEST_F(DiagnosisTest, OkRefusesWhatCannotBeADiagnosis)
+{
+    auto& earlier = addRow(1, Date::fromYmd(2024, 2, 1), Time::fromHms(8, 0), kMaiden, 0);
+    earlier.MATDATE = Date::fromYmd(2024, 2, 11);
+    earlier.MATTIME = Time::fromHms(8, 0);
+    earlier.PDDATE = Date::fromYmd(2024, 4, 20);
+    store(1);
+    struct Case {
+        const char* what;
+        std::function<void(DiagnosisForm&)> change;
+        std::string message;
+        DiagnosisField focus;
+    };
+    const Case cases[] = {
+        {"on an earlier diagnosis", [](DiagnosisForm& f) { f.rec.PDDATE = Date::fromYmd(2024, 4, 20); },
+         "The new PD Date cannot be before a Previously Recorded PD Date", DiagnosisField::PdDate},
+        {"before birth", [](DiagnosisForm& f) { f.rec.PDDATE = Date::fromYmd(2022, 4, 20); },
+         "The PD Date cannot be before the Birth Date of the Animal", DiagnosisField::PdDate},
+        {"no progeny", [](DiagnosisForm& f) { f.rec.MULTPROG = 0; },
+         "The Number of Potential Progeny cannot be \"Not Applicable\"", DiagnosisField::Progeny},
+        {"a ewe as sire", [this](DiagnosisForm& f) { f.rec.SIRENUMB = kEwe; }, "The Selected Sire is not a Male Animal",
+         DiagnosisField::Sire},
+        {"past 23:59", [](DiagnosisForm& f) { f.rec.MATTIME = Time(Time::kLast + 1); },
+         "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime},
+    };
+    for (const Case& c : cases) {
+        DiagnosisForm form = maidenPregnant();
+        c.change(form);
+        const DiagnosisOutcome outcome = diagnosisOkChecks(ctx(), form, port_);
+        EXPECT_FALSE(outcome.passed) << c.what;
+        EXPECT_EQ(outcome.focus, c.focus) << c.what;
+        EXPECT_EQ(lastText(), c.message) << c.what;
+    }
+    // 19 days after the earlier mating passes silently; 18 asks.
+    DiagnosisForm spaced = maidenPregnant();
+    spaced.rec.MATDATE = Date::fromYmd(2024, 3, 1);
+    EXPECT_TRUE(diagnosisOkChecks(ctx(), spaced, port_).passed) << lastText();
+    DiagnosisForm close = maidenPregnant();
+    close.rec.MATDATE = Date::fromYmd(2024, 2, 29);
+    port_.answer(Button::No);
+    EXPECT_EQ(diagnosisOkChecks(ctx(), close, port_).focus, DiagnosisField::PdDate);
+    EXPECT_EQ(lastText(), "There is less than 19 days between this\r  Mating and last recorded Mating\rAccept the "
+                          "entered PD Information");
+    EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
+}
+
+// A capture of a stored mating: the ewe pregnant from the heat's date, the
+// sire's count, and her nominated-ewe row with the group's count, together.
+TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)
+{
+    storedMating();
+    nominate(kEwe, 1);
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->mode, DiagnosisMode::Capture);
+    form->rec.PDDATE = Date::fromYmd(2024, 5, 1);
+    form->rec.MULTPROG = 2;
+    deriveImpliedMating(ctx(), *form);
+    EXPECT_EQ(form->rec.DAYSCIC, 53);  // from the heat, a day before the mating
+    EXPECT_EQ(form->rec.NOSERVICES, 1);
+
+    // The group's recount fails last: nothing stays behind.
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE UPDATE ON HDATA04A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
+              0);
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), *form, port_).passed) << lastText();
+    EXPECT_THROW(saveDiagnosis(ctx(), *form, "owner", port_), ProcedureHalted);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
+    EXPECT_TRUE(row(1)->PDDATE.isNull());
+    EXPECT_EQ(header(kRam).POSCONAI, 0);
+
+    ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
+    ASSERT_EQ(saveDiagnosis(ctx(), *form, "owner", port_), 0);
+    EXPECT_EQ(row(1)->PDDATE, Date::fromYmd(2024, 5, 1));
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(stored(kEwe).EXPCALFDATE, Date::fromYmd(2024, 3, 9).addDays(147));
+    EXPECT_EQ(header(kRam).POSCONAI, 1);
+    EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
+    expectNothingShownInTransaction();
+
+    // Opened again, the diagnosis is final: its change writes the row only.
+    auto final = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(final);
+    EXPECT_EQ(final->mode, DiagnosisMode::Final);
+    EXPECT_EQ(port_.lastMessage().text, FinalDiagnosisNotice);
+    final->rec.PDRESULT = 0;
+    ASSERT_TRUE(diagnosisOkChecks(ctx(), *final, port_).passed) << lastText();
+    ASSERT_EQ(saveDiagnosis(ctx(), *final, "owner", port_), 0);
+    EXPECT_EQ(row(1)->PDRESULT, 0);
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
+    EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
+}
+
+TEST_F(DiagnosisTest, DeletingADiagnosisTakesBackThePregnancy)
+{
+    storedMating();
+    auto& r = rows_[1];
+    r.PDDATE = Date::fromYmd(2024, 5, 1);
+    r.PDRESULT = 1;
+    r.MULTPROG = 1;
+    ASSERT_EQ(db().exec("DELETE FROM ADREP02A"), 0);
+    store(1);
+    animal(kEwe, [](dict::ADAMD::Record& a) {
+        a.PREGSTATUS = 1;
+        a.EXPCALFDATE = Date::fromYmd(2024, 8, 3);
+    });
+    nominate(kEwe, 1, 1);
+    common::UpdBreedingGroupRecords(ctx(), 7);
+
+    port_.answer(Button::No);
+    EXPECT_FALSE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_EQ(row(1)->PDRESULT, 1);
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_TRUE(row(1)->PDDATE.isNull());
+    EXPECT_EQ(row(1)->MATDATE, Date::fromYmd(2024, 3, 10));  // the mating stays
+    EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
+    EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{0, 0}));
+    // A row without a diagnosis: nothing is asked or done.
+    const std::size_t shown = port_.messages().size();
+    EXPECT_FALSE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_EQ(port_.messages().size(), shown);
+}
+
+}  // namespace
+}  // namespace vlk::test

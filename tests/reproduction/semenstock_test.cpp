@@ -1,0 +1,100 @@
+// A sire's semen stock as the mating forms load and debit it.
+#include "reproduction/semenstock.h"
+
+#include "dictionary/generated/ADCSS02A.h"
+#include "reproductionfixture.h"
+#include "runtime/writescope.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reproduction;
+
+Decimal straws(std::int64_t hundredths)
+{
+    return Decimal::fromUnits(hundredths, 2);
+}
+
+class SemenStockTest : public ReproductionTest {
+protected:
+    // The debit in a scope of its own, committed; the notices it leaves.
+    std::vector<std::string> debit(const SemenUse& use, std::optional<std::string>& refusal)
+    {
+        std::vector<std::string> notices;
+        WriteScope scope(ctx());
+        refusal = debitSemen(ctx(), use, params(), "NewMatingRecords", notices);
+        if (!refusal) {
+            EXPECT_EQ(scope.commit(), 0);
+        }
+        return notices;
+    }
+    dict::HDHBT::Record params()
+    {
+        auto b = ctx().access<dict::HDATA01B>();
+        b->clear();
+        b.rec().BRDNUMB = 1;
+        EXPECT_EQ(b->fetch(dict::HDHBT::BRDNUMBK), 0);
+        return b.rec();
+    }
+};
+
+TEST_F(SemenStockTest, WhatTheFormsShowWhenTheSireIsChosen)
+{
+    struct Case {
+        const char* what;
+        Decimal header;
+        std::vector<std::pair<std::string, Decimal>> rows;
+        std::string canister;  // filled in only for a single row
+        std::string_view unusable;
+    };
+    const Case cases[] = {
+        {"one row", straws(1200), {{"C1", straws(1200)}}, "C1", {}},
+        {"two rows", straws(1200), {{"C1", straws(600)}, {"C2", straws(600)}}, "", {}},
+        {"no straws", straws(0), {{"C1", straws(0)}}, "C1", NoStockText},
+        {"half a straw", straws(50), {{"C1", straws(50)}}, "C1", {}},
+        {"no rows", straws(1200), {}, "", NoStockRecordText},
+    };
+    std::uint32_t sire = 30;
+    for (const Case& c : cases) {
+        ++sire;
+        addRam(sire, "RAM-" + std::to_string(sire), Date::fromYmd(2019, 6, 1));
+        addStock(sire, c.header, c.rows);
+        const SireStock stock = loadSireStock(ctx(), sire);
+        EXPECT_EQ(stock.stock, c.header) << c.what;
+        EXPECT_EQ(stock.canister, c.canister) << c.what;
+        EXPECT_EQ(stock.row != 0, !c.canister.empty()) << c.what;
+        EXPECT_EQ(unusableStock(stock).value_or(std::string_view()), c.unusable) << c.what;
+    }
+}
+
+TEST_F(SemenStockTest, AFlushingDonorsStrawsCountTwiceAndALimitedSireReordersSooner)
+{
+    addStock(kRam, straws(1000), {{"C1", straws(1000)}});
+    auto agent = ctx().access<dict::ADCSS02A>();
+    agent->clear();
+    agent.rec().ANIMNUMB = kRam;
+    agent.rec().AGTNUMB = 1;
+    agent.rec().SEMAVAIL = codeNumber("SEMC", "002");
+    ASSERT_EQ(agent->insert(), 0);
+
+    std::optional<std::string> refusal;
+    const auto notices = debit({kRam, 1, straws(150), "007"}, refusal);
+    ASSERT_FALSE(refusal);
+    EXPECT_EQ(header(kRam).SEMSTOCK, straws(850));
+    EXPECT_EQ(header(kRam).SEMUSED, straws(150));
+    EXPECT_EQ(header(kRam).SEMUSEDEF, straws(150));
+    // Limited availability: the re-order level is 10, not 5.
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "The Semen Stock (8.5) for this Sire is below\rthe Re-Order Level... Remember to Order !!");
+
+    // More straws than the canister holds: refused, nothing written.
+    debit({kRam, 1, straws(900), "003"}, refusal);
+    EXPECT_EQ(refusal, std::string(NotEnoughInCanisterText));
+    EXPECT_EQ(canister(1), straws(850));
+    // No canister chosen: nothing is debited.
+    EXPECT_TRUE(debit({kRam, 0, straws(100), "001"}, refusal).empty());
+    EXPECT_EQ(header(kRam).SEMSTOCK, straws(850));
+}
+
+}  // namespace
+}  // namespace vlk::test

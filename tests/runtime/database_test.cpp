@@ -1,0 +1,51 @@
+// What the database files are taken for before they are opened: a file that
+// comes from outside (a backup) is judged by its header's first bytes.
+#include "runtime/database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/rawzip.h"
+
+namespace vlk {
+namespace {
+
+TEST(DatabaseFile, AHeaderIsTakenOnlyWhenItsPagesComeToTheFileLength)
+{
+    const auto changed = [](std::string head, std::size_t at, std::string bytes) {
+        return head.replace(at, bytes.size(), bytes);
+    };
+    const std::string good = test::databaseHeader(3);
+    struct Case {
+        const char* what;
+        std::string head;
+        std::uint64_t size;
+        std::string problem;   // a piece of it; empty: taken
+    };
+    const Case cases[] = {
+        {"three pages of 4096", good, 3 * 4096, ""},
+        {"one page of 65536", test::databaseHeader(1, 65536), 65536, ""},
+        {"pages short of the length", good, 3 * 4096 + 1,
+         "has a database header of 3 pages of 4096 bytes, which is not its length of 12289 bytes"},
+        {"zeros", std::string(100, '\0'), 3 * 4096, "does not begin with a database header"},
+        {"a header cut short", good.substr(0, 99), 3 * 4096, "does not begin with a database header"},
+        {"another file's magic", changed(good, 0, "SQLite format 2"), 3 * 4096, "does not begin with a database header"},
+        {"page size not a power of two", changed(good, 16, std::string("\x10\x01", 2)), 3 * 4097, "no valid page size"},
+        {"page size too small", changed(good, 16, std::string("\x01\x00", 2)), 3 * 256, "no valid page size"},
+        {"UTF-16", changed(good, 56, std::string("\0\0\0\2", 4)), 3 * 4096, "other than UTF-8"},
+        {"pages not counted", changed(good, 92, std::string("\0\0\0\7", 4)), 3 * 4096, "does not count its pages"},
+        {"no pages", changed(good, 28, std::string("\0\0\0\0", 4)), 0, "does not count its pages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string problem = databaseFileProblem(c.head, c.size);
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+}  // namespace
+}  // namespace vlk

@@ -1,0 +1,302 @@
+// What a form's definition adds between its fields, on a real data set: a
+// control list of the form's own beside the browse's, a record check that
+// sends the user to a memo, an option group accepted as a button is chosen,
+// hooks that set other fields (and leave them alone at OK), fields sharing a
+// row, fields a batch carries into the next record, the table's own check of
+// a field as it is left, and code fields found by their lookup's definition
+// and stored as the number of the record behind the code.
+#include "ui/updateform.h"
+
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA01E.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/lookupwindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+FormDefinition flocks()
+{
+    FormDefinition def;
+    def.member.table = &HDATA01A::decl();
+    def.member.procedure = "UpdFlocks";
+    def.member.rights = {"BrwFlocks", paddedControlList({"Access", "Ins", "Edit", "Del"}), RefusedControl::Hide,
+                         {"Ins", "Edit", "Del", ""}};
+    def.fields = {{HDHBS::HRDNUMB, QStringLiteral("Flock Number .:"), QString()},
+                  {HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()}};
+    return def;
+}
+
+// The system codes of a category for every breed, found by the code typed.
+LookupDefinition codesOf(const char* category)
+{
+    LookupDefinition def;
+    def.table = &GDATA02A::decl();
+    def.procedure = "SelSystemCode";
+    def.format = "25C|M~Code~@s3@272L(2)|M~Description~@s68@";
+    def.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY, GDSCD::BRDCODE};
+    def.orders = {BrowseOrder{QString(), GDSCD::CATEGORYBREEDSYSCODEK}};
+    def.conditions = [category](const LookupContext&, TableManager&) {
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::CATEGORY, category)),
+            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::BRDCODE, "000"))};
+    };
+    return def;
+}
+
+}  // namespace
+
+class FormRulesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+    ScriptedUserPort& port() { return set_->port; }
+    QString lastText() { return QString::fromStdString(port().lastMessage().text); }
+
+    std::int64_t addFlock(std::uint16_t number, const char* name)
+    {
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = number;
+        f.rec().HERDNAME = name;
+        return f->insert() == 0 ? f->currentRowid() : 0;
+    }
+    std::uint16_t codeNumber(const char* category, const char* code)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+private slots:
+    void init() { set_ = std::make_unique<test::QtDataSet>("formrules"); }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // The browse's list guards the writes; the form's own list decides
+    // whether the form opens at all (its delete included) and which fields
+    // the user may change.
+    void aFormsOwnControlList()
+    {
+        const std::int64_t flock = addFlock(7, "Hillside");
+        auto users = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *users;
+        FormDefinition def = flocks();
+        def.formRights = RightsList{"UpdFlocks", paddedControlList({"Access", "Name"}), RefusedControl::Disable};
+        def.fields[1].rightsEntry = "Name";
+        QCOMPARE(access.setRights("BrwFlocks", "CLERK", "1111"), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdFlocks", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        {
+            UpdateForm form(ctx(), def, Request::Change, flock, &access);
+            QVERIFY(form.editor(HDHBS::HERDNAME)->isReadOnly());
+            QVERIFY(!form.editor(HDHBS::HRDNUMB)->isReadOnly());
+        }
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdFlocks", "CLERK", "01"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        bool opened = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            opened = true;
+            form.reject();
+        });
+        ctx().GLOBALREQUEST = Request::Change;
+        QCOMPARE(runUpdateForm(ctx(), def, flock, &access, {}, nullptr), Response::Cancelled);
+        QVERIFY(!opened);
+        QCOMPARE(lastText(), QString::fromUtf8(WindowRefusedText));
+        port().answer(Button::Yes);
+        ctx().GLOBALREQUEST = Request::Delete;
+        QCOMPARE(runUpdateForm(ctx(), def, flock, &access, {}, nullptr), Response::Cancelled);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+        QVERIFY(ctx().access<HDATA01A>()->fetchRowid(flock) == 0);
+    }
+
+    // A refusal that names a memo brings its tab forward and its box the focus.
+    void aRecordCheckRefusesAMemo()
+    {
+        FormDefinition def = flocks();
+        def.memos = {{HDHBS::HrdPosAddr, QStringLiteral("Flock Postal Address:"), QString(), QStringLiteral("Addresses")}};
+        def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
+            if (!trimmed(static_cast<HDHBS::Record*>(record)->HrdPosAddr).empty()) return std::nullopt;
+            return RecordRefusal{FieldId{-1}, "Give the postal address", "Warning", HDHBS::HrdPosAddr};
+        };
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        form.editor(HDHBS::HRDNUMB)->setText(QStringLiteral("3"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(lastText(), QStringLiteral("Give the postal address"));
+        QCOMPARE(form.tabs()->tabText(form.tabs()->currentIndex()), QStringLiteral("Addresses"));
+        QCOMPARE(form.focusWidget(), form.memoEditor(HDHBS::HrdPosAddr));
+        form.memoEditor(HDHBS::HrdPosAddr)->setPlainText(QStringLiteral("PO Box 1"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Completed);
+    }
+
+    // Choosing a status runs its hook at once; the hook's defaults show on
+    // the form, and what the user then types is what OK writes: the hook
+    // leaves the fields alone while OK accepts them all once more.
+    void anOptionChosenAppliesItsDefaultsUntilOk()
+    {
+        addFlock(1, "Hillside");
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        def.prime = [](DataContext&, void* record) {
+            auto& r = *static_cast<HDHBT::Record*>(record);
+            r.BRDNUMB = 1;
+            r.HRDNUMB = 1;
+            r.BRDCODE = "DOP";
+            r.BNOTTYPE = r.GRDBULLNFR = "N";
+            r.STRUCTIDEN = r.STRUCTNAME = "F";
+            r.UTERUSEXAM = "R";
+            r.PPEXAMTYPE = "S";
+            r.IDNOSEPER = r.NAMESEPER = "1";
+        };
+        int applied = 0;
+        FormField status{HDHBT::REGSTATUS, QStringLiteral("Status"), QString()};
+        status.options = {{QStringLiteral("G"), QStringLiteral(" Grade")}, {QStringLiteral("R"), QStringLiteral(" Registered")}};
+        status.leave = [&applied](UpdateForm& form) {
+            if (form.completing()) return true;
+            ++applied;
+            form.apply([](DataContext&, void* record) { static_cast<HDHBT::Record*>(record)->SOCNAME = "Unknown"; });
+            return true;
+        };
+        FormField society{HDHBT::SOCNAME, QStringLiteral("Society Name .:"), QString()};
+        def.fields = {status, society};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        QVERIFY(!form.completing());
+        form.optionButton(HDHBT::REGSTATUS, QStringLiteral("R"))->click();
+        QCOMPARE(applied, 1);
+        QCOMPARE(form.editor(HDHBT::SOCNAME)->text(), QStringLiteral("Unknown"));
+        form.editor(HDHBT::SOCNAME)->setText(QStringLiteral("Dorper Society"));
+        form.okButton()->click();
+        QCOMPARE(form.response(), Response::Completed);
+        QCOMPARE(applied, 1);
+        auto row = ctx().access<HDATA01B>();
+        QCOMPARE(row->fetchRowid(form.writtenRowid()), 0);
+        QCOMPARE(clip(row.rec().REGSTATUS), std::string_view("R"));
+        QCOMPARE(clip(row.rec().SOCNAME), std::string_view("Dorper Society"));
+    }
+
+    // A position and its length stand on one row; a field's table check runs
+    // as it is accepted, its message shown and the focus kept.
+    void fieldsSharingARowAndTheTablesCheck()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreeds";
+        FormField position{HDHBT::IDNOHDM, QStringLiteral("Flock Designation Mark (H) .:"), QString()};
+        position.tableCheck = true;
+        FormField length{HDHBT::LGTHHDM, QStringLiteral("Length .:"), QString()};
+        length.sameRow = true;
+        FormField name{HDHBT::SOCNAME, QStringLiteral("Society Name .:"), QString()};
+        def.fields = {position, length, name};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        QCoreApplication::processEvents();
+        QLineEdit* at = form.editor(HDHBT::IDNOHDM);
+        QLineEdit* wide = form.editor(HDHBT::LGTHHDM);
+        QCOMPARE(at->geometry().top(), wide->geometry().top());
+        QVERIFY(wide->geometry().left() > at->geometry().right());
+        QVERIFY(form.editor(HDHBT::SOCNAME)->geometry().top() > at->geometry().bottom());
+
+        at->setText(QStringLiteral("4"));
+        QVERIFY(!form.acceptAll());
+        QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Range Error"));
+        QCOMPARE(form.focusWidget(), at);
+        at->setText(QStringLiteral("1"));
+        QVERIFY(form.acceptAll());
+    }
+
+    // A batch of counters keeps the number of the one saved last; the year
+    // starts empty again.
+    void aBatchCarriesItsFieldsIntoTheNextRecord()
+    {
+        addFlock(1, "Hillside");
+        FormDefinition def;
+        def.member.table = &HDATA01E::decl();
+        def.member.procedure = "UpdCounters";
+        def.batchInsert = true;
+        def.prime = [](DataContext&, void* record) { static_cast<HDSEQ::Record*>(record)->HRDNUMB = 1; };
+        def.carried = {HDSEQ::SEQNUMB};
+        def.fields = {{HDSEQ::YEAR, QStringLiteral("Year"), QString()}, {HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()}};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.editor(HDSEQ::YEAR)->setText(QStringLiteral("2020"));
+        form.editor(HDSEQ::SEQNUMB)->setText(QStringLiteral("41"));
+        form.okButton()->click();
+        QCOMPARE(form.added(), 1);
+        QCOMPARE(form.editor(HDSEQ::YEAR)->text(), QStringLiteral("0"));
+        QCOMPARE(form.editor(HDSEQ::SEQNUMB)->text(), QStringLiteral("41"));
+        QCOMPARE(static_cast<const HDSEQ::Record*>(form.record())->HRDNUMB, std::uint16_t{1});
+    }
+
+    // A code is found under the category and breed its lookup lists, typed
+    // digits made three; the record holds the number behind it and shows it
+    // as its code. A code of another category opens the lookup, and a
+    // lookup cancelled leaves the field empty.
+    void aCodeFieldFoundThroughItsLookup()
+    {
+        FormDefinition def;
+        def.member.table = &HDATA01B::decl();
+        def.member.procedure = "UpdFlockBreedDefaults";
+        FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
+        ewes.lookup = lookupThrough(GDATA02A::decl(), GDSCD::CATEGORYBREEDSYSCODEK, GDSCD::SYSCODE, GDSCD::SCDESCRIP,
+                                    GDSCD::SCNUMBERK, GDSCD::SCNUMBER, codesOf("GENC"));
+        ewes.threeDigits = true;
+        def.fields = {ewes};
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        auto& row = *static_cast<HDHBT::Record*>(form.record());
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("1"));
+        QVERIFY(form.acceptAll());
+        QCOMPARE(row.HEIFREQREG, codeNumber("GENC", "001"));
+        QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QStringLiteral("001"));
+        QCOMPARE(form.description(HDHBT::HEIFREQREG)->text(), QStringLiteral("Female"));
+
+        int lookups = 0;
+        test::driveModal<LookupWindow>([&](LookupWindow& lookup) {
+            ++lookups;
+            QCOMPARE(lookup.browse().model().text(0, 1), QStringLiteral("No gender determined"));
+            lookup.reject();
+        });
+        form.editor(HDHBT::HEIFREQREG)->setText(QStringLiteral("EDC"));   // a health category, not a gender
+        QVERIFY(!form.acceptAll());
+        QCOMPARE(lookups, 1);
+        QCOMPARE(row.HEIFREQREG, std::uint16_t{0});
+        QCOMPARE(form.editor(HDHBT::HEIFREQREG)->text(), QString());
+    }
+};
+
+VLK_QTEST_MAIN(FormRulesTest)
+#include "formrules_test.moc"

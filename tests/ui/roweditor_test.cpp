@@ -1,0 +1,173 @@
+// A list whose rows are edited in the list itself, on a real data set: a
+// flock's sequence-number counters. Insert opens a new row under the last,
+// Edit the highlighted one, each cell over its column; a cell's check runs
+// as it is left and again on Enter; the table's checks and keys refuse a row
+// as typed, the row staying in edit; Escape leaves everything as it was.
+#include "ui/roweditor.h"
+
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01E.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+constexpr const char* kLate = "The year is too late";
+
+BrowseMember counters()
+{
+    BrowseMember def;
+    def.table = &HDATA01E::decl();
+    def.procedure = "BrwCounters";
+    def.format = "24R(2)|M~Year~@n_4@30R(2)|M~Seq No~@n_6@";
+    def.queue = {HDSEQ::YEAR, HDSEQ::SEQNUMB, HDSEQ::HRDNUMB};
+    def.orders = {BrowseOrder{QString(), HDSEQ::FLKNUMBYEARDK}};
+    def.editInPlace = true;
+    def.form.member.table = &HDATA01E::decl();
+    def.form.member.procedure = "BrwCounters";
+    def.form.prime = [](DataContext&, void* record) { static_cast<HDSEQ::Record*>(record)->HRDNUMB = 1; };
+    FormField year{HDSEQ::YEAR, QStringLiteral("Year"), QString()};
+    year.picture = "@n_4";
+    year.check = [](DataContext&, const QString& text) -> std::optional<std::string> {
+        if (text.trimmed().toInt() > 2100 && text.trimmed().toInt() != 9999) return std::string(kLate);
+        return std::nullopt;
+    };
+    FormField number{HDSEQ::SEQNUMB, QStringLiteral("Seq No"), QString()};
+    number.picture = "@n_6";
+    def.form.fields = {year, number};
+    return def;
+}
+
+}  // namespace
+
+class RowEditorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+    ScriptedUserPort& port() { return set_->port; }
+    QString lastText() { return QString::fromStdString(port().lastMessage().text); }
+
+    std::optional<std::uint32_t> counter(std::uint16_t year)
+    {
+        auto c = ctx().access<HDATA01E>();
+        c->clear();
+        c.rec().HRDNUMB = 1;
+        c.rec().YEAR = year;
+        if (c->fetch(HDSEQ::FLKNUMBYEARK) != 0) return std::nullopt;
+        return c.rec().SEQNUMB;
+    }
+    static void type(QLineEdit* cell, const QString& text)
+    {
+        cell->selectAll();
+        cell->insert(text);
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("roweditor");
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = 1;
+        QCOMPARE(f->insert(), 0);
+    }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    void insertChangeAndEscape()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        QVERIFY(list);
+        list->show();
+        QTableView* table = list->browse().table();
+
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            QVERIFY(year && number);
+            // Each cell stands over its column of the list.
+            QCOMPARE(year->width(), table->columnWidth(0));
+            QCOMPARE(number->x(), table->columnViewportPosition(1));
+            type(year, QStringLiteral("2200"));
+            type(number, QStringLiteral("12"));
+            QTest::keyClick(number, Qt::Key_Return);
+            QCOMPARE(lastText(), QString::fromUtf8(kLate));
+            QCOMPARE(row.response(), Response::Cancelled);
+            type(year, QStringLiteral("1800"));   // the table's range
+            QTest::keyClick(year, Qt::Key_Enter);
+            QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Range Error"));
+            QCOMPARE(row.response(), Response::Cancelled);
+            type(year, QStringLiteral("2024"));
+            QTest::keyClick(year, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
+        QCOMPARE(list->model().rowCount(), 1);
+
+        // A second row for the same year is refused by the key; Escape leaves it.
+        const auto before = port().messages().size();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            type(row.cell(HDSEQ::YEAR), QStringLiteral("2024"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("99"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+            QVERIFY(port().messages().size() > before);
+            QCOMPARE(row.response(), Response::Cancelled);
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Escape);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(12));
+
+        // Edit: the highlighted row's values in its cells.
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QCOMPARE(row.cell(HDSEQ::YEAR)->text().trimmed(), QStringLiteral("2024"));
+            QCOMPARE(row.cell(HDSEQ::SEQNUMB)->text().trimmed(), QStringLiteral("12"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("13"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+        });
+        list->showRecord(list->model().rowid(0));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
+    }
+
+    // Leaving a cell for another runs its check; the focus goes back.
+    void aCellsCheckAsItIsLeft()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QTRY_VERIFY(year->hasFocus());
+            type(year, QStringLiteral("3000"));
+            row.cell(HDSEQ::SEQNUMB)->setFocus();
+            QTRY_COMPARE(lastText(), QString::fromUtf8(kLate));
+            QTRY_VERIFY(year->hasFocus());
+            QTest::keyClick(year, Qt::Key_Escape);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Cancelled);
+        QCOMPARE(list->model().rowCount(), 0);
+    }
+};
+
+VLK_QTEST_MAIN(RowEditorTest)
+#include "roweditor_test.moc"
