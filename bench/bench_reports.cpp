@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "benchfolder.h"
+#include "reports/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reports/headlesshost.h"
 #include "reports/reportwriter.h"
@@ -131,7 +132,7 @@ void BM_WorkTableReport(benchmark::State& state)
         ViewDefinition view;
         view.table = &dict::WRKTAB01::decl();
         view.orders = {dict::WRK1::STRSORTK};
-        ViewProcessReport report(layout, view);
+        ViewProcessReport report(layout, view, haltingReads());
         report.variables().set("LOC:HEAD00", "Bench Report");
         report.run(*f.ctx, host);
         pages = host.previewed() ? host.previewed()->pageCount() : 0;

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
-  libarchive-dev libsodium-dev libfmt-dev
+  libarchive-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils ccache
   clang libclang-rt-dev

@@ -41,12 +41,9 @@ ReferenceSearch search(const TableDecl& table, KeyId key, std::string message, F
 
 // The searches before the system parameters and those after them: the
 // parameters' one record is read as it stands, not through a key.
-const FormMember& breedSearches(bool afterParameters)
+const std::vector<ReferenceSearch>& breedSearches(bool afterParameters)
 {
-    static const FormMember before = [] {
-        FormMember m;
-        m.table = &GDATA01A_decl;
-        m.references = {
+    static const std::vector<ReferenceSearch> before = {
             search(GDATA02A_decl, GDSCD::BRDCODEK, "The Breed Code is Referenced in the System Code table"),
             search(ADATA01A_decl, ADAMD::BRDCODEK, "The Breed Code is Referenced in the Master Animal table"),
             search(ADATA01D_decl, ADBCP::BRDCODEK, "The Breed Code is Referenced in the Breed Compositon table"),
@@ -58,13 +55,8 @@ const FormMember& breedSearches(bool afterParameters)
             // An embryo names its breed by the breed's ICAR code.
             search(ADREP04B_decl, ADFLD::EMBBRDCODEK, "The Breed Code is Referenced in the Embryo table",
                    GDBRD::ICARBRDCODE),
-        };
-        return m;
-    }();
-    static const FormMember after = [] {
-        FormMember m;
-        m.table = &GDATA01A_decl;
-        m.references = {
+    };
+    static const std::vector<ReferenceSearch> after = {
             search(GDATA04A_decl, GDLCT::BRDCODETRAITNUMBK,
                    "The Breed Code is Referenced in the Linear Classification Trait table"),
             search(GDATA04B_decl, GDRBT::BRDCODETRAITNUMBK, "The Breed Code is Referenced in the RSA Blup Trait table"),
@@ -77,9 +69,7 @@ const FormMember& breedSearches(bool afterParameters)
                    "The Breed Code is Referenced in the Flock/Breed Composition table"),
             search(HDATA11A_decl, HDHBA::BRDCODEK, "The Breed Code is Referenced in the Flock/Breed Analysis table"),
             search(SDATA03A_decl, SDEXP::BRDCODEK, "The Breed Code is Referenced in the 3rd Party Equipment table"),
-        };
-        return m;
-    }();
+    };
     return afterParameters ? after : before;
 }
 
@@ -150,7 +140,7 @@ ReferenceResult ChkBreedCodeRefInt(DataContext& ctx, std::string_view icar, std:
     GDBRD::Record record;
     record.BRDCODE = std::string(breed);
     record.ICARBRDCODE = std::string(icar);
-    if (checkReferences(ctx, breedSearches(false), &record) == ReferenceResult::Referenced)
+    if (checkReferences(ctx, GDATA01A_decl, breedSearches(false), &record) == ReferenceResult::Referenced)
         return ReferenceResult::Referenced;
     if (parametersName(ctx, breed)) {
         ctx.errors().port().message("The Breed Code is Referenced in the System Parameter table" +
@@ -158,7 +148,7 @@ ReferenceResult ChkBreedCodeRefInt(DataContext& ctx, std::string_view icar, std:
                                     "Warning", Icon::Exclamation, Button::Ok);
         return ReferenceResult::Referenced;
     }
-    return checkReferences(ctx, breedSearches(true), &record);
+    return checkReferences(ctx, GDATA01A_decl, breedSearches(true), &record);
 }
 
 Response deleteBreedCode(DataContext& ctx, std::int64_t rowid)

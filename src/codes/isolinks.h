@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codes/isocopy.h"
+#include "reports/isolinkprint.h"
 #include "runtime/datacontext.h"
 #include "runtime/formmember.h"
 
@@ -20,7 +21,7 @@ inline constexpr std::string_view LinkBrowse = "BrwISODDtoPRXDDLink";
 inline constexpr std::string_view SubsetForm = "UpdISODDtoPRXDDLinkHeader";
 inline constexpr std::string_view LinkForm = "UpdISODDtoPRXDDLinkDetail";
 inline constexpr std::string_view LinkCopyProcedure = "CopyDataDictLinkInformation";
-inline constexpr std::string_view LinkPrint = "PrintPRXtoISODDLinks";
+inline constexpr std::string_view LinkPrint = reports::LinkPrintProcedure;
 inline constexpr std::string_view LinkExportProcedure = "ExportISODataDictionaryLink";
 
 inline constexpr std::string_view LinkRemovalQuestion =
@@ -85,22 +86,8 @@ LinkExport exportLinks(DataContext& ctx, std::uint32_t dictionary, const std::fi
 // What the user is told once the file is written.
 std::string linkExportMessage(std::string_view code, const std::filesystem::path& file, const LinkExportCounts& counts);
 
-// One line of a subset's printed record definition.
-struct RecordLine {
-    std::string itemNumber;
-    std::string itemDescription;
-    std::uint16_t length = 0;
-    std::uint32_t position = 0;
-    std::string prefixField;
-    std::string fieldDescription;
-};
-struct RecordDefinition {
-    std::string subset;
-    std::string description;
-    std::string event;
-    std::vector<RecordLine> lines;
-    std::uint32_t totalLength = 0;
-};
+using reports::RecordDefinition;
+using reports::RecordLine;
 // The dictionary's subsets that have links, in subset-code order, their
 // items in item-number order: the first at position 9, each further one
 // after the one before it.

@@ -26,6 +26,12 @@ namespace {
 
 constexpr std::size_t kTraitDigits = 8;
 
+std::vector<ReferenceSearch> linearTraitSearches()
+{
+    return {{&ADGEN01B::decl(), ADLCD::TRAITNUMBK, GDLCT::TRAITNUMB,
+             "The Trait is Referenced in the Linear Classification table"}};
+}
+
 std::string severalDataSets(std::string_view thing)
 {
     return "Did you make sure that the " + std::string(thing) +
@@ -144,8 +150,7 @@ FormMember traitMember(TraitKind kind)
         m.table = &GDATA04A::decl();
         m.procedure = "UpdLinearClassTraits";
         m.severalDataSetsQuestion = severalDataSets("Linear Trait");
-        m.references = {{&ADGEN01B::decl(), ADLCD::TRAITNUMBK, GDLCT::TRAITNUMB,
-                         "The Trait is Referenced in the Linear Classification table"}};
+        m.references = linearTraitSearches();
         m.insert = [](DataContext& ctx, void* record) { return writeWithStoredNumber<GDATA04A>(ctx, record, nullptr); };
         m.change = [](DataContext& ctx, void* record, void* asRead) {
             return writeWithStoredNumber<GDATA04A>(ctx, record, asRead);
@@ -188,10 +193,9 @@ ReferenceResult ChkMACEBlupTraitRefInt(DataContext& ctx, std::string_view breed,
 
 ReferenceResult ChkLinearClassTraitRefInt(DataContext& ctx, std::string_view trait)
 {
-    const FormMember member = traitMember(TraitKind::Linear);
-    RecordPtr record = makeRecord(GDATA04A::decl());
-    static_cast<GDLCT::Record*>(record.get())->TRAITNUMB = std::string(trait);
-    return checkReferences(ctx, member, record.get());
+    GDLCT::Record record;
+    record.TRAITNUMB = std::string(trait);
+    return checkReferences(ctx, GDATA04A::decl(), linearTraitSearches(), &record);
 }
 
 Response deleteTrait(DataContext& ctx, TraitKind kind, const WindowRights& rights, std::int64_t rowid)

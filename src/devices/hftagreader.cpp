@@ -93,7 +93,11 @@ void HfTagReaderSession::identify()
     cycles_ = 0;
     countersShown_ = true;
     forgetReply();
-    serial_.write(kIdentifyCommand);
+    if (!send(kIdentifyCommand)) {
+        // Nothing was asked, so this was no attempt.
+        attempts_ = 0;
+        return;
+    }
     awaitingIdentity_ = true;
     timer_ = true;
     clockShown_ = true;
@@ -103,11 +107,19 @@ void HfTagReaderSession::identify()
 void HfTagReaderSession::requestTag()
 {
     forgetReply();
-    serial_.write(tagCommand());
+    if (!send(tagCommand())) return;
     awaitingTag_ = true;
     timer_ = true;
     clockShown_ = true;
     pause(6);
+}
+
+bool HfTagReaderSession::send(std::string_view command)
+{
+    if (serial_.write(command)) return true;
+    stopWaiting();
+    reportSerialPortError(user(), serial_.error());
+    return false;
 }
 
 void HfTagReaderSession::forgetReply()

@@ -67,6 +67,10 @@ protected:
     bool readerIdentified() const;
     void identify();
     void requestTag();
+    // Sends `command` to the reader; a write the port refused is reported
+    // with the port's error and stops the exchange waiting for a reply, so
+    // the user can press the button again or cancel. False then.
+    bool send(std::string_view command);
     // Empties the reply and discards what the port holds.
     void forgetReply();
     void stopTimer();

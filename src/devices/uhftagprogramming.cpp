@@ -133,7 +133,11 @@ void UhfTagProgrammingSession::writeTag(const TagUri& uri)
         emptyNewTag();
         return;
     }
-    serial_.write(programCommand(uri, newUhfTag_));
+    if (!send(programCommand(uri, newUhfTag_))) {
+        // Nothing reached the tag: the button starts the cycle again.
+        emptyNewTag();
+        return;
+    }
     // The tag needs its time to take the write; its answer is dropped with
     // the port's input when the tag is read back.
     pause(18, [this] {

@@ -16,6 +16,20 @@ namespace {
 
 constexpr std::string_view kInMaterials = "The Feeding Material Supplier is Referenced in the Feeding Material table";
 
+std::vector<ReferenceSearch> feedingPartnerSearches(FeedingPartner side)
+{
+    if (side == FeedingPartner::Buyer)
+        return {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
+                 "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+    // A supplier named only as a secondary supplier is as referenced as a primary one.
+    return {
+        {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+        {&GUSER16A::decl(), GUFMI::SECSUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
+        {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
+         "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
+    };
+}
+
 }  // namespace
 
 std::string feedingPartnerSeveralDataSetsQuestion(FeedingPartner side)
@@ -42,20 +56,13 @@ FormMember feedingPartnerMember(FeedingPartner side)
     if (side == FeedingPartner::Supplier) {
         FormMember m = common::numberedMember(GUSER15A::decl(), "UpdFeedingMaterialSuppliers", GUSER15AZ::decl(),
                                               GUSUPZ::SUPNUMBK, GUSUP::SUPNUMB, "Unable to read GUSER15AZ Table");
-        // A supplier named only as a secondary supplier is as referenced as a primary one.
-        m.references = {
-            {&GUSER16A::decl(), GUFMI::PRISUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
-            {&GUSER16A::decl(), GUFMI::SECSUPPK, GUSUP::SUPNUMB, std::string(kInMaterials)},
-            {&GUSER16C::decl(), GUFMP::SUPNUMBK, GUSUP::SUPNUMB,
-             "The Feeding Material Supplier is Referenced in the Feeding Material Purchases table"},
-        };
+        m.references = feedingPartnerSearches(side);
         m.rights = standardRights("BrwFeedingMaterialSuppliers");
         return withDataSetQuestion(std::move(m), side);
     }
     FormMember m = common::numberedMember(GUSER15B::decl(), "UpdFeedingMaterialBuyers", GUSER15BZ::decl(),
                                           GUFMBZ::BUYNUMBK, GUFMB::BUYNUMB, "Unable to read GUSER15BZ Table");
-    m.references = {{&GUSER16E::decl(), GUFMS::BUYNUMBK, GUFMB::BUYNUMB,
-                     "The Feeding Material Buyer is Referenced in the Feeding Material Buyer table"}};
+    m.references = feedingPartnerSearches(side);
     m.rights = standardRights("BrwFeedingMaterialBuyers");
     return withDataSetQuestion(std::move(m), side);
 }
@@ -64,14 +71,14 @@ ReferenceResult ChkFeedingMaterialSupplierRefInt(DataContext& ctx, std::uint16_t
 {
     GUSUP::Record record;
     record.SUPNUMB = number;
-    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Supplier), &record);
+    return checkReferences(ctx, GUSER15A::decl(), feedingPartnerSearches(FeedingPartner::Supplier), &record);
 }
 
 ReferenceResult ChkFeedingMaterialBuyerRefInt(DataContext& ctx, std::uint16_t number)
 {
     GUFMB::Record record;
     record.BUYNUMB = number;
-    return checkReferences(ctx, feedingPartnerMember(FeedingPartner::Buyer), &record);
+    return checkReferences(ctx, GUSER15B::decl(), feedingPartnerSearches(FeedingPartner::Buyer), &record);
 }
 
 }  // namespace vlk::masterdata

@@ -146,10 +146,7 @@ ReferenceResult ChkFlockOperatorRefInt(DataContext& ctx, std::uint16_t flockOper
 {
     GUHOP::Record record;
     record.HOPRNUMB = flockOperator;
-    FormMember check;
-    check.table = &GUSER06A_decl;
-    check.references = operatorSearches();
-    return checkReferences(ctx, check, &record);
+    return checkReferences(ctx, GUSER06A_decl, operatorSearches(), &record);
 }
 
 std::optional<Responsibility> findResponsibility(DataContext& ctx, std::string_view code)

@@ -20,12 +20,25 @@ std::string severalDataSetsQuestion(std::string_view thing)
            "highlighted record?";
 }
 
+namespace {
+
+std::vector<ReferenceSearch> sellerSearches()
+{
+    return {{&ADHIS01D::decl(), ADSEL::SELNUMBK, GUSEL::SELNUMB, "The Seller is Referenced in the Bought History table"}};
+}
+
+std::vector<ReferenceSearch> buyerSearches()
+{
+    return {{&ADHIS01C::decl(), ADBUY::BUYNUMBK, GUBUY::BUYNUMB, "The Buyer is Referenced in the Sold History table"}};
+}
+
+}  // namespace
+
 FormMember sellerMember()
 {
     FormMember m = common::numberedMember(GUSER05A::decl(), "UpdSellerInformation", GUASEL99::decl(), GUSELZ::SELNUMBK, GUSEL::SELNUMB,
                                           "Unable to read GUASEL99 Table");
-    m.references = {{&ADHIS01D::decl(), ADSEL::SELNUMBK, GUSEL::SELNUMB,
-                     "The Seller is Referenced in the Bought History table"}};
+    m.references = sellerSearches();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Seller");
     m.secondDeleteQuestion = std::string(SellerSecondDeleteQuestion);
@@ -37,8 +50,7 @@ FormMember buyerMember()
 {
     FormMember m = common::numberedMember(GUSER04A::decl(), "UpdBuyerInformation", GUABUY99::decl(), GUBUYZ::BUYNUMBK, GUBUY::BUYNUMB,
                                           "Unable to read GUABUY99 Table");
-    m.references = {{&ADHIS01C::decl(), ADBUY::BUYNUMBK, GUBUY::BUYNUMB,
-                     "The Buyer is Referenced in the Sold History table"}};
+    m.references = buyerSearches();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Buyer");
     m.rights = standardRights("BrwBuyerInformation");
@@ -49,14 +61,14 @@ ReferenceResult ChkSellerRefInt(DataContext& ctx, std::uint32_t number)
 {
     GUSEL::Record record;
     record.SELNUMB = number;
-    return checkReferences(ctx, sellerMember(), &record);
+    return checkReferences(ctx, GUSER05A::decl(), sellerSearches(), &record);
 }
 
 ReferenceResult ChkBuyerRefInt(DataContext& ctx, std::uint32_t number)
 {
     GUBUY::Record record;
     record.BUYNUMB = number;
-    return checkReferences(ctx, buyerMember(), &record);
+    return checkReferences(ctx, GUSER04A::decl(), buyerSearches(), &record);
 }
 
 std::optional<std::string> buyerMemberRefusal(std::string_view typed)

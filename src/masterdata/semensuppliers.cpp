@@ -10,14 +10,23 @@ namespace vlk::masterdata {
 
 using namespace vlk::dict;
 
+namespace {
+
+std::vector<ReferenceSearch> semenSupplierSearches()
+{
+    return {
+        {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
+        {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},
+    };
+}
+
+}  // namespace
+
 FormMember semenSupplierMember()
 {
     FormMember m = common::numberedMember(GUSER03A::decl(), "UpdSemenSupplierAgent", GUSAGT99::decl(), GUSAGZ::AGTNUMBK, GUSAG::AGTNUMB,
                                           "Unable to read GUSAGT99 Table");
-    m.references = {
-        {&ADCSS02A::decl(), ADSSA::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Supplier/Agents table"},
-        {&ADCSS03A::decl(), ADSPU::AGTNUMBK, GUSAG::AGTNUMB, "The Semen Supplier is Referenced in the Semen Purchases table"},
-    };
+    m.references = semenSupplierSearches();
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = severalDataSetsQuestion("Semen Supplier");
     m.secondDeleteQuestion = std::string(SemenSupplierSecondDeleteQuestion);
@@ -29,7 +38,7 @@ ReferenceResult ChkSemenSupplierRefInt(DataContext& ctx, std::uint32_t number)
 {
     GUSAG::Record record;
     record.AGTNUMB = number;
-    return checkReferences(ctx, semenSupplierMember(), &record);
+    return checkReferences(ctx, GUSER03A::decl(), semenSupplierSearches(), &record);
 }
 
 }  // namespace vlk::masterdata

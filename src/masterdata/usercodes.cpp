@@ -151,12 +151,9 @@ ReferenceResult ChkUserCodeRefInt(DataContext& ctx, std::uint16_t number, std::s
                                     Icon::Exclamation, Button::Ok);
         return ReferenceResult::Referenced;
     }
-    FormMember searches;
-    searches.table = &GUSER01A::decl();
-    searches.references = userCodeReferences(category);
     GUUCD::Record record;
     record.UCNUMBER = number;
-    return checkReferences(ctx, searches, &record);
+    return checkReferences(ctx, GUSER01A::decl(), userCodeReferences(category), &record);
 }
 
 FormMember userCodeMember()

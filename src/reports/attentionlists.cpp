@@ -1,5 +1,6 @@
 #include "reports/attentionlists.h"
 
+#include "reports/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reports/reportvalues.h"
 #include "reports/viewreport.h"
@@ -92,7 +93,7 @@ Response PrintAttentionsDTL(DataContext& ctx, ReportHost& host, Date first, Date
     ViewDefinition view;
     view.table = &dict::WRKTAB01::decl();
     view.orders = {dict::WRK1::STRSORTK};
-    ViewProcessReport report(attentionsDTLLayout(), std::move(view));
+    ViewProcessReport report(attentionsDTLLayout(), std::move(view), haltingReads());
     report.setToday(today);
     std::string title;
     std::string heading;

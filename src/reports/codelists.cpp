@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/errorhandler.h"
+#include "reports/haltingreads.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -191,7 +193,7 @@ Response PrintSystemCodes(DataContext& ctx, ReportHost& host, Date today)
     view.table = &GDATA02A::decl();
     view.orders = {GDSCD::CATEGORYBREEDSYSCODEK};
     view.lookups = {{&GDATA01A::decl(), GDBRD::BRDCODEK, {{GDSCD::BRDCODE, GDBRD::BRDCODE}}}};
-    ViewProcessReport report(systemCodesLayout(), std::move(view));
+    ViewProcessReport report(systemCodesLayout(), std::move(view), haltingReads());
     report.setToday(today);
     report.onRow([](const TableView& row, ReportVariables& vars) {
         vars.set(kCatDescription, common::GETSYSTEMCODECATDESCRIPTION(plainText(row.field(GDSCD::CATEGORY))));
@@ -206,7 +208,7 @@ Response PrintBreedCodes(DataContext& ctx, ReportHost& host, Date today)
     view.table = &GDATA01A::decl();
     view.orders = {GDBRD::SPECIECODEK};
     view.thenBy = {GDBRD::BRDCODE};
-    ViewProcessReport report(breedCodesLayout(), std::move(view));
+    ViewProcessReport report(breedCodesLayout(), std::move(view), haltingReads());
     report.setToday(today);
     return report.run(ctx, host);
 }
@@ -217,7 +219,7 @@ Response PrintUserCodes(DataContext& ctx, ReportHost& host, Date today)
     ViewDefinition view;
     view.table = &GUSER01A::decl();
     view.orders = {GUUCD::CATEGORYUSERCODEK};
-    ViewProcessReport report(userCodesLayout(), std::move(view));
+    ViewProcessReport report(userCodesLayout(), std::move(view), haltingReads());
     report.setToday(today);
     report.onRow([](const TableView& row, ReportVariables& vars) {
         vars.set(kCatDescription, userCodeCategoryTitle(plainText(row.field(GUUCD::CATEGORY))));
@@ -243,7 +245,7 @@ Response PrintUserTableCodes(DataContext& ctx, ReportHost& host, std::uint32_t d
     view.filter = [dictionary](const TableView& row) {
         return row.field(GDDIC::DICTNUMB, 1) == FieldValue{std::int64_t{dictionary}};
     };
-    ViewProcessReport report(userTableCodesLayout(), std::move(view));
+    ViewProcessReport report(userTableCodesLayout(), std::move(view), haltingReads());
     report.setToday(today);
     return report.run(ctx, host);
 }

@@ -1,5 +1,6 @@
 #include "reports/definitionlists.h"
 
+#include "reports/haltingreads.h"
 #include "dictionary/generated/GDATA00C.h"
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -137,7 +138,7 @@ Response runTraits(DataContext& ctx, ReportHost& host, const ReportLayout& layou
     view.table = &table;
     view.orders = {order};
     view.lookups = {{&dict::GDATA01A::decl(), dict::GDBRD::BRDCODEK, {{breedCode, dict::GDBRD::BRDCODE}}}};
-    ViewProcessReport report(layout, std::move(view));
+    ViewProcessReport report(layout, std::move(view), haltingReads());
     report.setToday(today);
     return report.run(ctx, host);
 }
@@ -186,7 +187,7 @@ Response PrintTableDefinitions(DataContext& ctx, ReportHost& host, Date today)
     view.lookups = {fields};
     // The tables the user has marked for printing.
     view.filter = [](const TableView& row) { return row.field(GDTAB::TABSELECT) == FieldValue{std::int64_t{1}}; };
-    ViewProcessReport report(tableDefinitionsLayout(), std::move(view));
+    ViewProcessReport report(tableDefinitionsLayout(), std::move(view), haltingReads());
     report.setToday(today);
     return report.run(ctx, host);
 }

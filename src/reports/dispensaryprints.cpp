@@ -12,6 +12,7 @@
 
 #include <optional>
 #include "common/errorhandler.h"
+#include "reports/haltingreads.h"
 #include "reports/handdrivenreport.h"
 #include "reports/reportrun.h"
 #include "runtime/picture.h"
@@ -177,7 +178,7 @@ Response PrintDispensaryPurchases(DataContext& ctx, ReportHost& host, const Purc
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
     }
-    HandDrivenReport report(dispensaryPurchasesLayout());
+    HandDrivenReport report(dispensaryPurchasesLayout(), haltingReads());
     report.setToday(today);
     report.variables().set("LOC:HEAD01", filter.filters[0] != 0 ? "Dispensary Purchases from " +
                                                                       formatPicture(filterDate(filter.first[0]), "@d06") +
@@ -218,7 +219,7 @@ const ReportLayout& dispensaryStockLayout()
 
 Response PrintDispensaryStock(DataContext& ctx, ReportHost& host, Date asOn, Date today)
 {
-    HandDrivenReport report(dispensaryStockLayout());
+    HandDrivenReport report(dispensaryStockLayout(), haltingReads());
     report.setToday(today);
     ReportContext counter(ctx);
     const std::int64_t rows = std::max<std::int64_t>(counter.manager(dict::WRKTAB09::decl()).recordCount(), 0);

@@ -1,6 +1,5 @@
 #include "reports/handdrivenreport.h"
 
-#include "common/errorhandler.h"
 #include "reports/reportwriter.h"
 #include "reports/reportrun.h"
 #include "runtime/errormanager.h"
@@ -32,7 +31,7 @@ void HandDrivenRun::walk(TableManager& table, KeyId key, std::uint16_t errorStep
     for (;;) {
         const int rc = table.next();
         if (rc == ErrorCode::NoRecord) return;
-        if (rc != 0) common::haltOnFailedRead(table, procedure_, errorStep, rc, "Unable to read the report's rows");
+        if (rc != 0) readFailed(failed_, table, procedure_, errorStep, rc);
         if (!row()) return;
     }
 }
@@ -46,7 +45,7 @@ Response HandDrivenReport::run(DataContext& caller, ReportHost& host, std::int64
 
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
     ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
-    HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name);
+    HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
     loop(run);
     if (run.cancelled_) return caller.GLOBALRESPONSE;
     return showDocument(caller, host, writer, progress, layout_.name);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "reports/readfailure.h"
 #include "reports/reporthost.h"
 #include "reports/reportlayout.h"
 #include "reports/reportvalues.h"
@@ -44,15 +45,15 @@ public:
 
     // Reads `table` along `key` from its start and calls `row` for each
     // record until it answers false or the table ends; a read that fails
-    // otherwise ends the procedure through the error handler at `errorStep`.
+    // otherwise ends the procedure through the report's ReadFailure at `errorStep`.
     void walk(TableManager& table, KeyId key, std::uint16_t errorStep, const std::function<bool()>& row);
 
 private:
     friend class HandDrivenReport;
     HandDrivenRun(DataContext& ctx, ReportVariables& variables, ReportWriter& writer, ProgressWindow& progress,
-                  std::int64_t total, Date today, std::string_view procedure)
+                  std::int64_t total, Date today, std::string_view procedure, const ReadFailure& failed)
         : ctx_(ctx), variables_(variables), writer_(writer), progress_(progress), total_(total), today_(today),
-          procedure_(procedure)
+          procedure_(procedure), failed_(failed)
     {
     }
 
@@ -65,11 +66,13 @@ private:
     bool cancelled_ = false;
     Date today_;
     std::string_view procedure_;
+    const ReadFailure& failed_;
 };
 
 class HandDrivenReport {
 public:
-    explicit HandDrivenReport(const ReportLayout& layout) : layout_(layout) {}
+    // A read that fails in walk() is told to `failed`, which ends the procedure.
+    HandDrivenReport(const ReportLayout& layout, ReadFailure failed) : layout_(layout), failed_(std::move(failed)) {}
 
     ReportVariables& variables() { return variables_; }
     void setToday(Date today) { today_ = today; }
@@ -80,6 +83,7 @@ public:
 
 private:
     const ReportLayout& layout_;
+    ReadFailure failed_;
     ReportVariables variables_;
     Date today_ = Date::today();
 };

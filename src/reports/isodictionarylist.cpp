@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/errorhandler.h"
+#include "reports/haltingreads.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
@@ -115,7 +116,7 @@ Response PrintDataDictionaryTable(DataContext& ctx, ReportHost& host, std::uint3
                                     Icon::Exclamation, Button::Ok);
         return Response::Cancelled;
     }
-    HandDrivenReport report(dataDictionaryTableLayout());
+    HandDrivenReport report(dataDictionaryTableLayout(), haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:DICTCODE", text(header.rec().DICTCODE));

@@ -1,11 +1,12 @@
-// The fixed reports' layouts, so that one test can check every field they
-// bind. A new report adds its layout here.
+#include "reports/layouts.h"
+
+#include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
 #include "reports/dispensaryprints.h"
 #include "reports/isodictionarylist.h"
+#include "reports/isolinkprint.h"
 #include "reports/multicolumnlists.h"
 #include "reports/referencelists.h"
-#include "reports/reportlayout.h"
 #include "reports/standardssheet.h"
 
 namespace vlk::reports {
@@ -20,9 +21,15 @@ std::vector<const ReportLayout*> registeredLayouts()
         &dispensaryPurchasesLayout(),
         &dataDictionaryTableLayout(),
         &flockBreedStandardsLayout(),
+        &linkRecordLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;
+}
+
+std::vector<std::string> unknownBindings(const ReportLayout& layout)
+{
+    return unknownBindings(layout, dict::allTables());
 }
 
 }  // namespace vlk::reports

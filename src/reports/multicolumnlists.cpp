@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/haltingreads.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -94,7 +95,7 @@ Response printColumns(DataContext& caller, ReportHost& host, const ReportLayout&
                       Date today)
 {
     const int lines = linesPerColumn(caller);
-    HandDrivenReport report(layout);
+    HandDrivenReport report(layout, haltingReads());
     report.setToday(today);
     ReportContext counter(caller);
     const std::int64_t rows = std::max<std::int64_t>(counter.manager(table).recordCount(), 0);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dictionary/catalogue.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/recordio.h"
@@ -17,13 +16,13 @@ bool bindsName(const Control& c)
     return c.kind == ControlKind::Field || c.kind == ControlKind::Sum;
 }
 
-bool fieldExists(std::string_view name)
+bool fieldExists(std::string_view name, std::span<const TableDecl* const> tables)
 {
     const auto colon = name.find(':');
     if (colon == std::string_view::npos) return false;
     const std::string_view prefix = name.substr(0, colon);
     const std::string_view rest = name.substr(colon + 1);
-    for (const TableDecl* decl : dict::allTables()) {
+    for (const TableDecl* decl : tables) {
         if (!equalKeyText(decl->prefix, prefix)) continue;
         if (findField(*decl, name) >= 0) return true;
         for (const MemoDecl& m : decl->memos)
@@ -221,7 +220,7 @@ bool isVariableName(std::string_view name)
     return equalKeyText(prefix, "LOC") || equalKeyText(prefix, "LAR");
 }
 
-std::vector<std::string> unknownBindings(const ReportLayout& layout)
+std::vector<std::string> unknownBindings(const ReportLayout& layout, std::span<const TableDecl* const> tables)
 {
     std::vector<std::string> unknown;
     auto check = [&](const std::string& name, const std::string& where) {
@@ -230,7 +229,7 @@ std::vector<std::string> unknownBindings(const ReportLayout& layout)
             known = std::any_of(layout.variables.begin(), layout.variables.end(),
                                 [&](const std::string& v) { return equalKeyText(v, name); });
         } else {
-            known = fieldExists(name);
+            known = fieldExists(name, tables);
         }
         if (!known) unknown.push_back(layout.name + ": " + name + " (" + where + ")");
     };

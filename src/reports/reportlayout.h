@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "reports/pagedocument.h"
+#include "runtime/tabledecl.h"
 
 namespace vlk::reports {
 
@@ -127,9 +129,9 @@ Band handDrivenPageFooter(double width = 185, double pageNumberX = 166);
 // the report-variable prefix LOC or LAR (any case).
 bool isVariableName(std::string_view name);
 
-// The bound names of `layout` that name no field or memo of the dictionary
-// and no declared variable, each with the band it is in.
-std::vector<std::string> unknownBindings(const ReportLayout& layout);
+// The bound names of `layout` that name no field or memo of `tables` (the
+// program's dictionary) and no declared variable, each with the band it is in.
+std::vector<std::string> unknownBindings(const ReportLayout& layout, std::span<const TableDecl* const> tables);
 
 // A page-number picture of the pattern kind ("pPage: <<<#p").
 bool isPagePattern(std::string_view picture);
@@ -149,7 +151,5 @@ bool cutAtItsBox(const Control& c);
 // stands as high as its font's em.
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
-// Every fixed report's layout, for the test that checks their bindings.
-std::vector<const ReportLayout*> registeredLayouts();
 
 }  // namespace vlk::reports

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "reports/readfailure.h"
 #include "reports/reportwriter.h"
+#include "runtime/procedurehalted.h"
 
 namespace vlk::reports {
+
+void readFailed(const ReadFailure& failed, TableManager& table, std::string_view procedure, std::uint16_t step,
+                int code)
+{
+    constexpr std::string_view message = "Unable to read the report's rows";
+    if (failed) failed(table, procedure, step, code, message);
+    throw ProcedureHalted(code, std::string(message));
+}
 
 ReportContext::ReportContext(DataContext& caller) : DataContext(caller.db(), caller.errors())
 {

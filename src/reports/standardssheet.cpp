@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/errorhandler.h"
+#include "reports/haltingreads.h"
 #include "common/flockbreed.h"
 #include "reports/handdrivenreport.h"
 #include "runtime/recordio.h"
@@ -115,7 +117,7 @@ Response PrintFlockBreedStandards(DataContext& ctx, ReportHost& host, std::uint3
     ctx.GLOBALRESPONSE = Response::Cancelled;
     if (flockBreed == 0) return Response::Cancelled;
     const common::FlockBreedNames read = common::readFlockBreed(ctx, flockBreed, kProcedure);
-    HandDrivenReport report(flockBreedStandardsLayout());
+    HandDrivenReport report(flockBreedStandardsLayout(), haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", std::string("Flock/Breed Standards"));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "reports/haltingreads.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
 #include "reports/listlayout.h"
@@ -52,7 +53,7 @@ ReportLayout makeLayout(const Party& p)
 Response run(DataContext& ctx, ReportHost& host, const Party& p, const ReportLayout& layout, ViewDefinition view,
              TradeListOrder order, Date today)
 {
-    ViewProcessReport report(layout, std::move(view));
+    ViewProcessReport report(layout, std::move(view), haltingReads());
     report.setToday(today);
     const bool byName = order == TradeListOrder::ByName;
     report.chooseOrder(byName ? 1 : 0);

@@ -1,6 +1,5 @@
 #include "reports/viewreport.h"
 
-#include "common/errorhandler.h"
 #include "reports/reportrun.h"
 #include "reports/reportwriter.h"
 #include "runtime/errormanager.h"
@@ -9,8 +8,8 @@
 
 namespace vlk::reports {
 
-ViewProcessReport::ViewProcessReport(const ReportLayout& layout, ViewDefinition view)
-    : layout_(layout), view_(std::move(view))
+ViewProcessReport::ViewProcessReport(const ReportLayout& layout, ViewDefinition view, ReadFailure failed)
+    : layout_(layout), view_(std::move(view)), failed_(std::move(failed))
 {
 }
 
@@ -34,7 +33,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     // A failed read ends the procedure: the caller's response stays
     // cancelled, never completed.
     caller.GLOBALRESPONSE = Response::Cancelled;
-    if (rc != 0) common::haltOnFailedRead(view.table(), layout_.name, 1, rc, "Unable to read the report's rows");
+    if (rc != 0) readFailed(failed_, view.table(), layout_.name, 1, rc);
 
     ProgressWindow progress(host, ProgressKind::Progress, layout_.name);
     std::int64_t done = 0;
@@ -51,8 +50,7 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     // tables may lose rows to other users).
     if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
         rc = ErrorCode::DataError;
-    if (rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(view.table(), layout_.name, 2, rc, "Unable to read the report's rows");
+    if (rc != ErrorCode::NoRecord) readFailed(failed_, view.table(), layout_.name, 2, rc);
     return showDocument(caller, host, writer, progress, layout_.name);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "reports/readfailure.h"
 #include "reports/reporthost.h"
 #include "reports/reportlayout.h"
 #include "reports/reportvalues.h"
@@ -24,7 +25,8 @@ namespace vlk::reports {
 
 class ViewProcessReport {
 public:
-    ViewProcessReport(const ReportLayout& layout, ViewDefinition view);
+    // A read of the rows that fails is told to `failed`, which ends the procedure.
+    ViewProcessReport(const ReportLayout& layout, ViewDefinition view, ReadFailure failed);
 
     // What the report's own per-row step sets before the row prints.
     ReportVariables& variables() { return variables_; }
@@ -42,6 +44,7 @@ public:
 private:
     const ReportLayout& layout_;
     ViewDefinition view_;
+    ReadFailure failed_;
     ReportVariables variables_;
     std::function<void(const TableView&, ReportVariables&)> onRow_;
     std::size_t order_ = 0;

@@ -14,6 +14,7 @@
 #include <new>
 #include <set>
 
+#include "runtime/procedurehalted.h"
 #include "runtime/textlinefile.h"
 
 namespace fs = std::filesystem;
@@ -523,11 +524,16 @@ ArchiveResult listEntries(const fs::path& archive, std::vector<ArchiveEntryInfo>
     return {};
 }
 
+// A halt raised by a progress or limit callback (the procedure met a fatal
+// error) is not the archive's failure: it passes on to the window that runs
+// the procedure, after the readers and files above have been closed.
 template <typename Work>
 ArchiveResult guarded(Work&& work)
 {
     try {
         return work();
+    } catch (const ProcedureHalted&) {
+        throw;
     } catch (const std::bad_alloc&) {
         return failed(ArchiveFailure::OutOfMemory, {});
     } catch (const std::exception& e) {

@@ -226,11 +226,11 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     return ctx.relation(*member.table).updateIfUnchanged(asRead);
 }
 
-ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record)
+ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const std::vector<ReferenceSearch>& searches,
+                                const void* record)
 {
-    const std::vector<ReferenceSearch> searches = member.referencesOf ? member.referencesOf(record) : member.references;
     for (const ReferenceSearch& search : searches) {
-        const SqlValue value = elementSqlValue(*member.table, record, search.value.index, 0);
+        const SqlValue value = elementSqlValue(decl, record, search.value.index, 0);
         TableManager& table = ctx.manager(*search.table);
         table.clear();
         const int keyField = search.table->keys[static_cast<std::size_t>(search.key.index)].components[0].field;
@@ -265,7 +265,9 @@ Response deleteRecord(DataContext& ctx, const FormMember& member, const WindowRi
     if (!rights.require(port, rights.list().entries.remove)) return Response::Cancelled;
     TableManager& table = ctx.manager(*member.table);
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
-    if (checkReferences(ctx, member, table.record()) == ReferenceResult::Referenced) return Response::Cancelled;
+    if (checkReferences(ctx, *member.table, member.searchesFor(table.record()), table.record())
+        == ReferenceResult::Referenced)
+        return Response::Cancelled;
     const std::string_view caption =
         member.deleteCaption.empty() ? ConfirmDeleteCaption : std::string_view(member.deleteCaption);
     if (port.message(deleteQuestion(ctx, member), caption, Icon::Question, Button::Yes | Button::No,

@@ -155,6 +155,11 @@ struct FormMember {
     std::vector<ReferenceSearch> references;
     // Searches chosen by the record to delete, in place of `references`.
     std::function<std::vector<ReferenceSearch>(const void* record)> referencesOf{};
+    // The searches that guard the delete of `record`.
+    std::vector<ReferenceSearch> searchesFor(const void* record) const
+    {
+        return referencesOf ? referencesOf(record) : references;
+    }
     // The delete question when `dataSetTable` holds two records or more.
     const TableDecl* dataSetTable = nullptr;
     std::string severalDataSetsQuestion;
@@ -229,9 +234,10 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
 int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights& rights, void* asRead,
                  std::optional<RecordRefusal>& refused);
 
-// Runs the searches for the record `record`; the first reference found is
-// told under "Warning".
-ReferenceResult checkReferences(DataContext& ctx, const FormMember& member, const void* record);
+// Runs `searches` for `record`, a record of `table`; the first reference
+// found is told under "Warning".
+ReferenceResult checkReferences(DataContext& ctx, const TableDecl& table, const std::vector<ReferenceSearch>& searches,
+                                const void* record);
 
 // The question "Confirm Delete..." asks for this member now.
 std::string deleteQuestion(DataContext& ctx, const FormMember& member);

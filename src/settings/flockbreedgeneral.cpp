@@ -290,10 +290,7 @@ ReferenceResult ChkFlockBreedRefInt(DataContext& ctx, std::uint16_t flock, std::
     HDHBT::Record row;
     row.HRDNUMB = flock;
     row.BRDCODE = assignString(clip(breed), 3);
-    FormMember check;
-    check.table = &HDATA01B_decl;
-    check.references = flockBreedSearches(breed);
-    return checkReferences(ctx, check, &row);
+    return checkReferences(ctx, HDATA01B_decl, flockBreedSearches(breed), &row);
 }
 
 }  // namespace vlk::settings

@@ -1,5 +1,7 @@
 #include "ui/browseview.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -199,6 +201,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     table_->verticalHeader()->hide();
+    compactRows();
     table_->setWordWrap(false);
     table_->horizontalHeader()->setSectionsClickable(true);
     table_->horizontalHeader()->setHighlightSections(false);
@@ -351,7 +354,6 @@ void BrowseView::freezeColumns()
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->verticalHeader()->hide();
-    frozen_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
     frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -366,6 +368,7 @@ void BrowseView::freezeColumns()
         frozen_->setColumnHidden(c, c >= fixed || table_->isColumnHidden(c));
         if (c < fixed) frozen_->setColumnWidth(c, table_->columnWidth(c));
     }
+    compactRows();
     table_->viewport()->stackUnder(frozen_);
     frozen_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(frozen_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -537,9 +540,44 @@ bool BrowseView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QSize BrowseView::openingSize(const QWidget& window, int widthDlu, int heightDlu) const
+{
+    int columns = 0;
+    for (int c = 0; c < model_.columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) columns += table_->columnWidth(c);
+    columns += table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth();
+    if (const QLayout* layout = window.layout())
+        columns += layout->contentsMargins().left() + layout->contentsMargins().right();
+    return {std::max(dluX(widthDlu), columns), dluY(heightDlu)};
+}
+
+int BrowseView::rowHeight() const
+{
+    return table_->fontMetrics().height() + 2;
+}
+
+void BrowseView::compactRows()
+{
+    // Rows as high as the font needs, not the style's padding, so that a
+    // list of its declared size shows the rows it was made for; icons take
+    // the same room.
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(rowHeight());
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    table_->setIconSize(QSize(rowHeight() - 2, rowHeight() - 2));
+    if (frozen_) {
+        frozen_->verticalHeader()->setMinimumSectionSize(1);
+        frozen_->verticalHeader()->setDefaultSectionSize(rowHeight());
+        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->setIconSize(table_->iconSize());
+    }
+}
+
 void BrowseView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) compactRows();
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     // Another window may have changed the table meanwhile; the first activation is the opening.
     if (activatedOnce_) refresh();

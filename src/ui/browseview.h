@@ -72,6 +72,11 @@ public:
     // Dialog units of the window's font, as list formats and layouts give sizes.
     int dluX(int units) const;
     int dluY(int units) const;
+    // The height of a row: the font's, with a pixel above and below.
+    int rowHeight() const;
+    // The size `window`, which holds this list, opens at: the declared size in
+    // dialog units, wider where the list's columns need more in this font.
+    QSize openingSize(const QWidget& window, int widthDlu, int heightDlu) const;
 
 signals:
     void rowDoubleClicked(int row);
@@ -86,6 +91,7 @@ private:
     bool tableKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
     void headerClicked(int column);
     void applyColumnWidths();
+    void compactRows();
     void freezeColumns();
     void placeFrozen();
     void afterOrderChange();

@@ -1,6 +1,10 @@
 #include "ui/listdefinition.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -117,13 +121,52 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
     }
 }
 
+QIcon listMark(ListMark mark)
+{
+    if (mark == ListMark::Tick) return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+    QPixmap red(12, 12);
+    red.fill(Qt::transparent);
+    QPainter paint(&red);
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(Qt::darkRed);
+    paint.setBrush(Qt::red);
+    paint.drawEllipse(1, 1, 10, 10);
+    return QIcon(red);
+}
+
+namespace {
+
+// The icon columns' cells: the value's icon in place of its text.
+std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def)
+{
+    if (def.icons.empty()) return {};
+    std::vector<std::pair<int, ListIcon>> columns;
+    for (const ListIcon& icon : def.icons) columns.emplace_back(def.columnOf(icon.field), icon);
+    return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
+        for (const auto& [at, icon] : columns) {
+            if (at != column) continue;
+            if (role == Qt::DisplayRole) return QVariant(QString());
+            if (role != Qt::DecorationRole) return std::nullopt;
+            const SqlValue value = model.value(row, icon.field);
+            const auto* number = std::get_if<std::int64_t>(&value);
+            for (const auto& [held, shown] : icon.icons)
+                if (number && *number == held) return QVariant(shown);
+            return QVariant();
+        }
+        return std::nullopt;
+    };
+}
+
+}  // namespace
+
 void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
                         std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra)
 {
     const std::vector<ListField>& queue = def.queue;
     const std::vector<ListJoin>& joins = def.joins;
     const bool joined = std::any_of(queue.begin(), queue.end(), [](const ListField& f) { return f.join >= 0; });
-    if (!joined && !extra) return;
+    const auto icons = iconCells(def);
+    if (!joined && !extra && !icons) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
     BrowseModel* m = &model;
@@ -142,6 +185,9 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
         if (extra) {
             if (auto v = extra(*m, row, column, role)) return v;
+        }
+        if (icons) {
+            if (auto v = icons(*m, row, column, role)) return v;
         }
         if (role != Qt::DisplayRole || column < 0 || column >= static_cast<int>(columnFields.size()))
             return std::nullopt;

@@ -8,6 +8,7 @@
 // finds a field's column and refuses a field the list does not hold.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <cstdint>
@@ -66,6 +67,18 @@ struct ListField {
     bool names(FieldId id, int joinIndex) const { return field == id.index && join == joinIndex; }
 };
 
+// A column shown as an icon for its field's value (a tick for 1): the icon
+// of the value, none for any other; the value's text is not shown, and a
+// header click still sorts by it.
+struct ListIcon {
+    FieldId field;
+    std::vector<std::pair<std::int64_t, QIcon>> icons;
+};
+
+// The marks lists show: a tick, and a red mark (what the user should notice).
+enum class ListMark { Tick, Red };
+QIcon listMark(ListMark mark);
+
 struct ListDefinition {
     const TableDecl* table = nullptr;
     std::string procedure;                   // the settings section
@@ -84,6 +97,8 @@ struct ListDefinition {
     bool headerSortKept = true;              // false: a header sort lasts while the window is open
     int listControl = 1;                     // the number in "SortHeader_<n>"
     SortColours sortColours;                 // how a header sort marks its column
+    // Columns shown as icons; each field must be one of the list's columns.
+    std::vector<ListIcon> icons{};
 
     // The list column that shows `field` (of join `join`, -1: the list's
     // table). Throws std::invalid_argument when no column shows it.
@@ -101,7 +116,8 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
 // procedure's name, kept nowhere, or switched off.
 void configureView(BrowseView& view, const ListDefinition& def, const std::filesystem::path& settingsFile);
 
-// Shows the joined fields of a list's queue, and what `extra` supplies.
+// Shows the joined fields of a list's queue, its icon columns, and what
+// `extra` supplies (first).
 void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefinition& def,
                         std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> extra = {});
 

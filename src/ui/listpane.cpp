@@ -26,44 +26,6 @@
 
 namespace vlk::ui {
 
-QIcon listMark(ListMark mark)
-{
-    if (mark == ListMark::Tick) return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
-    QPixmap red(12, 12);
-    red.fill(Qt::transparent);
-    QPainter paint(&red);
-    paint.setRenderHint(QPainter::Antialiasing);
-    paint.setPen(Qt::darkRed);
-    paint.setBrush(Qt::red);
-    paint.drawEllipse(1, 1, 10, 10);
-    return QIcon(red);
-}
-
-namespace {
-
-// The icon columns' cells: the value's icon in place of its text.
-std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const BrowseMember& def)
-{
-    if (def.icons.empty()) return {};
-    std::vector<std::pair<int, ListIcon>> columns;
-    for (const ListIcon& icon : def.icons) columns.emplace_back(def.columnOf(icon.field), icon);
-    return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
-        for (const auto& [at, icon] : columns) {
-            if (at != column) continue;
-            if (role == Qt::DisplayRole) return QVariant(QString());
-            if (role != Qt::DecorationRole) return std::nullopt;
-            const SqlValue value = model.value(row, icon.field);
-            const auto* number = std::get_if<std::int64_t>(&value);
-            for (const auto& [held, shown] : icon.icons)
-                if (number && *number == held) return QVariant(shown);
-            return QVariant();
-        }
-        return std::nullopt;
-    };
-}
-
-}  // namespace
-
 QPushButton* browseButton(const QIcon& icon, const QString& text, const QString& tip, QWidget* parent)
 {
     auto* b = new QPushButton(icon, text, parent);
@@ -106,7 +68,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
         if (!conditions.empty()) model_->setConditions(std::move(conditions));
     }
-    installJoinedCells(ctx_, *model_, def_, iconCells(def_));
+    installJoinedCells(ctx_, *model_, def_);
     view_ = new BrowseView(*model_, &window);
     configureView(*view_, def_, procedure_.settingsFile());
     view_->table()->installEventFilter(this);

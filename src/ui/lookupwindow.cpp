@@ -61,7 +61,7 @@ LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup
     connect(model_, &QAbstractItemModel::modelReset, this, &LookupWindow::updateSelect);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &LookupWindow::updateSelect);
 
-    resize(view_->dluX(list_.widthDlu), view_->dluY(list_.heightDlu));
+    resize(view_->openingSize(*this, list_.widthDlu, list_.heightDlu));
     procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -111,11 +112,22 @@ QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setProperty(ProcedureProperty, procedure);
     child->installEventFilter(new PlacementKeeper(child, this));
+    // A window given its size (a list its declared size) opens at that size
+    // in its frame, not at the least its controls need.
+    if (window->testAttribute(Qt::WA_Resized)) {
+        const QSize given = window->size();
+        child->resize(child->sizeHint().expandedTo(given + (child->sizeHint() - window->sizeHint())));
+        // The frame's own edges measured once laid out, not guessed from the hints.
+        if (child->layout()) child->layout()->activate();
+        child->resize(child->size() + given - window->size());
+    }
     // A window that closes itself takes its frame along.
     // Queued: when the child itself is closing, the call dies with it.
     connect(window, &QObject::destroyed, child, &QMdiSubWindow::close, Qt::QueuedConnection);
     restoreWindowPlacement(*child, settingsFile_, procedure.toStdString());
     child->show();
+    // The area may place a new child where part of it is out of sight.
+    keepInside(*child, roomOf(*child));
     return child;
 }
 

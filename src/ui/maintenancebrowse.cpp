@@ -45,6 +45,12 @@ MaintenanceBrowse::MaintenanceBrowse(DataContext& ctx, BrowseMember def, AccessC
 
 void MaintenanceBrowse::makeLists(AccessControl* access)
 {
+    if (def_.marks && !def_.doubleClick)
+        def_.doubleClick = [](MaintenanceBrowse& list) {
+            list.mark([&list](std::int64_t rowid) {
+                if (rowid != 0) list.member().marks->toggle(list.context(), rowid);
+            });
+        };
     main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
@@ -86,8 +92,9 @@ void MaintenanceBrowse::makeButtons()
     }
     procedure().on(print_, &QPushButton::clicked, [this] {
         if (def_.report) {
+            const Highlighted at = highlighted();
             QtReportHost host(ctx_.errors().port(), procedure().settingsFile(), this);
-            def_.report(ctx_, host, main_->model().order() + 1);
+            def_.report(ctx_, host, at);
         } else if (def_.print) {
             def_.print(ctx_, main_->model().order() + 1);
         } else {
@@ -146,6 +153,19 @@ void MaintenanceBrowse::layOut()
         else
             mainBox->insertWidget(mainBox->indexOf(&main_->browse()) + 1, memos_);
     }
+    if (def_.marks) {
+        const TickButtons marks(*this, def_.marks->texts,
+                                TickOperations{[this](bool on) {
+                                                   mark([this, on](std::int64_t) { def_.marks->all(ctx_, on); });
+                                               },
+                                               [this](bool on) {
+                                                   mark([this, on](std::int64_t rowid) {
+                                                       if (rowid != 0) def_.marks->one(ctx_, rowid, on);
+                                                   });
+                                               },
+                                               {}});
+        marks.addTo(*buttons_, 0);
+    }
 }
 
 void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
@@ -185,7 +205,7 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
 
 void MaintenanceBrowse::open()
 {
-    resize(main_->browse().dluX(def_.widthDlu), main_->browse().dluY(def_.heightDlu));
+    resize(main_->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
     main_->browse().restoreHeaderSort();
@@ -197,6 +217,13 @@ void MaintenanceBrowse::open()
 }
 
 MaintenanceBrowse::~MaintenanceBrowse() = default;
+
+void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark)
+{
+    const std::int64_t rowid = main_->browse().currentRowid();
+    mark(rowid);
+    showRecord(rowid);
+}
 
 bool MaintenanceBrowse::allowed() const
 {
@@ -264,6 +291,26 @@ QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const
 bool MaintenanceBrowse::loadMainRecord()
 {
     return loadRecord(*main_);
+}
+
+Highlighted MaintenanceBrowse::highlighted()
+{
+    Highlighted at;
+    at.order = main_->model().order() + 1;
+    if (loadMainRecord()) {
+        at.rowid = main_->browse().currentRowid();
+        at.record = ctx_.manager(*def_.table).record();
+    }
+    return at;
+}
+
+QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QString& tip,
+                                          std::function<void(const Highlighted&)> work)
+{
+    QPushButton* button = browseButton(QIcon(), text, tip, this);
+    buttons_->insertWidget(at, button);
+    procedure().on(button, &QPushButton::clicked, [this, work = std::move(work)] { work(highlighted()); });
+    return button;
 }
 
 void MaintenanceBrowse::follow(bool force)

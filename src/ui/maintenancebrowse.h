@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,7 @@
 
 #include "runtime/formmember.h"
 #include "ui/listdefinition.h"
+#include "ui/ticklist.h"
 #include "ui/procedurewindow.h"
 #include "ui/updateform.h"
 
@@ -58,18 +60,6 @@ class MemoBoxes;
 class ProcedureRegistry;
 struct FollowingList;
 
-// A column shown as an icon for its field's value (a tick for 1): the icon
-// of the value, none for any other; the value's text is not shown, and a
-// header click still sorts by it.
-struct ListIcon {
-    FieldId field;
-    std::vector<std::pair<std::int64_t, QIcon>> icons;
-};
-
-// The marks lists show: a tick, and a red mark (what the user should notice).
-enum class ListMark { Tick, Red };
-QIcon listMark(ListMark mark);
-
 // A label under a list: its caption, and its text for the main list's
 // highlighted record (null when the main list is empty).
 struct SummaryLabel {
@@ -77,32 +67,71 @@ struct SummaryLabel {
     std::function<QString(DataContext&, const void* mainRecord)> text;
 };
 
+// Where the user stands in a browse's main list as a button is pressed: the
+// order of the tab in force (1, 2...) and the highlighted record, read anew
+// into its table's buffer of the window's context (null, the buffer cleared,
+// when the list is empty).
+struct Highlighted {
+    int order = 1;
+    std::int64_t rowid = 0;
+    const void* record = nullptr;
+};
+
 // A list's print through the report engine, told the order of the tab in
-// force (1 or 2) as Print is pressed; a report that prints in one order
-// only may leave the order out.
+// force and the highlighted record as Print is pressed; a report that prints
+// in one order only may take the order alone, or nothing.
 class ListReport {
 public:
-    using Run = std::function<Response(DataContext&, reports::ReportHost&, int order)>;
+    using Run = std::function<Response(DataContext&, reports::ReportHost&, const Highlighted&)>;
     ListReport() = default;
     template <class F>
-        requires std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int>
+        requires std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, const Highlighted&>
     ListReport(F run) : run_(std::move(run))
     {
     }
     template <class F>
-        requires(!std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int> &&
+        requires(!std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, const Highlighted&> &&
+                 std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int>)
+    ListReport(F run)
+        : run_([run = std::move(run)](DataContext& ctx, reports::ReportHost& host, const Highlighted& at) mutable {
+              return run(ctx, host, at.order);
+          })
+    {
+    }
+    template <class F>
+        requires(!std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, const Highlighted&> &&
+                 !std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&, int> &&
                  std::is_invocable_r_v<Response, F&, DataContext&, reports::ReportHost&>)
     ListReport(F run)
-        : run_([run = std::move(run)](DataContext& ctx, reports::ReportHost& host, int) mutable {
+        : run_([run = std::move(run)](DataContext& ctx, reports::ReportHost& host, const Highlighted&) mutable {
               return run(ctx, host);
           })
     {
     }
     explicit operator bool() const { return static_cast<bool>(run_); }
-    Response operator()(DataContext& ctx, reports::ReportHost& host, int order) const { return run_(ctx, host, order); }
+    Response operator()(DataContext& ctx, reports::ReportHost& host, const Highlighted& at) const
+    {
+        return run_(ctx, host, at);
+    }
+    // Told the order alone, no record.
+    Response operator()(DataContext& ctx, reports::ReportHost& host, int order) const
+    {
+        return run_(ctx, host, Highlighted{order, 0, nullptr});
+    }
 
 private:
     Run run_;
+};
+
+// Marks kept in a field of the main list's rows (the tables marked for a
+// print): the kit's tick buttons at the left of the row of buttons and a
+// double click (or Enter) turning the highlighted row's mark over; each
+// writes at once, and the list is read again on the row it was on.
+struct ListMarks {
+    std::function<void(DataContext&, bool marked)> all;
+    std::function<void(DataContext&, std::int64_t rowid, bool marked)> one;
+    std::function<void(DataContext&, std::int64_t rowid)> toggle;
+    TickButtonTexts texts{};
 };
 
 struct BrowseMember : ListDefinition {
@@ -122,14 +151,14 @@ struct BrowseMember : ListDefinition {
     // record written in `written`.
     std::function<Response(DataContext&, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent)>
         runForm{};
-    // Double click and Enter on the list; empty: Edit.
+    // Double click and Enter on the list; empty: Edit (the marks' toggle
+    // where the list has marks).
     std::function<void(MaintenanceBrowse&)> doubleClick{};
+    std::optional<ListMarks> marks{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
     // Labels under the list.
     std::vector<SummaryLabel> summaries{};
-    // Columns shown as icons; each field must be one of the list's columns.
-    std::vector<ListIcon> icons{};
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
 
@@ -201,6 +230,13 @@ public:
     void refreshSummaries();
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
+    // The main list's order and highlighted record, the record read anew.
+    Highlighted highlighted();
+    // A button of the member's own at place `at` of the row of buttons (-1:
+    // after the others), its tip also the status text: pressed, `work` is
+    // told where the user stands, behind the window's barrier.
+    QPushButton* addButton(int at, const QString& text, const QString& tip,
+                           std::function<void(const Highlighted&)> work);
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
@@ -212,6 +248,9 @@ public:
     Response run(Request request);
     // Positions on the record `rowid`, reading the list again.
     void showRecord(std::int64_t rowid);
+    // The member's marks at work on the highlighted row: `mark` is given its
+    // rowid (0 when the list is empty), and the list is read again on it.
+    void mark(const std::function<void(std::int64_t rowid)>& mark);
     // Reads the rights anew and applies them.
     void refreshRights();
     // The list keys and mouse pass the level test.

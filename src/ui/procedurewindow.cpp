@@ -7,6 +7,7 @@
 #include "runtime/datacontext.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
+#include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
 namespace vlk::ui {
@@ -82,6 +83,9 @@ DataContext& ProcedureWindow::adoptContext(std::unique_ptr<DataContext> context)
 
 void ProcedureWindow::restorePlacement()
 {
+    // The window's controls stand by now.
+    labelFields(window_);
+    keepReadableWhenDisabled(window_);
     restoreWindowPlacement(window_, settingsFile_, procedure_);
 }
 

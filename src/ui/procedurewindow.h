@@ -74,8 +74,11 @@ public:
     DataContext& adoptContext(std::unique_ptr<DataContext> context);
     DataContext* context() const { return context_.get(); }
 
-    // The window's place as the user left it, and storing it when it closes
-    // (once; later calls do nothing).
+    // The window's place as the user left it, within the room it has (see
+    // ui/windowplacement.h), and storing it when it closes (once; later calls
+    // do nothing). As its controls stand by then, its labels become their
+    // fields' buddies and its disabled fields are kept readable
+    // (ui/windowlooks.h).
     void restorePlacement();
     void savePlacement();
 

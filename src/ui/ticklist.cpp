@@ -8,11 +8,67 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "ui/browseview.h"
 
 namespace vlk::ui {
+
+TickButtons::TickButtons(QWidget& window, const TickButtonTexts& texts, TickOperations operations)
+    : window_(window), operations_(std::make_shared<TickOperations>(std::move(operations))),
+      selectOneSecond_(texts.selectOneSecond)
+{
+    const QIcon check = texts.icons ? window.style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon();
+    const QIcon clear = texts.icons ? window.style()->standardIcon(QStyle::SP_DialogResetButton) : QIcon();
+    ProcedureWindow* procedure = ProcedureWindow::of(window);
+    const auto button = [&](const QIcon& icon, const QString& text, const QString& tip, std::function<void()> work) {
+        auto* b = new QPushButton(icon, text, &window);
+        b->setToolTip(tip);
+        b->setStatusTip(tip);
+        b->setAutoDefault(false);
+        if (procedure)
+            procedure->on(b, &QPushButton::clicked, std::move(work));
+        else
+            QObject::connect(b, &QPushButton::clicked, &window, std::move(work));
+        return b;
+    };
+    const std::shared_ptr<TickOperations> ops = operations_;
+    selectAll_ = button(check, texts.selectAll, texts.selectAllTip, [ops] { ops->all(true); });
+    deselectAll_ = button(clear, texts.deselectAll, texts.deselectAllTip, [ops] { ops->all(false); });
+    selectOne_ = button(check, texts.selectOne, texts.selectOneTip, [ops] { ops->one(true); });
+    deselectOne_ = button(clear, texts.deselectOne, texts.deselectOneTip, [ops] { ops->one(false); });
+}
+
+void TickButtons::addTo(QBoxLayout& row, int at) const
+{
+    const std::array<QPushButton*, 4> order = selectOneSecond_
+                                                  ? std::array{selectAll_, selectOne_, deselectAll_, deselectOne_}
+                                                  : std::array{selectAll_, deselectAll_, selectOne_, deselectOne_};
+    for (QPushButton* b : order) {
+        row.insertWidget(at, b);
+        if (at >= 0) ++at;
+    }
+}
+
+void TickButtons::toggleOnDoubleClick(BrowseView& list) const
+{
+    const std::shared_ptr<TickOperations> ops = operations_;
+    const auto toggle = [ops](int) { ops->toggle(); };
+    if (ProcedureWindow* procedure = ProcedureWindow::of(window_))
+        procedure->on(&list, &BrowseView::rowDoubleClicked, toggle);
+    else
+        QObject::connect(&list, &BrowseView::rowDoubleClicked, &window_, toggle);
+}
+
+std::optional<QVariant> tickCell(int role, bool ticked, const QIcon& tick)
+{
+    if (role == Qt::DecorationRole && ticked) return QVariant(tick);
+    if (role == Qt::DisplayRole) return QVariant(QString());
+    if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
+    return std::nullopt;
+}
 
 TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     : ProcedureDialog(setup.procedure, setup.settingsFile, parent), table_(ctx.manager(*setup.table)),
@@ -26,12 +82,11 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     model_ = new BrowseModel(table_, listSpec(setup_), this);
     if (setup_.conditions) model_->setConditions(setup_.conditions(LookupContext{}, table_));
     const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    model_->setCellProvider([this, tick](int row, int column, int role) -> std::optional<QVariant> {
-        if (column == tickColumn_) {
-            if (role == Qt::DecorationRole && ticks_.isTicked(model_->rowid(row))) return QVariant(tick);
-            if (role == Qt::DisplayRole) return QVariant(QString());
-            if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
-        }
+    // The ticks and priorities drawn, and the list's joined and icon columns.
+    installJoinedCells(ctx, *model_, setup_, [this, tick](const BrowseModel&, int row, int column, int role)
+                                                 -> std::optional<QVariant> {
+        if (column == tickColumn_)
+            if (const auto cell = tickCell(role, ticks_.isTicked(model_->rowid(row)), tick)) return cell;
         if (column == priorityColumn_ && role == Qt::DisplayRole) {
             const int p = ticks_.priority(model_->rowid(row));
             return QVariant(p == 0 ? QString() : QString::number(p));
@@ -41,8 +96,11 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     view_ = new BrowseView(*model_, this);
     configureView(*view_, setup_, setup_.settingsFile);
 
-    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
+    buttons_ = std::make_unique<TickButtons>(
+        *this, setup_.buttons,
+        TickOperations{[this](bool on) { on ? selectAll() : deselectAll(); },
+                       [this](bool on) { on ? selectOne() : deselectOne(); }, [this] { toggleHighlighted(); }});
+    buttons_->toggleOnDoubleClick(*view_);
     const auto button = [this](const QIcon& icon, const QString& text, const QString& tip) {
         auto* b = new QPushButton(icon, text, this);
         b->setToolTip(tip);
@@ -50,22 +108,13 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    selectAll_ = button(check, QStringLiteral("Select All"),
-                        QStringLiteral("Mark all the Records in the Browse List as Selected"));
-    deselectAll_ = button(clear, QStringLiteral("Deselect All"), QStringLiteral("Un-Mark all Records in the Browse List"));
-    selectOne_ = button(check, QStringLiteral("Select One"), QStringLiteral("Mark the Highlighted Record as Selected"));
-    deselectOne_ = button(clear, QStringLiteral("Deselect One"), setup_.deselectOneTip);
     ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
     cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), setup_.cancelTip);
     count_ = new QLabel(this);
 
     auto* ticksRow = new QHBoxLayout;
-    if (setup_.selectOneSecond) {
-        for (QPushButton* b : {selectAll_, selectOne_, deselectAll_, deselectOne_}) ticksRow->addWidget(b);
-    } else {
-        for (QPushButton* b : {selectAll_, deselectAll_, selectOne_, deselectOne_}) ticksRow->addWidget(b);
-    }
+    buttons_->addTo(*ticksRow);
     ticksRow->addStretch(1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(setup_.countLabel, this));
@@ -78,15 +127,10 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     layout->addLayout(ticksRow);
     layout->addLayout(bottom);
 
-    connect(selectAll_, &QPushButton::clicked, this, &TickList::selectAll);
-    connect(deselectAll_, &QPushButton::clicked, this, &TickList::deselectAll);
-    connect(selectOne_, &QPushButton::clicked, this, &TickList::selectOne);
-    connect(deselectOne_, &QPushButton::clicked, this, &TickList::deselectOne);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(view_, &BrowseView::rowDoubleClicked, this, [this](int) { toggleHighlighted(); });
 
-    resize(view_->dluX(setup_.widthDlu), view_->dluY(setup_.heightDlu));
+    resize(view_->openingSize(*this, setup_.widthDlu, setup_.heightDlu));
     procedure().restorePlacement();
     view_->restoreHeaderSort();
     view_->setCurrentRow(0);

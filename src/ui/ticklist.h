@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "ui/listdefinition.h"
 #include "ui/procedurewindow.h"
 
+class QBoxLayout;
+class QIcon;
 class QLabel;
 class QPushButton;
 
@@ -23,16 +26,68 @@ namespace vlk::ui {
 
 class BrowseView;
 
+// The tick buttons under a list: their texts and tips, and the order they
+// stand in.
+struct TickButtonTexts {
+    QString selectAll = QStringLiteral("Select All");
+    QString selectAllTip = QStringLiteral("Mark all the Records in the Browse List as Selected");
+    QString deselectAll = QStringLiteral("Deselect All");
+    QString deselectAllTip = QStringLiteral("Un-Mark all Records in the Browse List");
+    QString selectOne = QStringLiteral("Select One");
+    QString selectOneTip = QStringLiteral("Mark the Highlighted Record as Selected");
+    QString deselectOne = QStringLiteral("Deselect One");
+    QString deselectOneTip = QStringLiteral("Un-Mark the the Selection of the Highligted record");
+    // Select All, Select One, Deselect All, Deselect One rather than
+    // Select All, Deselect All, Select One, Deselect One.
+    bool selectOneSecond = false;
+    bool icons = true;   // the tick on the Select buttons, the reset mark on the others
+};
+
+// What the tick buttons do: every row's tick, or the highlighted row's, set
+// or cleared; `toggle` turns the highlighted row's over (a double click).
+// Where the ticks are kept is the caller's: in memory, or in a field of the
+// rows written at once.
+struct TickOperations {
+    std::function<void(bool ticked)> all;
+    std::function<void(bool ticked)> one;
+    std::function<void()> toggle;
+};
+
+// The four tick buttons, made on `window` and run behind its procedure's
+// barrier; they live as long as the window, whatever becomes of this object.
+class TickButtons {
+public:
+    TickButtons(QWidget& window, const TickButtonTexts& texts, TickOperations operations);
+
+    QPushButton* selectAll() const { return selectAll_; }
+    QPushButton* deselectAll() const { return deselectAll_; }
+    QPushButton* selectOne() const { return selectOne_; }
+    QPushButton* deselectOne() const { return deselectOne_; }
+    // Into `row` from `at` (its end when -1), in their order.
+    void addTo(QBoxLayout& row, int at = -1) const;
+    // A double click on `list` turns the highlighted row's tick over.
+    void toggleOnDoubleClick(BrowseView& list) const;
+
+private:
+    QWidget& window_;
+    std::shared_ptr<TickOperations> operations_;
+    bool selectOneSecond_ = false;
+    QPushButton* selectAll_ = nullptr;
+    QPushButton* deselectAll_ = nullptr;
+    QPushButton* selectOne_ = nullptr;
+    QPushButton* deselectOne_ = nullptr;
+};
+
+// A tick column's cell: the tick where the row is ticked, no text, a white ground.
+std::optional<QVariant> tickCell(int role, bool ticked, const QIcon& tick);
+
 // A tick list is a list over one table (the definition's table, through the
 // caller's context) plus its tick operations.
 struct TickListSetup : ListDefinition {
     QString countLabel = QStringLiteral("Selected Records .:");
     std::optional<FieldId> tickField;            // the drawn field whose column shows the tick
     std::optional<FieldId> priorityField;        // the drawn field whose column shows the priority, blank when 0
-    // Select All, Select One, Deselect All, Deselect One rather than
-    // Select All, Deselect All, Select One, Deselect One.
-    bool selectOneSecond = false;
-    QString deselectOneTip = QStringLiteral("Un-Mark the the Selection of the Highligted record");
+    TickButtonTexts buttons;
     QString cancelTip = QStringLiteral("Cancel the Lookup Procedure and close the browse");
     std::filesystem::path settingsFile;
     // Whether the one-row operations may act on a row (a blank code, a 0 number: no).
@@ -66,10 +121,10 @@ public:
     // After OK: the ticked rows' rowids, first ticked first; empty otherwise.
     const std::vector<std::int64_t>& selection() const { return selection_; }
 
-    QPushButton* selectAllButton() const { return selectAll_; }
-    QPushButton* deselectAllButton() const { return deselectAll_; }
-    QPushButton* selectOneButton() const { return selectOne_; }
-    QPushButton* deselectOneButton() const { return deselectOne_; }
+    QPushButton* selectAllButton() const { return buttons_->selectAll(); }
+    QPushButton* deselectAllButton() const { return buttons_->deselectAll(); }
+    QPushButton* selectOneButton() const { return buttons_->selectOne(); }
+    QPushButton* deselectOneButton() const { return buttons_->deselectOne(); }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* countLabel() const { return count_; }
@@ -88,10 +143,7 @@ private:
     std::vector<std::int64_t> selection_;
     BrowseModel* model_ = nullptr;
     BrowseView* view_ = nullptr;
-    QPushButton* selectAll_ = nullptr;
-    QPushButton* deselectAll_ = nullptr;
-    QPushButton* selectOne_ = nullptr;
-    QPushButton* deselectOne_ = nullptr;
+    std::unique_ptr<TickButtons> buttons_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* count_ = nullptr;

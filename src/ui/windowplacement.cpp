@@ -3,39 +3,230 @@
 #include "runtime/windowsettings.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vlk::ui {
 
+namespace {
+
+// What a window of its own adds around its inside: its title bar and borders,
+// as the window system drew them once it was shown; before, guessed where
+// `guess` says (to decide whether contents fit), else none (a saved place is
+// the user's, and kept to the pixel).
+QSize decorationOf(const QWidget& window, bool guess)
+{
+    if (!window.isWindow()) return {0, 0};
+    if (window.isVisible()) {
+        const QSize drawn = window.frameGeometry().size() - window.geometry().size();
+        if (drawn.width() > 0 || drawn.height() > 0) return drawn;
+    }
+    if (!guess) return {0, 0};
+    const int border = 2 * std::max(1, window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window));
+    return {2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border};
+}
+
+bool fits(const QSize& size, const QSize& space)
+{
+    return size.width() <= space.width() && size.height() <= space.height();
+}
+
+QScrollArea* scrolling(QWidget* contents)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrolledContents"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    return scroll;
+}
+
+// Each page of the window's tabs in a scroll area of its own, once; it scrolls
+// down, and sideways only where `space` is narrower than the page.
+bool scrollTabPages(QWidget& contents, const QSize& space)
+{
+    const int bar = contents.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &contents);
+    bool wrapped = false;
+    for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* page = tabs->widget(i);
+            if (qobject_cast<QScrollArea*>(page)) continue;
+            const QString text = tabs->tabText(i);
+            const QIcon icon = tabs->tabIcon(i);
+            const QString tip = tabs->tabToolTip(i);
+            const bool enabled = tabs->isTabEnabled(i);
+            const bool visible = tabs->isTabVisible(i);
+            const bool current = tabs->currentIndex() == i;
+            const bool pageEnabled = page->isEnabled();
+            const QSignalBlocker quiet(tabs);
+            tabs->removeTab(i);
+            auto* scroll = scrolling(page);
+            scroll->setMinimumWidth(std::min(page->minimumSizeHint().width() + bar + 2, space.width() * 9 / 10));
+            tabs->insertTab(i, scroll, icon, text);
+            tabs->setTabToolTip(i, tip);
+            tabs->setTabEnabled(i, enabled);
+            tabs->setTabVisible(i, visible);
+            // Setting the tab enables its page: a page made read-only stays so.
+            scroll->setEnabled(enabled && pageEnabled);
+            if (current) tabs->setCurrentIndex(i);
+            wrapped = true;
+        }
+    }
+    return wrapped;
+}
+
+// All of the window's contents in one scroll area.
+bool scrollWhole(QWidget& contents)
+{
+    QLayout* layout = contents.layout();
+    if (!layout || contents.findChild<QScrollArea*>(QStringLiteral("scrolledWindow"), Qt::FindDirectChildrenOnly))
+        return false;
+    auto* inner = new QWidget;
+    // The layout moves to the inner widget, taking its widgets along.
+    inner->setLayout(layout);
+    auto* scroll = scrolling(inner);
+    scroll->setObjectName(QStringLiteral("scrolledWindow"));
+    scroll->setParent(&contents);
+    auto* outer = new QVBoxLayout(&contents);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return true;
+}
+
+QWidget& contentsOf(QWidget& window)
+{
+    if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && child->widget()) return *child->widget();
+    return window;
+}
+
+}  // namespace
+
+QRect roomOf(const QWidget& window)
+{
+    if (!window.isWindow()) {
+        const QWidget* parent = window.parentWidget();
+        if (!parent || !parent->isVisible() || parent->width() <= 0 || parent->height() <= 0) return {};
+        return parent->rect();
+    }
+    const QWidget* over = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const QScreen* screen = over && over->isVisible() ? over->screen() : window.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void fitWindow(QWidget& window, const QRect& room)
+{
+    if (!room.isValid()) return;
+    const QSize space = room.size() - decorationOf(window, true);
+    QWidget& contents = contentsOf(window);
+    if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
+        const QSize wanted = window.sizeHint();
+        // A minimum taken from the contents before they scrolled no longer holds.
+        const bool wrapped = scrollTabPages(contents, space) || scrollWhole(contents);
+        if (wrapped) {
+            contents.setMinimumSize(0, 0);
+            // The layouts take the scrolling contents now, not at the next event.
+            for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
+            for (QWidget* w : {&contents, &window}) {
+                if (!w->layout()) continue;
+                w->layout()->invalidate();
+                w->layout()->activate();
+            }
+            if (!fits(window.minimumSizeHint(), space)) scrollWhole(contents);
+            // Room beside the contents for the scroll bar that now stands there.
+            const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+            window.resize((wanted + QSize(bar + 2, 0)).boundedTo(space));
+        }
+    }
+    if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+}
+
+void keepInside(QWidget& window, const QRect& room)
+{
+    if (!room.isValid()) return;
+    const QSize decoration = decorationOf(window, false);
+    if (!fits(window.size(), room.size() - decoration)) window.resize(window.size().boundedTo(room.size() - decoration));
+    // A window of its own is moved by its frame's corner; a child has no frame.
+    const QRect outside(window.pos(), window.size() + decoration);
+    QPoint at = outside.topLeft();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - outside.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - outside.height())));
+    if (at != outside.topLeft()) window.move(at);
+}
+
+void tileWindows(QMdiArea& area)
+{
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::StackingOrder))
+        if (child->isVisible() && !child->isMinimized()) children.push_front(child);   // the active one first
+    if (children.isEmpty()) return;
+    const QRect room = area.viewport()->rect();
+    const int count = static_cast<int>(children.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* child = children[i];
+        if (child->isMaximized()) child->showNormal();
+        // The last row shares its width among the children left for it.
+        const int row = i / columns;
+        const int inRow = row == rows - 1 ? count - row * columns : columns;
+        const int column = i % columns;
+        const QRect tile(room.left() + column * room.width() / inRow, room.top() + row * room.height() / rows,
+                         room.width() / inRow, room.height() / rows);
+        // A child whose controls need more than its tile keeps what it needs,
+        // moved back into sight.
+        child->setGeometry(QRect(tile.topLeft(), tile.size().expandedTo(child->minimumSize())));
+        keepInside(*child, room);
+    }
+}
+
 void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
+    const QRect room = roomOf(window);
+    fitWindow(window, room);
     // An MDI child takes no minimum from its contents: dragged or saved
-    // small, it would hide its buttons.
-    if (const QSize needed = window.minimumSizeHint(); needed.isValid())
+    // small, it would hide its buttons. Never more than its room, though.
+    if (QSize needed = window.minimumSizeHint(); needed.isValid()) {
+        if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
+    }
     if (settingsFile.empty()) return;
     const auto placement = readWindowPlacement(settingsFile, section);
     if (!placement) return;
     QRect rect(placement->x, placement->y, placement->width, placement->height);
+    QRect screenRoom;
     if (window.isWindow()) {
         // A screen unplugged since: back onto the primary one, cut to its size.
-        bool visible = false;
+        const QScreen* on = nullptr;
         for (const QScreen* screen : QGuiApplication::screens())
-            visible = visible || screen->availableGeometry().intersects(rect);
-        if (!visible) {
+            if (!on && screen->availableGeometry().intersects(rect)) on = screen;
+        if (!on) {
             if (const QScreen* primary = QGuiApplication::primaryScreen()) {
                 const QRect area = primary->availableGeometry();
                 rect.setSize(rect.size().boundedTo(area.size()));
                 rect.moveTopLeft(area.topLeft());
+                on = primary;
             }
         }
+        if (on) screenRoom = on->availableGeometry();
     } else if (const QWidget* parent = window.parentWidget(); parent && parent->width() > 0 && parent->height() > 0) {
         // A child placed outside a frame that has since become smaller.
         if (!parent->rect().intersects(rect)) rect.moveTopLeft(QPoint(0, 0));
     }
     window.resize(rect.size());
     window.move(rect.topLeft());
+    // Saved on a larger screen or in a larger frame: inside this one.
+    keepInside(window, window.isWindow() ? screenRoom : room);
     if (placement->maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)

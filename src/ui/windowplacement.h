@@ -1,19 +1,41 @@
 // A window's position and size kept in the window-settings file under its
 // procedure's name, so that it opens where the user left it; and never so
-// small that its controls are cut off.
+// small that its controls are cut off, nor larger than the room it has or
+// outside it.
 #pragma once
+
+#include <QRect>
 
 #include <filesystem>
 #include <string_view>
 
+class QMdiArea;
 class QWidget;
 
 namespace vlk::ui {
 
-// Gives the window the smallest size its controls need as its minimum, then
-// moves and sizes it as saved (no smaller), keeping it on a screen that is
-// there now; places nothing when nothing usable was saved or the settings
-// file is empty.
+// The room a window may take: a frame's child the frame's visible area (in
+// its parent's coordinates), a window of its own the available area of its
+// screen less its title bar. Null while a child's frame is not shown.
+QRect roomOf(const QWidget& window);
+
+// Makes `window` fit `room`: contents that need more room than that scroll,
+// the pages of its tabs where it has tabs (the buttons below them stay in
+// reach), else all of them; the window is then no larger than the room and
+// stands inside it.
+void fitWindow(QWidget& window, const QRect& room);
+
+// Moves `window` back inside `room` (the top-left corner first), shrinking
+// it to the room when it is larger.
+void keepInside(QWidget& window, const QRect& room);
+
+// The frame's children side by side, each inside the frame's visible area.
+void tileWindows(QMdiArea& area);
+
+// Fits the window to its room, gives it the smallest size its controls need
+// as its minimum, then moves and sizes it as saved (no smaller), keeping it
+// on a screen that is there now and inside its room; places nothing more
+// when nothing usable was saved or the settings file is empty.
 void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
 // False when the settings file could not be written (nobody is told).
 bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);

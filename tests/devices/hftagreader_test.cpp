@@ -113,6 +113,33 @@ TEST_F(ReadTagTest, IdentificationGivesUpAfterOneFailedQuery)
     }
 }
 
+// A question the port would not send is reported, and the window waits for
+// the user instead of for a reply that cannot come.
+TEST_F(ReadTagTest, ACommandThePortRefusesIsReportedAndTheButtonTriesAgain)
+{
+    const std::string refused = "Unable to write to /dev/ttyS0: Input/output error";
+    for (const bool identified : {false, true}) {
+        SCOPED_TRACE(identified ? "the tag request" : "the identification");
+        port_.clear();
+        line_.written.clear();
+        line_.refusesWrites = refused;
+        if (identified) GBL.TAGREADERNO = "RDR000123";
+        auto& w = openAndRun();
+        EXPECT_FALSE(w.closed());
+        EXPECT_FALSE(w.timerRunning());
+        EXPECT_FALSE(w.clockShown());
+        EXPECT_EQ(shown(), std::vector<std::string>{refused});
+        EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+
+        line_.refusesWrites.clear();
+        w.pressReadButton();
+        runTimer(w, line_);
+        EXPECT_EQ(w.result(), HfTagReadSession::TagRead);
+        EXPECT_EQ(tag_, "1234567589012");
+        EXPECT_EQ(line_.written.back(), "SGTIN1?\r");
+    }
+}
+
 TEST_F(ReadTagTest, AnIdentityReplyWithoutSuccessOffersRetry)
 {
     line_.script("SGLN?\r", "READER BUSY PLEASE WAIT\r\n");

@@ -31,6 +31,7 @@ public:
     std::string tag{kTagUri};           // empty: no tag in the field
     std::string tagAfterWrite;          // what a write leaves on the tag; empty: what was written
     bool keepsWrites = true;
+    std::string refusesWrites;          // not empty: every write fails with this error
     std::size_t piece = 7;              // bytes arriving a tick
     std::string noise = std::string("\0\xff", 2);
     bool open = true;
@@ -57,6 +58,10 @@ public:
     void purge() override { arrived_.clear(); }
     bool write(std::string_view bytes) override
     {
+        if (!refusesWrites.empty()) {
+            error_ = refusesWrites;
+            return false;
+        }
         written.emplace_back(bytes);
         const std::string command(bytes);
         if (auto s = scripted_.find(command); s != scripted_.end() && !s->second.empty()) {

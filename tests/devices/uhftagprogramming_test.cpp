@@ -135,6 +135,27 @@ TEST_F(ProgramTagTest, AWriteThatDidNotTakeIsReportedAndCanBeRepeated)
     EXPECT_TRUE(w.verified());
 }
 
+TEST_F(ProgramTagTest, AWriteThePortRefusesIsReportedAndTheButtonStartsAgain)
+{
+    NewAnimalTagSession w(ctx(), line_, 0, born(100), 1, identity_, tag_);
+    ASSERT_TRUE(w.open());
+    w.pressProgramButton();
+    // The tag is asked for; the port then refuses the write.
+    line_.refusesWrites = "The device /dev/ttyS0 takes no more bytes";
+    runTimer(w, line_);
+    EXPECT_EQ(shown(), std::vector<std::string>{"The device /dev/ttyS0 takes no more bytes"});
+    EXPECT_FALSE(w.timerRunning());
+    EXPECT_EQ(line_.count(kWrite), 0u);
+    EXPECT_EQ(w.newUhfTag(), "");
+    EXPECT_FALSE(w.verified());
+
+    line_.refusesWrites.clear();
+    w.pressProgramButton();
+    runTimer(w, line_);
+    EXPECT_EQ(line_.count(kWrite), 1u);
+    EXPECT_TRUE(w.verified());
+}
+
 TEST_F(ProgramTagTest, ATagRefusedOnReadingBackLetsTheButtonStartAgain)
 {
     ctx().access<HDATA01A>().rec().HERDNAME = "Rivendell Stud";

@@ -192,7 +192,7 @@ TEST_F(FormMemberTest, AReferencedRecordIsRefusedWithTheSearchsMessage)
     // A code nobody uses is free.
     auto t = ctx().access<GDATA02A>();
     ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "003")), 0);
-    EXPECT_EQ(checkReferences(ctx(), member_, t->record()), ReferenceResult::Free);
+    EXPECT_EQ(checkReferences(ctx(), *member_.table, member_.searchesFor(t->record()), t->record()), ReferenceResult::Free);
 }
 
 TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheRecord)

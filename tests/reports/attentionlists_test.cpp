@@ -2,6 +2,7 @@
 // in sort order through the "Progress..." window into the preview.
 #include <gtest/gtest.h>
 
+#include "reports/haltingreads.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reports/attentionlists.h"
@@ -177,7 +178,7 @@ TEST_F(WorkTableView, AMissingLookedUpRecordLeavesItsFieldsBlank)
     addWork1("2", "W-B", "", 99);
     addWork1("3", "W-C", "", 7);
     const ReportLayout l = layout();
-    ViewProcessReport report(l, view());
+    ViewProcessReport report(l, view(), haltingReads());
     EXPECT_EQ(report.run(ctx(), host_), Response::Completed);
     const Page& page = previewed().pages.at(0);
     EXPECT_EQ(columnAt(page, 11), (std::vector<std::string>{"W-A", "W-B", "W-C"}));
@@ -198,7 +199,7 @@ TEST_F(WorkTableView, TheOrderIsChosenFromTheViewsList)
         {0, {"ZC", "ZA", "ZB"}}, {1, {"ZA", "ZB", "ZC"}}, {9, {"ZC", "ZA", "ZB"}}};
     for (const auto& [choice, expected] : cases) {
         HeadlessReportHost host;
-        ViewProcessReport report(l, view());
+        ViewProcessReport report(l, view(), haltingReads());
         report.chooseOrder(choice);
         report.run(ctx(), host);
         ASSERT_TRUE(host.previewed());
@@ -231,7 +232,7 @@ TEST_F(WorkTableView, ReadsOnPastAPageOfRowsAndLoadsWhatTheStepReads)
     v.filter = [](const TableView& row) {
         return std::get<std::string>(row.field(dict::WRK1::PRODGROUP)) == "EVEN";
     };
-    ViewProcessReport report(l, v);
+    ViewProcessReport report(l, v, haltingReads());
     report.onRow([](const TableView& row, ReportVariables& vars) {
         vars.set("LOC:CODE", row.field(dict::WRK1::SYSCODE03));
     });
@@ -282,7 +283,7 @@ TEST_F(WorkTableView, ASecondSortFieldAndOneRowPerLinkedRecord)
     v.orders = {dict::WRK1::PRODGROUPK};
     v.thenBy = {dict::WRK1::IDENNUMB};
     v.lookups = {{&dict::WRKTAB02::decl(), dict::WRK2::INTNUMBK, {{dict::WRK1::INTNUMB, dict::WRK2::INTNUMB}}, true}};
-    ViewProcessReport report(l, v);
+    ViewProcessReport report(l, v, haltingReads());
     EXPECT_EQ(report.run(ctx(), host_), Response::Completed);
     const Page& page = previewed().pages.at(0);
     std::vector<std::string> rows;
@@ -304,7 +305,7 @@ TEST_F(WorkTableView, RowsLostDuringTheReadEndTheProcedureInsteadOfCompleting)
         ASSERT_EQ(scope.commit(), 0);
     }
     const ReportLayout l = layout();
-    ViewProcessReport report(l, view());
+    ViewProcessReport report(l, view(), haltingReads());
     bool emptied = false;
     report.onRow([&](const TableView&, ReportVariables&) {
         if (!emptied) ctx().manager(dict::WRKTAB01::decl()).removeAll();

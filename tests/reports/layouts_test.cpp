@@ -2,7 +2,7 @@
 // variables it declares, so a bad layout fails here rather than in a run.
 #include <gtest/gtest.h>
 
-#include "reports/reportlayout.h"
+#include "reports/layouts.h"
 #include "reports/textmetrics.h"
 
 namespace vlk::reports {

@@ -8,6 +8,7 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "reports/layouts.h"
 #include "reports/referencelists.h"
 #include "referencelistfixture.h"
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/procedurehalted.h"
 #include "support/rawzip.h"
 #include "support/tempdir.h"
 
@@ -292,6 +293,33 @@ TEST_F(ArchiveTest, FailedWriteLeavesOldArchiveAndNoTemporaryFile)
 
     EXPECT_EQ(filesIn(out()), std::vector<std::string>{zip.filename().string()});
     EXPECT_EQ(readFile(zip), "the old archive");
+}
+
+// A procedure halted inside a callback ends there: the halt is not turned into
+// the archive's own failure, and nothing half-written is left behind.
+TEST_F(ArchiveTest, HaltInACallbackPassesOutLeavingNothingHalfWritten)
+{
+    const fs::path zip = out() / "SF-VLK-DATA001-2024-03-05-01.ZIP";
+    ASSERT_TRUE(vlk::writeZipArchive(zip, sources_));
+    const std::string whole = readFile(zip);
+    int calls = 0;
+    const auto halting = [&](const vlk::ArchiveProgress&) -> bool {
+        if (++calls == 2) throw vlk::ProcedureHalted(1, "halted");
+        return true;
+    };
+
+    EXPECT_THROW(vlk::writeZipArchive(zip, sources_, halting), vlk::ProcedureHalted);
+    EXPECT_EQ(filesIn(out()), std::vector<std::string>{zip.filename().string()});
+    EXPECT_EQ(readFile(zip), whole);
+
+    calls = 0;
+    EXPECT_THROW(vlk::checkArchive(zip, halting), vlk::ProcedureHalted);
+    calls = 0;
+    EXPECT_THROW(vlk::extractArchive(zip, restored(), {"ADANIMAL.TPS", "VLK-DATA.INI"}, halting), vlk::ProcedureHalted);
+    EXPECT_TRUE(filesIn(restored()).empty());
+    const auto haltingLimit = [](std::string_view) -> std::uint64_t { throw vlk::ProcedureHalted(1, "halted"); };
+    std::vector<vlk::ArchiveEntryInfo> entries;
+    EXPECT_THROW(vlk::listArchive(zip, entries, haltingLimit), vlk::ProcedureHalted);
 }
 
 }  // namespace

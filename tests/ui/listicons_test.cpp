@@ -10,8 +10,13 @@
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/lookupdefinition.h"
+#include "ui/lookupwindow.h"
+#include "ui/ticklist.h"
 
+#include <QHeaderView>
 #include <QIcon>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,27 @@ BrowseMember tables()
     def.orders = {BrowseOrder{QStringLiteral("Table"), GDTAB::TABNAMEK}};
     def.icons = {{GDTAB::TABTYPE, {{1, listMark(ListMark::Red)}}}, {GDTAB::TABSELECT, {{1, listMark(ListMark::Tick)}}}};
     return def;
+}
+
+// The marks of the three rows: none, the tick, the red mark.
+void showsTheMarks(const BrowseModel& model, const ListDefinition& def)
+{
+    QCOMPARE(model.rowCount(), 3);
+    const int type = def.columnOf(GDTAB::TABTYPE);
+    const int select = def.columnOf(GDTAB::TABSELECT);
+    const struct {
+        int row;
+        bool red, tick;
+    } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}};
+    for (const auto& c : cases) {
+        for (const auto& [column, shown] : {std::pair{type, c.red}, std::pair{select, c.tick}}) {
+            const QModelIndex at = model.index(c.row, column);
+            QCOMPARE(model.data(at, Qt::DisplayRole).toString(), QString());
+            QCOMPARE(model.data(at, Qt::DecorationRole).value<QIcon>().isNull(), !shown);
+        }
+    }
+    // The other columns keep their text.
+    QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("BMARKED"));
 }
 
 }  // namespace
@@ -73,24 +99,43 @@ private slots:
     void aColumnShowsTheIconOfItsValue()
     {
         MaintenanceBrowse browse(*set_->ctx, tables(), nullptr, {});
-        BrowseModel& model = browse.model();
-        QCOMPARE(model.rowCount(), 3);
-        const int type = tables().columnOf(GDTAB::TABTYPE);
-        const int select = tables().columnOf(GDTAB::TABSELECT);
-        const struct {
-            int row;
-            bool red, tick;
-        } cases[] = {{0, false, false}, {1, false, true}, {2, true, false}};
-        for (const auto& c : cases) {
-            for (const auto& [column, shown] : {std::pair{type, c.red}, std::pair{select, c.tick}}) {
-                const QModelIndex at = model.index(c.row, column);
-                QCOMPARE(model.data(at, Qt::DisplayRole).toString(), QString());
-                QCOMPARE(model.data(at, Qt::DecorationRole).value<QIcon>().isNull(), !shown);
-            }
-        }
-        // The other columns keep their text.
-        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("BMARKED"));
+        showsTheMarks(browse.model(), tables());
         QVERIFY(test::screenshot(browse, "list-icons.png"));
+    }
+
+    // A lookup and a tick list over the same list show the same icons.
+    void lookupsAndTickListsShowTheirIconColumnsToo()
+    {
+        LookupDefinition lookup;
+        static_cast<ListDefinition&>(lookup) = tables();
+        const auto window = makeLookupWindow(LookupCall{*set_->ctx, {}, {}}, lookup);
+        showsTheMarks(window->model(), lookup);
+
+        TickListSetup ticks;
+        static_cast<ListDefinition&>(ticks) = tables();
+        TickList list(*set_->ctx, ticks);
+        showsTheMarks(list.model(), ticks);
+    }
+
+    // Rows are as high as the font needs, not the style's padding, and the
+    // icons fit them: a list of its declared size shows the rows it was made
+    // for, and opens wide enough for its columns in this font.
+    void aListOpensWithRoomForItsRowsAndColumns()
+    {
+        BrowseMember def = tables();
+        def.heightDlu = 160;   // twenty lines of the font
+        def.widthDlu = 40;     // narrower than its columns
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        QTableView* list = browse.browse().table();
+        const int line = list->fontMetrics().height();
+        QCOMPARE(list->verticalHeader()->defaultSectionSize(), line + 2);
+        QCOMPARE(list->rowHeight(1), line + 2);
+        QVERIFY(list->iconSize().height() <= line);
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        int columns = 0;
+        for (int c = 0; c < browse.model().columnCount(); ++c) columns += list->columnWidth(c);
+        QVERIFY(list->viewport()->width() >= columns);
     }
 
     void anIconForAFieldTheListDoesNotShowIsRefused()

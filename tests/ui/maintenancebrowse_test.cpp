@@ -30,6 +30,7 @@
 #include "ui/singlerecordform.h"
 #include "ui/updateform.h"
 
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -575,6 +576,49 @@ private slots:
         browse.model().setOrder(1);
         browse.printButton()->click();
         QCOMPARE(printed, (std::vector<int>{1, 2}));
+    }
+
+    // Print and a button of the member's are told the order and the highlighted
+    // record, read anew into its table's buffer; an empty list, no record.
+    void printAndButtonsAreToldTheHighlightedRecord()
+    {
+        BrowseMember def = systemCodes();
+        std::vector<std::pair<int, std::int64_t>> told;   // order, code number (-1: no record)
+        std::vector<bool> readAnew;
+        const void* buffer = nullptr;
+        const auto note = [&](const Highlighted& at) {
+            told.emplace_back(at.order, at.record ? static_cast<const GDSCD::Record*>(at.record)->SCNUMBER : -1);
+            readAnew.push_back(!at.record || at.record == buffer);
+        };
+        def.report = [&](DataContext&, reports::ReportHost&, const Highlighted& at) {
+            note(at);
+            return Response::Completed;
+        };
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        buffer = browse.context().manager(GDATA02A::decl()).record();
+        QPushButton* mine = browse.addButton(0, QStringLiteral("&Mine"), QStringLiteral("The member's own"), note);
+        QCOMPARE(browse.buttonRow()->indexOf(mine), 0);
+        QCOMPARE(mine->statusTip(), QStringLiteral("The member's own"));
+        QVERIFY(browse.model().rowCount() >= 2);
+        const auto numberAt = [&](int row) { return std::get<std::int64_t>(browse.model().value(row, GDSCD::SCNUMBER)); };
+
+        browse.browse().setCurrentRow(1);
+        browse.context().manager(GDATA02A::decl()).clear();   // whatever the buffer held, the record is read anew
+        browse.printButton()->click();
+        mine->click();
+        browse.model().setOrder(1);
+        browse.browse().setCurrentRow(0);
+        browse.printButton()->click();
+        const std::int64_t second = numberAt(0);
+        browse.model().setConditions({BrowseCondition(GDSCD::CATEGORY, Compare::Equal, std::string("NONE"))});
+        mine->click();
+        QCOMPARE(told.size(), std::size_t{4});
+        QCOMPARE(told[0].first, 1);
+        QCOMPARE(told[0].second, told[1].second);
+        QVERIFY(told[0].second > 0);
+        QCOMPARE(told[2], std::make_pair(2, second));
+        QCOMPARE(told[3], std::make_pair(2, std::int64_t{-1}));
+        QCOMPARE(readAnew, std::vector<bool>(4, true));
     }
 
     // After every field passed, the member's record check has the last word:

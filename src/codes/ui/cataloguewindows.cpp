@@ -299,12 +299,6 @@ void addButton(ui::MaintenanceBrowse& list, int at, const QString& text, const Q
     list.procedure().on(button, &QPushButton::clicked, std::move(work));
 }
 
-// Rereads the list and stays on the row it was on.
-void refresh(ui::MaintenanceBrowse& list, std::int64_t rowid)
-{
-    list.showRecord(rowid);
-}
-
 ui::BrowseMember tableList(UserPort& port)
 {
     ui::BrowseMember def;
@@ -332,21 +326,14 @@ ui::BrowseMember tableList(UserPort& port)
         ui::QtReportHost host(port, {});
         reports::PrintTableDefinitions(ctx, host);
     };
-    // A double click turns the row's mark over; it opens no form.
-    def.doubleClick = [](ui::MaintenanceBrowse& list) {
-        const std::int64_t rowid = list.browse().currentRowid();
-        if (rowid == 0) return;
-        toggleTableMark(list.context(), rowid);
-        refresh(list, rowid);
-    };
+    // Tables are marked for the print; a double click turns the row's mark over, and opens no form.
+    ui::TickButtonTexts marking{QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+                                QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+                                QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+                                QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table")};
+    marking.icons = false;
+    def.marks = ui::ListMarks{&markAllTables, &markTable, &toggleTableMark, marking};
     def.dress = [](ui::MaintenanceBrowse& list) {
-        const auto marking = [&list](std::function<void(DataContext&, std::int64_t)> mark) {
-            return [&list, mark] {
-                const std::int64_t rowid = list.browse().currentRowid();
-                mark(list.context(), rowid);
-                refresh(list, rowid);
-            };
-        };
         addButton(list, 0, QStringLiteral("Add &Alias"), QStringLiteral("Add an Alias of the highlighted Table"),
                   [&list] {
                       const std::uint32_t number = highlightedTable(list);
@@ -365,18 +352,6 @@ ui::BrowseMember tableList(UserPort& port)
                       // The rebuilt tables may reuse the row ids: the field list follows anew.
                       if (list.mainList().ran) list.mainList().ran(Response::Completed);
                   });
-        addButton(list, 2, QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
-                  marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, true); }));
-        addButton(list, 3, QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
-                  marking([](DataContext& ctx, std::int64_t) { markAllTables(ctx, false); }));
-        addButton(list, 4, QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
-                  marking([](DataContext& ctx, std::int64_t rowid) {
-                      if (rowid != 0) markTable(ctx, rowid, true);
-                  }));
-        addButton(list, 5, QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table"),
-                  marking([](DataContext& ctx, std::int64_t rowid) {
-                      if (rowid != 0) markTable(ctx, rowid, false);
-                  }));
         // The field list keeps its own Import, at the left of its buttons.
         ui::ListPane& fields = list.following(0);
         auto* import = new QPushButton(QStringLiteral("I&mport"), &list);

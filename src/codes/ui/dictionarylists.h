@@ -46,6 +46,10 @@ std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse);
 // following lists loads on every row move; 0 with none.
 std::uint32_t loadedDictionary(DataContext& ctx);
 
+// The number of the dictionary a dictionary browse's print or button was
+// told of; 0 with none.
+std::uint32_t dictionaryOf(const ui::Highlighted& at);
+
 // A button after the browse's own that does `work` on the highlighted
 // dictionary, then reads the lists again; with none only the focus moves.
 QPushButton* addDictionaryButton(ui::MaintenanceBrowse& browse, const QString& text, const QString& tip,

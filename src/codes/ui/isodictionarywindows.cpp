@@ -233,20 +233,6 @@ std::vector<ui::FollowingList> supportingLists()
     };
 }
 
-QPushButton* addButton(ui::MaintenanceBrowse& browse, int at, const QString& text, const QString& tip)
-{
-    auto* b = new QPushButton(text, &browse);
-    b->setToolTip(tip);
-    b->setStatusTip(tip);
-    b->setAutoDefault(false);
-    browse.buttonRow()->insertWidget(at, b);
-    return b;
-}
-
-struct BrowseState {
-    std::uint32_t dictionary = 0;
-};
-
 // The export of the highlighted dictionary into the general export folder, and what it wrote.
 void exportDictionary(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
 {
@@ -261,7 +247,6 @@ void exportDictionary(ui::MaintenanceBrowse& browse, std::uint32_t dictionary)
 
 ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
 {
-    auto state = std::make_shared<BrowseState>();
     ui::BrowseMember def;
     def.table = &GDATA07A::decl();
     def.procedure = std::string(IsoDictionaryBrowse);
@@ -280,43 +265,39 @@ ui::BrowseMember dictionaryBrowse(const std::filesystem::path& settings)
     def.form = headerForm();
     def.printButton = true;
     def.printTip = QStringLiteral("Print the Highlighted Data Dictionary Table");
-    def.report = [state](DataContext& ctx, reports::ReportHost& host) {
-        return reports::PrintDataDictionaryTable(ctx, host, state->dictionary);
+    def.report = [](DataContext& ctx, reports::ReportHost& host, const ui::Highlighted& at) {
+        return reports::PrintDataDictionaryTable(ctx, host, dictionaryOf(at));
     };
     def.following = {senderList(), itemList(settings)};
     for (auto& list : supportingLists()) def.following.push_back(std::move(list));
-    def.dress = [state](ui::MaintenanceBrowse& browse) {
+    def.dress = [](ui::MaintenanceBrowse& browse) {
         // The items and supporting tables want the room of the two lists above them.
         if (auto* layout = qobject_cast<QBoxLayout*>(browse.layout())) layout->setStretchFactor(browse.listTabs(), 2);
         // Named as the lists were, so that what finds them by name still does.
         const char* names[] = {"senders", "items", "tableGroups", "units", "fieldTypes", "userTables"};
         for (std::size_t i = 0; i < browse.followingCount() && i < std::size(names); ++i)
             browse.following(i).browse().setObjectName(QString::fromUtf8(names[i]));
-        const auto follow = [state, &browse] { state->dictionary = highlightedDictionary(browse); };
-        QObject::connect(&browse.browse(), &ui::BrowseView::currentRowChanged, &browse, [follow](int) { follow(); });
-        QObject::connect(&browse.model(), &QAbstractItemModel::modelReset, &browse, follow);
 
         // Copy and Export work on the highlighted dictionary; with none they do nothing.
-        auto* copy = addButton(browse, 0, QStringLiteral("C&opy"),
-                               QStringLiteral("Copy Related highlighted Dictionary information to Another Dictionary"));
-        if (!ui::ProcedureRegistry::instance().hasWindow(ui::fromUtf8(IsoCopyProcedure))) {
-            copy->setEnabled(false);
-            copy->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
-        }
-        auto* exporting = addButton(browse, 1, QStringLiteral("E&xport"),
-                                    QStringLiteral("Export the Highlighted Data Dictionary to a CSV file"));
-        const auto onDictionary = [state, &browse](std::function<void(std::uint32_t)> work) {
-            return [state, &browse, work] {
-                if (state->dictionary != 0) work(state->dictionary);
+        const auto onDictionary = [&browse](std::function<void(std::uint32_t)> work) {
+            return [&browse, work](const ui::Highlighted& at) {
+                if (const std::uint32_t dictionary = dictionaryOf(at)) work(dictionary);
                 browse.showRecord(browse.browse().currentRowid());
                 for (std::size_t i = 0; i < browse.followingCount(); ++i) browse.following(i).browse().refresh();
                 browse.browse().table()->setFocus();
             };
         };
-        browse.procedure().on(copy, &QPushButton::clicked,
-                              onDictionary([&browse](std::uint32_t d) { runDictionaryProcedure(ui::fromUtf8(IsoCopyProcedure), browse.context(), d, &browse); }));
-        browse.procedure().on(exporting, &QPushButton::clicked,
-                              onDictionary([&browse](std::uint32_t d) { exportDictionary(browse, d); }));
+        auto* copy = browse.addButton(
+            0, QStringLiteral("C&opy"), QStringLiteral("Copy Related highlighted Dictionary information to Another Dictionary"),
+            onDictionary([&browse](std::uint32_t d) {
+                runDictionaryProcedure(ui::fromUtf8(IsoCopyProcedure), browse.context(), d, &browse);
+            }));
+        if (!ui::ProcedureRegistry::instance().hasWindow(ui::fromUtf8(IsoCopyProcedure))) {
+            copy->setEnabled(false);
+            copy->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+        }
+        browse.addButton(1, QStringLiteral("E&xport"), QStringLiteral("Export the Highlighted Data Dictionary to a CSV file"),
+                         onDictionary([&browse](std::uint32_t d) { exportDictionary(browse, d); }));
     };
     return def;
 }

@@ -261,8 +261,8 @@ ui::BrowseMember linkBrowse(const std::filesystem::path& settings)
 
     def.printButton = true;
     def.printTip = QStringLiteral("Print the DD Link Information for the Highlighted DD table");
-    def.report = [](DataContext& ctx, reports::ReportHost& host) {
-        const std::uint32_t dictionary = loadedDictionary(ctx);
+    def.report = [](DataContext& ctx, reports::ReportHost& host, const ui::Highlighted& at) {
+        const std::uint32_t dictionary = dictionaryOf(at);
         if (dictionary == 0) return Response::Cancelled;
         return PrintPRXtoISODDLinks(ctx, host, dictionary);
     };
@@ -284,6 +284,11 @@ std::uint32_t highlightedDictionary(ui::MaintenanceBrowse& browse)
     if (row < 0 || row >= browse.model().rowCount()) return 0;
     const SqlValue v = browse.model().value(row, GDDIC::DICTNUMB);
     return std::holds_alternative<std::int64_t>(v) ? static_cast<std::uint32_t>(std::get<std::int64_t>(v)) : 0;
+}
+
+std::uint32_t dictionaryOf(const ui::Highlighted& at)
+{
+    return at.record ? static_cast<const GDDIC::Record*>(at.record)->DICTNUMB : 0;
 }
 
 std::uint32_t loadedDictionary(DataContext& ctx)
@@ -359,19 +364,16 @@ ui::FollowingList followingList(std::string_view procedure, const TableDecl& tab
 QPushButton* addDictionaryButton(ui::MaintenanceBrowse& browse, const QString& text, const QString& tip,
                                  std::function<void(std::uint32_t)> work)
 {
-    auto* b = ui::browseButton(QIcon(), text, tip, &browse);
-    browse.buttonRow()->addWidget(b);
-    browse.procedure().on(b, &QPushButton::clicked, [&browse, work = std::move(work)] {
+    return browse.addButton(-1, text, tip, [&browse, work = std::move(work)](const ui::Highlighted& at) {
         // With no dictionary highlighted only the focus moves.
-        if (const std::uint32_t dictionary = highlightedDictionary(browse)) {
+        if (const std::uint32_t dictionary = dictionaryOf(at)) {
             work(dictionary);
-            browse.showRecord(browse.browse().currentRowid());
+            browse.showRecord(at.rowid);
             // The highlighted dictionary and its lists read anew, as after a form.
             browse.mainList().ran(Response::Completed);
         }
         browse.browse().table()->setFocus();
     });
-    return b;
 }
 
 void addCopyButton(ui::MaintenanceBrowse& browse, const QString& procedure, const QString& tip)

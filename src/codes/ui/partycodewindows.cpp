@@ -164,8 +164,8 @@ ui::BrowseMember partyCodeBrowse()
     // The printed list of the highlighted dictionary's codes.
     def.printButton = true;
     def.printTip = QStringLiteral("Print the User Table Information for the HighLighted Dictionary");
-    def.report = [](DataContext& ctx, reports::ReportHost& host) {
-        const std::uint32_t dictionary = loadedDictionary(ctx);
+    def.report = [](DataContext& ctx, reports::ReportHost& host, const ui::Highlighted& at) {
+        const std::uint32_t dictionary = dictionaryOf(at);
         if (dictionary == 0) return Response::Cancelled;
         return reports::PrintUserTableCodes(ctx, host, dictionary);
     };

@@ -540,11 +540,6 @@ void AnimalFilterEditor::erase()
     for (int n = 1; n <= static_cast<int>(kFilterConditions); ++n) clearCondition(n);
 }
 
-std::string_view filterButtonText(const AnimalFilter& filter)
-{
-    return filter.anySelected() ? "Filtered" : "Set Filter";
-}
-
 std::vector<FilterTerm> filterTerms(const AnimalFilter& filter)
 {
     std::vector<FilterTerm> terms;
@@ -594,11 +589,11 @@ std::optional<AnimalFilter> loadSavedFilter(DataContext& ctx, std::string_view l
     return f;
 }
 
-void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter)
+void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter,
+                std::string_view procedure)
 {
-    constexpr std::string_view kProcedure = "SelAnimals";
     WriteScope tx(ctx.db());
-    haltUnlessStarted(tx, ctx, kProcedure, 1, "SDATA01A");
+    haltUnlessStarted(tx, ctx, procedure, 1, "SDATA01A");
     auto row = ctx.access<SDATA01A>();
     row->clear();
     row.rec().FILUSER = upperLogin(login);
@@ -610,13 +605,13 @@ void saveFilter(DataContext& ctx, std::string_view login, std::string_view filte
     row.rec().BRDFILVAL = filter.BRDFILVAL;
     if (exists) {
         if (const int rc = row->tryUpdate(); rc != 0)
-            GLOBALERRORHANDLER(ctx, kProcedure, 2, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
+            GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                                "Unable to Update Filter record");
     } else if (const int rc = row->tryInsert(); rc != 0) {
-        GLOBALERRORHANDLER(ctx, kProcedure, 1, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
+        GLOBALERRORHANDLER(ctx, procedure, 1, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                            "Unable to Add Filter record");
     }
-    commitOrHalt(tx, ctx, kProcedure, 3, "SDATA01A");
+    commitOrHalt(tx, ctx, procedure, 3, "SDATA01A");
 }
 
 }  // namespace vlk::common

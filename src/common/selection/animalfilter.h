@@ -164,9 +164,6 @@ private:
     std::array<std::string, kFilterConditions> description_;
 };
 
-// The text of SelAnimals' filter button.
-std::string_view filterButtonText(const AnimalFilter& filter);
-
 // The comparison of one selected condition, for a query with bound values:
 // the animal field and the value it must equal (16-bit for 1, 3 to 13 and 22,
 // 32-bit for 14 to 16 and 23, the breed text for 2, the flag for 17 to 21).
@@ -185,7 +182,8 @@ bool keepsSavedFilter(std::string_view filterType);
 // The saved filter of the login (upper-cased) and type; nullopt when there is none.
 std::optional<AnimalFilter> loadSavedFilter(DataContext& ctx, std::string_view login, std::string_view filterType);
 // Adds or replaces the row in one transaction; a failed write ends the
-// procedure through GLOBALERRORHANDLER ("SelAnimals").
-void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter);
+// procedure through GLOBALERRORHANDLER under `procedure`'s name.
+void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter,
+                std::string_view procedure = "SelAnimals");
 
 }  // namespace vlk::common

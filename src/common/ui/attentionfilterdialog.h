@@ -2,13 +2,12 @@
 // the animal named by its identity number. The rules are AttentionFilterEditor's.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 
 #include "common/selection/attentionfilter.h"
-#include "ui/procedurewindow.h"
+#include "ui/filterwindow.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -21,44 +20,39 @@ class UserPort;
 
 namespace vlk::common {
 
-class AttentionFilterDialog : public ui::ProcedureDialog {
+class AttentionFilterDialog : public ui::FilterWindow {
 public:
     AttentionFilterDialog(DataContext& ctx, UserPort& port, std::span<const std::uint8_t> options,
                           std::uint32_t animal, QWidget* parent = nullptr);
     ~AttentionFilterDialog() override;
 
     const AttentionFilterEditor& editor() const { return *editor_; }
-    QCheckBox* optionBox(int n) const { return boxes_.at(static_cast<std::size_t>(n - 1)); }
-    QLineEdit* identityEntry() const { return identity_; }
-    QLineEdit* nameField() const { return name_; }
-    QPushButton* filterButton() const { return filter_; }
-    QPushButton* eraseButton() const { return erase_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    QCheckBox* optionBox(int n) const { return tick(n); }
+    QLineEdit* identityEntry() const { return entry(kIdentity); }
+    QLineEdit* nameField() const { return entry(kName); }
+    QPushButton* filterButton() const { return runButton(); }
 
     void acceptIdentity();
+    // Where Filter writes the options (and the animal for option 31).
+    void answerInto(std::span<std::uint8_t> options, std::uint32_t& animal);
     // Filter: writes the options (and the animal for option 31) back; false
     // when it stays open.
     bool filterPressed(std::span<std::uint8_t> options, std::uint32_t& animal);
-    void erasePressed();
-
-    void done(int result) override;
 
 private:
-    void redisplay();
+    static constexpr int kIdentity = 100;
+    static constexpr int kName = 101;
+
+    static ui::FilterDefinition definition(AttentionFilterDialog* self);
+    void display();
+    void identityLeft();
+    bool filter();
 
     DataContext& ctx_;
     UserPort& port_;
     std::unique_ptr<AttentionFilterEditor> editor_;
-    std::array<QCheckBox*, kAttentionOptions> boxes_{};
-    QLineEdit* identity_ = nullptr;
-    QLineEdit* name_ = nullptr;
-    QPushButton* filter_ = nullptr;
-    QPushButton* erase_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    bool busy_ = false;
-    bool closed_ = false;
-    // Following the focus; cut before the controls go, whose going moves it.
-    QMetaObject::Connection focusWatch_;
+    std::span<std::uint8_t> options_;
+    std::uint32_t* animal_ = nullptr;
 };
 
 // The procedure: 1 with `options` (and `animal` for option 31) written back

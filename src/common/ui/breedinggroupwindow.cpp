@@ -83,10 +83,7 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     const auto tickCells = [tick](ui::BrowseModel* m, int tickColumn, FieldId tickField) {
         m->setCellProvider([m, tick, tickColumn, tickField](int row, int column, int role) -> std::optional<QVariant> {
             if (column != tickColumn) return std::nullopt;
-            if (role == Qt::DecorationRole && numberAt(*m, row, tickField) == 1) return QVariant(tick);
-            if (role == Qt::DisplayRole) return QVariant(QString());
-            if (role == Qt::BackgroundRole) return QVariant(QColor(Qt::white));
-            return std::nullopt;
+            return ui::tickCell(role, numberAt(*m, row, tickField) == 1, tick);
         });
     };
     const ListDefinition groups = groupList();
@@ -103,8 +100,16 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     ui::configureView(*subView_, subGroups, procedure().settingsFile());
     subView_->tabs()->hide();
 
-    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
+    groupButtons_ = std::make_unique<ui::TickButtons>(
+        *this, ui::TickButtonTexts{},
+        ui::TickOperations{[this](bool on) { on ? selectAllGroups() : deselectAllGroups(); },
+                           [this](bool on) { on ? selectGroup() : deselectGroup(); }, [this] { toggleGroup(); }});
+    subButtons_ = std::make_unique<ui::TickButtons>(
+        *this, ui::TickButtonTexts{},
+        ui::TickOperations{[this](bool on) { on ? selectAllSubGroups() : deselectAllSubGroups(); },
+                           [this](bool on) { on ? selectSubGroup() : deselectSubGroup(); }, [this] { toggleSubGroup(); }});
+    groupButtons_->toggleOnDoubleClick(*groupView_);
+    subButtons_->toggleOnDoubleClick(*subView_);
     const auto button = [this](const QIcon& icon, const QString& text, const QString& tip) {
         auto* b = new QPushButton(icon, text, this);
         b->setToolTip(tip);
@@ -112,16 +117,6 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
         b->setAutoDefault(false);
         return b;
     };
-    const auto tickButtons = [&](QPushButton* (&into)[4]) {
-        into[0] = button(check, QStringLiteral("Select All"),
-                         QStringLiteral("Mark all the Records in the Browse List as Selected"));
-        into[1] = button(clear, QStringLiteral("Deselect All"), QStringLiteral("Un-Mark all Records in the Browse List"));
-        into[2] = button(check, QStringLiteral("Select One"), QStringLiteral("Mark the Highlighted Record as Selected"));
-        into[3] = button(clear, QStringLiteral("Deselect One"),
-                         QStringLiteral("Un-Mark the the Selection of the Highligted record"));
-    };
-    tickButtons(groupButtons_);
-    tickButtons(subButtons_);
     ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
     cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
@@ -130,35 +125,26 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     subCount_ = new QLabel(this);
 
     auto* layout = new QVBoxLayout(this);
-    const auto listBlock = [&](ui::BrowseView* view, QPushButton* (&buttons)[4], const QString& label, QLabel* count) {
+    const auto listBlock = [&](ui::BrowseView* view, const ui::TickButtons& buttons, const QString& label,
+                               QLabel* count) {
         layout->addWidget(view, 1);
         auto* row = new QHBoxLayout;
-        for (QPushButton* b : buttons) row->addWidget(b);
+        buttons.addTo(*row);
         row->addStretch(1);
         row->addWidget(new QLabel(label, this));
         row->addWidget(count);
         layout->addLayout(row);
     };
-    listBlock(groupView_, groupButtons_, QStringLiteral("Selected Group Records .:"), groupCount_);
-    listBlock(subView_, subButtons_, QStringLiteral("Selected Sub-Group Records .:"), subCount_);
+    listBlock(groupView_, *groupButtons_, QStringLiteral("Selected Group Records .:"), groupCount_);
+    listBlock(subView_, *subButtons_, QStringLiteral("Selected Sub-Group Records .:"), subCount_);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(ok_);
     bottom->addWidget(cancel_);
     layout->addLayout(bottom);
 
-    connect(groupButtons_[0], &QPushButton::clicked, this, &BreedingGroupTickList::selectAllGroups);
-    connect(groupButtons_[1], &QPushButton::clicked, this, &BreedingGroupTickList::deselectAllGroups);
-    connect(groupButtons_[2], &QPushButton::clicked, this, &BreedingGroupTickList::selectGroup);
-    connect(groupButtons_[3], &QPushButton::clicked, this, &BreedingGroupTickList::deselectGroup);
-    connect(subButtons_[0], &QPushButton::clicked, this, &BreedingGroupTickList::selectAllSubGroups);
-    connect(subButtons_[1], &QPushButton::clicked, this, &BreedingGroupTickList::deselectAllSubGroups);
-    connect(subButtons_[2], &QPushButton::clicked, this, &BreedingGroupTickList::selectSubGroup);
-    connect(subButtons_[3], &QPushButton::clicked, this, &BreedingGroupTickList::deselectSubGroup);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(groupView_, &ui::BrowseView::rowDoubleClicked, this, [this](int) { toggleGroup(); });
-    connect(subView_, &ui::BrowseView::rowDoubleClicked, this, [this](int) { toggleSubGroup(); });
     connect(groupView_, &ui::BrowseView::currentRowChanged, this, &BreedingGroupTickList::showGroup);
 
     resize(groupView_->dluX(420), groupView_->dluY(320));

@@ -1,5 +1,5 @@
 // The breeding-group tick-list: the groups above, the highlighted group's
-// sub-groups below, each list with its own tick buttons. A group's tick and
+// sub-groups below, each list with the kit's tick buttons. A group's tick and
 // its sub-groups' ticks move together (common/breedinggroupticks.h); OK fills
 // GQU.BGRP and GQU.SBGRP, anything else leaves both empty.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "runtime/datacontext.h"
 #include "ui/procedurewindow.h"
+#include "ui/ticklist.h"
 
 class QLabel;
 class QPushButton;
@@ -52,14 +53,14 @@ public:
     void selectAllSubGroups();
     void deselectAllSubGroups();
 
-    QPushButton* selectAllGroupsButton() const { return groupButtons_[0]; }
-    QPushButton* deselectAllGroupsButton() const { return groupButtons_[1]; }
-    QPushButton* selectGroupButton() const { return groupButtons_[2]; }
-    QPushButton* deselectGroupButton() const { return groupButtons_[3]; }
-    QPushButton* selectAllSubGroupsButton() const { return subButtons_[0]; }
-    QPushButton* deselectAllSubGroupsButton() const { return subButtons_[1]; }
-    QPushButton* selectSubGroupButton() const { return subButtons_[2]; }
-    QPushButton* deselectSubGroupButton() const { return subButtons_[3]; }
+    QPushButton* selectAllGroupsButton() const { return groupButtons_->selectAll(); }
+    QPushButton* deselectAllGroupsButton() const { return groupButtons_->deselectAll(); }
+    QPushButton* selectGroupButton() const { return groupButtons_->selectOne(); }
+    QPushButton* deselectGroupButton() const { return groupButtons_->deselectOne(); }
+    QPushButton* selectAllSubGroupsButton() const { return subButtons_->selectAll(); }
+    QPushButton* deselectAllSubGroupsButton() const { return subButtons_->deselectAll(); }
+    QPushButton* selectSubGroupButton() const { return subButtons_->selectOne(); }
+    QPushButton* deselectSubGroupButton() const { return subButtons_->deselectOne(); }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QLabel* groupCount() const { return groupCount_; }
@@ -85,8 +86,8 @@ private:
     ui::BrowseModel* subModel_ = nullptr;
     ui::BrowseView* groupView_ = nullptr;
     ui::BrowseView* subView_ = nullptr;
-    QPushButton* groupButtons_[4] = {};
-    QPushButton* subButtons_[4] = {};
+    std::unique_ptr<ui::TickButtons> groupButtons_;
+    std::unique_ptr<ui::TickButtons> subButtons_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* groupCount_ = nullptr;

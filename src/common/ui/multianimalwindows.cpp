@@ -1,16 +1,11 @@
 #include "common/ui/multianimalwindows.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -19,7 +14,6 @@
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/tickwrites.h"
-#include "common/ui/entrystate.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -94,7 +88,7 @@ ui::TickListSetup tickSetup(std::string_view gender, QWidget* parent)
     setup.orders = {ui::BrowseOrder{QStringLiteral("Iden Number"), WRK9::IDENNUMBK, ui::LocatorKind::Incremental,
                                     WRK9::IDENNUMB.index}};
     setup.tickField = WRK9::SELECTED;
-    setup.selectOneSecond = true;
+    setup.buttons.selectOneSecond = true;
     setup.widthDlu = 520;
     setup.heightDlu = 260;
     setup.settingsFile = ui::windowSettingsOf(parent);
@@ -111,150 +105,120 @@ std::int64_t intValue(const ui::BrowseModel& m, int row, FieldId field)
 
 // ---- the criteria window
 
+ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDialog* self)
+{
+    using ui::FilterCell;
+    ui::FilterDefinition def;
+    def.procedure = std::string(kCriteria);
+    def.caption = QStringLiteral("Compile a Multi-Animal Selection List...");
+
+    ui::FilterBox options;
+    options.caption = QStringLiteral(" Filter Options ");
+    static constexpr const char* kCaptions[] = {" Flock Number",        " Breed Code",          " Lactation Number",
+                                                " Gender",              " Fertile/Active",      " Breeding Group(s)",
+                                                " Production Group(s)", " Feeding Group(s)",    " Where-is-Animal"};
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
+        const auto f = static_cast<MultiAnimalFilter>(i);
+        options.lines.push_back({FilterCell::tick(tickId(f), QString::fromLatin1(kCaptions[i]))
+                                     .onClick([self, f](ui::FilterWindow&, bool on) { self->tickClicked(f, on); })});
+    }
+    def.boxes.push_back(std::move(options));
+
+    ui::FilterBox parameters;
+    parameters.caption = QStringLiteral(" Filter Parameters ");
+    parameters.column = 1;
+    parameters.widens = true;
+    parameters.stretchColumn = 4;
+    const auto lookup = [self](int id) { return [self, id](ui::FilterWindow& w) { self->lookupKey(w.entry(id)); }; };
+    const auto code = [&](const char* prompt, int id, int description, void (MultiAnimalCriteriaDialog::*accept)()) {
+        return ui::FilterLine{FilterCell::label(QString::fromLatin1(prompt)),
+                              FilterCell::entry(id, 3)
+                                  .onLeave([self, accept](ui::FilterWindow&) { (self->*accept)(); })
+                                  .onLookup(lookup(id)),
+                              FilterCell::display(description).spanning(3)};
+    };
+    parameters.lines.push_back(code("Flock Number .:", kFlock, kFlockName, &MultiAnimalCriteriaDialog::acceptFlock));
+    parameters.lines.push_back(code("Breed Code .:", kBreed, kBreedName, &MultiAnimalCriteriaDialog::acceptBreed));
+    ui::FilterLine lactations = ui::rangeField(QStringLiteral("Minimum .:"), kMinimum, QStringLiteral("Maximum .:"),
+                                               kMaximum, 2);
+    lactations[3] = lactations[3]
+                        .onLeave([self](ui::FilterWindow&) { self->acceptMaximum(); })
+                        .onEnter([](ui::FilterWindow& w) {
+                            // An empty maximum takes the minimum.
+                            if (w.text(kMaximum).trimmed().toUInt() == 0 && w.text(kMinimum).trimmed().toUInt() != 0)
+                                w.setText(kMaximum, w.text(kMinimum));
+                        });
+    parameters.lines.push_back(std::move(lactations));
+    parameters.lines.push_back(
+        code("Gender Code .:", kGender, kGenderDescription, &MultiAnimalCriteriaDialog::acceptGender));
+    // Room for the longest of the label's texts, which change with the gender.
+    parameters.lines.push_back({FilterCell::label({}, kFertileActiveLabel).roomFor(q(common::fertileActiveLabel("002"))),
+                                FilterCell::checkBox(kFertileActive)});
+    def.boxes.push_back(std::move(parameters));
+
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("C&ompile"), {}, {}, {}, QStyle::SP_BrowserReload};
+    def.firstFocus = tickId(FilterFlock);
+    def.display = [self](ui::FilterWindow&) { self->display(); };
+    def.run = [self](ui::FilterWindow&) { return self->compile(); };
+    def.closing = [self](ui::FilterWindow&, int result) {
+        closeMultiAnimalCriteria();
+        self->ctx_.GLOBALRESPONSE = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
+    };
+    return def;
+}
+
 MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender,
                                                      QWidget* parent)
-    : ui::ProcedureDialog(std::string(kCriteria), ui::windowSettingsOf(parent), parent),
-      ctx_(ctx), port_(port)
+    : ui::FilterWindow(definition(this), parent), ctx_(ctx), port_(port)
 {
     ctx_.GLOBALREQUEST = Request::None;
     ctx_.GLOBALRESPONSE = Response::None;
     c_ = openMultiAnimalCriteria(ctx_, gender);
     fertActFixed_ = c_.genderFixed;
     labelCode_ = c_.GENCODE;
-    setWindowTitle(QStringLiteral("Compile a Multi-Animal Selection List..."));
-
-    auto* options = new QGroupBox(QStringLiteral(" Filter Options "), this);
-    auto* optionsLayout = new QVBoxLayout(options);
-    static constexpr const char* kCaptions[] = {" Flock Number",        " Breed Code",          " Lactation Number",
-                                                " Gender",              " Fertile/Active",      " Breeding Group(s)",
-                                                " Production Group(s)", " Feeding Group(s)",    " Where-is-Animal"};
-    for (std::size_t i = 0; i < ticks_.size(); ++i) {
-        ticks_[i] = new QCheckBox(QString::fromLatin1(kCaptions[i]), options);
-        optionsLayout->addWidget(ticks_[i]);
-        connect(ticks_[i], &QCheckBox::clicked, this,
-                [this, i](bool on) { tickClicked(static_cast<MultiAnimalFilter>(i), on); });
-    }
-
-    auto* parameters = new QGroupBox(QStringLiteral(" Filter Parameters "), this);
-    auto* grid = new QGridLayout(parameters);
-    const auto entry = [&](int maxLength) {
-        auto* e = new QLineEdit(parameters);
-        e->setMaxLength(maxLength);
-        return e;
-    };
-    const auto display = [&] {
-        auto* e = new QLineEdit(parameters);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    flock_ = entry(3);
-    flockName_ = display();
-    breed_ = entry(3);
-    breedName_ = display();
-    minimum_ = entry(2);
-    maximum_ = entry(2);
-    gender_ = entry(3);
-    genderDesc_ = display();
-    fertAct_ = new QCheckBox(parameters);
-    fertActLabel_ = new QLabel(parameters);
-    // Room for the longest of the label's texts, which change with the gender.
-    fertActLabel_->setMinimumWidth(fertActLabel_->fontMetrics().horizontalAdvance(
-        q(common::fertileActiveLabel("002"))));
-    for (QLineEdit* e : {flock_, breed_, gender_}) e->installEventFilter(this);
-    grid->addWidget(new QLabel(QStringLiteral("Flock Number .:"), parameters), 0, 0);
-    grid->addWidget(flock_, 0, 1);
-    grid->addWidget(flockName_, 0, 2, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Breed Code .:"), parameters), 1, 0);
-    grid->addWidget(breed_, 1, 1);
-    grid->addWidget(breedName_, 1, 2, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Minimum .:"), parameters), 2, 0);
-    grid->addWidget(minimum_, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Maximum .:"), parameters), 2, 2);
-    grid->addWidget(maximum_, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Gender Code .:"), parameters), 3, 0);
-    grid->addWidget(gender_, 3, 1);
-    grid->addWidget(genderDesc_, 3, 2, 1, 3);
-    grid->addWidget(fertActLabel_, 4, 0);
-    grid->addWidget(fertAct_, 4, 1);
-    grid->setColumnStretch(4, 1);
-
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, 256);
-    progress_->setValue(0);
-    progress_->setTextVisible(false);
-    compile_ = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("C&ompile"), this);
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    cancel_->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton* b : {compile_, cancel_}) b->setAutoDefault(false);
-    procedure().on(compile_, &QPushButton::clicked, [this] { compilePressed(); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(options);
-    top->addWidget(parameters, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(compile_);
-    buttons->addWidget(cancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(progress_);
-    layout->addLayout(buttons);
-
-    redisplay();
-    procedure().restorePlacement();
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &MultiAnimalCriteriaDialog::focusMoved);
-    installHighlight(*this);
-    ticks_[0]->setFocus();
+    open();
 }
 
-MultiAnimalCriteriaDialog::~MultiAnimalCriteriaDialog()
+void MultiAnimalCriteriaDialog::display()
 {
-    disconnect(focusWatch_);
-}
+    for (std::size_t i = 0; i < c_.FILTERS.size(); ++i)
+        setTicked(tickId(static_cast<MultiAnimalFilter>(i)), c_.FILTERS[i] == 1);
+    tickBox(FilterGender)->setEnabled(!c_.genderFixed);
+    setShaded(tickId(FilterGender), c_.genderFixed);
+    setText(kFlock, c_.FLKNUMB == 0 ? QString() : QString::number(c_.FLKNUMB));
+    setText(kFlockName, q(c_.FLKNAME));
+    setText(kBreed, q(c_.BRDCODE));
+    setText(kBreedName, q(c_.BRDNAME));
+    setText(kMinimum, QString::number(c_.MINLACTNUMB));
+    setText(kMaximum, QString::number(c_.MAXLACTNUMB));
+    setText(kGender, q(c_.GENCODE));
+    setText(kGenderDescription, q(c_.GENDESC));
+    setTicked(kFertileActive, c_.FERT_ACT == 1);
+    setText(kFertileActiveLabel, q(common::fertileActiveLabel(labelCode_)));
 
-void MultiAnimalCriteriaDialog::redisplay()
-{
-    const bool wasBusy = busy_;
-    busy_ = true;
-    for (std::size_t i = 0; i < ticks_.size(); ++i) ticks_[i]->setChecked(c_.FILTERS[i] == 1);
-    ticks_[FilterGender]->setEnabled(!c_.genderFixed);
-    setShaded(*ticks_[FilterGender], c_.genderFixed);
-    flock_->setText(c_.FLKNUMB == 0 ? QString() : QString::number(c_.FLKNUMB));
-    flockName_->setText(q(c_.FLKNAME));
-    breed_->setText(q(c_.BRDCODE));
-    breedName_->setText(q(c_.BRDNAME));
-    minimum_->setText(QString::number(c_.MINLACTNUMB));
-    maximum_->setText(QString::number(c_.MAXLACTNUMB));
-    gender_->setText(q(c_.GENCODE));
-    genderDesc_->setText(q(c_.GENDESC));
-    fertAct_->setChecked(c_.FERT_ACT == 1);
-    fertActLabel_->setText(q(common::fertileActiveLabel(labelCode_)));
-
-    setEntryActive(*flock_, c_.ticked(FilterFlock), true);
-    setEntryActive(*breed_, c_.ticked(FilterBreed), true);
-    setEntryActive(*minimum_, c_.ticked(FilterLactation));
-    setEntryActive(*maximum_, c_.ticked(FilterLactation));
+    setActive(kFlock, c_.ticked(FilterFlock), true);
+    setActive(kBreed, c_.ticked(FilterBreed), true);
+    setActive(kMinimum, c_.ticked(FilterLactation));
+    setActive(kMaximum, c_.ticked(FilterLactation));
     // A gender given by the caller stays fixed.
-    setEntryActive(*gender_, c_.ticked(FilterGender) && !c_.genderFixed, true);
-    setEntryActive(*fertAct_, c_.ticked(FilterFertileActive) && !fertActFixed_);
-    for (QLineEdit* d : {flockName_, breedName_, genderDesc_}) setShaded(*d, false);
-    busy_ = wasBusy;
+    setActive(kGender, c_.ticked(FilterGender) && !c_.genderFixed, true);
+    setActive(kFertileActive, c_.ticked(FilterFertileActive) && !fertActFixed_);
+    for (const int d : {kFlockName, kBreedName, kGenderDescription}) setShaded(d, false);
 }
 
 void MultiAnimalCriteriaDialog::takeValues()
 {
-    c_.MINLACTNUMB = static_cast<std::uint16_t>(minimum_->text().trimmed().toUInt());
-    c_.MAXLACTNUMB = static_cast<std::uint16_t>(maximum_->text().trimmed().toUInt());
-    if (c_.ticked(FilterFertileActive)) c_.FERT_ACT = fertAct_->isChecked() ? 1 : 0;
+    c_.MINLACTNUMB = static_cast<std::uint16_t>(text(kMinimum).trimmed().toUInt());
+    c_.MAXLACTNUMB = static_cast<std::uint16_t>(text(kMaximum).trimmed().toUInt());
+    if (c_.ticked(FilterFertileActive)) c_.FERT_ACT = ticked(kFertileActive) ? 1 : 0;
 }
 
 void MultiAnimalCriteriaDialog::tickClicked(MultiAnimalFilter f, bool on)
 {
     takeValues();
     SelectionLookups& l = selectionLookups();
-    QWidget* focus = nullptr;
+    int focus = -1;
     if (!on) {
         untickCriterion(c_, f);
         if (f == FilterFertileActive) fertActFixed_ = false;
@@ -262,26 +226,26 @@ void MultiAnimalCriteriaDialog::tickClicked(MultiAnimalFilter f, bool on)
         switch (f) {
         case FilterFlock:
             tickFlock(ctx_, c_);
-            focus = flock_;
+            focus = kFlock;
             break;
         case FilterBreed:
             if (!tickBreed(ctx_, c_)) {
-                focus = ticks_[FilterFlock];
+                focus = tickId(FilterFlock);
                 break;
             }
-            focus = breed_;
+            focus = kBreed;
             break;
         case FilterLactation:
             tickLactation(c_);
-            focus = minimum_;
+            focus = kMinimum;
             break;
         case FilterGender:
             c_.FILTERS[f] = 1;
-            focus = gender_;
+            focus = kGender;
             break;
         case FilterFertileActive:
             c_.FILTERS[f] = 1;
-            focus = fertAct_;
+            focus = kFertileActive;
             break;
         case FilterBreedingGroups:
             c_.FILTERS[f] = 1;
@@ -302,13 +266,13 @@ void MultiAnimalCriteriaDialog::tickClicked(MultiAnimalFilter f, bool on)
         }
     }
     redisplay();
-    if (focus) focus->setFocus();
+    if (focus >= 0) control(focus)->setFocus();
 }
 
 void MultiAnimalCriteriaDialog::acceptFlock()
 {
     if (!c_.ticked(FilterFlock)) return;
-    c_.FLKNUMB = static_cast<std::uint16_t>(flock_->text().trimmed().toUInt());
+    c_.FLKNUMB = static_cast<std::uint16_t>(text(kFlock).trimmed().toUInt());
     c_.FLKNAME.clear();
     if (c_.FLKNUMB != 0) {
         auto f = ctx_.access<HDATA01A>();
@@ -317,7 +281,7 @@ void MultiAnimalCriteriaDialog::acceptFlock()
         if (f->fetch(HDHBS::FLKNUMBK) != 0) {
             if (!callLookup(selectionLookups().SelFlock, ctx_, this)) {
                 redisplay();
-                flock_->setFocus();
+                focus(kFlock);
                 return;
             }
         }
@@ -333,7 +297,7 @@ bool MultiAnimalCriteriaDialog::sentToFlock()
     if (c_.FLKNUMB == 0) {
         tickFlock(ctx_, c_);
         redisplay();
-        flock_->setFocus();
+        focus(kFlock);
         return true;
     }
     GBL.FLKNUMB = c_.FLKNUMB;
@@ -343,7 +307,7 @@ bool MultiAnimalCriteriaDialog::sentToFlock()
 void MultiAnimalCriteriaDialog::acceptBreed()
 {
     if (!c_.ticked(FilterBreed)) return;
-    c_.BRDCODE = std::string(trimmed(breed_->text().toStdString().substr(0, 3)));
+    c_.BRDCODE = std::string(trimmed(text(kBreed).toStdString().substr(0, 3)));
     c_.BRDNAME.clear();
     if (sentToFlock()) return;
     auto b = ctx_.access<HDATA01B>();
@@ -353,7 +317,7 @@ void MultiAnimalCriteriaDialog::acceptBreed()
     if (b->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) {
         if (!callLookup(selectionLookups().SelFlockBreed, ctx_, this)) {
             redisplay();
-            breed_->setFocus();
+            focus(kBreed);
             return;
         }
         c_.BRDCODE = clip(b.rec().BRDCODE);
@@ -365,14 +329,14 @@ void MultiAnimalCriteriaDialog::acceptBreed()
 void MultiAnimalCriteriaDialog::acceptGender()
 {
     if (!c_.ticked(FilterGender) || c_.genderFixed) return;
-    if (!acceptGenderCode(ctx_, c_, gender_->text().toStdString())) {
+    if (!acceptGenderCode(ctx_, c_, text(kGender).toStdString())) {
         if (callLookup(selectionLookups().SelSystemCode, ctx_, this)) {
             acceptGenderCode(ctx_, c_, clip(ctx_.access<GDATA02A>().rec().SYSCODE));
         } else {
             c_.GENNUMB = 0;
             c_.GENDESC.clear();
             redisplay();
-            gender_->setFocus();
+            focus(kGender);
             return;
         }
     }
@@ -383,17 +347,17 @@ void MultiAnimalCriteriaDialog::acceptGender()
 void MultiAnimalCriteriaDialog::lookupKey(QLineEdit* entry)
 {
     SelectionLookups& l = selectionLookups();
-    if (entry == flock_ && c_.ticked(FilterFlock)) {
+    if (entry == flockEntry() && c_.ticked(FilterFlock)) {
         if (!callLookup(l.SelFlock, ctx_, this)) return;
         const auto& f = ctx_.access<HDATA01A>().rec();
         c_.FLKNUMB = f.HRDNUMB;
         c_.FLKNAME = clip(f.HERDNAME);
-    } else if (entry == breed_ && c_.ticked(FilterBreed)) {
+    } else if (entry == breedEntry() && c_.ticked(FilterBreed)) {
         if (sentToFlock()) return;
         if (!callLookup(l.SelFlockBreed, ctx_, this)) return;
         c_.BRDCODE = clip(ctx_.access<HDATA01B>().rec().BRDCODE);
         c_.BRDNAME = GETEXTBREEDNAME(ctx_, c_.BRDCODE);
-    } else if (entry == gender_ && c_.ticked(FilterGender) && !c_.genderFixed) {
+    } else if (entry == genderEntry() && c_.ticked(FilterGender) && !c_.genderFixed) {
         GBL.CATEGORY = "GENC";
         GBL.BRDCODE = "000";
         if (!callLookup(l.SelSystemCode, ctx_, this)) return;
@@ -407,65 +371,21 @@ void MultiAnimalCriteriaDialog::lookupKey(QLineEdit* entry)
     redisplay();
 }
 
-bool MultiAnimalCriteriaDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4
-        && (watched == flock_ || watched == breed_ || watched == gender_)) {
-        if (!busy_ && !closed_) {
-            busy_ = true;
-            lookupKey(static_cast<QLineEdit*>(watched));
-            busy_ = false;
-        }
-        return true;
-    }
-    return ui::ProcedureDialog::eventFilter(watched, event);
-}
-
 void MultiAnimalCriteriaDialog::acceptMaximum()
 {
     takeValues();
-    if (!checkLactationRange(port_, c_)) maximum_->setFocus();
+    if (!checkLactationRange(port_, c_)) focus(kMaximum);
 }
 
-void MultiAnimalCriteriaDialog::focusMoved(QWidget* old, QWidget* now)
+bool MultiAnimalCriteriaDialog::compile()
 {
-    if (busy_ || closed_ || now == cancel_) return;
-    busy_ = true;
-    if (old == flock_) acceptFlock();
-    else if (old == breed_) acceptBreed();
-    else if (old == gender_) acceptGender();
-    else if (old == maximum_ && c_.ticked(FilterLactation)) acceptMaximum();
-    if (now == maximum_ && maximum_->text().trimmed().toUInt() == 0 && minimum_->text().trimmed().toUInt() != 0)
-        maximum_->setText(minimum_->text());
-    busy_ = false;
-}
-
-bool MultiAnimalCriteriaDialog::compilePressed()
-{
-    if (closed_) return false;
     takeValues();
     if (!checkLactationRange(port_, c_)) {
-        minimum_->setFocus();
+        focus(kMinimum);
         return false;
     }
-    bool written = false;
-    {
-        const ui::WaitCursor wait;
-        written = CmpMultiAnimalSelectionList(ctx_, port_, c_, [this](int v) { progress_->setValue(v); });
-    }
-    if (written) accept();
-    return written;
-}
-
-void MultiAnimalCriteriaDialog::done(int result)
-{
-    if (!closed_) {
-        closed_ = true;
-        closeMultiAnimalCriteria();
-        procedure().savePlacement();
-        ctx_.GLOBALRESPONSE = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
-    }
-    ui::ProcedureDialog::done(result);
+    const ui::WaitCursor wait;
+    return CmpMultiAnimalSelectionList(ctx_, port_, c_, [this](int v) { setProgress(v); });
 }
 
 bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "common/selection/multianimalselection.h"
+#include "ui/filterwindow.h"
 #include "ui/ticklist.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace vlk {
@@ -25,23 +25,21 @@ class UserPort;
 
 namespace vlk::common {
 
-class MultiAnimalCriteriaDialog : public ui::ProcedureDialog {
+class MultiAnimalCriteriaDialog : public ui::FilterWindow {
 public:
     // `gender` is the tick-list's: "M", "F" or blank.
     MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent = nullptr);
-    ~MultiAnimalCriteriaDialog() override;
 
     const MultiAnimalCriteria& criteria() const { return c_; }
-    QCheckBox* tickBox(MultiAnimalFilter f) const { return ticks_[f]; }
-    QLineEdit* flockEntry() const { return flock_; }
-    QLineEdit* breedEntry() const { return breed_; }
-    QLineEdit* minimumEntry() const { return minimum_; }
-    QLineEdit* maximumEntry() const { return maximum_; }
-    QLineEdit* genderEntry() const { return gender_; }
-    QCheckBox* fertileActiveBox() const { return fertAct_; }
-    QLabel* fertileActiveLabel() const { return fertActLabel_; }
-    QPushButton* compileButton() const { return compile_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    QCheckBox* tickBox(MultiAnimalFilter f) const { return tick(tickId(f)); }
+    QLineEdit* flockEntry() const { return entry(kFlock); }
+    QLineEdit* breedEntry() const { return entry(kBreed); }
+    QLineEdit* minimumEntry() const { return entry(kMinimum); }
+    QLineEdit* maximumEntry() const { return entry(kMaximum); }
+    QLineEdit* genderEntry() const { return entry(kGender); }
+    QCheckBox* fertileActiveBox() const { return tick(kFertileActive); }
+    QLabel* fertileActiveLabel() const { return label(kFertileActiveLabel); }
+    QPushButton* compileButton() const { return runButton(); }
 
     // A tick box clicked (as the user does it).
     void tickClicked(MultiAnimalFilter f, bool on);
@@ -53,45 +51,27 @@ public:
     // F4 in the flock, breed or gender entry: its lookup at once, the typed value unchecked.
     void lookupKey(QLineEdit* entry);
     // Compile: true when rows were written and the window closed.
-    bool compilePressed();
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool compilePressed() { return runPressed(); }
 
 private:
+    static int tickId(MultiAnimalFilter f) { return static_cast<int>(f) + 1; }
+    static constexpr int kFlock = 20, kFlockName = 21, kBreed = 22, kBreedName = 23, kMinimum = 24, kMaximum = 25,
+                         kGender = 26, kGenderDescription = 27, kFertileActive = 28, kFertileActiveLabel = 29;
+
+    static ui::FilterDefinition definition(MultiAnimalCriteriaDialog* self);
     void takeValues();
-    void redisplay();
+    void display();
+    bool compile();
     // True when the flock was still 0 and the focus went there; else GBL.FLKNUMB holds it.
     bool sentToFlock();
-    void focusMoved(QWidget* old, QWidget* now);
 
     DataContext& ctx_;
     UserPort& port_;
     MultiAnimalCriteria c_;
-    std::array<QCheckBox*, 9> ticks_{};
-    QLineEdit* flock_ = nullptr;
-    QLineEdit* flockName_ = nullptr;
-    QLineEdit* breed_ = nullptr;
-    QLineEdit* breedName_ = nullptr;
-    QLineEdit* minimum_ = nullptr;
-    QLineEdit* maximum_ = nullptr;
-    QLineEdit* gender_ = nullptr;
-    QLineEdit* genderDesc_ = nullptr;
-    QCheckBox* fertAct_ = nullptr;
-    QLabel* fertActLabel_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* compile_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     bool fertActFixed_ = false;
     // The gender code the fertile/active label was last set for: a code
     // chosen with F4 leaves the label until the entry is accepted.
     std::string labelCode_;
-    bool busy_ = false;
-    bool closed_ = false;
-    // Following the focus; cut before the controls go, whose going moves it.
-    QMetaObject::Connection focusWatch_;
 };
 
 class MultiAnimalTickList : public ui::TickList {

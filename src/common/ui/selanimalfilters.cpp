@@ -1,18 +1,8 @@
 #include "common/ui/selanimalfilters.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
-#include "common/ui/entrystate.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -24,7 +14,6 @@
 #include "dictionary/generated/HDATA07A.h"
 #include "runtime/datacontext.h"
 #include "runtime/inifile.h"
-#include "ui/focushighlight.h"
 
 namespace vlk::common {
 
@@ -45,159 +34,140 @@ constexpr const char* kStatusTexts[] = {
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
 
-QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
+}  // namespace
+
+ui::FilterLine AnimalFilterDialog::conditionLine(AnimalFilterDialog* self, int n)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+    using ui::FilterCell;
+    const FilterCondition& c = filterCondition(n);
+    const auto entry = [self, n](int id, FilterControl control, int maxLength, int column, int span = 1) {
+        return FilterCell::entry(id, maxLength)
+            .at(column, span)
+            .onLeave([self, n, control](ui::FilterWindow&) { self->check(n, control); })
+            .onLookup([self, n, control](ui::FilterWindow&) { self->lookup(n, control); });
+    };
+    const auto breed = [&](int span) {
+        FilterCell cell = entry(breedId(n), FilterControl::Breed, 3, 1, span);
+        // A blank breed of 7 to 10 takes the breed chosen elsewhere.
+        if (n >= 7 && n <= 10)
+            cell = cell.onEnter([self, n](ui::FilterWindow& w) {
+                if (self->editor_->active(n) && w.text(breedId(n)).trimmed().isEmpty())
+                    w.setText(breedId(n), q(self->editor_->defaultBreed()));
+            });
+        return cell;
+    };
+    ui::FilterLine line{FilterCell::tick(n, q(c.caption)).onClick([self, n](ui::FilterWindow&, bool on) {
+        self->ticked(n, on);
+    })};
+    const int value = valueId(n);
+    switch (c.kind) {
+    case ConditionKind::Flock: line.push_back(entry(value, FilterControl::Value, 6, 1, 2)); break;
+    case ConditionKind::Breed: line.push_back(breed(2)); break;
+    case ConditionKind::BreedSystemCode:
+        line.push_back(breed(1));
+        line.push_back(entry(value, FilterControl::Code, 3, 2));
+        break;
+    case ConditionKind::SystemCode:
+    case ConditionKind::UserCode: line.push_back(entry(value, FilterControl::Code, 3, 1, 2)); break;
+    case ConditionKind::BreedingGroup: line.push_back(entry(value, FilterControl::Code, 14, 1, 2)); break;
+    case ConditionKind::ProductionGroup:
+    case ConditionKind::FeedingGroup: line.push_back(entry(value, FilterControl::Code, 8, 1, 2)); break;
+    case ConditionKind::Status:
+        line.push_back(FilterCell::checkBox(statusId(n), QString::fromLatin1(kStatusTexts[n - 17]))
+                           .at(1, 3)
+                           .onToggle([self, n](ui::FilterWindow&, bool on) { self->editor_->setStatus(n, on ? 1 : 0); }));
+        break;
+    case ConditionKind::LactationNumber:
+        line.push_back(entry(value, FilterControl::Value, 6, 1, 2).onEdit([self](ui::FilterWindow&, const QString& t) {
+            self->editor_->setLactationNumber(t.trimmed().toUInt());
+        }));
+        break;
+    case ConditionKind::EweFamily: line.push_back(entry(value, FilterControl::Value, 25, 1, 3)); break;
+    }
+    if (n <= 16) line.push_back(FilterCell::display(descriptionId(n)).at(3));
+    return line;
 }
 
-}  // namespace
+ui::FilterDefinition AnimalFilterDialog::definition(AnimalFilterDialog* self)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(kProcedure);
+    def.caption = QStringLiteral("Select Master Animal Record Filters");
+    def.tabs = {QStringLiteral("General"), QStringLiteral("Status")};
+    for (int t = 0; t < 2; ++t) {
+        ui::FilterBox box;
+        box.tab = t;
+        box.lines.push_back({ui::FilterCell::label(QStringLiteral("Filter Category")),
+                             ui::FilterCell::label(QStringLiteral("Filter Value")).spanning(2)});
+        for (int n = t == 0 ? 1 : 17; n <= (t == 0 ? 16 : static_cast<int>(kFilterConditions)); ++n)
+            box.lines.push_back(conditionLine(self, n));
+        box.stretchColumn = 3;
+        box.keepAtTop = true;
+        def.boxes.push_back(std::move(box));
+    }
+    def.eraseButton = ui::eraseFilterSettings();
+    def.enterChecks = true;
+    def.display = [self](ui::FilterWindow&) { self->display(); };
+    def.run = [self](ui::FilterWindow&) { return self->filter(); };
+    def.erase = [self](ui::FilterWindow&) { self->editor_->erase(); };
+    return def;
+}
 
 AnimalFilterDialog::AnimalFilterDialog(DataContext& ctx, UserPort& port, const AnimalFilter& filter,
                                        std::string_view caller, QWidget* parent)
-    : ui::ProcedureDialog(std::string(kProcedure), ui::windowSettingsOf(parent), parent), ctx_(ctx), port_(port), result_(filter)
+    : ui::FilterWindow(definition(this), parent), ctx_(ctx), port_(port), result_(filter)
 {
     ctx_.GLOBALREQUEST = Request::None;
     ctx_.GLOBALRESPONSE = Response::None;
     editor_ = std::make_unique<AnimalFilterEditor>(ctx_, port_, filter, caller);
-    setWindowTitle(QStringLiteral("Select Master Animal Record Filters"));
-    build();
-    redisplay();
-    procedure().restorePlacement();
-    procedure().on(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
-    procedure().highlightFocus().SetTouchKeyboard(false, false);
+    open();
 }
 
 AnimalFilterDialog::~AnimalFilterDialog() = default;
 
-void AnimalFilterDialog::build()
+void AnimalFilterDialog::display()
 {
-    sheet_ = new QTabWidget(this);
-    QGridLayout* grids[2];
-    for (int t = 0; t < 2; ++t) {
-        auto* page = new QWidget(sheet_);
-        grids[t] = new QGridLayout(page);
-        grids[t]->addWidget(new QLabel(QStringLiteral("Filter Category"), page), 0, 0);
-        grids[t]->addWidget(new QLabel(QStringLiteral("Filter Value"), page), 0, 1, 1, 2);
-        grids[t]->setColumnStretch(3, 1);
-        grids[t]->setRowStretch(17, 1);
-        sheet_->addTab(page, t == 0 ? QStringLiteral("General") : QStringLiteral("Status"));
-    }
-    for (int n = 1; n <= static_cast<int>(kFilterConditions); ++n) {
-        const FilterCondition& c = filterCondition(n);
-        QGridLayout* grid = grids[n <= 16 ? 0 : 1];
-        QWidget* page = grid->parentWidget();
-        const int line = n <= 16 ? n : n - 16;
-        Row& row = rows_[static_cast<std::size_t>(n - 1)];
-        row.tick = new QCheckBox(q(c.caption), page);
-        grid->addWidget(row.tick, line, 0);
-        const auto entry = [&](int maxLength, int column, int span = 1) {
-            auto* e = new QLineEdit(page);
-            e->setMaxLength(maxLength);
-            e->installEventFilter(this);
-            grid->addWidget(e, line, column, 1, span);
-            return e;
-        };
-        switch (c.kind) {
-        case ConditionKind::Flock: row.value = entry(6, 1, 2); break;
-        case ConditionKind::Breed: row.breed = entry(3, 1, 2); break;
-        case ConditionKind::BreedSystemCode:
-            row.breed = entry(3, 1);
-            row.value = entry(3, 2);
-            break;
-        case ConditionKind::SystemCode:
-        case ConditionKind::UserCode: row.value = entry(3, 1, 2); break;
-        case ConditionKind::BreedingGroup: row.value = entry(14, 1, 2); break;
-        case ConditionKind::ProductionGroup:
-        case ConditionKind::FeedingGroup: row.value = entry(8, 1, 2); break;
-        case ConditionKind::Status:
-            row.status = new QCheckBox(QString::fromLatin1(kStatusTexts[n - 17]), page);
-            grid->addWidget(row.status, line, 1, 1, 3);
-            connect(row.status, &QCheckBox::toggled, this, [this, n](bool on) {
-                if (!busy_) editor_->setStatus(n, on ? 1 : 0);
-            });
-            break;
-        case ConditionKind::LactationNumber:
-            row.value = entry(6, 1, 2);
-            connect(row.value, &QLineEdit::textEdited, this,
-                    [this](const QString& t) { editor_->setLactationNumber(t.trimmed().toUInt()); });
-            break;
-        case ConditionKind::EweFamily: row.value = entry(25, 1, 3); break;
-        }
-        if (n <= 16) {
-            row.description = new QLineEdit(page);
-            row.description->setReadOnly(true);
-            row.description->setFocusPolicy(Qt::NoFocus);
-            grid->addWidget(row.description, line, 3);
-        }
-        procedure().on(row.tick, &QCheckBox::clicked, [this, n](bool on) { ticked(n, on); });
-    }
-
-    erase_ = new QPushButton(themed("edit-clear", QStyle::SP_DialogResetButton, style()),
-                             QStringLiteral("Erase Filter Settings"), this);
-    filter_ = new QPushButton(themed("view-filter", QStyle::SP_DialogApplyButton, style()), QStringLiteral("&Filter"),
-                              this);
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    connect(erase_, &QPushButton::clicked, this, &AnimalFilterDialog::erasePressed);
-    procedure().on(filter_, &QPushButton::clicked, [this] { filterPressed(); });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sheet_, 1);
-    layout->addLayout(filterButtonRow(erase_, filter_, cancel_));
-}
-
-void AnimalFilterDialog::redisplay()
-{
-    const bool wasBusy = busy_;
-    busy_ = true;
     const AnimalFilter& f = editor_->filter();
     for (int n = 1; n <= static_cast<int>(kFilterConditions); ++n) {
         const std::size_t i = static_cast<std::size_t>(n - 1);
-        const FilterCondition& c = filterCondition(n);
-        Row& row = rows_[i];
+        const ConditionKind kind = filterCondition(n).kind;
         const bool active = editor_->active(n);
-        row.tick->setChecked(editor_->selected(n));
-        row.tick->setEnabled(editor_->checkBoxEnabled(n));
-        setShaded(*row.tick, !editor_->checkBoxEnabled(n));
-        if (row.breed) {
-            row.breed->setText(q(f.BRDFILVAL[i]));
-            setEntryActive(*row.breed, active, n == 2);
+        setTicked(n, editor_->selected(n));
+        tick(n)->setEnabled(editor_->checkBoxEnabled(n));
+        setShaded(n, !editor_->checkBoxEnabled(n));
+        if (breedEntry(n)) {
+            setText(breedId(n), q(f.BRDFILVAL[i]));
+            setActive(breedId(n), active, n == 2);
         }
-        if (row.value) {
+        if (valueEntry(n)) {
             QString text;
-            if (c.kind == ConditionKind::Flock)
+            if (kind == ConditionKind::Flock)
                 text = f.SYSFILNUM[i] == 0 ? QString() : QString::number(f.SYSFILNUM[i]);
-            else if (c.kind == ConditionKind::LactationNumber)
+            else if (kind == ConditionKind::LactationNumber)
                 text = active ? QString::number(f.SYSFILNUM[i]) : QString();
             else
                 text = q(editor_->code(n));
-            row.value->setText(text);
-            setEntryActive(*row.value, active, n == 1);
+            setText(valueId(n), text);
+            setActive(valueId(n), active, n == 1);
         }
-        if (row.status) {
-            row.status->setChecked(f.SELFILSTS[i] == 1);
-            setEntryActive(*row.status, active);
+        if (statusBox(n)) {
+            setTicked(statusId(n), f.SELFILSTS[i] == 1);
+            setActive(statusId(n), active);
         }
-        if (row.description) row.description->setText(q(editor_->description(n)));
+        if (descriptionField(n)) setText(descriptionId(n), q(editor_->description(n)));
     }
-    busy_ = wasBusy;
 }
 
 void AnimalFilterDialog::focusOn(FilterFocus focus)
 {
     if (focus.condition < 1) return;
-    const Row& row = rows_[static_cast<std::size_t>(focus.condition - 1)];
-    QWidget* target = row.tick;
-    if (focus.control == FilterControl::Breed && row.breed) target = row.breed;
-    if ((focus.control == FilterControl::Code || focus.control == FilterControl::Value) && row.value)
-        target = row.value;
-    if (focus.control != FilterControl::CheckBox && row.status) target = row.status;
-    if (!target) return;
-    const bool wasBusy = busy_;
-    busy_ = true;
-    sheet_->setCurrentIndex(focus.condition <= 16 ? 0 : 1);
-    target->setFocus(Qt::OtherFocusReason);
-    busy_ = wasBusy;
+    const int n = focus.condition;
+    int target = n;
+    if (focus.control == FilterControl::Breed && breedEntry(n)) target = breedId(n);
+    if ((focus.control == FilterControl::Code || focus.control == FilterControl::Value) && valueEntry(n))
+        target = valueId(n);
+    if (focus.control != FilterControl::CheckBox && statusBox(n)) target = statusId(n);
+    ui::FilterWindow::focus(target);
 }
 
 void AnimalFilterDialog::ticked(int n, bool on)
@@ -285,30 +255,37 @@ void AnimalFilterDialog::handle(CheckOutcome outcome, bool fromCheck)
 
 void AnimalFilterDialog::checkEntry(int n, FilterControl control)
 {
-    if (busy_ || closed_ || !editor_->active(n)) return;
-    const Row& row = rows_[static_cast<std::size_t>(n - 1)];
-    const ConditionKind kind = filterCondition(n).kind;
-    busy_ = true;
+    if (!editor_->active(n)) return;
+    quietly([&] { check(n, control); });
+}
+
+void AnimalFilterDialog::check(int n, FilterControl control)
+{
+    if (!editor_->active(n)) return;
     CheckOutcome o;
-    if (control == FilterControl::Breed && row.breed) {
-        o = editor_->checkBreed(n, s(row.breed->text()));
-    } else if (row.value) {
-        const QString text = row.value->text();
-        switch (kind) {
-        case ConditionKind::Flock: o = editor_->checkFlock(text.trimmed().toUInt()); break;
-        case ConditionKind::EweFamily: o = editor_->checkFamily(s(text)); break;
-        case ConditionKind::LactationNumber: editor_->setLactationNumber(text.trimmed().toUInt()); break;
-        default: o = editor_->checkCode(n, s(text)); break;
+    if (control == FilterControl::Breed && breedEntry(n)) {
+        o = editor_->checkBreed(n, s(text(breedId(n))));
+    } else if (valueEntry(n)) {
+        const QString typed = text(valueId(n));
+        switch (filterCondition(n).kind) {
+        case ConditionKind::Flock: o = editor_->checkFlock(typed.trimmed().toUInt()); break;
+        case ConditionKind::EweFamily: o = editor_->checkFamily(s(typed)); break;
+        case ConditionKind::LactationNumber: editor_->setLactationNumber(typed.trimmed().toUInt()); break;
+        default: o = editor_->checkCode(n, s(typed)); break;
         }
     }
     handle(o, true);
-    busy_ = false;
 }
 
 void AnimalFilterDialog::lookupKey(int n, FilterControl control)
 {
-    if (busy_ || !editor_->active(n)) return;
-    busy_ = true;
+    if (!editor_->active(n)) return;
+    quietly([&] { lookup(n, control); });
+}
+
+void AnimalFilterDialog::lookup(int n, FilterControl control)
+{
+    if (!editor_->active(n)) return;
     const CheckOutcome o = editor_->prepareLookup(n, control);
     if (o.result == CheckResult::OpenLookup)
         runLookup(n, control);
@@ -316,89 +293,16 @@ void AnimalFilterDialog::lookupKey(int n, FilterControl control)
         focusOn(o.focus);
     redisplay();
     if (o.result == CheckResult::MoveFocus) focusOn(o.focus);
-    busy_ = false;
 }
 
-bool AnimalFilterDialog::locate(const QObject* widget, int& n, FilterControl& control) const
+bool AnimalFilterDialog::filter()
 {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (widget && widget == rows_[i].breed) {
-            n = static_cast<int>(i) + 1;
-            control = FilterControl::Breed;
-            return true;
-        }
-        if (widget && widget == rows_[i].value) {
-            n = static_cast<int>(i) + 1;
-            const ConditionKind k = filterCondition(n).kind;
-            control = k == ConditionKind::Flock || k == ConditionKind::LactationNumber || k == ConditionKind::EweFamily
-                          ? FilterControl::Value
-                          : FilterControl::Code;
-            return true;
-        }
-    }
-    return false;
-}
-
-void AnimalFilterDialog::focusMoved(QWidget* old, QWidget* now)
-{
-    if (busy_ || closed_ || now == cancel_) return;
-    int n = 0;
-    FilterControl control{};
-    if (locate(old, n, control)) checkEntry(n, control);
-    // A blank breed entry of 7 to 10 takes the breed chosen elsewhere.
-    if (!busy_ && locate(now, n, control) && control == FilterControl::Breed && n >= 7 && n <= 10 &&
-        editor_->active(n) && rows_[static_cast<std::size_t>(n - 1)].breed->text().trimmed().isEmpty())
-        rows_[static_cast<std::size_t>(n - 1)].breed->setText(q(editor_->defaultBreed()));
-}
-
-bool AnimalFilterDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        int n = 0;
-        FilterControl control{};
-        if (locate(watched, n, control)) {
-            if (key == Qt::Key_F4) {
-                lookupKey(n, control);
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                checkEntry(n, control);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void AnimalFilterDialog::filterPressed()
-{
-    if (closed_) return;
-    // The entry being typed in is checked first, as leaving it would.
-    int n = 0;
-    FilterControl control{};
-    if (locate(QApplication::focusWidget(), n, control)) checkEntry(n, control);
     if (const std::optional<FilterFocus> mend = editor_->accept()) {
         focusOn(*mend);
-        return;
+        return false;
     }
     result_ = editor_->filter();
-    accept();
-}
-
-void AnimalFilterDialog::erasePressed()
-{
-    editor_->erase();
-    redisplay();
-}
-
-void AnimalFilterDialog::done(int result)
-{
-    if (!closed_) {
-        closed_ = true;
-        procedure().savePlacement();
-    }
-    ui::ProcedureDialog::done(result);
+    return true;
 }
 
 std::uint8_t SelAnimalFilters(DataContext& ctx, UserPort& port, AnimalFilter& filter, std::string_view caller,

@@ -2,19 +2,17 @@
 // animal filter. The rules are AnimalFilterEditor's; this is its window.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/selection/animalfilter.h"
-#include "ui/procedurewindow.h"
+#include "ui/filterwindow.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace vlk {
 class DataContext;
@@ -23,7 +21,7 @@ class UserPort;
 
 namespace vlk::common {
 
-class AnimalFilterDialog : public ui::ProcedureDialog {
+class AnimalFilterDialog : public ui::FilterWindow {
 public:
     AnimalFilterDialog(DataContext& ctx, UserPort& port, const AnimalFilter& filter, std::string_view caller = {},
                        QWidget* parent = nullptr);
@@ -33,59 +31,44 @@ public:
     // The filter as accepted by Filter; the caller's until then.
     const AnimalFilter& chosenFilter() const { return result_; }
 
-    QCheckBox* checkBox(int n) const { return rows_.at(static_cast<std::size_t>(n - 1)).tick; }
+    QCheckBox* checkBox(int n) const { return tick(n); }
     // The breed entry (2, 7 to 10), the value entry (1, 3 to 16, 22, 23), the
     // status check box (17 to 21); null where the condition has none.
-    QLineEdit* breedEntry(int n) const { return rows_.at(static_cast<std::size_t>(n - 1)).breed; }
-    QLineEdit* valueEntry(int n) const { return rows_.at(static_cast<std::size_t>(n - 1)).value; }
-    QCheckBox* statusBox(int n) const { return rows_.at(static_cast<std::size_t>(n - 1)).status; }
-    QLineEdit* descriptionField(int n) const { return rows_.at(static_cast<std::size_t>(n - 1)).description; }
-    QPushButton* filterButton() const { return filter_; }
-    QPushButton* eraseButton() const { return erase_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    QLineEdit* breedEntry(int n) const { return entry(breedId(n)); }
+    QLineEdit* valueEntry(int n) const { return entry(valueId(n)); }
+    QCheckBox* statusBox(int n) const { return tick(statusId(n)); }
+    QLineEdit* descriptionField(int n) const { return entry(descriptionId(n)); }
+    QPushButton* filterButton() const { return runButton(); }
 
     // Leaving an entry: its check, with the lookup it may open.
     void checkEntry(int n, FilterControl control);
     // F4 in an entry.
     void lookupKey(int n, FilterControl control);
 
-    void filterPressed();
-    void erasePressed();
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void filterPressed() { runPressed(); }
 
 private:
-    struct Row {
-        QCheckBox* tick = nullptr;
-        QLineEdit* breed = nullptr;
-        QLineEdit* value = nullptr;
-        QCheckBox* status = nullptr;
-        QLineEdit* description = nullptr;
-    };
+    // The controls of condition n.
+    static int breedId(int n) { return 100 + n; }
+    static int valueId(int n) { return 200 + n; }
+    static int statusId(int n) { return 300 + n; }
+    static int descriptionId(int n) { return 400 + n; }
 
-    void build();
+    static ui::FilterDefinition definition(AnimalFilterDialog* self);
+    static ui::FilterLine conditionLine(AnimalFilterDialog* self, int n);
+    void display();
+    bool filter();
     void ticked(int n, bool on);
+    void check(int n, FilterControl control);
+    void lookup(int n, FilterControl control);
     void handle(CheckOutcome outcome, bool fromCheck);
     bool runLookup(int n, FilterControl control);
     void focusOn(FilterFocus focus);
-    void redisplay();
-    bool locate(const QObject* widget, int& n, FilterControl& control) const;
-    void focusMoved(QWidget* old, QWidget* now);
 
     DataContext& ctx_;
     UserPort& port_;
     std::unique_ptr<AnimalFilterEditor> editor_;
     AnimalFilter result_;
-    std::array<Row, kFilterConditions> rows_{};
-    QTabWidget* sheet_ = nullptr;
-    QPushButton* filter_ = nullptr;
-    QPushButton* erase_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    bool busy_ = false;     // a check or redisplay is running: focus changes are ours
-    bool closed_ = false;
 };
 
 // The procedure: 1 with `filter` replaced by the edited one when the user

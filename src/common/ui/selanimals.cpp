@@ -1,11 +1,7 @@
 #include "common/ui/selanimals.h"
 
-#include <QFont>
 #include <QHBoxLayout>
-#include <QPalette>
 #include <QPushButton>
-#include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/ui/selanimalfilters.h"
@@ -16,6 +12,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/focushighlight.h"
 
 namespace vlk::common {
@@ -70,53 +67,31 @@ AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget
     : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(parent), animalContext(), parent),
       ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
 {
-    setFilter_ = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),
-                                                  style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
-                                 QStringLiteral("Set Filter"), this);
-    setFilter_->setAutoDefault(false);
+    if (keepsSavedFilter(filterType_)) {
+        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx_, login_, filterType_)) filter_ = *saved;
+    }
+    // Every tab reads through the same model, so the filter holds on each.
+    setFilter_ = ui::filterButton(procedure(), browse(), ui::ListFilter{
+        [this](QWidget* parent) {
+            AnimalFilter edited = filter_;
+            if (SelAnimalFilters(ctx_, port_, edited, {}, parent) != 1) return false;
+            if (keepsSavedFilter(filterType_)) saveFilter(ctx_, login_, filterType_, edited);
+            filter_ = edited;
+            return true;
+        },
+        [this] { return filter_.anySelected(); },
+        [this] {
+            std::vector<ui::BrowseCondition> conditions;
+            for (const FilterTerm& t : filterTerms(filter_)) conditions.emplace_back(t.field, ui::Compare::Equal, t.value);
+            return conditions;
+        }});
     // The kit's row of buttons is the second item of the window's layout.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {
         if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(1)->layout())) row->insertWidget(1, setFilter_);
     }
-    procedure().on(setFilter_, &QPushButton::clicked, [this] { setFilter(); });
-
-    if (keepsSavedFilter(filterType_)) {
-        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx_, login_, filterType_)) filter_ = *saved;
-    }
-    applyFilter();
     browse().setCurrentRow(0);
 
     procedure().highlightFocus().SetTouchKeyboard(false, false);
-}
-
-void AnimalLookupWindow::applyFilter()
-{
-    // Every tab reads through the same model, so the filter holds on each.
-    std::vector<ui::BrowseCondition> conditions;
-    for (const FilterTerm& t : filterTerms(filter_)) conditions.emplace_back(t.field, ui::Compare::Equal, t.value);
-    model().setConditions(std::move(conditions));
-
-    const bool on = filter_.anySelected();
-    setFilter_->setText(QString::fromLatin1(filterButtonText(filter_).data(),
-                                            static_cast<qsizetype>(filterButtonText(filter_).size())));
-    QFont font = setFilter_->font();
-    font.setUnderline(on);
-    setFilter_->setFont(font);
-    QPalette palette = setFilter_->palette();
-    palette.setColor(QPalette::ButtonText, on ? QColor(Qt::red) : QPalette().color(QPalette::ButtonText));
-    setFilter_->setPalette(palette);
-}
-
-void AnimalLookupWindow::setFilter()
-{
-    AnimalFilter edited = filter_;
-    if (SelAnimalFilters(ctx_, port_, edited, {}, this) == 1) {
-        if (keepsSavedFilter(filterType_)) saveFilter(ctx_, login_, filterType_, edited);
-        filter_ = edited;
-        applyFilter();
-        browse().setCurrentRow(0);
-    }
-    browse().table()->setFocus();
 }
 
 bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent)

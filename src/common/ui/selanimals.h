@@ -22,15 +22,11 @@ public:
 
     const AnimalFilter& filter() const { return filter_; }
     bool filtered() const { return filter_.anySelected(); }
-    QPushButton* setFilterButton() const { return setFilter_; }
-
     // Set Filter: the filter dialog; on Filter the filter is saved (for the
     // types kept) and applied.
-    void setFilter();
+    QPushButton* setFilterButton() const { return setFilter_; }
 
 private:
-    void applyFilter();
-
     DataContext& ctx_;
     UserPort& port_;
     std::string filterType_;

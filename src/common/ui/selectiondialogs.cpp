@@ -1,25 +1,18 @@
+#include "common/ui/lookupcall.h"
 #include "common/ui/selectiondialogs.h"
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QSignalBlocker>
-#include <QStyle>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <array>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +21,6 @@
 #include "common/selection/growthoperators.h"
 #include "common/selection/selectionreads.h"
 #include "common/ui/flocklookups.h"
-#include "common/ui/lookupcall.h"
 #include "common/ui/selectionhooks.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -36,6 +28,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/inifile.h"
 #include "runtime/userport.h"
+#include "ui/filterwindow.h"
 #include "ui/procedurewindow.h"
 
 namespace vlk::common {
@@ -139,85 +132,86 @@ constexpr const char* kTickTexts[] = {" Mass Data", " Height Data", " BCS Data"}
 constexpr const char* kTickTips[] = {"Mass Data to be Processed", "Height Data to be Processed",
                                      "Body Condition Score Data to be Processed"};
 
-class GrowthOperatorsDialog : public PlacedDialog {
+class GrowthOperatorsDialog : public ui::FilterWindow {
 public:
     GrowthOperatorsDialog(DataContext& ctx, UserPort& port, const std::array<std::uint16_t, 3>& start,
                           QWidget* parent)
-        : PlacedDialog("SelGrowthFlockOperators", parent), ctx_(ctx), port_(port)
+        : ui::FilterWindow(definition(this), parent), ctx_(ctx), port_(port)
     {
-        setWindowTitle(QStringLiteral("Select Growth Flock Operators..."));
         primary_ = primaryFlockBreed(ctx_);
+        for (std::size_t k = 0; k < 3; ++k) {
+            setShaded(nameId(k), true);
+            tickCategory(k, false, false);
+            if (start[k] == 0) continue;
+            {
+                const QSignalBlocker block(tick(tickId(k)));
+                setTicked(tickId(k), true);
+            }
+            tickCategory(k, true, false);
+            if (const auto op = flockOperatorByNumber(ctx_, start[k])) take(k, *op);
+        }
+        open();
+    }
 
-        auto* sheet = new QTabWidget(this);
-        auto* page = new QWidget(sheet);
-        sheet->addTab(page, QStringLiteral("Tab 1"));
-        auto* grid = new QGridLayout(page);
-        auto* message = new QPlainTextEdit(page);
-        message->setObjectName(QStringLiteral("message"));
-        message->setReadOnly(true);
-        message->setPlainText(QStringLiteral(
+    std::uint8_t result() const { return result_; }
+    const std::array<std::uint16_t, 3>& operators() const { return operator_; }
+
+private:
+    static int tickId(std::size_t k) { return static_cast<int>(k) + 1; }
+    static int identityId(std::size_t k) { return static_cast<int>(k) + 11; }
+    static int nameId(std::size_t k) { return static_cast<int>(k) + 21; }
+
+    static ui::FilterDefinition definition(GrowthOperatorsDialog* self)
+    {
+        using ui::FilterCell;
+        ui::FilterDefinition def;
+        def.procedure = "SelGrowthFlockOperators";
+        def.caption = QStringLiteral("Select Growth Flock Operators...");
+        def.objectName = QStringLiteral("SelGrowthFlockOperators");
+        def.tabs = {QStringLiteral("Tab 1")};
+        ui::FilterBox box;
+        box.lines.push_back({FilterCell::message(30, QStringLiteral(
             "\r\nThe Growth (Mass, Height and/or BCS) Flock Operator Information\r\n"
             "is NOT available in the last File Imported from the PDA Equipment.\r\n\r\n"
             "Please Select at least One of the Growth Categories and Supply\r\n"
-            "the Flock Operator information for the selected Growth Categories."));
-        grid->addWidget(message, 0, 0, 1, 3);
-        grid->addWidget(new QLabel(QStringLiteral("Flock Operator Identity && Name").replace("&&", "&"), page), 1, 1,
-                        1, 2);
+            "the Flock Operator information for the selected Growth Categories.")).named(QStringLiteral("message")).spanning(3)});
+        box.lines.push_back({FilterCell::label(QStringLiteral("Flock Operator Identity && Name").replace("&&", "&")).at(1, 2)});
         for (std::size_t k = 0; k < 3; ++k) {
-            const int row = static_cast<int>(k) + 2;
-            tick_[k] = new QCheckBox(QString::fromLatin1(kTickTexts[k]), page);
-            tick_[k]->setObjectName(QStringLiteral("tick%1").arg(k + 1));
-            tick_[k]->setToolTip(QString::fromLatin1(kTickTips[k]));
-            identity_[k] = new QLineEdit(page);
-            identity_[k]->setObjectName(QStringLiteral("identity%1").arg(k + 1));
-            identity_[k]->setMaxLength(6);
-            identity_[k]->setToolTip(QStringLiteral("Flock operator identification code"));
-            identity_[k]->installEventFilter(this);
-            name_[k] = new QLineEdit(page);
-            name_[k]->setObjectName(QStringLiteral("name%1").arg(k + 1));
-            name_[k]->setMaxLength(30);
-            name_[k]->setReadOnly(true);
-            name_[k]->setFocusPolicy(Qt::NoFocus);
-            paintInactive(*name_[k], true);
-            grid->addWidget(tick_[k], row, 0);
-            grid->addWidget(identity_[k], row, 1);
-            grid->addWidget(name_[k], row, 2);
-            // Capitals as typed.
-            connect(identity_[k], &QLineEdit::textEdited, this, [this, k](const QString& text) {
-                const int at = identity_[k]->cursorPosition();
-                identity_[k]->setText(text.toUpper());
-                identity_[k]->setCursorPosition(at);
+            box.lines.push_back({
+                FilterCell::tick(tickId(k), QString::fromLatin1(kTickTexts[k]))
+                    .named(QStringLiteral("tick%1").arg(k + 1))
+                    .tipped(QString::fromLatin1(kTickTips[k]))
+                    .onToggle([self, k](ui::FilterWindow&, bool on) { self->tickCategory(k, on, true); }),
+                FilterCell::entry(identityId(k), 6)
+                    .named(QStringLiteral("identity%1").arg(k + 1))
+                    .tipped(QStringLiteral("Flock operator identification code"))
+                    .inCapitals()
+                    .onEnter([self, k](ui::FilterWindow&) { self->offerDefault(k); })
+                    .onLeave([self, k](ui::FilterWindow&) { self->acceptIdentity(k); })
+                    .onLookup([self, k](ui::FilterWindow&) {
+                        if (callLookup(flockOperators, self->ctx_, self))
+                            if (const auto op =
+                                    flockOperatorByNumber(self->ctx_, self->ctx_.access<GUSER06A>().rec().HOPRNUMB))
+                                self->take(k, *op);
+                    }),
+                [&] {
+                    FilterCell name = FilterCell::display(nameId(k)).named(QStringLiteral("name%1").arg(k + 1));
+                    name.maxLength = 30;
+                    return name;
+                }(),
             });
-            connect(identity_[k], &QLineEdit::returnPressed, this, [this, k] { procedure().guard([&] { acceptIdentity(k); }); });
-            connect(tick_[k], &QCheckBox::toggled, this, [this, k](bool on) { setTicked(k, on, true); });
         }
-
-        auto* ok = button(this, "okButton", QStringLiteral("&Ok"),
-                          QStringLiteral("Accept the Supplied Information and Continue"));
-        auto* cancel =
-            button(this, "cancelButton", QStringLiteral("Cancel"), QStringLiteral("Cancel the Data Capturing Process"));
-        connect(ok, &QPushButton::clicked, this, [this] { procedure().guard([&] { okPressed(); }); });
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(sheet);
-        layout->addLayout(buttons);
-
-        for (std::size_t k = 0; k < 3; ++k) {
-            setTicked(k, false, false);
-            if (start[k] == 0) continue;
-            {
-                const QSignalBlocker block(tick_[k]);
-                tick_[k]->setChecked(true);
-            }
-            setTicked(k, true, false);
-            if (const auto op = flockOperatorByNumber(ctx_, start[k])) take(k, *op);
-        }
-        finishOpening();
-        tick_[0]->setFocus();
+        def.boxes.push_back(std::move(box));
+        def.runButton = ui::FilterButton{QStringLiteral("&Ok"), QStringLiteral("Accept the Supplied Information and Continue"),
+                                         QStringLiteral("okButton")};
+        def.cancelButton = ui::FilterButton{QStringLiteral("Cancel"), QStringLiteral("Cancel the Data Capturing Process"),
+                                            QStringLiteral("cancelButton")};
+        def.runButton.autoDefault = def.cancelButton.autoDefault = true;
+        def.cancelTakesFocus = true;
+        def.enterChecks = true;
+        def.firstFocus = tickId(0);
+        def.run = [self](ui::FilterWindow&) { return self->okPressed(); };
+        return def;
     }
 
     // The check run when an identity is left: look it up (or choose it) and
@@ -225,7 +219,7 @@ public:
     void acceptIdentity(std::size_t k)
     {
         const GrowthCategory category = kGrowthCategories[k];
-        const std::string typed = identity_[k]->text().trimmed().toStdString();
+        const std::string typed = text(identityId(k)).trimmed().toStdString();
         if (!typed.empty()) {
             auto op = flockOperatorByIdentity(ctx_, typed);
             if (!op) {
@@ -235,8 +229,8 @@ public:
                 if (!op) {
                     // The typed identity stays, with no operator.
                     operator_[k] = 0;
-                    name_[k]->clear();
-                    identity_[k]->setFocus();
+                    setText(nameId(k), {});
+                    focus(identityId(k));
                     return;
                 }
             }
@@ -246,98 +240,57 @@ public:
         if (!hasGrowthResponsibility(ctx_, operator_[k], category)) {
             port_.message(growthResponsibilityRefusal(category), "Warning", Icon::Exclamation, Button::Ok);
             operator_[k] = 0;
-            identity_[k]->clear();
-            name_[k]->clear();
-            identity_[k]->setFocus();
+            setText(identityId(k), {});
+            setText(nameId(k), {});
+            focus(identityId(k));
         }
     }
 
-    std::uint8_t result() const { return result_; }
-    const std::array<std::uint16_t, 3>& operators() const { return operator_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void tickCategory(std::size_t k, bool on, bool byUser)
     {
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (watched != identity_[k] || identity_[k]->isReadOnly()) continue;
-            if (event->type() == QEvent::FocusIn) procedure().guard([&] { offerDefault(k); });
-            if (event->type() == QEvent::FocusOut && !closing_ && !procedure().closing())
-                procedure().guard([&] { acceptIdentity(k); });
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-                procedure().guard([&] {
-                    if (callLookup(flockOperators, ctx_, this))
-                        if (const auto op = flockOperatorByNumber(ctx_, ctx_.access<GUSER06A>().rec().HOPRNUMB))
-                            take(k, *op);
-                });
-                return true;
-            }
-        }
-        return PlacedDialog::eventFilter(watched, event);
-    }
-
-private:
-    static void paintInactive(QLineEdit& edit, bool inactive)
-    {
-        QPalette p = edit.palette();
-        p.setColor(QPalette::Base, inactive ? QColor(0, 255, 255) : edit.style()->standardPalette().color(QPalette::Base));
-        edit.setPalette(p);
-    }
-
-    void setTicked(std::size_t k, bool on, bool byUser)
-    {
-        identity_[k]->setReadOnly(!on);
-        identity_[k]->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
-        paintInactive(*identity_[k], !on);
+        setActive(identityId(k), on);
         if (on) {
-            if (byUser) identity_[k]->setFocus();
+            if (byUser) entry(identityId(k))->setFocus();
             return;
         }
         operator_[k] = 0;
-        identity_[k]->clear();
-        name_[k]->clear();
+        setText(identityId(k), {});
+        setText(nameId(k), {});
     }
 
     void take(std::size_t k, const FlockOperator& op)
     {
         operator_[k] = op.number;
-        identity_[k]->setText(QString::fromStdString(op.identity));
-        name_[k]->setText(QString::fromStdString(op.name));
+        setText(identityId(k), QString::fromStdString(op.identity));
+        setText(nameId(k), QString::fromStdString(op.name));
     }
 
     void offerDefault(std::size_t k)
     {
-        identity_[k]->selectAll();
+        entry(identityId(k))->selectAll();
         if (operator_[k] != 0 || !primary_) return;
         if (const auto op = defaultGrowthOperator(ctx_, *primary_, kGrowthCategories[k])) take(k, *op);
     }
 
-    void okPressed()
+    bool okPressed()
     {
-        // The field being edited is checked before the categories are counted.
-        for (std::size_t k = 0; k < 3; ++k)
-            if (identity_[k]->hasFocus() && !identity_[k]->isReadOnly()) acceptIdentity(k);
-        std::array<bool, 3> ticked{};
+        std::array<bool, 3> on{};
         for (std::size_t k = 0; k < 3; ++k) {
-            ticked[k] = tick_[k]->isChecked();
-            if (ticked[k] && operator_[k] == 0) {
-                identity_[k]->setFocus();
-                return;
+            on[k] = ticked(tickId(k));
+            if (on[k] && operator_[k] == 0) {
+                focus(identityId(k));
+                return false;
             }
         }
-        result_ = countGrowthOperators(ticked, operator_);
-        closing_ = true;
-        accept();
+        result_ = countGrowthOperators(on, operator_);
+        return true;
     }
 
     DataContext& ctx_;
     UserPort& port_;
     std::optional<PrimaryFlockBreed> primary_;
-    std::array<QCheckBox*, 3> tick_{};
-    std::array<QLineEdit*, 3> identity_{};
-    std::array<QLineEdit*, 3> name_{};
     std::array<std::uint16_t, 3> operator_{};
     std::uint8_t result_ = 0;
-    bool closing_ = false;
 };
 
 }  // namespace

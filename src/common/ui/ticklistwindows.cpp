@@ -172,7 +172,7 @@ std::unique_ptr<QueueTickList> userCommentTickList(DataContext& ctx, QWidget* pa
     setup.orders = {BrowseOrder{"Comm Code", WRK9::ACTCODEK}, BrowseOrder{"Comment Description", WRK9::ACTDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
-    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.buttons.deselectOneTip = kSelectionDeselectOneTip;
     setup.cancelTip = kSelectionCancelTip;
     return openTickList(ctx, std::move(setup), queueUserComments, request, parent);
 }
@@ -199,7 +199,7 @@ std::unique_ptr<QueueTickList> healthActivityTickList(DataContext& ctx, std::str
                     BrowseOrder{"Category", WRK9::GROUPDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
-    setup.selectOneSecond = true;
+    setup.buttons.selectOneSecond = true;
     setup.widthDlu = 520;
     setup.headerSort = false;
     auto window = openTickList(ctx, std::move(setup), queueHealthActivities, request, parent);
@@ -225,7 +225,7 @@ std::unique_ptr<QueueTickList> codeTickList(DataContext& ctx, std::string proced
     setup.priorityField = WRK9::SELPRIORITY;
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
-    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.buttons.deselectOneTip = kSelectionDeselectOneTip;
     setup.cancelTip = kSelectionCancelTip;
     return openTickList(ctx, std::move(setup), queueSystemCodesByPriority, request, parent);
 }
@@ -262,7 +262,7 @@ std::unique_ptr<QueueTickList> cancellationReasonTickList(DataContext& ctx, std:
                     BrowseOrder{"Cancellation Description", WRK9::CANDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::CANCODE);
-    setup.selectOneSecond = true;
+    setup.buttons.selectOneSecond = true;
     return openTickList(ctx, std::move(setup), queueCancellationReasons, request, parent);
 }
 
@@ -302,7 +302,7 @@ std::unique_ptr<QueueTickList> dispensaryItemTickList(DataContext& ctx, std::str
                     BrowseOrder{"Description", WRK9::ACTDESCK}};
     setup.tickField = WRK9::SELECTED;
     setup.tickable = codeNotBlank(setup, WRK9::ACTCODE);
-    setup.deselectOneTip = kSelectionDeselectOneTip;
+    setup.buttons.deselectOneTip = kSelectionDeselectOneTip;
     setup.widthDlu = 520;
     auto window = openTickList(ctx, std::move(setup), queueDispensaryItems, request, parent);
     const QString tip = QStringLiteral("Un-Mark the selection of all the Records in the Browse List");

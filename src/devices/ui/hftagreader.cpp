@@ -60,10 +60,7 @@ void HfTagReadWindow::refresh() { uhfTag_->setText(QString::fromStdString(sessio
 std::uint8_t ReadHighFrequencyTagNumbers(DataContext& ctx, std::string& tag, QWidget* parent)
 {
     HfTagReadWindow window(ctx, tag, parent);
-    if (!window.start()) return 0;
-    // A port that would not open closes the window before it is shown.
-    if (!window.exchangeClosed()) window.runModal();
-    return window.result();
+    return runExchange(window);
 }
 
 }  // namespace vlk::devices

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -69,6 +70,18 @@ private:
     QLineEdit* time_ = nullptr;
     bool busy_ = false;
 };
+
+// Runs a window of the exchange for its caller: shown unless its exchange
+// closed as it started, and a halt met on the way (a record that could not be
+// read) handed on to the caller's procedure once the window closed.
+template <typename Window>
+std::uint8_t runExchange(Window& window)
+{
+    const bool started = window.start();
+    if (started && !window.exchangeClosed()) window.runModal();
+    window.procedure().passHaltOn();
+    return started ? window.result() : 0;
+}
 
 // The box that shows the animal receiving a tag.
 class AnimalBox {

@@ -162,18 +162,14 @@ std::uint8_t ProgramUHFTagOldAnimals(DataContext& ctx, std::uint32_t animal, std
                                      QWidget* parent)
 {
     OldAnimalTagWindow window(ctx, animal, identity, tag, parent);
-    if (!window.start()) return 0;
-    window.runModal();
-    return window.result();
+    return runExchange(window);
 }
 
 std::uint8_t ProgramUHFTagNewAnimals(DataContext& ctx, std::uint8_t mode, Date birth, std::uint16_t flock,
                                      std::string& identity, std::string& tag, SiblingLamb sibling, QWidget* parent)
 {
     NewAnimalTagWindow window(ctx, mode, birth, flock, identity, tag, std::move(sibling), parent);
-    if (!window.start()) return 0;
-    window.runModal();
-    return window.result();
+    return runExchange(window);
 }
 
 }  // namespace vlk::devices

@@ -223,9 +223,7 @@ void ReTagWindow::refresh()
 std::uint8_t SearchAnimalUHFTagSeqNoReTag(DataContext& ctx, std::string& tag, QWidget* parent)
 {
     ReTagWindow window(ctx, tag, parent);
-    if (!window.start()) return 0;
-    window.runModal();
-    return window.result();
+    return runExchange(window);
 }
 
 }  // namespace vlk::devices

@@ -13,6 +13,7 @@
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
 #include "ui/icons.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,7 @@ QHash<QString, FrameAction>& frameActions()
         {QStringLiteral("LogonAgain"), [](Frame& f) { f.logOnAgain(); }},
         {QStringLiteral("PrintSetup"), [](Frame& f) { f.printSetup(); }},
         {QStringLiteral("Exit"), [](Frame& f) { f.close(); }},
-        {QStringLiteral("Tile"), [](Frame& f) { f.mdiArea()->tileSubWindows(); }},
+        {QStringLiteral("Tile"), [](Frame& f) { ui::tileWindows(*f.mdiArea()); }},
         {QStringLiteral("Cascade"), [](Frame& f) { f.mdiArea()->cascadeSubWindows(); }},
         {QStringLiteral("ArrangeIcons"),
          [](Frame& f) {

@@ -476,7 +476,7 @@ private slots:
         // Print lists the highlighted dictionary's codes.
         QVERIFY(browse->printButton()->isEnabled());
         reports::HeadlessReportHost host(reportMeasure());
-        QCOMPARE(browse->member().report(browse->context(), host, 1), Response::Completed);
+        QCOMPARE(browse->member().report(browse->context(), host, browse->highlighted()), Response::Completed);
         QVERIFY(host.previewed());
         auto fives = ctx().access<GDATA08C>();
         fives->clear();

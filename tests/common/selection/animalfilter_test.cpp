@@ -211,7 +211,7 @@ TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
 
     AnimalFilter f;
     EXPECT_TRUE(animalPasses(f, animal(2)));   // the empty filter lets every animal through
-    EXPECT_EQ(filterButtonText(f), "Set Filter");
+    EXPECT_FALSE(f.anySelected());
     f.SELFILCAT[19] = 1;
     f.SELFILSTS[19] = 1;
     f.SELFILCAT[20] = 1;
@@ -222,7 +222,7 @@ TEST_F(AnimalFilterTest, AnimalsPassEverySelectedConditionWithItsOwnValue)
     f.BRDFILVAL[1] = "DOR";
     EXPECT_FALSE(animalPasses(f, animal(3)));
     EXPECT_TRUE(animalPasses(f, animal(1)));
-    EXPECT_EQ(filterButtonText(f), "Filtered");
+    EXPECT_TRUE(f.anySelected());
 
     // Flock numbers compare at 16 bits, as the field is stored.
     AnimalFilter flock;

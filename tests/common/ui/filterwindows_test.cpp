@@ -20,6 +20,7 @@
 #include "runtime/inifile.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/procedurewindow.h"
 #include "ui/browseview.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -221,6 +223,50 @@ private slots:
         QCOMPARE(category, std::string("WIA"));
         QCOMPARE(d.editor().filter().SYSFILNUM[3], 4001u);
         QCOMPARE(d.descriptionField(4)->text(), QStringLiteral("Kraal"));
+    }
+
+    void theFilterWindowsAsTheUserSeesThem()
+    {
+        if (!std::getenv("VLK_SCREENSHOTS")) QSKIP("VLK_SCREENSHOTS not set");
+        DataSet ds;
+        ds.addAnimal(7, "EWE7", "001");
+        {
+            AnimalFilter original;
+            AnimalFilterDialog d(*ds.ctx, ds.port, original);
+            d.checkBox(1)->click();
+            enter(d, 1, FilterControl::Value, "1");
+            d.checkBox(5)->click();
+            enter(d, 5, FilterControl::Code, "1");
+            QVERIFY(test::screenshot(d, "animal-filter-general.png"));
+            d.findChild<QTabWidget*>()->setCurrentIndex(1);
+            d.checkBox(17)->click();
+            QVERIFY(test::screenshot(d, "animal-filter-status.png"));
+            d.reject();
+        }
+        {
+            MultiAnimalCriteriaDialog d(*ds.ctx, ds.port, "F");
+            d.tickClicked(FilterFlock, true);
+            d.acceptFlock();
+            d.tickClicked(FilterLactation, true);
+            QVERIFY(test::screenshot(d, "multi-animal-criteria.png"));
+            d.reject();
+        }
+        {
+            std::array<std::uint8_t, 31> options{};
+            std::uint32_t animal = 0;
+            AttentionFilterDialog d(*ds.ctx, ds.port, options, animal);
+            d.optionBox(31)->click();
+            d.identityEntry()->setText(QStringLiteral("EWE7"));
+            d.acceptIdentity();
+            QVERIFY(test::screenshot(d, "attention-filter.png"));
+            d.reject();
+        }
+        {
+            auto list = twoEwesCompiled(ds);
+            list->selectOneButton()->click();
+            QVERIFY(test::screenshot(*list, "multi-animal-ticks.png"));
+            list->reject();
+        }
     }
 
     void theAnimalLookupPromptsForWhatEachTabFinds()

@@ -10,6 +10,7 @@
 #include "runtime/inifile.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/procedurewindow.h"
 
 #include <QCheckBox>
@@ -165,6 +166,7 @@ private slots:
         vlk::ui::setModalDriver([&](QDialog& d) {
             opened << QString::number(child<QCheckBox>(d, "tick1")->isChecked()) << child<QLineEdit>(d, "identity1")->text()
                    << child<QLineEdit>(d, "name1")->text();
+            test::screenshot(d, "growth-operators.png");
             child<QPushButton>(d, "okButton")->click();
             return d.result();
         });

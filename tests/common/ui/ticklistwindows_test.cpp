@@ -18,6 +18,7 @@
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -287,6 +288,7 @@ private slots:
         doubleClick(subs, rowOf(subs, "A2"));
         QCOMPARE(w->groupCount()->text(), QString("1"));
         QCOMPARE(w->subGroupCount()->text(), QString("1"));
+        QVERIFY(test::screenshot(*w, "breeding-groups.png"));
 
         // A group's tick takes its sub-groups along.
         groups.setCurrentRow(rowOf(groups, "B"));

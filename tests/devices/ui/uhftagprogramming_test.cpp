@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "devices/ui/hftagpty.h"
+#include "runtime/procedurehalted.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 
@@ -130,7 +131,8 @@ private slots:
         bool opened = false;
         driveModal<OldAnimalTagWindow>([&](OldAnimalTagWindow&) { opened = true; });
         std::string identity = "OLD ID", tag = "OLD TAG";
-        QCOMPARE(devices::ProgramUHFTagOldAnimals(*ds.ctx, 99, identity, tag, nullptr), std::uint8_t{0});
+        // The halt ends the caller's procedure too, as every device window hands it on.
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, devices::ProgramUHFTagOldAnimals(*ds.ctx, 99, identity, tag, nullptr));
         QVERIFY(!opened);
         QCOMPARE(ds.port.messages().front().caption, std::string("Fatal Data Access Error..."));
         QCOMPARE(tag, std::string("OLD TAG"));

@@ -1,0 +1,641 @@
+#include "ui/filterwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
+
+#include "runtime/picture.h"
+#include "ui/browseview.h"
+#include "ui/focushighlight.h"
+
+namespace vlk::ui {
+
+namespace {
+
+QColor inactiveColour() { return QColor(0, 255, 255); }
+
+void shade(QWidget& control, bool shaded)
+{
+    QPalette p = control.palette();
+    if (shaded) {
+        p.setColor(QPalette::Base, inactiveColour());
+        p.setColor(QPalette::Window, inactiveColour());
+        p.setColor(QPalette::Button, inactiveColour());
+    } else {
+        const QPalette own = control.parentWidget() ? control.parentWidget()->palette() : QPalette();
+        p.setColor(QPalette::Base, own.color(QPalette::Base));
+        p.setColor(QPalette::Window, own.color(QPalette::Window));
+        p.setColor(QPalette::Button, own.color(QPalette::Button));
+    }
+    control.setPalette(p);
+    control.setAutoFillBackground(shaded);
+}
+
+QPushButton* makeButton(const FilterButton& b, QWidget* parent)
+{
+    QIcon icon;
+    if (b.icon) icon = parent->style()->standardIcon(*b.icon);
+    if (!b.themeIcon.isEmpty()) icon = QIcon::fromTheme(b.themeIcon, icon);
+    auto* button = new QPushButton(icon, b.text, parent);
+    if (!b.tip.isEmpty()) {
+        button->setToolTip(b.tip);
+        button->setStatusTip(b.tip);
+    }
+    if (!b.objectName.isEmpty()) button->setObjectName(b.objectName);
+    button->setAutoDefault(b.autoDefault);
+    return button;
+}
+
+FilterCell with(FilterCell cell, const std::function<void(FilterCell&)>& change)
+{
+    change(cell);
+    return cell;
+}
+
+FilterCell cellOf(FilterCellKind kind, int id, QString text = {})
+{
+    return with({}, [&](FilterCell& c) {
+        c.kind = kind;
+        c.id = id;
+        c.text = std::move(text);
+    });
+}
+
+}  // namespace
+
+// ---- cells
+
+FilterCell FilterCell::tick(int id, QString text)
+{
+    return cellOf(FilterCellKind::Tick, id, std::move(text));
+}
+
+FilterCell FilterCell::entry(int id, int maxLength)
+{
+    return with(cellOf(FilterCellKind::Entry, id), [&](FilterCell& c) { c.maxLength = maxLength; });
+}
+
+FilterCell FilterCell::display(int id)
+{
+    return cellOf(FilterCellKind::Display, id);
+}
+
+FilterCell FilterCell::checkBox(int id, QString text)
+{
+    return cellOf(FilterCellKind::CheckBox, id, std::move(text));
+}
+
+FilterCell FilterCell::label(QString text, int id)
+{
+    return cellOf(FilterCellKind::Label, id, std::move(text));
+}
+
+FilterCell FilterCell::message(int id, QString text)
+{
+    return cellOf(FilterCellKind::Message, id, std::move(text));
+}
+
+FilterCell FilterCell::at(int at, int columns) const
+{
+    return with(*this, [&](FilterCell& c) {
+        c.column = at;
+        c.span = columns;
+    });
+}
+
+FilterCell FilterCell::spanning(int columns) const
+{
+    return with(*this, [&](FilterCell& c) { c.span = columns; });
+}
+
+FilterCell FilterCell::named(QString name) const
+{
+    return with(*this, [&](FilterCell& c) { c.objectName = std::move(name); });
+}
+
+FilterCell FilterCell::tipped(QString text) const
+{
+    return with(*this, [&](FilterCell& c) { c.tip = std::move(text); });
+}
+
+FilterCell FilterCell::inCapitals() const
+{
+    return with(*this, [](FilterCell& c) { c.capitals = true; });
+}
+
+FilterCell FilterCell::through(std::string pictureText) const
+{
+    return with(*this, [&](FilterCell& c) { c.picture = std::move(pictureText); });
+}
+
+FilterCell FilterCell::roomFor(QString text) const
+{
+    return with(*this, [&](FilterCell& c) { c.widest = std::move(text); });
+}
+
+FilterCell FilterCell::onLeave(std::function<void(FilterWindow&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.leave = std::move(f); });
+}
+
+FilterCell FilterCell::onEnter(std::function<void(FilterWindow&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.enter = std::move(f); });
+}
+
+FilterCell FilterCell::onLookup(std::function<void(FilterWindow&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.lookup = std::move(f); });
+}
+
+FilterCell FilterCell::onEdit(std::function<void(FilterWindow&, const QString&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.edited = std::move(f); });
+}
+
+FilterCell FilterCell::onClick(std::function<void(FilterWindow&, bool)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.clicked = std::move(f); });
+}
+
+FilterCell FilterCell::onToggle(std::function<void(FilterWindow&, bool)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.toggled = std::move(f); });
+}
+
+FilterLine codeField(int entry, int description, int maxLength, std::function<void(FilterWindow&)> leave,
+                     std::function<void(FilterWindow&)> lookup)
+{
+    return {FilterCell::entry(entry, maxLength).onLeave(std::move(leave)).onLookup(std::move(lookup)),
+            FilterCell::display(description)};
+}
+
+FilterLine rangeField(QString fromPrompt, int from, QString toPrompt, int to, int maxLength)
+{
+    return {FilterCell::label(std::move(fromPrompt)), FilterCell::entry(from, maxLength),
+            FilterCell::label(std::move(toPrompt)), FilterCell::entry(to, maxLength)};
+}
+
+FilterButton eraseFilterSettings(QString tip)
+{
+    return FilterButton{QStringLiteral("Erase Filter Settings"), std::move(tip), {}, QStringLiteral("edit-clear"),
+                        QStyle::SP_DialogResetButton};
+}
+
+// ---- the window
+
+FilterWindow::FilterWindow(FilterDefinition definition, QWidget* parent)
+    : ProcedureDialog(definition.procedure,
+                      definition.settingsFile.empty() ? windowSettingsOf(parent) : definition.settingsFile, parent),
+      def_(std::move(definition))
+{
+    setWindowTitle(def_.caption);
+    if (!def_.objectName.isEmpty()) setObjectName(def_.objectName);
+    build();
+}
+
+FilterWindow::~FilterWindow()
+{
+    // The controls' going moves the focus: no handler may run on a window
+    // whose own part is already gone.
+    disconnect(focusWatch_);
+}
+
+void FilterWindow::build()
+{
+    const int pages = std::max<int>(1, static_cast<int>(def_.tabs.size()));
+    std::vector<QWidget*> pageWidgets;
+    std::vector<QGridLayout*> pageGrids;
+    QGridLayout* bare = nullptr;
+    if (def_.tabs.empty()) {
+        bare = new QGridLayout;
+        pageWidgets.push_back(this);
+        pageGrids.push_back(bare);
+    } else {
+        tabs_ = new QTabWidget(this);
+        for (const QString& tab : def_.tabs) {
+            auto* page = new QWidget(tabs_);
+            pageWidgets.push_back(page);
+            pageGrids.push_back(new QGridLayout(page));
+            tabs_->addTab(page, tab);
+        }
+    }
+
+    for (const FilterBox& box : def_.boxes) {
+        if (box.tab < 0 || box.tab >= pages)
+            throw std::invalid_argument("filter window " + def_.procedure + ": a box on a tab it does not have");
+        QWidget* parent = pageWidgets[static_cast<std::size_t>(box.tab)];
+        QGridLayout* grid = pageGrids[static_cast<std::size_t>(box.tab)];
+        if (!box.caption.isEmpty()) {
+            auto* group = new QGroupBox(box.caption, parent);
+            grid->addWidget(group, box.row, box.column);
+            if (box.widens) grid->setColumnStretch(box.column, 1);
+            parent = group;
+            grid = new QGridLayout(group);
+        }
+        int row = 0;
+        for (const FilterLine& line : box.lines) {
+            int column = 0;
+            QLabel* prompt = nullptr;
+            for (const FilterCell& cell : line) {
+                if (cell.column >= 0) column = cell.column;
+                QWidget* widget = makeCell(cell, parent);
+                grid->addWidget(widget, row, column, 1, cell.span);
+                // A prompt is the buddy of the control after it on its line.
+                if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
+                prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
+                column += cell.span;
+                if (cell.id < 0) continue;
+                if (!cells_.emplace(cell.id, Placed{&cell, widget, box.tab}).second)
+                    throw std::invalid_argument("filter window " + def_.procedure + ": a control named twice");
+            }
+            ++row;
+        }
+        if (box.stretchColumn >= 0) grid->setColumnStretch(box.stretchColumn, 1);
+        if (box.keepAtTop) grid->setRowStretch(row, 1);
+    }
+
+    if (def_.eraseButton) erase_ = makeButton(*def_.eraseButton, this);
+    run_ = makeButton(def_.runButton, this);
+    cancel_ = makeButton(def_.cancelButton, this);
+    if (!def_.cancelTakesFocus) cancel_->setFocusPolicy(Qt::NoFocus);
+    if (erase_) connect(erase_, &QPushButton::clicked, this, &FilterWindow::erasePressed);
+    connect(run_, &QPushButton::clicked, this, [this] { runPressed(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    if (tabs_)
+        layout->addWidget(tabs_, 1);
+    else
+        layout->addLayout(bare, 1);
+    if (def_.progress) {
+        progress_ = new QProgressBar(this);
+        progress_->setRange(0, 256);
+        progress_->setValue(0);
+        progress_->setTextVisible(false);
+        layout->addWidget(progress_);
+    }
+    auto* buttons = new QHBoxLayout;
+    if (erase_) buttons->addWidget(erase_);
+    buttons->addStretch(1);
+    buttons->addWidget(run_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+}
+
+QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
+{
+    QWidget* widget = nullptr;
+    switch (cell.kind) {
+    case FilterCellKind::Tick:
+    case FilterCellKind::CheckBox: {
+        auto* box = new QCheckBox(cell.text, parent);
+        if (cell.clicked)
+            connect(box, &QCheckBox::clicked, this, [this, &cell](bool on) {
+                if (!closed_) procedure().guard([&] { cell.clicked(*this, on); });
+            });
+        if (cell.toggled)
+            connect(box, &QCheckBox::toggled, this, [this, &cell](bool on) {
+                if (!busy_ && !closed_) procedure().guard([&] { cell.toggled(*this, on); });
+            });
+        widget = box;
+        break;
+    }
+    case FilterCellKind::Entry: {
+        auto* entry = new QLineEdit(parent);
+        if (cell.maxLength > 0) entry->setMaxLength(cell.maxLength);
+        entry->installEventFilter(this);
+        if (cell.capitals)
+            connect(entry, &QLineEdit::textEdited, this, [entry](const QString& text) {
+                const int at = entry->cursorPosition();
+                entry->setText(text.toUpper());
+                entry->setCursorPosition(at);
+            });
+        if (cell.edited)
+            connect(entry, &QLineEdit::textEdited, this, [this, &cell](const QString& text) {
+                if (!busy_ && !closed_) procedure().guard([&] { cell.edited(*this, text); });
+            });
+        if (def_.enterChecks && cell.leave)
+            connect(entry, &QLineEdit::returnPressed, this, [this, entry, &cell] {
+                if (!entry->isReadOnly()) quietly([&] { cell.leave(*this); });
+            });
+        entries_.emplace(entry, &cell);
+        widget = entry;
+        break;
+    }
+    case FilterCellKind::Display: {
+        auto* display = new QLineEdit(parent);
+        if (cell.maxLength > 0) display->setMaxLength(cell.maxLength);
+        display->setReadOnly(true);
+        display->setFocusPolicy(Qt::NoFocus);
+        widget = display;
+        break;
+    }
+    case FilterCellKind::Label: {
+        auto* label = new QLabel(cell.text, parent);
+        if (!cell.widest.isEmpty()) label->setMinimumWidth(label->fontMetrics().horizontalAdvance(cell.widest));
+        widget = label;
+        break;
+    }
+    case FilterCellKind::Message: {
+        auto* message = new QPlainTextEdit(parent);
+        message->setReadOnly(true);
+        message->setPlainText(cell.text);
+        widget = message;
+        break;
+    }
+    }
+    if (!cell.tip.isEmpty()) widget->setToolTip(cell.tip);
+    if (!cell.objectName.isEmpty()) widget->setObjectName(cell.objectName);
+    return widget;
+}
+
+void FilterWindow::open()
+{
+    redisplay();
+    procedure().restorePlacement();
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
+    procedure().highlightFocus();
+    if (def_.firstFocus >= 0) placed(def_.firstFocus).widget->setFocus();
+}
+
+const FilterWindow::Placed& FilterWindow::placed(int id) const
+{
+    const auto at = cells_.find(id);
+    if (at == cells_.end())
+        throw std::invalid_argument("filter window " + def_.procedure + ": no control " + std::to_string(id));
+    return at->second;
+}
+
+QWidget* FilterWindow::control(int id) const
+{
+    const auto at = cells_.find(id);
+    return at == cells_.end() ? nullptr : at->second.widget;
+}
+
+QCheckBox* FilterWindow::tick(int id) const
+{
+    return qobject_cast<QCheckBox*>(control(id));
+}
+
+QLineEdit* FilterWindow::entry(int id) const
+{
+    return qobject_cast<QLineEdit*>(control(id));
+}
+
+QLabel* FilterWindow::label(int id) const
+{
+    return qobject_cast<QLabel*>(control(id));
+}
+
+QPlainTextEdit* FilterWindow::message(int id) const
+{
+    return qobject_cast<QPlainTextEdit*>(control(id));
+}
+
+int FilterWindow::idOf(const QObject* widget) const
+{
+    for (const auto& [id, p] : cells_) {
+        if (p.widget == widget) return id;
+        if (const auto* w = qobject_cast<const QWidget*>(widget); w && p.widget->isAncestorOf(w)) return id;
+    }
+    return -1;
+}
+
+QString FilterWindow::text(int id) const
+{
+    QWidget* w = placed(id).widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QCheckBox*>(w)) return b->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    return {};
+}
+
+void FilterWindow::setText(int id, const QString& text)
+{
+    QWidget* w = placed(id).widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(text);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
+}
+
+bool FilterWindow::ticked(int id) const
+{
+    const auto* box = qobject_cast<const QCheckBox*>(placed(id).widget);
+    return box && box->isChecked();
+}
+
+void FilterWindow::setTicked(int id, bool on)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(placed(id).widget)) box->setChecked(on);
+}
+
+std::optional<std::int64_t> FilterWindow::number(int id) const
+{
+    const std::optional<Picture> picture = Picture::parse(placed(id).cell->picture);
+    const std::string typed = text(id).toStdString();
+    if (!picture || picture->kind() != PictureKind::Number) {
+        bool ok = false;
+        const qlonglong value = QString::fromStdString(typed).trimmed().toLongLong(&ok);
+        if (ok) return value;
+        if (QString::fromStdString(typed).trimmed().isEmpty()) return 0;
+        return std::nullopt;
+    }
+    const std::optional<Decimal> value = picture->deformatNumber(typed);
+    if (!value) return std::nullopt;
+    return value->truncated();
+}
+
+std::optional<Date> FilterWindow::date(int id) const
+{
+    const std::optional<Picture> picture = Picture::parse(placed(id).cell->picture);
+    if (!picture || picture->kind() != PictureKind::Date)
+        throw std::invalid_argument("filter window " + def_.procedure + ": control " + std::to_string(id) +
+                                    " shows no date");
+    return picture->deformatDate(text(id).toStdString());
+}
+
+void FilterWindow::setNumber(int id, std::int64_t value)
+{
+    const std::optional<Picture> picture = Picture::parse(placed(id).cell->picture);
+    setText(id, picture && picture->kind() == PictureKind::Number
+                    ? QString::fromStdString(picture->format(value)).trimmed()
+                    : QString::number(value));
+}
+
+void FilterWindow::setDate(int id, Date value)
+{
+    const std::optional<Picture> picture = Picture::parse(placed(id).cell->picture);
+    if (!picture || picture->kind() != PictureKind::Date)
+        throw std::invalid_argument("filter window " + def_.procedure + ": control " + std::to_string(id) +
+                                    " shows no date");
+    setText(id, QString::fromStdString(picture->format(value)).trimmed());
+}
+
+void FilterWindow::setActive(int id, bool active, bool required)
+{
+    QWidget& control = *placed(id).widget;
+    if (auto* entry = qobject_cast<QLineEdit*>(&control))
+        entry->setReadOnly(!active);
+    else
+        control.setEnabled(active);
+    control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+    setRequired(control, active && required);
+    shade(control, !active);
+}
+
+void FilterWindow::setShaded(int id, bool shaded)
+{
+    shade(*placed(id).widget, shaded);
+}
+
+void FilterWindow::focus(int id)
+{
+    const Placed& p = placed(id);
+    const bool was = busy_;
+    busy_ = true;
+    if (tabs_) tabs_->setCurrentIndex(p.tab);
+    p.widget->setFocus(Qt::OtherFocusReason);
+    busy_ = was;
+}
+
+void FilterWindow::redisplay()
+{
+    const bool was = busy_;
+    busy_ = true;
+    if (def_.display) def_.display(*this);
+    busy_ = was;
+}
+
+const FilterCell* FilterWindow::editableEntry(const QObject* widget) const
+{
+    const auto at = entries_.find(widget);
+    if (at == entries_.end()) return nullptr;
+    return static_cast<const QLineEdit*>(widget)->isReadOnly() ? nullptr : at->second;
+}
+
+bool FilterWindow::runPressed()
+{
+    if (closed_) return false;
+    bool accepted = false;
+    quietly([&] {
+        // The entry being typed in is checked first, as leaving it would.
+        if (const FilterCell* typed = editableEntry(QApplication::focusWidget()); typed && typed->leave)
+            typed->leave(*this);
+        accepted = def_.run && def_.run(*this);
+    });
+    if (accepted) accept();
+    return accepted;
+}
+
+void FilterWindow::erasePressed()
+{
+    quietly([this] {
+        if (def_.erase) def_.erase(*this);
+        redisplay();
+    });
+}
+
+void FilterWindow::setProgress(int value)
+{
+    if (progress_) progress_->setValue(value);
+}
+
+void FilterWindow::focusMoved(QWidget* old, QWidget* now)
+{
+    if (busy_ || closed_ || now == cancel_) return;
+    quietly([&] {
+        if (const FilterCell* left = editableEntry(old); left && left->leave) left->leave(*this);
+        // An entry that still has the focus after the check.
+        if (now && now->hasFocus())
+            if (const FilterCell* entered = editableEntry(now); entered && entered->enter) entered->enter(*this);
+    });
+}
+
+bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto at = entries_.find(watched);
+        if (at != entries_.end()) {
+            const FilterCell& cell = *at->second;
+            const bool editable = editableEntry(watched) != nullptr;
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_F4 && cell.lookup) {
+                if (editable) quietly([&] { cell.lookup(*this); });
+                return true;
+            }
+        }
+    }
+    return ProcedureDialog::eventFilter(watched, event);
+}
+
+void FilterWindow::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        if (def_.closing) procedure().guard([&] { def_.closing(*this, result); });
+    }
+    ProcedureDialog::done(result);
+}
+
+// ---- a list's filter
+
+void showFilterState(QPushButton& button, bool on)
+{
+    button.setText(on ? QStringLiteral("Filtered") : QStringLiteral("Set Filter"));
+    QFont font = button.font();
+    font.setUnderline(on);
+    button.setFont(font);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, on ? QColor(Qt::red) : QPalette().color(QPalette::ButtonText));
+    button.setPalette(palette);
+}
+
+void applyListFilter(const ListFilter& filter, BrowseView& list, QPushButton& button)
+{
+    if (filter.conditions) list.model().setConditions(filter.conditions());
+    if (filter.compile) {
+        filter.compile();
+        list.model().setConditions(list.model().conditions());
+    }
+    showFilterState(button, filter.on && filter.on());
+}
+
+QPushButton* filterButton(ProcedureWindow& window, BrowseView& list, ListFilter filter)
+{
+    QWidget& owner = window.window();
+    auto* button = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),
+                                                    owner.style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                                   QStringLiteral("Set Filter"), &owner);
+    button->setAutoDefault(false);
+    auto kept = std::make_shared<ListFilter>(std::move(filter));
+    window.on(button, &QPushButton::clicked, [kept, &list, &owner, button] {
+        if (kept->edit && kept->edit(&owner)) {
+            applyListFilter(*kept, list, *button);
+            list.setCurrentRow(0);
+        }
+        list.table()->setFocus();
+    });
+    applyListFilter(*kept, list, *button);
+    return button;
+}
+
+}  // namespace vlk::ui

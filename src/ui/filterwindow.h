@@ -1,0 +1,310 @@
+// The filter window of the kit: a modal window in which the user gathers
+// conditions (each switched on by its tick, its values typed or chosen: codes
+// through their lookups with their descriptions beside them, ranges, dates,
+// flags) and then runs what they decide: Filter hands them back to the list
+// that asked, Compile fills a work table, OK answers the caller.
+//
+// A window is a FilterDefinition: its tabs, the boxes on them, the lines of
+// cells in each box and the buttons below. What the conditions mean stays
+// with the member, in a Qt-free editor beside the window; the definition's
+// hooks tell it what the user did and `display` puts what it holds back into
+// the controls. The window adds the way every filter window is worked:
+//
+// - an entry is checked when the focus leaves it (`leave`), except for
+//   Cancel, and by Enter where the definition says; gaining the focus runs
+//   `enter`, F4 its `lookup`; a read-only entry runs none of them;
+// - the run button first checks the entry being typed in, as leaving it
+//   would; Erase and Cancel check nothing, and no button is a default one
+//   unless the definition makes it so;
+// - every hook runs behind the procedure's barrier (a halt closes this window
+//   only); an entry's hooks, the run button and Erase run one at a time, and
+//   a focus they move checks nothing, while a tick's hook moves the focus as
+//   the user would (the entry it gives the focus to runs its `enter`);
+// - a control is active (editable, reached by Tab) or inactive (read-only or
+//   disabled, skipped by Tab and painted aqua), as `setActive` says;
+// - a label is the buddy of the control after it on its line;
+// - the window keeps its place in the window-settings file under its
+//   procedure's name and carries the focus highlight.
+//
+// A list kept through such a window (its conditions kept per user, in force
+// as equalities with bound values or as the compile of its work table) takes
+// it through a ListFilter and its filter button.
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/date.h"
+#include "ui/browsemodel.h"
+#include "ui/procedurewindow.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace vlk::ui {
+
+class BrowseView;
+class FilterWindow;
+
+enum class FilterCellKind {
+    Tick,       // a condition's tick box
+    Entry,      // a value typed, checked when left
+    Display,    // read-only text beside an entry (a code's description, a name)
+    CheckBox,   // a value ticked or not (a status)
+    Label,      // a prompt or a heading
+    Message,    // read-only text of several lines
+};
+
+// One control of a filter window, in a line of its box. The hooks take the
+// window; the member's editor is theirs to reach.
+struct FilterCell {
+    FilterCellKind kind = FilterCellKind::Label;
+    int id = -1;                      // how the member names the control; -1: not named
+    QString text{};                   // of a tick, check box, label or message
+    QString tip{};
+    QString objectName{};
+    int column = -1;                  // -1: after the cell before it
+    int span = 1;                     // columns taken
+    // An entry: the characters it takes, letters in capitals as typed, and the
+    // picture its values are shown and read through (dates, numbers).
+    int maxLength = 0;
+    bool capitals = false;
+    std::string picture{};
+    // A label whose text changes: room for the widest it may show.
+    QString widest{};
+    std::function<void(FilterWindow&)> leave{};
+    std::function<void(FilterWindow&)> enter{};
+    std::function<void(FilterWindow&)> lookup{};
+    // Every change the user types, before the entry is left.
+    std::function<void(FilterWindow&, const QString& text)> edited{};
+    // A tick or check box: clicked by the user, or changed in any way
+    // (`toggled` does not run while the window puts values in its controls).
+    std::function<void(FilterWindow&, bool on)> clicked{};
+    std::function<void(FilterWindow&, bool on)> toggled{};
+
+    static FilterCell tick(int id, QString text);
+    static FilterCell entry(int id, int maxLength);
+    static FilterCell display(int id);
+    static FilterCell checkBox(int id, QString text = {});
+    static FilterCell label(QString text, int id = -1);
+    static FilterCell message(int id, QString text);
+
+    FilterCell at(int column, int span = 1) const;
+    FilterCell spanning(int span) const;
+    FilterCell named(QString name) const;
+    FilterCell tipped(QString tip) const;
+    FilterCell inCapitals() const;
+    FilterCell through(std::string picture) const;
+    FilterCell roomFor(QString widest) const;
+    FilterCell onLeave(std::function<void(FilterWindow&)> f) const;
+    FilterCell onEnter(std::function<void(FilterWindow&)> f) const;
+    FilterCell onLookup(std::function<void(FilterWindow&)> f) const;
+    FilterCell onEdit(std::function<void(FilterWindow&, const QString&)> f) const;
+    FilterCell onClick(std::function<void(FilterWindow&, bool)> f) const;
+    FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
+};
+
+using FilterLine = std::vector<FilterCell>;
+
+// A code field: the code's entry, checked when left and looked up by F4, and
+// the description shown beside it.
+FilterLine codeField(int entry, int description, int maxLength, std::function<void(FilterWindow&)> leave,
+                     std::function<void(FilterWindow&)> lookup);
+// A range: "from" and "to" entries, each after its prompt.
+FilterLine rangeField(QString fromPrompt, int from, QString toPrompt, int to, int maxLength);
+
+// The lines of a box, on a grid: a captioned box is framed and placed on its
+// page's grid; the lines of a box without a caption lie on the page itself.
+struct FilterBox {
+    QString caption{};
+    int tab = 0;
+    int row = 0;
+    int column = 0;
+    std::vector<FilterLine> lines{};
+    int stretchColumn = -1;           // the column of the lines that takes the spare width
+    bool widens = false;              // the box's column of the page takes the spare width
+    bool keepAtTop = false;           // the lines stay at the top, the spare height below them
+};
+
+struct FilterButton {
+    QString text;
+    QString tip{};
+    QString objectName{};
+    // The icon: the theme's of that name, else the style's; none when both are unset.
+    QString themeIcon{};
+    std::optional<QStyle::StandardPixmap> icon{};
+    bool autoDefault = false;         // Enter in the window may press it
+};
+
+// A filter's Erase button, with its tip.
+FilterButton eraseFilterSettings(QString tip = {});
+
+struct FilterDefinition {
+    std::string procedure;            // its place in the window-settings file
+    std::filesystem::path settingsFile;
+    QString caption;
+    QString objectName{};
+    std::vector<QString> tabs{};      // empty: the boxes lie on the window
+    std::vector<FilterBox> boxes{};
+    // The buttons: Erase at the left when there is one, the run button and
+    // Cancel at the right; a filter's own unless the member names others.
+    std::optional<FilterButton> eraseButton{};
+    FilterButton runButton{QStringLiteral("&Filter"), {}, {}, QStringLiteral("view-filter"),
+                           QStyle::SP_DialogApplyButton};
+    FilterButton cancelButton{QStringLiteral("Cancel"), {}, {}, {}, QStyle::SP_DialogCancelButton};
+    bool cancelTakesFocus = false;    // Cancel is reached by Tab
+    bool progress = false;            // a progress bar above the buttons, for a compile
+    // Enter in an entry checks it as leaving does (the key then goes on to a
+    // default button, when the definition made one).
+    bool enterChecks = false;
+    int firstFocus = -1;              // the control that has the focus as the window opens
+
+    // What the member's editor holds, into the controls.
+    std::function<void(FilterWindow&)> display{};
+    // The run button, after the entry being typed in was checked: true closes
+    // the window accepted.
+    std::function<bool(FilterWindow&)> run{};
+    // Erase: the member empties its conditions; the window then shows them.
+    std::function<void(FilterWindow&)> erase{};
+    // The window closes (accepted or not), once.
+    std::function<void(FilterWindow&, int result)> closing{};
+};
+
+class FilterWindow : public ProcedureDialog {
+public:
+    // Refuses (std::invalid_argument) a definition naming a control twice or
+    // a box on a tab it does not have. The member's editor is ready before
+    // open() runs, so the window shows nothing until then.
+    explicit FilterWindow(FilterDefinition definition, QWidget* parent = nullptr);
+    ~FilterWindow() override;
+
+    const FilterDefinition& definition() const { return def_; }
+
+    // Shows the editor's values, puts the window in its place and the focus
+    // on the first control: called by the member once its editor stands.
+    void open();
+
+    // The control named `id`, null when the window has none.
+    QWidget* control(int id) const;
+    QCheckBox* tick(int id) const;          // ticks and check boxes
+    QLineEdit* entry(int id) const;         // entries and displays
+    QLabel* label(int id) const;
+    QPlainTextEdit* message(int id) const;
+    QPushButton* runButton() const { return run_; }
+    QPushButton* eraseButton() const { return erase_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QTabWidget* tabs() const { return tabs_; }
+    // The named control `widget` is (or is inside), -1 for none.
+    int idOf(const QObject* widget) const;
+
+    QString text(int id) const;
+    void setText(int id, const QString& text);
+    bool ticked(int id) const;
+    void setTicked(int id, bool on);
+    // An entry's value through its picture; nullopt when the text does not read as one.
+    std::optional<std::int64_t> number(int id) const;
+    std::optional<Date> date(int id) const;
+    void setNumber(int id, std::int64_t value);
+    void setDate(int id, Date value);
+
+    // Active: an entry editable, any other control enabled, reached by Tab,
+    // in its own colours; `required` marks it for the focus highlight.
+    // Inactive: read-only or disabled, skipped by Tab, aqua.
+    void setActive(int id, bool active, bool required = false);
+    // The colour alone (a disabled tick box shaded, a display in its own colours).
+    void setShaded(int id, bool shaded);
+    // The focus to the control, on its tab; checks nothing.
+    void focus(int id);
+
+    // The editor's values into the controls (the definition's display).
+    void redisplay();
+    // The run button as the user presses it: the entry being typed in is
+    // checked, then the definition's run; true when the window closed accepted.
+    bool runPressed();
+    void erasePressed();
+    void setProgress(int value);
+
+    // Runs `work` as the window runs its hooks: one at a time, behind the
+    // barrier, a focus it moves checking nothing. False when a hook runs
+    // already, the window closed, or the procedure halted.
+    template <class F>
+    bool quietly(F&& work)
+    {
+        if (busy_ || procedure().closing()) return false;
+        busy_ = true;
+        const bool ran = procedure().guard(std::forward<F>(work));
+        busy_ = false;
+        return ran;
+    }
+    bool busy() const { return busy_; }
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placed {
+        const FilterCell* cell = nullptr;
+        QWidget* widget = nullptr;
+        int tab = 0;
+    };
+    void build();
+    QWidget* makeCell(const FilterCell& cell, QWidget* parent);
+    const Placed& placed(int id) const;
+    const FilterCell* editableEntry(const QObject* widget) const;
+    void focusMoved(QWidget* old, QWidget* now);
+
+    FilterDefinition def_;
+    std::map<int, Placed> cells_;
+    std::map<const QObject*, const FilterCell*> entries_;
+    QTabWidget* tabs_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* erase_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    bool busy_ = false;
+    bool closed_ = false;
+    // Following the focus; cut before the controls go, whose going moves it.
+    QMetaObject::Connection focusWatch_;
+};
+
+// What a list shows of its filter on its button: "Filtered" in red and
+// underlined while a condition is on, else "Set Filter" as any button.
+void showFilterState(QPushButton& button, bool on);
+
+// The filter of a list, its conditions kept per user by the member: the
+// filter window is opened on them by `edit` (true when the user confirmed
+// new ones, which the member then keeps); while `on`, the list holds only
+// the rows that pass, by the equalities (`conditions`: each a field and the
+// value bound to it) or by the compile that fills its work table anew.
+struct ListFilter {
+    std::function<bool(QWidget* parent)> edit;
+    std::function<bool()> on;
+    std::function<std::vector<BrowseCondition>()> conditions{};
+    std::function<void()> compile{};
+};
+
+// The conditions in force on `list` (or its work table compiled) and the
+// button showing it.
+void applyListFilter(const ListFilter& filter, BrowseView& list, QPushButton& button);
+// The list's filter button ("Set Filter"): the filter window, and after a
+// confirmed one the filter applied and the list read from its top; the filter
+// is applied once as the button is made.
+QPushButton* filterButton(ProcedureWindow& window, BrowseView& list, ListFilter filter);
+
+}  // namespace vlk::ui

@@ -1,0 +1,99 @@
+#include "ui/windowlooks.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPalette>
+#include <QWidget>
+
+namespace vlk::ui {
+
+namespace {
+
+// A control the focus goes to; a box of option buttons is not one, its buttons are.
+bool takesFocus(const QWidget* w)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(w);
+    return w && w->focusPolicy() != Qt::NoFocus && !(box && !box->isCheckable());
+}
+
+QWidget* fieldIn(QLayoutItem* item)
+{
+    if (!item) return nullptr;
+    if (QWidget* w = item->widget()) {
+        if (takesFocus(w)) return w;
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            if (takesFocus(inner) && !inner->isHidden()) return inner;
+        return w;
+    }
+    QLayout* row = item->layout();
+    if (!row) return nullptr;
+    QWidget* first = nullptr;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = fieldIn(row->itemAt(i));
+        if (!w || w->isHidden()) continue;
+        if (takesFocus(w)) return w;
+        if (!first) first = w;
+    }
+    return first;
+}
+
+// A control that holds a value the user enters or chooses.
+bool isField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+}
+
+// In a grid, the field in the cell right of the label's.
+void labelGridFields(QGridLayout& grid)
+{
+    for (int i = 0; i < grid.count(); ++i) {
+        auto* text = qobject_cast<QLabel*>(grid.itemAt(i)->widget());
+        if (!text || takesFocus(text->buddy())) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid.getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* next = grid.itemAtPosition(row, column + columns);
+        if (!next || !isField(next->widget())) continue;
+        if (QWidget* field = fieldIn(next)) text->setBuddy(field);
+    }
+}
+
+}  // namespace
+
+void labelFields(QWidget& window)
+{
+    for (QGridLayout* grid : window.findChildren<QGridLayout*>()) labelGridFields(*grid);
+    for (QFormLayout* form : window.findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            auto* text = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            if (!text || takesFocus(text->buddy())) continue;
+            if (QWidget* field = fieldIn(form->itemAt(row, QFormLayout::FieldRole))) text->setBuddy(field);
+        }
+    }
+}
+
+QPalette readableWhenDisabled(QPalette palette)
+{
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    return palette;
+}
+
+void keepReadableWhenDisabled(QWidget& window)
+{
+    window.setPalette(readableWhenDisabled(window.palette()));
+}
+
+}  // namespace vlk::ui

@@ -1,0 +1,22 @@
+// What every window of the kit shows alike once its controls stand: each
+// label is the buddy of the field beside it (its access key goes there and a
+// screen reader names the field by it), and a field that is disabled stays
+// readable, its text as dark as an enabled one's.
+#pragma once
+
+class QPalette;
+class QWidget;
+
+namespace vlk::ui {
+
+// Makes each label of a form row the buddy of its row's field (the first
+// control of the row that takes the focus, a box's first option button, else
+// the first control), and each label of a grid the buddy of the field in the
+// cell right of it; a label whose buddy takes the focus keeps it.
+void labelFields(QWidget& window);
+
+// The palette with the disabled texts in the colours of the enabled ones.
+QPalette readableWhenDisabled(QPalette palette);
+void keepReadableWhenDisabled(QWidget& window);
+
+}  // namespace vlk::ui

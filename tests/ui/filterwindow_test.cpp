@@ -1,0 +1,366 @@
+// The kit's filter window, made from a small definition with an editor of
+// its own: a tick that switches a code field on, the code's lookup, a range
+// and a date; and a list's filter kept by its member.
+#include "ui/filterwindow.h"
+
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/procedurehalted.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listdefinition.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+namespace {
+
+enum : int { Breed = 1, Code = 10, Description = 11, From = 20, To = 21, Born = 30, Sire = 40 };
+
+// What a member keeps beside its window: the conditions and what happened.
+struct Editor {
+    bool breedOn = false;
+    QString code;
+    std::vector<std::string> said;   // the hooks as they ran
+    bool runAnswers = true;
+    int closedWith = -99;
+    int closings = 0;
+};
+
+FilterDefinition definition(Editor& e, std::filesystem::path settings)
+{
+    FilterDefinition def;
+    def.procedure = "TestFilter";
+    def.settingsFile = std::move(settings);
+    def.caption = QStringLiteral("Test Filters");
+    def.tabs = {QStringLiteral("General"), QStringLiteral("Dates")};
+    FilterBox general;
+    general.caption = QStringLiteral("Breed");
+    general.stretchColumn = 2;
+    FilterLine code = codeField(
+        Code, Description, 3,
+        [&e](FilterWindow& w) {
+            e.said.push_back("leave code " + w.text(Code).toStdString());
+            e.code = w.text(Code).trimmed();
+            w.setText(Description, e.code.isEmpty() ? QString() : QStringLiteral("Dorper"));
+        },
+        [&e](FilterWindow& w) {
+            e.said.push_back("lookup code");
+            w.setText(Code, QStringLiteral("DOR"));
+        });
+    code.insert(code.begin(), FilterCell::tick(Breed, QStringLiteral(" Breed")).onClick([&e](FilterWindow& w, bool on) {
+        e.breedOn = on;
+        w.redisplay();
+        if (on) w.focus(Code);
+    }));
+    general.lines.push_back(std::move(code));
+    general.lines.push_back(rangeField(QStringLiteral("From .:"), From, QStringLiteral("To .:"), To, 2));
+    general.lines.back()[3] = general.lines.back()[3].onEnter([&e](FilterWindow& w) {
+        e.said.push_back("enter to");
+        if (w.text(To).isEmpty()) w.setText(To, w.text(From));
+    });
+    def.boxes.push_back(std::move(general));
+    FilterBox dates;
+    dates.tab = 1;
+    dates.keepAtTop = true;
+    dates.lines.push_back({FilterCell::label(QStringLiteral("Born .:")), FilterCell::entry(Born, 10).through("@d6")});
+    dates.lines.push_back({FilterCell::label(QStringLiteral("Sire .:")),
+                           FilterCell::entry(Sire, 6).inCapitals().named(QStringLiteral("sire"))});
+    def.boxes.push_back(std::move(dates));
+    def.eraseButton = eraseFilterSettings();
+    def.runButton = FilterButton{QStringLiteral("C&ompile")};
+    def.cancelTakesFocus = true;
+    def.enterChecks = true;
+    def.progress = true;
+    def.display = [&e](FilterWindow& w) {
+        w.setTicked(Breed, e.breedOn);
+        w.setActive(Code, e.breedOn, true);
+    };
+    def.run = [&e](FilterWindow& w) {
+        e.said.push_back("run");
+        w.setProgress(128);
+        return e.runAnswers;
+    };
+    def.erase = [&e](FilterWindow&) {
+        e.said.push_back("erase");
+        e.breedOn = false;
+    };
+    def.closing = [&e](FilterWindow&, int result) {
+        e.closedWith = result;
+        ++e.closings;
+    };
+    return def;
+}
+
+struct Window {
+    test::TempDir dir{"filterwindow"};
+    Editor editor;
+    std::unique_ptr<FilterWindow> w;
+
+    explicit Window(const std::function<void(FilterDefinition&)>& change = {})
+    {
+        FilterDefinition def = definition(editor, dir.path() / "TWB_VLK_001.INI");
+        if (change) change(def);
+        w = std::make_unique<FilterWindow>(std::move(def));
+        w->open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get())) qFatal("the filter window did not become active");
+    }
+    void focus(int id)
+    {
+        w->control(id)->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+class FilterWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    void theDefinitionLaysOutItsControls()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Test Filters"));
+        QCOMPARE(w.tabs()->count(), 2);
+        QCOMPARE(w.tabs()->tabText(1), QStringLiteral("Dates"));
+        QVERIFY(w.tick(Breed)->parentWidget()->inherits("QGroupBox"));
+        QVERIFY(w.entry(Description)->isReadOnly());
+        QCOMPARE(w.entry(Description)->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w.entry(Code)->maxLength(), 3);
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
+        QCOMPARE(w.control(99), nullptr);
+        QCOMPARE(w.idOf(w.entry(From)), int(From));
+        // A prompt is the buddy of the field after it.
+        QLabel* to = nullptr;
+        for (QLabel* prompt : w.findChildren<QLabel*>())
+            if (prompt->text() == QStringLiteral("To .:")) to = prompt;
+        QVERIFY(to);
+        QCOMPARE(to->buddy(), w.entry(To));
+        // Erase at the left; no button is a default one; Cancel reached by Tab as asked.
+        QVERIFY(w.eraseButton()->x() < w.runButton()->x());
+        QVERIFY(!w.runButton()->autoDefault() && !w.cancelButton()->autoDefault());
+        QCOMPARE(w.cancelButton()->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(w.progressBar()->value(), 0);
+
+        // Named twice, or on a tab it does not have: refused.
+        Editor e;
+        FilterDefinition twice = definition(e, {});
+        twice.boxes[1].lines.push_back({FilterCell::entry(Code, 3)});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(twice)});
+        FilterDefinition offTab = definition(e, {});
+        offTab.boxes[1].tab = 2;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
+    }
+
+    void aTickSwitchesItsValuesOnAndOff()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        QLineEdit* code = w.entry(Code);
+        QVERIFY(code->isReadOnly());
+        QCOMPARE(code->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(code->palette().color(QPalette::Base), QColor(0, 255, 255));
+        QTest::keyClick(code, Qt::Key_F4);   // a read-only entry opens no lookup
+        QVERIFY(t.editor.said.empty());
+
+        w.tick(Breed)->click();
+        QVERIFY(!code->isReadOnly());
+        QCOMPARE(code->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(code->hasFocus());   // the tick's hook moved it there: nothing was checked
+        QVERIFY(t.editor.said.empty());
+        // Its own colours once the focus highlight has left it.
+        w.focus(From);
+        QCOMPARE(code->palette().color(QPalette::Base), w.palette().color(QPalette::Base));
+        QVERIFY(t.editor.said.empty());
+
+        w.tick(Breed)->click();
+        QVERIFY(code->isReadOnly());
+        w.setActive(Breed, false);
+        QVERIFY(!w.tick(Breed)->isEnabled());
+    }
+
+    void anEntryIsCheckedWhenLeftButNotForCancel()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        w.entry(Code)->setText(QStringLiteral("dor"));
+        t.focus(From);
+        QCOMPARE(t.editor.said, (std::vector<std::string>{"leave code dor"}));
+        QCOMPARE(w.text(Description), QStringLiteral("Dorper"));
+
+        // Leaving for Cancel checks nothing; coming back checks nothing either.
+        t.focus(Code);
+        w.entry(Code)->setText(QStringLiteral("XX"));
+        w.cancelButton()->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(t.editor.said.size(), std::size_t{1});
+
+        // Enter checks, F4 opens the lookup; entering the "to" entry fills it.
+        t.focus(Code);
+        QTest::keyClick(w.entry(Code), Qt::Key_Return);
+        QTest::keyClick(w.entry(Code), Qt::Key_F4);
+        QCOMPARE(w.text(Code), QStringLiteral("DOR"));
+        w.entry(From)->setText(QStringLiteral("2"));
+        t.focus(To);
+        QCOMPARE(w.text(To), QStringLiteral("2"));
+        QCOMPARE(t.editor.said,
+                 (std::vector<std::string>{"leave code dor", "leave code XX", "lookup code", "leave code DOR", "enter to"}));
+
+        // Capitals as typed.
+        w.tabs()->setCurrentIndex(1);
+        t.focus(Sire);
+        QTest::keyClicks(w.entry(Sire), QStringLiteral("ab1"));
+        QCOMPARE(w.text(Sire), QStringLiteral("AB1"));
+    }
+
+    void runChecksTheTypedEntryAndClosesWhenItSays()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.tick(Breed)->click();
+        w.entry(Code)->setText(QStringLiteral("DOR"));
+        t.editor.runAnswers = false;
+        QVERIFY(!w.runPressed());
+        QVERIFY(w.isVisible());
+        QCOMPARE(t.editor.said, (std::vector<std::string>{"leave code DOR", "run"}));
+        QCOMPARE(w.progressBar()->value(), 128);
+        QCOMPARE(t.editor.closings, 0);
+
+        w.eraseButton()->click();
+        QVERIFY(w.entry(Code)->isReadOnly());
+        t.editor.runAnswers = true;
+        w.runButton()->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(t.editor.said.back(), std::string("run"));
+        QCOMPARE(t.editor.closedWith, int(QDialog::Accepted));
+        w.reject();
+        QCOMPARE(t.editor.closings, 1);
+        QVERIFY(!w.runPressed());   // closed: nothing runs
+    }
+
+    void aHaltInAHookClosesTheWindowOnly()
+    {
+        Window t([](FilterDefinition& def) {
+            def.run = [](FilterWindow&) -> bool { throw ProcedureHalted(1, "halted"); };
+        });
+        QVERIFY(!t.w->runPressed());
+        QVERIFY(!t.w->isVisible());
+        QVERIFY(t.w->procedure().halted());
+        QCOMPARE(t.editor.closedWith, int(QDialog::Rejected));
+    }
+
+    void datesAndNumbersGoThroughTheirPictures()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.setDate(Born, Date::fromYmd(2024, 3, 5));
+        QCOMPARE(w.text(Born), QStringLiteral("5/03/2024"));
+        QCOMPARE(w.date(Born), std::optional<Date>(Date::fromYmd(2024, 3, 5)));
+        w.setText(Born, QStringLiteral("31/02/2024"));
+        QVERIFY(!w.date(Born).has_value());
+        w.setNumber(From, 7);
+        QCOMPARE(w.number(From), std::optional<std::int64_t>(7));
+        w.setText(From, QStringLiteral("x"));
+        QVERIFY(!w.number(From).has_value());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
+    }
+
+    void aListFilterShowsOnItsButtonAndNarrowsTheList()
+    {
+        test::QtDataSet ds("listfilter");
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            auto row = ds.ctx->access<WRKTAB09>();
+            row->clear();
+            row.rec().GROUPNUMB = n;
+            row.rec().GROUPCODE = n == 2 ? "B" : "A";
+            QCOMPARE(row->insert(), 0);
+        }
+        ListDefinition list;
+        list.table = &WRKTAB09::decl();
+        list.procedure = "TestList";
+        list.format = "40L(2)|M~Code~@s8@";
+        list.queue = {WRK9::GROUPCODE, WRK9::GROUPNUMB};
+        list.orders = {BrowseOrder{QStringLiteral("Code"), WRK9::GROUPCODEK}};
+        QDialog window;
+        auto* procedure = new ProcedureWindow(window, "TestList");
+        BrowseModel model(ds.ctx->manager(*list.table), listSpec(list));
+        BrowseView view(model, &window);
+
+        // Kept by the member: whether the code must be "A", and how often the
+        // window was confirmed.
+        bool onlyA = true;
+        int confirmed = 0;
+        bool answer = false;
+        QPushButton* button = filterButton(*procedure, view, ListFilter{
+            [&](QWidget*) {
+                if (!answer) return false;
+                onlyA = !onlyA;
+                ++confirmed;
+                return true;
+            },
+            [&] { return onlyA; },
+            [&] {
+                std::vector<BrowseCondition> c;
+                if (onlyA) c.emplace_back(WRK9::GROUPCODE, Compare::Equal, SqlValue(std::string("A")));
+                return c;
+            }});
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(button->text(), QStringLiteral("Filtered"));
+        QVERIFY(button->font().underline());
+        QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::red));
+
+        button->click();   // not confirmed: nothing changes
+        QCOMPARE(model.rowCount(), 2);
+        answer = true;
+        button->click();
+        QCOMPARE(confirmed, 1);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(button->text(), QStringLiteral("Set Filter"));
+        QVERIFY(!button->font().underline());
+
+        // A list over a work table compiles it anew instead.
+        int compiles = 0;
+        QPushButton* compiled = filterButton(*procedure, view, ListFilter{
+            [](QWidget*) { return true; }, [] { return true; }, {}, [&] {
+                ++compiles;
+                auto row = ds.ctx->access<WRKTAB09>();
+                row->clear();
+                row.rec().GROUPNUMB = 10 + static_cast<std::uint32_t>(compiles);
+                QCOMPARE(row->insert(), 0);
+            }});
+        QCOMPARE(compiles, 1);
+        QCOMPARE(model.rowCount(), 4);
+        compiled->click();
+        QCOMPARE(compiles, 2);
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(compiled->text(), QStringLiteral("Filtered"));
+    }
+};
+
+VLK_QTEST_MAIN(FilterWindowTest)
+#include "filterwindow_test.moc"

@@ -1,0 +1,259 @@
+// What a user sees of every window as it opens: never larger than the room it
+// has nor outside it (a form too tall scrolls its tabs, its buttons in reach),
+// the frame's Tile keeping every child in sight, each label the buddy of its
+// field, and disabled fields as readable as enabled ones.
+#include "ui/procedurewindow.h"
+
+#include "runtime/windowsettings.h"
+#include "support/qtransactionguard.h"
+#include "support/tempdir.h"
+#include "ui/mainframe.h"
+#include "ui/windowlooks.h"
+#include "ui/windowplacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using vlk::ui::MainFrame;
+using vlk::ui::ProcedureDialog;
+
+namespace {
+
+// A form of `fields` rows on one tab, with OK and Cancel below the tabs.
+struct TallForm {
+    ProcedureDialog dialog;
+    QTabWidget* tabs;
+    QLineEdit* first = nullptr;
+    QPushButton* ok;
+
+    TallForm(int fields, std::filesystem::path settings = {}) : dialog("TallForm", std::move(settings))
+    {
+        tabs = new QTabWidget(&dialog);
+        auto* page = new QWidget;
+        auto* rows = new QFormLayout(page);
+        for (int i = 0; i < fields; ++i) {
+            auto* edit = new QLineEdit;
+            if (!first) first = edit;
+            rows->addRow(QStringLiteral("Field %1 .:").arg(i), edit);
+        }
+        tabs->addTab(page, QStringLiteral("General"));
+        tabs->addTab(new QWidget, QStringLiteral("Remarks"));
+        tabs->setTabToolTip(0, QStringLiteral("The general fields"));
+        ok = new QPushButton(QStringLiteral("&Ok"));
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(ok);
+        buttons->addWidget(new QPushButton(QStringLiteral("Cancel")));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(tabs);
+        layout->addLayout(buttons);
+        dialog.finishOpening();
+    }
+};
+
+QRect screenRoom()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The widget's rectangle in the coordinates of `window`.
+QRect within(const QWidget& widget, const QWidget& window)
+{
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// A window whose controls want `size` at the least.
+QWidget* demanding(QSize size)
+{
+    auto* window = new QWidget;
+    auto* inner = new QLabel(QStringLiteral("Contents"), window);
+    inner->setMinimumSize(size);
+    (new QVBoxLayout(window))->addWidget(inner);
+    return window;
+}
+
+}  // namespace
+
+class WindowFitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        vlk::ui::setModalDriver({});
+    }
+
+    // A form taller than the screen opens within it: the tab's page scrolls,
+    // the tabs keep their texts, tips and order, and OK stays in the window.
+    void aFormTooTallForItsRoomScrollsItsTabsWithItsButtonsInReach()
+    {
+        TallForm form(120);
+        form.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.dialog));
+        const QRect room = screenRoom();
+        QVERIFY2(form.dialog.height() <= room.height(), qPrintable(QString::number(form.dialog.height())));
+        QVERIFY(room.contains(form.dialog.geometry()));
+        auto* scroll = qobject_cast<QScrollArea*>(form.tabs->widget(0));
+        QVERIFY(scroll);
+        QVERIFY(scroll->isAncestorOf(form.first));
+        QCOMPARE(form.tabs->tabText(0), QStringLiteral("General"));
+        QCOMPARE(form.tabs->tabToolTip(0), QStringLiteral("The general fields"));
+        QCOMPARE(form.tabs->tabText(1), QStringLiteral("Remarks"));
+        QCOMPARE(form.tabs->currentIndex(), 0);
+        QVERIFY2(form.dialog.rect().contains(within(*form.ok, form.dialog)),
+                 qPrintable(QStringLiteral("OK at %1,%2 %3x%4 in %5x%6")
+                                .arg(within(*form.ok, form.dialog).x()).arg(within(*form.ok, form.dialog).y())
+                                .arg(form.ok->width()).arg(form.ok->height())
+                                .arg(form.dialog.width()).arg(form.dialog.height())));
+        QVERIFY(!form.ok->visibleRegion().isEmpty());
+
+        // A form that fits keeps its pages as they were.
+        TallForm small(4);
+        QVERIFY(!qobject_cast<QScrollArea*>(small.tabs->widget(0)));
+    }
+
+    // A saved place larger than the screen or off it comes back within it.
+    void aPlaceSavedOnALargerScreenComesBackWithinThisOne()
+    {
+        vlk::test::TempDir dir("windowfit");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        const QRect room = screenRoom();
+        QVERIFY(vlk::writeWindowPlacement(settings, "TallForm",
+                                          {false, false, room.right() - 100, room.top() + 40, room.width() + 400, 300}));
+        TallForm form(4, settings);
+        QVERIFY(form.dialog.width() <= room.width());
+        QVERIFY(room.contains(QRect(form.dialog.pos(), form.dialog.size())));
+    }
+
+    // A child wider and taller than the frame's area, or saved outside it,
+    // opens inside that area; one whose controls need more scrolls them.
+    void aChildOpensInsideTheFramesArea()
+    {
+        vlk::test::TempDir dir("windowfit");
+        const auto settings = dir.path() / "TWB_VLK_001.INI";
+        QVERIFY(vlk::writeWindowPlacement(settings, "Outside", {false, false, 700, 500, 300, 200}));
+        MainFrame frame;
+        frame.setWindowSettingsFile(settings);
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QRect area = frame.mdiArea()->viewport()->rect();
+
+        QMdiSubWindow* outside = frame.openChild(demanding({100, 80}), QStringLiteral("Outside"));
+        QVERIFY(area.contains(outside->geometry()));
+        QMdiSubWindow* huge = frame.openChild(demanding({1200, 900}), QStringLiteral("Huge"));
+        QVERIFY2(area.contains(huge->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(huge->x()).arg(huge->y()).arg(huge->width()).arg(huge->height())));
+        QVERIFY(huge->widget()->findChild<QScrollArea*>());
+
+        // A window given its size (a list its declared size) keeps it in the frame.
+        QWidget* sized = demanding({50, 40});
+        sized->resize(500, 350);
+        QMdiSubWindow* given = frame.openChild(sized, QStringLiteral("Sized"));
+        QVERIFY2(qAbs(given->widget()->width() - 500) <= 2 && qAbs(given->widget()->height() - 350) <= 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(given->widget()->width()).arg(given->widget()->height())));
+    }
+
+    // Tile leaves every child in sight, even those whose controls need more
+    // than their tile.
+    void tileKeepsEveryChildInSight()
+    {
+        MainFrame frame;
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        for (int i = 0; i < 6; ++i) frame.openChild(demanding({330, 220}), QStringLiteral("Child%1").arg(i));
+        vlk::ui::tileWindows(*frame.mdiArea());
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        for (QMdiSubWindow* child : frame.mdiArea()->subWindowList())
+            QVERIFY2(area.contains(child->geometry()), qPrintable(child->windowTitle()));
+    }
+
+    // Each label is the buddy of its row's field: an entry, the entry before
+    // a description, the first button of a group, a check box, a list.
+    void everyLabelIsTheBuddyOfItsField()
+    {
+        ProcedureDialog dialog("Labelled", {});
+        auto* form = new QFormLayout(&dialog);
+        auto* entry = new QLineEdit;
+        form->addRow(new QLabel(QStringLiteral("&Code .:")), entry);   // made as the update form makes them
+        auto* coded = new QLineEdit;
+        auto* row = new QHBoxLayout;
+        row->addWidget(coded);
+        row->addWidget(new QLabel(QStringLiteral("Its description")));
+        form->addRow(new QLabel(QStringLiteral("&Breed .:")), row);
+        auto* group = new QGroupBox;
+        auto* first = new QRadioButton(QStringLiteral("Yes"), group);
+        auto* buttons = new QVBoxLayout(group);
+        buttons->addWidget(first);
+        buttons->addWidget(new QRadioButton(QStringLiteral("No"), group));
+        form->addRow(QStringLiteral("&Active .:"), group);
+        auto* check = new QCheckBox;
+        form->addRow(new QLabel(QStringLiteral("&Kept .:")), check);
+        auto* list = new QComboBox;
+        form->addRow(QStringLiteral("&Type .:"), list);
+
+        // A grid's label names the field right of it; a label beside a label names nothing.
+        auto* grid = new QGridLayout;
+        auto* from = new QLabel(QStringLiteral("&From .:"));
+        auto* date = new QLineEdit;
+        auto* count = new QLabel(QStringLiteral("Selected .:"));
+        grid->addWidget(from, 0, 0);
+        grid->addWidget(date, 0, 1);
+        grid->addWidget(count, 1, 0);
+        grid->addWidget(new QLabel(QStringLiteral("12")), 1, 1);
+        form->addRow(grid);
+        dialog.finishOpening();
+        QCOMPARE(from->buddy(), date);
+        QCOMPARE(count->buddy(), nullptr);
+
+        const std::pair<int, QWidget*> rows[] = {{0, entry}, {1, coded}, {2, first}, {3, check}, {4, list}};
+        for (const auto& [at, field] : rows) {
+            auto* label = qobject_cast<QLabel*>(form->itemAt(at, QFormLayout::LabelRole)->widget());
+            QVERIFY(label);
+            QCOMPARE(label->buddy(), field);
+        }
+    }
+
+    // A disabled or protected field's text is as dark as an enabled one's.
+    void disabledFieldsStayReadable()
+    {
+        ProcedureDialog dialog("Disabled", {});
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* entry = new QLineEdit(QStringLiteral("Ewe"));
+        auto* list = new QComboBox;
+        list->addItem(QStringLiteral("Merino"));
+        auto* check = new QCheckBox(QStringLiteral("Kept"));
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(list), static_cast<QWidget*>(check)}) {
+            layout->addWidget(w);
+            w->setEnabled(false);
+        }
+        dialog.finishOpening();
+        for (QWidget* w : {static_cast<QWidget*>(entry), static_cast<QWidget*>(list), static_cast<QWidget*>(check)}) {
+            const QPalette& p = w->palette();
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                QCOMPARE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
+        }
+        QVERIFY(dialog.palette().color(QPalette::Disabled, QPalette::Text).lightness() < 100);
+    }
+};
+
+VLK_QTEST_MAIN(WindowFitTest)
+#include "windowfit_test.moc"
