@@ -227,7 +227,9 @@ TEST_F(WriteScopeTest, ACommitOfATransactionEndedBeforeItFails)
             EXPECT_NE(action.commit(), 0);
             EXPECT_EQ(action.errorText(), c.reason);
             EXPECT_NE(action.commit(), 0) << "a second try";
-            if (outer) ASSERT_EQ(outer->commit(), 0);
+            if (outer) {
+                ASSERT_EQ(outer->commit(), 0);
+            }
         }
         EXPECT_EQ(db().transactionDepth(), 0);
         EXPECT_EQ(count("TST01A"), 0);
@@ -249,7 +251,9 @@ TEST_F(WriteScopeTest, AScopeWhoseTransactionEndedLeavesTheNextOneAlone)
         WriteScope next(ctx());
         ASSERT_TRUE(next.started());
         ASSERT_EQ(addParent(ctx(), 2, "TWO"), 0);
-        if (std::string_view(end) == "commit") EXPECT_NE(stale->commit(), 0);
+        if (std::string_view(end) == "commit") {
+            EXPECT_NE(stale->commit(), 0);
+        }
         if (std::string_view(end) == "rollback") stale->rollback();
         stale.reset();
         EXPECT_EQ(db().transactionDepth(), 1);

@@ -117,7 +117,7 @@ std::pair<QString, QString> choice(const char* value, const char* text)
 
 // A default code of its category, looked up under the row's breed or "000";
 // left blank it keeps the code it holds (the uterus status: code "000").
-FormField codeField(const DefaultCode& code, const HDHBT::Record& row, const std::filesystem::path& settings)
+FormField codeField(const DefaultCode& code, const HDHBT::Record& row)
 {
     const Prompt* p = nullptr;
     for (const Prompt& each : kCodePrompts)
@@ -140,7 +140,7 @@ FormField codeField(const DefaultCode& code, const HDHBT::Record& row, const std
 
 // A default operator; one without the responsibility of his field is told
 // about as he is chosen, and kept.
-FormField operatorField(const Prompt& p, const std::filesystem::path& settings)
+FormField operatorField(const Prompt& p)
 {
     FormField f = prompted(p, "Flock/Breed Defaults - 4", "Default Flock Operators", "");
     f.lookup = ui::lookupThrough(common::SelFlockOperator());
@@ -159,8 +159,7 @@ FormField operatorField(const Prompt& p, const std::filesystem::path& settings)
     return f;
 }
 
-ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories& categories,
-                                const std::filesystem::path& settings)
+ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories& categories)
 {
     ui::FormDefinition def;
     def.member.table = &HDATA01B::decl();
@@ -171,7 +170,7 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
 
     def.fields = flockBreedRowHeading("Tab 1");
 
-    for (const DefaultCode& code : defaultCodes()) def.fields.push_back(codeField(code, row, settings));
+    for (const DefaultCode& code : defaultCodes()) def.fields.push_back(codeField(code, row));
     FormField dictionary{HDHBT::SOCSENDNUMB, QStringLiteral("Society/Intergis ECD .:"),
                          QStringLiteral("Society/Intergis Electronic Communication Dictionary")};
     dictionary.tab = QStringLiteral("Flock/Breed Defaults - 1");
@@ -210,7 +209,7 @@ ui::FormDefinition defaultsForm(const HDHBT::Record& row, const HealthCategories
         f.lookup->storesNumber = true;
         def.fields.push_back(f);
     }
-    for (const Prompt& p : kOperatorPrompts) def.fields.push_back(operatorField(p, settings));
+    for (const Prompt& p : kOperatorPrompts) def.fields.push_back(operatorField(p));
     for (const DefaultActivity& activity : defaultActivities()) {
         const Prompt* p = activity.field.index == kActivityPrompts[0].field.index ? &kActivityPrompts[0]
                                                                                   : &kActivityPrompts[1];
@@ -229,7 +228,7 @@ Response UpdFlockBreedDefaults(DataContext& ctx, std::uint32_t flockBreed, Acces
                                const std::filesystem::path& settings, QWidget* parent)
 {
     const auto make = [&ctx, &settings](const HDHBT::Record& row) {
-        return defaultsForm(row, readHealthCategories(ctx), settings);
+        return defaultsForm(row, readHealthCategories(ctx));
     };
     return runFlockBreedForm(ctx, flockBreed, FlockBreedDefaultsProcedure, make, access, settings, parent);
 }

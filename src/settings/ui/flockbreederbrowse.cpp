@@ -87,7 +87,7 @@ ui::FollowingList counterList()
     return f;
 }
 
-ui::FollowingList breedList(const std::filesystem::path& settings)
+ui::FollowingList breedList()
 {
     ui::FollowingList f = following(HDATA01B::decl(), 2, "Browsing Flock Breeds", HDHBT::HRDNUMB, HDHBS::HRDNUMB);
     f.tab = QStringLiteral("Breed");
@@ -100,7 +100,7 @@ ui::FollowingList breedList(const std::filesystem::path& settings)
     // The flock is held by the range, so the locator searches the breed code.
     m.orders = {BrowseOrder{QString(), HDHBT::FLKNUMBBRDCODEK}};
     tips(m, "Add a new Breed record", "Edit the Highlighted Breed record", "Delete the Highlighted Breed record");
-    m.form = flockBreedForm(settings);
+    m.form = flockBreedForm();
     return f;
 }
 
@@ -193,7 +193,7 @@ ui::BrowseMember BrwFlockBreederInformation(AccessControl* access, const std::fi
     def.closeTip = QStringLiteral("Close the Browse Window");
     tips(def, "Add a new Flock/Breeder record", "Edit the Highlighted Flock/Breeder record",
          "Delete the Highlighted Flock/Breeder record");
-    def.form = flockForm(settings);
+    def.form = flockForm();
     def.memos = {{HDHBS::HrdPosAddr, QStringLiteral("Flock Postal Address:"), QString()},
                  {HDHBS::HrdPhyAddr, QStringLiteral("Flock Physical Address .:"), QString()},
                  {HDHBS::BrdPosAddr, QStringLiteral("Breeder Postal Address .:"), QString()},
@@ -215,7 +215,7 @@ ui::BrowseMember BrwFlockBreederInformation(AccessControl* access, const std::fi
                     HDHDM::BRDNUMBACTDATEK, HDHDM::BRDNUMB);
     tips(marks.member, "Add a new FDM record", "Edit the Highlighted FDM record", "Delete the Highlighted FDM record");
     marks.member.form = designationMarkForm();
-    def.following = {counterList(), breedList(settings), prefixes, marks};
+    def.following = {counterList(), breedList(), prefixes, marks};
     def.dress = [access, settings](ui::MaintenanceBrowse& browse) { dress(browse, access, settings); };
     return def;
 }

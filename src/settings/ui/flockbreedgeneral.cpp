@@ -156,7 +156,7 @@ void statusFirst(ui::UpdateForm& form)
 
 }  // namespace
 
-ui::FormDefinition flockBreedForm(const std::filesystem::path& settings)
+ui::FormDefinition flockBreedForm()
 {
     ui::FormDefinition def;
     def.member = flockBreedMember();

@@ -26,7 +26,7 @@ FormField entry(FieldId field, const char* label, const char* tab, const char* g
 
 // A language: a system code of "LANC" for all breeds, stored as its number;
 // a blank code or the number 0 clears it without a look-up.
-FormField language(FieldId field, const char* tab, const char* group, const std::filesystem::path& settings)
+FormField language(FieldId field, const char* tab, const char* group)
 {
     FormField f = entry(field, "Language .:", tab, group, false);
     f.lookup = ui::lookupThrough(common::SelSystemCode(), common::systemCodesOf(LanguageCategory, "000"));
@@ -39,7 +39,7 @@ FormField language(FieldId field, const char* tab, const char* group, const std:
 
 }  // namespace
 
-ui::FormDefinition flockForm(const std::filesystem::path& settings)
+ui::FormDefinition flockForm()
 {
     ui::FormDefinition def;
     def.member = flockMember();
@@ -62,7 +62,7 @@ ui::FormDefinition flockForm(const std::filesystem::path& settings)
         entry(HDHBS::MGRCELLNUMB, "Cell Number .:", "Manager", manager),
         entry(HDHBS::MGRFAXNUMB, "Fax Number .:", "Manager", manager),
         entry(HDHBS::MGREMAIL, "E-Mail Address .:", "Manager", manager),
-        language(HDHBS::MGRLANGUAGE, "Manager", manager, settings),
+        language(HDHBS::MGRLANGUAGE, "Manager", manager),
         entry(HDHBS::BRDTITLE, "Title .:", "Breeder", breeder),
         entry(HDHBS::BRDINITIALS, "Initials .:", "Breeder", breeder),
         entry(HDHBS::BRDSURNAME, "Surname .:", "Breeder", breeder),
@@ -72,7 +72,7 @@ ui::FormDefinition flockForm(const std::filesystem::path& settings)
         entry(HDHBS::BRDCELLNUMB, "Cell Number .:", "Breeder", breeder),
         entry(HDHBS::BRDFAXNUMB, "Fax Number .:", "Breeder", breeder),
         entry(HDHBS::BRDEMAIL, "E-Mail Address .:", "Breeder", breeder),
-        language(HDHBS::BRDLANGUAGE, "Breeder", breeder, settings),
+        language(HDHBS::BRDLANGUAGE, "Breeder", breeder),
     };
     def.memos = {
         {HDHBS::HrdPosAddr, QStringLiteral("Flock Postal Address:"), QString(), QStringLiteral("Flock")},

@@ -55,7 +55,7 @@ void proposeAge(ui::UpdateForm& form)
     if (age != 0) form.apply([age](DataContext&, void* record) { static_cast<HDGRC::Record*>(record)->AGE = age; });
 }
 
-ui::FormDefinition growthStandardForm(std::uint32_t flockBreed, const std::filesystem::path& settings)
+ui::FormDefinition growthStandardForm(std::uint32_t flockBreed)
 {
     ui::FormDefinition def;
     def.member = growthStandardMember();
@@ -140,7 +140,7 @@ ui::BrowseMember growthStandardsList(DataContext& ctx, std::uint32_t flockBreed,
     def.editTip = QStringLiteral("Edit the Highlighted Growth Standards Record");
     def.deleteTip = QStringLiteral("Delete the Highlighted Growth Standards Record");
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.form = growthStandardForm(flockBreed, settings);
+    def.form = growthStandardForm(flockBreed);
     const QString flock = QString::number(header.flock) + QStringLiteral("  ") + ui::fromUtf8(header.flockName);
     const QString breed = ui::fromUtf8(header.breed) + QStringLiteral("  ") + ui::fromUtf8(header.breedName);
     const QString status = statusText(clip(row.REGSTATUS));

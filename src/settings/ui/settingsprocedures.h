@@ -25,8 +25,8 @@ void registerSettingsProcedures(ui::ProcedureRegistry& registry);
 // (flockbreedgeneral.cpp), its marks and its prefixes and suffixes
 // (datedhistories.cpp).
 ui::BrowseMember BrwFlockBreederInformation(AccessControl* access, const std::filesystem::path& settings);
-ui::FormDefinition flockForm(const std::filesystem::path& settings);
-ui::FormDefinition flockBreedForm(const std::filesystem::path& settings);
+ui::FormDefinition flockForm();
+ui::FormDefinition flockBreedForm();
 ui::FormDefinition designationMarkForm();
 ui::FormDefinition prefixSuffixForm();
 
