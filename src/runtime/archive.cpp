@@ -532,11 +532,10 @@ ArchiveResult guarded(Work&& work)
 {
     try {
         return work();
-    } catch (const ProcedureHalted&) {
-        throw;
     } catch (const std::bad_alloc&) {
         return failed(ArchiveFailure::OutOfMemory, {});
     } catch (const std::exception& e) {
+        if (dynamic_cast<const ProcedureHalted*>(&e)) throw;
         return failed(ArchiveFailure::Fatal, e.what());
     }
 }
