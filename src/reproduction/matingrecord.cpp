@@ -230,39 +230,29 @@ std::optional<MatingForm> openNewMating(DataContext& ctx, std::uint32_t ewe, Use
 std::optional<MatingForm> openMatingChange(DataContext& ctx, Request request, std::uint32_t ewe, std::uint32_t row,
                                            UserPort& port)
 {
-    if (request == Request::Insert) {
-        port.message("This form cannot be used to insert a record", "Invalid Request", Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    }
-    if (ewe == 0 || row == 0) return std::nullopt;
-    auto found = readEwe(ctx, ewe, port);
-    if (!found) return std::nullopt;
-    const auto stored = cycleRow(ctx, row);
-    if (!stored) {
-        tellWarning(port, "Unable to read Oestrus record:\r" + common::readErrorText(ctx, ErrorCode::NoRecord));
-        return std::nullopt;
-    }
+    const auto stored = openStoredCycle(ctx, request == Request::Insert, ewe, row, port);
+    if (!stored) return std::nullopt;
     MatingForm form;
     form.request = request;
-    form.ewe = std::move(*found);
-    form.rec = form.asRead = *stored;
-    form.firstMating = request == Request::Change && stored->MATDATE.isNull();
-    form.matings = matingsOfLactation(ctx, ewe, stored->LACTNUMB, stored->OESDATE);
+    form.ewe = stored->ewe;
+    form.rec = form.asRead = stored->row;
+    form.firstMating = request == Request::Change && stored->row.MATDATE.isNull();
+    form.matings = matingsOfLactation(ctx, ewe, stored->row.LACTNUMB, stored->row.OESDATE);
     if (!form.firstMating) {
-        if (request == Request::Change && !stored->MATDATE.isNull() &&
-            usesSemen(codeOf(ctx, stored->IMPREGNATION)))
+        if (request == Request::Change && !stored->row.MATDATE.isNull() &&
+            usesSemen(codeOf(ctx, stored->row.IMPREGNATION)))
             tellWarning(port, "Editing old Mating records does NOT adjust semen stock levels !\rIf the stock levels "
                               "are effected, then it must be adjusted manually");
         return form;
     }
     if (form.ewe.animal.FERTSTATUS == 0 && !askWarning(port, BarrenMatingQuestion)) return std::nullopt;
     const HDHBT::Record& p = form.ewe.params;
-    const Moment mating = matingAfterHeat(stored->OESDATE, stored->OESTIME);
+    const Moment mating = matingAfterHeat(stored->row.OESDATE, stored->row.OESTIME);
     form.rec.MATDATE = mating.date;
     form.rec.MATTIME = mating.time;
     form.rec.IMPREGNATION = p.IMPREGNATION;
     form.rec.UTERUSSTATUS = p.UTERUSSTATUS;
-    form.rec.RECOCODE = stored->NRECOCODE != 0 ? stored->NRECOCODE : p.SIRERECOMM;
+    form.rec.RECOCODE = stored->row.NRECOCODE != 0 ? stored->row.NRECOCODE : p.SIRERECOMM;
     return form;
 }
 

@@ -162,34 +162,24 @@ std::optional<DiagnosisForm> openNewDiagnosis(DataContext& ctx, std::uint32_t ew
 std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request request, std::uint32_t ewe,
                                                  std::uint32_t row, UserPort& port)
 {
-    if (request == Request::Insert) {
-        port.message("This form cannot be used to insert a record", "Invalid Request", Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    }
-    if (ewe == 0 || row == 0) return std::nullopt;
-    auto found = readEwe(ctx, ewe, port);
-    if (!found) return std::nullopt;
-    const auto stored = cycleRow(ctx, row);
-    if (!stored) {
-        tellWarning(port, "Unable to read Oestrus record:\r" + common::readErrorText(ctx, ErrorCode::NoRecord));
-        return std::nullopt;
-    }
+    const auto stored = openStoredCycle(ctx, request == Request::Insert, ewe, row, port);
+    if (!stored) return std::nullopt;
     DiagnosisForm form;
     form.request = request;
-    form.ewe = std::move(*found);
-    form.rec = form.asRead = *stored;
-    const bool diagnosed = !stored->PDDATE.isNull();
+    form.ewe = stored->ewe;
+    form.rec = form.asRead = stored->row;
+    const bool diagnosed = !stored->row.PDDATE.isNull();
     if (!diagnosed && request != Request::Change) return std::nullopt;
-    form.mode = request == Request::Change && (!diagnosed || stored->RECHECK != 0) ? DiagnosisMode::Capture
+    form.mode = request == Request::Change && (!diagnosed || stored->row.RECHECK != 0) ? DiagnosisMode::Capture
                                                                                      : DiagnosisMode::Final;
-    if (stored->MATDATE.isNull()) {
-        if (codeOf(ctx, stored->OESCODE) == "003") form.borrowed = borrowedMating(ctx, *stored);
+    if (stored->row.MATDATE.isNull()) {
+        if (codeOf(ctx, stored->row.OESCODE) == "003") form.borrowed = borrowedMating(ctx, stored->row);
         if (!form.borrowed) {
             tellWarning(port, "There is not an Associated Mating record:\r" +
                                   common::readErrorText(ctx, ErrorCode::NoRecord));
             return std::nullopt;
         }
-    } else if (codeOf(ctx, stored->IMPREGNATION) == "007") {
+    } else if (codeOf(ctx, stored->row.IMPREGNATION) == "007") {
         tellWarning(port, "An Animal cannot be confirmed Pregnant after an Embryo Flushing Exercise");
         return std::nullopt;
     }

@@ -185,6 +185,24 @@ std::optional<ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t animal)
     return a.rec();
 }
 
+std::optional<StoredCycle> openStoredCycle(DataContext& ctx, bool insertRequest, std::uint32_t ewe, std::uint32_t row,
+                                           UserPort& port)
+{
+    if (insertRequest) {
+        port.message("This form cannot be used to insert a record", "Invalid Request", Icon::Exclamation, Button::Ok);
+        return std::nullopt;
+    }
+    if (ewe == 0 || row == 0) return std::nullopt;
+    auto found = readEwe(ctx, ewe, port);
+    if (!found) return std::nullopt;
+    auto stored = cycleRow(ctx, row);
+    if (!stored) {
+        tellWarning(port, "Unable to read Oestrus record:\r" + common::readErrorText(ctx, ErrorCode::NoRecord));
+        return std::nullopt;
+    }
+    return StoredCycle{std::move(*found), *stored};
+}
+
 std::optional<Ewe> readEwe(DataContext& ctx, std::uint32_t ewe, UserPort& port)
 {
     auto a = ctx.access<ADATA01A>();

@@ -106,6 +106,15 @@ struct Ewe {
 std::optional<Ewe> readEwe(DataContext& ctx, std::uint32_t ewe, UserPort& port);
 std::optional<dict::ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t animal);
 
+// A change form opens on a ewe's stored row: an insert request is not its to
+// serve ("Invalid Request"), and a failed read is told.
+struct StoredCycle {
+    Ewe ewe;
+    dict::ADOES::Record row;
+};
+std::optional<StoredCycle> openStoredCycle(DataContext& ctx, bool insertRequest, std::uint32_t ewe, std::uint32_t row,
+                                           UserPort& port);
+
 // The system code ("003") of a stored code number; blank for 0 or a number
 // not on file.
 std::string codeOf(DataContext& ctx, std::uint16_t number);
