@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -148,12 +149,16 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
                    : request_ == Request::Change ? def_.changeCaption
                                                  : QStringLiteral("View Record"));
     tabs_ = new QTabWidget(this);
+    below_ = new QWidget(this);
+    belowForm_ = new QFormLayout(below_);
+    belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
     buildMemos();
     buildButtons(access);
     load();
     applyRights();
     applyTabRights();
+    if (def_.caption) setWindowTitle(def_.caption(*this));
     finishOpening();
     focusFirst();
 }
@@ -168,6 +173,7 @@ void UpdateForm::readRecord(std::int64_t rowid)
     table_.fetchRowid(rowid);
     asRead_ = makeRecord(*def_.member.table);
     def_.member.table->copyRecord(asRead_.get(), table_.record());
+    if (def_.read) def_.read(*this);
 }
 
 void UpdateForm::freshRecord()
@@ -195,6 +201,7 @@ QFormLayout& UpdateForm::pageFor(const QString& tab)
 
 QFormLayout& UpdateForm::groupFor(const FormField& f)
 {
+    if (f.belowSheet) return *belowForm_;
     QFormLayout& page = pageFor(f.tab);
     if (f.group.isEmpty()) return page;
     const auto key = std::make_pair(f.tab, f.group);
@@ -305,17 +312,40 @@ QComboBox* makeChoices(const FormField& f, QWidget* page)
 }
 
 // As wide as the field needs: a shown description or a long text has room to be read.
-void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl& field, bool inCombo)
+void sizeEntry(QLineEdit* edit, const FormField& f, const FieldDecl* field, bool inCombo)
 {
     const int charWidth = edit->fontMetrics().averageCharWidth();
+    if (f.held) {
+        edit->setMaxLength(f.held->length);
+        return;
+    }
     if (f.shows) {
         const auto picture = Picture::parse(f.picture);
         const int chars = picture && picture->width() > 0 ? picture->width() : 20;
         edit->setMinimumWidth(charWidth * std::min(chars, 60));
         return;
     }
-    edit->setMaxLength(static_cast<int>(isText(field) ? field.textLength() : 20));
-    if (!inCombo && isText(field) && field.textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
+    if (!field) return;
+    edit->setMaxLength(static_cast<int>(isText(*field) ? field->textLength() : 20));
+    if (!inCombo && isText(*field) && field->textLength() >= 64) edit->setMinimumWidth(charWidth * 60);
+}
+
+// The table's declaration of a field, or null for a value the form holds.
+const FieldDecl* fieldDecl(const TableDecl& decl, const FormField& f)
+{
+    return f.field.index >= 0 ? &declOf(decl, f.field) : nullptr;
+}
+
+const QColor kLockedColour(0x00, 0xFF, 0xFF);
+
+// A check box or radio button locked by the rules: disabled on aqua.
+void lockButton(QAbstractButton* button, bool locked)
+{
+    button->setEnabled(!locked);
+    button->setAutoFillBackground(locked);
+    QPalette shown;
+    if (locked) shown.setColor(QPalette::Window, kLockedColour);
+    button->setPalette(shown);
 }
 
 void protectColours(QLineEdit* edit)
@@ -344,7 +374,14 @@ void UpdateForm::buildFields()
                     if (held.edit == edit) acceptField(held);
             });
         }
-        // A button chosen accepts the field: its check and its leave hook run.
+        // A box ticked or a button chosen accepts the field: its check and its leave hook run.
+        if (c.check) {
+            QLineEdit* edit = c.edit;
+            procedure().on(c.check, &QCheckBox::clicked, [this, edit] {
+                for (Control& held : controls_)
+                    if (held.edit == edit) acceptField(held);
+            });
+        }
         if (c.options)
             for (QAbstractButton* radio : c.options->buttons()) {
                 QLineEdit* edit = c.edit;
@@ -365,7 +402,7 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
     Control c{&f, nullptr, nullptr};
     QGroupBox* group = makeEntry(c, *form.parentWidget());
     c.edit->setToolTip(f.tip);
-    sizeEntry(c.edit, f, declOf(*def_.member.table, f.field), c.combo != nullptr);
+    sizeEntry(c.edit, f, fieldDecl(*def_.member.table, f), c.combo != nullptr);
     c.locked = displayOnly(f) || request_ == Request::View || (f.protectedOnChange && request_ == Request::Change);
     if (c.locked) lockEntry(c, group);
     if (f.protectedOnChange && request_ == Request::Change) protectColours(c.edit);
@@ -374,7 +411,7 @@ UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& for
               : group   ? static_cast<QWidget*>(group)
                         : c.edit;
     placeControl(c, form, rowGoesOn);
-    if (!f.picture.empty() && !f.shows) c.picture = Picture::parse(f.picture);
+    if (!f.picture.empty() && !f.shows && !f.held) c.picture = Picture::parse(f.picture);
     c.normal = c.edit->palette();
     return c;
 }
@@ -423,25 +460,44 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
     // Entries sharing a row are as wide as what they hold (numbers alike, so
     // that the rows' columns line up), and so are the numbers of a form with
     // such rows.
-    const FieldDecl& held = declOf(*def_.member.table, f.field);
-    if ((f.sameRow && lastRow_) || rowGoesOn || (sharesRows_ && !isText(held) && !displayOnly(f) && !c.combo)) {
+    const FieldDecl* decl = fieldDecl(*def_.member.table, f);
+    const bool text = !decl || isText(*decl);
+    if ((f.sameRow && lastRow_) || rowGoesOn || f.button || f.held ||
+        (sharesRows_ && !text && !displayOnly(f) && !c.combo)) {
         const auto picture = Picture::parse(f.picture);
-        const int chars = isText(held) ? (picture && picture->width() > 0 ? picture->width()
-                                                                          : static_cast<int>(held.textLength()))
-                                       : std::max(picture ? picture->width() : 0, 6);
+        const int length = decl ? static_cast<int>(decl->textLength()) : f.held ? f.held->length : 20;
+        const int chars = text ? (picture && picture->width() > 0 ? picture->width() : length)
+                               : std::max(picture ? picture->width() : 0, 6);
         c.edit->setFixedWidth(c.edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 3));
     }
     if (f.sameRow && lastRow_) {
-        rowLabels_.push_back(c.label);
-        lastRow_->addWidget(c.label);
+        // A field without a prompt stands close beside the one before it.
+        if (f.label.isEmpty()) {
+            c.label->hide();
+        } else {
+            rowLabels_.push_back(c.label);
+            lastRow_->addWidget(c.label);
+        }
         lastRow_->addWidget(c.shown);
-    } else if (described || rowGoesOn) {
+    } else if (described || rowGoesOn || f.button) {
         lastRow_ = new QHBoxLayout;
         lastRow_->addWidget(c.shown);
         form.addRow(c.label, lastRow_);
     } else {
         lastRow_ = nullptr;
         form.addRow(c.label, c.shown);
+    }
+    if (f.button) {
+        c.button = new QPushButton(f.button->text, page);
+        c.button->setToolTip(f.button->tip);
+        c.button->setAutoDefault(false);
+        lastRow_->addWidget(c.button);
+        const FieldButton* button = &*f.button;
+        procedure().on(c.button, &QPushButton::clicked, [this, button] {
+            store();
+            button->press(*this);
+        });
+        if (request_ == Request::View) c.button->setEnabled(false);
     }
     if (described) {
         c.description = new QLabel(page);
@@ -474,7 +530,7 @@ void UpdateForm::buildButtons(AccessControl* access)
 {
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
     ok_->setToolTip(def_.okTip);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(def_.cancelText, this);
     cancel_->setToolTip(def_.cancelTip);
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
@@ -499,6 +555,10 @@ void UpdateForm::buildButtons(AccessControl* access)
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
+    if (belowForm_->rowCount() > 0)
+        layout->addWidget(below_);
+    else
+        below_->hide();
     layout->addLayout(buttons);
 }
 
@@ -566,9 +626,14 @@ void UpdateForm::applyRules()
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
         // A field the rights refuse stays as the rights left it.
-        if (!c.def->enabledWhile || c.locked ||
+        if ((!c.def->enabledWhile && !def_.looks) || c.locked ||
             (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
             continue;
+        const FieldLook look = def_.looks ? def_.looks(*this, *c.def) : FieldLook{};
+        if (!c.def->enabledWhile) {
+            applyLook(c, !look.locked, look);
+            continue;
+        }
         const EnabledWhile& rule = *c.def->enabledWhile;
         QString deciding;
         bool onForm = false;
@@ -577,8 +642,8 @@ void UpdateForm::applyRules()
             deciding = other.edit->text();
             onForm = true;
         }
-        if (!onForm) deciding = fieldText(decl, table_.record(), rule.field);
-        const bool enabled = enabledBy(rule, deciding);
+        if (!onForm && rule.field.index >= 0) deciding = fieldText(decl, table_.record(), rule.field);
+        const bool enabled = enabledBy(rule, deciding) && !look.locked;
         if (!enabled && rule.clear) {
             if (c.def->lookup) {
                 clearLookup(c);
@@ -588,19 +653,37 @@ void UpdateForm::applyRules()
                 if (c.description) c.description->clear();
             }
         }
-        // Disabled, the field looks and behaves as a protected code.
-        const bool visible = !(c.check || c.options || c.def->dropList);
-        c.edit->setReadOnly(!enabled);
-        if (visible) c.edit->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
-        if (c.combo) c.combo->setEnabled(enabled);
-        if (c.check) c.check->setEnabled(enabled);
-        if (c.options)
-            for (QAbstractButton* radio : c.options->buttons()) radio->setEnabled(enabled);
-        QPalette palette = c.normal;
-        if (!enabled) palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0xFF));
-        c.edit->setPalette(palette);
+        applyLook(c, enabled, look);
     }
     applyingRules_ = false;
+}
+
+void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
+{
+    // Locked, the field looks and behaves as a protected code.
+    const bool visible = !(c.check || c.options || c.def->dropList);
+    c.edit->setReadOnly(!enabled);
+    if (visible) c.edit->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    if (c.combo) c.combo->setEnabled(enabled);
+    if (c.check) lockButton(c.check, !enabled);
+    if (c.options) {
+        const auto buttons = c.options->buttons();
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QString& value = c.def->options[static_cast<std::size_t>(i)].first;
+            const bool alone = std::find(look.lockedOptions.begin(), look.lockedOptions.end(), value) !=
+                               look.lockedOptions.end();
+            lockButton(buttons[i], !enabled || alone);
+        }
+    }
+    if (c.button) c.button->setEnabled(enabled);
+    QPalette palette = c.normal;
+    if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
+    c.edit->setPalette(palette);
+    c.required = look.required;
+    if (!look.tip.isEmpty()) {
+        c.edit->setToolTip(look.tip);
+        if (c.shown != c.edit) c.shown->setToolTip(look.tip);
+    }
 }
 
 UpdateForm::~UpdateForm() = default;
@@ -641,13 +724,17 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
 
 void UpdateForm::focusField(FieldId field)
 {
+    // A field shown twice takes the focus where it can be typed in.
+    Control* target = nullptr;
     for (Control& c : controls_) {
         if (c.def->field.index != field.index) continue;
-        // A field on another tab brings its tab forward.
-        for (int i = 0; i < tabs_->count(); ++i)
-            if (tabs_->widget(i)->isAncestorOf(c.shown)) tabs_->setCurrentIndex(i);
-        focusTarget(c)->setFocus();
+        if (!target || (!focusable(*target) && focusable(c))) target = &c;
     }
+    if (!target) return;
+    // A field on another tab brings its tab forward.
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->isAncestorOf(target->shown)) tabs_->setCurrentIndex(i);
+    focusTarget(*target)->setFocus();
 }
 
 void UpdateForm::focusRefusal(const RecordRefusal& refused)
@@ -676,10 +763,33 @@ void UpdateForm::setDescription(FieldId field, const QString& text)
     if (QLabel* label = description(field)) label->setText(text);
 }
 
+void UpdateForm::refresh()
+{
+    load();
+}
+
+QPushButton* UpdateForm::fieldButton(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index && c.button) return c.button;
+    return nullptr;
+}
+
+bool UpdateForm::required(FieldId field) const
+{
+    for (const Control& c : controls_)
+        if (c.def->field.index == field.index) return c.required;
+    return false;
+}
+
 bool UpdateForm::storeField(Control& control)
 {
     const FormField& f = *control.def;
     if (displayOnly(f)) return true;
+    if (f.held) {
+        f.held->set(*this, control.edit->text());
+        return true;
+    }
     // The number is in the record since the field was last accepted.
     if (numbered(f)) return true;
     if (f.lookup && f.lookup->keepWhenEmpty && control.edit->text().trimmed().isEmpty()) return true;
@@ -719,7 +829,10 @@ void UpdateForm::load()
             showField(c);
             continue;
         }
-        c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
+        if (c.def->held)
+            c.edit->setText(c.def->held->get(*this));
+        else
+            c.edit->setText(fieldText(decl, table_.record(), c.def->field, c.picture ? &*c.picture : nullptr));
         if (c.def->describe) {
             const auto text = c.def->describe(*this, c.edit->text());
             c.description->setText(text.value_or(QString()));
@@ -872,6 +985,15 @@ bool UpdateForm::acceptField(Control& control)
 {
     const FormField& f = *control.def;
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
+    if (completing_ && control.required && !control.check && !control.options &&
+        control.edit->text().trimmed().isEmpty()) {
+        QString label = f.label;
+        label.remove(QRegularExpression(QStringLiteral("[ .:]+$")));
+        ctx_.errors().port().message("A value is required for: " + label.toStdString(), "Warning",
+                                     Icon::Exclamation, Button::Ok);
+        focusField(f.field);
+        return false;
+    }
     const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
     if (!keepCode(control)) return false;
     if (f.lookup)
@@ -963,7 +1085,7 @@ bool UpdateForm::acceptAll()
 
 void UpdateForm::restoreHistory(Control& control)
 {
-    if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
+    if (!lastWritten_ || !control.def->history || control.def->held || control.edit->isReadOnly()) return;
     if (numbered(*control.def)) {
         const TableDecl& decl = *def_.member.table;
         setElementFromSql(decl, table_.record(), control.def->field.index, 0,
@@ -989,6 +1111,10 @@ void UpdateForm::accept()
     completing_ = false;
     if (!accepted) return;
     store();
+    if (def_.write) {
+        writeOwn();
+        return;
+    }
     // The member's check over the whole record runs in the write; its
     // refusal was told, and the focus goes to the field it names.
     std::optional<RecordRefusal> refused;
@@ -1028,6 +1154,28 @@ void UpdateForm::accept()
         decl.copyRecord(table_.record(), asRead_.get());
         load();
     }
+}
+
+void UpdateForm::writeOwn()
+{
+    if (def_.write(*this) != 0) return;   // told; the form stays open as it stands
+    const TableDecl& decl = *def_.member.table;
+    written_ = table_.currentRowid();
+    response_ = Response::Completed;
+    if (request_ == Request::Insert) {
+        lastWritten_ = makeRecord(decl);
+        decl.copyRecord(lastWritten_.get(), table_.record());
+        ++added_;
+        if (def_.batchInsert) {
+            freshRecord();
+            load();
+            focusFirst();
+            return;
+        }
+    } else if (def_.afterWrite && !def_.afterWrite(*this)) {
+        return;
+    }
+    QDialog::accept();
 }
 
 QPushButton* UpdateForm::makeDefaultsButton()

@@ -109,6 +109,39 @@ struct EnabledWhile {
 // (compared without the spaces around it).
 bool enabledBy(const EnabledWhile& rule, const QString& text);
 
+// A value the form keeps beside its record (a code as typed, a part of a
+// number, a parent's identity): shown from the form's state and stored back
+// into it, never into the record. Such a field's id is one of the form's own
+// (`heldField`), and it takes no lookup of the kit (`lookupKey` opens one).
+struct HeldValue {
+    std::function<QString(UpdateForm&)> get;
+    std::function<void(UpdateForm&, const QString&)> set;
+    int length = 20;                  // the characters it takes
+};
+// The id of the form's own value `n` (0, 1, ...): never a field of the table.
+constexpr FieldId heldField(int n)
+{
+    return FieldId{-2 - n};
+}
+
+// A button on a field's row, after its entry (a reader filling the field).
+struct FieldButton {
+    QString text;
+    QString tip;
+    std::function<void(UpdateForm&)> press;
+};
+
+// How the form's own rules want a field now, asked after every load and
+// change: locked (read-only on aqua and skipped by Tab; a check box or an
+// option group disabled), required (OK refuses it empty), the buttons of an
+// option group locked on their own, and the tip it shows (empty: its own).
+struct FieldLook {
+    bool locked = false;
+    bool required = false;
+    std::vector<QString> lockedOptions{};
+    QString tip{};
+};
+
 struct FormField {
     FieldId field;
     QString label;
@@ -169,6 +202,12 @@ struct FormField {
     // The table's own check of the field (a range, a list) runs when the
     // field is left, before `leave`: its message is shown and the focus stays.
     bool tableCheck = false;
+    // Held by the form's state instead of the record (`field` is a heldField).
+    std::optional<HeldValue> held{};
+    // A button after the entry on its row.
+    std::optional<FieldButton> button{};
+    // Below the tabs, on every page's view (who changed the record last).
+    bool belowSheet = false;
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
@@ -238,6 +277,18 @@ struct FormDefinition {
     // the memo tab, a tab of its own with this caption.
     std::vector<MemoField> memos{};
     QString memoTab = QStringLiteral("Remarks");
+
+    // What a form with rules of its own adds. `read` runs once a change or a
+    // view has read its stored record, before it is shown; `looks` tells each
+    // field's state after every load and change (see FieldLook); `write` is
+    // OK's write in place of the member's insert or change, once every field
+    // was accepted and stored: 0 when written, otherwise it has told why and
+    // the form stays open. `caption` replaces the caption of the request.
+    std::function<void(UpdateForm&)> read{};
+    std::function<FieldLook(UpdateForm&, const FormField&)> looks{};
+    std::function<int(UpdateForm&)> write{};
+    std::function<QString(UpdateForm&)> caption{};
+    QString cancelText = QStringLiteral("Cancel");
 
     // The form's own control list, where its window has one beside the
     // list of the browse whose entries guard the member's writes: its
@@ -350,6 +401,12 @@ public:
     bool completing() const { return completing_; }
     // The description beside a field (one with a lookup or `describe`).
     void setDescription(FieldId field, const QString& text);
+    // Shows the record and the held values again, after a hook changed them.
+    void refresh();
+    // The button of a field's row, or null.
+    QPushButton* fieldButton(FieldId field) const;
+    // Whether the form's rules want the field filled (FieldLook::required).
+    bool required(FieldId field) const;
 
 protected:
     DataContext& formContext() const override { return ctx_; }
@@ -372,8 +429,14 @@ private:
         QWidget* shown = nullptr;        // what the user sees of the field
         bool locked = false;             // by the request or as display only, whatever the rules say
         QPalette normal{};
+        QPushButton* button = nullptr;
+        bool required = false;           // as the form's rules last said
     };
     static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
+    // What the rules make of a control: locked or open, required, its option buttons.
+    void applyLook(Control& c, bool enabled, const FieldLook& look);
+    // OK's write through the definition's own `write`.
+    void writeOwn();
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.
     void readRecord(std::int64_t rowid);
     void buildFields();
@@ -448,6 +511,8 @@ private:
     QPushButton* cancel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QPushButton* defaults_ = nullptr;
+    QWidget* below_ = nullptr;
+    QFormLayout* belowForm_ = nullptr;
     Response response_ = Response::Cancelled;
     std::int64_t written_ = 0;
     int added_ = 0;

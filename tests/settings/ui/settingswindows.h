@@ -3,6 +3,9 @@
 // flock/breed rows as an earlier session would have left them.
 #pragma once
 
+#include "support/flockbreedrow.h"
+#include "support/formfocus.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,20 +62,7 @@ struct SettingsWindows {
     // and the grade status's defaults, and its growth standards.
     void addFlockBreed(std::uint32_t number, std::uint16_t flock, const char* breed)
     {
-        auto b = ctx().access<dict::HDATA01B>();
-        b->clear();
-        settings::primeFlockBreed(b.rec(), flock);
-        b.rec().BRDNUMB = number;
-        b.rec().BRDCODE = breed;
-        b.rec().REGSTATUS = "G";
-        const auto found = settings::findBreed(ctx(), breed);
-        const std::string species = found ? found->species : std::string();
-        settings::ApplyBreedDefaults(ctx(), b.rec(), species);
-        settings::ApplyStatusDefaults(ctx(), b.rec(), species);
-        WriteScope scope(ctx());
-        QCOMPARE(b->insert(), 0);
-        settings::SeedGrowthStandards(ctx(), number, species);
-        QCOMPARE(scope.commit(), 0);
+        QCOMPARE(addFlockBreedRow(ctx(), number, flock, breed), 0);
     }
     std::int64_t flockBreedRowid(std::uint32_t number)
     {
@@ -99,31 +89,10 @@ struct SettingsWindows {
         return c->fetch(dict::GDSCDZ::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
     }
 
-    // Brings forward the tab a control of a form is on.
-    static void showTabOf(QWidget* control)
-    {
-        for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget())
-            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
-                if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
-    }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        showTabOf(edit);
-        edit->setFocus();
-        edit->selectAll();
-        edit->insert(text);
-    }
+    static void showTabOf(QWidget* control) { test::showTabOf(control); }
+    static void type(QLineEdit* edit, const QString& text) { typeInto(edit, text); }
     // Leaves `edit` for `next` as Tab would, running what leaving it runs.
-    static void leave(QLineEdit* edit, QWidget* next)
-    {
-        QTRY_VERIFY(edit->window()->isActiveWindow());
-        showTabOf(edit);
-        edit->setFocus();
-        QTRY_VERIFY(edit->hasFocus());
-        showTabOf(next);
-        next->setFocus();
-        QCoreApplication::processEvents();
-    }
+    static void leave(QLineEdit* edit, QWidget* next) { leaveFor(edit, next); }
 };
 
 }  // namespace vlk::test

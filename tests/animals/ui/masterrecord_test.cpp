@@ -1,0 +1,271 @@
+// The master record form and view on a new data set: a new user registers a
+// ewe and a ram and then their lamb through the form, sees the lamb in the
+// view, and finds the controls locked as each animal's sex and status want.
+#include "animals/ui/animalwindows.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "animals/masterrecord.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::animals;
+using ui::UpdateForm;
+
+namespace {
+
+// The form's entries by their prompts.
+QLineEdit* entry(UpdateForm& form, const char* label)
+{
+    QLineEdit* edit = form.editor(QString::fromUtf8(label));
+    if (!edit) qFatal("no field %s", label);
+    return edit;
+}
+
+void type(UpdateForm& form, const char* label, const char* text)
+{
+    QLineEdit* edit = entry(form, label);
+    test::typeInto(edit, QString::fromUtf8(text));
+    // Leaving it for OK runs what leaving it runs.
+    test::leaveFor(edit, form.okButton());
+}
+
+// A new animal of the flock's Dorpers: what a user types for it.
+void typeAnimal(UpdateForm& form, const char* identity, const char* name, const char* gender, const char* born)
+{
+    type(form, "Birth Date .:", born);
+    form.optionButton(ADAMD::STRUCTIDNO, QStringLiteral("F"))->click();
+    QLineEdit* number = form.editor(ADAMD::IDENNUMB);
+    test::typeInto(number, QString::fromUtf8(identity));
+    test::leaveFor(number, form.okButton());
+    type(form, "Name .:", name);
+    type(form, "Gender Code .:", gender);
+    type(form, "Registration Status .:", "4");
+    type(form, "Identification Method .:", "003");
+    type(form, "Section .:", "091");
+    type(form, "Colour Code .:", "");
+    type(form, "Country Code. :", "ZA");
+    type(form, "Active Status .:", "");
+}
+
+}  // namespace
+
+class MasterRecordTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+    QString lastText() { return QString::fromStdString(set_->port.lastMessage().text); }
+
+    void addFlockBreed(std::uint32_t number, std::uint16_t flock, const char* breed)
+    {
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = flock;
+        f.rec().HERDNAME = "Bergvlei";
+        QCOMPARE(f->insert(), 0);
+        QCOMPARE(test::addFlockBreedRow(ctx(), number, flock, breed), 0);
+    }
+    ADAMD::Record animal(const char* identity)
+    {
+        auto a = ctx().access<ZADATA01AZ>();
+        a->clear();
+        a.rec().IDENNUMB = identity;
+        a->setRange(ADAMDZ::IDENNUMBK, 1);
+        if (a->next() != 0) return {};
+        return a.rec();
+    }
+    // Opens the form with `request` on the buffer as it stands, driven by `drive`.
+    Response open(Request request, std::function<void(UpdateForm&)> drive, AccessControl* access = nullptr)
+    {
+        test::driveModal<UpdateForm>([drive = std::move(drive)](UpdateForm& form) {
+            form.activateWindow();
+            drive(form);
+        });
+        ctx().GLOBALREQUEST = request;
+        return UpdMasterRecords(ctx(), access, {}, nullptr);
+    }
+    void select(const char* identity)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = animal(identity).ANIMNUMB;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("masterrecordform");
+        addFlockBreed(1, 1, "DOP");
+        GBL.FLKNUMB = 1;
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    // A batch of new animals: a ewe, a ram, then their lamb with both as its
+    // parents, each starting from the flock and breed of the one before.
+    void registersAEweARamAndTheirLamb()
+    {
+        int opened = 0;
+        const Response response = open(Request::Insert, [&](UpdateForm& form) {
+            ++opened;
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Animal record"));
+            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1"));
+            QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Bergvlei"));
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "EWE-1", "Bella", "1", "10/05/20");
+            // A ewe's udder and pregnancy may be set; a ram's NAAB number not.
+            QVERIFY(form.checkBox(ADAMD::PREGSTATUS)->isEnabled());
+            QVERIFY(form.editor(ADAMD::NAABNUMB)->isReadOnly());
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+
+            // The next animal starts in the same flock and breed, fertile and blank.
+            QCOMPARE(form.editor(ADAMD::BRDCODE)->text(), QStringLiteral("DOP"));
+            QCOMPARE(entry(form, "Gender Code .:")->text(), QString());
+            QVERIFY(form.checkBox(ADAMD::FERTSTATUS)->isChecked());
+            typeAnimal(form, "RAM-1", "Brutus", "002", "01/03/19");
+            QVERIFY(!form.checkBox(ADAMD::PREGSTATUS)->isEnabled());
+            QVERIFY(!form.optionButton(ADAMD::RFQSTATUS, QStringLiteral("A"))->isEnabled());
+            QVERIFY(form.optionButton(ADAMD::RFQSTATUS, QStringLiteral("N"))->isEnabled());
+            QVERIFY(!form.editor(ADAMD::NAABNUMB)->isReadOnly());
+            form.okButton()->click();
+            QCOMPARE(form.added(), 2);
+
+            typeAnimal(form, "LAMB-1", "Lulu", "001", "15/08/23");
+            type(form, "Sire's Identity Number .:", "RAM-1");
+            QCOMPARE(form.description(ui::heldField(static_cast<int>(Control::SireIden)))->text(),
+                     QStringLiteral("Brutus"));
+            type(form, "Biological Dam's Identity Number .:", "EWE-1");
+            QVERIFY(test::screenshot(form, "masterrecord.png"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 3);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(opened, 1);
+        QCOMPARE(response, Response::Completed);
+
+        const ADAMD::Record ewe = animal("EWE-1");
+        const ADAMD::Record ram = animal("RAM-1");
+        const ADAMD::Record lamb = animal("LAMB-1");
+        QVERIFY(ewe.ANIMNUMB != 0 && ram.ANIMNUMB != 0 && lamb.ANIMNUMB != 0);
+        QCOMPARE(std::string(clip(lamb.NAME)), std::string("Lulu"));
+        QCOMPARE(lamb.BRTDATE, Date::fromYmd(2023, 8, 15));
+        auto pedigree = ctx().access<ADATA01B>();
+        pedigree->clear();
+        pedigree.rec().ANIMNUMB = lamb.ANIMNUMB;
+        QCOMPARE(pedigree->fetch(ADPED::ANIMNUMBK), 0);
+        QCOMPARE(pedigree.rec().SIRENUMB, ram.ANIMNUMB);
+        QCOMPARE(pedigree.rec().GDAMNUMB, ewe.ANIMNUMB);
+
+        // The view shows the lamb with her parents and the names of her codes.
+        bool viewed = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            viewed = true;
+            QCOMPARE(form.windowTitle(), QStringLiteral("View Detail for: LAMB-1 - Lulu"));
+            QCOMPARE(form.cancelButton()->text(), QStringLiteral("  Cl&ose"));
+            QCOMPARE(entry(form, "Sire's Identity Number .:")->text(), QStringLiteral("RAM-1"));
+            QCOMPARE(entry(form, "Biological Dam's Identity Number .:")->text(), QStringLiteral("EWE-1"));
+            QVERIFY(entry(form, "Name .:")->isReadOnly());
+            QVERIFY(!form.description(ui::heldField(static_cast<int>(Control::Gender)))->text().isEmpty());
+            QVERIFY(test::screenshot(form, "masterrecordview.png"));
+            form.cancelButton()->click();
+        });
+        ViewMasterRecords(ctx(), lamb.ANIMNUMB, {}, nullptr);
+        QVERIFY(viewed);
+    }
+
+    // A change opens on the stored animal with its names looked up and its
+    // controls as its sex wants; without the right to it the active status
+    // is read-only, and without access the form does not open.
+    void aChangeFollowsTheAnimalAndTheRights()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "RAM-2", "Max", "002", "01/03/19");
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        auto users = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *users;
+        QCOMPARE(access.setRights("UpdMasterRecords", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        select("RAM-2");
+        bool opened = false;
+        const Response response = open(
+            Request::Change,
+            [&](UpdateForm& form) {
+                opened = true;
+                QCOMPARE(form.windowTitle(), QStringLiteral("Edit the Animal record"));
+                QCOMPARE(entry(form, "Gender Code .:")->text(), QStringLiteral("002"));
+                QVERIFY(!form.description(ui::heldField(static_cast<int>(Control::Gender)))->text().isEmpty());
+                QVERIFY(entry(form, "Active Status .:")->isReadOnly());
+                QVERIFY(!form.checkBox(ADAMD::LACTSTATUS)->isEnabled());
+                QVERIFY(form.checkBox(ADAMD::FERTSTATUS)->isEnabled());
+                QVERIFY(form.editor(ADAMD::LASTCALFDATE)->isReadOnly());
+                type(form, "Name .:", "Maximus");
+                form.okButton()->click();
+            },
+            &access);
+        QVERIFY(opened);
+        QCOMPARE(response, Response::Completed);
+        QCOMPARE(std::string(clip(animal("RAM-2").NAME)), std::string("Maximus"));
+
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access.setRights("UpdMasterRecords", "CLERK", "01"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        opened = false;
+        QCOMPARE(open(Request::Change, [&](UpdateForm&) { opened = true; }, &access), Response::Cancelled);
+        QVERIFY(!opened);
+    }
+
+    // Until the check of an animal's dependent records is there, a delete is
+    // refused with a word of why, and the animal stays.
+    void aDeleteIsRefused()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "EWE-9", "Daisy", "001", "01/03/19");
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        select("EWE-9");
+        QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }), Response::Cancelled);
+        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+        QVERIFY(animal("EWE-9").ANIMNUMB != 0);
+    }
+};
+
+VLK_QTEST_MAIN(MasterRecordTest)
+#include "masterrecord_test.moc"
