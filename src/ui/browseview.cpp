@@ -460,6 +460,7 @@ void BrowseView::setTab(int index)
     prompt_->setText(orderPrompt());
     afterOrderChange();
     moveTo(0);
+    emit tabChanged(index);
 }
 
 bool BrowseView::locate(const QString& text)

@@ -80,6 +80,8 @@ public:
 
 signals:
     void rowDoubleClicked(int row);
+    // The tab (the order) in force changed, by the user or by setTab.
+    void tabChanged(int index);
     void currentRowChanged(int row);
 
 protected:

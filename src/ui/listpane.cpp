@@ -243,6 +243,11 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (def_.popup) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                procedure_.guard([&] { def_.popup(*this, static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
+            return true;
+        }
         if (listKeysPass() && event->type() == QEvent::MouseButtonRelease && request_ != Request::View &&
             def_.updates)
             rowMenu_->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

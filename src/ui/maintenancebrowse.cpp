@@ -470,6 +470,16 @@ void registerBrowse(ProcedureRegistry& registry, const QString& procedure, Brows
     });
 }
 
+void registerHostBrowse(ProcedureRegistry& registry, const QString& procedure, HostBrowseMemberFactory make)
+{
+    registry.addWindow(procedure, [make = std::move(make)](ProcedureHost& host, const QString&) -> QWidget* {
+        BrowseMember def = make(host);
+        offerRightsSetUp(def.form, host);
+        for (FollowingList& list : def.following) offerRightsSetUp(list.member.form, host);
+        return openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    });
+}
+
 void runOwnForm(BrowseMember& def, AccessControl* access, OwnFormMaker make, OwnFormRemover remove)
 {
     def.runForm = [make = std::move(make), remove = std::move(remove), form = def.form, access](

@@ -40,6 +40,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -58,6 +59,7 @@ class ListPane;
 class MaintenanceBrowse;
 class MemoBoxes;
 class ProcedureRegistry;
+class ProcedureHost;
 struct FollowingList;
 
 // A label under a list: its caption, and its text for the main list's
@@ -157,6 +159,9 @@ struct BrowseMember : ListDefinition {
     std::optional<ListMarks> marks{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
+    // The right-click menu of the list in place of the kit's, offered to
+    // every user (the member decides what it allows), shown at `at`.
+    std::function<void(ListPane&, const QPoint& at)> popup{};
     // Labels under the list.
     std::vector<SummaryLabel> summaries{};
     // The lists that follow this one's highlighted record (main list only).
@@ -335,6 +340,10 @@ using BrowseMemberFactory = std::function<BrowseMember(AccessControl* access, co
 // Registers the member's browse as the frame procedure `procedure`: the
 // frame's context, access control and window-settings file go to it.
 void registerBrowse(ProcedureRegistry& registry, const QString& procedure, BrowseMemberFactory make);
+// The same for a member that opens other procedures from its window: it is
+// made with the host it was started from.
+using HostBrowseMemberFactory = std::function<BrowseMember(ProcedureHost& host)>;
+void registerHostBrowse(ProcedureRegistry& registry, const QString& procedure, HostBrowseMemberFactory make);
 
 // A member whose form is a class of its own: `make` builds it for an insert,
 // a change or a view, and the browse runs it; a delete goes through `remove`,

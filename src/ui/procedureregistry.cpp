@@ -1,8 +1,21 @@
 #include "ui/procedureregistry.h"
 
+#include <QWidget>
+
 #include <utility>
 
 namespace vlk::ui {
+
+bool ProcedureHost::startProcedure(const QString& procedure, const QString& mode)
+{
+    const auto* factory = ProcedureRegistry::instance().window(procedure);
+    if (!factory) return false;
+    QWidget* window = (*factory)(*this, mode);
+    if (!window) return false;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return true;
+}
 
 ProcedureRegistry& ProcedureRegistry::instance()
 {

@@ -41,6 +41,10 @@ public:
     // in that window); the kit calls it for supervisors only. A host without
     // a rights editor does nothing.
     virtual void setUpRights(QWidget& /*window*/, const RightsList& /*rights*/) {}
+    // Opens a procedure's window from here (a window about one animal from
+    // a list of animals); false when nobody registered it or it refused to
+    // open. The frame opens it as a child; this host shows it on its own.
+    virtual bool startProcedure(const QString& procedure, const QString& mode = QString());
 };
 
 class ProcedureRegistry {

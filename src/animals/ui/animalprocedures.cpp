@@ -1,13 +1,19 @@
 // The animals area's procedures as the frame starts them.
 #include "animals/ui/animalwindows.h"
 
+#include "dictionary/globals.h"
+#include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::animals {
 
-void registerAnimalProcedures(ui::ProcedureRegistry&)
+void registerAnimalProcedures(ui::ProcedureRegistry& registry)
 {
-    // The master record form and view open from the master animal browse.
+    ui::registerHostBrowse(registry, QStringLiteral("BrwMasterAnimalRecords"), BrwMasterAnimalRecords);
+    // The view of the animal the list that started it handed over.
+    registry.addWindow(QStringLiteral("ViewMasterRecords"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return makeMasterRecordView(host.context(), dict::GBL.ANIMNUMB, host.windowSettingsFile(), nullptr);
+    });
 }
 
 }  // namespace vlk::animals

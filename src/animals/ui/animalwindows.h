@@ -14,7 +14,9 @@ namespace vlk {
 class AccessControl;
 }
 namespace vlk::ui {
+class ProcedureHost;
 class ProcedureRegistry;
+struct BrowseMember;
 }
 
 namespace vlk::animals {
@@ -31,8 +33,9 @@ ui::FormDefinition masterRecordForm(const ui::RightsSetUp& setUpRights = {}, boo
 // change, delete or view the animal's record in the ADATA01A buffer of
 // `ctx`; the response in GLOBALRESPONSE. A batch of inserts stays open until
 // Cancel. GBL.FLKNUMB is the flock a new animal starts in.
+// `written`, when given, gets the record last written.
 Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::filesystem::path& settings,
-                          QWidget* parent, const ui::RightsSetUp& setUpRights = {});
+                          QWidget* parent, const ui::RightsSetUp& setUpRights = {}, std::int64_t* written = nullptr);
 
 // ViewMasterRecords: the whole record of `animal` read-only, with its
 // flock, breed, codes, groups and parents; nothing opens for 0, and an
@@ -40,5 +43,12 @@ Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::fi
 void ViewMasterRecords(DataContext& ctx, std::uint32_t animal, const std::filesystem::path& settings,
                        QWidget* parent);
 ui::FormDefinition masterRecordView();
+// The view as a window of its own (reading into buffers of its own), not yet
+// shown; null when nothing opens.
+ui::UpdateForm* makeMasterRecordView(DataContext& ctx, std::uint32_t animal, const std::filesystem::path& settings,
+                                     QWidget* parent);
+
+// The master animal browse, made for the host it is started from.
+ui::BrowseMember BrwMasterAnimalRecords(ui::ProcedureHost& host);
 
 }  // namespace vlk::animals

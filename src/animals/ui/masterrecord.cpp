@@ -530,7 +530,7 @@ ui::FormDefinition masterRecordForm(const ui::RightsSetUp& setUpRights, bool vie
 }
 
 Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::filesystem::path& settings,
-                          QWidget* parent, const ui::RightsSetUp& setUpRights)
+                          QWidget* parent, const ui::RightsSetUp& setUpRights, std::int64_t* written)
 {
     const Request request = ctx.GLOBALREQUEST;
     const WindowRights rights(access, masterRecordRights());
@@ -551,7 +551,7 @@ Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::fi
         ctx.GLOBALRESPONSE = response;
         return response;
     }
-    return ui::runUpdateForm(ctx, masterRecordForm(setUpRights), rowid, access, settings, parent);
+    return ui::runUpdateForm(ctx, masterRecordForm(setUpRights), rowid, access, settings, parent, written);
 }
 
 }  // namespace vlk::animals

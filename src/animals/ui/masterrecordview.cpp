@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 
 #include "animals/masterrecord.h"
 #include "animals/ui/animalwindows.h"
@@ -68,26 +69,38 @@ ui::FormDefinition masterRecordView()
     return def;
 }
 
-void ViewMasterRecords(DataContext& caller, std::uint32_t animal, const std::filesystem::path& settings,
-                       QWidget* parent)
+ui::UpdateForm* makeMasterRecordView(DataContext& caller, std::uint32_t animal, const std::filesystem::path& settings,
+                                     QWidget* parent)
 {
-    if (animal == 0) return;
+    if (animal == 0) return nullptr;
     // The view reads into buffers of its own, so the caller's stay as they were.
-    DataContext ctx(caller.db(), caller.errors());
+    auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
+    DataContext& ctx = *own;
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
     a.rec().ANIMNUMB = animal;
     if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
         tellWarning(ctx.errors().port(),
                     "Unable to read Animal record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
-        return;
+        return nullptr;
     }
     auto record = ctx.access<ADATA01A>();
     record->clear();
     record.rec().ANIMNUMB = animal;
-    if (record->fetch(ADAMD::ANIMNUMBK) != 0) return;
-    ctx.GLOBALREQUEST = Request::View;
-    ui::runUpdateForm(ctx, masterRecordView(), record->currentRowid(), nullptr, settings, parent);
+    if (record->fetch(ADAMD::ANIMNUMBK) != 0) return nullptr;
+    auto* view = new ui::UpdateForm(ctx, masterRecordView(), Request::View, record->currentRowid(), nullptr, settings,
+                                    parent);
+    view->procedure().adoptContext(std::move(own));
+    return view;
+}
+
+void ViewMasterRecords(DataContext& ctx, std::uint32_t animal, const std::filesystem::path& settings,
+                       QWidget* parent)
+{
+    std::unique_ptr<ui::UpdateForm> view(makeMasterRecordView(ctx, animal, settings, parent));
+    if (!view) return;
+    view->runModal();
+    view->procedure().passHaltOn();
 }
 
 }  // namespace vlk::animals

@@ -305,6 +305,28 @@ bool AnimalFilterDialog::filter()
     return true;
 }
 
+ui::ListFilter keptAnimalFilter(DataContext& ctx, UserPort& port, std::string login, std::string filterType,
+                                std::shared_ptr<AnimalFilter> filter, std::string procedure)
+{
+    const bool kept = keepsSavedFilter(filterType);
+    if (kept)
+        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx, login, filterType)) *filter = *saved;
+    return ui::ListFilter{
+        [&ctx, &port, login, filterType, filter, procedure, kept](QWidget* parent) {
+            AnimalFilter edited = *filter;
+            if (SelAnimalFilters(ctx, port, edited, procedure, parent) != 1) return false;
+            if (kept) saveFilter(ctx, login, filterType, edited, procedure);
+            *filter = edited;
+            return true;
+        },
+        [filter] { return filter->anySelected(); },
+        [filter] {
+            std::vector<ui::BrowseCondition> conditions;
+            for (const FilterTerm& t : filterTerms(*filter)) conditions.emplace_back(t.field, ui::Compare::Equal, t.value);
+            return conditions;
+        }};
+}
+
 std::uint8_t SelAnimalFilters(DataContext& ctx, UserPort& port, AnimalFilter& filter, std::string_view caller,
                               QWidget* parent)
 {

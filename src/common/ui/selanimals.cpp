@@ -67,24 +67,9 @@ AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget
     : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(parent), animalContext(), parent),
       ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
 {
-    if (keepsSavedFilter(filterType_)) {
-        if (std::optional<AnimalFilter> saved = loadSavedFilter(ctx_, login_, filterType_)) filter_ = *saved;
-    }
     // Every tab reads through the same model, so the filter holds on each.
-    setFilter_ = ui::filterButton(procedure(), browse(), ui::ListFilter{
-        [this](QWidget* parent) {
-            AnimalFilter edited = filter_;
-            if (SelAnimalFilters(ctx_, port_, edited, {}, parent) != 1) return false;
-            if (keepsSavedFilter(filterType_)) saveFilter(ctx_, login_, filterType_, edited);
-            filter_ = edited;
-            return true;
-        },
-        [this] { return filter_.anySelected(); },
-        [this] {
-            std::vector<ui::BrowseCondition> conditions;
-            for (const FilterTerm& t : filterTerms(filter_)) conditions.emplace_back(t.field, ui::Compare::Equal, t.value);
-            return conditions;
-        }});
+    setFilter_ = ui::filterButton(procedure(), browse(),
+                                  keptAnimalFilter(ctx_, port_, login_, filterType_, filter_, "SelAnimals"));
     // The kit's row of buttons is the second item of the window's layout.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {
         if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(1)->layout())) row->insertWidget(1, setFilter_);

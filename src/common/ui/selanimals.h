@@ -2,6 +2,7 @@
 // user keeps per login and filter type (GBL.FILTYPE "G", "F" or "M").
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/selection/animalfilter.h"
@@ -20,8 +21,8 @@ public:
     // animals are read through ZADATA01AZ, where the chosen one is left.
     AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
 
-    const AnimalFilter& filter() const { return filter_; }
-    bool filtered() const { return filter_.anySelected(); }
+    const AnimalFilter& filter() const { return *filter_; }
+    bool filtered() const { return filter_->anySelected(); }
     // Set Filter: the filter dialog; on Filter the filter is saved (for the
     // types kept) and applied.
     QPushButton* setFilterButton() const { return setFilter_; }
@@ -31,7 +32,7 @@ private:
     UserPort& port_;
     std::string filterType_;
     std::string login_;
-    AnimalFilter filter_;
+    std::shared_ptr<AnimalFilter> filter_ = std::make_shared<AnimalFilter>();
     QPushButton* setFilter_ = nullptr;
 };
 

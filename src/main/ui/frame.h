@@ -45,7 +45,7 @@ public:
     static Frame& of(ui::ProcedureHost& host) { return static_cast<Frame&>(host); }
 
     // Opens the procedure's window as a child; false when it has none.
-    bool startProcedure(const QString& procedure, const QString& mode = QString());
+    bool startProcedure(const QString& procedure, const QString& mode = QString()) override;
 
     session::ProgramRun& run() { return run_; }
     DataContext& context() override;

@@ -1,5 +1,6 @@
 #include "main/ui/program.h"
 
+#include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
@@ -37,6 +38,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     codes::registerCodesProcedures(registry);
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
+    animals::registerAnimalProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
