@@ -74,7 +74,6 @@ struct EvaluationMember {
 // How the form shows its dates and the time of the last change.
 inline constexpr std::string_view EvaluationDatePicture = "@d06B";
 inline constexpr std::string_view EvaluationTimePicture = "@t01B";
-inline constexpr std::string_view WarningCaption = "Warning";
 
 const EvaluationMember& evaluationMember(Evaluation which);
 std::span<const EvaluationMember> evaluationMembers();

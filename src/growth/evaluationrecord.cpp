@@ -163,42 +163,20 @@ void EvaluationRecord::stamp(std::string_view login)
     setFieldValue(*member_->table, data(), member_->userTime.index, 0, std::int64_t{Time::now().count()});
 }
 
-void tellWarning(UserPort& port, std::string_view text, std::string_view caption)
+std::string evaluationCaption(DataContext& ctx, const EvaluationMember& member, Request request,
+                              const ADAMD::Record& animal)
 {
-    port.message(text, caption, Icon::Information, Button::Ok);
-}
-
-bool askQuestion(UserPort& port, std::string_view text, std::string_view caption)
-{
-    return port.message(text, caption, Icon::Exclamation, Button::Yes | Button::No, Button::No) == Button::Yes;
-}
-
-std::string errorText(DataContext& ctx, int code)
-{
-    return std::string(clip(common::readErrorText(ctx, code)));
-}
-
-std::string evaluationCaption(const EvaluationMember& member, Request request, const ADAMD::Record& animal)
-{
-    std::string caption(request == Request::Insert ? member.texts.addCaption : member.texts.editCaption);
-    caption += clip(animal.IDENNUMB);
-    if (!clip(animal.NAME).empty()) caption += " - " + std::string(clip(animal.NAME));
-    return caption;
+    return animalCaption(ctx, request == Request::Insert ? member.texts.addCaption : member.texts.editCaption, animal,
+                         false);
 }
 
 std::optional<EvaluationForm> openEvaluation(DataContext& ctx, Evaluation which, Request request,
                                              std::uint32_t animal, Date stored, UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
+    const auto shown = readShownAnimal(ctx, animal, port);
+    if (!shown) return std::nullopt;
     const EvaluationMember& m = evaluationMember(which);
-    auto a = ctx.access<ADATA01A>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMD::ANIMNUMBK); rc != 0) {
-        tellWarning(port, "Unable to read Animal record:\r" + errorText(ctx, rc));
-        return std::nullopt;
-    }
-    EvaluationForm form{&m, request, a.rec(), std::nullopt, EvaluationRecord(m), EvaluationRecord(m), {}, {}, {}};
+    EvaluationForm form{&m, request, *shown, std::nullopt, EvaluationRecord(m), EvaluationRecord(m), {}, {}, {}};
     // A blank breed code has no parameters: no default operator either.
     if (!clip(form.animal.BRDCODE).empty()) {
         auto p = ctx.access<HDATA01B>();
@@ -221,7 +199,7 @@ std::optional<EvaluationForm> openEvaluation(DataContext& ctx, Evaluation which,
         form.asRead = form.rec;
     }
     showOperator(ctx, form);
-    form.caption = evaluationCaption(m, request, form.animal);
+    form.caption = evaluationCaption(ctx, m, request, form.animal);
     return form;
 }
 

@@ -17,6 +17,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "growth/evaluationmembers.h"
+#include "growth/shownanimal.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
@@ -99,7 +100,8 @@ std::optional<EvaluationForm> openEvaluation(DataContext& ctx, Evaluation which,
 
 // "Add a ... Record for: " or "Edit ... Record for: ", the identity and,
 // when the animal has one, " - " and its name.
-std::string evaluationCaption(const EvaluationMember& member, Request request, const dict::ADAMD::Record& animal);
+std::string evaluationCaption(DataContext& ctx, const EvaluationMember& member, Request request,
+                              const dict::ADAMD::Record& animal);
 
 // Leaving the date: a date in the future or before the animal's birth is
 // refused (told); no date passes.
@@ -141,14 +143,5 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
 // The delete request: the table manager's question and the row of `animal`
 // and `date` removed in one write scope; the window never opens.
 Response deleteEvaluation(DataContext& ctx, Evaluation which, std::uint32_t animal, Date date);
-
-// The boxes of these forms: a refusal under "Warning" with the information
-// icon, and a Yes/No question (No the default) under `caption`.
-void tellWarning(UserPort& port, std::string_view text, std::string_view caption = WarningCaption);
-bool askQuestion(UserPort& port, std::string_view text, std::string_view caption);
-
-// The text of a failed read or write for a warning: the runtime's, without
-// trailing blanks.
-std::string errorText(DataContext& ctx, int code);
 
 }  // namespace vlk::growth
