@@ -35,6 +35,22 @@ std::string responsibilityCode(DataContext& ctx, std::uint16_t number, std::stri
 
 }  // namespace
 
+bool holdsResponsibility(DataContext& ctx, std::uint16_t flockOperator, std::string_view code,
+                         std::string_view procedure, std::uint16_t step, std::string_view missingCode)
+{
+    auto rspc = ctx.access<GDSCDE99>();
+    rspc->clear();
+    rspc.rec().CATEGORY = "RSPC";
+    rspc.rec().BRDCODE = "000";
+    rspc.rec().SYSCODE = code;
+    fetchOrHalt(rspc.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, procedure, step, missingCode);
+    auto held = ctx.access<GUSER06B>();
+    held->clear();
+    held.rec().HOPRNUMB = flockOperator;
+    held.rec().RESPCODE = rspc.rec().SCNUMBER;
+    return held->fetch(GUHOR::HOPRNUMBRESPCODEK) == 0;
+}
+
 std::uint8_t CheckFOprResponsibility(DataContext& ctx, std::uint16_t flockOperator, std::string_view responsibility,
                                      std::string_view second, std::string_view third, std::string_view fourth,
                                      std::string_view fifth)

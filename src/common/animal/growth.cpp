@@ -32,12 +32,6 @@ std::int16_t dailyGain(const Decimal& from, const Decimal& to, std::int32_t days
     return toShort(Decimal::divide((to - from) * Decimal::fromInt(1000), Decimal::fromInt(days), 0));
 }
 
-// The age limit of gains since birth: 28 months.
-std::int32_t adaLimitDays()
-{
-    return static_cast<std::int32_t>((Decimal::fromInt(28) * calcsupport::daysPerMonth()).rounded(0).units());
-}
-
 // Positions the weighings alias newest first at (animal, date) and reads one.
 bool latestOnOrBefore(Table<ADWGHT99>& w, std::uint32_t animal, Date date)
 {
@@ -49,6 +43,22 @@ bool latestOnOrBefore(Table<ADWGHT99>& w, std::uint32_t animal, Date date)
 }
 
 }  // namespace
+
+std::int32_t growthPeriodDays()
+{
+    return static_cast<std::int32_t>((Decimal::fromInt(28) * calcsupport::daysPerMonth()).rounded(0).units());
+}
+
+std::optional<Date> firstLactationLambing(DataContext& ctx, std::uint32_t animal)
+{
+    auto lambings = ctx.access<ADCALF99>();
+    lambings->clear();
+    lambings.rec().ANIMNUMB = animal;
+    lambings->setPosition(ADREPZ::ANIMNUMBCALFDATEK);
+    if (lambings->next() == 0 && lambings.rec().ANIMNUMB == animal && lambings.rec().LACTNUMB == 1)
+        return lambings.rec().CALFDATE;
+    return std::nullopt;
+}
 
 std::int16_t CALCADG(DataContext& ctx, std::uint32_t animal, const Decimal& newMass, Date date)
 {
@@ -76,15 +86,9 @@ std::int16_t CalcADA(DataContext& ctx, std::uint32_t animal, std::uint16_t lacta
     const bool female = sex == "001" || sex == "003";
     std::optional<Date> limit;
     if (!female) {
-        limit = birth.addDays(adaLimitDays());
+        limit = birth.addDays(growthPeriodDays());
     } else if (lactation != 0) {
-        limit = birth.addDays(adaLimitDays());
-        auto lambings = ctx.access<ADCALF99>();
-        lambings->clear();
-        lambings.rec().ANIMNUMB = animal;
-        lambings->setPosition(ADREPZ::ANIMNUMBCALFDATEK);
-        if (lambings->next() == 0 && lambings.rec().ANIMNUMB == animal && lambings.rec().LACTNUMB == 1)
-            limit = lambings.rec().CALFDATE;
+        limit = firstLactationLambing(ctx, animal).value_or(birth.addDays(growthPeriodDays()));
     }
     if (limit && *limit < date) return 0;
 

@@ -27,6 +27,15 @@ namespace vlk::common {
 // `date`; 0 when there is none.
 std::int16_t CALCADG(DataContext& ctx, std::uint32_t animal, const Decimal& newMass, Date date);
 
+// The end of the growth period is counted from birth: 28 months of 30.4375
+// days, 852 days.
+std::int32_t growthPeriodDays();
+
+// The date of the animal's earliest lambing record when that record is of
+// lactation 1 (it may hold no date); nullopt when there is none or it is of
+// another lactation.
+std::optional<Date> firstLactationLambing(DataContext& ctx, std::uint32_t animal);
+
 // Gain since birth, from the birth-date weighing or the flock/breed's default
 // birth mass of the gender. Rams (and animals of another gender) count up to
 // 28 months; ewes up to their first lambing, or 28 months when the first

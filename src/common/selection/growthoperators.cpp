@@ -1,10 +1,9 @@
 #include "common/selection/growthoperators.h"
 
 #include "common/errorhandler.h"
-#include "dictionary/generated/GDATA02A.h"
+#include "common/operatorresponsibilities.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/GUSER06A.h"
-#include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -75,19 +74,8 @@ bool hasGrowthResponsibility(DataContext& ctx, std::uint16_t flockOperator, Grow
                                                "Unable the read Height Measurement System Code record",
                                                "Unable the read BCS Measurement System Code record"};
     const auto k = static_cast<std::size_t>(category);
-    auto code = ctx.access<GDSCDE99>();
-    code->clear();
-    code.rec().CATEGORY = "RSPC";
-    code.rec().BRDCODE = "000";
-    code.rec().SYSCODE = codes[k];
-    fetchOrHalt(code.manager(), GDSCDZ::CATEGORYBREEDSYSCODEK, kProcedure, static_cast<std::uint16_t>(k + 2),
-                failures[k]);
-
-    auto resp = ctx.access<GUSER06B>();
-    resp->clear();
-    resp.rec().HOPRNUMB = flockOperator;
-    resp.rec().RESPCODE = code.rec().SCNUMBER;
-    return resp->fetch(GUHOR::HOPRNUMBRESPCODEK) == 0;
+    return holdsResponsibility(ctx, flockOperator, codes[k], kProcedure, static_cast<std::uint16_t>(k + 2),
+                               failures[k]);
 }
 
 std::string_view growthResponsibilityRefusal(GrowthCategory category)
