@@ -1,0 +1,356 @@
+#include "common/ui/animalframe.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/errorhandler.h"
+#include "common/ui/selanimals.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/globals.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/icons.h"
+#include "ui/listpane.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+
+namespace vlk::common {
+
+using namespace vlk::dict;
+
+namespace {
+
+// The views the right-click menu of the frame's lists offers, in order.
+struct View {
+    const char* text;
+    const char* procedure;
+};
+constexpr View kViews[] = {
+    {"View Reproduction Statistics", "ViewReproductionStatistics"},
+    {"View Lambing Statistics", "ViewLambingStatistics"},
+    {"View Veterinary Statistics", "ViewVeterinaryStatistics"},
+    {"View Hoof Care Statistics", "ViewHoofCareStats"},
+    {"View Growth Statistics", "ViewGrowthStatistics"},
+    {"View Parasite Statistics", "ViewParasiteStatistics"},
+    {"View Ruminant Statistics", "ViewRuminantStatistics"},
+    {"View Sire Recommendations", "ViewSireRecommendations"},
+    {"View Production Group History", "ViewProductionGroupHistory"},
+    {"View Feeding Group History", "ViewFeedingGroupHistory"},
+};
+
+QPushButton* button(const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void tell(DataContext& ctx, std::string_view text)
+{
+    ctx.errors().port().message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace
+
+AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std::uint32_t animal, QWidget* parent)
+    : ui::ProcedureDialog(def.procedure, host.windowSettingsFile(), parent),
+      host_(host),
+      def_(std::move(def)),
+      rights_(host.accessControl(), def_.rights)
+{
+    ctx_ = &procedure().adoptContext(std::make_unique<DataContext>(host.context().db(), host.context().errors()));
+    if (!openAllowed(*ctx_, rights_)) return;
+    setWindowTitle(def_.caption);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* prompt = new QLabel(QStringLiteral("Iden. Number .:"), this);
+    identity_ = new QLineEdit(this);
+    identity_->setMaxLength(14);
+    prompt->setBuddy(identity_);
+    up_ = button(QStringLiteral("Up"), QStringLiteral("The animal before this one"), this);
+    down_ = button(QStringLiteral("Down"), QStringLiteral("The animal after this one"), this);
+    up_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    down_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    name_ = new QLineEdit(this);
+    name_->setReadOnly(true);
+    name_->setFocusPolicy(Qt::NoFocus);
+    auto* flockPrompt = new QLabel(QStringLiteral("Flock .:"), this);
+    flock_ = new QLineEdit(this);
+    flock_->setReadOnly(true);
+    flock_->setFocusPolicy(Qt::NoFocus);
+    flock_->setToolTip(QStringLiteral("The Flock number"));
+    flock_->setMaximumWidth(flock_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    for (QWidget* w : {static_cast<QWidget*>(prompt), static_cast<QWidget*>(identity_),
+                       static_cast<QWidget*>(up_), static_cast<QWidget*>(down_), static_cast<QWidget*>(name_),
+                       static_cast<QWidget*>(flockPrompt), static_cast<QWidget*>(flock_)})
+        top->addWidget(w);
+    layout->addLayout(top);
+
+    if (def_.panel) {
+        auto* box = new QGroupBox(this);
+        panel_ = new QGridLayout(box);
+        layout->addWidget(box);
+    }
+
+    for (std::size_t i = 0; i < def_.lists.size(); ++i) {
+        AnimalFrameList& list = def_.lists[i];
+        if (def_.viewsPopup)
+            list.member.popup = [this](ui::ListPane& pane, const QPoint& at) { viewsPopup(pane, at); };
+        auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
+        pane->mayRun = [this, i](Request request) {
+            if (request != Request::Insert) return true;
+            if (shown_.number == 0) {
+                identity_->setFocus();
+                return false;
+            }
+            return !def_.mayInsert || def_.mayInsert(*this, i);
+        };
+        pane->ran = [this](Response) { refresh(); };
+        lists_.push_back(pane);
+        if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
+        layout->addWidget(&pane->browse(), 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        layout->addLayout(buttons);
+    }
+
+    auto* bottom = new QHBoxLayout;
+    pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
+    close_ = button(QStringLiteral("  Cl&ose"), QStringLiteral("Close the Browse Window"), this);
+    close_->setIcon(ui::appIcon(ui::AppIcon::Close));
+    bottom->addStretch(1);
+    bottom->addWidget(pedigree_);
+    bottom->addWidget(close_);
+    layout->addLayout(bottom);
+
+    procedure().on(identity_, &QLineEdit::editingFinished, [this] {
+        if (identity_->isModified()) {
+            identity_->setModified(false);
+            locate(identity_->text());
+        }
+    });
+    procedure().on(up_, &QPushButton::clicked, [this] { step(true); });
+    procedure().on(down_, &QPushButton::clicked, [this] { step(false); });
+    procedure().on(pedigree_, &QPushButton::clicked, [this] {
+        if (shown_.number == 0) return;
+        GBL.ANIMNUMB = shown_.number;
+        host_.startProcedure(QStringLiteral("ViewAnimalPedigree"));
+    });
+    pedigree_->setEnabled(ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("ViewAnimalPedigree")));
+    if (!pedigree_->isEnabled()) pedigree_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (def_.dress) def_.dress(*this);
+    rangeLists();
+    if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
+    if (animal == 0) opened_ = true;
+    if (!opened_) return;
+    finishOpening();
+    if (shown_.number != 0 && !lists_.empty())
+        lists_.front()->browse().table()->setFocus();
+    else
+        identity_->setFocus();
+}
+
+AnimalFrame::~AnimalFrame()
+{
+    // What was handed over is spent.
+    GBL.FLKNUMB = 0;
+    GBL.DAMNUMB = 0;
+    GBL.ANIMNUMB = 0;
+    GBL.SIRENUMB = 0;
+}
+
+QLineEdit* AnimalFrame::panelField(const QString& label) const
+{
+    for (const auto& [prompt, field] : panelFields_)
+        if (prompt->text() == label) return field;
+    return nullptr;
+}
+
+void AnimalFrame::clearShown()
+{
+    shown_ = ShownAnimal{};
+    GBL.ANIMNUMB = 0;
+    GBL.FLKNUMB = 0;
+    name_->clear();
+    flock_->clear();
+    for (auto& [prompt, field] : panelFields_) field->clear();
+    rangeLists();
+}
+
+// Reads and shows the animal; false, with the animal cleared, when it is not
+// on file or a breeding window is given a ram.
+bool AnimalFrame::showAnimal(std::uint32_t animal)
+{
+    DataContext& ctx = *ctx_;
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
+        common::tell(ctx, "Unable to read Animal record:\r" + std::string(clip(readErrorText(ctx, rc))));
+        clearShown();
+        return false;
+    }
+    const ADAMD::Record record = a.rec();
+    const ShownAnimal shown = shownAnimalOf(ctx, record, def_.procedure, 1);
+    if (def_.femaleOnly && !shown.female) {
+        common::tell(ctx, OnlyFemalesText);
+        clearShown();
+        identity_->clear();
+        if (def_.captionOf) setWindowTitle(def_.caption);
+        identity_->setFocus();
+        return false;
+    }
+    shown_ = shown;
+    GBL.ANIMNUMB = shown_.number;
+    GBL.FLKNUMB = shown_.flock;
+    identity_->setText(ui::fromUtf8(shown_.identity));
+    identity_->setModified(false);
+    name_->setText(ui::fromUtf8(shown_.name));
+    flock_->setText(QString::number(shown_.flock));
+    showPanel(record);
+    setWindowTitle(def_.captionOf ? def_.captionOf(ctx, record) : ui::fromUtf8(shown_.identity));
+    rangeLists();
+    return true;
+}
+
+void AnimalFrame::showPanel(const ADAMD::Record& record)
+{
+    if (!def_.panel || !panel_) return;
+    const std::vector<PanelField> fields = def_.panel(*ctx_, record, shown_.female);
+    constexpr int kColumns = 3;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i >= panelFields_.size()) {
+            auto* label = new QLabel(panel_->parentWidget());
+            auto* field = new QLineEdit(panel_->parentWidget());
+            field->setReadOnly(true);
+            field->setFocusPolicy(Qt::NoFocus);
+            label->setBuddy(field);
+            const int row = static_cast<int>(i) / kColumns;
+            const int column = static_cast<int>(i) % kColumns * 2;
+            panel_->addWidget(label, row, column);
+            panel_->addWidget(field, row, column + 1);
+            panelFields_.emplace_back(label, field);
+        }
+        auto& [label, field] = panelFields_[i];
+        label->setText(fields[i].label);
+        field->setText(fields[i].text);
+        field->setToolTip(fields[i].tip);
+        field->setCursorPosition(0);
+        QPalette palette = field->style()->standardPalette();
+        if (fields[i].background.isValid()) palette.setColor(QPalette::Base, fields[i].background);
+        if (fields[i].foreground.isValid()) palette.setColor(QPalette::Text, fields[i].foreground);
+        field->setPalette(palette);
+    }
+}
+
+void AnimalFrame::rangeLists()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ui::ListPane& pane = *lists_[i];
+        const AnimalFrameList& list = def_.lists[i];
+        std::vector<ui::BrowseCondition> conditions;
+        if (list.member.conditions)
+            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
+        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
+        pane.model().setConditions(std::move(conditions));
+        pane.browse().setCurrentRow(pane.model().toFirst());
+        pane.setParentPresent(shown_.number != 0);
+    }
+}
+
+void AnimalFrame::locate(const QString& typed)
+{
+    DataContext& ctx = *ctx_;
+    GBL.FILTYPE = "F";
+    const std::string identity = typed.trimmed().toStdString();
+    if (identity.empty()) return;
+    std::uint32_t animal = 0;
+    if (const auto found = findAnimalByIdentity(ctx, identity)) {
+        animal = found->number;
+    } else if (SelAnimals(ctx, ctx.errors().port(), this)) {
+        animal = ctx.access<ZADATA01AZ>().rec().ANIMNUMB;
+    } else {
+        clearShown();
+        identity_->setFocus();
+        return;
+    }
+    if (showAnimal(animal) && !lists_.empty()) lists_.front()->browse().table()->setFocus();
+}
+
+void AnimalFrame::step(bool up)
+{
+    const std::string identity = identity_->text().trimmed().toStdString();
+    if (identity.empty()) return;
+    // The animal stepped to is the one shown, even where another flock has
+    // an animal of the same identity.
+    if (const std::uint32_t next = stepAnimal(*ctx_, identity, shown_.flock, up, GBL.INFLOCK != 0))
+        showAnimal(next);
+}
+
+void AnimalFrame::refresh()
+{
+    if (shown_.number == 0) return;
+    if (const auto record = readShownRecord(*ctx_, shown_.number)) {
+        showPanel(*record);
+        if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
+    }
+    for (ui::ListPane* pane : lists_) pane->browse().refresh();
+}
+
+void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
+{
+    // Below a supervisor's level the right button does nothing on these lists.
+    if (GBL.CURRENTLEVEL != AccessControl::kSupervisorLevel || shown_.number == 0) return;
+    auto* menu = new QMenu(pane.browse().table());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
+    for (const View& view : kViews) {
+        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
+            continue;
+        QAction* action = menu->addAction(QString::fromUtf8(view.text));
+        action->setObjectName(QString::fromLatin1(view.procedure));
+        const QString procedure = QString::fromLatin1(view.procedure);
+        if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+            continue;
+        }
+        const std::uint32_t animal = shown_.number;
+        connect(action, &QAction::triggered, this, [this, procedure, animal] {
+            GBL.ANIMNUMB = animal;
+            host_.startProcedure(procedure);
+        });
+    }
+    menu->popup(at);
+}
+
+void registerAnimalFrame(ui::ProcedureRegistry& registry, const QString& procedure,
+                         std::function<AnimalFrameDefinition(ui::ProcedureHost&)> make)
+{
+    registry.addWindow(procedure, [make = std::move(make)](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        auto* frame = new AnimalFrame(host, make(host), GBL.ANIMNUMB);
+        if (frame->opened()) return frame;
+        delete frame;
+        return nullptr;
+    });
+}
+
+}  // namespace vlk::common

@@ -1,0 +1,203 @@
+// The animal frame on a data set of a few animals: it opens on the animal
+// handed over with its list ranged on it and its panel filled, locates
+// another by identity, refuses a ram where ewes are bred, steps through the
+// animals, guards a new record, and offers the views of its right-click menu
+// to a supervisor.
+#include "common/ui/animalframe.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01D.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using common::AnimalFrame;
+
+namespace {
+
+// A member of the frame: the shown animal's breed composition.
+common::AnimalFrameDefinition compositionFrame(bool femaleOnly)
+{
+    common::AnimalFrameDefinition def;
+    def.procedure = "BrwTestStats";
+    def.caption = QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn");
+    def.rights = RightsList{"BrwTestStats", paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn"}),
+                            RefusedControl::Hide, KitEntries{"InsertBtn", "EditBtn", "DeleteBtn", ""}};
+    def.femaleOnly = femaleOnly;
+    common::AnimalFrameList list;
+    list.member.table = &ADATA01D::decl();
+    list.member.procedure = "BrwTestStats";
+    list.member.format = "40L(2)|M~Breed~@s3@50R(2)|M~Percentage~@n8.4@";
+    list.member.queue = {ADBCP::BRDCODE, ADBCP::PERCENTAGE, ADBCP::ANIMNUMB};
+    list.member.orders = {ui::BrowseOrder{QString(), ADBCP::ANIMNUMBBRDCODEK}};
+    list.member.form.member.table = &ADATA01D::decl();
+    list.member.form.member.procedure = "UpdTestStats";
+    list.member.form.member.rights = def.rights;
+    list.animal = ADBCP::ANIMNUMB;
+    def.lists.push_back(std::move(list));
+    def.panel = [](DataContext&, const ADAMD::Record& r, bool female) {
+        return std::vector<common::PanelField>{
+            {QStringLiteral("Sex .:"), female ? QStringLiteral("Ewe") : QStringLiteral("Ram"), QColor(0, 255, 0)},
+            {QStringLiteral("Born .:"), QString::number(r.BRTDATE.count())}};
+    };
+    def.captionOf = [](DataContext&, const ADAMD::Record& r) {
+        return QStringLiteral("Update Test Statistics for: ") + QString::fromStdString(std::string(clip(r.IDENNUMB)));
+    };
+    return def;
+}
+
+}  // namespace
+
+class AnimalFrameTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::uint16_t code(const char* category, const char* value)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = value;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+    void addAnimal(std::uint32_t number, const char* identity, const char* gender)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = identity;
+        a.rec().NAME = std::string("Animal ") + identity;
+        a.rec().GENDER = code("GENC", gender);
+        a.rec().INHRDSTATUS = code("CANC", "000");
+        QCOMPARE(a->insert(), 0);
+        auto c = ctx().access<ADATA01D>();
+        c->clear();
+        c.rec().ANIMNUMB = number;
+        c.rec().BRDCODE = number % 2 ? "DOP" : "MER";
+        c.rec().PERCENTAGE = Decimal::fromUnits(1'000'000, 4);
+        QCOMPARE(c->insert(), 0);
+    }
+    QString firstBreed(AnimalFrame& frame)
+    {
+        ui::ListPane& pane = frame.list(0);
+        if (pane.model().rowCount() == 0) return {};
+        return QString::fromStdString(std::get<std::string>(pane.model().value(0, ADBCP::BRDCODE)));
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("animalframe");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        addAnimal(1, "E-01", "001");
+        addAnimal(2, "R-02", "002");
+        addAnimal(3, "E-03", "001");
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        host_.reset();
+        set_.reset();
+        GBL.CURRENTLEVEL = 0;
+    }
+
+    // Opened on the animal handed over, it shows that animal's rows and
+    // panel; another identity typed shows that one; the step skips the ram.
+    void showsLocatesAndStepsThroughTheAnimals()
+    {
+        AnimalFrame frame(*host_, compositionFrame(true), 1);
+        QVERIFY(frame.opened());
+        frame.show();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: E-01"));
+        QCOMPARE(frame.identityEntry()->text(), QStringLiteral("E-01"));
+        QCOMPARE(frame.nameField()->text(), QStringLiteral("Animal E-01"));
+        QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->palette().color(QPalette::Base), QColor(0, 255, 0));
+        QCOMPARE(GBL.ANIMNUMB, 1u);
+
+        frame.locate(QStringLiteral("e-03"));
+        QCOMPARE(frame.shown().number, 3u);
+        QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
+        frame.step(true);
+        QCOMPARE(frame.shown().number, 1u);
+
+        // A ram where ewes are bred is refused and nothing is shown.
+        frame.locate(QStringLiteral("R-02"));
+        QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+        QCOMPARE(frame.shown().number, 0u);
+        QCOMPARE(firstBreed(frame), QString());
+        QCOMPARE(GBL.ANIMNUMB, 0u);
+        // With nobody shown, Insert only puts the focus on the identity.
+        QCOMPARE(frame.list(0).run(Request::Insert), Response::Cancelled);
+    }
+
+    // An identity not on file opens the animal lookup; cancelled, nothing is
+    // shown. Opened on a ram, a breeding window does not open at all.
+    void anUnknownIdentityAsksAndARamDoesNotOpen()
+    {
+        AnimalFrame frame(*host_, compositionFrame(false), 0);
+        QVERIFY(frame.opened());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: xxxx-ccyy-nnnn"));
+        bool looked = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            looked = true;
+            dialog.reject();
+        });
+        frame.locate(QStringLiteral("X-99"));
+        QVERIFY(looked);
+        QCOMPARE(frame.shown().number, 0u);
+        frame.locate(QStringLiteral("R-02"));
+        QCOMPARE(frame.shown().number, 2u);
+        QCOMPARE(firstBreed(frame), QStringLiteral("MER"));
+
+        AnimalFrame bred(*host_, compositionFrame(true), 2);
+        QVERIFY(!bred.opened());
+        QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+    }
+
+    // A supervisor's right click offers the views, each not yet built greyed.
+    void theViewsMenuIsASupervisors()
+    {
+        AnimalFrame frame(*host_, compositionFrame(true), 1);
+        frame.show();
+        QTableView* table = frame.list(0).browse().table();
+        const QPoint row = table->visualRect(frame.list(0).model().index(0, 0)).center();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
+        QVERIFY(table->findChildren<QMenu*>().isEmpty());
+        GBL.CURRENTLEVEL = 3;
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, row);
+        const auto menus = table->findChildren<QMenu*>();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.front()->actions().size(), 10);
+        QVERIFY(!menus.front()->actions().front()->isEnabled());
+        menus.front()->close();
+    }
+};
+
+VLK_QTEST_MAIN(AnimalFrameTest)
+#include "animalframe_test.moc"
