@@ -3,8 +3,11 @@
 #include "animals/breedcomposition.h"
 #include "animals/masterrecordcodes.h"
 #include "common/errorhandler.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB09.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
@@ -162,6 +165,28 @@ std::optional<PedigreeView> ViewAnimalPedigree(DataContext& ctx, std::uint32_t a
         view.texts[p] = pedigreeText(ctx, shown, today);
     }
     return view;
+}
+
+Response printPedigree(DataContext& ctx, reports::ReportHost& host, const PedigreeView& view,
+                       reports::LactationOption option, Date today)
+{
+    common::EMPTYWORKTABLE09(ctx, PedigreeProcedure);
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = view.animal;
+    common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, PedigreeProcedure, 1, "Unable to read Master Animal record");
+    auto row = ctx.access<WRKTAB09>();
+    row->clear();
+    row.rec().INTNUMB = view.animal;
+    row.rec().STRSORT = clipped(a.rec().IDENNUMB);
+    row.rec().IDENNUMB = clipped(a.rec().IDENNUMB);
+    row.rec().GROUPDESC = clipped(a.rec().NAME);
+    if (const int rc = row->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, PedigreeProcedure, 2, 1, rc, "WRKTAB09", ErrorManager::lastError().text,
+                                   "Unable to Add Work Table record");
+    const Response printed = reports::Print3GenPedigreeReport(ctx, host, option, today);
+    common::EMPTYWORKTABLE09(ctx, PedigreeProcedure);
+    return printed;
 }
 
 }  // namespace vlk::animals

@@ -14,6 +14,7 @@
 
 #include "common/animal/ancestors.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "reports/pedigreereport.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -49,5 +50,11 @@ struct PedigreeView {
 // The view of `animal`; nullopt silently for animal 0, and, told, when the
 // animal cannot be read.
 std::optional<PedigreeView> ViewAnimalPedigree(DataContext& ctx, std::uint32_t animal, Date today, UserPort& port);
+
+// Print: the view's own animal handed to the printed pedigree through the
+// work table WRKTAB09, emptied before and after. An animal that cannot be
+// read, or a work row that cannot be added, ends the procedure.
+Response printPedigree(DataContext& ctx, reports::ReportHost& host, const PedigreeView& view,
+                       reports::LactationOption option, Date today = Date::today());
 
 }  // namespace vlk::animals

@@ -9,6 +9,8 @@
 #include "animals/breedcompositionview.h"
 #include "animals/pedigreeview.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "reports/headlesshost.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {
@@ -158,6 +160,27 @@ TEST_F(PedigreeViewTest, TheBreedComposition)
 
     addComposition(2, "ZZZ", 1000000);   // a breed not on file
     EXPECT_THROW(animals::ViewBreedComposition(ctx(), 1, port_), ProcedureHalted);
+}
+
+// Print takes the view's own animal, as read when it opened, and leaves the
+// work table empty.
+TEST_F(PedigreeViewTest, PrintIsOfTheViewsOwnAnimal)
+{
+    addStored(1, "A-1", "001");
+    updateStored(1, [](dict::ADAMD::Record& r) { r.NAME = "Ann"; });
+    const auto view = animals::ViewAnimalPedigree(ctx(), 1, kToday, port_);
+    ASSERT_TRUE(view);
+    updateStored(1, [](dict::ADAMD::Record& r) { r.NAME = "Renamed"; });
+    reports::HeadlessReportHost host;
+    EXPECT_EQ(animals::printPedigree(ctx(), host, *view, reports::LactationOption::Unofficial, kToday),
+              Response::Completed);
+    ASSERT_TRUE(host.previewed());
+    ASSERT_EQ(host.previewed()->pageCount(), 1u);
+    bool heading = false;
+    for (const auto& item : host.previewed()->pages[0].items)
+        if (const auto* t = std::get_if<reports::TextItem>(&item)) heading = heading || t->text == "A-1 - Renamed";
+    EXPECT_TRUE(heading);
+    EXPECT_EQ(rowsIn(dict::WRKTAB09_decl), 0);
 }
 
 }  // namespace
