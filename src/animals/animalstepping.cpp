@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/codes/codes.h"
+#include "common/errorhandler.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -41,6 +42,27 @@ bool sameIdentity(std::string_view a, std::string_view b)
 }
 
 }  // namespace
+
+std::optional<ADAMD::Record> readShownAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port, Icon icon)
+{
+    if (animal == 0) return std::nullopt;
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
+        port.message("Unable to read Animal record:\r" + std::string(clip(common::readErrorText(ctx, rc))), "Warning",
+                     icon, Button::Ok);
+        return std::nullopt;
+    }
+    return a.rec();
+}
+
+std::string animalCaption(std::string_view prefix, const ADAMD::Record& animal)
+{
+    std::string caption = std::string(prefix) + std::string(clip(animal.IDENNUMB));
+    if (!clip(animal.NAME).empty()) caption += " - " + std::string(clip(animal.NAME));
+    return caption;
+}
 
 std::optional<ADAMD::Record> animalByIdentity(DataContext& ctx, std::string_view identity)
 {

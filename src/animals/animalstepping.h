@@ -1,23 +1,35 @@
-// Finding the animal a one-animal window shows: by the identity typed (the
-// first of that identity in key order), and the up and down buttons, which
-// step from the shown animal's own record to the previous or next animal in
-// identity order, passing over the animals the window does not show. Each
-// window keeps the animal it found; nothing here reads or writes the
-// globals through which windows hand an animal over.
+// The animal a one-animal window shows: read as it opens, named in its
+// caption, found by the identity typed (the first of that identity in key
+// order), and the up and down buttons, which step from the shown animal's
+// own record to the previous or next animal in identity order, passing over
+// the animals the window does not show. Each window keeps the animal it
+// found; nothing here reads or writes the globals through which windows
+// hand an animal over.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "runtime/userport.h"
 
 namespace vlk {
 class DataContext;
 }
 
 namespace vlk::animals {
+
+// The animal a window opens on; nullopt silently for animal 0, and for an
+// animal that cannot be read after telling "Unable to read Animal record:"
+// with the reason, under "Warning" with `icon`.
+std::optional<dict::ADAMD::Record> readShownAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port,
+                                                   Icon icon = Icon::Exclamation);
+// A window's caption for the animal: `prefix`, its identity and, when it
+// has one, " - " and its name.
+std::string animalCaption(std::string_view prefix, const dict::ADAMD::Record& animal);
 
 // The first animal of the identity in key order; nullopt when none has it
 // (the window then opens the animal lookup).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animals/animalstepping.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
@@ -58,18 +59,10 @@ std::string_view compositionCaption(std::size_t position)
 
 std::optional<BreedCompositionView> ViewBreedComposition(DataContext& ctx, std::uint32_t animal, UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        port.message("Unable to read Animal record:\r" + common::readErrorText(ctx, rc), "Warning",
-                     Icon::Information, Button::Ok);
-        return std::nullopt;
-    }
+    const auto a = readShownAnimal(ctx, animal, port, Icon::Information);
+    if (!a) return std::nullopt;
     BreedCompositionView view;
-    view.caption = "View Breed Composition for: " + std::string(clip(a.rec().IDENNUMB));
-    if (!clip(a.rec().NAME).empty()) view.caption += " - " + std::string(clip(a.rec().NAME));
+    view.caption = animalCaption("View Breed Composition for: ", *a);
 
     const common::Ancestors ancestors = common::ancestorsOf(ctx, animal);
     auto ancestor = ctx.access<ZADATA01AA>();

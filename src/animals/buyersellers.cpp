@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "animals/animalstepping.h"
 #include "animals/masterrecord.h"
 #include "animals/masterrecordcodes.h"
 #include "common/codes/codes.h"
@@ -154,7 +155,7 @@ std::optional<PartyForm> openParty(DataContext& ctx, Party party, Request reques
         warn(port, buyers ? NotASaleText : NotAPurchaseText);
         return std::nullopt;
     }
-    const auto a = readFormAnimal(ctx, animal, port);
+    const auto a = readShownAnimal(ctx, animal, port);
     if (!a) return std::nullopt;
 
     const std::string who = buyers ? "Buyer" : "Seller";
@@ -163,12 +164,7 @@ std::optional<PartyForm> openParty(DataContext& ctx, Party party, Request reques
     } else if (request == Request::Change) {
         form.caption = "Edit " + who + " Record for: ";
     }
-    if (!form.caption.empty()) {
-        form.caption += std::string(clip(a->IDENNUMB));
-        if (!clip(a->NAME).empty()) form.caption += " - " + std::string(clip(a->NAME));
-    } else {
-        form.caption = "View Record";
-    }
+    form.caption = form.caption.empty() ? std::string("View Record") : animalCaption(form.caption, *a);
 
     if (request == Request::Insert) {
         form.buyer.HISNUMB = number;

@@ -44,10 +44,7 @@ enum class Party : std::uint8_t { Buyer, Seller };
 // The controls a rule puts the focus on.
 enum class PartyControl : std::uint8_t { None, TransferCode, PartyCode };
 
-struct PartyOutcome {
-    FieldResult result = FieldResult::Accepted;
-    PartyControl focus = PartyControl::None;
-};
+using PartyOutcome = Outcome<PartyControl>;
 
 struct PartyForm {
     Party party = Party::Buyer;

@@ -24,10 +24,7 @@ enum class ReasonKind : std::uint8_t { Culling, Mortality };
 ReasonKind reasonKindFor(const HistoryForm& history);
 
 enum class ReasonControl : std::uint8_t { None, Code, Reason };
-struct ReasonOutcome {
-    FieldResult result = FieldResult::Accepted;
-    ReasonControl focus = ReasonControl::None;
-};
+using ReasonOutcome = Outcome<ReasonControl>;
 
 struct ReasonForm {
     ReasonKind kind = ReasonKind::Culling;

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "animals/animalstepping.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -110,18 +111,10 @@ std::vector<GroupChangeRow> groupChangeRows(DataContext& ctx, GroupKind kind, st
 
 std::optional<std::string> groupHistoryCaption(DataContext& ctx, GroupKind kind, std::uint32_t animal, UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        port.message("Unable to read Animal record:\r" + std::string(clip(common::readErrorText(ctx, rc))), "Warning",
-                     Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    }
-    std::string caption = std::string(groupHistoryTexts(kind).captionPrefix) + std::string(clip(a.rec().IDENNUMB));
-    if (!clip(a.rec().NAME).empty()) caption += " - " + std::string(clip(a.rec().NAME));
-    if (a.rec().FAMILY != 0) caption += " - " + std::string(clip(common::GetEweFamilyName(ctx, a.rec().FAMILY)));
+    const auto a = readShownAnimal(ctx, animal, port);
+    if (!a) return std::nullopt;
+    std::string caption = animalCaption(groupHistoryTexts(kind).captionPrefix, *a);
+    if (a->FAMILY != 0) caption += " - " + std::string(clip(common::GetEweFamilyName(ctx, a->FAMILY)));
     return caption;
 }
 

@@ -1,5 +1,6 @@
 #include "animals/historytransaction.h"
 
+#include "animals/animalstepping.h"
 #include "animals/historybrowse.h"
 #include "animals/masterrecord.h"
 #include "animals/masterrecordcodes.h"
@@ -238,18 +239,6 @@ void writeReasons(DataContext& ctx, const HistoryForm& form)
 
 }  // namespace
 
-std::optional<dict::ADAMD::Record> readFormAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port)
-{
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        warn(port, "Unable to read Animal record:\r" + common::readErrorText(ctx, rc));
-        return std::nullopt;
-    }
-    return a.rec();
-}
-
 std::optional<dict::ADHIS::Record> readTransaction(DataContext& ctx, std::uint32_t number, UserPort& port)
 {
     auto stored = ctx.access<ADHIST99>();
@@ -291,10 +280,9 @@ StateRadios stateRadiosFor(std::string_view state, const StateRadios& before)
 std::optional<HistoryForm> openHistory(DataContext& ctx, Request request, std::uint32_t animal, std::uint32_t number,
                                        UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
     HistoryForm form;
     form.request = request;
-    const auto a = readFormAnimal(ctx, animal, port);
+    const auto a = readShownAnimal(ctx, animal, port);
     if (!a) return std::nullopt;
     form.animal = *a;
 

@@ -96,9 +96,8 @@ struct HistoryForm {
 std::optional<HistoryForm> openHistory(DataContext& ctx, Request request, std::uint32_t animal, std::uint32_t number,
                                        UserPort& port);
 
-// The animal and a stored transaction as the history forms open on them;
-// nullopt when the row cannot be read, told as the forms tell it.
-std::optional<dict::ADAMD::Record> readFormAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port);
+// A stored transaction as the history forms open on it; nullopt when it
+// cannot be read, told.
 std::optional<dict::ADHIS::Record> readTransaction(DataContext& ctx, std::uint32_t number, UserPort& port);
 
 enum class FieldResult : std::uint8_t {
@@ -106,10 +105,13 @@ enum class FieldResult : std::uint8_t {
     OpenLookup,   // not on file: the window opens the code's selection list
     Refused,      // the focus goes back to `focus`
 };
-struct FieldOutcome {
+// What a field rule or OK's checks decided, and where the focus goes.
+template <class Control>
+struct Outcome {
     FieldResult result = FieldResult::Accepted;
-    HistoryControl focus = HistoryControl::None;
+    Control focus = Control::None;
 };
+using FieldOutcome = Outcome<HistoryControl>;
 
 // Leaving the cancellation code as typed: blank is "000", digits are made
 // three ("11" is "011"); a code on file is taken, with its rules.

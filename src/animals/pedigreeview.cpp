@@ -1,5 +1,6 @@
 #include "animals/pedigreeview.h"
 
+#include "animals/animalstepping.h"
 #include "animals/breedcomposition.h"
 #include "animals/masterrecordcodes.h"
 #include "common/errorhandler.h"
@@ -140,21 +141,14 @@ std::string pedigreeText(DataContext& ctx, const ADAMD::Record& a, Date today)
 
 std::optional<PedigreeView> ViewAnimalPedigree(DataContext& ctx, std::uint32_t animal, Date today, UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        port.message("Unable to read Animal record:\r" + common::readErrorText(ctx, rc), "Warning",
-                     Icon::Information, Button::Ok);
-        return std::nullopt;
-    }
+    const auto shownAnimal = readShownAnimal(ctx, animal, port, Icon::Information);
+    if (!shownAnimal) return std::nullopt;
     PedigreeView view;
     view.animal = animal;
-    view.identity = clipped(a.rec().IDENNUMB);
-    view.name = clipped(a.rec().NAME);
-    view.caption = "View Pedigree for: " + view.identity;
-    if (!view.name.empty()) view.caption += " - " + view.name;
+    view.identity = clipped(shownAnimal->IDENNUMB);
+    view.name = clipped(shownAnimal->NAME);
+    view.caption = animalCaption("View Pedigree for: ", *shownAnimal);
+    auto a = ctx.access<ZADATA01AZ>();
     view.animals = common::ancestorsOf(ctx, animal);
     for (std::size_t p = 0; p < view.animals.size(); ++p) {
         if (view.animals[p] == 0) continue;

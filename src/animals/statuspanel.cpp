@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "animals/animalstepping.h"
 #include "common/animal/growth.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -319,9 +320,7 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
     p.RFQ = udderText(animal.RFQSTATUS);
     mastitis(ctx, animal, member, p);
 
-    std::string caption = std::string(member.captionPrefix) + text(animal.IDENNUMB);
-    if (!clip(animal.NAME).empty()) caption += " - " + text(animal.NAME);
-    caption = caption.substr(0, 256);
+    std::string caption = animalCaption(member.captionPrefix, animal).substr(0, 256);
     if (animal.FAMILY != 0) caption += " - " + text(common::GetEweFamilyName(ctx, animal.FAMILY));
     p.caption = text(caption);
     return p;
