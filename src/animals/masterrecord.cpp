@@ -285,10 +285,4 @@ void applyRights(MasterRecord& form, const WindowRights& rights)
     form.state(Control::ActiveStatus).locked = !rights.allowed(ActiveStatusEntry);
 }
 
-std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t)
-{
-    tellWarning(ctx.errors().port(), DeleteNotYetText);
-    return 3;
-}
-
 }  // namespace vlk::animals

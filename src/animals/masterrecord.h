@@ -249,12 +249,4 @@ void applyDatedCodeStates(MasterRecord& form);
 // The active status is read-only while position 2 of the rights is refused.
 void applyRights(MasterRecord& form, const WindowRights& rights);
 
-// The delete of a master record waits for the delete check of the animal's
-// dependent records: until it exists every delete is refused with this.
-inline constexpr std::string_view DeleteNotYetText =
-    "Master Animal records cannot be deleted in this version of Velkora:\r"
-    "the check of the animal's dependent records is not yet available.";
-// ChkMasterAnimalRefInt's answer for now: the refusal told, 3.
-std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t animal);
-
 }  // namespace vlk::animals

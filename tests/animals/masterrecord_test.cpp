@@ -112,16 +112,5 @@ TEST_F(MasterRecordTest, TheRightsList)
     EXPECT_FALSE(form.state(Control::ActiveStatus).locked);
 }
 
-// Until the delete check of an animal's records exists, a delete is refused
-// with a clear word and nothing changes.
-TEST_F(MasterRecordTest, ADeleteIsRefusedForNow)
-{
-    addStored(4, "E-4", "001");
-    EXPECT_EQ(ChkMasterAnimalRefInt(ctx(), 4), 3);
-    EXPECT_EQ(port_.lastMessage().text, DeleteNotYetText);
-    EXPECT_EQ(port_.lastMessage().caption, "Warning");
-    EXPECT_EQ(rowsOf<dict::ADATA01A>(), 1);
-}
-
 }  // namespace
 }  // namespace vlk::test

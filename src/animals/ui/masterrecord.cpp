@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "animals/masterdelete.h"
 #include "animals/masterrecordchecks.h"
 #include "animals/masterrecordcodes.h"
 #include "animals/masterrecordfields.h"
@@ -542,12 +543,10 @@ Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::fi
     auto animal = ctx.access<ADATA01A>();
     const std::int64_t rowid = request == Request::Insert ? 0 : animal->currentRowid();
     if (request == Request::Delete) {
+        // No form: the check of the animal's dependent records, its
+        // questions, and the cascade with the delete in one write scope.
         ctx.GLOBALREQUEST = Request::None;
-        // The check of the animal's dependent records decides first, and tells why it refuses.
-        const Response response = ChkMasterAnimalRefInt(ctx, animal.rec().ANIMNUMB) == 3
-                                      ? Response::Cancelled
-                                      : ui::runUpdateForm(ctx, masterRecordForm(setUpRights), rowid, access, settings,
-                                                          parent);
+        const Response response = deleteMasterAnimal(ctx, animal.rec().ANIMNUMB, GBL.CURRENTLEVEL);
         ctx.GLOBALRESPONSE = response;
         return response;
     }

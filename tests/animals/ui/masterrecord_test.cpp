@@ -250,9 +250,9 @@ private slots:
         QVERIFY(!opened);
     }
 
-    // Until the check of an animal's dependent records is there, a delete is
-    // refused with a word of why, and the animal stays.
-    void aDeleteIsRefused()
+    // A delete opens no form: below a supervisor's level it is refused, and a
+    // supervisor's, once its questions are answered, takes the animal away.
+    void aDeleteIsASupervisors()
     {
         open(Request::Insert, [&](UpdateForm& form) {
             type(form, "Breed Code .:", "DOP");
@@ -261,9 +261,16 @@ private slots:
             form.cancelButton()->click();
         });
         select("EWE-9");
+        GBL.CURRENTLEVEL = 2;
         QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }), Response::Cancelled);
         QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
         QVERIFY(animal("EWE-9").ANIMNUMB != 0);
+        GBL.CURRENTLEVEL = 3;
+        for (int i = 0; i < 4; ++i) set_->port.answer(Button::Yes);
+        select("EWE-9");
+        QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }), Response::Completed);
+        QCOMPARE(animal("EWE-9").ANIMNUMB, 0u);
+        GBL.CURRENTLEVEL = 0;
     }
 };
 
