@@ -34,6 +34,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "benchfolder.h"
+#include "plaincolumns.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -232,19 +233,7 @@ struct Flock {
         sqlite3_stmt* st = nullptr;
         const std::string sql = "SELECT * FROM " + std::string(decl.label) + " ORDER BY " + order;
         sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (std::size_t c = 0; c < kinds.size(); ++c) {
-                const int i = static_cast<int>(c);
-                switch (kinds[c]) {
-                case ColumnKind::Integer: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case ColumnKind::Real: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case ColumnKind::Text:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-                    break;
-                }
-            }
-        }
+        while (sqlite3_step(st) == SQLITE_ROW) bench::readTyped(st, kinds);
         sqlite3_finalize(st);
     }
 };

@@ -1,5 +1,6 @@
 #include "inflock/inflockexport.h"
 
+#include <optional>
 #include <system_error>
 
 #include "common/codes/codes.h"

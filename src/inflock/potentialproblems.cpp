@@ -61,7 +61,7 @@ std::optional<Weighing> latestWeighing(DataContext& ctx, std::uint32_t animal)
     w.rec().ANIMNUMB = animal;
     w->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
     if (w->next() != 0) return std::nullopt;
-    return Weighing{w.rec().MEASDATE, w.rec().WEIGHT};
+    return Weighing{w.rec().MEASDATE, w.rec().WEIGHT, w.rec().ADG};
 }
 
 BreedingKind breedingAge(const ADAMD::Record& animal, const HDHBT::Record& params, const LatestWeighing& weighing,

@@ -31,6 +31,7 @@ namespace vlk::inflock {
 struct Weighing {
     Date date;
     Decimal mass = Decimal::fromUnits(0, 1);
+    std::int16_t dailyGain = 0;   // ADG
 };
 // The animal's latest weighing (ADGRW01A), read when a check needs it.
 using LatestWeighing = std::function<std::optional<Weighing>()>;

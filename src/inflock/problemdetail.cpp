@@ -1,12 +1,13 @@
 #include "inflock/problemdetail.h"
 
+#include <optional>
+
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/animal/ewestatus.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
-#include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01C.h"
@@ -16,6 +17,7 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "inflock/femalestatus.h"
 #include "inflock/inflockcodes.h"
+#include "inflock/potentialproblems.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -119,14 +121,10 @@ void lactationAndGrowth(DataContext& ctx, WRK1::Record& row, const ADAMD::Record
     if (a.LACTNUMB == 1) row.AGEATLAMB = monthsBetween(a.BRTDATE, a.LASTCALFDATE);
     if (a.LACTNUMB != 0) row.DAYSLACTAT = dayCount(today - a.LASTCALFDATE);
     if (a.LACTNUMB == 0) row.AGEATLAMB = monthsBetween(a.BRTDATE, today);
-    auto w = ctx.access<ADWGHT99>();
-    w->clear();
-    w.rec().ANIMNUMB = a.ANIMNUMB;
-    w->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
-    if (w->next() == 0) {
-        row.MATDATE1 = w.rec().MEASDATE;
-        row.WEIGHT = w.rec().WEIGHT;
-        row.ADG = w.rec().ADG;
+    if (const std::optional<Weighing> w = latestWeighing(ctx, a.ANIMNUMB)) {
+        row.MATDATE1 = w->date;
+        row.WEIGHT = w->mass;
+        row.ADG = w->dailyGain;
     }
     auto c = ctx.access<ADCDSC99>();
     c->clear();
