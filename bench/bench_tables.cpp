@@ -23,6 +23,7 @@
 #include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "benchfolder.h"
+#include "plaincolumns.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -63,20 +64,7 @@ struct Fixture {
     }
 
     // Every column of the row, each read by its type.
-    void readTyped(sqlite3_stmt* st) const
-    {
-        for (std::size_t c = 0; c < kinds.size(); ++c) {
-            const int i = static_cast<int>(c);
-            switch (kinds[c]) {
-            case ColumnKind::Integer: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-            case ColumnKind::Real: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-            case ColumnKind::Text:
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-                break;
-            }
-        }
-    }
+    void readTyped(sqlite3_stmt* st) const { bench::readTyped(st, kinds); }
 };
 
 std::string iden(int i)

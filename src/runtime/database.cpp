@@ -315,7 +315,12 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
         db->exec("PRAGMA prg.journal_mode = DELETE");
         db->exec("PRAGMA prg.synchronous = FULL");
     }
-    if (!paths.work.empty()) db->exec("PRAGMA wrk.synchronous = OFF");
+    if (!paths.work.empty()) {
+        db->exec("PRAGMA wrk.synchronous = OFF");
+        // A list's work table carries as many indexes as the list has tabs;
+        // filling one for a whole flock should not spill them to the file.
+        db->exec("PRAGMA wrk.cache_size = -65536");
+    }
     return db;
 }
 

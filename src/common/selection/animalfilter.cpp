@@ -590,10 +590,10 @@ std::optional<AnimalFilter> loadSavedFilter(DataContext& ctx, std::string_view l
 }
 
 void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter,
-                std::string_view procedure)
+                std::string_view procedure, FilterSteps steps)
 {
     WriteScope tx(ctx.db());
-    haltUnlessStarted(tx, ctx, procedure, 1, "SDATA01A");
+    haltUnlessStarted(tx, ctx, procedure, steps.begin, "SDATA01A");
     auto row = ctx.access<SDATA01A>();
     row->clear();
     row.rec().FILUSER = upperLogin(login);
@@ -605,13 +605,13 @@ void saveFilter(DataContext& ctx, std::string_view login, std::string_view filte
     row.rec().BRDFILVAL = filter.BRDFILVAL;
     if (exists) {
         if (const int rc = row->tryUpdate(); rc != 0)
-            GLOBALERRORHANDLER(ctx, procedure, 2, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
+            GLOBALERRORHANDLER(ctx, procedure, steps.update, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                                "Unable to Update Filter record");
     } else if (const int rc = row->tryInsert(); rc != 0) {
-        GLOBALERRORHANDLER(ctx, procedure, 1, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
+        GLOBALERRORHANDLER(ctx, procedure, steps.add, 1, rc, "SDATA01A", calcsupport::writeErrorText(),
                            "Unable to Add Filter record");
     }
-    commitOrHalt(tx, ctx, procedure, 3, "SDATA01A");
+    commitOrHalt(tx, ctx, procedure, steps.commit, "SDATA01A");
 }
 
 }  // namespace vlk::common

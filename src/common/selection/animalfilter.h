@@ -181,9 +181,17 @@ bool animalPasses(const AnimalFilter& filter, const dict::ADAMD::Record& animal)
 bool keepsSavedFilter(std::string_view filterType);
 // The saved filter of the login (upper-cased) and type; nullopt when there is none.
 std::optional<AnimalFilter> loadSavedFilter(DataContext& ctx, std::string_view login, std::string_view filterType);
+// The steps at which a failed begin, add, update or commit of the saved
+// filter ends the procedure; each list that keeps a filter numbers its own.
+struct FilterSteps {
+    std::uint16_t begin = 1;
+    std::uint16_t add = 1;
+    std::uint16_t update = 2;
+    std::uint16_t commit = 3;
+};
 // Adds or replaces the row in one transaction; a failed write ends the
 // procedure through GLOBALERRORHANDLER under `procedure`'s name.
 void saveFilter(DataContext& ctx, std::string_view login, std::string_view filterType, const AnimalFilter& filter,
-                std::string_view procedure = "SelAnimals");
+                std::string_view procedure = "SelAnimals", FilterSteps steps = {});
 
 }  // namespace vlk::common

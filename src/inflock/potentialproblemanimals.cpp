@@ -1,0 +1,116 @@
+#include "inflock/potentialproblemanimals.h"
+
+#include <algorithm>
+
+#include "dictionary/generated/GUSER11A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::inflock {
+
+using namespace vlk::dict;
+
+std::string ProblemList::shownCaption() const
+{
+    if (animals.empty()) return std::string(caption);
+    return std::string(caption) + " (" + std::to_string(animals.size()) + ")";
+}
+
+PotentialProblemAnimals::PotentialProblemAnimals(DataContext& ctx, Date today)
+    : today_(today),
+      lists_{{{"Lambing Overdue", 'A', "Que:LambDate", "Browse Lambing Overdue Records", {}},
+              {"Wean Overdue", 'B', "Que:WeanDate", "Browse Wean Overdue Records", {}},
+              {"Theave Breeding Overdue", 'C', "Que:ThveBreeding", "Browse Theave Breeding Overdue Records", {}},
+              {"Ewe Breeding Overdue", 'D', "Que:EweBreeding", "Browse Ewe Breeding Overdue Records", {}},
+              {"Theave Not in Lamb", 'E', "Que:ThveNoLamb", "Browse Theave Not in Lamb Records", {}},
+              {"Ewe Not in Lamb", 'F', "Que:EweNoLamb", "Browse Ewe Not in Lamb Records", {}}}}
+{
+    auto rows = ctx.access<WRKTAB09>();
+    for (ProblemList& list : lists_) {
+        rows->clear();
+        rows.rec().GROUPCODE = std::string(1, list.group);
+        rows->setRange(WRK9::GROUPCODEK, 1);
+        while (rows->next() == 0)
+            list.animals.push_back({std::string(clip(rows.rec().IDENNUMB)), rows.rec().DUEDATE, rows.rec().INTNUMB});
+        std::stable_sort(list.animals.begin(), list.animals.end(), [](const ProblemAnimal& a, const ProblemAnimal& b) {
+            if (a.due != b.due) return a.due < b.due;
+            return compareKeyText(a.identity, b.identity) < 0;
+        });
+    }
+    auto visits = ctx.access<GUSER11A>();
+    visits->clear();
+    visits.rec().SCHVETDATE = today;
+    visits->setPosition(GUVET::SCHVETDATEK);
+    if (visits->next() == 0 && visits.rec().SCHVETDATE >= today) nextVisit_ = visits.rec().SCHVETDATE;
+}
+
+std::array<std::uint16_t, 6> PotentialProblemAnimals::counts() const
+{
+    std::array<std::uint16_t, 6> counts{};
+    for (std::size_t i = 0; i < lists_.size(); ++i) counts[i] = static_cast<std::uint16_t>(lists_[i].animals.size());
+    return counts;
+}
+
+VisitShade PotentialProblemAnimals::visitShade() const
+{
+    if (nextVisit_.isNull()) return VisitShade::Normal;
+    if (nextVisit_ == today_) return VisitShade::Today;
+    return nextVisit_ - today_ <= 7 ? VisitShade::ThisWeek : VisitShade::Normal;
+}
+
+PrintOptions::PrintOptions(const std::array<std::uint16_t, 6>& counts)
+{
+    for (std::size_t i = 0; i < counts.size(); ++i) enabled_[i] = counts[i] > 0;
+}
+
+bool PrintOptions::enabled(int option) const
+{
+    return enabled_.at(static_cast<std::size_t>(option - 1));
+}
+
+bool PrintOptions::ticked(int option) const
+{
+    return ticked_.at(static_cast<std::size_t>(option - 1));
+}
+
+void PrintOptions::tick(int option, bool on)
+{
+    if (enabled(option)) ticked_[static_cast<std::size_t>(option - 1)] = on;
+}
+
+void PrintOptions::setReportType(std::string_view type)
+{
+    if (type == "O" || type == "A") type_ = std::string(type);
+}
+
+std::uint8_t PrintOptions::ok(std::array<std::uint8_t, 6>& choices, std::string& type) const
+{
+    for (std::size_t i = 0; i < choices.size(); ++i) choices[i] = ticked_[i] ? 1 : 0;
+    type = type_;
+    return 1;
+}
+
+std::vector<ProblemPrint> problemPrints(const std::array<std::uint8_t, 6>& choices, std::string_view type)
+{
+    static constexpr std::array<ProblemPrint, 6> kDetail{{
+        {1, 'A', "PrintAttentionsDTL", 3, 0},
+        {2, 'B', "PrintAttentionsDTW", 2, 0},
+        {3, 'C', "PrintAttentionsHOD", 2, 3},
+        {4, 'D', "PrintAttentionsHOD", 2, 4},
+        {5, 'E', "PrintAttentionsNIL", 0, 3},
+        {6, 'F', "PrintAttentionsNIL", 0, 4},
+    }};
+    std::vector<ProblemPrint> prints;
+    for (const ProblemPrint& p : kDetail) {
+        if (choices[static_cast<std::size_t>(p.option - 1)] == 0) continue;
+        if (type == "A")
+            prints.push_back(p);
+        else
+            prints.push_back({p.option, p.group, "PrintPotentialProblemAnimals"});
+    }
+    return prints;
+}
+
+}  // namespace vlk::inflock
