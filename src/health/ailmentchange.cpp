@@ -24,11 +24,7 @@ std::optional<AilmentChangeForm> openAilmentChange(DataContext& ctx, Request req
     AilmentChangeForm form;
     form.request = request;
     form.animal = *a;
-    if (a->GENDER != 0) {
-        const auto gender = common::FindSystemCodeNumber(ctx, a->GENDER);
-        common::haltOnFailedRead(ctx, gender, StandardProcedure, 1, "Unable to read Animal's Gender Code");
-        form.male = common::genderClass(gender.code) == common::GenderClass::Male;
-    }
+    form.male = genderOf(ctx, *a, StandardProcedure, 1) == common::GenderClass::Male;
     auto stored = ctx.access<ADMAHS99>();
     stored->clear();
     stored.rec().AILNUMB = number;

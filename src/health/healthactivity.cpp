@@ -239,12 +239,9 @@ std::optional<HealthActivityForm> openHealthActivity(DataContext& ctx, Request r
     HealthActivityForm form;
     form.request = request;
     form.animal = *a;
-    if (a->GENDER != 0) {
-        const auto gender = common::FindSystemCodeNumber(ctx, a->GENDER);
-        common::haltOnFailedRead(ctx, gender, AdvancedProcedure, 1, "Unable to read Animal's Gender Code");
-        form.male = common::genderClass(gender.code) == common::GenderClass::Male;
-        form.female = common::genderClass(gender.code) == common::GenderClass::Female;
-    }
+    const common::GenderClass gender = genderOf(ctx, *a, AdvancedProcedure, 1);
+    form.male = gender == common::GenderClass::Male;
+    form.female = gender == common::GenderClass::Female;
     auto p = ctx.access<HDATA01B>();
     p->clear();
     p.rec().HRDNUMB = a->HRDNUMB;
@@ -286,10 +283,7 @@ ActivityField acceptAilmentDate(HealthActivityForm& form, UserPort& port)
 
 std::optional<CodeValue> categoryCode(DataContext& ctx, std::uint16_t number)
 {
-    if (number == 0) return std::nullopt;
-    const auto read = common::FindSystemCodeNumber(ctx, number);
-    if (!read.found() || clip(read.category) != "AHAC") return std::nullopt;
-    return systemCode(ctx, number);
+    return systemCodeOf(ctx, "AHAC", number);
 }
 
 std::string categoryRefusal(const std::optional<std::string>& argument, std::string_view code, bool male)
@@ -365,32 +359,22 @@ ActivityField acceptFollowUpDate(const HealthActivityForm& form, UserPort& port)
 ActivityField acceptOperator(DataContext& ctx, HealthActivityForm& form, OperatorEntry entry,
                              std::uint16_t flockOperator, UserPort& port)
 {
-    const Operator op = health::flockOperator(ctx, flockOperator);
-    std::string refusal;
-    ActivityField focus = ActivityField::None;
-    switch (entry) {
-    case OperatorEntry::Mastitis:
-    case OperatorEntry::Treatment: {
+    if (entry == OperatorEntry::Mastitis || entry == OperatorEntry::Treatment) {
         const bool mastitis = entry == OperatorEntry::Mastitis;
-        (mastitis ? form.udder.examiner : form.treatmentOperator) = op;
-        focus = mastitis ? ActivityField::MastitisOperator : ActivityField::TreatmentOperator;
-        if (op.number != 0 &&
-            !holdsResponsibility(ctx, op.number, "007", AdvancedProcedure, mastitis ? 4 : 6, MedicalTreatmentCodeMessage))
-            refusal = NoMedicalTreatmentText;
-        break;
+        const Responsibility medical{"007", AdvancedProcedure, static_cast<std::uint16_t>(mastitis ? 4 : 6),
+                                     MedicalTreatmentCodeMessage, NoMedicalTreatmentText};
+        if (takeOperator(ctx, mastitis ? form.udder.examiner : form.treatmentOperator, flockOperator, medical, port))
+            return ActivityField::None;
+        return mastitis ? ActivityField::MastitisOperator : ActivityField::TreatmentOperator;
     }
-    case OperatorEntry::Ovary:
-        form.ovary.examiner = op;
-        focus = ActivityField::OvaryOperator;
-        refusal = examinerRefusal(ctx, ExamKind::Ovary, op.number, AdvancedProcedure, 0);
-        break;
-    case OperatorEntry::PostPartum:
-        form.postPartum.examiner = op;
-        focus = ActivityField::PostPartumOperator;
-        refusal = examinerRefusal(ctx, ExamKind::PostPartum, op.number, AdvancedProcedure, 5);
-        break;
-    }
-    return refusal.empty() ? ActivityField::None : refused(port, refusal, focus);
+    const bool ovary = entry == OperatorEntry::Ovary;
+    UterusExam& exam = ovary ? form.ovary : form.postPartum;
+    exam.examiner = health::flockOperator(ctx, flockOperator);
+    const std::string refusal = ovary
+        ? examinerRefusal(ctx, ExamKind::Ovary, exam.examiner.number, AdvancedProcedure, 0)
+        : examinerRefusal(ctx, ExamKind::PostPartum, exam.examiner.number, AdvancedProcedure, 5);
+    if (refusal.empty()) return ActivityField::None;
+    return refused(port, refusal, ovary ? ActivityField::OvaryOperator : ActivityField::PostPartumOperator);
 }
 
 ActivityField pickTreatments(DataContext& ctx, HealthActivityForm& form, const std::vector<std::uint32_t>& items)
@@ -521,21 +505,13 @@ int saveHealthActivity(DataContext& ctx, HealthActivityForm& form, std::string_v
             if (category == MastitisCategory) writeUdder(ctx, form, r.AILNUMB, login);
             if (category == OvaryCategory && form.ovary.anyStatus()) {
                 UterusExam exam = examToWrite(form.ovary, r.AILNUMB, login);
-                exam.number = takeNumber<ADMOVA99>(ctx, ADOVAZ::OVANUMBK, &ADOVA::Record::OVANUMB, AdvancedProcedure,
-                                                   17, "Unable to read ADMOVA99 Table");
-                auto t = ctx.access<ADMED01D>();
-                t->clear();
-                t.rec() = ovaryRow(exam);
-                haltOnWrite(ctx, t->tryInsert(), 18, ADMED01D::decl(), "Unable to Add Ovary Status Record");
+                insertExam(ctx, ExamKind::Ovary, exam,
+                           {AdvancedProcedure, 17, "Unable to read ADMOVA99 Table", 18, "Unable to Add Ovary Status Record"});
             }
             if (category == PostPartumCategory && form.postPartum.anyStatus()) {
                 UterusExam exam = examToWrite(form.postPartum, r.AILNUMB, login);
-                exam.number = takeNumber<ADMED01FZ>(ctx, ADPPEZ::PPENUMBK, &ADPPE::Record::PPENUMB, AdvancedProcedure,
-                                                    19, "Unable to read ADMED01FZ Table");
-                auto t = ctx.access<ADMED01F>();
-                t->clear();
-                t.rec() = postPartumRow(exam);
-                haltOnWrite(ctx, t->tryInsert(), 20, ADMED01F::decl(), "Unable to Add Post Partum Record");
+                insertExam(ctx, ExamKind::PostPartum, exam,
+                           {AdvancedProcedure, 19, "Unable to read ADMED01FZ Table", 20, "Unable to Add Post Partum Record"});
             }
             common::commitOrHalt(scope, ctx, AdvancedProcedure, 12, kTables);
         }

@@ -159,6 +159,14 @@ CodeValue systemCode(DataContext& ctx, std::uint16_t number)
     return read.found() ? fromRead(read) : CodeValue{};
 }
 
+std::optional<CodeValue> systemCodeOf(DataContext& ctx, std::string_view category, std::uint16_t number)
+{
+    if (number == 0) return std::nullopt;
+    const auto read = common::FindSystemCodeNumber(ctx, number);
+    if (!read.found() || clip(read.category) != category) return std::nullopt;
+    return fromRead(read);
+}
+
 namespace {
 
 CodeValue fromUserCode(const GUUCD::Record& r)
@@ -211,6 +219,17 @@ std::optional<Operator> findOperator(DataContext& ctx, std::string_view identity
     return Operator{o.rec().HOPRNUMB, std::string(clip(o.rec().HOPRIDEN)), std::string(clip(o.rec().HOPRNAME))};
 }
 
+bool takeOperator(DataContext& ctx, Operator& into, std::uint16_t number, const Responsibility& needed,
+                  UserPort& port)
+{
+    into = flockOperator(ctx, number);
+    if (into.number == 0 ||
+        holdsResponsibility(ctx, into.number, needed.code, needed.procedure, needed.step, needed.codeMessage))
+        return true;
+    tellWarning(port, needed.refusal);
+    return false;
+}
+
 bool holdsResponsibility(DataContext& ctx, std::uint16_t flockOperator, std::string_view code,
                          std::string_view procedure, std::uint16_t step, std::string_view message)
 {
@@ -223,14 +242,13 @@ bool holdsResponsibility(DataContext& ctx, std::uint16_t flockOperator, std::str
     return held->fetch(GUHORZ::HOPRNUMBRESPCODEK) == 0;
 }
 
-bool isMale(DataContext& ctx, const ADAMD::Record& animal)
+common::GenderClass genderOf(DataContext& ctx, const ADAMD::Record& animal, std::string_view procedure,
+                             std::uint16_t step)
 {
-    return common::genderClass(common::GetExtSystemCodeData(ctx, animal.GENDER)) == common::GenderClass::Male;
-}
-
-bool isFemale(DataContext& ctx, const ADAMD::Record& animal)
-{
-    return common::genderClass(common::GetExtSystemCodeData(ctx, animal.GENDER)) == common::GenderClass::Female;
+    if (animal.GENDER == 0) return common::GenderClass::Neither;
+    const auto gender = common::FindSystemCodeNumber(ctx, animal.GENDER);
+    common::haltOnFailedRead(ctx, gender, procedure, step, "Unable to read Animal's Gender Code");
+    return common::genderClass(gender.code);
 }
 
 std::uint32_t takeNumberFailed(DataContext& ctx, const TableDecl& table, int rc, std::string_view procedure,

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/errormanager.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -97,6 +99,9 @@ struct CodeValue {
 std::optional<CodeValue> findSystemCode(DataContext& ctx, std::string_view category, std::string_view code);
 // A system code by number; blank for 0 or a number not on file.
 CodeValue systemCode(DataContext& ctx, std::uint16_t number);
+// The system code numbered `number` when it is one of `category`; nullopt
+// for 0, a number not on file or a code of another category.
+std::optional<CodeValue> systemCodeOf(DataContext& ctx, std::string_view category, std::uint16_t number);
 // A user code (GUSER01A) of a category, the code zero-filled first; nullopt
 // when there is none.
 std::optional<CodeValue> findUserCode(DataContext& ctx, std::string_view category, std::string_view code);
@@ -115,6 +120,19 @@ struct Operator {
 Operator flockOperator(DataContext& ctx, std::uint16_t number);
 // By identity; nullopt when there is none.
 std::optional<Operator> findOperator(DataContext& ctx, std::string_view identity);
+// An operator entry left: the operator it found (0: none) taken, and true
+// unless he lacks the responsibility "RSPC"/"000"/`code`, which is told as
+// `refusal` (he stays entered). The responsibility's own code missing ends
+// the procedure at `step` with `codeMessage`.
+struct Responsibility {
+    std::string_view code;
+    std::string_view procedure;
+    std::uint16_t step = 0;
+    std::string_view codeMessage;
+    std::string_view refusal;
+};
+bool takeOperator(DataContext& ctx, Operator& into, std::uint16_t number, const Responsibility& needed,
+                  UserPort& port);
 // Whether the operator holds the responsibility "RSPC"/"000"/`code`; the
 // responsibility's own code missing ends the procedure at `step` with
 // `message`.
@@ -124,10 +142,11 @@ inline constexpr std::string_view MedicalTreatmentCodeMessage = "Unable the read
 inline constexpr std::string_view NoMedicalTreatmentText =
     "This Operator does not have the Medical Treatment Responsibility";
 
-// Whether the gender of the animal is a male's ("002", "004") or a female's
-// ("001", "003").
-bool isMale(DataContext& ctx, const dict::ADAMD::Record& animal);
-bool isFemale(DataContext& ctx, const dict::ADAMD::Record& animal);
+// The class of the animal's gender ("001", "003" female, "002", "004"
+// male); an animal without one is neither. A gender code that is not on file
+// ends the procedure at `step`.
+common::GenderClass genderOf(DataContext& ctx, const dict::ADAMD::Record& animal, std::string_view procedure,
+                             std::uint16_t step);
 
 // Inside the writing scope: the highest `number` stored along `key` (read
 // backwards through the table's alias `Tag`) + 1, 1 for an empty table; any
@@ -163,6 +182,20 @@ struct HealthList {
     FieldId range{-1};
     std::vector<HealthJoin> joins;
 };
+
+// The rows of `list` within its range equal to `value`, in its order, read
+// through the table's alias `Alias` so the caller's buffers stay as they were.
+template <class Alias>
+std::vector<typename Alias::Record> rowsOf(DataContext& ctx, const HealthList& list, std::uint32_t value)
+{
+    auto t = ctx.access<Alias>();
+    t->clear();
+    setElementFromSql(t->decl(), t->record(), list.range.index, 0, SqlValue(std::int64_t{value}));
+    t->setRange(list.order, 1);
+    std::vector<typename Alias::Record> rows;
+    while (t->next() == 0) rows.push_back(t.rec());
+    return rows;
+}
 
 // The kit's delete of a stored record (the delete request of every health
 // form): the standard question, then the delete through the table's relation

@@ -52,12 +52,7 @@ ADHCD::Record findingOf(const HoofCareForm& form, std::uint32_t header, const Cl
     r.HHNUMB = header;
     r.FOOTID = std::string(id.foot);
     r.CLAWID = std::string(id.claw);
-    r.DIAGNOSIS1 = block.diagnoses[0].number;
-    r.DIAGNOSIS2 = block.diagnoses[1].number;
-    r.DIAGNOSIS3 = block.diagnoses[2].number;
-    r.SEVERITY1 = block.severities[0];
-    r.SEVERITY2 = block.severities[1];
-    r.SEVERITY3 = block.severities[2];
+    putDiagnoses(r, block.diagnoses, block.severities);
     r.CLAWZONE = block.zones;
     return r;
 }
@@ -81,6 +76,17 @@ void haltOnWrite(DataContext& ctx, int rc, std::uint16_t step, std::string_view 
 
 }  // namespace
 
+void putDiagnoses(ADHCD::Record& finding, const std::array<CodeValue, 3>& diagnoses,
+                  const std::array<std::string, 3>& severities)
+{
+    finding.DIAGNOSIS1 = diagnoses[0].number;
+    finding.DIAGNOSIS2 = diagnoses[1].number;
+    finding.DIAGNOSIS3 = diagnoses[2].number;
+    finding.SEVERITY1 = severities[0];
+    finding.SEVERITY2 = severities[1];
+    finding.SEVERITY3 = severities[2];
+}
+
 std::optional<std::size_t> screenIndex(std::string_view foot, std::string_view claw)
 {
     for (std::size_t i = 0; i < ScreenClaws.size(); ++i)
@@ -90,10 +96,7 @@ std::optional<std::size_t> screenIndex(std::string_view foot, std::string_view c
 
 std::optional<CodeValue> diagnosisCode(DataContext& ctx, std::uint16_t number)
 {
-    if (number == 0) return std::nullopt;
-    const auto read = common::FindSystemCodeNumber(ctx, number);
-    if (!read.found() || clip(read.category) != "HCDC") return std::nullopt;
-    return systemCode(ctx, number);
+    return systemCodeOf(ctx, "HCDC", number);
 }
 
 CodeValue storedDiagnosis(DataContext& ctx, std::uint16_t number)
@@ -167,15 +170,12 @@ HoofField acceptTrimDate(DataContext& ctx, const HoofCareForm& form, UserPort& p
 
 HoofField acceptTechnician(DataContext& ctx, HoofCareForm& form, std::uint16_t technician, UserPort& port)
 {
-    form.technician = flockOperator(ctx, technician);
+    const bool taken = takeOperator(ctx, form.technician, technician,
+                                    {"020", HoofCareProcedure, 1, "Unable to read the Hoof Trim Responsibility Code record",
+                                     "This Operator does not have the Hoof Trim Responsibility"},
+                                    port);
     form.rec.HOPRNUMB = form.technician.number;
-    if (form.technician.number == 0 ||
-        holdsResponsibility(ctx, form.technician.number, "020", HoofCareProcedure, 1,
-                            "Unable to read the Hoof Trim Responsibility Code record"))
-        return HoofField::None;
-    port.message("This Operator does not have the Hoof Trim Responsibility", "Warning", Icon::Information,
-                 Button::Ok);
-    return HoofField::Technician;
+    return taken ? HoofField::None : HoofField::Technician;
 }
 
 bool acceptDiagnosis(DataContext& ctx, HoofCareForm& form, std::size_t claw, std::size_t row,

@@ -47,6 +47,10 @@ inline constexpr std::string_view NoSeverity = "N";
 std::optional<CodeValue> diagnosisCode(DataContext& ctx, std::uint16_t number);
 CodeValue storedDiagnosis(DataContext& ctx, std::uint16_t number);
 
+// The diagnoses and their severities into a finding.
+void putDiagnoses(dict::ADHCD::Record& finding, const std::array<CodeValue, 3>& diagnoses,
+                  const std::array<std::string, 3>& severities);
+
 // A claw's block on the form.
 struct ClawBlock {
     bool examined = false;  // the box ticked: the block unlocked

@@ -34,24 +34,12 @@ std::vector<CursorCondition> hoofCareConditions(bool findings, std::uint32_t val
 
 std::vector<ADHCH::Record> trimmingsOf(DataContext& ctx, std::uint32_t animal)
 {
-    auto t = ctx.access<ADMED11AZ>();
-    t->clear();
-    t.rec().ANIMNUMB = animal;
-    t->setRange(hoofCareList(false, false).order, 1);
-    std::vector<ADHCH::Record> rows;
-    while (t->next() == 0) rows.push_back(t.rec());
-    return rows;
+    return rowsOf<ADMED11AZ>(ctx, hoofCareList(false, false), animal);
 }
 
 std::vector<ADHCD::Record> findingsOf(DataContext& ctx, std::uint32_t header, bool view)
 {
-    auto t = ctx.access<ADMED11BZ>();
-    t->clear();
-    t.rec().HHNUMB = header;
-    t->setRange(hoofCareList(true, view).order, 1);
-    std::vector<ADHCD::Record> rows;
-    while (t->next() == 0) rows.push_back(t.rec());
-    return rows;
+    return rowsOf<ADMED11BZ>(ctx, hoofCareList(true, view), header);
 }
 
 std::optional<HoofCareView> openHoofCareView(DataContext& ctx, std::uint32_t animal, UserPort& port)

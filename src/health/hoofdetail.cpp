@@ -131,12 +131,7 @@ int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view logi
         r.FOOTID = form.foot;
         r.CLAWID = form.claw;
     }
-    r.DIAGNOSIS1 = form.diagnoses[0].number;
-    r.DIAGNOSIS2 = form.diagnoses[1].number;
-    r.DIAGNOSIS3 = form.diagnoses[2].number;
-    r.SEVERITY1 = form.severities[0];
-    r.SEVERITY2 = form.severities[1];
-    r.SEVERITY3 = form.severities[2];
+    putDiagnoses(r, form.diagnoses, form.severities);
     int rc = 0;
     {
         WriteScope scope(ctx);

@@ -131,13 +131,11 @@ MastitisField acceptMastitisDate(const MastitisForm& form, UserPort& port)
 
 MastitisField acceptMastitisExaminer(DataContext& ctx, MastitisForm& form, std::uint16_t examiner, UserPort& port)
 {
-    form.examiner = flockOperator(ctx, examiner);
+    const bool taken = takeOperator(ctx, form.examiner, examiner,
+                                    {"007", MastitisProcedure, 3, MedicalTreatmentCodeMessage, NoMedicalTreatmentText},
+                                    port);
     form.rec.HOPRNUMB = form.examiner.number;
-    if (form.examiner.number == 0 ||
-        holdsResponsibility(ctx, form.examiner.number, "007", MastitisProcedure, 3, MedicalTreatmentCodeMessage))
-        return MastitisField::None;
-    tellWarning(port, NoMedicalTreatmentText);
-    return MastitisField::Examiner;
+    return taken ? MastitisField::None : MastitisField::Examiner;
 }
 
 MastitisOutcome mastitisOkChecks(DataContext& ctx, MastitisForm& form, UserPort& port)

@@ -10,7 +10,6 @@
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "runtime/fixedstring.h"
-#include "runtime/recordio.h"
 
 namespace vlk::health {
 
@@ -21,20 +20,6 @@ namespace {
 SqlValue bound(std::uint32_t value)
 {
     return SqlValue(std::int64_t{value});
-}
-
-// The rows of the list within its range, read through the alias `Alias` so
-// the caller's buffers stay as they were.
-template <class Alias>
-std::vector<typename Alias::Record> rowsOf(DataContext& ctx, const HealthList& list, std::uint32_t value)
-{
-    auto t = ctx.access<Alias>();
-    t->clear();
-    setElementFromSql(t->decl(), t->record(), list.range.index, 0, bound(value));
-    t->setRange(list.order, 1);
-    std::vector<typename Alias::Record> rows;
-    while (t->next() == 0) rows.push_back(t.rec());
-    return rows;
 }
 
 std::vector<HealthJoin> statusJoins(FieldId rcl, FieldId lcl, FieldId rfol, FieldId lfol, FieldId uterus,

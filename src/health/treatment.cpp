@@ -161,9 +161,8 @@ TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& por
 
 TreatmentField acceptHalf(DataContext& ctx, TreatmentForm& form, std::uint16_t half)
 {
-    const CodeValue code = systemCode(ctx, half);
-    const auto read = findSystemCode(ctx, "UQTC", code.code);
-    if (half == 0 || !read || read->number != half) {
+    const auto read = systemCodeOf(ctx, "UQTC", half);
+    if (!read) {
         form.half = {};
         form.rec.TREATLOC = 0;
         return TreatmentField::Half;
@@ -176,13 +175,11 @@ TreatmentField acceptHalf(DataContext& ctx, TreatmentForm& form, std::uint16_t h
 TreatmentField acceptTreatmentOperator(DataContext& ctx, TreatmentForm& form, std::uint16_t flockOperator,
                                        UserPort& port)
 {
-    form.treatedBy = health::flockOperator(ctx, flockOperator);
+    const bool taken =
+        takeOperator(ctx, form.treatedBy, flockOperator,
+                     {"007", TreatmentProcedure, 4, MedicalTreatmentCodeMessage, NoMedicalTreatmentText}, port);
     form.rec.HOPRNUMB = form.treatedBy.number;
-    if (form.treatedBy.number == 0 ||
-        holdsResponsibility(ctx, form.treatedBy.number, "007", TreatmentProcedure, 4, MedicalTreatmentCodeMessage))
-        return TreatmentField::None;
-    tellWarning(port, NoMedicalTreatmentText);
-    return TreatmentField::Operator;
+    return taken ? TreatmentField::None : TreatmentField::Operator;
 }
 
 TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPort& port)

@@ -149,25 +149,7 @@ void preStore(DataContext& ctx, UterusExamForm& form)
     const Kind& k = kindOf(form.kind);
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, k.procedure, k.addStep, k.tables);
-    int rc = 0;
-    if (form.kind == ExamKind::Ovary) {
-        form.exam.number = takeNumber<ADMOVA99>(ctx, ADOVAZ::OVANUMBK, &ADOVA::Record::OVANUMB, k.procedure,
-                                                k.numberStep, k.numberMessage);
-        auto t = ctx.access<ADMED01D>();
-        t->clear();
-        t.rec() = ovaryRow(form.exam);
-        rc = t->tryInsert();
-    } else {
-        form.exam.number = takeNumber<ADMED01FZ>(ctx, ADPPEZ::PPENUMBK, &ADPPE::Record::PPENUMB, k.procedure,
-                                                 k.numberStep, k.numberMessage);
-        auto t = ctx.access<ADMED01F>();
-        t->clear();
-        t.rec() = postPartumRow(form.exam);
-        rc = t->tryInsert();
-    }
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, k.procedure, k.addStep, 1, rc, tableOf(form.kind).label,
-                                   common::readErrorText(ctx, rc), k.addMessage);
+    insertExam(ctx, form.kind, form.exam, {k.procedure, k.numberStep, k.numberMessage, k.addStep, k.addMessage});
     common::commitOrHalt(scope, ctx, k.procedure, k.addStep, k.tables);
 }
 
@@ -188,6 +170,29 @@ void removeAll(DataContext& ctx, const TableDecl& table, KeyId key, std::uint32_
 }
 
 }  // namespace
+
+void insertExam(DataContext& ctx, ExamKind kind, UterusExam& exam, const ExamWrite& write)
+{
+    int rc = 0;
+    if (kind == ExamKind::Ovary) {
+        exam.number = takeNumber<ADMOVA99>(ctx, ADOVAZ::OVANUMBK, &ADOVA::Record::OVANUMB, write.procedure,
+                                           write.numberStep, write.numberMessage);
+        auto t = ctx.access<ADMED01D>();
+        t->clear();
+        t.rec() = ovaryRow(exam);
+        rc = t->tryInsert();
+    } else {
+        exam.number = takeNumber<ADMED01FZ>(ctx, ADPPEZ::PPENUMBK, &ADPPE::Record::PPENUMB, write.procedure,
+                                            write.numberStep, write.numberMessage);
+        auto t = ctx.access<ADMED01F>();
+        t->clear();
+        t.rec() = postPartumRow(exam);
+        rc = t->tryInsert();
+    }
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, write.procedure, write.addStep, 1, rc, tableOf(kind).label,
+                                   common::readErrorText(ctx, rc), write.addMessage);
+}
 
 std::string_view examProcedure(ExamKind kind)
 {

@@ -73,6 +73,17 @@ UterusExam examOf(DataContext& ctx, const dict::ADPPE::Record& row);
 dict::ADOVA::Record ovaryRow(const UterusExam& exam);
 dict::ADPPE::Record postPartumRow(const UterusExam& exam);
 
+// Inside the caller's write scope: the examination numbered (the highest
+// stored + 1) and stored; a failure ends the procedure at the steps given.
+struct ExamWrite {
+    std::string_view procedure;
+    std::uint16_t numberStep = 0;
+    std::string_view numberMessage;
+    std::uint16_t addStep = 0;
+    std::string_view addMessage;
+};
+void insertExam(DataContext& ctx, ExamKind kind, UterusExam& exam, const ExamWrite& write);
+
 // A status entry left: the user code numbered `number` of the status's
 // category (0, or a code of another category, clears it).
 void acceptStatus(DataContext& ctx, UterusExam& exam, Status status, std::uint16_t number);

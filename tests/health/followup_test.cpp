@@ -11,11 +11,6 @@ namespace {
 
 using namespace vlk::health;
 
-Date day(int y, int m, int d)
-{
-    return Date::fromYmd(y, m, d);
-}
-
 TEST(ActivityFollowUp, EachUnitCountsFromTheAilmentAcrossMonthAndYearEnds)
 {
     struct Case {

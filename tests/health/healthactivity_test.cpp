@@ -18,11 +18,6 @@ namespace {
 
 using namespace vlk::health;
 
-Date day(int y, int m, int d)
-{
-    return Date::fromYmd(y, m, d);
-}
-
 class HealthActivityTest : public HealthTest {
 protected:
     void SetUp() override
@@ -58,8 +53,8 @@ protected:
         f.udder.right = "M";
         f.udder.left = "D";
         f.udder.cellCount = 850;
-        EXPECT_EQ(acceptOperator(c, f, OperatorEntry::Mastitis, 1, port_), ActivityField::None);
-        EXPECT_EQ(acceptOperator(c, f, OperatorEntry::Treatment, 1, port_), ActivityField::None);
+        EXPECT_EQ(acceptOperator(c, f, OperatorEntry::Mastitis, kVet, port_), ActivityField::None);
+        EXPECT_EQ(acceptOperator(c, f, OperatorEntry::Treatment, kVet, port_), ActivityField::None);
         EXPECT_EQ(pickTreatments(c, f, {2, 1}), ActivityField::None);
         return f;
     }
@@ -107,7 +102,7 @@ TEST_F(HealthActivityTest, AMastitisCaseStoresItsTreatmentsStockUdderAndDeadHalf
     EXPECT_EQ(stock(2), Decimal::fromUnits(35, 1));
     for (const auto& t : treatments) {
         EXPECT_EQ(t.TREATTIME, Time::fromHms(8, 0));
-        EXPECT_EQ(t.HOPRNUMB, 1);
+        EXPECT_EQ(t.HOPRNUMB, kVet);
     }
     const auto udder = udderExamsOf(ctx(), 1);
     ASSERT_EQ(udder.size(), 1u);
@@ -246,7 +241,7 @@ TEST_F(HealthActivityTest, AMastitisStartsFromTheLatestMastitisOfTheLactation)
     // while neither has mastitis, and OK wants one then.
     form.udder.right = "H";
     EXPECT_EQ(healthActivityOkChecks(ctx(), form, port_).focus, ActivityField::MastitisOperator);
-    ASSERT_EQ(acceptOperator(ctx(), form, OperatorEntry::Mastitis, 1, port_), ActivityField::None);
+    ASSERT_EQ(acceptOperator(ctx(), form, OperatorEntry::Mastitis, kVet, port_), ActivityField::None);
     ASSERT_EQ(pickTreatments(ctx(), form, {2}), ActivityField::None);
     EXPECT_EQ(form.treatments[0].half.number, 0);
     const ActivityOutcome refused = healthActivityOkChecks(ctx(), form, port_);
@@ -263,15 +258,15 @@ TEST_F(HealthActivityTest, AMastitisStartsFromTheLatestMastitisOfTheLactation)
 TEST_F(HealthActivityTest, AnOvaryCaseWritesItsExaminationOnlyWhenAStatusIsGiven)
 {
     HealthActivityForm form = opened(ctx(), "OVA", 3);
-    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 3, port_), ActivityField::OvaryOperator);
+    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 4, port_), ActivityField::OvaryOperator);
     EXPECT_EQ(lastText(), NoOvaryResponsibilityText);
-    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 2, port_), ActivityField::None);
+    EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 3, port_), ActivityField::None);
     form.ovary.remarks = "Dropped without a status";
     ASSERT_EQ(okAndSave(ctx(), form), 0);
     EXPECT_EQ(rowsOf<dict::ADMED01D>(), 0);
 
     HealthActivityForm second = opened(ctx(), "OVA", 3);
-    ASSERT_EQ(acceptOperator(ctx(), second, OperatorEntry::Ovary, 2, port_), ActivityField::None);
+    ASSERT_EQ(acceptOperator(ctx(), second, OperatorEntry::Ovary, 3, port_), ActivityField::None);
     acceptStatus(ctx(), second.ovary, Status::Uterus, 2);
     acceptStatus(ctx(), second.ovary, Status::LeftOvary, 2);  // a code of another category
     EXPECT_EQ(second.ovary.status(Status::LeftOvary).number, 0);
@@ -280,10 +275,25 @@ TEST_F(HealthActivityTest, AnOvaryCaseWritesItsExaminationOnlyWhenAStatusIsGiven
     const auto exams = ovaryExamsOf(ctx(), second.rec.AILNUMB);
     ASSERT_EQ(exams.size(), 1u);
     EXPECT_EQ(exams[0].UTERUSSTS, 2);
-    EXPECT_EQ(exams[0].HOPRNUMB, 2);
+    EXPECT_EQ(exams[0].HOPRNUMB, 3);
     EXPECT_EQ(exams[0].EXAMTYPE, "R");
     EXPECT_EQ(exams[0].EXAMDATE, day(2024, 3, 5));
     EXPECT_EQ(exams[0].PPRDAYS, 14);
+}
+
+// The table refuses the ailment as typed (an activity gone meanwhile):
+// nothing is written and the form stays open.
+TEST_F(HealthActivityTest, AnAilmentTheTableRefusesWritesNothing)
+{
+    HealthActivityForm form = mastitisCase(ctx());
+    ASSERT_TRUE(healthActivityOkChecks(ctx(), form, port_).passed) << lastText();
+    form.rec.AHNUMBER = 99;
+    EXPECT_NE(saveHealthActivity(ctx(), form, "owner"), 0);
+    EXPECT_EQ(form.rec.AILNUMB, 0u);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(10));
+    EXPECT_EQ(port_.lastMessage().openTransactions, 0);
 }
 
 TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
@@ -306,7 +316,12 @@ TEST_F(HealthActivityTest, OkRefusesTheFieldsThatAreStillWrong)
     EXPECT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::TreatmentTime);
     EXPECT_TRUE(form.treatments.empty());
     form.treatmentTime = Time::fromHms(9, 0);
-    ASSERT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::None);
+    ASSERT_EQ(pickTreatments(ctx(), form, {2}), ActivityField::None);
+    ASSERT_EQ(pickTreatments(ctx(), form, {}), ActivityField::None);  // nothing ticked keeps them
+    ASSERT_EQ(form.treatments.size(), 1u);
+    ASSERT_EQ(pickTreatments(ctx(), form, {1}), ActivityField::None);  // a new pick replaces them
+    ASSERT_EQ(form.treatments.size(), 1u);
+    EXPECT_EQ(form.treatments[0].code, "OXY");
     port_.answer(Button::No);
     clearTreatments(form, port_);
     EXPECT_EQ(form.treatments.size(), 1u);
