@@ -110,6 +110,18 @@ bool acceptDetailDiagnosis(DataContext& ctx, HoofDetailForm& form, std::size_t r
     return diagnosis == 0 || code.has_value();
 }
 
+DetailStop tabFromDiagnosis(const HoofDetailForm& form, std::size_t row, bool forward)
+{
+    using Kind = DetailStop::Kind;
+    const auto filled = [&](std::size_t r) { return form.diagnoses.at(r).number != 0; };
+    if (forward) {
+        if (filled(row)) return {Kind::Severity, row};
+        return row < 2 ? DetailStop{Kind::Diagnosis, row + 1} : DetailStop{Kind::ZoneZero, 0};
+    }
+    if (row == 0) return {Kind::Claw, 0};
+    return {filled(row - 1) ? Kind::Severity : Kind::Diagnosis, row - 1};
+}
+
 DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPort& port)
 {
     if (form.viewing()) return {true};

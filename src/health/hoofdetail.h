@@ -48,6 +48,18 @@ bool acceptFootAndClaw(DataContext& ctx, HoofDetailForm& form, UserPort& port);
 // severity back to "N"). False for a number that is no such code.
 bool acceptDetailDiagnosis(DataContext& ctx, HoofDetailForm& form, std::size_t row, std::uint16_t diagnosis);
 
+// Where Tab (forward) or Shift+Tab goes from diagnosis entry `row` once it
+// passed: forward to its severity while it holds a diagnosis, else to the
+// next entry (zone box 0 after the third); back to the row before's severity
+// while that one holds a diagnosis, else to its entry (the claw before the
+// first).
+struct DetailStop {
+    enum class Kind { Diagnosis, Severity, Claw, ZoneZero } kind = Kind::Diagnosis;
+    std::size_t row = 0;
+    friend bool operator==(const DetailStop&, const DetailStop&) = default;
+};
+DetailStop tabFromDiagnosis(const HoofDetailForm& form, std::size_t row, bool forward);
+
 enum class DetailField { None, Foot, Claw, Diagnosis };
 struct DetailOutcome {
     bool passed = false;

@@ -124,7 +124,7 @@ void putCommon(const UterusExam& e, Row& r)
     r.HOPRNUMB = e.examiner.number;
     for (Status s : kStatuses) statusField(r, s) = e.status(s).number;
     r.RECHECK = e.recheck ? 1 : 0;
-    r.PPRDAYS = e.recheck ? e.recheckDays : 0;
+    r.PPRDAYS = e.recheckDays;
     r.Remarks = assignString(e.remarks, 1024);
     r.USERNAME = e.user;
     r.USERDATE = e.userDate;
@@ -322,7 +322,8 @@ std::optional<UterusExamForm> openUterusExam(DataContext& ctx, ExamKind kind, co
                              : nextExamDate<ADMED01FZ>(ctx, ADPPEZ::AILNUMBEXAMDATEDK, form.ailment.rec);
         preStore(ctx, form);
         form.request = Request::Change;
-        form.asRead = form.exam;
+        form.ovaryAsRead = ovaryRow(form.exam);
+        form.postPartumAsRead = postPartumRow(form.exam);
         return form;
     }
     if (kind == ExamKind::Ovary) {
@@ -331,14 +332,15 @@ std::optional<UterusExamForm> openUterusExam(DataContext& ctx, ExamKind kind, co
         t.rec().OVANUMB = number;
         if (number == 0 || t->fetch(ADOVAZ::OVANUMBK) != 0 || t.rec().AILNUMB != ailment) return std::nullopt;
         form.exam = examOf(ctx, t.rec());
+        form.ovaryAsRead = t.rec();
     } else {
         auto t = ctx.access<ADMED01FZ>();
         t->clear();
         t.rec().PPENUMB = number;
         if (number == 0 || t->fetch(ADPPEZ::PPENUMBK) != 0 || t.rec().AILNUMB != ailment) return std::nullopt;
         form.exam = examOf(ctx, t.rec());
+        form.postPartumAsRead = t.rec();
     }
-    form.asRead = form.exam;
     return form;
 }
 
@@ -396,21 +398,19 @@ int saveUterusExam(DataContext& ctx, UterusExamForm& form, std::string_view logi
     {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, k.procedure, k.logoutStep, k.tables);
+        // A change another user saved meanwhile is refused and its values
+        // kept as read, the base of a further try.
         if (form.kind == ExamKind::Ovary) {
-            ADOVA::Record row = ovaryRow(exam);
-            ADOVA::Record asRead = ovaryRow(form.asRead);
-            rc = writeRecord(ctx, ADMED01D::decl(), &row, &asRead, false);
-            if (rc == ErrorCode::ChangedByOther) form.asRead = examOf(ctx, asRead);
+            const ADOVA::Record row = ovaryRow(exam);
+            rc = writeRecord(ctx, ADMED01D::decl(), &row, &form.ovaryAsRead, false);
         } else {
-            ADPPE::Record row = postPartumRow(exam);
-            ADPPE::Record asRead = postPartumRow(form.asRead);
-            rc = writeRecord(ctx, ADMED01F::decl(), &row, &asRead, false);
-            if (rc == ErrorCode::ChangedByOther) form.asRead = examOf(ctx, asRead);
+            const ADPPE::Record row = postPartumRow(exam);
+            rc = writeRecord(ctx, ADMED01F::decl(), &row, &form.postPartumAsRead, false);
         }
         if (rc == 0) common::commitOrHalt(scope, ctx, k.procedure, k.logoutStep, k.tables);
     }
     if (rc != 0) return rc;
-    form.exam = form.asRead = exam;
+    form.exam = exam;
     form.completed = true;
     return 0;
 }

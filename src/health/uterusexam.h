@@ -114,7 +114,9 @@ struct UterusExamForm {
     dict::HDHBT::Record params;
     Ailment ailment;
     UterusExam exam;
-    UterusExam asRead;        // the row as stored when read or last written
+    // The row as stored when read or last written, as a change compares it.
+    dict::ADOVA::Record ovaryAsRead;
+    dict::ADPPE::Record postPartumAsRead;
     bool okPressed = false;
     bool completed = false;
     bool viewing() const { return request == Request::View; }

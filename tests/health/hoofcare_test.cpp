@@ -210,6 +210,19 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     expectNothingShownInTransaction();
 }
 
+TEST(HoofDetailTab, TabGoesToTheSeverityOfAFilledDiagnosisElseOn)
+{
+    using K = DetailStop::Kind;
+    HoofDetailForm form;
+    form.diagnoses[0].number = 7;  // only the first row holds a diagnosis
+    EXPECT_EQ(tabFromDiagnosis(form, 0, true), (DetailStop{K::Severity, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 1, true), (DetailStop{K::Diagnosis, 2}));
+    EXPECT_EQ(tabFromDiagnosis(form, 2, true), (DetailStop{K::ZoneZero, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 0, false), (DetailStop{K::Claw, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 1, false), (DetailStop{K::Severity, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 2, false), (DetailStop{K::Diagnosis, 1}));
+}
+
 TEST_F(HoofCareTest, TheViewKeepsTheAnimalItWasOpenedFor)
 {
     EXPECT_FALSE(openHoofCareView(ctx(), 0, port_));
