@@ -105,6 +105,24 @@ void CmpDispensaryStockHistory(DataContext& ctx)
     progress.finish();
 }
 
+int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units)
+{
+    auto items = ctx.access<GUSER02B>();
+    items->clear();
+    items.rec().DPENNUMB = item;
+    if (const int rc = items->fetch(GUDID::DPENNUMBK); rc != 0) return rc;
+    items.rec().DPENUNITS = (items.rec().DPENUNITS + units).rounded(1);
+    return items->update();
+}
+
+int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units)
+{
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
+    if (const int rc = addDispensaryUnits(ctx, item, units); rc != 0) return rc;
+    return scope.commit();
+}
+
 Decimal stockValue(Decimal units, Date lastPurchase, Decimal unitPrice)
 {
     if (lastPurchase.isNull() || units <= Decimal()) return Decimal::fromUnits(0, 2);

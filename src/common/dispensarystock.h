@@ -14,6 +14,15 @@ class DataContext;
 
 namespace vlk::common {
 
+// Stock changes only by an increment of what is stored at that moment, so a
+// figure read earlier is never written back over one posted meanwhile.
+// Inside the caller's write scope: the item re-read and `units` added to its
+// stock (negative for a dose given). 0, or the failing operation's code (a
+// missing item gives NoRecord).
+int addDispensaryUnits(DataContext& ctx, std::uint32_t item, Decimal units);
+// The same in a scope of its own: 0, or the failure's code with nothing changed.
+int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
+
 // Compiles today's snapshot: one line per item with stock on hand, with its
 // latest unit price and the stock's value. A snapshot compiled earlier today
 // is replaced; those of other days stay. Progress goes to the context's user

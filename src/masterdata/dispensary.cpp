@@ -133,24 +133,10 @@ std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint
     return DispensaryItemCode{std::string(clip(item.DPENCODE)), std::string(description)};
 }
 
-namespace {
-
-// Inside the caller's scope: the item as stored now, with `units` added.
-int addToItem(DataContext& ctx, std::uint32_t item, const Decimal& units)
-{
-    auto items = ctx.access<GUSER02B>();
-    items->clear();
-    items.rec().DPENNUMB = item;
-    if (const int rc = items->fetch(GUDID::DPENNUMBK); rc != 0) return rc;
-    items.rec().DPENUNITS = (items.rec().DPENUNITS + units).rounded(1);
-    return items->update();
-}
-
-}  // namespace
-
 int insertPurchase(DataContext& ctx, GUDIP::Record& purchase)
 {
-    if (const int rc = addToItem(ctx, purchase.DPENNUMB, purchaseUnits(purchase)); rc != 0) return rc;
+    if (const int rc = common::addDispensaryUnits(ctx, purchase.DPENNUMB, purchaseUnits(purchase)); rc != 0)
+        return rc;
     auto purchases = ctx.access<GUSER02C>();
     if (purchases.manager().record() != &purchase) purchases->copyRecordFrom(&purchase);
     return purchases->insert();
@@ -161,14 +147,6 @@ int postDispensaryPurchase(DataContext& ctx, GUDIP::Record& purchase)
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
     if (const int rc = insertPurchase(ctx, purchase); rc != 0) return rc;
-    return scope.commit();
-}
-
-int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units)
-{
-    WriteScope scope(ctx);
-    if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
-    if (const int rc = addToItem(ctx, item, units); rc != 0) return rc;
     return scope.commit();
 }
 

@@ -17,6 +17,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
+#include "common/dispensarystock.h"
 #include "common/numberingfailure.h"
 #include "runtime/formmember.h"
 
@@ -74,8 +75,8 @@ int insertPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
 // The same in a scope of its own: everything, or nothing, is stored.
 int postDispensaryPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
 // Adds `units` (negative for a treatment given) to the item's stock in a
-// scope of its own. 0, or the failing operation's code with nothing changed.
-int addDispensaryStock(DataContext& ctx, std::uint32_t item, Decimal units);
+// scope of its own (common/dispensarystock.h).
+using common::addDispensaryStock;
 
 // The purchases of one item; no number, no reference check, the stock
 // raised in the inserting scope.

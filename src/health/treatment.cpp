@@ -1,0 +1,236 @@
+#include "health/treatment.h"
+
+#include "common/dispensarystock.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "health/followup.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::health {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kTables = "ADMED01B,GUSER02B";
+
+std::optional<GUDID::Record> itemOf(DataContext& ctx, std::uint32_t number)
+{
+    auto items = ctx.access<GUDITD99>();
+    items->clear();
+    items.rec().DPENNUMB = number;
+    if (number == 0 || items->fetch(GUDIDZ::DPENNUMBK) != 0) return std::nullopt;
+    return items.rec();
+}
+
+// The ailment's earlier treatments with the item.
+std::uint32_t applications(DataContext& ctx, std::uint32_t ailment, std::uint32_t item)
+{
+    auto t = ctx.access<ADMTRT99>();
+    t->clear();
+    t.rec().AILNUMB = ailment;
+    t->setRange(ADMTSZ::AILNUMBTREATDATETIMEK, 1);
+    std::uint32_t n = 0;
+    while (t->next() == 0)
+        if (t.rec().DPENNUMB == item) ++n;
+    return n;
+}
+
+TreatmentField itemDefaults(DataContext& ctx, TreatmentForm& form, const GUDID::Record& item, UserPort& port)
+{
+    ADMTS::Record& r = form.rec;
+    if (r.DOSAGE.isZero()) r.DOSAGE = item.DOSAGE.rounded(1);
+    if (r.MEATWDRAW == 0) r.MEATWDRAW = item.MEATWDRAW;
+    if (!r.FUPDATE.isNull()) return TreatmentField::None;
+    r.FUPDATE = Date();
+    r.FUPTIME = Time();
+    if (clip(item.REPUNITS) == "N") return TreatmentField::None;
+    switch (courseOf(applications(ctx, r.AILNUMB, item.DPENNUMB), item.NOREPEATS)) {
+    case Course::Continues: {
+        const FollowUp due = treatmentFollowUp(r.TREATDATE, r.TREATTIME, item.REPUNITS, item.REPINTER);
+        r.FUPDATE = due.date;
+        r.FUPTIME = due.time;
+        return TreatmentField::None;
+    }
+    case Course::LastApplication:
+        tellWarning(port, "This is the Last Application for the\rSelected Dispensary Item of this Course...");
+        return TreatmentField::None;
+    case Course::Completed: break;
+    }
+    if (!askWarning(port, "This Animal has already recieved all the\rApplications for the Selected Dispensary Item "
+                          "!\r\rDo you want to continue with the transaction"))
+        return TreatmentField::Cancel;
+    return TreatmentField::None;
+}
+
+}  // namespace
+
+std::optional<TreatmentForm> openTreatment(DataContext& ctx, Request request, std::uint32_t animal,
+                                           std::uint32_t ailment, std::optional<Date> date, std::uint32_t number,
+                                           UserPort& port)
+{
+    if (animal == 0 || ailment == 0) return std::nullopt;
+    const auto a = readAnimal(ctx, animal, port);
+    if (!a) return std::nullopt;
+    auto found = readAilment(ctx, ailment, port, {TreatmentProcedure, 2, {}, 3});
+    if (!found) return std::nullopt;
+    const auto params = readFlockBreed(ctx, *a, port);
+    if (!params) return std::nullopt;
+
+    TreatmentForm form;
+    form.request = request;
+    form.animal = *a;
+    form.params = *params;
+    form.ailment = std::move(*found);
+    ADMTS::Record& r = form.rec;
+    if (request == Request::Insert) {
+        r.AILNUMB = ailment;
+        r.TREATDATE = date ? *date : form.ailment.rec.AILDATE;
+        form.treatedBy = flockOperator(ctx, form.params.MEDHOPRNUMB);
+        r.HOPRNUMB = form.treatedBy.number;
+        const std::string& category = form.ailment.category;
+        if (category != MastitisCategory && category != UdderCategory)
+            if (const auto none = findSystemCode(ctx, "UQTC", "999")) {
+                form.half = *none;
+                r.TREATLOC = none->number;
+            }
+        return form;
+    }
+    auto stored = ctx.access<ADMTRT99>();
+    stored->clear();
+    stored.rec().TRTNUMB = number;
+    if (number == 0 || stored->fetch(ADMTSZ::TRTNUMBK) != 0 || stored.rec().AILNUMB != ailment) return std::nullopt;
+    r = form.asRead = stored.rec();
+    if (const auto item = itemOf(ctx, r.DPENNUMB)) {
+        form.itemCode = std::string(clip(item->DPENCODE));
+        form.itemDescription = std::string(trimmed(item->DPENDESC));
+    }
+    form.half = systemCode(ctx, r.TREATLOC);
+    form.treatedBy = flockOperator(ctx, r.HOPRNUMB);
+    form.treatedBy.number = r.HOPRNUMB;
+    return form;
+}
+
+std::string treatmentCaption(const TreatmentForm& form)
+{
+    if (form.viewing()) return "View Record";
+    return animalCaption(form.inserting() ? "Add a Treatment Record for: " : "Edit Treatment Record for: ",
+                         form.animal);
+}
+
+TreatmentField acceptTreatmentDate(const TreatmentForm& form, UserPort& port)
+{
+    const Date date = form.rec.TREATDATE;
+    if (date.isNull()) return TreatmentField::None;
+    if (date > Date::today()) {
+        tellWarning(port, "The Treatment Date cannot be a date in the future");
+        return TreatmentField::TreatmentDate;
+    }
+    if (date < form.ailment.rec.AILDATE) {
+        tellWarning(port, "The Treatment Date cannot be before the Ailment Date (" +
+                              messageDate(form.ailment.rec.AILDATE) + ")");
+        return TreatmentField::TreatmentDate;
+    }
+    return TreatmentField::None;
+}
+
+TreatmentField acceptItem(DataContext& ctx, TreatmentForm& form, std::uint32_t number, UserPort& port)
+{
+    const auto item = itemOf(ctx, number);
+    form.rec.DPENNUMB = item ? item->DPENNUMB : 0;
+    form.itemCode = item ? std::string(clip(item->DPENCODE)) : std::string();
+    form.itemDescription = item ? std::string(trimmed(item->DPENDESC)) : std::string();
+    if (number != 0 && !item) return TreatmentField::Item;
+    if (!item || !form.inserting() || form.okPressed) return TreatmentField::None;
+    return itemDefaults(ctx, form, *item, port);
+}
+
+TreatmentField acceptDosage(DataContext& ctx, TreatmentForm& form, UserPort& port)
+{
+    ADMTS::Record& r = form.rec;
+    r.DOSAGE = r.DOSAGE.rounded(1);
+    if (!form.inserting() || form.okPressed || r.DPENNUMB == 0) return TreatmentField::None;
+    if (const auto item = itemOf(ctx, r.DPENNUMB); item && item->DPENUNITS < r.DOSAGE)
+        if (!askWarning(port, "The Stock Level (" + plainNumber(item->DPENUNITS) +
+                                  ") is below the\rDosage being applied...  Accept the Enter Dosage"))
+            return TreatmentField::Dosage;
+    if (r.TRTCOST.isZero()) r.TRTCOST = treatmentCost(ctx, r.DPENNUMB, r.TREATDATE, r.DOSAGE);
+    return TreatmentField::None;
+}
+
+TreatmentField acceptHalf(DataContext& ctx, TreatmentForm& form, std::uint16_t half)
+{
+    const auto read = systemCodeOf(ctx, "UQTC", half);
+    if (!read) {
+        form.half = {};
+        form.rec.TREATLOC = 0;
+        return TreatmentField::Half;
+    }
+    form.half = *read;
+    form.rec.TREATLOC = half;
+    return TreatmentField::None;
+}
+
+TreatmentField acceptTreatmentOperator(DataContext& ctx, TreatmentForm& form, std::uint16_t flockOperator,
+                                       UserPort& port)
+{
+    const bool taken =
+        takeOperator(ctx, form.treatedBy, flockOperator,
+                     {"007", TreatmentProcedure, 4, MedicalTreatmentCodeMessage, NoMedicalTreatmentText}, port);
+    form.rec.HOPRNUMB = form.treatedBy.number;
+    return taken ? TreatmentField::None : TreatmentField::Operator;
+}
+
+TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPort& port)
+{
+    if (form.viewing()) return {true, TreatmentField::None};
+    // Every field once more, without its defaults and questions; a refusal
+    // gives the fields those back.
+    form.okPressed = true;
+    const ADMTS::Record& r = form.rec;
+    TreatmentField f = acceptTreatmentDate(form, port);
+    if (f == TreatmentField::None) f = acceptItem(ctx, form, r.DPENNUMB, port);
+    if (f == TreatmentField::None) f = acceptHalf(ctx, form, r.TREATLOC);
+    if (f == TreatmentField::None) f = acceptTreatmentOperator(ctx, form, r.HOPRNUMB, port);
+    if (f != TreatmentField::None) form.okPressed = false;
+    return {f == TreatmentField::None, f};
+}
+
+int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login)
+{
+    if (form.viewing()) return 0;
+    ADMTS::Record r = form.rec;
+    stamp(r.USERNAME, r.USERDATE, r.USERTIME, login);
+    int rc = 0;
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, TreatmentProcedure, 5, kTables);
+        if (form.inserting()) {
+            r.TRTNUMB = takeNumber<ADMTRT99>(ctx, ADMTSZ::TRTNUMBK, &ADMTS::Record::TRTNUMB, TreatmentProcedure, 7,
+                                             "Unable to Read Last Treatment Record");
+            if (r.DPENNUMB != 0 && !r.DOSAGE.isZero()) {
+                const int debit = common::addDispensaryUnits(ctx, r.DPENNUMB, -r.DOSAGE);
+                if (debit != 0 && debit != ErrorCode::NoRecord)
+                    common::GLOBALERRORHANDLER(ctx, TreatmentProcedure, 6, 1, debit, GUSER02B_decl.label,
+                                               common::readErrorText(ctx, debit), "Unable to Update Dispensary record");
+            }
+        }
+        rc = writeRecord(ctx, ADMED01B::decl(), &r, &form.asRead, form.inserting());
+        if (rc == 0) common::commitOrHalt(scope, ctx, TreatmentProcedure, 5, kTables);
+    }
+    if (rc != 0) {
+        form.okPressed = false;
+        return rc;
+    }
+    form.rec = form.asRead = r;
+    return 0;
+}
+
+Response deleteTreatment(DataContext& ctx, std::uint32_t number)
+{
+    return deleteStoredBy<ADMED01B>(ctx, ADMTS::TRTNUMBK, TreatmentProcedure,
+                                    [number](ADMTS::Record& r) { r.TRTNUMB = number; });
+}
+
+}  // namespace vlk::health

@@ -1,0 +1,242 @@
+// The hoof-care forms on a real data set: a trimming with its examined claws
+// stored in one write scope (no technician being none), the claw blocks'
+// lock, a change that rewrites the findings and a failure of its last
+// write, the trim date's rules; the finding form that stamps its header only
+// once the finding is stored; and what the browse and view read.
+#include "health/hoofcare.h"
+
+#include "health/hoofcarebrowse.h"
+#include "health/hoofdetail.h"
+#include "healthfixture.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::health;
+
+class HoofCareTest : public HealthTest {
+protected:
+    std::size_t claw(std::string_view foot, std::string_view id) { return *screenIndex(foot, id); }
+    // A trimming of the ewe on `date` with two claws examined: the left front
+    // inner with foot rot, severe, in zones 0 and 3; the right rear outer bare.
+    HoofCareForm trimming(Date date = day(2024, 3, 5))
+    {
+        auto form = openHoofCare(ctx(), Request::Insert, kEwe, 0, port_);
+        EXPECT_TRUE(form);
+        HoofCareForm f = form ? *form : HoofCareForm{};
+        f.rec.TRIMDATE = date;
+        setClawExamined(f, claw("LF", "I"), true);
+        EXPECT_TRUE(acceptDiagnosis(ctx(), f, claw("LF", "I"), 0, codeNumber("HCDC", "002")));
+        f.claws[claw("LF", "I")].severities[0] = "3";
+        f.claws[claw("LF", "I")].zones[zoneIndex(0)] = 1;
+        f.claws[claw("LF", "I")].zones[zoneIndex(3)] = 1;
+        setClawExamined(f, claw("RR", "O"), true);
+        return f;
+    }
+    int okAndSave(HoofCareForm& f)
+    {
+        const HoofOutcome outcome = hoofCareOkChecks(ctx(), f, port_);
+        EXPECT_TRUE(outcome.passed) << lastText();
+        return outcome.passed ? saveHoofCare(ctx(), f, "owner") : -1;
+    }
+};
+
+TEST_F(HoofCareTest, ATrimmingIsStoredWithItsExaminedClawsAndNoTechnicianIsNone)
+{
+    HoofCareForm form = trimming();
+    EXPECT_EQ(hoofCareCaption(form), "Add Hoof Trim Record(s) for: EWE-10 - Bella");
+    EXPECT_EQ(form.rec.HOPRNUMB, 0);
+    ASSERT_EQ(okAndSave(form), 0);
+    const auto headers = trimmingsOf(ctx(), kEwe);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0].HHNUMB, 1u);
+    EXPECT_EQ(headers[0].HOPRNUMB, 0);
+    EXPECT_EQ(clip(headers[0].USERNAME), "owner");
+    // The browse lists them as added, the view by foot and claw.
+    const auto added = findingsOf(ctx(), 1, false);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].FOOTID, "LF");
+    EXPECT_EQ(added[0].DIAGNOSIS1, codeNumber("HCDC", "002"));
+    EXPECT_EQ(added[0].SEVERITY1, "3");
+    EXPECT_EQ(added[0].SEVERITY2, "N");
+    EXPECT_EQ(zoneFlag(added[0], 0), 1);
+    EXPECT_EQ(added[0].CLAWZONE[12], 1);
+    EXPECT_EQ(zoneFlag(added[0], 3), 1);
+    EXPECT_EQ(zoneFlag(added[0], 12), 0);
+    EXPECT_EQ(added[1].FOOTID, "RR");
+    EXPECT_EQ(added[1].DIAGNOSIS1, 0);
+
+    // A second trimming on that day is refused; one with a technician who
+    // does not trim, too.
+    HoofCareForm again = trimming();
+    EXPECT_EQ(hoofCareOkChecks(ctx(), again, port_).focus.field, HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "There is Already a Hoof Trimming Record\rfor this Animal on the Supplied Trim Date");
+    EXPECT_EQ(port_.lastMessage().caption, "Warning...");
+    again.rec.TRIMDATE = day(2024, 3, 6);
+    EXPECT_EQ(acceptTechnician(ctx(), again, 2, port_), HoofField::Technician);
+    EXPECT_EQ(lastText(), "This Operator does not have the Hoof Trim Responsibility");
+    EXPECT_EQ(acceptTechnician(ctx(), again, kVet, port_), HoofField::None);
+    ASSERT_EQ(okAndSave(again), 0);
+    EXPECT_EQ(trimmingsOf(ctx(), kEwe).front().TRIMDATE, day(2024, 3, 6));  // latest first
+    expectNothingShownInTransaction();
+}
+
+TEST_F(HoofCareTest, AChangeRewritesTheFindingsOfTheExaminedClaws)
+{
+    HoofCareForm form = trimming();
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = openHoofCare(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(hoofCareCaption(*change), "Edit Hoof Trim Record(s) for: EWE-10 - Bella");
+    const ClawBlock& loaded = change->claws[claw("LF", "I")];
+    EXPECT_TRUE(loaded.examined);
+    EXPECT_EQ(loaded.diagnoses[0].code, "002");
+    EXPECT_EQ(loaded.severities[0], "3");
+    EXPECT_EQ(loaded.zones[zoneIndex(0)], 1);
+    EXPECT_FALSE(change->claws[claw("LF", "O")].examined);
+
+    // Unticked, the right rear claw's finding goes; a severity beside no
+    // code goes back to "N".
+    setClawExamined(*change, claw("RR", "O"), false);
+    setClawExamined(*change, claw("LR", "I"), true);
+    change->claws[claw("LR", "I")].severities[1] = "2";
+    ASSERT_EQ(okAndSave(*change), 0);
+    const auto findings = findingsOf(ctx(), 1, true);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].FOOTID, "LF");
+    EXPECT_EQ(findings[0].SEVERITY1, "3");
+    EXPECT_EQ(findings[1].FOOTID, "LR");
+    EXPECT_EQ(findings[1].SEVERITY2, "N");
+
+    // Locking a block blanks it; ticking it again brings nothing back.
+    setClawExamined(*change, claw("LF", "I"), false);
+    setClawExamined(*change, claw("LF", "I"), true);
+    EXPECT_EQ(change->claws[claw("LF", "I")].diagnoses[0].number, 0);
+    EXPECT_EQ(change->claws[claw("LF", "I")].zones[zoneIndex(0)], 0);
+}
+
+// The last finding's insert fails: the header and its findings stay as they were.
+TEST_F(HoofCareTest, AFailedLastWriteLeavesTheTrimmingAsItWas)
+{
+    HoofCareForm form = trimming();
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = openHoofCare(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(change);
+    ASSERT_EQ(acceptTechnician(ctx(), *change, kVet, port_), HoofField::None);
+    ASSERT_TRUE(hoofCareOkChecks(ctx(), *change, port_).passed);
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseRR BEFORE INSERT ON ADMED11B WHEN NEW.FOOTID = 'RR' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    EXPECT_THROW(saveHoofCare(ctx(), *change, "clerk"), ProcedureHalted);
+    const auto headers = trimmingsOf(ctx(), kEwe);
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0].HOPRNUMB, 0);
+    EXPECT_EQ(clip(headers[0].USERNAME), "owner");
+    EXPECT_EQ(findingsOf(ctx(), 1, false).size(), 2u);
+}
+
+TEST_F(HoofCareTest, TheTrimDateFollowsTheAnimalsLife)
+{
+    HoofCareForm form = trimming(Date::today().addDays(1));
+    EXPECT_EQ(acceptTrimDate(ctx(), form, port_), HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "The Hoof Trimming Date Cannot be a Date in the Future");
+    form.rec.TRIMDATE = day(2020, 4, 1);  // her birth
+    EXPECT_EQ(acceptTrimDate(ctx(), form, port_), HoofField::TrimDate);
+    EXPECT_EQ(lastText(), "The Hoof Trimming Date Cannot be Before the Animal was Born");
+    form.rec.TRIMDATE = day(2020, 4, 2);
+    EXPECT_EQ(acceptTrimDate(ctx(), form, port_), HoofField::None);
+    form.rec.TRIMDATE = Date::today();
+    EXPECT_EQ(acceptTrimDate(ctx(), form, port_), HoofField::None);
+    EXPECT_FALSE(acceptDiagnosis(ctx(), form, 0, 0, codeNumber("UQTC", "001")));
+    EXPECT_FALSE(openHoofCare(ctx(), Request::Change, kEwe, 0, port_));
+}
+
+TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
+{
+    HoofCareForm form = trimming();
+    ASSERT_EQ(okAndSave(form), 0);
+    EXPECT_FALSE(openHoofDetail(ctx(), Request::Insert, kEwe, 0, "", "", port_));
+    auto detail = openHoofDetail(ctx(), Request::Insert, kEwe, 1, "", "", port_);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->trimDate, day(2024, 3, 5));
+    EXPECT_EQ(hoofDetailCaption(*detail), "Add a Hoof Trim Record for: EWE-10 - Bella");
+    EXPECT_EQ(hoofDetailOkChecks(ctx(), *detail, port_).focus, DetailField::Foot);
+
+    // A claw that has its finding already is refused, both choices cleared.
+    detail->foot = "LF";
+    detail->claw = "I";
+    EXPECT_FALSE(acceptFootAndClaw(ctx(), *detail, port_));
+    EXPECT_EQ(lastText(), "There is Already a Record for the Foot & Claw");
+    EXPECT_TRUE(detail->foot.empty());
+
+    // The finding's own write fails: the header keeps its stamp.
+    detail->foot = "RF";
+    detail->claw = "O";
+    EXPECT_FALSE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("UQTC", "001")));
+    ASSERT_TRUE(acceptDetailDiagnosis(ctx(), *detail, 0, codeNumber("HCDC", "001")));
+    detail->severities[0] = "1";
+    detail->rec.CLAWZONE[zoneIndex(0)] = 1;
+    ASSERT_TRUE(hoofDetailOkChecks(ctx(), *detail, port_).passed);
+    refuseInsertsInto("ADMED11B");
+    EXPECT_NE(saveHoofDetail(ctx(), *detail, "clerk"), 0);
+    EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "owner");
+    EXPECT_EQ(findingsOf(ctx(), 1, false).size(), 2u);
+
+    ASSERT_EQ(db().exec("DROP TRIGGER refuseADMED11B"), 0);
+    ASSERT_EQ(saveHoofDetail(ctx(), *detail, "clerk"), 0);
+    EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "clerk");
+    EXPECT_TRUE(detail->foot.empty());  // ready for the next claw
+    EXPECT_EQ(detail->severities[0], "N");
+    const auto findings = findingsOf(ctx(), 1, true);
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[1].FOOTID, "RF");
+    EXPECT_EQ(findings[1].SEVERITY1, "1");
+    EXPECT_EQ(zoneFlag(findings[1], 0), 1);
+
+    // A change keeps its foot and claw; a delete leaves the stamp alone.
+    auto change = openHoofDetail(ctx(), Request::Change, kEwe, 1, "RF", "O", port_);
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(change->footAndClawFixed());
+    EXPECT_EQ(change->diagnoses[0].code, "001");
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteHoofDetail(ctx(), 1, "RF", "O"), Response::Completed);
+    EXPECT_EQ(findingsOf(ctx(), 1, false).size(), 2u);
+    EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "clerk");
+    // The header goes with its findings.
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteHoofCare(ctx(), 1), Response::Completed);
+    EXPECT_TRUE(findingsOf(ctx(), 1, false).empty());
+    expectNothingShownInTransaction();
+}
+
+TEST(HoofDetailTab, TabGoesToTheSeverityOfAFilledDiagnosisElseOn)
+{
+    using K = DetailStop::Kind;
+    HoofDetailForm form;
+    form.diagnoses[0].number = 7;  // only the first row holds a diagnosis
+    EXPECT_EQ(tabFromDiagnosis(form, 0, true), (DetailStop{K::Severity, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 1, true), (DetailStop{K::Diagnosis, 2}));
+    EXPECT_EQ(tabFromDiagnosis(form, 2, true), (DetailStop{K::ZoneZero, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 0, false), (DetailStop{K::Claw, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 1, false), (DetailStop{K::Severity, 0}));
+    EXPECT_EQ(tabFromDiagnosis(form, 2, false), (DetailStop{K::Diagnosis, 1}));
+}
+
+TEST_F(HoofCareTest, TheViewKeepsTheAnimalItWasOpenedFor)
+{
+    EXPECT_FALSE(openHoofCareView(ctx(), 0, port_));
+    auto view = openHoofCareView(ctx(), kEwe, port_);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->caption, "View Hoof Care Statistics for: EWE-10 - Bella");
+    EXPECT_EQ(view->animal, kEwe);
+    const auto conditions = hoofCareConditions(false, view->animal);
+    ASSERT_EQ(conditions.size(), 1u);
+    EXPECT_EQ(conditions[0].field, dict::ADHCH::ANIMNUMB.index);
+    EXPECT_EQ(std::get<std::int64_t>(conditions[0].value), kEwe);
+    EXPECT_EQ(hoofCareList(true, true).order.index, dict::ADHCD::HHNUMBFOOTCLAWIDK.index);
+    EXPECT_EQ(hoofCareList(true, false).order.index, dict::ADHCD::HHNUMBK.index);
+}
+
+}  // namespace
+}  // namespace vlk::test

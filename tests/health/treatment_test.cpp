@@ -1,0 +1,223 @@
+// The treatment form and the ailment's change and delete form on a real data
+// set: a new treatment's defaults by the course of its item, the stock
+// question and the price, its debit in the scope that stores it, a failure
+// of that last write; a change and a delete that leave the stock alone; and
+// an ailment's change, and its delete refused while a treatment refers to it.
+#include "health/treatment.h"
+
+#include "dictionary/generated/ADMED01B.h"
+#include "health/ailmentchange.h"
+#include "healthfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::health;
+
+class TreatmentTest : public HealthTest {
+protected:
+    void SetUp() override
+    {
+        HealthTest::SetUp();
+        addActivity(1, "MAS", "MAST01");
+        addActivity(2, "GEN", "VAC01");
+        addItem(1, "OXY", Decimal::fromInt(4), Decimal::fromInt(4), "H", 2, 30, 7);
+        addItem(2, "PEN", Decimal::fromInt(5), Decimal::fromUnits(15, 1), "N");
+        addPurchase(1, day(2024, 1, 1), Decimal::fromUnits(12500, 4));
+        addAilment(1, 2, day(2024, 3, 5));
+        addAilment(2, 1, day(2024, 3, 5));
+        params([](dict::HDHBT::Record& p) { p.MEDHOPRNUMB = kVet; });
+    }
+    // A new treatment of ailment 1 at 22:00 on its day with the item given.
+    TreatmentForm given(std::uint32_t item, std::uint32_t ailment = 1)
+    {
+        auto form = openTreatment(ctx(), Request::Insert, kEwe, ailment, std::nullopt, 0, port_);
+        EXPECT_TRUE(form);
+        TreatmentForm f = form ? *form : TreatmentForm{};
+        f.rec.TREATTIME = Time::fromHms(22, 0);
+        EXPECT_EQ(acceptItem(ctx(), f, item, port_), TreatmentField::None) << lastText();
+        EXPECT_EQ(acceptDosage(ctx(), f, port_), TreatmentField::None) << lastText();
+        return f;
+    }
+    int okAndSave(TreatmentForm& f)
+    {
+        const TreatmentOutcome outcome = treatmentOkChecks(ctx(), f, port_);
+        EXPECT_TRUE(outcome.passed) << lastText();
+        return outcome.passed ? saveTreatment(ctx(), f, "owner") : -1;
+    }
+    void storeTreatment(std::uint32_t number, std::uint32_t ailment, std::uint32_t item)
+    {
+        auto t = ctx().access<dict::ADMED01B>();
+        t->clear();
+        t.rec().TRTNUMB = number;
+        t.rec().AILNUMB = ailment;
+        t.rec().TREATDATE = day(2024, 3, 5);
+        t.rec().DPENNUMB = item;
+        t.rec().TREATLOC = codeNumber("UQTC", "999");
+        ASSERT_EQ(t->insert(), 0);
+    }
+};
+
+TEST_F(TreatmentTest, ANewTreatmentTakesItsItemsDefaultsPriceAndDebit)
+{
+    TreatmentForm form = given(1);
+    EXPECT_EQ(treatmentCaption(form), "Add a Treatment Record for: EWE-10 - Bella");
+    EXPECT_EQ(form.rec.TREATDATE, day(2024, 3, 5));  // the ailment's
+    EXPECT_EQ(form.treatedBy.identity, "VET");
+    EXPECT_EQ(form.half.code, "999");                 // no udder ailment
+    EXPECT_EQ(form.rec.DOSAGE, Decimal::fromUnits(40, 1));
+    EXPECT_EQ(form.rec.MEATWDRAW, 7);
+    // 30 hours after 22:00: two days on, at 04:00 exactly.
+    EXPECT_EQ(form.rec.FUPDATE, day(2024, 3, 7));
+    EXPECT_EQ(form.rec.FUPTIME, Time::fromHms(4, 0));
+    EXPECT_EQ(form.rec.TRTCOST, Decimal::fromUnits(500, 2));
+    EXPECT_TRUE(port_.messages().empty());  // the stock equals the dose: nothing asked
+
+    ASSERT_EQ(okAndSave(form), 0);
+    EXPECT_EQ(form.rec.TRTNUMB, 1u);
+    EXPECT_EQ(stock(1), Decimal::fromInt(0));
+    expectNothingShownInTransaction();
+
+    // A change of the dose leaves the stock alone; so does a delete.
+    auto change = openTreatment(ctx(), Request::Change, kEwe, 1, std::nullopt, 1, port_);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(treatmentCaption(*change), "Edit Treatment Record for: EWE-10 - Bella");
+    EXPECT_EQ(change->itemCode, "OXY");
+    change->rec.DOSAGE = Decimal::fromInt(1);
+    EXPECT_EQ(acceptDosage(ctx(), *change, port_), TreatmentField::None);
+    ASSERT_EQ(okAndSave(*change), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(0));
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteTreatment(ctx(), 1), Response::Completed);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(0));
+}
+
+TEST_F(TreatmentTest, TheCourseOfTheItemDecidesTheFollowUp)
+{
+    storeTreatment(1, 1, 1);
+    storeTreatment(2, 1, 2);  // another item does not count
+    TreatmentForm second = given(1);
+    EXPECT_FALSE(second.rec.FUPDATE.isNull());
+
+    storeTreatment(3, 1, 1);
+    port_.clear();
+    TreatmentForm last = given(1);
+    EXPECT_TRUE(last.rec.FUPDATE.isNull());
+    EXPECT_EQ(port_.messages().front().text,
+              "This is the Last Application for the\rSelected Dispensary Item of this Course...");
+
+    storeTreatment(4, 1, 1);
+    auto beyond = openTreatment(ctx(), Request::Insert, kEwe, 1, day(2024, 3, 6), 0, port_);
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->rec.TREATDATE, day(2024, 3, 6));  // the caller's date
+    port_.answer(Button::No);
+    EXPECT_EQ(acceptItem(ctx(), *beyond, 1, port_), TreatmentField::Cancel);
+
+    // An item without repeats leaves the follow-up empty; one typed first stays.
+    TreatmentForm none = given(2);
+    EXPECT_TRUE(none.rec.FUPDATE.isNull());
+    auto typed = openTreatment(ctx(), Request::Insert, kEwe, 1, std::nullopt, 0, port_);
+    ASSERT_TRUE(typed);
+    typed->rec.FUPDATE = day(2024, 4, 1);
+    typed->rec.TRTCOST = Decimal::fromUnits(99, 2);
+    typed->rec.DOSAGE = Decimal::fromInt(1);
+    ASSERT_NE(acceptItem(ctx(), *typed, 1, port_), TreatmentField::Cancel);
+    EXPECT_EQ(typed->rec.FUPDATE, day(2024, 4, 1));
+    EXPECT_EQ(typed->rec.DOSAGE, Decimal::fromUnits(10, 1));
+    EXPECT_EQ(acceptDosage(ctx(), *typed, port_), TreatmentField::None);
+    EXPECT_EQ(typed->rec.TRTCOST, Decimal::fromUnits(99, 2));
+}
+
+TEST_F(TreatmentTest, AStockBelowTheDoseIsAskedAbout)
+{
+    auto form = openTreatment(ctx(), Request::Insert, kEwe, 1, std::nullopt, 0, port_);
+    ASSERT_TRUE(form);
+    form->rec.DOSAGE = Decimal::fromUnits(41, 1);
+    ASSERT_EQ(acceptItem(ctx(), *form, 1, port_), TreatmentField::None);
+    port_.answer(Button::No);
+    EXPECT_EQ(acceptDosage(ctx(), *form, port_), TreatmentField::Dosage);
+    EXPECT_EQ(lastText(), "The Stock Level (4) is below the\rDosage being applied...  Accept the Enter Dosage");
+    EXPECT_TRUE(form->rec.TRTCOST.isZero());
+    port_.answer(Button::Yes);
+    EXPECT_EQ(acceptDosage(ctx(), *form, port_), TreatmentField::None);
+    EXPECT_EQ(form->rec.TRTCOST, Decimal::fromUnits(513, 2));  // 5.125
+    ASSERT_EQ(okAndSave(*form), 0);
+    EXPECT_EQ(stock(1), Decimal::fromUnits(-1, 1));  // the stock may go below nothing
+}
+
+// The treatment is the scope's last write: when it fails the debit goes too,
+// and the form stays open to try again.
+TEST_F(TreatmentTest, AFailedLastWriteLeavesTheStockUnchanged)
+{
+    TreatmentForm form = given(1);
+    ASSERT_TRUE(treatmentOkChecks(ctx(), form, port_).passed);
+    refuseInsertsInto("ADMED01B");
+    EXPECT_NE(saveTreatment(ctx(), form, "owner"), 0);
+    EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
+    EXPECT_EQ(stock(1), Decimal::fromInt(4));
+    EXPECT_EQ(form.rec.TRTNUMB, 0u);
+    EXPECT_FALSE(form.okPressed);
+    expectNothingShownInTransaction();
+}
+
+TEST_F(TreatmentTest, TheFieldsRefuseWhatDoesNotFit)
+{
+    TreatmentForm mastitis = given(2, 2);
+    EXPECT_EQ(mastitis.half.number, 0);  // the user chooses the half of an udder ailment
+    EXPECT_EQ(treatmentOkChecks(ctx(), mastitis, port_).focus, TreatmentField::Half);
+    EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("CANC", "001")), TreatmentField::Half);
+    EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("UQTC", "002")), TreatmentField::None);
+    EXPECT_EQ(acceptTreatmentOperator(ctx(), mastitis, 2, port_), TreatmentField::Operator);
+    EXPECT_EQ(lastText(), NoMedicalTreatmentText);
+    mastitis.rec.TREATDATE = day(2024, 3, 4);
+    EXPECT_EQ(treatmentOkChecks(ctx(), mastitis, port_).focus, TreatmentField::TreatmentDate);
+    EXPECT_EQ(lastText(), "The Treatment Date cannot be before the Ailment Date (05/03/2024)");
+    mastitis.rec.TREATDATE = Date::today().addDays(1);
+    EXPECT_EQ(acceptTreatmentDate(mastitis, port_), TreatmentField::TreatmentDate);
+
+    EXPECT_FALSE(openTreatment(ctx(), Request::Insert, kEwe, 0, std::nullopt, 0, port_));
+    port_.clear();
+    EXPECT_FALSE(openTreatment(ctx(), Request::Insert, kEwe, 9, std::nullopt, 0, port_));
+    EXPECT_EQ(lastText().substr(0, 30), "Unable to read Ailment record:");
+}
+
+TEST_F(TreatmentTest, AnAilmentChangesItsHeaderAndIsDeletedOnlyWithoutDetails)
+{
+    EXPECT_FALSE(openAilmentChange(ctx(), Request::Insert, kEwe, 1, std::nullopt, port_));
+    EXPECT_EQ(lastText(), InsertRefusedText);
+    auto form = openAilmentChange(ctx(), Request::Change, kRam, 1, std::nullopt, port_);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->category.code, "GEN");
+    EXPECT_EQ(form->activityCode, "VAC01");
+    // Without the caller's category any is taken, a male's udder one too.
+    EXPECT_EQ(acceptChangedCategory(ctx(), *form, codeNumber("AHAC", "MAS"), port_), AilmentField::None);
+    EXPECT_EQ(acceptChangedActivity(ctx(), *form, 2), AilmentField::Activity);
+    EXPECT_EQ(acceptChangedActivity(ctx(), *form, 1), AilmentField::None);
+    form->rec.FUPTYPE = "E";
+    EXPECT_EQ(ailmentChangeOkChecks(ctx(), *form, port_).focus, AilmentField::FollowUpDate);
+    form->rec.FUPDATE = day(2024, 3, 20);
+    ASSERT_TRUE(ailmentChangeOkChecks(ctx(), *form, port_).passed) << lastText();
+
+    // Another user saved the ailment meanwhile: refused, and shown.
+    auto other = openAilmentChange(ctx(), Request::Change, kRam, 1, std::nullopt, port_);
+    ASSERT_TRUE(other);
+    other->rec.Remarks = "Seen by the vet";
+    ASSERT_EQ(saveAilmentChange(ctx(), *other, "clerk"), 0);
+    EXPECT_EQ(saveAilmentChange(ctx(), *form, "owner"), ErrorCode::ChangedByOther);
+    EXPECT_EQ(form->asRead.Remarks, "Seen by the vet");
+    ASSERT_EQ(saveAilmentChange(ctx(), *form, "owner"), 0);
+
+    // A treatment refers to it: the delete is refused and it stays.
+    storeTreatment(1, 1, 1);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteAilment(ctx(), 1), Response::Cancelled);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 2);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(deleteAilment(ctx(), 2), Response::Completed);
+    EXPECT_EQ(rowsOf<dict::ADMED01A>(), 1);
+    expectNothingShownInTransaction();
+}
+
+}  // namespace
+}  // namespace vlk::test
