@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
@@ -59,10 +59,10 @@ std::string_view compositionCaption(std::size_t position)
 
 std::optional<BreedCompositionView> ViewBreedComposition(DataContext& ctx, std::uint32_t animal, UserPort& port)
 {
-    const auto a = readShownAnimal(ctx, animal, port, Icon::Information);
+    const auto a = common::readShownAnimal(ctx, animal, port, Icon::Information);
     if (!a) return std::nullopt;
     BreedCompositionView view;
-    view.caption = animalCaption("View Breed Composition for: ", *a);
+    view.caption = common::animalCaption("View Breed Composition for: ", *a);
 
     const common::Ancestors ancestors = common::ancestorsOf(ctx, animal);
     auto ancestor = ctx.access<ZADATA01AA>();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "animals/masterrecord.h"
 #include "animals/masterrecordcodes.h"
 #include "common/codes/codes.h"
@@ -155,7 +155,7 @@ std::optional<PartyForm> openParty(DataContext& ctx, Party party, Request reques
         warn(port, buyers ? NotASaleText : NotAPurchaseText);
         return std::nullopt;
     }
-    const auto a = readShownAnimal(ctx, animal, port);
+    const auto a = common::readShownAnimal(ctx, animal, port);
     if (!a) return std::nullopt;
 
     const std::string who = buyers ? "Buyer" : "Seller";
@@ -164,7 +164,7 @@ std::optional<PartyForm> openParty(DataContext& ctx, Party party, Request reques
     } else if (request == Request::Change) {
         form.caption = "Edit " + who + " Record for: ";
     }
-    form.caption = form.caption.empty() ? std::string("View Record") : animalCaption(form.caption, *a);
+    form.caption = form.caption.empty() ? std::string("View Record") : common::animalCaption(form.caption, *a);
 
     if (request == Request::Insert) {
         form.buyer.HISNUMB = number;

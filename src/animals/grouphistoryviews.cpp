@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -111,9 +111,9 @@ std::vector<GroupChangeRow> groupChangeRows(DataContext& ctx, GroupKind kind, st
 
 std::optional<std::string> groupHistoryCaption(DataContext& ctx, GroupKind kind, std::uint32_t animal, UserPort& port)
 {
-    const auto a = readShownAnimal(ctx, animal, port);
+    const auto a = common::readShownAnimal(ctx, animal, port);
     if (!a) return std::nullopt;
-    std::string caption = animalCaption(groupHistoryTexts(kind).captionPrefix, *a);
+    std::string caption = common::animalCaption(groupHistoryTexts(kind).captionPrefix, *a);
     if (a->FAMILY != 0) caption += " - " + std::string(clip(common::GetEweFamilyName(ctx, a->FAMILY)));
     return caption;
 }

@@ -1,6 +1,6 @@
 #include "animals/historytransaction.h"
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "animals/historybrowse.h"
 #include "animals/masterrecord.h"
 #include "animals/masterrecordcodes.h"
@@ -282,7 +282,7 @@ std::optional<HistoryForm> openHistory(DataContext& ctx, Request request, std::u
 {
     HistoryForm form;
     form.request = request;
-    const auto a = readShownAnimal(ctx, animal, port);
+    const auto a = common::readShownAnimal(ctx, animal, port);
     if (!a) return std::nullopt;
     form.animal = *a;
 

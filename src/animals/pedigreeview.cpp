@@ -1,6 +1,6 @@
 #include "animals/pedigreeview.h"
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "animals/breedcomposition.h"
 #include "animals/masterrecordcodes.h"
 #include "common/errorhandler.h"
@@ -141,13 +141,13 @@ std::string pedigreeText(DataContext& ctx, const ADAMD::Record& a, Date today)
 
 std::optional<PedigreeView> ViewAnimalPedigree(DataContext& ctx, std::uint32_t animal, Date today, UserPort& port)
 {
-    const auto shownAnimal = readShownAnimal(ctx, animal, port, Icon::Information);
+    const auto shownAnimal = common::readShownAnimal(ctx, animal, port, Icon::Information);
     if (!shownAnimal) return std::nullopt;
     PedigreeView view;
     view.animal = animal;
     view.identity = clipped(shownAnimal->IDENNUMB);
     view.name = clipped(shownAnimal->NAME);
-    view.caption = animalCaption("View Pedigree for: ", *shownAnimal);
+    view.caption = common::animalCaption("View Pedigree for: ", *shownAnimal);
     auto a = ctx.access<ZADATA01AZ>();
     view.animals = common::ancestorsOf(ctx, animal);
     for (std::size_t p = 0; p < view.animals.size(); ++p) {

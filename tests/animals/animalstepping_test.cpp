@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "animals/animalfixture.h"
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "animals/breedingvalues.h"
 
 namespace vlk::test {
 namespace {
 
-using animals::StepDirection;
+using common::StepDirection;
 
 class SteppingTest : public AnimalTest {
 protected:
@@ -30,25 +30,25 @@ protected:
         updateStored(4, [&](dict::ADAMD::Record& r) { r.INHRDSTATUS = codeNumber("CANC", "013"); });
     }
     std::uint32_t step(std::string_view identity, std::uint16_t flock, StepDirection direction,
-                       const animals::StepSkip& skip)
+                       const common::StepSkip& skip)
     {
-        const auto found = animals::stepAnimal(ctx(), identity, flock, direction, skip);
+        const auto found = common::stepAnimal(ctx(), identity, flock, direction, skip);
         return found ? found->ANIMNUMB : 0;
     }
 };
 
 TEST_F(SteppingTest, TheFirstOfAnIdentity)
 {
-    EXPECT_EQ(animals::animalByIdentity(ctx(), "e-2")->ANIMNUMB, 2u);
-    EXPECT_FALSE(animals::animalByIdentity(ctx(), "E-9"));
-    EXPECT_FALSE(animals::animalByIdentity(ctx(), ""));
-    EXPECT_TRUE(animals::femaleAnimal(ctx(), stored(3)));
-    EXPECT_FALSE(animals::femaleAnimal(ctx(), stored(2)));
+    EXPECT_EQ(common::animalByIdentity(ctx(), "e-2")->ANIMNUMB, 2u);
+    EXPECT_FALSE(common::animalByIdentity(ctx(), "E-9"));
+    EXPECT_FALSE(common::animalByIdentity(ctx(), ""));
+    EXPECT_TRUE(common::femaleAnimal(ctx(), stored(3)));
+    EXPECT_FALSE(common::femaleAnimal(ctx(), stored(2)));
 }
 
 TEST_F(SteppingTest, EachWindowPassesOverItsOwnAnimals)
 {
-    const auto females = animals::femaleStepping(ctx(), false);
+    const auto females = common::femaleStepping(ctx(), false);
     EXPECT_EQ(step("E-1", 1, StepDirection::Down, females), 3u);   // past the ram
     EXPECT_EQ(step("E-2", 2, StepDirection::Down, females), 4u);
     EXPECT_EQ(step("E-2", 1, StepDirection::Up, females), 1u);      // from the ram's own record
@@ -56,13 +56,13 @@ TEST_F(SteppingTest, EachWindowPassesOverItsOwnAnimals)
     EXPECT_EQ(step("E-1", 1, StepDirection::Up, females), 0u);
     EXPECT_EQ(step("E-2", 9, StepDirection::Down, females), 0u);    // not found in that flock
     EXPECT_EQ(step("", 1, StepDirection::Down, females), 0u);
-    EXPECT_EQ(step("E-2", 2, StepDirection::Down, animals::femaleStepping(ctx(), true)), 0u);
+    EXPECT_EQ(step("E-2", 2, StepDirection::Down, common::femaleStepping(ctx(), true)), 0u);
 
-    EXPECT_EQ(step("E-1", 1, StepDirection::Down, animals::everyAnimalStepping(ctx(), false, false)), 2u);
-    EXPECT_EQ(step("E-1", 1, StepDirection::Down, animals::everyAnimalStepping(ctx(), true, false)), 3u);
-    EXPECT_EQ(step("E-1", 1, StepDirection::Down, animals::everyAnimalStepping(ctx(), false, true)), 2u);
-    EXPECT_EQ(step("E-2", 1, StepDirection::Down, animals::everyAnimalStepping(ctx(), false, true)), 0u);
-    EXPECT_EQ(step("E-1", 1, StepDirection::Down, animals::everyAnimalStepping(ctx(), true, true)), 0u);
+    EXPECT_EQ(step("E-1", 1, StepDirection::Down, common::everyAnimalStepping(ctx(), false, false)), 2u);
+    EXPECT_EQ(step("E-1", 1, StepDirection::Down, common::everyAnimalStepping(ctx(), true, false)), 3u);
+    EXPECT_EQ(step("E-1", 1, StepDirection::Down, common::everyAnimalStepping(ctx(), false, true)), 2u);
+    EXPECT_EQ(step("E-2", 1, StepDirection::Down, common::everyAnimalStepping(ctx(), false, true)), 0u);
+    EXPECT_EQ(step("E-1", 1, StepDirection::Down, common::everyAnimalStepping(ctx(), true, true)), 0u);
     EXPECT_EQ(animals::breedingValuesRights().window, "BrwBreedingValues");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "animals/animalrecordsfixture.h"
-#include "animals/statuspanel.h"
+#include "common/animal/statuspanel.h"
 #include "dictionary/generated/ADATA01C.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -21,14 +21,14 @@
 namespace vlk::test {
 namespace {
 
-using animals::PanelColour;
-using animals::ShownText;
+using common::PanelColour;
+using common::ShownText;
 
 const Date kToday = Date::fromYmd(2024, 6, 1);
 
 class StatusPanelTest : public AnimalRecordsTest {
 public:
-    const animals::PanelMember& history() { return *animals::panelMember("BrwHistoricalStats"); }
+    const common::PanelMember& history() { return *common::panelMember("BrwHistoricalStats"); }
 
     // A ewe of lactation `lactation` with the in-flock status `status`.
     std::uint32_t ewe(std::uint32_t number, std::uint16_t lactation, const std::string& status = "000")
@@ -63,9 +63,9 @@ public:
         }
         ASSERT_EQ(m->insert(), 0);
     }
-    animals::StatusPanel panel(std::uint32_t number, bool female = true)
+    common::StatusPanel panel(std::uint32_t number, bool female = true)
     {
-        return animals::AnimalStatusPanel(ctx(), stored(number), female, history(), kToday);
+        return common::AnimalStatusPanel(ctx(), stored(number), female, history(), kToday);
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
         std::function<std::uint32_t(StatusPanelTest&)> arrange;
         bool female;
         ShownText act, fert, preg, lact, lambs;
-        animals::ExpectedField expected = animals::ExpectedField::LambDate;
+        common::ExpectedField expected = common::ExpectedField::LambDate;
         std::int32_t since = 0;
     };
     const ShownText none{};
@@ -129,7 +129,7 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
              return e;
          },
          true, alive, none, {"Open (2m)", PanelColour::Yellow}, {"DL 35", PanelColour::Green}, none,
-         animals::ExpectedField::SinceLastMating, 3},
+         common::ExpectedField::SinceLastMating, 3},
         {"lambed today", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(5, 1);
              t.updateStored(e, [](dict::ADAMD::Record& r) {
@@ -145,7 +145,7 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
              return e;
          },
          true, alive, none, {"Open", PanelColour::Yellow}, {"Dry", PanelColour::Yellow}, none,
-         animals::ExpectedField::SinceLastHeat, 9},
+         common::ExpectedField::SinceLastHeat, 9},
         {"a maiden, barren", [](StatusPanelTest& t) {
              const std::uint32_t e = t.ewe(7, 0);
              t.updateStored(e, [](dict::ADAMD::Record& r) { r.FERTSTATUS = 0; });
@@ -173,14 +173,14 @@ TEST_F(StatusPanelTest, TheStatusTextsOfFixtureAnimals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::uint32_t number = c.arrange(*this);
-        const animals::StatusPanel p = panel(number, c.female);
+        const common::StatusPanel p = panel(number, c.female);
         EXPECT_EQ(p.ACTSTATUS, c.act);
         EXPECT_EQ(p.FERTSTATUS, c.fert);
         EXPECT_EQ(p.PREGSTATUS, c.preg);
         EXPECT_EQ(p.LACTSTATUS, c.lact);
         EXPECT_EQ(p.MULTPROG, c.lambs);
         EXPECT_EQ(p.expected, c.expected);
-        if (c.expected != animals::ExpectedField::LambDate) {
+        if (c.expected != common::ExpectedField::LambDate) {
             EXPECT_EQ(p.sinceLastHeat, c.since);
         }
     }
@@ -236,7 +236,7 @@ TEST_F(StatusPanelTest, ParentsGroupsScoresAndTheCaption)
     cs.rec().CONDSCORE = Decimal::fromUnits(35, 1);
     ASSERT_EQ(cs->insert(), 0);
 
-    const animals::StatusPanel p = panel(e);
+    const common::StatusPanel p = panel(e);
     EXPECT_EQ(p.SIREIDEN, "SIRE-1");
     EXPECT_EQ(p.SIRENAME, "Big Ram");
     EXPECT_EQ(p.DAMIDEN, "");
@@ -255,11 +255,11 @@ TEST_F(StatusPanelTest, ParentsGroupsScoresAndTheCaption)
     EXPECT_EQ(p.caption, "Update Historical Statistics for: EWE-3 - Daisy - Roses");
 
     // No name, no family: the prefix and the identity.
-    const animals::StatusPanel bare =
-        animals::AnimalStatusPanel(ctx(), stored(1), false, *animals::panelMember("BrwBreedingValues"), kToday);
+    const common::StatusPanel bare =
+        common::AnimalStatusPanel(ctx(), stored(1), false, *common::panelMember("BrwBreedingValues"), kToday);
     EXPECT_EQ(bare.caption, "Update Breeding Values for: SIRE-1 - Big Ram");
-    EXPECT_TRUE(animals::panelMember("BrwBreedingValues")->sharedUdderPrompt);
-    EXPECT_EQ(animals::panelMember("BrwLambingStats")->aliveWord, "ALive");
+    EXPECT_TRUE(common::panelMember("BrwBreedingValues")->sharedUdderPrompt);
+    EXPECT_EQ(common::panelMember("BrwLambingStats")->aliveWord, "ALive");
 }
 
 // The udder halves by the master record, and the newest mastitis case of
@@ -271,7 +271,7 @@ TEST_F(StatusPanelTest, TheUdderHalves)
         r.LFQSTATUS = "A";
         r.RFQSTATUS = "D";
     });
-    animals::StatusPanel p = panel(e);
+    common::StatusPanel p = panel(e);
     EXPECT_EQ(p.LFQ, (ShownText{"A", PanelColour::Green}));
     EXPECT_EQ(p.RFQ, (ShownText{"D", PanelColour::Red}));
 
@@ -299,8 +299,8 @@ TEST_F(StatusPanelTest, TheUdderHalves)
     p = panel(e);
     EXPECT_EQ(p.LFQ, (ShownText{"M", PanelColour::Blue}));
     EXPECT_EQ(p.RFQ, (ShownText{"D", PanelColour::Red}));
-    EXPECT_EQ(animals::colourPair(PanelColour::Blue)->background, 0xFF0000u);
-    EXPECT_FALSE(animals::colourPair(PanelColour::Default));
+    EXPECT_EQ(common::colourPair(PanelColour::Blue)->background, 0xFF0000u);
+    EXPECT_FALSE(common::colourPair(PanelColour::Default));
 
     // A case whose activity is gone ends the procedure.
     ASSERT_EQ(activity->fetch(dict::GUAHA::AHNUMBERK), 0);

@@ -19,6 +19,8 @@
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "common/textutils.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
@@ -73,6 +75,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
       rights_(host.accessControl(), def_.rights)
 {
     ctx_ = &procedure().adoptContext(std::make_unique<DataContext>(host.context().db(), host.context().errors()));
+    if (!def_.panel)
+        if (const PanelMember* member = panelMember(def_.procedure)) showStatusPanel(def_, *member);
     if (!openAllowed(*ctx_, rights_)) return;
     setWindowTitle(def_.caption);
 
@@ -200,16 +204,15 @@ void AnimalFrame::clearShown()
 bool AnimalFrame::showAnimal(std::uint32_t animal)
 {
     DataContext& ctx = *ctx_;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        common::tell(ctx, "Unable to read Animal record:\r" + std::string(clip(readErrorText(ctx, rc))));
+    const auto read = readShownAnimal(ctx, animal, ctx.errors().port());
+    if (!read) {
         clearShown();
         return false;
     }
-    const ADAMD::Record record = a.rec();
-    const ShownAnimal shown = shownAnimalOf(ctx, record, def_.procedure, 1);
+    const ADAMD::Record record = *read;
+    ShownAnimal shown{record.ANIMNUMB, std::string(clip(record.IDENNUMB)),
+                      std::string(clip(std::string_view(record.NAME).substr(0, 30))), record.HRDNUMB, false};
+    shown.female = def_.femaleOnly ? bredFemale(ctx, record, def_.procedure, 1) : femaleAnimal(ctx, record);
     if (def_.femaleOnly && !shown.female) {
         common::tell(ctx, OnlyFemalesText);
         clearShown();
@@ -283,8 +286,8 @@ void AnimalFrame::locate(const QString& typed)
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
-    if (const auto found = findAnimalByIdentity(ctx, identity)) {
-        animal = found->number;
+    if (const auto found = animalByIdentity(ctx, identity)) {
+        animal = found->ANIMNUMB;
     } else if (SelAnimals(ctx, ctx.errors().port(), this)) {
         animal = ctx.access<ZADATA01AZ>().rec().ANIMNUMB;
     } else {
@@ -301,14 +304,15 @@ void AnimalFrame::step(bool up)
     if (identity.empty()) return;
     // The animal stepped to is the one shown, even where another flock has
     // an animal of the same identity.
-    if (const std::uint32_t next = stepAnimal(*ctx_, identity, shown_.flock, up, GBL.INFLOCK != 0))
-        showAnimal(next);
+    const StepSkip skip = def_.stepping ? def_.stepping(*ctx_) : femaleStepping(*ctx_, GBL.INFLOCK != 0);
+    if (const auto next = stepAnimal(*ctx_, identity, shown_.flock, up ? StepDirection::Up : StepDirection::Down, skip))
+        showAnimal(next->ANIMNUMB);
 }
 
 void AnimalFrame::refresh()
 {
     if (shown_.number == 0) return;
-    if (const auto record = readShownRecord(*ctx_, shown_.number)) {
+    if (const auto record = readShownAnimal(*ctx_, shown_.number, ctx_->errors().port())) {
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
@@ -340,6 +344,98 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
         });
     }
     menu->popup(at);
+}
+
+namespace {
+
+QColor colourOf(std::uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+PanelField shownField(QString label, const ShownText& text, QString tip = {})
+{
+    PanelField f{std::move(label), ui::fromUtf8(text.text), {}, {}, std::move(tip)};
+    if (const auto pair = colourPair(text.colour)) {
+        f.background = colourOf(pair->background);
+        f.foreground = colourOf(pair->text);
+    }
+    return f;
+}
+
+QString pictured(const char* picture, const auto& value)
+{
+    const auto p = Picture::parse(picture);
+    return QString::fromStdString(std::string(clip(trimmed(p->format(value)))));
+}
+
+}  // namespace
+
+std::vector<PanelField> statusPanelFields(const StatusPanel& p)
+{
+    const auto text = [](const char* label, const std::string& value, const char* tip = "") {
+        return PanelField{QString::fromUtf8(label), ui::fromUtf8(value), {}, {}, QString::fromUtf8(tip)};
+    };
+    const auto number = [](const char* label, const char* picture, const auto& value, const char* tip = "") {
+        return PanelField{QString::fromUtf8(label), pictured(picture, value), {}, {}, QString::fromUtf8(tip)};
+    };
+    const QString expected = ui::fromUtf8(p.expectedPrompt());
+    PanelField expectedField =
+        p.expected == ExpectedField::LambDate
+            ? PanelField{expected, pictured("@d06B", p.EXPLAMBDATE)}
+            : PanelField{expected, pictured("@n6B", std::int64_t{p.sinceLastHeat})};
+    std::vector<PanelField> fields{
+        text("Tattoo Number .:", p.TATNUMB, "Animal's tattoo number or mark"),
+        number("Lactation Number .:", "@n2B", std::int64_t{p.LACTNUMB}, "Number of lactations counter"),
+        number("Birth Date .:", "@d06B", p.BRTDATE, "Animal's birth date"),
+        number("Lamb Date .:", "@d06B", p.LASTLAMBDATE),
+        number("Projected Wean Date .:", "@d06B", p.PROJWEANDATE),
+        expectedField,
+        shownField(QStringLiteral("Pregnancies .:"), p.MULTPROG),
+        number("No Birth Siblings - 1 of .:", "@n2B", std::int64_t{p.NUMBSIBL}),
+        number("Number Progeny .:", "@n5B", std::int64_t{p.NUMBPROG}),
+        number("Number Embryo Progeny .:", "@n5B", std::int64_t{p.NUMBEMBPROG}),
+        text("Sire Identity .:", p.SIREIDEN.empty() ? std::string() : p.SIREIDEN + "  " + p.SIRENAME),
+        text("Dam Identity .:", p.DAMIDEN.empty() ? std::string() : p.DAMIDEN + "  " + p.DAMNAME),
+        shownField(QStringLiteral("Status .:"), p.ACTSTATUS),
+        shownField(QStringLiteral("Fertility .:"), p.FERTSTATUS),
+        shownField(QStringLiteral("Pregnancy .:"), p.PREGSTATUS),
+        shownField(QStringLiteral("Lactation .:"), p.LACTSTATUS),
+        text("Breed Grp .:", p.BGCODE),
+        text("Prod Grp .:", p.PGCODE),
+        text("Feed Grp .:", p.FGCODE),
+        text("WisA .:", p.WISA, "Where is animal code"),
+        text("Comment No 1 .:", p.BLACKMARK1.empty() ? std::string() : p.BLACKMARK1 + "  " + p.BMDESC1),
+        text("Comment No 2 .:", p.BLACKMARK2.empty() ? std::string() : p.BLACKMARK2 + "  " + p.BMDESC2),
+        text("Comment No 3 .:", p.BLACKMARK3.empty() ? std::string() : p.BLACKMARK3 + "  " + p.BMDESC3),
+        number("Latest Mass .:", "@n5.1B", p.CURWEIGHT, "Latest Mass of the animal {Kg}"),
+        number("Prev. Mass .:", "@n5.1B", p.PRVWEIGHT, "Previous Mass of the animal {Kg}"),
+        number("CS .:", "@n3.1B", p.CURCONDSC, "Latest Condition Score of the animal"),
+        number("Prev. CS .:", "@n3.1B", p.PRVCONDSC, "Previous Condition Score of the animal"),
+        number("Famacha .:", "@n1b", std::int64_t{p.CURFAMACHA}),
+        number("Prev. Famacha .:", "@n1b", std::int64_t{p.PRVFAMACHA}),
+        number("DAG .:", "@n1", std::int64_t{p.CURDAGSCORE}),
+        number("Prev. DAG .:", "@n1", std::int64_t{p.PRVDAGSCORE}),
+        number("Avg Mass 1-7 Days .:", "@n5.1B", p.WGHT01_07),
+        number("Avg Mass 8-14 Days .:", "@n5.1B", p.WGHT08_14),
+        number("ADG Last 3 Days .:", "@n-6B", std::int64_t{p.INCDEC3D}),
+        number("ADG Last 4 Days .:", "@n-6B", std::int64_t{p.INCDEC4D}),
+        number("ADG Last 5 Days .:", "@n-6B", std::int64_t{p.INCDEC5D}),
+        shownField(QString::fromUtf8(LeftUdderPrompt), p.LFQ),
+        shownField(QString::fromUtf8(RightUdderPrompt), p.RFQ),
+    };
+    return fields;
+}
+
+void showStatusPanel(AnimalFrameDefinition& def, const PanelMember& member)
+{
+    def.panel = [&member](DataContext& ctx, const ADAMD::Record& record, bool female) {
+        return statusPanelFields(AnimalStatusPanel(ctx, record, female, member, Date::today()));
+    };
+    def.captionOf = [&member](DataContext& ctx, const ADAMD::Record& record) {
+        const StatusPanel panel = AnimalStatusPanel(ctx, record, true, member, Date::today());
+        return ui::fromUtf8(panel.caption);
+    };
 }
 
 void registerAnimalFrame(ui::ProcedureRegistry& registry, const QString& procedure,

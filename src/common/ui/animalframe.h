@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "common/animal/animalframe.h"
+#include "common/animal/animalstepping.h"
+#include "common/animal/statuspanel.h"
 #include "runtime/formmember.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
@@ -37,6 +39,15 @@ class ProcedureRegistry;
 }  // namespace vlk::ui
 
 namespace vlk::common {
+
+// The animal the frame shows.
+struct ShownAnimal {
+    std::uint32_t number = 0;
+    std::string identity;
+    std::string name;
+    std::uint16_t flock = 0;
+    bool female = false;
+};
 
 // One field of the status panel as it is shown: its prompt, its text and
 // its colours (invalid: the list's own).
@@ -68,9 +79,13 @@ struct AnimalFrameDefinition {
     std::vector<std::string> viewsLeftOut{};
     bool viewsPopup = true;
     // The panel of the shown animal and the window's caption, worked out
-    // Qt-free; unset: no panel, and the identity as the caption.
+    // Qt-free; unset: the status panel of the procedure's member (none for a
+    // procedure without one, the identity as the caption).
     std::function<std::vector<PanelField>(DataContext&, const dict::ADAMD::Record&, bool female)> panel{};
     std::function<QString(DataContext&, const dict::ADAMD::Record&)> captionOf{};
+    // The animals the up and down buttons pass over; unset: a female
+    // window's (rams, and while an in-flock list is open the animals gone).
+    std::function<StepSkip(DataContext&)> stepping{};
     // Asked before a list's Insert; false refuses (it told why).
     std::function<bool(AnimalFrame&, std::size_t list)> mayInsert{};
     // What the member adds to the window.
@@ -134,6 +149,11 @@ private:
     QGridLayout* panel_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };
+
+// The status panel's fields as the frame shows them, and its caption.
+std::vector<PanelField> statusPanelFields(const StatusPanel& panel);
+// The definition's panel and caption from the status panel of `member`.
+void showStatusPanel(AnimalFrameDefinition& def, const PanelMember& member);
 
 // Registers a member as the frame procedure `procedure`: it opens on the
 // animal the caller handed over (GBL.ANIMNUMB), none when that is 0.

@@ -1,8 +1,8 @@
-// The windows of one animal: an animal found by its identity over every
-// flock, its sex as the breeding windows test it, the step to the animal
-// before or after it in identity order (rams and, for the in-flock lists,
-// animals gone skipped), and the guard of a new record.
+// The windows of one animal: the sex the breeding windows take, and the
+// guard of a new record.
 #include "common/animal/animalframe.h"
+
+#include "common/animal/animalstepping.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,7 @@ protected:
         addAnimal(4, "A-04", "003");
         addAnimal(5, "A-05", "004");
         addAnimal(6, "A-06", "001");
-        // A second A-03 in another flock, and an animal that has died.
-        addAnimal(7, "A-03X", "001");
-        change(7, [](dict::ADAMD::Record& r) {
-            r.HRDNUMB = 2;
-            r.IDENNUMB = "A-03";
-        });
+        // An animal that has died.
         setStatus(6, "011");
     }
     void setStatus(std::uint32_t animal, const char* code)
@@ -50,47 +45,13 @@ protected:
     }
 };
 
-TEST_F(AnimalFrameTest, AnIdentityFindsTheFirstOfItsAnimalsOverAllFlocks)
+TEST_F(AnimalFrameTest, OnlyAEweIsBred)
 {
-    const auto found = findAnimalByIdentity(ctx(), "a-03");
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->number, 3u);
-    EXPECT_EQ(found->flock, 1);
-    EXPECT_FALSE(findAnimalByIdentity(ctx(), "A-99"));
-
-    const auto record = readShownRecord(ctx(), 4);
-    ASSERT_TRUE(record);
-    // Only "001" counts as a ewe to be bred: a "003" animal does not.
-    EXPECT_FALSE(shownAnimalOf(ctx(), *record, "BrwReproductionStats", 4).female);
-    EXPECT_TRUE(shownAnimalOf(ctx(), *readShownRecord(ctx(), 1), "BrwReproductionStats", 4).female);
-    EXPECT_FALSE(readShownRecord(ctx(), 0));
-    EXPECT_FALSE(readShownRecord(ctx(), 99));
-}
-
-TEST_F(AnimalFrameTest, StepsSkipRamsAndWhileInFlockTheAnimalsGone)
-{
-    struct Case {
-        const char* from;
-        std::uint16_t flock;
-        bool up;
-        bool inFlock;
-        std::uint32_t to;
-    };
-    const Case cases[] = {
-        {"A-01", 1, false, false, 3},   // past the ram A-02
-        {"A-03", 1, true, false, 1},
-        {"A-03", 1, false, false, 7},   // the other flock's A-03 comes next
-        {"A-03", 2, false, false, 4},
-        {"A-04", 1, false, false, 6},   // past the wether A-05
-        {"A-04", 1, false, true, 0},    // A-06 has died
-        {"A-06", 1, false, false, 0},   // the end of the table
-        {"A-01", 1, true, false, 0},
-        {"A-01", 3, false, false, 0},   // not found in that flock
-        {"", 1, false, false, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(stepAnimal(ctx(), c.from, c.flock, c.up, c.inFlock), c.to)
-            << c.from << " flock " << c.flock << (c.up ? " up" : " down") << (c.inFlock ? " in flock" : "");
+    const auto ewe = readShownAnimal(ctx(), 1, port_);
+    const auto spayed = readShownAnimal(ctx(), 4, port_);
+    ASSERT_TRUE(ewe && spayed);
+    EXPECT_TRUE(bredFemale(ctx(), *ewe, "BrwReproductionStats", 4));
+    EXPECT_FALSE(bredFemale(ctx(), *spayed, "BrwReproductionStats", 4));
 }
 
 TEST_F(AnimalFrameTest, OnlyAnimalsInTheFlockGetANewRecord)

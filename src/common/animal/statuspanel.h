@@ -21,7 +21,7 @@ namespace vlk {
 class DataContext;
 }
 
-namespace vlk::animals {
+namespace vlk::common {
 
 // The panel's colours, each a background and a text colour in the
 // platform's colour numbers (blue in the high byte, red in the low).
@@ -103,4 +103,4 @@ inline constexpr std::string_view SharedUdderPrompt = "FQ .:";
 StatusPanel AnimalStatusPanel(DataContext& ctx, const dict::ADAMD::Record& animal, bool female,
                               const PanelMember& member, Date today);
 
-}  // namespace vlk::animals
+}  // namespace vlk::common

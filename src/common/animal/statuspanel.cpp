@@ -1,8 +1,8 @@
-#include "animals/statuspanel.h"
+#include "common/animal/statuspanel.h"
 
 #include <array>
 
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 #include "common/animal/growth.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -23,7 +23,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
-namespace vlk::animals {
+namespace vlk::common {
 
 using namespace vlk::dict;
 
@@ -326,4 +326,4 @@ StatusPanel AnimalStatusPanel(DataContext& ctx, const ADAMD::Record& animal, boo
     return p;
 }
 
-}  // namespace vlk::animals
+}  // namespace vlk::common

@@ -20,7 +20,7 @@ namespace vlk {
 class DataContext;
 }
 
-namespace vlk::animals {
+namespace vlk::common {
 
 // The animal a window opens on; nullopt silently for animal 0, and for an
 // animal that cannot be read after telling "Unable to read Animal record:"
@@ -57,4 +57,4 @@ enum class StepDirection : std::uint8_t { Up, Down };
 std::optional<dict::ADAMD::Record> stepAnimal(DataContext& ctx, std::string_view identity, std::uint16_t flock,
                                               StepDirection direction, const StepSkip& skip);
 
-}  // namespace vlk::animals
+}  // namespace vlk::common

@@ -1,4 +1,4 @@
-#include "animals/animalstepping.h"
+#include "common/animal/animalstepping.h"
 
 #include <array>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
-namespace vlk::animals {
+namespace vlk::common {
 
 using namespace vlk::dict;
 
@@ -118,4 +118,4 @@ std::optional<ADAMD::Record> stepAnimal(DataContext& ctx, std::string_view ident
     return std::nullopt;
 }
 
-}  // namespace vlk::animals
+}  // namespace vlk::common
