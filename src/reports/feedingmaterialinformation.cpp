@@ -23,6 +23,13 @@ namespace {
 constexpr const char* kProcedure = "PrintFeedingMaterialInformation";
 constexpr double kWidth = 275;
 
+FontSpec totalsFont()
+{
+    FontSpec f;
+    f.pointSize = 7.5;
+    return f;
+}
+
 ReportLayout makeLayout()
 {
     ReportLayout l = ReportLayout::a4(kProcedure, Orientation::Landscape);
@@ -51,9 +58,10 @@ ReportLayout makeLayout()
     detail.controls = {
         field(1, 0, "GUFMIZ:MATCODE", "s8", 16),
         field(18, 0, "GUFMIZ:MATDESC", "s68", 56),
-        field(75, 0, "LOC:PURCHASED", "n16.4B", 24),
-        field(100, 0, "LOC:CONSUMED", "n16.4B", 24),
-        field(125, 0, "LOC:SOLD", "n16.4B", 24),
+        // Three sixteen-place totals side by side fit at 7.5 points.
+        field(75, 0, "LOC:PURCHASED", "n16.4B", 24).withFont(totalsFont()),
+        field(100, 0, "LOC:CONSUMED", "n16.4B", 24).withFont(totalsFont()),
+        field(125, 0, "LOC:SOLD", "n16.4B", 24).withFont(totalsFont()),
         field(150, 0, "LOC:USED", "n14.4", 22),
         field(173, 0, "GUFMIZ:TONNAGE", "n-15.4", 26),
         field(200, 0, "LOC:ESCFLAG", "s3", 6),
