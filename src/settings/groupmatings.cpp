@@ -233,38 +233,46 @@ std::uint32_t addRepresentingSire(DataContext& ctx, const PreparedPosting& p, co
     return number;
 }
 
+void clearError(HDBGE::Record& e)
+{
+    e.ERRORFLAG = 0;
+    e.ErrorMsg.clear();
+}
+
 void clearEweErrorsInScope(DataContext& ctx, std::uint32_t subGroup)
 {
     walkNominations<Nominee::Ewe>(ctx, subGroup, [&](HDBGE::Record& e, TableManager& rows) {
         if (e.ERRORFLAG == 0 && e.ErrorMsg.empty()) return true;
-        e.ERRORFLAG = 0;
-        e.ErrorMsg.clear();
+        clearError(e);
         failed(ctx, 55, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Breeding Ewe Record");
         return true;
     });
 }
 
-// The sub-group's ewes' rows, read before any of them is written.
-std::vector<HDBGE::Record> nominatedEwes(DataContext& ctx, std::uint32_t subGroup)
+// The sub-group's ewes' rows as stored, read inside the writing scope before
+// any of them is written, so that each is written once without reading it again.
+std::vector<TableState> nominatedEwes(DataContext& ctx, std::uint32_t subGroup)
 {
-    std::vector<HDBGE::Record> ewes;
-    walkNominations<Nominee::Ewe>(ctx, subGroup, [&](HDBGE::Record& e, TableManager&) {
-        ewes.push_back(e);
-        return true;
-    });
+    std::vector<TableState> ewes;
+    auto rows = ctx.access<ZHDATA04D>();
+    rows->clear();
+    rows.rec().SUBGRPNUM = subGroup;
+    rows->setRange(HDBGEZ::SUBGRPNUMK, 1);
+    while (rows->next() == 0) ewes.push_back(rows->saveState());
     return ewes;
 }
 
-// Inside the scope: the ewe's nomination re-read, changed and written.
-void changeNomination(DataContext& ctx, const HDBGE::Record& ewe, std::uint16_t step,
+const HDBGE::Record& nominationOf(const TableState& state)
+{
+    return *static_cast<const HDBGE::Record*>(state.record.get());
+}
+
+// Inside the scope: the ewe's nomination as read there, changed and written.
+void changeNomination(DataContext& ctx, const TableState& ewe, std::uint16_t step,
                       const std::function<void(HDBGE::Record&)>& change)
 {
     auto rows = ctx.access<ZHDATA04D>();
-    rows->clear();
-    rows.rec().SUBGRPNUM = ewe.SUBGRPNUM;
-    rows.rec().ANIMNUMB = ewe.ANIMNUMB;
-    common::fetchOrHalt(rows.manager(), HDBGEZ::SUBGRPANIMNUMBK, kProcedure, step,
-                        "Unable to Update Nominated Ewe Record");
+    rows->restoreState(ewe);
     change(rows.rec());
     failed(ctx, step, rows->tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
 }
@@ -294,7 +302,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kProcedure, 69, kTables);
     result.sire = p.generate ? addRepresentingSire(ctx, p, poster) : p.sire;
-    clearEweErrorsInScope(ctx, p.sub.SUBGRPNUM);
+    // Each ewe's error of the last posting is cleared as she is written.
 
     const Date mating = groupMatingDate(p.group.STRDATE, p.group.ENDDATE);
     const Date heat = mating.addDays(-1);
@@ -321,9 +329,9 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
     std::map<std::uint16_t, bool> alive;
     auto latest = ctx.access<ADOEST99>();
     auto matings = ctx.access<ADREP02A>();
-    for (const HDBGE::Record& nominated : nominatedEwes(ctx, p.sub.SUBGRPNUM)) {
+    for (const TableState& state : nominatedEwes(ctx, p.sub.SUBGRPNUM)) {
         if (stepEwe) stepEwe();
-        const ADAMD::Record ewe = readEwe(ctx, nominated.ANIMNUMB, 70);
+        const ADAMD::Record ewe = readEwe(ctx, nominationOf(state).ANIMNUMB, 70);
         std::optional<std::string> refusal;
         Date previousHeat;
         auto known = alive.find(ewe.INHRDSTATUS);
@@ -348,7 +356,10 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
             }
         }
         if (refusal) {
-            changeNomination(ctx, nominated, 71, [&](HDBGE::Record& e) { eweMessage(e, *refusal); });
+            changeNomination(ctx, state, 71, [&](HDBGE::Record& e) {
+                clearError(e);
+                eweMessage(e, *refusal);
+            });
             continue;
         }
 
@@ -373,7 +384,10 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         r.OESUSERDATE = r.MATUSERDATE = poster.today;
         r.OESUSERTIME = r.MATUSERTIME = poster.now;
         failed(ctx, 75, matings->tryInsert(), ADREP02A_decl, "Unable to Add Mating Record");
-        changeNomination(ctx, nominated, 76, [&](HDBGE::Record& e) { e.OESNUMB = number; });
+        changeNomination(ctx, state, 76, [&](HDBGE::Record& e) {
+            clearError(e);
+            e.OESNUMB = number;
+        });
         ++number;
         ++result.created;
     }
@@ -473,14 +487,15 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     clearEweErrorsInScope(ctx, subGroup);
     auto posted = ctx.access<ADOEST99>();
     auto latest = ctx.access<ADREP02A>();
-    for (const HDBGE::Record& nominated : nominatedEwes(ctx, subGroup)) {
+    for (const TableState& state : nominatedEwes(ctx, subGroup)) {
         progress.step(++done);
+        const HDBGE::Record& nominated = nominationOf(state);
         if (nominated.OESNUMB == 0) continue;
         const ADAMD::Record ewe = readEwe(ctx, nominated.ANIMNUMB, 82);
         posted->clear();
         posted.rec().OESNUMB = nominated.OESNUMB;
         if (posted->fetch(ADOESZ::OESNUMBK) != 0) {
-            changeNomination(ctx, nominated, 83, [](HDBGE::Record& e) {
+            changeNomination(ctx, state, 83, [](HDBGE::Record& e) {
                 eweMessage(e, "Unable to Read the Associated Sub-Breeding Group Mating Record\r\nThe Sub-Breeding "
                               "Group Mating Record was not Deleted");
             });
@@ -491,7 +506,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
         latest->setRange(ADOES::ANIMLACTNUMBOESDATETIME3DK, 1);
         const bool later = latest->next() == 0 && posted.rec().OESDATE < latest.rec().OESDATE;
         if (later) {
-            changeNomination(ctx, nominated, 84, [](HDBGE::Record& e) {
+            changeNomination(ctx, state, 84, [](HDBGE::Record& e) {
                 eweMessage(e, "There is a Heat/Mating Record after the Sub-Breeding Group Mating\r\nThe Sub-Breeding "
                               "Group Mating Record was not Deleted");
             });
@@ -504,7 +519,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
                 a.EXPCALFDATE = Date();
             });
         failed(ctx, 87, posted->remove(), ADREP02A_decl, "Unable to Delete Mating Record");
-        changeNomination(ctx, nominated, 88, [](HDBGE::Record& e) {
+        changeNomination(ctx, state, 88, [](HDBGE::Record& e) {
             e.PREGSTATUS = 0;
             e.MULTPROG = 0;
             e.OESNUMB = 0;
