@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::string_view kProcedure = BreedingGroupsProcedure;
 
-void tellWarning(UserPort& port, std::string_view text)
-{
-    port.message(text, "Warning...", Icon::Exclamation, Button::Ok);
-}
-
 void recountInScope(DataContext& ctx, Nominee side, std::uint32_t group)
 {
     constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B";
@@ -70,29 +65,6 @@ void removeAll(DataContext& ctx, Nominee side, std::uint32_t subGroup)
     common::commitOrHalt(scope, ctx, kProcedure, first, "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A");
 }
 
-template <Nominee side>
-bool nominatedIn(DataContext& ctx, std::uint32_t subGroup, std::uint32_t animal)
-{
-    auto rows = ctx.access<typename NomineeRows<side>::Table>();
-    rows->clear();
-    rows.rec().SUBGRPNUM = subGroup;
-    rows.rec().ANIMNUMB = animal;
-    return rows->fetch(NomineeRows<side>::pairKey) == 0;
-}
-
-template <Nominee side>
-void addNomination(DataContext& ctx, std::uint32_t subGroup, std::uint32_t animal, std::uint16_t step)
-{
-    auto rows = ctx.access<typename NomineeRows<side>::Table>();
-    rows->clear();
-    rows.rec().SUBGRPNUM = subGroup;
-    rows.rec().ANIMNUMB = animal;
-    if (const int rc = rows->tryInsert(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, rows->decl().label, common::readErrorText(ctx, rc),
-                                   side == Nominee::Sire ? "Unable to Add Nominated Sire Record"
-                                                         : "Unable to Add Nominated Ewe Record");
-}
-
 }  // namespace
 
 RightsList breedingGroupRights()
@@ -116,15 +88,15 @@ BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const P
     const auto sub = readSubGroup(ctx, subGroup);
     if (!sub) return BreedingList::SubGroups;
     if (sub->MATPOST == 1) {
-        tellWarning(port, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
+        tellGroupWarning(port, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
         return BreedingList::SubGroups;
     }
     if (sub->NOSIRES == 0) {
-        tellWarning(port, NoSiresToPostText);
+        tellGroupWarning(port, NoSiresToPostText);
         return BreedingList::Sires;
     }
     if (sub->NOEWES == 0) {
-        tellWarning(port, "There is not any Nominated Ewe(s) that could be Mated?");
+        tellGroupWarning(port, "There is not any Nominated Ewe(s) that could be Mated?");
         return BreedingList::Ewes;
     }
     PostSubGroupMatings(ctx, subGroup, choices, poster);
@@ -136,7 +108,7 @@ BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup)
     const auto sub = readSubGroup(ctx, subGroup);
     if (!sub) return BreedingList::Groups;
     if (sub->MATPOST == 0)
-        tellWarning(ctx.errors().port(), "Mating Records for the Highlighted Sub-Breeding Group was Not Posted");
+        tellGroupWarning(ctx.errors().port(), "Mating Records for the Highlighted Sub-Breeding Group was Not Posted");
     else
         UnPostSubGroupMatings(ctx, subGroup);
     return BreedingList::Groups;
@@ -150,6 +122,16 @@ void RecountNominatedSires(DataContext& ctx, std::uint32_t group)
 void RecountNominatedEwes(DataContext& ctx, std::uint32_t group)
 {
     recountInScope(ctx, Nominee::Ewe, group);
+}
+
+void recountBreedingGroup(DataContext& ctx, std::uint32_t group)
+{
+    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B";
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 91, kTables);
+    recountNominations(ctx, Nominee::Sire, group, kProcedure, 91);
+    recountNominations(ctx, Nominee::Ewe, group, kProcedure, 93);
+    common::commitOrHalt(scope, ctx, kProcedure, 91, kTables);
 }
 
 void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup)
@@ -169,7 +151,7 @@ std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGro
     const std::uint16_t base = sires ? 0 : 12;
     const auto sub = readSubGroup(ctx, subGroup);
     if (selected.empty() || !sub) {
-        tellWarning(port, sires ? "No Male Record(s) were Selected for Allocation to the Sub-Breeding Group"
+        tellGroupWarning(port, sires ? "No Male Record(s) were Selected for Allocation to the Sub-Breeding Group"
                                 : "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");
         selected.clear();
         return sub ? (sires ? sub->NOSIRES : sub->NOEWES) : 0;
@@ -224,8 +206,7 @@ std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGro
                 cancelled = true;
                 break;
             }
-            if (sires ? nominatedIn<Nominee::Sire>(ctx, subGroup, animal) : nominatedIn<Nominee::Ewe>(ctx, subGroup, animal))
-                continue;
+            if (isNominated(ctx, side, subGroup, animal)) continue;
             master->clear();
             master.rec().ANIMNUMB = animal;
             common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, static_cast<std::uint16_t>(base + 6),
@@ -238,10 +219,10 @@ std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGro
                                          : "\r\r\t\tThe Animal is Not Added as a Nominated Ewe!"));
                 continue;
             }
-            if (sires)
-                addNomination<Nominee::Sire>(ctx, subGroup, animal, 8);
-            else
-                addNomination<Nominee::Ewe>(ctx, subGroup, animal, 20);
+            if (const int rc = insertNomination(ctx, side, subGroup, animal); rc != 0)
+                haltOnFailedWrite(ctx, kProcedure, sires ? 8 : 20, rc,
+                                  sires ? HDATA04C::decl() : HDATA04D::decl(),
+                                  sires ? "Unable to Add Nominated Sire Record" : "Unable to Add Nominated Ewe Record");
             changeAnimal(ctx, animal, kProcedure, static_cast<std::uint16_t>(base + 6), [&](ADAMD::Record& a) {
                 a.BRDGNUMB = group.GROUPNUMB;
                 a.BGDATE = Date::today();
@@ -256,7 +237,7 @@ std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGro
     const auto after = readSubGroup(ctx, subGroup);
     const std::uint16_t count = after ? (sires ? after->NOSIRES : after->NOEWES) : 0;
     if (cancelled) return count;
-    for (const std::string& text : refused) tellWarning(port, text);
+    for (const std::string& text : refused) tellGroupWarning(port, text);
     port.message(std::to_string(count) + (sires ? " Male Record(s) were Saved" : " Female Record(s) were Saved"),
                  "Information...", Icon::Exclamation, Button::Ok);
     return count;

@@ -38,6 +38,10 @@ BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup);
 void RecountNominatedSires(DataContext& ctx, std::uint32_t group);
 void RecountNominatedEwes(DataContext& ctx, std::uint32_t group);
 
+// After a sub-group's delete (its nominations went with it): both counts of
+// the group and its remaining sub-groups from their rows, in one write scope.
+void recountBreedingGroup(DataContext& ctx, std::uint32_t group);
+
 // Every nomination of the sub-group's sires (ewes) deleted, and the animals
 // whose breeding group was this one lose it, the counts following; one scope.
 void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup);

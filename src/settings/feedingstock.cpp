@@ -6,6 +6,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk::settings {
 
@@ -90,6 +91,18 @@ void setPriceEntry(DataContext& ctx, std::string_view procedure, std::uint32_t m
     if (const int rc = found ? p->tryUpdate() : p->tryInsert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, procedure, found ? 4 : 5, 1, rc, GUSER16B_decl.label,
                                    common::readErrorText(ctx, rc), "Unable to Update Feeding Material Price List Record");
+}
+
+int postInScopeOfItsOwn(DataContext& ctx, const TableDecl& table, const void* record,
+                        const std::function<int(DataContext&, void*)>& insert)
+{
+    WriteScope scope(ctx);
+    if (!scope.reportUnlessStarted(ctx.errors(), table.label)) return ErrorCode::IsLocked;
+    TableManager& rows = ctx.manager(table);
+    rows.copyRecordFrom(record);
+    if (const int rc = rows.validateRecord(true); rc != 0) return rc;
+    if (const int rc = insert(ctx, rows.record()); rc != 0) return rc;
+    return scope.commit();
 }
 
 Decimal materialStock(DataContext& ctx, std::uint32_t material)

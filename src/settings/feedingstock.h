@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ void addToMaterialStock(DataContext& ctx, std::string_view procedure, std::uint3
 // `cost`, replaced when one of that date exists, else added (steps 4, 5).
 void setPriceEntry(DataContext& ctx, std::string_view procedure, std::uint32_t material, Date date,
                    const Decimal& cost);
+
+// A purchase or sale of `table` stored through `insert` in a write scope of
+// its own, after the table's field checks. 0, or the failure's code with
+// nothing stored.
+int postInScopeOfItsOwn(DataContext& ctx, const TableDecl& table, const void* record,
+                        const std::function<int(DataContext&, void*)>& insert);
 
 // The stock of a material as stored now.
 Decimal materialStock(DataContext& ctx, std::uint32_t material);

@@ -4,7 +4,6 @@
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
-#include "runtime/writescope.h"
 #include "settings/feedingstock.h"
 
 namespace vlk::settings {
@@ -76,13 +75,9 @@ int postFeedMaterialPurchase(DataContext& ctx, GUFMP::Record& purchase)
         ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
         return ErrorCode::Cancelled;
     }
-    WriteScope scope(ctx);
-    if (!scope.reportUnlessStarted(ctx.errors(), GUSER16C_decl.label)) return ErrorCode::IsLocked;
-    auto purchases = ctx.access<GUSER16C>();
-    purchases->copyRecordFrom(&purchase);
-    if (const int rc = purchases->validateRecord(true); rc != 0) return rc;
-    if (const int rc = insertPurchase(ctx, purchases.rec()); rc != 0) return rc;
-    return scope.commit();
+    return postInScopeOfItsOwn(ctx, GUSER16C::decl(), &purchase, [](DataContext& c, void* record) {
+        return insertPurchase(c, *static_cast<GUFMP::Record*>(record));
+    });
 }
 
 }  // namespace vlk::settings

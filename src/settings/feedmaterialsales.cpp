@@ -4,7 +4,6 @@
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
-#include "runtime/writescope.h"
 #include "settings/feedingstock.h"
 
 namespace vlk::settings {
@@ -68,13 +67,9 @@ FormMember feedMaterialSaleMember(Request request, Date today)
 
 int postFeedMaterialSale(DataContext& ctx, GUFMS::Record& sale)
 {
-    WriteScope scope(ctx);
-    if (!scope.reportUnlessStarted(ctx.errors(), GUSER16E_decl.label)) return ErrorCode::IsLocked;
-    auto sales = ctx.access<GUSER16E>();
-    sales->copyRecordFrom(&sale);
-    if (const int rc = sales->validateRecord(true); rc != 0) return rc;
-    if (const int rc = insertSale(ctx, sales.rec()); rc != 0) return rc;
-    return scope.commit();
+    return postInScopeOfItsOwn(ctx, GUSER16E::decl(), &sale, [](DataContext& c, void* record) {
+        return insertSale(c, *static_cast<GUFMS::Record*>(record));
+    });
 }
 
 }  // namespace vlk::settings

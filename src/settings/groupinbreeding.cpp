@@ -20,12 +20,6 @@ namespace {
 constexpr std::string_view kProcedure = BreedingGroupsProcedure;
 constexpr std::size_t kMemoSize = 1024;
 
-void failed(DataContext& ctx, std::uint16_t step, int rc, const TableDecl& table, std::string_view message)
-{
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
-}
-
 template <Nominee side>
 void clearWarnings(DataContext& ctx, std::uint32_t subGroup, std::uint16_t step, std::string_view message)
 {
@@ -33,7 +27,7 @@ void clearWarnings(DataContext& ctx, std::uint32_t subGroup, std::uint16_t step,
         if (r.WARNFLAG == 0 && r.WarnMsg.empty()) return true;
         r.WARNFLAG = 0;
         r.WarnMsg.clear();
-        failed(ctx, step, rows.tryUpdate(), rows.decl(), message);
+        haltOnFailedWrite(ctx, kProcedure, step, rows.tryUpdate(), rows.decl(), message);
         return true;
     });
 }
@@ -85,7 +79,7 @@ bool CheckSireInbreeding(DataContext& ctx, std::uint32_t subGroup, std::uint32_t
         ewe.WARNFLAG = 1;
         if (clip(ewe.WarnMsg).empty()) ++ewesFlagged;
         ewe.WarnMsg = appendedLine(ewe.WarnMsg, line, kMemoSize);
-        failed(ctx, 51, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Sire Record");
+        haltOnFailedWrite(ctx, kProcedure, 51, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Sire Record");
         return true;
     });
     return related;
@@ -133,15 +127,15 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
                 ++count.sires;
                 sires.rec().WARNFLAG = 1;
                 sires.rec().WarnMsg = message;
-                failed(ctx, 42, sires->tryUpdate(), HDATA04C_decl, "Unable to Update Nominated Sire Record");
+                haltOnFailedWrite(ctx, kProcedure, 42, sires->tryUpdate(), HDATA04C_decl, "Unable to Update Nominated Sire Record");
             }
         }
         s.NOSIRES = static_cast<std::uint16_t>(subSires);
         groupSires += subSires;
-        failed(ctx, 43, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kProcedure, 43, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
     }
     groups.rec().NOSIRES = static_cast<std::uint16_t>(groupSires);
-    failed(ctx, 44, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    haltOnFailedWrite(ctx, kProcedure, 44, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
     common::commitOrHalt(scope, ctx, kProcedure, 39, kTables);
     return count;
 }

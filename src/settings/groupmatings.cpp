@@ -29,17 +29,6 @@ namespace {
 constexpr std::string_view kProcedure = BreedingGroupsProcedure;
 constexpr std::size_t kMessageSize = 1024;
 
-void tellWarning(UserPort& port, std::string_view text)
-{
-    port.message(text, "Warning...", Icon::Exclamation, Button::Ok);
-}
-
-void failed(DataContext& ctx, std::uint16_t step, int rc, const TableDecl& table, std::string_view message)
-{
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
-}
-
 // A ewe's message: the new text first, what she carried before after it.
 void eweMessage(HDBGE::Record& ewe, std::string_view text)
 {
@@ -106,7 +95,7 @@ std::optional<RepresentingSire> planRepresentingSire(DataContext& ctx, std::vect
     bool mixed = false;
     for (std::size_t i = 1; i < sires.size(); ++i) {
         if (sires[i].species.substr(0, 2) != species) {
-            tellWarning(port, "There is Nominted Sires in the Group that is from different Species?\r\rThe Post "
+            tellGroupWarning(port, "There is Nominted Sires in the Group that is from different Species?\r\rThe Post "
                               "Function Cannot Generate a \"Representing\" Sire for the Group !!!");
             return std::nullopt;
         }
@@ -123,7 +112,7 @@ std::optional<RepresentingSire> planRepresentingSire(DataContext& ctx, std::vect
         params->clear();
         params.rec().BRDCODE = plan.breed;
         if (params->fetch(HDHBBZ::BRDCODEK) != 0) {
-            tellWarning(port, "There is not a Flock/Breed Parameter Record for:\r\rFlock:\t" +
+            tellGroupWarning(port, "There is not a Flock/Breed Parameter Record for:\r\rFlock:\t" +
                                   std::to_string(plan.flock) + "\rBreed:\t" + std::string(clip(plan.breed)) +
                                   "\r\rCannot Generate a \"Representing\" Sire for the Flock + Breed mentioned above");
             return std::nullopt;
@@ -153,7 +142,7 @@ std::optional<PreparedPosting> preparePosting(DataContext& ctx, std::uint32_t su
     const std::vector<NominatedSire> sires = nominatedSires(ctx, subGroup);
     p.sires = sires.size();
     if (sires.empty()) {
-        tellWarning(port, NoSiresToPostText);
+        tellGroupWarning(port, NoSiresToPostText);
         return std::nullopt;
     }
     // The candidate: the sire of the highest animal number.
@@ -225,11 +214,11 @@ std::uint32_t addRepresentingSire(DataContext& ctx, const PreparedPosting& p, co
     r.USERNAME = assignString(poster.login, 12);
     r.USERDATE = poster.today;
     r.USERTIME = poster.now;
-    failed(ctx, 66, sire->tryInsert(), ADATA01A_decl, "Unable to Add Master Animal Record");
+    haltOnFailedWrite(ctx, kProcedure, 66, sire->tryInsert(), ADATA01A_decl, "Unable to Add Master Animal Record");
     auto pedigree = ctx.access<ZADATA01BZ>();
     pedigree->clear();
     pedigree.rec().ANIMNUMB = number;
-    failed(ctx, 67, pedigree->tryInsert(), ADATA01B_decl, "Unable to Add Master Pedigree Record");
+    haltOnFailedWrite(ctx, kProcedure, 67, pedigree->tryInsert(), ADATA01B_decl, "Unable to Add Master Pedigree Record");
     return number;
 }
 
@@ -244,7 +233,7 @@ void clearEweErrorsInScope(DataContext& ctx, std::uint32_t subGroup)
     walkNominations<Nominee::Ewe>(ctx, subGroup, [&](HDBGE::Record& e, TableManager& rows) {
         if (e.ERRORFLAG == 0 && e.ErrorMsg.empty()) return true;
         clearError(e);
-        failed(ctx, 55, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Breeding Ewe Record");
+        haltOnFailedWrite(ctx, kProcedure, 55, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Breeding Ewe Record");
         return true;
     });
 }
@@ -274,7 +263,7 @@ void changeNomination(DataContext& ctx, const TableState& ewe, std::uint16_t ste
     auto rows = ctx.access<ZHDATA04D>();
     rows->restoreState(ewe);
     change(rows.rec());
-    failed(ctx, step, rows->tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
+    haltOnFailedWrite(ctx, kProcedure, step, rows->tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
 }
 
 ADAMD::Record readEwe(DataContext& ctx, std::uint32_t ewe, std::uint16_t step)
@@ -383,7 +372,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         r.OESUSERNAME = r.MATUSERNAME = user;
         r.OESUSERDATE = r.MATUSERDATE = poster.today;
         r.OESUSERTIME = r.MATUSERTIME = poster.now;
-        failed(ctx, 75, matings->tryInsert(), ADREP02A_decl, "Unable to Add Mating Record");
+        haltOnFailedWrite(ctx, kProcedure, 75, matings->tryInsert(), ADREP02A_decl, "Unable to Add Mating Record");
         changeNomination(ctx, state, 76, [&](HDBGE::Record& e) {
             clearError(e);
             e.OESNUMB = number;
@@ -398,7 +387,7 @@ PostingResult writePosting(DataContext& ctx, const PreparedPosting& p, const Pos
         common::fetchOrHalt(subs.manager(), HDSBGZ::SUBGRPNUMK, kProcedure, 77,
                             "Unable to Update Sub-Breeding Group Record");
         subs.rec().MATPOST = 1;
-        failed(ctx, 77, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kProcedure, 77, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
     }
     common::commitOrHalt(scope, ctx, kProcedure, 69, kTables);
     return result;
@@ -518,7 +507,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
                 a.PROJDRYDATE = Date();
                 a.EXPCALFDATE = Date();
             });
-        failed(ctx, 87, posted->remove(), ADREP02A_decl, "Unable to Delete Mating Record");
+        haltOnFailedWrite(ctx, kProcedure, 87, posted->remove(), ADREP02A_decl, "Unable to Delete Mating Record");
         changeNomination(ctx, state, 88, [](HDBGE::Record& e) {
             e.PREGSTATUS = 0;
             e.MULTPROG = 0;
@@ -536,7 +525,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     s.NOPREG = s.NOPREX = s.NOPROG = 0;
     s.LAMPER = lambingPercentage(0, 0);
     s.MATPOST = 0;
-    failed(ctx, 89, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+    haltOnFailedWrite(ctx, kProcedure, 89, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
 
     auto groups = ctx.access<ZHDATA04A>();
     groups->clear();
@@ -559,7 +548,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     g.NOLAMB = static_cast<std::uint16_t>(lambed);
     g.NOPROG = static_cast<std::uint16_t>(progeny);
     g.LAMPER = lambingPercentage(progeny, g.NOEWES);
-    failed(ctx, 90, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    haltOnFailedWrite(ctx, kProcedure, 90, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
     common::commitOrHalt(scope, ctx, kProcedure, 81, kTables);
     return removed;
 }

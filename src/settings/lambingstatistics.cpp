@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::string_view kProcedure = BreedingGroupsProcedure;
 
-void failed(DataContext& ctx, std::uint16_t step, int rc, const TableDecl& table, std::string_view message)
-{
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
-}
-
 bool liveBirth(std::string_view status)
 {
     for (const char* c : {"001", "002", "003", "004", "005", "006"})
@@ -83,21 +77,21 @@ void UpdateGroupLambingStatistics(DataContext& ctx, std::uint32_t group)
             }
             if (!first && ewe.PREGSTATUS != 3) {
                 ewe.PREGSTATUS = 3;
-                failed(ctx, 48, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
+                haltOnFailedWrite(ctx, kProcedure, 48, rows.tryUpdate(), HDATA04D_decl, "Unable to Update Nominated Ewe Record");
             }
             return true;
         });
         s.NOLAMB = static_cast<std::uint16_t>(lambed);
         s.NOPROG = static_cast<std::uint16_t>(progeny);
         s.LAMPER = lambingPercentage(progeny, s.NOEWES);
-        failed(ctx, 49, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
+        haltOnFailedWrite(ctx, kProcedure, 49, subs->tryUpdate(), HDATA04B_decl, "Unable to Update Sub-Breeding Group Record");
         groupLambed += lambed;
         groupProgeny += progeny;
     }
     g.NOLAMB = static_cast<std::uint16_t>(groupLambed);
     g.NOPROG = static_cast<std::uint16_t>(groupProgeny);
     g.LAMPER = lambingPercentage(groupProgeny, g.NOEWES);
-    failed(ctx, 50, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
+    haltOnFailedWrite(ctx, kProcedure, 50, groups->tryUpdate(), HDATA04A_decl, "Unable to Update Breeding Group Header Record");
     common::commitOrHalt(scope, ctx, kProcedure, 45, kTables);
 }
 

@@ -14,27 +14,6 @@ using namespace vlk::dict;
 
 namespace {
 
-void tellWarning(UserPort& port, std::string_view text)
-{
-    port.message(text, "Warning...", Icon::Exclamation, Button::Ok);
-}
-
-template <Nominee side>
-bool nominated(DataContext& ctx, std::uint32_t subGroup, std::uint32_t animal)
-{
-    auto rows = ctx.access<typename NomineeRows<side>::Table>();
-    rows->clear();
-    rows.rec().SUBGRPNUM = subGroup;
-    rows.rec().ANIMNUMB = animal;
-    return rows->fetch(NomineeRows<side>::pairKey) == 0;
-}
-
-bool isNominated(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal)
-{
-    return side == Nominee::Sire ? nominated<Nominee::Sire>(ctx, subGroup, animal)
-                                 : nominated<Nominee::Ewe>(ctx, subGroup, animal);
-}
-
 std::optional<ADAMD::Record> animalBy(DataContext& ctx, KeyId key, const std::function<void(ADAMD::Record&)>& set)
 {
     auto a = ctx.access<ZADATA01AZ>();
@@ -66,7 +45,7 @@ std::optional<NominationForm> openNomination(DataContext& ctx, Nominee side, std
     subs->clear();
     subs.rec().SUBGRPNUM = subGroup;
     if (const int rc = subs->fetch(HDSBGZ::SUBGRPNUMK); rc != 0) {
-        tellWarning(port, "Unable to Read Sub-Breeding Group Record!\r" + common::readErrorText(ctx, rc));
+        tellGroupWarning(port, "Unable to Read Sub-Breeding Group Record!\r" + common::readErrorText(ctx, rc));
         return std::nullopt;
     }
     form.sub = subs.rec();
@@ -74,7 +53,7 @@ std::optional<NominationForm> openNomination(DataContext& ctx, Nominee side, std
     groups->clear();
     groups.rec().GROUPNUMB = form.sub.GROUPNUMB;
     if (const int rc = groups->fetch(HDBGTZ::GROUPNUMBK); rc != 0) {
-        tellWarning(port, "Unable to Read Breeding Group Header Record!\r" + common::readErrorText(ctx, rc));
+        tellGroupWarning(port, "Unable to Read Breeding Group Header Record!\r" + common::readErrorText(ctx, rc));
         return std::nullopt;
     }
     form.group = groups.rec();
@@ -126,7 +105,7 @@ bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
                  enclosingGroupCode(ctx, form.side, form.animal, form.group, form.sub.SUBGRPNUM, procedure, 1))
         refusal = allocatedElsewhereText(form.identity, *code);
     if (!refusal) return true;
-    tellWarning(port, *refusal);
+    tellGroupWarning(port, *refusal);
     forgetNominatedAnimal(form);
     return false;
 }
@@ -143,19 +122,7 @@ int saveNomination(DataContext& ctx, NominationForm& form, Date today)
             a.BRDGNUMB = form.sub.GROUPNUMB;
             a.BGDATE = today;
         });
-        if (form.side == Nominee::Sire) {
-            auto rows = ctx.access<HDATA04C>();
-            rows->clear();
-            rows.rec().SUBGRPNUM = form.sub.SUBGRPNUM;
-            rows.rec().ANIMNUMB = form.animal;
-            rc = rows->insert();
-        } else {
-            auto rows = ctx.access<HDATA04D>();
-            rows->clear();
-            rows.rec().SUBGRPNUM = form.sub.SUBGRPNUM;
-            rows.rec().ANIMNUMB = form.animal;
-            rc = rows->insert();
-        }
+        rc = insertNomination(ctx, form.side, form.sub.SUBGRPNUM, form.animal);
         if (rc == 0) {
             recountNominations(ctx, form.side, form.sub.GROUPNUMB, procedure, 5);
             common::commitOrHalt(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
@@ -175,7 +142,7 @@ bool deleteNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, st
     const HDSBG::Record sub = subGroupOrHalt(ctx, subGroup, kProcedure, 1);
     breedingGroupOrHalt(ctx, sub.GROUPNUMB, kProcedure, 1);
     if (sub.MATPOST == 1) {
-        tellWarning(port, NominationPostedText);
+        tellGroupWarning(port, NominationPostedText);
         return false;
     }
     if (port.message("Are you sure you want to Delete the Highlighted Record?", "Confirm Delete...", Icon::Question,

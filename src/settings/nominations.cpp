@@ -4,6 +4,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 
 namespace vlk::settings {
 
@@ -35,6 +36,26 @@ typename Alias::Record readOrHalt(DataContext& ctx, KeyId key, std::string_view 
 }
 
 template <Nominee side>
+bool nominatedIn(DataContext& ctx, std::uint32_t subGroup, std::uint32_t animal)
+{
+    auto rows = ctx.access<typename NomineeRows<side>::Table>();
+    rows->clear();
+    rows.rec().SUBGRPNUM = subGroup;
+    rows.rec().ANIMNUMB = animal;
+    return rows->fetch(NomineeRows<side>::pairKey) == 0;
+}
+
+template <Nominee side>
+int insertInto(DataContext& ctx, std::uint32_t subGroup, std::uint32_t animal)
+{
+    auto rows = ctx.access<typename NomineeRows<side>::Table>();
+    rows->clear();
+    rows.rec().SUBGRPNUM = subGroup;
+    rows.rec().ANIMNUMB = animal;
+    return rows->insert();
+}
+
+template <Nominee side>
 std::uint16_t countOf(DataContext& ctx, std::uint32_t subGroup)
 {
     std::uint16_t n = 0;
@@ -46,6 +67,30 @@ std::uint16_t countOf(DataContext& ctx, std::uint32_t subGroup)
 }
 
 }  // namespace
+
+void tellGroupWarning(UserPort& port, std::string_view text)
+{
+    port.message(text, "Warning...", Icon::Exclamation, Button::Ok);
+}
+
+void haltOnFailedWrite(DataContext& ctx, std::string_view procedure, std::uint16_t step, int rc,
+                       const TableDecl& table, std::string_view message)
+{
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table.label, common::readErrorText(ctx, rc), message);
+}
+
+bool isNominated(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal)
+{
+    return side == Nominee::Sire ? nominatedIn<Nominee::Sire>(ctx, subGroup, animal)
+                                 : nominatedIn<Nominee::Ewe>(ctx, subGroup, animal);
+}
+
+int insertNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal)
+{
+    return side == Nominee::Sire ? insertInto<Nominee::Sire>(ctx, subGroup, animal)
+                                 : insertInto<Nominee::Ewe>(ctx, subGroup, animal);
+}
 
 std::optional<HDBGT::Record> readBreedingGroup(DataContext& ctx, std::uint32_t group)
 {

@@ -19,6 +19,10 @@
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 
+namespace vlk {
+class UserPort;
+}
+
 namespace vlk::settings {
 
 enum class Nominee { Sire, Ewe };
@@ -84,6 +88,20 @@ void recountNominations(DataContext& ctx, Nominee side, std::uint32_t group, std
 template <Nominee side>
 void walkNominations(DataContext& ctx, std::uint32_t subGroup,
                      const std::function<bool(typename NomineeRows<side>::Record&, TableManager&)>& row);
+
+// A warning of the breeding-group windows, under "Warning...".
+void tellGroupWarning(UserPort& port, std::string_view text);
+
+// A write of the breeding-group procedures that failed (rc not 0) ends
+// `procedure` with the table's label and `message` at `step`.
+void haltOnFailedWrite(DataContext& ctx, std::string_view procedure, std::uint16_t step, int rc,
+                       const TableDecl& table, std::string_view message);
+
+// Whether the animal is nominated in the sub-group on `side`.
+bool isNominated(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal);
+// Inside the caller's write scope: the nomination added with its flags 0 and
+// its messages empty; 0, or the table manager's code (told to the user).
+int insertNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal);
 
 // A message line added after what a memo holds (a line break between),
 // cut to `size` characters.

@@ -7,6 +7,7 @@
 
 #include "groupsfixture.h"
 #include "runtime/procedurehalted.h"
+#include "settings/breedinggroupforms.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
 
@@ -117,10 +118,11 @@ TEST_F(Nominations, AGroupWhosePeriodEnclosesTheNewOnesRefusesTheAnimal)
         addSubGroup(number * 10, number, "S" + std::to_string(number));
         NominationForm form = open(Nominee::Sire, number * 10);
         EXPECT_EQ(!accept(form, "RAM-100"), c.refused) << number;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(port_.lastMessage().text,
                       "The Nominated Animal (RAM-100) was Allocated to Breeding Group: MARAPR.\rThe Breeding Period of "
                       "the New Group Overlaps with the Period of the Previous Group.");
+        }
         ++number;
     }
     // Another sub-group of the same group always encloses it.
@@ -252,6 +254,26 @@ TEST_F(Nominations, TheBrowseRefusesToPostOrUnPostASubGroupInTheWrongState)
     EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::SubGroups);
     EXPECT_EQ(port_.lastMessage().text, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
     EXPECT_EQ(rowsOf<ADREP02A>(), 0);
+}
+
+TEST_F(Nominations, DeletingASubGroupRecountsTheGroupFromTheOthers)
+{
+    nominateSire(10, 100);
+    nominateEwe(10, 200);
+    addEwe(201, "EWE-201");
+    nominateEwe(11, 201);
+    const FormMember member = subBreedingGroupMember();
+    auto s = ctx().access<HDATA04B>();
+    s->clear();
+    s.rec().SUBGRPNUM = 10;
+    ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
+    port_.answer(Button::Yes);
+    ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    EXPECT_EQ(rowsOf<HDATA04C>(), 0);   // the sub-group's nominations went with it
+    recountBreedingGroup(ctx(), 1);
+    EXPECT_EQ(group(1).NOSIRES, 0);
+    EXPECT_EQ(group(1).NOEWES, 1);
+    EXPECT_EQ(subGroup(11).NOEWES, 1);
 }
 
 TEST(BreedingGroupRights, NameFourteenEntriesInTheirPlaces)
