@@ -205,8 +205,11 @@ TEST_F(GroupMatings, UnPostingRestoresTheEwesUnlessSomethingFollowedThePosting)
     nominated(1);
     nominated(2);
     nominated(3);
+    nominated(4);
     post();
     const std::uint32_t diagnosed = ewe(10, 1).OESNUMB;
+    // Ewe 4's posted mating was deleted elsewhere.
+    ASSERT_EQ(db().exec("DELETE FROM ADREP02A WHERE ANIMNUMB = 4"), 0);
     // Ewe 1 was found pregnant on the posted mating; ewe 2 came on heat again.
     {
         auto m = ctx().access<ADREP02A>();
@@ -249,6 +252,9 @@ TEST_F(GroupMatings, UnPostingRestoresTheEwesUnlessSomethingFollowedThePosting)
     EXPECT_EQ(kept.ErrorMsg, "There is a Heat/Mating Record after the Sub-Breeding Group Mating\r\nThe Sub-Breeding "
                              "Group Mating Record was not Deleted");
     EXPECT_EQ(matingsOf(2).size(), 2u);
+    EXPECT_NE(ewe(10, 4).OESNUMB, 0u);
+    EXPECT_EQ(ewe(10, 4).ErrorMsg, "Unable to Read the Associated Sub-Breeding Group Mating Record\r\nThe "
+                                   "Sub-Breeding Group Mating Record was not Deleted");
 
     const HDSBG::Record s = subGroup(10);
     EXPECT_EQ(s.MATPOST, 0);
@@ -279,6 +285,25 @@ TEST_F(GroupMatings, AFailureInTheMiddleLeavesNothingHalfPosted)
     EXPECT_EQ(subGroup(10).MATPOST, 0);
     for (std::uint32_t e = 1; e <= 4; ++e) EXPECT_EQ(ewe(10, e).OESNUMB, 0u) << e;
     EXPECT_EQ(ewe(10, 2).ErrorMsg, "From the last posting");
+}
+
+TEST_F(GroupMatings, AFailureInTheMiddleOfAnUnPostingLeavesThePostingWhole)
+{
+    for (std::uint32_t e = 1; e <= 3; ++e) nominated(e);
+    post();
+    refuse("DELETE", "ADREP02A", "OLD.ANIMNUMB = 2");
+    EXPECT_THROW(UnPostSubGroupMatings(ctx(), 10), ProcedureHalted);
+    EXPECT_EQ(rowsOf<ADREP02A>(), 3);
+    EXPECT_EQ(subGroup(10).MATPOST, 1);
+    for (std::uint32_t e = 1; e <= 3; ++e) EXPECT_EQ(ewe(10, e).OESNUMB, matingsOf(e).at(0).OESNUMB) << e;
+}
+
+TEST_F(GroupMatings, ASubGroupsPostingHasNoCancelInsideIt)
+{
+    for (std::uint32_t e = 1; e <= 3; ++e) nominated(e);
+    port_.cancelProgressAt(1);
+    EXPECT_EQ(post().created, 3u);
+    EXPECT_EQ(rowsOf<ADREP02A>(), 3);
 }
 
 TEST_F(GroupMatings, AGroupIsPostedSubGroupBySubGroupAndCancelledOnlyBetweenThem)
