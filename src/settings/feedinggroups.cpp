@@ -73,7 +73,7 @@ ReferenceResult ChkFeedGroupRefInt(DataContext& ctx, std::uint32_t group)
 void primeFeedingGroup(HDFGT::Record& group)
 {
     group = HDFGT::Record{};
-    group.AGEUNIT = "N";
+    group.AGEUNIT.assign(1, 'N');
 }
 
 }  // namespace vlk::settings

@@ -58,12 +58,13 @@ bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const GUFMP::
     return true;
 }
 
-FormMember feedMaterialPurchaseMember()
+FormMember feedMaterialPurchaseMember(Request request)
 {
     FormMember m;
     m.table = &GUSER16C::decl();
     m.procedure = std::string(kProcedure);
-    m.recordCheck = [](DataContext&, void* record) { return tonnageRefusal(*static_cast<GUFMP::Record*>(record)); };
+    if (request == Request::Insert)
+        m.recordCheck = [](DataContext&, void* record) { return tonnageRefusal(*static_cast<GUFMP::Record*>(record)); };
     m.insert = [](DataContext& ctx, void* record) { return insertPurchase(ctx, *static_cast<GUFMP::Record*>(record)); };
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
     return m;

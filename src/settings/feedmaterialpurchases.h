@@ -38,8 +38,9 @@ struct PurchaseFormState {
 // accepted, a price entry after it is told. False sends the focus back.
 bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const dict::GUFMP::Record& purchase, Date today);
 
-// Its check at OK refuses a tonnage of 0, which gives no price per ton.
-FormMember feedMaterialPurchaseMember();
+// For `request`: an insert's check at OK refuses a tonnage of 0, which
+// gives no price per ton.
+FormMember feedMaterialPurchaseMember(Request request = Request::Insert);
 
 // A purchase (its material set) stored with its stock and price in a write
 // scope of its own, as the member's insert does it. 0, or the failure's code

@@ -79,7 +79,7 @@ ReferenceResult ChkProdGroupRefInt(DataContext& ctx, std::uint32_t group)
 void primeProductionGroup(HDPGT::Record& group)
 {
     group = HDPGT::Record{};
-    group.AGEUNIT = "N";
+    group.AGEUNIT.assign(1, 'N');
 }
 
 ProductionGroupShown productionGroupShown(DataContext& ctx, const HDPGT::Record& group)
