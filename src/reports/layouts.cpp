@@ -3,6 +3,7 @@
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
 #include "reports/dispensaryprints.h"
+#include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/multicolumnlists.h"
@@ -22,6 +23,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &dispensaryPurchasesLayout(),
         &dataDictionaryTableLayout(),
         &flockBreedStandardsLayout(),
+        &feedingMaterialInformationLayout(),
         &linkRecordLayout(),
         &pedigreeReportLayout(),
     };

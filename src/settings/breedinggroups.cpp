@@ -1,0 +1,246 @@
+#include "settings/breedinggroups.h"
+
+#include <algorithm>
+
+#include "common/errorhandler.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "settings/groupinbreeding.h"
+#include "settings/lambingstatistics.h"
+
+namespace vlk::settings {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = BreedingGroupsProcedure;
+
+void recountInScope(DataContext& ctx, Nominee side, std::uint32_t group)
+{
+    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B";
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, side == Nominee::Sire ? 91 : 93, kTables);
+    recountNominations(ctx, side, group, kProcedure, side == Nominee::Sire ? 91 : 93);
+    common::commitOrHalt(scope, ctx, kProcedure, side == Nominee::Sire ? 91 : 93, kTables);
+}
+
+// Inside the caller's scope: the sub-group's nominations of one side deleted,
+// each animal losing its breeding group where it is still this one.
+template <Nominee side>
+void removeInScope(DataContext& ctx, const HDSBG::Record& sub, std::uint16_t step)
+{
+    std::vector<std::uint32_t> animals;
+    walkNominations<side>(ctx, sub.SUBGRPNUM, [&](auto& r, TableManager& rows) {
+        animals.push_back(r.ANIMNUMB);
+        if (const int rc = rows.remove(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, kProcedure, step, 1, rc, rows.decl().label, common::readErrorText(ctx, rc),
+                                       side == Nominee::Sire ? "Unable to Delete Nominated Breeding Sire Record"
+                                                             : "Unable to Delete Nominated Breeding Ewe Record");
+        return true;
+    });
+    for (const std::uint32_t animal : animals)
+        changeAnimal(ctx, animal, kProcedure, static_cast<std::uint16_t>(step - 1), [&](ADAMD::Record& a) {
+            if (a.BRDGNUMB != sub.GROUPNUMB) return;
+            a.BRDGNUMB = 0;
+            a.BGDATE = Date();
+        });
+}
+
+void removeAll(DataContext& ctx, Nominee side, std::uint32_t subGroup)
+{
+    const std::uint16_t first = side == Nominee::Sire ? 25 : 32;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, first, "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A");
+    if (const auto sub = readSubGroup(ctx, subGroup)) {
+        if (side == Nominee::Sire)
+            removeInScope<Nominee::Sire>(ctx, *sub, 29);
+        else
+            removeInScope<Nominee::Ewe>(ctx, *sub, 36);
+        recountNominations(ctx, side, sub->GROUPNUMB, kProcedure, static_cast<std::uint16_t>(first + 5));
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, first, "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A");
+}
+
+}  // namespace
+
+RightsList breedingGroupRights()
+{
+    RightsList r;
+    r.window = std::string(kProcedure);
+    r.controlList = paddedControlList({"Access", "Post Button", "Un-Post Button", "Insert Header Button",
+                                       "Edit Header Button", "Delete Header Button", "Batch Insert Sire Button",
+                                       "Single Insert Sire Button", "Delete Sire Button", "Batch Insert Ewe Button",
+                                       "Single Insert Ewe Button", "Delete Ewe Button", "Update Inbreeding Button",
+                                       "Update Lambing Statistics Button"});
+    r.refused = RefusedControl::HideAndDisable;
+    r.entries = {"Insert Header Button", "Edit Header Button", "Delete Header Button", ""};
+    return r;
+}
+
+BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const PostingChoices& choices,
+                               const Poster& poster)
+{
+    UserPort& port = ctx.errors().port();
+    const auto sub = readSubGroup(ctx, subGroup);
+    if (!sub) return BreedingList::SubGroups;
+    if (sub->MATPOST == 1) {
+        tellGroupWarning(port, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
+        return BreedingList::SubGroups;
+    }
+    if (sub->NOSIRES == 0) {
+        tellGroupWarning(port, NoSiresToPostText);
+        return BreedingList::Sires;
+    }
+    if (sub->NOEWES == 0) {
+        tellGroupWarning(port, "There is not any Nominated Ewe(s) that could be Mated?");
+        return BreedingList::Ewes;
+    }
+    PostSubGroupMatings(ctx, subGroup, choices, poster);
+    return BreedingList::SubGroups;
+}
+
+BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup)
+{
+    const auto sub = readSubGroup(ctx, subGroup);
+    if (!sub) return BreedingList::Groups;
+    if (sub->MATPOST == 0)
+        tellGroupWarning(ctx.errors().port(), "Mating Records for the Highlighted Sub-Breeding Group was Not Posted");
+    else
+        UnPostSubGroupMatings(ctx, subGroup);
+    return BreedingList::Groups;
+}
+
+void RecountNominatedSires(DataContext& ctx, std::uint32_t group)
+{
+    recountInScope(ctx, Nominee::Sire, group);
+}
+
+void RecountNominatedEwes(DataContext& ctx, std::uint32_t group)
+{
+    recountInScope(ctx, Nominee::Ewe, group);
+}
+
+void recountBreedingGroup(DataContext& ctx, std::uint32_t group)
+{
+    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B";
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 91, kTables);
+    recountNominations(ctx, Nominee::Sire, group, kProcedure, 91);
+    recountNominations(ctx, Nominee::Ewe, group, kProcedure, 93);
+    common::commitOrHalt(scope, ctx, kProcedure, 91, kTables);
+}
+
+void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup)
+{
+    removeAll(ctx, Nominee::Sire, subGroup);
+}
+
+void RemoveNominatedEwes(DataContext& ctx, std::uint32_t subGroup)
+{
+    removeAll(ctx, Nominee::Ewe, subGroup);
+}
+
+std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::vector<SelAnimRow>& selected)
+{
+    UserPort& port = ctx.errors().port();
+    const bool sires = side == Nominee::Sire;
+    const std::uint16_t base = sires ? 0 : 12;
+    const auto sub = readSubGroup(ctx, subGroup);
+    if (selected.empty() || !sub) {
+        tellGroupWarning(port, sires ? "No Male Record(s) were Selected for Allocation to the Sub-Breeding Group"
+                                : "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");
+        selected.clear();
+        return sub ? (sires ? sub->NOSIRES : sub->NOEWES) : 0;
+    }
+    const std::uint16_t held = sires ? sub->NOSIRES : sub->NOEWES;
+    bool replace = false;
+    if (held != 0) {
+        const std::string question = "There is " + std::to_string(held) +
+                                     (sires ? " Sire(s)" : " Ewe(s)") +
+                                     " Allocated to the Sub-Breeding Group\rCan they be removed and be Replaced "
+                                     "with the Newly Selected Animals?";
+        if (port.message(question, "Warning/Question...", Icon::Question, Button::Yes | Button::No, Button::Yes) !=
+            Button::Yes) {
+            selected.clear();
+            return held;
+        }
+        replace = true;
+    }
+
+    std::vector<std::uint32_t> animals;
+    for (const SelAnimRow& row : selected) animals.push_back(row.ANIMNUMB);
+    std::sort(animals.begin(), animals.end());
+    animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
+
+    constexpr std::string_view kTables = "ZHDATA04A,ZHDATA04B,ZHDATA04C,ZHDATA04D,ZADATA01A";
+    std::vector<std::string> refused;
+    bool cancelled = false;
+    {
+        ProgressScope progress(port, sires ? "Batch Insert Sires" : "Batch Insert Ewes",
+                               static_cast<std::int64_t>(animals.size()));
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
+        const HDSBG::Record s = subGroupOrHalt(ctx, subGroup, kProcedure, static_cast<std::uint16_t>(base + 3));
+        const HDBGT::Record group = breedingGroupOrHalt(ctx, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 4));
+        if (replace) {
+            if (sires)
+                removeInScope<Nominee::Sire>(ctx, s, 29);
+            else
+                removeInScope<Nominee::Ewe>(ctx, s, 36);
+        }
+        // Earlier inbreeding warnings no longer hold.
+        if (sires ? s.NOEWES != 0 : s.NOSIRES != 0) {
+            if (sires)
+                ClearEweWarningFlags(ctx, subGroup, true);
+            else
+                ClearSireWarningFlags(ctx, subGroup, true);
+        }
+        std::int64_t done = 0;
+        auto master = ctx.access<ZADATA01AB>();
+        for (const std::uint32_t animal : animals) {
+            if (!progress.step(++done)) {
+                cancelled = true;
+                break;
+            }
+            if (isNominated(ctx, side, subGroup, animal)) continue;
+            master->clear();
+            master.rec().ANIMNUMB = animal;
+            common::fetchOrHalt(master.manager(), ADAMDB::ANIMNUMBK, kProcedure, static_cast<std::uint16_t>(base + 6),
+                                "Unable to Read Master Animal Record");
+            const std::string identity(clip(master.rec().IDENNUMB));
+            if (const auto code = enclosingGroupCode(ctx, side, animal, group, subGroup, kProcedure,
+                                                     static_cast<std::uint16_t>(base + 3))) {
+                refused.push_back(allocatedElsewhereText(identity, *code) +
+                                  (sires ? "\r\r\tThe Animal is Not Added as a Nominated Sire!"
+                                         : "\r\r\t\tThe Animal is Not Added as a Nominated Ewe!"));
+                continue;
+            }
+            if (const int rc = insertNomination(ctx, side, subGroup, animal); rc != 0)
+                haltOnFailedWrite(ctx, kProcedure, sires ? 8 : 20, rc,
+                                  sires ? HDATA04C::decl() : HDATA04D::decl(),
+                                  sires ? "Unable to Add Nominated Sire Record" : "Unable to Add Nominated Ewe Record");
+            changeAnimal(ctx, animal, kProcedure, static_cast<std::uint16_t>(base + 6), [&](ADAMD::Record& a) {
+                a.BRDGNUMB = group.GROUPNUMB;
+                a.BGDATE = Date::today();
+            });
+        }
+        if (!cancelled) {
+            recountNominations(ctx, side, s.GROUPNUMB, kProcedure, static_cast<std::uint16_t>(base + 11));
+            common::commitOrHalt(scope, ctx, kProcedure, static_cast<std::uint16_t>(base + 2), kTables);
+        }
+    }
+    selected.clear();
+    const auto after = readSubGroup(ctx, subGroup);
+    const std::uint16_t count = after ? (sires ? after->NOSIRES : after->NOEWES) : 0;
+    if (cancelled) return count;
+    for (const std::string& text : refused) tellGroupWarning(port, text);
+    port.message(std::to_string(count) + (sires ? " Male Record(s) were Saved" : " Female Record(s) were Saved"),
+                 "Information...", Icon::Exclamation, Button::Ok);
+    return count;
+}
+
+}  // namespace vlk::settings

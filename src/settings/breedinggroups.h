@@ -1,0 +1,62 @@
+// The breeding-groups browse without its window: its rights list of 14
+// entries, what its buttons decide (posting and un-posting refused with the
+// browse's own warnings, batch nomination from a multiple selection), and the
+// routines it runs over a sub-group's nominations (recount, bulk removal).
+// Every write of one button is one write scope; what it asks is asked before
+// it and what it tells is told after it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/globals.h"
+#include "runtime/datacontext.h"
+#include "runtime/formmember.h"
+#include "settings/groupmatings.h"
+#include "settings/nominations.h"
+
+namespace vlk::settings {
+
+// "Access|Post Button|Un-Post Button|Insert Header Button|...|Update Lambing
+// Statistics Button" under BrwBreedingGroups; the group form's insert, change
+// and delete are the three header buttons, hidden and disabled when refused.
+RightsList breedingGroupRights();
+
+// Where the browse puts the focus after a button.
+enum class BreedingList { Groups, SubGroups, Sires, Ewes };
+
+// "Post Mating Records": an already posted sub-group, one without sires or
+// without ewes is refused with its warning; otherwise it is posted.
+BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const PostingChoices& choices,
+                               const Poster& poster);
+// "Un-Post Mating Records": a sub-group not posted is refused with its warning.
+BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup);
+
+// The sub-groups' and the group's counts of nominated sires (ewes) from their
+// rows, in a write scope of their own; nothing for a group not on file.
+void RecountNominatedSires(DataContext& ctx, std::uint32_t group);
+void RecountNominatedEwes(DataContext& ctx, std::uint32_t group);
+
+// After a sub-group's delete (its nominations went with it): both counts of
+// the group and its remaining sub-groups from their rows, in one write scope.
+void recountBreedingGroup(DataContext& ctx, std::uint32_t group);
+
+// Every nomination of the sub-group's sires (ewes) deleted, and the animals
+// whose breeding group was this one lose it, the counts following; one scope.
+void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup);
+void RemoveNominatedEwes(DataContext& ctx, std::uint32_t subGroup);
+
+// The batch nomination of the animals of a multiple selection (GQU.SELANIM,
+// emptied at the end): without a selection a warning; a sub-group that holds
+// nominations of this side already asks whether they are to be replaced (No
+// adds nothing). Then, in one write scope, the replaced nominations removed,
+// the other side's warnings cleared, and each animal not yet nominated here
+// and not nominated in a group whose breeding period encloses this one's
+// added with its breeding group; the animals refused and the count saved are
+// told after it. A Cancel of its progress leaves everything as it was.
+// Returns the sub-group's count of this side afterwards.
+std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGroup,
+                            std::vector<dict::SelAnimRow>& selected);
+
+}  // namespace vlk::settings

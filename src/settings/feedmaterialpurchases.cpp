@@ -1,0 +1,84 @@
+#include "settings/feedmaterialpurchases.h"
+
+#include "dictionary/generated/GUSER16C.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "settings/feedingstock.h"
+
+namespace vlk::settings {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = FeedMaterialPurchasesProcedure;
+
+std::optional<RecordRefusal> tonnageRefusal(const GUFMP::Record& p)
+{
+    if (costPerTon(p.TOTPRICE, p.TONNAGE)) return std::nullopt;
+    return RecordRefusal{GUFMP::TONNAGE, std::string(NoTonnagePurchasedText)};
+}
+
+// Inside the caller's scope: the purchase, the stock and the price entry.
+int insertPurchase(DataContext& ctx, GUFMP::Record& purchase)
+{
+    const auto cost = costPerTon(purchase.TOTPRICE, purchase.TONNAGE);
+    if (!cost) return ErrorCode::Cancelled;
+    auto purchases = ctx.access<GUSER16C>();
+    if (purchases.manager().record() != &purchase) purchases->copyRecordFrom(&purchase);
+    if (const int rc = purchases->insert(); rc != 0) return rc;
+    addToMaterialStock(ctx, kProcedure, purchase.MATNUMB, purchase.TONNAGE);
+    setPriceEntry(ctx, kProcedure, purchase.MATNUMB, purchase.PURDATE, *cost);
+    return 0;
+}
+
+}  // namespace
+
+bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const GUFMP::Record& purchase, Date today)
+{
+    if (state.okPressed || purchase.PURDATE.isNull()) return true;
+    UserPort& port = ctx.errors().port();
+    if (purchase.PURDATE > today) {
+        port.message(FutureDateText, "Warning", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    if (const auto latest = latestPurchaseDate(ctx, purchase.MATNUMB); latest && *latest >= purchase.PURDATE) {
+        if (port.message(OlderPurchaseQuestion, "Warning/Question", Icon::Question, Button::Yes | Button::No,
+                         Button::No) != Button::Yes)
+            return false;
+        state.olderPurchase = true;
+    }
+    if (state.olderPurchase) return true;
+    if (const auto price = latestPriceEntry(ctx, purchase.MATNUMB); price && price->COSTDATE > purchase.PURDATE) {
+        port.message("There is Already a Price Record After the Purchase Date", "Warning", Icon::Exclamation,
+                     Button::Ok);
+        return false;
+    }
+    return true;
+}
+
+FormMember feedMaterialPurchaseMember(Request request)
+{
+    FormMember m;
+    m.table = &GUSER16C::decl();
+    m.procedure = std::string(kProcedure);
+    if (request == Request::Insert)
+        m.recordCheck = [](DataContext&, void* record) { return tonnageRefusal(*static_cast<GUFMP::Record*>(record)); };
+    m.insert = [](DataContext& ctx, void* record) { return insertPurchase(ctx, *static_cast<GUFMP::Record*>(record)); };
+    m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    return m;
+}
+
+int postFeedMaterialPurchase(DataContext& ctx, GUFMP::Record& purchase)
+{
+    if (const auto refusal = tonnageRefusal(purchase)) {
+        ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
+        return ErrorCode::Cancelled;
+    }
+    return postInScopeOfItsOwn(ctx, GUSER16C::decl(), &purchase, [](DataContext& c, void* record) {
+        return insertPurchase(c, *static_cast<GUFMP::Record*>(record));
+    });
+}
+
+}  // namespace vlk::settings

@@ -1,0 +1,26 @@
+// A breeding group's lambing statistics: the lambed ewes and live progeny of
+// the posted matings of its sub-groups, and the lambing percentage, which the
+// group takes from its own sums and never from its sub-groups' percentages.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/datacontext.h"
+#include "runtime/decimal.h"
+
+namespace vlk::settings {
+
+inline constexpr std::string_view BreedingGroupsProcedure = "BrwBreedingGroups";
+
+// Progeny per hundred nominated ewes, to 0.01 (halves away from zero); 0 for
+// a group or sub-group without nominated ewes.
+Decimal lambingPercentage(std::uint32_t progeny, std::uint32_t ewes);
+
+// Recounts NOLAMB, NOPROG and LAMPER of the group and every sub-group from the
+// lambing records of the ewes' posted matings (progeny of birth status "001"
+// to "006" only) and marks each lambed ewe's nomination (PREGSTATUS 3), in one
+// write scope. Nothing for a group not on file; a failure ends the procedure.
+void UpdateGroupLambingStatistics(DataContext& ctx, std::uint32_t group);
+
+}  // namespace vlk::settings

@@ -1,0 +1,178 @@
+#include "settings/nominatedanimals.h"
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::settings {
+
+using namespace vlk::dict;
+
+namespace {
+
+std::optional<ADAMD::Record> animalBy(DataContext& ctx, KeyId key, const std::function<void(ADAMD::Record&)>& set)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    set(a.rec());
+    if (a->fetch(key) != 0) return std::nullopt;
+    return a.rec();
+}
+
+}  // namespace
+
+std::string_view nominationProcedure(Nominee side)
+{
+    return side == Nominee::Sire ? "UpdNominatedSire" : "UpdNominatedEwe";
+}
+
+std::optional<NominationForm> openNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, Request request)
+{
+    UserPort& port = ctx.errors().port();
+    if (subGroup == 0) return std::nullopt;
+    if (request == Request::Change) {
+        port.message("This form cannot be used to update a record", "Invalid Request", Icon::Exclamation, Button::Ok);
+        return std::nullopt;
+    }
+    if (request != Request::Insert) return std::nullopt;
+    NominationForm form;
+    form.side = side;
+    auto subs = ctx.access<ZHDATA04B>();
+    subs->clear();
+    subs.rec().SUBGRPNUM = subGroup;
+    if (const int rc = subs->fetch(HDSBGZ::SUBGRPNUMK); rc != 0) {
+        tellGroupWarning(port, "Unable to Read Sub-Breeding Group Record!\r" + common::readErrorText(ctx, rc));
+        return std::nullopt;
+    }
+    form.sub = subs.rec();
+    auto groups = ctx.access<ZHDATA04A>();
+    groups->clear();
+    groups.rec().GROUPNUMB = form.sub.GROUPNUMB;
+    if (const int rc = groups->fetch(HDBGTZ::GROUPNUMBK); rc != 0) {
+        tellGroupWarning(port, "Unable to Read Breeding Group Header Record!\r" + common::readErrorText(ctx, rc));
+        return std::nullopt;
+    }
+    form.group = groups.rec();
+    form.requiredGender = common::GetIntSystemCodeData(ctx, "GENC", "000", side == Nominee::Sire ? "002" : "001");
+    return form;
+}
+
+void forgetNominatedAnimal(NominationForm& form, bool selectionCancelled)
+{
+    form.animal = 0;
+    form.gender = 0;
+    form.name.clear();
+    form.birth = Date();
+    form.breed.clear();
+    if (!selectionCancelled || form.side == Nominee::Ewe) form.identity.clear();
+}
+
+bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
+                             const std::function<std::optional<std::uint32_t>(char filterType)>& selectAnimal)
+{
+    UserPort& port = ctx.errors().port();
+    const std::string_view procedure = nominationProcedure(form.side);
+    std::optional<ADAMD::Record> animal;
+    if (!clip(form.identity).empty())
+        animal = animalBy(ctx, ADAMDZ::IDENNUMBK, [&](ADAMD::Record& r) { r.IDENNUMB = form.identity; });
+    if (!animal) {
+        const auto chosen = selectAnimal ? selectAnimal(form.side == Nominee::Sire ? 'M' : 'F') : std::nullopt;
+        if (chosen)
+            animal = animalBy(ctx, ADAMDZ::ANIMNUMBK, [&](ADAMD::Record& r) { r.ANIMNUMB = *chosen; });
+        if (!animal) {
+            forgetNominatedAnimal(form, true);
+            return false;
+        }
+    }
+    form.identity = std::string(clip(animal->IDENNUMB));
+    form.animal = animal->ANIMNUMB;
+    form.gender = animal->GENDER;
+    form.name = std::string(clip(animal->NAME));
+    form.birth = animal->BRTDATE;
+    form.breed = std::string(clip(animal->BRDCODE));
+
+    std::optional<std::string> refusal;
+    if (form.gender != form.requiredGender)
+        refusal = form.side == Nominee::Sire ? "The Nominated Animal is not a Male Animal?"
+                                             : "The Nominated Animal is not a Female Animal?";
+    else if (isNominated(ctx, form.side, form.sub.SUBGRPNUM, form.animal))
+        refusal = std::string(AlreadyNominatedText);
+    else if (const auto code =
+                 enclosingGroupCode(ctx, form.side, form.animal, form.group, form.sub.SUBGRPNUM, procedure, 1))
+        refusal = allocatedElsewhereText(form.identity, *code);
+    if (!refusal) return true;
+    tellGroupWarning(port, *refusal);
+    forgetNominatedAnimal(form);
+    return false;
+}
+
+int saveNomination(DataContext& ctx, NominationForm& form, Date today)
+{
+    if (form.animal == 0) return ErrorCode::Cancelled;
+    const std::string_view procedure = nominationProcedure(form.side);
+    int rc = 0;
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
+        changeAnimal(ctx, form.animal, procedure, 3, [&](ADAMD::Record& a) {
+            a.BRDGNUMB = form.sub.GROUPNUMB;
+            a.BGDATE = today;
+        });
+        rc = insertNomination(ctx, form.side, form.sub.SUBGRPNUM, form.animal);
+        if (rc == 0) {
+            recountNominations(ctx, form.side, form.sub.GROUPNUMB, procedure, 5);
+            common::commitOrHalt(scope, ctx, procedure, 3, "ZADATA01AZ,HDATA04C,HDATA04D");
+        }
+    }
+    if (rc != 0) return rc;
+    form.lastAdded = form.animal;
+    forgetNominatedAnimal(form);
+    return 0;
+}
+
+bool deleteNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal)
+{
+    constexpr std::string_view kProcedure = "UpdNominatedAnimalRecord";
+    UserPort& port = ctx.errors().port();
+    if (animal == 0) return false;
+    const HDSBG::Record sub = subGroupOrHalt(ctx, subGroup, kProcedure, 1);
+    breedingGroupOrHalt(ctx, sub.GROUPNUMB, kProcedure, 1);
+    if (sub.MATPOST == 1) {
+        tellGroupWarning(port, NominationPostedText);
+        return false;
+    }
+    if (port.message("Are you sure you want to Delete the Highlighted Record?", "Confirm Delete...", Icon::Question,
+                     Button::Yes | Button::No, Button::No) != Button::Yes)
+        return false;
+
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 1, "ZADATA01AZ");
+    changeAnimal(ctx, animal, kProcedure, 2, [&](ADAMD::Record& a) {
+        // An animal nominated to another group since keeps it.
+        if (a.BRDGNUMB != sub.GROUPNUMB) return;
+        a.BRDGNUMB = 0;
+        a.BGDATE = Date();
+    });
+    const auto remove = [&](auto rows, KeyId key) {
+        rows->clear();
+        rows.rec().SUBGRPNUM = subGroup;
+        rows.rec().ANIMNUMB = animal;
+        common::fetchOrHalt(rows.manager(), key, nominationProcedure(side), 2, "Unable to Read Nominated Record");
+        if (const int rc = rows->remove(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, nominationProcedure(side), 3, 1, rc, rows->decl().label,
+                                       common::readErrorText(ctx, rc), "Unable to Delete Nominated Record");
+    };
+    if (side == Nominee::Sire)
+        remove(ctx.access<HDATA04C>(), HDBGS::SUBGRPANIMNUMBK);
+    else
+        remove(ctx.access<HDATA04D>(), HDBGE::SUBGRPANIMNUMBK);
+    recountNominations(ctx, side, sub.GROUPNUMB, kProcedure, 4);
+    common::commitOrHalt(scope, ctx, kProcedure, 1, "ZADATA01AZ");
+    return true;
+}
+
+}  // namespace vlk::settings

@@ -1,0 +1,291 @@
+// One nominated sire or ewe at a time, and many from a multiple selection:
+// the gender and the already-nominated checks, the breeding period another
+// nomination's group encloses, the animal's breeding group written with its
+// nomination in one write scope, and a delete that refuses a posted
+// sub-group and leaves an animal's other group alone.
+#include <gtest/gtest.h>
+
+#include "groupsfixture.h"
+#include "runtime/procedurehalted.h"
+#include "settings/breedinggroupforms.h"
+#include "settings/breedinggroups.h"
+#include "settings/nominatedanimals.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::settings;
+using namespace vlk::dict;
+
+const Date kToday = Date::fromYmd(2024, 2, 20);
+
+class Nominations : public GroupsTest {
+protected:
+    void SetUp() override
+    {
+        GroupsTest::SetUp();
+        // Group 1 runs 1 March to 30 April; sub-group 10 is the one the forms open on.
+        addGroup(1, "MARAPR", Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 4, 30));
+        addSubGroup(10, 1, "SUB-A");
+        addSubGroup(11, 1, "SUB-B");
+        addRam(100, "RAM-100");
+        addEwe(200, "EWE-200");
+    }
+    NominationForm open(Nominee side, std::uint32_t sub = 10)
+    {
+        auto form = openNomination(ctx(), side, sub, Request::Insert);
+        EXPECT_TRUE(form.has_value());
+        return form ? *form : NominationForm{};
+    }
+    bool accept(NominationForm& form, const std::string& identity, std::optional<std::uint32_t> chosen = {})
+    {
+        form.identity = identity;
+        return acceptNominatedIdentity(ctx(), form, [&](char type) {
+            filterAsked_ = type;
+            return chosen;
+        });
+    }
+    char filterAsked_ = 0;
+};
+
+TEST_F(Nominations, AnAnimalIsNominatedWithItsBreedingGroupInOneWrite)
+{
+    NominationForm form = open(Nominee::Sire);
+    ASSERT_TRUE(accept(form, "RAM-100"));
+    ASSERT_EQ(saveNomination(ctx(), form, kToday), 0);
+    EXPECT_EQ(sire(10, 100).ANIMNUMB, 100u);
+    EXPECT_EQ(stored(100).BRDGNUMB, 1u);
+    EXPECT_EQ(stored(100).BGDATE, kToday);
+    EXPECT_EQ(subGroup(10).NOSIRES, 1);
+    EXPECT_EQ(group(1).NOSIRES, 1);
+    // Ready for the next animal.
+    EXPECT_EQ(form.animal, 0u);
+    EXPECT_TRUE(form.identity.empty());
+    EXPECT_EQ(form.lastAdded, 100u);
+
+    // The nomination refused by the table leaves the animal as it was.
+    addEwe(201, "EWE-201");
+    refuse("INSERT", "HDATA04D");
+    NominationForm ewes = open(Nominee::Ewe);
+    ASSERT_TRUE(accept(ewes, "EWE-201"));
+    EXPECT_NE(saveNomination(ctx(), ewes, kToday), 0);
+    EXPECT_EQ(ewes.animal, 201u);   // still there to try again
+    EXPECT_EQ(stored(201).BRDGNUMB, 0u);
+    EXPECT_EQ(subGroup(10).NOEWES, 0);
+}
+
+TEST_F(Nominations, TheIdentityIsRefusedForTheWrongGenderOrASecondNomination)
+{
+    NominationForm sires = open(Nominee::Sire);
+    EXPECT_FALSE(accept(sires, "EWE-200"));
+    EXPECT_EQ(port_.lastMessage().text, "The Nominated Animal is not a Male Animal?");
+    EXPECT_EQ(sires.animal, 0u);
+    EXPECT_TRUE(sires.identity.empty());
+
+    nominateSire(10, 100);
+    EXPECT_FALSE(accept(sires, "RAM-100"));
+    EXPECT_EQ(port_.lastMessage().text, AlreadyNominatedText);
+
+    // An identity no animal has opens the selection of its gender.
+    NominationForm ewes = open(Nominee::Ewe);
+    EXPECT_FALSE(accept(ewes, "NOBODY"));
+    EXPECT_EQ(filterAsked_, 'F');
+    EXPECT_TRUE(ewes.identity.empty());
+    EXPECT_TRUE(accept(ewes, "NOBODY", 200));
+    EXPECT_EQ(ewes.identity, "EWE-200");
+
+    // A change request is no request of these forms.
+    EXPECT_FALSE(openNomination(ctx(), Nominee::Ewe, 10, Request::Change));
+    EXPECT_EQ(port_.lastMessage().caption, "Invalid Request");
+    EXPECT_FALSE(openNomination(ctx(), Nominee::Ewe, 0, Request::Insert));
+}
+
+TEST_F(Nominations, AGroupWhosePeriodEnclosesTheNewOnesRefusesTheAnimal)
+{
+    const struct {
+        Date start, end;
+        bool refused;
+    } cases[] = {
+        {Date::fromYmd(2024, 4, 1), Date::fromYmd(2024, 5, 31), false},   // overlaps in part
+        {Date::fromYmd(2024, 3, 10), Date::fromYmd(2024, 4, 20), true},   // enclosed
+        {Date::fromYmd(2024, 2, 1), Date::fromYmd(2024, 6, 30), false},   // encloses the old one
+        {Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 4, 30), true},    // the same period
+    };
+    nominateSire(11, 100);   // in group 1, 1 March to 30 April
+    std::uint32_t number = 2;
+    for (const auto& c : cases) {
+        addGroup(number, "G" + std::to_string(number), c.start, c.end);
+        addSubGroup(number * 10, number, "S" + std::to_string(number));
+        NominationForm form = open(Nominee::Sire, number * 10);
+        EXPECT_EQ(!accept(form, "RAM-100"), c.refused) << number;
+        if (c.refused) {
+            EXPECT_EQ(port_.lastMessage().text,
+                      "The Nominated Animal (RAM-100) was Allocated to Breeding Group: MARAPR.\rThe Breeding Period of "
+                      "the New Group Overlaps with the Period of the Previous Group.");
+        }
+        ++number;
+    }
+    // Another sub-group of the same group always encloses it.
+    NominationForm same = open(Nominee::Sire, 10);
+    EXPECT_FALSE(accept(same, "RAM-100"));
+}
+
+TEST_F(Nominations, ADeleteRefusesAPostedSubGroupAndKeepsTheAnimalsOtherGroup)
+{
+    nominateEwe(10, 200);
+    animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
+    changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 1; });
+    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_EQ(port_.lastMessage().text, NominationPostedText);
+    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 0));
+
+    changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 0; });
+    port_.answer(Button::No);
+    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_EQ(rowsOf<HDATA04D>(), 1);
+
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_EQ(rowsOf<HDATA04D>(), 0);
+    EXPECT_EQ(stored(200).BRDGNUMB, 0u);
+    EXPECT_EQ(subGroup(10).NOEWES, 0);
+    EXPECT_EQ(group(1).NOEWES, 0);
+
+    // Nominated to another group since: the animal keeps that one.
+    nominateEwe(10, 200);
+    animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });
+    port_.answer(Button::Yes);
+    ASSERT_TRUE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_EQ(stored(200).BRDGNUMB, 7u);
+    expectNothingShownInTransaction();
+}
+
+TEST_F(Nominations, ABatchReplacesTheSubGroupsSiresWhenTheUserSaysYes)
+{
+    nominateSire(10, 100);
+    addRam(101, "RAM-101");
+    nominateSire(10, 101);
+    nominateEwe(10, 200);
+    changeEwe(10, 200, [](HDBGE::Record& e) {
+        e.WARNFLAG = 1;
+        e.WarnMsg = "Potentail In-Breeding Problem with: RAM-100";
+    });
+    std::vector<SelAnimRow> selected;
+    for (std::uint32_t r = 110; r < 115; ++r) {
+        addRam(r, "RAM-" + std::to_string(r));
+        selected.push_back({r});
+    }
+    selected.push_back({110});   // ticked twice
+
+    port_.answer(Button::No);
+    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 2);
+    EXPECT_EQ(rowsOf<HDATA04C>(), 2);
+    EXPECT_TRUE(selected.empty());
+
+    for (std::uint32_t r = 110; r < 115; ++r) selected.push_back({r});
+    port_.answer(Button::Yes);
+    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 5);
+    EXPECT_EQ(port_.lastMessage().text, "5 Male Record(s) were Saved");
+    EXPECT_EQ(rowsOf<HDATA04C>(), 5);
+    EXPECT_EQ(subGroup(10).NOSIRES, 5);
+    EXPECT_EQ(group(1).NOSIRES, 5);
+    EXPECT_EQ(stored(110).BRDGNUMB, 1u);
+    EXPECT_EQ(ewe(10, 200).WARNFLAG, 0);
+    EXPECT_TRUE(ewe(10, 200).WarnMsg.empty());
+
+    // A ram already nominated here is passed over without a word.
+    selected = {{110}};
+    port_.answer(Button::Yes);
+    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 1);
+    EXPECT_EQ(port_.lastMessage().text, "1 Male Record(s) were Saved");
+    expectNothingShownInTransaction();
+}
+
+TEST_F(Nominations, ABatchTellsTheAnimalsOfAnEnclosingGroupAfterItsWrite)
+{
+    addGroup(2, "INSIDE", Date::fromYmd(2024, 3, 10), Date::fromYmd(2024, 4, 10));
+    addSubGroup(20, 2, "SUB-IN");
+    nominateEwe(10, 200);
+    addEwe(201, "EWE-201");
+    std::vector<SelAnimRow> selected{{200}, {201}};
+    EXPECT_EQ(batchNominate(ctx(), Nominee::Ewe, 20, selected), 1);
+    const auto messages = port_.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text,
+              "The Nominated Animal (EWE-200) was Allocated to Breeding Group: MARAPR.\rThe Breeding Period of the "
+              "New Group Overlaps with the Period of the Previous Group.\r\r\t\tThe Animal is Not Added as a "
+              "Nominated Ewe!");
+    EXPECT_EQ(messages[1].text, "1 Female Record(s) were Saved");
+    EXPECT_EQ(ewe(20, 201).ANIMNUMB, 201u);
+
+    std::vector<SelAnimRow> none;
+    batchNominate(ctx(), Nominee::Ewe, 20, none);
+    EXPECT_EQ(port_.lastMessage().text, "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");
+    expectNothingShownInTransaction();
+}
+
+TEST_F(Nominations, RemovingASubGroupsNominationsTakesOnlyThisGroupOffTheAnimals)
+{
+    nominateEwe(10, 200);
+    addEwe(201, "EWE-201");
+    nominateEwe(10, 201);
+    animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
+    animal(201, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });
+    RemoveNominatedEwes(ctx(), 10);
+    EXPECT_EQ(rowsOf<HDATA04D>(), 0);
+    EXPECT_EQ(stored(200).BRDGNUMB, 0u);
+    EXPECT_EQ(stored(201).BRDGNUMB, 7u);
+    EXPECT_EQ(subGroup(10).NOEWES, 0);
+    EXPECT_EQ(group(1).NOEWES, 0);
+}
+
+TEST_F(Nominations, TheBrowseRefusesToPostOrUnPostASubGroupInTheWrongState)
+{
+    const PostingChoices choices{};
+    const Poster poster{"CLERK"};
+    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Sires);
+    EXPECT_EQ(port_.lastMessage().text, NoSiresToPostText);
+    nominateSire(10, 100);
+    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Ewes);
+    EXPECT_EQ(port_.lastMessage().text, "There is not any Nominated Ewe(s) that could be Mated?");
+    EXPECT_EQ(unPostMatingRecords(ctx(), 10), BreedingList::Groups);
+    EXPECT_EQ(port_.lastMessage().text, "Mating Records for the Highlighted Sub-Breeding Group was Not Posted");
+    changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 1; });
+    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::SubGroups);
+    EXPECT_EQ(port_.lastMessage().text, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
+    EXPECT_EQ(rowsOf<ADREP02A>(), 0);
+}
+
+TEST_F(Nominations, DeletingASubGroupRecountsTheGroupFromTheOthers)
+{
+    nominateSire(10, 100);
+    nominateEwe(10, 200);
+    addEwe(201, "EWE-201");
+    nominateEwe(11, 201);
+    const FormMember member = subBreedingGroupMember();
+    auto s = ctx().access<HDATA04B>();
+    s->clear();
+    s.rec().SUBGRPNUM = 10;
+    ASSERT_EQ(s->fetch(HDSBG::SUBGRPNUMK), 0);
+    port_.answer(Button::Yes);
+    ASSERT_EQ(deleteRecord(ctx(), member, allowed(member), s->currentRowid()), Response::Completed);
+    EXPECT_EQ(rowsOf<HDATA04C>(), 0);   // the sub-group's nominations went with it
+    recountBreedingGroup(ctx(), 1);
+    EXPECT_EQ(group(1).NOSIRES, 0);
+    EXPECT_EQ(group(1).NOEWES, 1);
+    EXPECT_EQ(subGroup(11).NOEWES, 1);
+}
+
+TEST(BreedingGroupRights, NameFourteenEntriesInTheirPlaces)
+{
+    const RightsList rights = breedingGroupRights();
+    EXPECT_EQ(rights.window, "BrwBreedingGroups");
+    EXPECT_EQ(rights.position("Post Button"), 1u);
+    EXPECT_EQ(rights.position("Edit Header Button"), 4u);
+    EXPECT_EQ(rights.position("Update Lambing Statistics Button"), 13u);
+    EXPECT_EQ(rights.entries.insert, "Insert Header Button");
+    EXPECT_EQ(rights.refused, RefusedControl::HideAndDisable);
+}
+
+}  // namespace
+}  // namespace vlk::test
