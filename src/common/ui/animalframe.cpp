@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -20,12 +22,14 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "common/textutils.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -111,12 +115,22 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         layout->addWidget(box);
     }
 
+    std::map<QString, QVBoxLayout*> pages;
+    followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
         if (def_.viewsPopup)
             list.member.popup = [this](ui::ListPane& pane, const QPoint& at) { viewsPopup(pane, at); };
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
         pane->mayRun = [this, i](Request request) {
+            const AnimalFrameList& list = def_.lists[i];
+            if (list.follows >= 0) {
+                // The record followed is in its buffer as the form runs.
+                ui::ListPane& followed = *lists_[static_cast<std::size_t>(list.follows)];
+                TableManager& table = ctx_->manager(*followed.member().table);
+                const std::int64_t rowid = followed.browse().currentRowid();
+                if (rowid == 0 || table.fetchRowid(rowid) != 0) return false;
+            }
             if (request != Request::Insert) return true;
             if (shown_.number == 0) {
                 identity_->setFocus();
@@ -126,12 +140,31 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
-        layout->addWidget(&pane->browse(), 1);
+        QVBoxLayout* column = layout;
+        if (!list.tab.isEmpty()) {
+            if (!listTabs_) {
+                listTabs_ = new QTabWidget(this);
+                layout->addWidget(listTabs_, 1);
+            }
+            auto& page = pages[list.tab];
+            if (!page) {
+                auto* widget = new QWidget(listTabs_);
+                page = new QVBoxLayout(widget);
+                listTabs_->addTab(widget, list.tab);
+            }
+            column = page;
+        }
+        if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
+        column->addWidget(&pane->browse(), 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        layout->addLayout(buttons);
+        column->addLayout(buttons);
+        memos_.push_back(list.member.memos.empty()
+                             ? nullptr
+                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
+        if (memos_.back()) column->addWidget(memos_.back());
+        procedure().on(&pane->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) { follow(i, false); });
     }
 
     auto* bottom = new QHBoxLayout;
@@ -179,6 +212,12 @@ AnimalFrame::~AnimalFrame()
     GBL.DAMNUMB = 0;
     GBL.ANIMNUMB = 0;
     GBL.SIRENUMB = 0;
+}
+
+QPlainTextEdit* AnimalFrame::memoBox(std::size_t index, MemoId memo) const
+{
+    ui::MemoBoxes* boxes = memos_.at(index);
+    return boxes ? boxes->box(memo) : nullptr;
 }
 
 QLineEdit* AnimalFrame::panelField(const QString& label) const
@@ -267,8 +306,9 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        ui::ListPane& pane = *lists_[i];
         const AnimalFrameList& list = def_.lists[i];
+        if (list.follows >= 0) continue;
+        ui::ListPane& pane = *lists_[i];
         std::vector<ui::BrowseCondition> conditions;
         if (list.member.conditions)
             conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
@@ -276,6 +316,34 @@ void AnimalFrame::rangeLists()
         pane.model().setConditions(std::move(conditions));
         pane.browse().setCurrentRow(pane.model().toFirst());
         pane.setParentPresent(shown_.number != 0);
+        follow(i, true);
+    }
+}
+
+void AnimalFrame::follow(std::size_t index, bool force)
+{
+    ui::ListPane& followed = *lists_[index];
+    const std::int64_t rowid = followed.browse().currentRowid();
+    if (!force && rowid == followed_[index]) return;
+    followed_[index] = rowid;
+    const TableDecl& table = *followed.member().table;
+    const RecordPtr record = makeRecord(table);
+    const bool present = rowid != 0 && ctx_->manager(table).readStored(rowid, record.get()) == 0;
+    for (std::size_t i = index + 1; i < lists_.size(); ++i) {
+        const AnimalFrameList& list = def_.lists[i];
+        if (list.follows != static_cast<int>(index)) continue;
+        ui::ListPane& pane = *lists_[i];
+        std::vector<ui::BrowseCondition> conditions;
+        if (list.member.conditions)
+            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
+        // With nothing followed the list holds nothing.
+        conditions.emplace_back(list.link, Compare::Equal,
+                                present ? elementSqlValue(table, record.get(), list.key.index, 0)
+                                        : SqlValue(std::int64_t{-1}));
+        pane.model().setConditions(std::move(conditions));
+        pane.browse().setCurrentRow(pane.model().toFirst());
+        pane.setParentPresent(present);
+        follow(i, true);
     }
 }
 
@@ -316,7 +384,11 @@ void AnimalFrame::refresh()
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
-    for (ui::ListPane* pane : lists_) pane->browse().refresh();
+    // A list whose followed record stayed keeps its place; the others start anew.
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        lists_[i]->browse().refresh();
+        follow(i, false);
+    }
 }
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)

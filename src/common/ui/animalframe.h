@@ -29,11 +29,14 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
+class QTabWidget;
 
 namespace vlk::ui {
 class ListPane;
+class MemoBoxes;
 class ProcedureHost;
 class ProcedureRegistry;
 }  // namespace vlk::ui
@@ -60,11 +63,23 @@ struct PanelField {
 };
 
 // One list of the frame: a member (its list, buttons, form and rights
-// entries) whose rows are the shown animal's, by `animal`.
+// entries) whose rows are the shown animal's, by `animal`. The member's
+// memos stand under the list, the highlighted record's.
 struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
+    // A list that follows an earlier list of the frame (its index) in place
+    // of the animal: its rows are those whose `link` equals field `key` of
+    // that list's highlighted record, none (and no insert) while that list
+    // is empty. The record followed is in its table's buffer of the frame's
+    // context whenever this list's form runs.
+    int follows = -1;
+    FieldId link{-1};
+    FieldId key{-1};
+    // The tab the list stands on, under the lists before it of that tab;
+    // the tabs come after the lists that name none.
+    QString tab{};
 };
 
 class AnimalFrame;
@@ -108,6 +123,10 @@ public:
     const ShownAnimal& shown() const { return shown_; }
     ui::ListPane& list(std::size_t index) const { return *lists_.at(index); }
     std::size_t listCount() const { return lists_.size(); }
+    // The box under list `index` showing `memo`, or null.
+    QPlainTextEdit* memoBox(std::size_t index, MemoId memo) const;
+    // The tabs of the lists that name one, or null.
+    QTabWidget* listTabs() const { return listTabs_; }
     QLineEdit* identityEntry() const { return identity_; }
     QLineEdit* nameField() const { return name_; }
     QPushButton* upButton() const { return up_; }
@@ -129,6 +148,9 @@ private:
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();
+    // The lists following list `index` take its highlighted record (again
+    // when `force`, else only when it changed).
+    void follow(std::size_t index, bool force);
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
 
@@ -139,6 +161,9 @@ private:
     ShownAnimal shown_;
     bool opened_ = false;
     std::vector<ui::ListPane*> lists_;
+    std::vector<ui::MemoBoxes*> memos_;
+    std::vector<std::int64_t> followed_;   // per list, the record its followers were ranged on
+    QTabWidget* listTabs_ = nullptr;
     QLineEdit* identity_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* flock_ = nullptr;

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -16,6 +18,8 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01C.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
@@ -61,6 +65,39 @@ common::AnimalFrameDefinition compositionFrame(bool femaleOnly)
     def.captionOf = [](DataContext&, const ADAMD::Record& r) {
         return QStringLiteral("Update Test Statistics for: ") + QString::fromStdString(std::string(clip(r.IDENNUMB)));
     };
+    return def;
+}
+
+// A member of two lists, the second on a tab and following the first: the
+// animal's transactions, and the buyers of the one highlighted.
+common::AnimalFrameDefinition followingFrame()
+{
+    common::AnimalFrameDefinition def = compositionFrame(false);
+    def.lists.clear();
+    common::AnimalFrameList history;
+    history.member.table = &ADHIS01A::decl();
+    history.member.procedure = "BrwTestStats";
+    history.member.format = "40L(2)|M~Number~@n6@";
+    history.member.queue = {ADHIS::HISNUMB, ADHIS::ANIMNUMB};
+    history.member.orders = {ui::BrowseOrder{QString(), ADHIS::HISNUMBK}};
+    history.member.memos = {ui::MemoField{ADHIS::Remarks, QStringLiteral("Remarks .:"), QString()}};
+    history.member.form.member.table = &ADHIS01A::decl();
+    history.member.form.member.rights = def.rights;
+    history.animal = ADHIS::ANIMNUMB;
+    def.lists.push_back(std::move(history));
+    common::AnimalFrameList buyers;
+    buyers.member.table = &ADHIS01C::decl();
+    buyers.member.procedure = "BrwTestStats";
+    buyers.member.format = "40L(2)|M~Buyer~@n6@";
+    buyers.member.queue = {ADBUY::BUYNUMB, ADBUY::HISNUMB};
+    buyers.member.orders = {ui::BrowseOrder{QString(), ADBUY::HISNUMBK}};
+    buyers.member.form.member.table = &ADHIS01C::decl();
+    buyers.member.form.member.rights = def.rights;
+    buyers.follows = 0;
+    buyers.link = ADBUY::HISNUMB;
+    buyers.key = ADHIS::HISNUMB;
+    buyers.tab = QStringLiteral("Buyers");
+    def.lists.push_back(std::move(buyers));
     return def;
 }
 
@@ -178,6 +215,59 @@ private slots:
         AnimalFrame bred(*host_, compositionFrame(true), 2);
         QVERIFY(!bred.opened());
         QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+    }
+
+    // A list may follow another's highlighted record: it shows that
+    // record's rows, none while the other is empty, and the record is in
+    // its buffer as the list's form runs. Memos stand under their list.
+    void aListFollowsAnothersHighlightedRecord()
+    {
+        for (std::uint32_t n : {7u, 8u}) {
+            auto h = ctx().access<ADHIS01A>();
+            h->clear();
+            h.rec().HISNUMB = n;
+            h.rec().ANIMNUMB = 1;
+            h.rec().CNOTTYPE = "N";
+            h.rec().CNOTFLAG = "A";
+            h.rec().Remarks = "Transaction " + std::to_string(n);
+            QCOMPARE(h->insert(), 0);
+            auto b = ctx().access<ADHIS01C>();
+            b->clear();
+            b.rec().HISNUMB = n;
+            b.rec().BUYNUMB = 100 + n;
+            QCOMPARE(b->insert(), 0);
+        }
+        common::AnimalFrameDefinition def = followingFrame();
+        std::uint32_t ranOn = 0;
+        def.lists[1].member.runForm = [&](DataContext& c, Request, std::int64_t, std::int64_t*, QWidget*) {
+            ranOn = c.access<ADHIS01A>().rec().HISNUMB;
+            return Response::Cancelled;
+        };
+        AnimalFrame frame(*host_, std::move(def), 1);
+        QVERIFY(frame.opened());
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Buyers"));
+        const auto buyer = [&] {
+            ui::ListPane& pane = frame.list(1);
+            return pane.model().rowCount() == 0 ? std::int64_t{0}
+                                                : std::get<std::int64_t>(pane.model().value(0, ADBUY::BUYNUMB));
+        };
+        QCOMPARE(buyer(), std::int64_t{107});
+        QCOMPARE(frame.memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Transaction 7"));
+        QVERIFY(!frame.memoBox(1, ADBUY::Remarks));
+        frame.list(0).browse().setCurrentRow(1);
+        QCOMPARE(buyer(), std::int64_t{108});
+        QCOMPARE(frame.memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Transaction 8"));
+        frame.list(1).run(Request::Insert);
+        QCOMPARE(ranOn, 8u);
+
+        // Another animal without transactions: nothing to follow, no insert.
+        frame.locate(QStringLiteral("E-03"));
+        QCOMPARE(frame.list(1).model().rowCount(), 0);
+        QVERIFY(!frame.list(1).insertButton()->isEnabled());
+        ranOn = 0;
+        QCOMPARE(frame.list(1).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(ranOn, 0u);
     }
 
     // A supervisor's right click offers the views, each not yet built greyed.
