@@ -12,6 +12,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
 #include "runtime/tablesql.h"
+#include "ui/listheader.h"
 
 namespace vlk::ui {
 
@@ -21,17 +22,6 @@ namespace {
 QVariant marked(const QColor& colour)
 {
     return colour.isValid() ? QVariant(colour) : QVariant();
-}
-
-Qt::Alignment alignmentOf(ListAlign align)
-{
-    switch (align) {
-    case ListAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ListAlign::Right:
-    case ListAlign::Decimal: return Qt::AlignRight | Qt::AlignVCenter;
-    case ListAlign::Left: break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 // A joined value as the list orders and searches it: text without regard to case.

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -19,67 +18,11 @@
 
 #include "runtime/inifile.h"
 #include "runtime/picture.h"
+#include "ui/listheader.h"
 
 namespace vlk::ui {
 
 namespace {
-
-// Column headings with a second row above them for the groups' headings.
-class GroupedHeader : public QHeaderView {
-public:
-    GroupedHeader(const ListFormat& format, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), format_(format) {}
-
-    QSize sizeHint() const override
-    {
-        QSize size = QHeaderView::sizeHint();
-        if (!format_.groups.empty()) size.setHeight(size.height() * 2);
-        return size;
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
-    {
-        const bool grouped = !format_.groups.empty() && logical < static_cast<int>(format_.columns.size())
-                             && format_.columns[static_cast<std::size_t>(logical)].group >= 0;
-        if (!grouped) {
-            QHeaderView::paintSection(painter, rect, logical);
-            return;
-        }
-        QRect lower = rect;
-        lower.setTop(rect.top() + rect.height() / 2);
-        QHeaderView::paintSection(painter, lower, logical);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        QHeaderView::paintEvent(event);
-        if (format_.groups.empty()) return;
-        QPainter painter(viewport());
-        for (const ListGroup& g : format_.groups) {
-            int left = -1;
-            int right = -1;
-            for (int c = g.firstColumn; c < g.firstColumn + g.columnCount; ++c) {
-                if (isSectionHidden(c)) continue;
-                const int x = sectionViewportPosition(c);
-                if (left < 0) left = x;
-                right = x + sectionSize(c);
-            }
-            if (left < 0) continue;
-            QStyleOptionHeader opt;
-            initStyleOption(&opt);
-            opt.rect = QRect(left, 0, right - left, height() / 2);
-            opt.text = QString::fromStdString(g.header);
-            opt.textAlignment = g.headerAlign == ListAlign::Centre  ? Qt::AlignCenter
-                                : g.headerAlign == ListAlign::Right ? Qt::AlignRight | Qt::AlignVCenter
-                                                                    : Qt::AlignLeft | Qt::AlignVCenter;
-            opt.position = QStyleOptionHeader::Middle;
-            style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
-        }
-    }
-
-private:
-    const ListFormat& format_;
-};
 
 // The cells as the list format draws them: a right border where the column
 // (or the group it closes) has one, and a column with a scroll width lays its

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,6 +145,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
       fieldRights_(access, def_.formRights ? *def_.formRights : def_.member.rights),
       table_(ctx.manager(*def_.member.table))
 {
+    access_ = access;
     readRecord(rowid);
     setWindowTitle(request_ == Request::Insert   ? def_.insertCaption
                    : request_ == Request::Change ? def_.changeCaption
@@ -154,6 +156,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
     buildMemos();
+    buildLists();
     buildButtons(access);
     load();
     applyRights();
@@ -511,6 +514,109 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
 }
 
+void UpdateForm::buildLists()
+{
+    for (const FormList& l : def_.lists) {
+        QFormLayout& form = pageFor(l.tab);
+        QWidget* page = form.parentWidget();
+        auto* list = new RowList(l.format, page);
+        list->setToolTip(l.tip);
+        list->showRows(l.rowsShown);
+        form.addRow(list);
+        ListControl c{&l, list, nullptr, nullptr, nullptr, nullptr, page};
+        if (request_ != Request::View) {
+            auto* row = new QHBoxLayout;
+            row->addStretch();
+            const auto button = [&](const char* text, const QString& tip, const std::string& entry, Request request) {
+                auto* b = new QPushButton(QString::fromUtf8(text), page);
+                b->setToolTip(tip);
+                b->setAutoDefault(false);
+                b->setVisible(entry.empty() || fieldRights_.allowed(entry));
+                row->addWidget(b);
+                const std::size_t index = lists_.size();
+                procedure().on(b, &QPushButton::clicked, [this, index, request] { runList(index, request); });
+                return b;
+            };
+            c.insert = button("&Insert", l.insertTip, l.insertEntry, Request::Insert);
+            c.edit = button("&Edit", l.editTip, l.editEntry, Request::Change);
+            c.remove = button("&Delete", l.deleteTip, l.deleteEntry, Request::Delete);
+            form.addRow(row);
+            const std::size_t index = lists_.size();
+            procedure().on(list, &RowList::rowActivated, [this, index](int) {
+                if (listKeysAllowed(lists_[index].def->levelTest, access_ ? access_->currentLevel() : AccessControl::kSupervisorLevel)) runList(index, Request::Change);
+            });
+        }
+        if (l.remarks) {
+            c.remarks = new QPlainTextEdit(page);
+            c.remarks->setReadOnly(true);
+            c.remarks->setFocusPolicy(Qt::NoFocus);
+            c.remarks->setToolTip(l.remarksTip);
+            c.remarks->setMaximumHeight(list->fontMetrics().height() * 4);
+            form.addRow(new QLabel(l.remarksLabel, page), c.remarks);
+        }
+        const std::size_t index = lists_.size();
+        procedure().on(list, &RowList::currentRowChanged, [this, index](int) { showListRemarks(lists_[index]); });
+        lists_.push_back(c);
+    }
+}
+
+void UpdateForm::showListRemarks(ListControl& c)
+{
+    if (!c.remarks) return;
+    const int row = c.list->currentRow();
+    c.remarks->setPlainText(row >= 0 ? c.def->remarks(*this, row) : QString());
+}
+
+void UpdateForm::loadLists()
+{
+    for (ListControl& c : lists_) {
+        c.list->setRows(c.def->rows ? c.def->rows(*this) : std::vector<ListRow>{});
+        const bool any = c.list->rowCount() > 0;
+        if (c.edit) c.edit->setEnabled(any);
+        if (c.remove) c.remove->setEnabled(any);
+        showListRemarks(c);
+        if (!c.def->title) continue;
+        const int at = tabs_->indexOf(c.page);
+        const std::optional<QString> title = c.def->title(*this);
+        if (at < 0) continue;
+        if (title) tabs_->setTabText(at, *title);
+        tabs_->setTabVisible(at, title.has_value());
+    }
+}
+
+RowList* UpdateForm::list(std::size_t index) const
+{
+    return index < lists_.size() ? lists_[index].list : nullptr;
+}
+
+QPushButton* UpdateForm::listButton(std::size_t index, Request request) const
+{
+    if (index >= lists_.size()) return nullptr;
+    const ListControl& c = lists_[index];
+    return request == Request::Insert ? c.insert : request == Request::Change ? c.edit : c.remove;
+}
+
+QPlainTextEdit* UpdateForm::listRemarks(std::size_t index) const
+{
+    return index < lists_.size() ? lists_[index].remarks : nullptr;
+}
+
+bool UpdateForm::runList(std::size_t index, Request request)
+{
+    QPushButton* button = listButton(index, request);
+    if (!button || button->isHidden() || !button->isEnabled()) return false;
+    ListControl& c = lists_[index];
+    const int row = request == Request::Insert ? -1 : c.list->currentRow();
+    if (request != Request::Insert && row < 0) return false;
+    // What the fields hold is the form's before the list's form sees it.
+    store();
+    c.def->run(*this, request, row);
+    load();
+    if (request == Request::Insert) c.list->setCurrentRow(c.list->rowCount() - 1);
+    c.list->table()->setFocus();
+    return true;
+}
+
 void UpdateForm::buildMemos()
 {
     for (const MemoField& m : def_.memos) {
@@ -675,7 +781,10 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
             lockButton(buttons[i], !enabled || alone);
         }
     }
-    if (c.button) c.button->setEnabled(enabled);
+    if (c.button) c.button->setEnabled(look.button.value_or(enabled));
+    if (c.button && look.button) c.button->setVisible(*look.button);
+    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+        if (w && w->isHidden() != look.hidden) w->setVisible(!look.hidden);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
     c.edit->setPalette(palette);
@@ -846,6 +955,7 @@ void UpdateForm::load()
     applyingRules_ = false;
     applyRules();
     loadMemos();
+    loadLists();
 }
 
 void UpdateForm::store()

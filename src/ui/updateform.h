@@ -37,6 +37,7 @@
 #include "runtime/tablemanager.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
+#include "ui/rowlist.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -140,6 +141,12 @@ struct FieldLook {
     bool required = false;
     std::vector<QString> lockedOptions{};
     QString tip{};
+    // The field's row not shown at all (a value the rules ask for only now
+    // and then).
+    bool hidden = false;
+    // Set: the button of the field's row shown and live only while true,
+    // whether the field is locked or not.
+    std::optional<bool> button{};
 };
 
 struct FormField {
@@ -245,6 +252,34 @@ struct DefaultsButton {
     std::function<int(DataContext&, void* record, void* asRead)> write{};
 };
 
+// A list of rows the form keeps in its state until OK writes them with the
+// record, on a tab of the form with its Insert, Edit and Delete: `rows`
+// gives what the list shows whenever the form shows its record, a button
+// runs `run` with its request and the highlighted row (-1 for an insert),
+// and the form then shows its record and the list again. Edit and Delete are
+// greyed while the list is empty; none of the three is there on a view.
+struct FormList {
+    QString tab;
+    std::string format;                       // the list format
+    QString tip{};
+    std::function<std::vector<ListRow>(UpdateForm&)> rows;
+    std::function<void(UpdateForm&, Request, int row)> run;
+    // The entries of the form's control list whose rights show the buttons
+    // (empty: always shown).
+    std::string insertEntry{}, editEntry{}, deleteEntry{};
+    QString insertTip{}, editTip{}, deleteTip{};
+    // Below the supervisor's level a double click (or Enter) on a row does
+    // nothing; otherwise it runs Edit.
+    bool levelTest = false;
+    // A read-only box under the list with the highlighted row's text.
+    std::function<QString(UpdateForm&, int row)> remarks{};
+    QString remarksLabel{};
+    QString remarksTip{};
+    // The tab's title as the form stands; nullopt hides the tab. Unset: `tab`.
+    std::function<std::optional<QString>(UpdateForm&)> title{};
+    int rowsShown = 5;
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
@@ -289,6 +324,9 @@ struct FormDefinition {
     std::function<int(UpdateForm&)> write{};
     std::function<QString(UpdateForm&)> caption{};
     QString cancelText = QStringLiteral("Cancel");
+
+    // Lists of rows the form's state keeps, each on its tab after the fields.
+    std::vector<FormList> lists{};
 
     // The form's own control list, where its window has one beside the
     // list of the browse whose entries guard the member's writes: its
@@ -407,6 +445,14 @@ public:
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).
     bool required(FieldId field) const;
+    // The list `index` of the definition's lists, and its buttons (by the
+    // request each runs), or null.
+    RowList* list(std::size_t index) const;
+    QPushButton* listButton(std::size_t index, Request request) const;
+    QPlainTextEdit* listRemarks(std::size_t index) const;
+    // Runs a list's button as the user presses it; false when it is not
+    // there or greyed.
+    bool runList(std::size_t index, Request request);
 
 protected:
     DataContext& formContext() const override { return ctx_; }
@@ -478,6 +524,20 @@ private:
         const MemoField* def;
         QPlainTextEdit* edit;
     };
+    struct ListControl {
+        const FormList* def;
+        RowList* list;
+        QPushButton* insert;
+        QPushButton* edit;
+        QPushButton* remove;
+        QPlainTextEdit* remarks;
+        QWidget* page;
+    };
+    void buildLists();
+    void loadLists();
+    void showListRemarks(ListControl& control);
+    std::vector<ListControl> lists_;
+    AccessControl* access_ = nullptr;
     void loadMemos();
     void storeMemos();
     void restoreHistory(MemoControl& control);

@@ -350,7 +350,7 @@ void AnimalFrame::follow(std::size_t index, bool force)
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE = "F";
+    GBL.FILTYPE.assign(1, 'F');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;

@@ -1,0 +1,71 @@
+#include "ui/listheader.h"
+
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace vlk::ui {
+
+Qt::Alignment alignmentOf(ListAlign align)
+{
+    switch (align) {
+    case ListAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ListAlign::Right:
+    case ListAlign::Decimal: return Qt::AlignRight | Qt::AlignVCenter;
+    case ListAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+GroupedHeader::GroupedHeader(const ListFormat& format, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), format_(format)
+{
+}
+
+QSize GroupedHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    if (!format_.groups.empty()) size.setHeight(size.height() * 2);
+    return size;
+}
+
+void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const
+{
+    const bool grouped = !format_.groups.empty() && logical < static_cast<int>(format_.columns.size()) &&
+                         format_.columns[static_cast<std::size_t>(logical)].group >= 0;
+    if (!grouped) {
+        QHeaderView::paintSection(painter, rect, logical);
+        return;
+    }
+    QRect lower = rect;
+    lower.setTop(rect.top() + rect.height() / 2);
+    QHeaderView::paintSection(painter, lower, logical);
+}
+
+void GroupedHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    if (format_.groups.empty()) return;
+    QPainter painter(viewport());
+    for (const ListGroup& g : format_.groups) {
+        int left = -1;
+        int right = -1;
+        for (int c = g.firstColumn; c < g.firstColumn + g.columnCount; ++c) {
+            if (isSectionHidden(c)) continue;
+            const int x = sectionViewportPosition(c);
+            if (left < 0) left = x;
+            right = x + sectionSize(c);
+        }
+        if (left < 0) continue;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(left, 0, right - left, height() / 2);
+        opt.text = QString::fromStdString(g.header);
+        opt.textAlignment = g.headerAlign == ListAlign::Centre  ? Qt::AlignCenter
+                            : g.headerAlign == ListAlign::Right ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+    }
+}
+
+}  // namespace vlk::ui
