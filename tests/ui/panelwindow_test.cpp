@@ -1,0 +1,88 @@
+// A window of boxes that shows what a view worked out: each box with the
+// parts it asks for, placed on its grid with its prompt and note, the
+// definition's buttons before Close; and the choice of one option before
+// work that needs it, answered or cancelled.
+#include "ui/panelwindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "ui/rowlist.h"
+
+using namespace vlk;
+using namespace vlk::ui;
+
+class PanelWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+
+    void theBoxesHoldWhatTheyAskFor()
+    {
+        PanelWindowDefinition def;
+        def.procedure = "ViewTestPanels";
+        def.caption = QStringLiteral("View Test");
+        def.tab = QStringLiteral("Tab 1");
+        PanelBox first;
+        first.title = QStringLiteral("Animal");
+        first.line = true;
+        first.rows = "80L(2)|M~Name~@s50@36R(2)|M~%~@n8.4@";
+        PanelBox second;
+        second.row = 0;
+        second.column = 1;
+        second.rowSpan = 2;
+        second.prompt = QStringLiteral("Sire");
+        second.note = QStringLiteral("Great-grandparents ->");
+        second.text = true;
+        def.boxes = {first, second};
+        int pressed = 0;
+        def.buttons = {PanelButton{QStringLiteral("Print"), QStringLiteral("Print it"), {},
+                                   [&](PanelWindow&) { ++pressed; }}};
+        def.closeTip = QStringLiteral("Close the View Window");
+        PanelWindow window(def, {});
+        QCOMPARE(window.windowTitle(), QStringLiteral("View Test"));
+        QVERIFY(window.line(0) && window.rows(0) && !window.text(0));
+        QVERIFY(!window.line(1) && !window.rows(1) && window.text(1));
+        QVERIFY(window.line(0)->isReadOnly() && window.text(1)->isReadOnly());
+        QCOMPARE(window.rows(0)->format().columns.size(), std::size_t{2});
+        QList<QLabel*> labels = window.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Sire"; }));
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == "Great-grandparents ->"; }));
+        window.button(0)->click();
+        QCOMPARE(pressed, 1);
+        QCOMPARE(window.closeButton()->toolTip(), QStringLiteral("Close the View Window"));
+    }
+
+    void anOptionIsChosenBeforeTheWork()
+    {
+        const OptionChoice choice{"PrintTest", QStringLiteral("Report Progress..."), QStringLiteral("Lactation Option"),
+                                  {QStringLiteral(" Un-Official"), QStringLiteral(" Official (Actual)")}, 0,
+                                  QStringLiteral("Print")};
+        setModalDriver([](QDialog& dialog) {
+            const auto radios = dialog.findChildren<QRadioButton*>();
+            QVERIFY(radios.size() == 2 && radios[0]->isChecked());
+            radios[1]->setChecked(true);
+            dialog.accept();
+        });
+        QCOMPARE(chooseOption(choice, {}, nullptr), 1);
+        setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        QCOMPARE(chooseOption(choice, {}, nullptr), -1);
+    }
+};
+
+VLK_QTEST_MAIN(PanelWindowTest)
+#include "panelwindow_test.moc"
