@@ -82,6 +82,10 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         delete_->setVisible(false);
         delete_->setEnabled(false);
     }
+    if (!def_.inserts) {
+        insert_->setVisible(false);
+        insert_->setEnabled(false);
+    }
     // A view has no update controls at all.
     if (request_ == Request::View || !def_.updates) {
         for (QPushButton* b : {insert_, edit_, delete_}) {
@@ -90,8 +94,9 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         }
     }
     rowMenu_ = new QMenu(&window);
-    procedure_.on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
-                  [this] { run(Request::Insert); });
+    if (def_.inserts)
+        procedure_.on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
+                      [this] { run(Request::Insert); });
     procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
                   [this] { run(Request::Change); });
     if (def_.deletes)
@@ -148,7 +153,7 @@ void ListPane::updateButtons()
 {
     const bool any = model_->rowCount() > 0;
     if (request_ != Request::View && def_.updates) {
-        insert_->setEnabled(parentPresent_);
+        insert_->setEnabled(parentPresent_ && def_.inserts);
         edit_->setEnabled(any);
         if (def_.deletes) delete_->setEnabled(any);
     }
@@ -163,7 +168,9 @@ Response ListPane::run(Request request)
     const std::string_view entry = request == Request::Insert   ? entries.insert
                                    : request == Request::Change ? entries.edit
                                                                 : entries.remove;
-    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes)) return Response::Cancelled;
+    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes) ||
+        (request == Request::Insert && !def_.inserts))
+        return Response::Cancelled;
     if (mayRun && !mayRun(request)) return Response::Cancelled;
     const std::int64_t rowid = view_->currentRowid();
     if (request != Request::Insert && rowid == 0) return Response::Cancelled;

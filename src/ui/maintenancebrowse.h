@@ -141,6 +141,7 @@ struct BrowseMember : ListDefinition {
     QString insertTip, editTip, deleteTip;
     QString closeTip = QStringLiteral("Close the browse window");
     bool deletes = true;                      // false: no Delete at all
+    bool inserts = true;                      // false: no Insert at all
     bool levelTest = false;
     // Prints the list (the current tab's order, 1 or 2); empty with
     // printButton: Print is there but not yet available.

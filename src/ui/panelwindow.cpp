@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +55,7 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
             parts.text->setReadOnly(true);
             parts.text->setLineWrapMode(QPlainTextEdit::NoWrap);
             parts.text->setMinimumHeight(parts.text->fontMetrics().lineSpacing() * b.textLines + 8);
+            parts.text->setMinimumWidth(parts.text->fontMetrics().averageCharWidth() * b.textWidth);
             inside->addWidget(parts.text);
         }
         const int column = b.column * 3;
@@ -89,6 +91,9 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sheet_, 1);
     layout->addLayout(buttons);
+    // Open showing every box where the room allows; what does not fit scrolls.
+    const QSize around = sizeHint() - scroll->sizeHint();
+    resize(page->sizeHint() + around + QSize(scroll->verticalScrollBar()->sizeHint().width(), 0));
     finishOpening();
 }
 

@@ -38,6 +38,7 @@ struct PanelBox {
     int rowsShown = 3;
     bool text = false;            // a text of several lines
     int textLines = 6;
+    int textWidth = 34;           // the characters a line shows
 };
 
 struct PanelButton {

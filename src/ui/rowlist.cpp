@@ -3,11 +3,13 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "runtime/picture.h"
 #include "ui/listheader.h"
 
 namespace vlk::ui {
@@ -101,11 +103,24 @@ void RowList::applyColumnWidths()
         const int column = static_cast<int>(c);
         const ListColumn& col = format_.columns[c];
         table_->setColumnHidden(column, col.width == 0);
-        // A column is never narrower than its heading.
+        // A column is never narrower than its heading, nor than the widest
+        // text of its number or date picture.
         const int heading =
             table_->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromStdString(col.header)) + dluX(6);
-        table_->setColumnWidth(column, std::max(dluX(col.width), heading));
+        int value = 0;
+        if (const auto picture = Picture::parse(col.picture);
+            picture && picture->kind() != PictureKind::String && picture->width() > 0)
+            value = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) + dluX(6);
+        table_->setColumnWidth(column, std::max({dluX(col.width), heading, value}));
     }
+}
+
+QSize RowList::sizeHint() const
+{
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < table_->model()->columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
+    return {width, QWidget::sizeHint().height()};
 }
 
 void RowList::setRows(std::vector<ListRow> rows)

@@ -48,6 +48,8 @@ public:
     void showRows(int rows);
 
     int dluX(int units) const;
+    // As wide as its columns, as high as the rows shown.
+    QSize sizeHint() const override;
 
 signals:
     void currentRowChanged(int row);

@@ -487,6 +487,14 @@ private slots:
         QCOMPARE(view.run(Request::Insert), Response::Cancelled);
         QCOMPARE(forms, 0);
 
+        // A list that takes no insert has no Insert, whichever way it is asked.
+        BrowseMember noInsert = systemCodes();
+        noInsert.inserts = false;
+        MaintenanceBrowse changesOnly(ctx(), noInsert, nullptr, {});
+        QVERIFY(changesOnly.insertButton()->isHidden() && !changesOnly.editButton()->isHidden());
+        QCOMPARE(changesOnly.run(Request::Insert), Response::Cancelled);
+        QCOMPARE(forms, 0);
+
         MaintenanceBrowse select(ctx(), systemCodes(), nullptr, {}, Request::Select);
         select.closeButton()->click();
         QCOMPARE(select.response(), Response::Cancelled);

@@ -1,5 +1,6 @@
 // The animals area's procedures as the frame starts them.
 #include "animals/ui/animalwindows.h"
+#include "animals/ui/animalrecordwindows.h"
 
 #include "dictionary/globals.h"
 #include "ui/maintenancebrowse.h"
@@ -14,6 +15,7 @@ void registerAnimalProcedures(ui::ProcedureRegistry& registry)
     registry.addWindow(QStringLiteral("ViewMasterRecords"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return makeMasterRecordView(host.context(), dict::GBL.ANIMNUMB, host.windowSettingsFile(), nullptr);
     });
+    registerAnimalRecordWindows(registry);
 }
 
 }  // namespace vlk::animals

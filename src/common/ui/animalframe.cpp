@@ -116,6 +116,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     }
 
     std::map<QString, QVBoxLayout*> pages;
+    std::map<QVBoxLayout*, QHBoxLayout*> rows;
     followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
@@ -140,20 +141,28 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        QVBoxLayout* column = layout;
+        QVBoxLayout* page = layout;
         if (!list.tab.isEmpty()) {
             if (!listTabs_) {
                 listTabs_ = new QTabWidget(this);
                 layout->addWidget(listTabs_, 1);
             }
-            auto& page = pages[list.tab];
-            if (!page) {
+            auto& tabPage = pages[list.tab];
+            if (!tabPage) {
                 auto* widget = new QWidget(listTabs_);
-                page = new QVBoxLayout(widget);
+                tabPage = new QVBoxLayout(widget);
                 listTabs_->addTab(widget, list.tab);
             }
-            column = page;
+            page = tabPage;
         }
+        // A list beside the one before it on its page shares that one's row.
+        auto* column = new QVBoxLayout;
+        QHBoxLayout*& row = rows[page];
+        if (!list.beside || !row) {
+            row = new QHBoxLayout;
+            page->addLayout(row, 1);
+        }
+        row->addLayout(column, 1);
         if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
         column->addWidget(&pane->browse(), 1);
         auto* buttons = new QHBoxLayout;
@@ -194,6 +203,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (def_.dress) def_.dress(*this);
+    if (!lists_.empty())
+        resize(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
     rangeLists();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
@@ -277,7 +288,7 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 {
     if (!def_.panel || !panel_) return;
     const std::vector<PanelField> fields = def_.panel(*ctx_, record, shown_.female);
-    constexpr int kColumns = 3;
+    const int columns = std::max(1, def_.panelColumns);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i >= panelFields_.size()) {
             auto* label = new QLabel(panel_->parentWidget());
@@ -285,8 +296,8 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);
             label->setBuddy(field);
-            const int row = static_cast<int>(i) / kColumns;
-            const int column = static_cast<int>(i) % kColumns * 2;
+            const int row = static_cast<int>(i) / columns;
+            const int column = static_cast<int>(i) % columns * 2;
             panel_->addWidget(label, row, column);
             panel_->addWidget(field, row, column + 1);
             panelFields_.emplace_back(label, field);
@@ -350,7 +361,7 @@ void AnimalFrame::follow(std::size_t index, bool force)
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, 'F');
+    GBL.FILTYPE.assign(1, def_.lookupKind);
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -502,7 +513,11 @@ std::vector<PanelField> statusPanelFields(const StatusPanel& p)
 void showStatusPanel(AnimalFrameDefinition& def, const PanelMember& member)
 {
     def.panel = [&member](DataContext& ctx, const ADAMD::Record& record, bool female) {
-        return statusPanelFields(AnimalStatusPanel(ctx, record, female, member, Date::today()));
+        std::vector<PanelField> fields = statusPanelFields(AnimalStatusPanel(ctx, record, female, member, Date::today()));
+        // The udder halves are its last two fields.
+        if (member.sharedUdderPrompt && fields.size() >= 2)
+            fields[fields.size() - 2].label = fields.back().label = QString::fromUtf8(SharedUdderPrompt);
+        return fields;
     };
     def.captionOf = [&member](DataContext& ctx, const ADAMD::Record& record) {
         const StatusPanel panel = AnimalStatusPanel(ctx, record, true, member, Date::today());

@@ -80,6 +80,9 @@ struct AnimalFrameList {
     // The tab the list stands on, under the lists before it of that tab;
     // the tabs come after the lists that name none.
     QString tab{};
+    // Beside the list before it (on the same tab, or with no tab), in place
+    // of under it.
+    bool beside = false;
 };
 
 class AnimalFrame;
@@ -89,6 +92,7 @@ struct AnimalFrameDefinition {
     QString caption;                         // until an animal is located
     RightsList rights;
     bool femaleOnly = false;                 // a breeding window: ewes only
+    char lookupKind = 'F';                   // what the animal lookup lists: 'G' every kind
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).
     std::vector<std::string> viewsLeftOut{};
@@ -107,6 +111,8 @@ struct AnimalFrameDefinition {
     std::function<void(AnimalFrame&)> dress{};
     int widthDlu = 480;
     int heightDlu = 300;
+    // The status panel's fields in this many columns.
+    int panelColumns = 3;
 };
 
 class AnimalFrame : public ui::ProcedureDialog {
