@@ -104,10 +104,9 @@ FormField onHeader(FormField f)
     return f;
 }
 
-FormField belowSheet(FormField f, const char* group = "")
+FormField belowSheet(FormField f)
 {
     f.belowSheet = true;
-    f.group = QString::fromUtf8(group);
     return f;
 }
 
@@ -162,8 +161,8 @@ std::vector<FormField> historyFields(const State& state)
                                 },
                                 6};
 
-    FormField type = belowSheet(ui::historyField(ADHIS::CNOTTYPE, QString(), QString()),
-                                "Cancellation Notification Type ");
+    FormField type =
+        belowSheet(ui::historyField(ADHIS::CNOTTYPE, QStringLiteral("Cancellation Notification Type "), QString()));
     type.options = {{QStringLiteral("P"), QStringLiteral(" &Printed Document")},
                     {QStringLiteral("E"), QStringLiteral(" &Electronic Medium")},
                     {QStringLiteral("N"), QStringLiteral(" &None")}};
@@ -173,8 +172,8 @@ std::vector<FormField> historyFields(const State& state)
         return true;
     };
 
-    FormField status = belowSheet(ui::historyField(ADHIS::CNOTFLAG, QString(), QString()),
-                                  "Cancellation Notification Status");
+    FormField status =
+        belowSheet(ui::historyField(ADHIS::CNOTFLAG, QStringLiteral("Cancellation Notification Status"), QString()));
     status.options = {{QStringLiteral("U"), QStringLiteral("Unresolved")},
                       {QStringLiteral("T"), QStringLiteral("Printed/Transmitted")},
                       {QStringLiteral("A"), QStringLiteral("Accepted")},
@@ -190,8 +189,7 @@ std::vector<FormField> historyFields(const State& state)
                                         // OK is pressed on the user's behalf.
                                         if (accepted) f.accept();
                                     }};
-    FormField sent = belowSheet(ui::historyField(ADHIS::CNOTDATE, QString(), QString()),
-                                "Cancellation Notification Status");
+    FormField sent = belowSheet(ui::historyField(ADHIS::CNOTDATE, QString(), QString()));
     sent.picture = "@d06B";
     sent.displayOnly = true;
     sent.sameRow = true;

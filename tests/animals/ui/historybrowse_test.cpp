@@ -1,0 +1,168 @@
+// The history browse of one animal and its forms: a cull recorded with its
+// culling reason through the history form (refused at OK until it has one,
+// and nothing written before OK), the panel showing the animal culled at
+// once and the reason under the transaction; a buyer form that refuses a
+// transaction of a death; and a history insert with no animal shown.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "animals/buyersellers.h"
+#include "animals/historytransaction.h"
+#include "animalwindowsfixture.h"
+#include "common/ui/animalframe.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADHIS01B.h"
+#include "runtime/fixedstring.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/rowlist.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using common::AnimalFrame;
+using ui::UpdateForm;
+
+namespace {
+
+void type(UpdateForm& form, const char* label, const char* text)
+{
+    QLineEdit* edit = form.editor(QString::fromUtf8(label));
+    QVERIFY2(edit, label);
+    test::typeInto(edit, QString::fromUtf8(text));
+    test::leaveFor(edit, form.okButton());
+}
+
+QString cell(ui::ListPane& pane, int row, FieldId field, int join = -1)
+{
+    const int column = pane.member().columnOf(field, join);
+    return pane.model().data(pane.model().index(row, column)).toString();
+}
+
+}  // namespace
+
+class HistoryBrowseTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::AnimalWindows> w_;
+
+    std::unique_ptr<AnimalFrame> open(std::uint32_t animal)
+    {
+        return w_->start<AnimalFrame>("BrwHistoricalStats", animal);
+    }
+    std::int64_t rows(const TableDecl& table) { return w_->ctx().manager(table).recordCount(); }
+
+private slots:
+    void init()
+    {
+        w_ = std::make_unique<test::AnimalWindows>("historybrowse");
+        w_->store(w_->animal(1, "DP-000001", "001"));
+        w_->store(w_->animal(2, "DP-000002", "002"));
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        w_.reset();
+    }
+
+    void aCullIsRecordedWithItsReasonAtOk()
+    {
+        auto frame = open(1);
+        QVERIFY(frame);
+        frame->show();
+        QCOMPARE(frame->panelField(QStringLiteral("Status .:"))->text(), QStringLiteral("Alive"));
+        bool drove = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return dialog.reject();
+            if (form->windowTitle().startsWith(QStringLiteral("Add a new Cancellation Culling Reason"))) {
+                type(*form, "Culling Reason .:", "2");
+                QCOMPARE(form->description(ui::heldField(0))->text(), QStringLiteral("Failed to conceive (infertile)"));
+                form->memoEditor(ADCUL::Remarks)->setPlainText(QStringLiteral("Empty twice"));
+                form->accept();
+                return;
+            }
+            QCOMPARE(form->windowTitle(), QStringLiteral("Add a Historical Record for: DP-000001 - Ewe DP-000001"));
+            drove = true;
+            QCOMPARE(form->editor(QStringLiteral("Current Active Status .:"))->text(), QStringLiteral("000"));
+            type(*form, "Cancellation Code .:", "13");
+            QCOMPARE(form->editor(QStringLiteral("Cancellation Code .:"))->text(), QStringLiteral("013"));
+            ui::RowList* reasons = form->list(0);
+            const int tab = form->tabs()->indexOf(reasons->parentWidget());
+            QVERIFY(form->tabs()->isTabVisible(tab));
+            QCOMPARE(form->tabs()->tabText(tab), QStringLiteral("Culling"));
+            type(*form, "Transaction Date .:", "03/04/2024");
+            // No reason yet: OK is refused and the focus goes to the reasons' Insert.
+            form->accept();
+            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::CullingCompulsory));
+            QVERIFY(form->isVisible() || form->result() == 0);
+            QVERIFY(form->runList(0, Request::Insert));
+            QCOMPARE(reasons->rowCount(), 1);
+            QCOMPARE(reasons->text(0, 0), QStringLiteral("002"));
+            QCOMPARE(form->listRemarks(0)->toPlainText(), QStringLiteral("Empty twice"));
+            // Nothing of the transaction is stored until OK.
+            QCOMPARE(rows(ADHIS01A::decl()), std::int64_t{0});
+            QCOMPARE(rows(ADHIS01B::decl()), std::int64_t{0});
+            QVERIFY(test::screenshot(*form, "historytransaction-reasons.png"));
+            form->tabs()->setCurrentIndex(0);
+            QVERIFY(test::screenshot(*form, "historytransaction.png"));
+            form->accept();
+        });
+        QCOMPARE(frame->list(0).run(Request::Insert), Response::Completed);
+        QVERIFY(drove);
+        QCOMPARE(rows(ADHIS01A::decl()), std::int64_t{1});
+        QCOMPARE(rows(ADHIS01B::decl()), std::int64_t{1});
+        // The panel shows the animal culled at once; the reason follows the transaction.
+        QCOMPARE(frame->panelField(QStringLiteral("Status .:"))->text(), QStringLiteral("Culled"));
+        QCOMPARE(cell(frame->list(0), 0, GDSCDA::SYSCODE, 0), QStringLiteral("013"));
+        QCOMPARE(frame->list(1).model().rowCount(), 1);
+        QCOMPARE(cell(frame->list(1), 0, GDSCDA::SYSCODE, 1), QStringLiteral("002"));
+        QCOMPARE(frame->memoBox(1, ADCUL::Remarks)->toPlainText(), QStringLiteral("Empty twice"));
+        QVERIFY(test::screenshot(*frame, "historybrowse.png"));
+    }
+
+    void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()
+    {
+        auto h = w_->ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = 5;
+        h.rec().ANIMNUMB = 2;
+        h.rec().CANCODE = w_->code("CANC", "011");
+        h.rec().CNOTTYPE = "N";
+        h.rec().CNOTFLAG = "A";
+        QCOMPARE(h->insert(), 0);
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        {
+            auto frame = open(2);
+            QVERIFY(frame);
+            QCOMPARE(frame->listTabs()->tabText(1), QStringLiteral("Buyers"));
+            QCOMPARE(frame->list(2).run(Request::Insert), Response::Cancelled);
+            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::NotASaleText));
+            QCOMPARE(forms, 0);
+        }
+        // With nobody shown, Insert opens nothing and the identity takes the focus.
+        auto empty = open(0);
+        QVERIFY(empty);
+        empty->show();
+        QCOMPARE(empty->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(forms, 0);
+        QTRY_VERIFY(empty->identityEntry()->hasFocus() || !empty->isActiveWindow());
+    }
+};
+
+VLK_QTEST_MAIN(HistoryBrowseTest)
+#include "historybrowse_test.moc"
