@@ -3,10 +3,18 @@
 // it; and a page deep in the list against the first page, on unique keys of
 // one part and of two and on the flock number, which 20,000 animals share
 // each.
+//
+// The master animal browse itself over 100,000 animals of its own (the
+// window as a user opens it, its 29 columns and 15 joined tables): opening
+// it, switching to each of its 14 tabs, a locate on each tab that has a
+// locator, and opening it with a filter of three conditions in force; each
+// operation's rows read from the animal table, and its time beside the bare
+// statement that reads the page the list then shows, its joins included.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTabBar>
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +33,20 @@
 #include "runtime/scripteduserport.h"
 #include "benchfolder.h"
 #include "ratioreporter.h"
+#include "animals/ui/animalwindows.h"
+#include "common/selection/animalfilter.h"
+#include "dictionary/generated/ADATA01C.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/HDATA04A.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/HDATA07A.h"
+#include "dictionary/globals.h"
+#include "runtime/tablemanager.h"
 #include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listdefinition.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace {
 
@@ -226,11 +247,387 @@ void BM_BrowsePage(benchmark::State& state)
 }
 BENCHMARK(BM_BrowsePage)->ArgsProduct({{0, 1, 2, 3}, {0, 51200}})->Unit(benchmark::kMicrosecond);
 
+// The master animal browse's own data set: 100,000 animals whose every
+// tab's key orders them differently, with the groups, codes and families
+// their columns join.
+struct MasterFixture {
+    bench::BenchFolder folder{"masterbrowse-"};
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+    std::uint16_t ewe = 0;
+
+    std::uint16_t code(const char* category, const char* value)
+    {
+        auto c = ctx->access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = value;
+        return c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) == 0 ? c.rec().SCNUMBER : 0;
+    }
+
+    MasterFixture()
+    {
+        const std::filesystem::path dir = folder.dir;
+        db = openDataSet({dir / "data.db", dir / "program.db", {}, false}, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        ewe = code("GENC", "001");
+        const std::uint16_t ram = code("GENC", "002");
+        const std::uint16_t alive = code("CANC", "000");
+        // Forty keys of scattered values: the fill wants its indexes in memory.
+        db->exec("PRAGMA " + std::string(db->schemaFor(Location::Data)) + ".cache_size = -524288");
+        db->begin();
+        for (const char* table : {"HDATA04A", "HDATA06A", "HDATA07A"}) {
+            sqlite3_stmt* g = db->prepare(std::string("INSERT INTO ") + table +
+                                          " (GROUPNUMB, GROUPCODE, GROUPDESC) VALUES (?, ?, ?)");
+            for (int n = 1; n <= 50; ++n) {
+                const std::string code = "G" + std::to_string(n);
+                sqlite3_bind_int(g, 1, n);
+                sqlite3_bind_text(g, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(g, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(g);
+                sqlite3_reset(g);
+            }
+        }
+        sqlite3_stmt* f = db->prepare("INSERT INTO ADATA01C (CFAMNUMB, HRDNUMB, FAMILY) VALUES (?, 1, ?)");
+        for (int n = 1; n <= 100; ++n) {
+            const std::string name = "Family " + std::to_string(n);
+            sqlite3_bind_int(f, 1, n);
+            sqlite3_bind_text(f, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(f);
+            sqlite3_reset(f);
+        }
+        sqlite3_stmt* st = db->prepare(
+            "INSERT INTO ADATA01A (ANIMNUMB, HRDNUMB, IDENNUMB, NAME, BRDCODE, GENDER, INHRDSTATUS, BRDGNUMB, "
+            "PRODNUMB, FEEDNUMB, WISA, REGNUMB, TATNUMB, BNDNUMB, INTNUMB, NAABNUMB, ELTNUMB, BLDNUMB, FAMILY, "
+            "STRUCTIDNO) VALUES (?1, ?2, ?3, ?4, 'DOP', ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+            "?18, 'F')");
+        char text[32];
+        for (int i = 1; i <= kAnimals; ++i) {
+            // Each field in an order of its own, none in the number's.
+            const auto scattered = [i](std::int64_t prime) { return static_cast<int>(i * prime % kAnimals + 1); };
+            const auto bindText = [&](int at, const char* pattern, int value) {
+                std::snprintf(text, sizeof text, pattern, value);
+                sqlite3_bind_text(st, at, text, -1, SQLITE_TRANSIENT);
+            };
+            sqlite3_bind_int(st, 1, i);
+            sqlite3_bind_int(st, 2, 1 + i % 5);
+            bindText(3, "DP-%06d", scattered(7919));
+            bindText(4, "Animal %06d", scattered(104729));
+            sqlite3_bind_int(st, 5, i % 2 ? ewe : ram);
+            sqlite3_bind_int(st, 6, alive);
+            sqlite3_bind_int(st, 7, 1 + i % 50);
+            sqlite3_bind_int(st, 8, 1 + i % 47);
+            sqlite3_bind_int(st, 9, 1 + i % 43);
+            sqlite3_bind_int(st, 10, 0);
+            bindText(11, "R%07d", scattered(15485863));
+            bindText(12, "T%06d", scattered(32452843));
+            bindText(13, "B%06d", scattered(49979687));
+            bindText(14, "I%07d", scattered(67867967));
+            bindText(15, "N%06d", scattered(86028121));
+            bindText(16, "982000%07d", scattered(104395301));
+            bindText(17, "D%07d", scattered(122949823));
+            sqlite3_bind_int(st, 18, 1 + i % 100);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        db->commit();
+    }
+};
+
+MasterFixture& masterFixture()
+{
+    static MasterFixture f;
+    return f;
+}
+
+class BenchHost : public ui::ProcedureHost {
+public:
+    explicit BenchHost(DataContext& ctx) : ctx_(ctx) {}
+    DataContext& context() override { return ctx_; }
+    UserPort& port() override { return ctx_.errors().port(); }
+    QWidget* hostWidget() override { return nullptr; }
+
+private:
+    DataContext& ctx_;
+};
+
+// The rows a list of its declared size shows, and the rows of the page the
+// list reads (a locate reads a page from the row found and half a page
+// before it); the bare twins read the same pages, their joins included.
+constexpr int kShownRows = 20;
+constexpr int kPageRows = 64;
+
+// What drawing the list reads: every column of the rows shown from `from`,
+// the joined ones among them.
+void draw(ui::BrowseModel& model, int from)
+{
+    const int last = std::min(model.rowCount(), std::max(from, 0) + kShownRows);
+    for (int r = std::max(from, 0); r < last; ++r)
+        for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(r, c)));
+}
+
+// The bare statement reading what the list shows: the page's rows along the
+// key with the list's columns and those of its joined tables, one LEFT JOIN
+// each, where `where` holds.
+std::string barePage(Database& db, const ui::BrowseMember& def, KeyId key, const std::string& where, bool descending)
+{
+    std::string columns = "a.rowid";
+    for (const ui::ListField& f : def.queue) {
+        if (f.drawn) continue;
+        if (f.join < 0) {
+            columns += ", a." + sqlName(def.table->fields[static_cast<std::size_t>(f.field)].name);
+            continue;
+        }
+        const TableDecl& joined = *def.joins[static_cast<std::size_t>(f.join)].table;
+        columns += ", j" + std::to_string(f.join) + "." + sqlName(joined.fields[static_cast<std::size_t>(f.field)].name);
+    }
+    std::string from = " FROM ADATA01A a";
+    for (std::size_t j = 0; j < def.joins.size(); ++j) {
+        const ui::ListJoin& join = def.joins[j];
+        const TableDecl& main = join.table->aliasOf ? *join.table->aliasOf : *join.table;
+        const KeyDecl& k = join.table->keys[static_cast<std::size_t>(join.key.index)];
+        const std::string alias = "j" + std::to_string(j);
+        from += " LEFT JOIN " + std::string(db.schemaFor(main.location)) + "." + std::string(main.label) + " " + alias +
+                " ON " + alias + "." + sqlName(join.table->fields[k.components.front().field].name) + " = a." +
+                sqlName(def.table->fields[static_cast<std::size_t>(join.link.index)].name);
+    }
+    std::string order;
+    for (const KeyComponent& kc : ADATA01A_decl.keys[static_cast<std::size_t>(key.index)].components)
+        order += "a." + sqlName(ADATA01A_decl.fields[kc.field].name) + (descending ? " DESC, " : ", ");
+    order += descending ? "a.rowid DESC" : "a.rowid";
+    return "SELECT " + columns + from + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " + order + " LIMIT ?";
+}
+
+// Runs a bare statement, reading each column of each row by its type.
+void runBare(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows)
+{
+    sqlite3_stmt* st = db.prepare(sql);
+    int at = 1;
+    for (const SqlValue& v : values) {
+        if (const auto* t = std::get_if<std::string>(&v))
+            sqlite3_bind_text(st, at++, t->c_str(), -1, SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(st, at++, std::get<std::int64_t>(v));
+    }
+    sqlite3_bind_int(st, at, rows);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+        }
+    sqlite3_reset(st);
+}
+
+struct Timing {
+    double browse = 0;
+    double bare = 0;
+    std::int64_t rows = 0;
+    std::int64_t runs = 0;
+    void report(benchmark::State& state) const
+    {
+        const double n = static_cast<double>(std::max<std::int64_t>(runs, 1));
+        state.counters["browse_us"] = browse / n * 1e6;
+        state.counters["bare_us"] = bare / n * 1e6;
+        state.counters["ratio"] = bare > 0 ? browse / bare : 0;
+        state.counters["rows_read"] = static_cast<double>(rows) / n;
+    }
+};
+
+template <class F>
+double seconds(F&& work)
+{
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+ui::BrowseMember masterMember(BenchHost& host)
+{
+    return animals::BrwMasterAnimalRecords(host);
+}
+
+// Opening the browse as the user does: the window, its first page drawn;
+// the bare twin reads that page with `values` bound.
+void timeOpening(benchmark::State& state, const ui::BrowseMember& def, const std::string& bare,
+                 const std::vector<SqlValue>& values)
+{
+    MasterFixture& f = masterFixture();
+    Timing t;
+    std::int64_t held = 0;
+    for (auto _ : state) {
+        std::int64_t rows = 0;
+        t.browse += seconds([&] {
+            ui::MaintenanceBrowse browse(*f.ctx, def, nullptr, {});
+            draw(browse.model(), 0);
+            rows = browse.model().rowsRead();
+            held = browse.model().rowCount();
+        });
+        t.bare += seconds([&] { runBare(*f.db, bare, values, kPageRows); });
+        t.rows += rows;
+        ++t.runs;
+    }
+    t.report(state);
+    state.counters["rows_held"] = static_cast<double>(held);
+}
+
+// The list alone as the window opens it, without the window: its model
+// over the member's definition, the joined columns, the first page drawn.
+void BM_MasterBrowseOpenList(benchmark::State& state)
+{
+    MasterFixture& f = masterFixture();
+    BenchHost host(*f.ctx);
+    const ui::BrowseMember def = masterMember(host);
+    const std::string bare = barePage(*f.db, def, ADAMD::IDENNUMBK, "", false);
+    Timing t;
+    for (auto _ : state) {
+        std::int64_t rows = 0;
+        t.browse += seconds([&] {
+            ui::BrowseModel model(f.ctx->manager(ADATA01A_decl), ui::listSpec(def));
+            ui::installJoinedCells(*f.ctx, model, def);
+            draw(model, 0);
+            rows = model.rowsRead();
+        });
+        t.bare += seconds([&] { runBare(*f.db, bare, {}, kPageRows); });
+        t.rows += rows;
+        ++t.runs;
+    }
+    t.report(state);
+}
+BENCHMARK(BM_MasterBrowseOpenList)->Unit(benchmark::kMicrosecond);
+
+void BM_MasterBrowseOpen(benchmark::State& state)
+{
+    MasterFixture& f = masterFixture();
+    BenchHost host(*f.ctx);
+    const ui::BrowseMember def = masterMember(host);
+    timeOpening(state, def, barePage(*f.db, def, ADAMD::IDENNUMBK, "", false), {});
+}
+BENCHMARK(BM_MasterBrowseOpen)->Unit(benchmark::kMicrosecond);
+
+// The browse open on the benchmark's tab, `range(0)`.
+struct OpenBrowse {
+    MasterFixture& f = masterFixture();
+    BenchHost host{*f.ctx};
+    const ui::BrowseMember def = masterMember(host);
+    ui::MaintenanceBrowse browse{*f.ctx, def, nullptr, {}};
+    const int tab;
+    const ui::BrowseOrder& order;
+    explicit OpenBrowse(benchmark::State& state)
+        : tab(static_cast<int>(state.range(0))), order(def.orders[static_cast<std::size_t>(tab)])
+    {
+        state.SetLabel(order.tab.toStdString());
+    }
+};
+
+// Switching to tab `range(0)` (from the one after it) and drawing its first page.
+void BM_MasterBrowseTab(benchmark::State& state)
+{
+    OpenBrowse open(state);
+    MasterFixture& f = open.f;
+    const ui::BrowseMember& def = open.def;
+    ui::MaintenanceBrowse& browse = open.browse;
+    const int tab = open.tab;
+    const ui::BrowseOrder& order = open.order;
+    const std::string bare = barePage(*f.db, def, order.key, "", false);
+    Timing t;
+    for (auto _ : state) {
+        browse.browse().setTab((tab + 1) % static_cast<int>(def.orders.size()));
+        const std::int64_t before = browse.model().rowsRead();
+        t.browse += seconds([&] {
+            browse.browse().setTab(tab);
+            draw(browse.model(), 0);
+        });
+        t.bare += seconds([&] { runBare(*f.db, bare, {}, kPageRows); });
+        t.rows += browse.model().rowsRead() - before;
+        ++t.runs;
+    }
+    t.report(state);
+}
+BENCHMARK(BM_MasterBrowseTab)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
+
+// A locate on tab `range(0)` (none on the ewe family's, which has no
+// locator): a stored animal's value of the tab's field, the rows around it
+// drawn; the bare twin finds the row and reads the pages around it.
+void BM_MasterBrowseLocate(benchmark::State& state)
+{
+    OpenBrowse open(state);
+    MasterFixture& f = open.f;
+    const ui::BrowseMember& def = open.def;
+    ui::MaintenanceBrowse& browse = open.browse;
+    const ui::BrowseOrder& order = open.order;
+    browse.browse().setTab(open.tab);
+    const KeyDecl& key = ADATA01A_decl.keys[static_cast<std::size_t>(order.key.index)];
+    const std::string column = "a." + sqlName(ADATA01A_decl.fields[key.components.front().field].name);
+    const std::string forward = barePage(*f.db, def, order.key, column + " >= ?", false);
+    const std::string back = barePage(*f.db, def, order.key, column + " < ?", true);
+    const std::string find = "SELECT rowid FROM ADATA01A a WHERE " + column + " >= ? ORDER BY " + column +
+                             ", rowid LIMIT 1";
+    auto animal = f.ctx->access<ADATA01A>();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pick(1, kAnimals);
+    Timing t;
+    std::int64_t missed = 0;
+    for (auto _ : state) {
+        animal->clear();
+        animal.rec().ANIMNUMB = static_cast<std::uint32_t>(pick(random));
+        animal->fetch(ADAMD::ANIMNUMBK);
+        const SqlValue value = elementSqlValue(ADATA01A_decl, animal.manager().record(), key.components.front().field, 0);
+        const QString typed = std::holds_alternative<std::string>(value)
+                                  ? QString::fromStdString(std::get<std::string>(value))
+                                  : QString::number(std::get<std::int64_t>(value));
+        const std::int64_t before = browse.model().rowsRead();
+        t.browse += seconds([&] {
+            if (!browse.browse().locate(typed)) ++missed;
+            draw(browse.model(), browse.browse().currentRow() - kShownRows / 2);
+        });
+        t.bare += seconds([&] {
+            runBare(*f.db, find, {value}, 1);
+            runBare(*f.db, forward, {value}, kPageRows);
+            runBare(*f.db, back, {value}, kPageRows / 2);
+        });
+        t.rows += browse.model().rowsRead() - before;
+        ++t.runs;
+    }
+    t.report(state);
+    state.counters["missed"] = static_cast<double>(missed);
+}
+BENCHMARK(BM_MasterBrowseLocate)->DenseRange(0, 11)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// Opening the browse with the user's filter of three conditions in force
+// (flock, gender and ewe family: 1,000 animals), its first page drawn.
+void BM_MasterBrowseFilter(benchmark::State& state)
+{
+    MasterFixture& f = masterFixture();
+    BenchHost host(*f.ctx);
+    common::AnimalFilter filter;
+    filter.SELFILCAT[0] = 1;
+    filter.SYSFILNUM[0] = 3;
+    filter.SELFILCAT[4] = 1;
+    filter.SYSFILNUM[4] = f.ewe;
+    filter.SELFILCAT[22] = 1;
+    filter.SYSFILNUM[22] = 8;
+    GBL.CURRENTLOGIN = "BENCH";
+    common::saveFilter(*f.ctx, "BENCH", "G", filter, "BrwMasterAnimalRecords");
+    const ui::BrowseMember def = masterMember(host);
+    timeOpening(state, def,
+                barePage(*f.db, def, ADAMD::IDENNUMBK, "a.HRDNUMB = ? AND a.GENDER = ? AND a.FAMILY = ?", false),
+                {std::int64_t{3}, std::int64_t{f.ewe}, std::int64_t{8}});
+    common::saveFilter(*f.ctx, "BENCH", "G", common::AnimalFilter{}, "BrwMasterAnimalRecords");
+}
+BENCHMARK(BM_MasterBrowseFilter)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The master browse is a window: drawn nowhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // A deep page against the first page of its order.
     const char* orders[] = {"ident", "number", "flock number", "flock number and ident"};

@@ -106,7 +106,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     procedure_.on(edit_, &QPushButton::clicked, [this] { run(Request::Change); });
     procedure_.on(delete_, &QPushButton::clicked, [this] { run(Request::Delete); });
     procedure_.on(view_, &BrowseView::rowDoubleClicked, [this](int) {
-        if (listKeysPass()) activateRow();
+        if (listKeysPass() && def_.keys) activateRow();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &ListPane::updateButtons);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &ListPane::updateButtons);
@@ -237,7 +237,7 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event)
         const bool listKey = key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Return ||
                              key == Qt::Key_Enter;
         if (listKey) {
-            if (listKeysPass()) {
+            if (listKeysPass() && def_.keys) {
                 procedure_.guard([&] {
                     if (key == Qt::Key_Insert) run(Request::Insert);
                     else if (key == Qt::Key_Delete) run(Request::Delete);

@@ -142,6 +142,9 @@ struct BrowseMember : ListDefinition {
     QString closeTip = QStringLiteral("Close the browse window");
     bool deletes = true;                      // false: no Delete at all
     bool inserts = true;                      // false: no Insert at all
+    // False: Insert, Delete, Enter and a double click on the list run
+    // nothing; only the buttons run the form.
+    bool keys = true;
     bool levelTest = false;
     // Prints the list (the current tab's order, 1 or 2); empty with
     // printButton: Print is there but not yet available.

@@ -494,6 +494,17 @@ private slots:
         QVERIFY(changesOnly.insertButton()->isHidden() && !changesOnly.editButton()->isHidden());
         QCOMPARE(changesOnly.run(Request::Insert), Response::Cancelled);
         QCOMPARE(forms, 0);
+        // A list whose buttons alone run its form: its keys do nothing.
+        BrowseMember buttonsOnly = systemCodes();
+        buttonsOnly.keys = false;
+        MaintenanceBrowse buttons(ctx(), buttonsOnly, nullptr, {});
+        buttons.show();
+        QTest::keyClick(buttons.browse().table(), Qt::Key_Insert);
+        QTest::keyClick(buttons.browse().table(), Qt::Key_Return);
+        QCOMPARE(forms, 0);
+        buttons.insertButton()->click();
+        QCOMPARE(forms, 1);
+        forms = 0;
 
         MaintenanceBrowse select(ctx(), systemCodes(), nullptr, {}, Request::Select);
         select.closeButton()->click();

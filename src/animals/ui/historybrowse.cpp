@@ -158,6 +158,8 @@ common::AnimalFrameList partyList(Party party, std::filesystem::path settings, s
         list.tab = QStringLiteral("Sellers");
     }
     m.form.member.table = m.table;
+    // Kept through the buttons alone, at any level.
+    m.keys = false;
     // The transaction followed is in its buffer as the form runs.
     m.runForm = [party, settings, shown](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*,
                                          QWidget* parent) {

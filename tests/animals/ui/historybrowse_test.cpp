@@ -129,6 +129,19 @@ private slots:
         QCOMPARE(cell(frame->list(1), 0, GDSCDA::SYSCODE, 1), QStringLiteral("002"));
         QCOMPARE(frame->memoBox(1, ADCUL::Remarks)->toPlainText(), QStringLiteral("Empty twice"));
         QVERIFY(test::screenshot(*frame, "historybrowse.png"));
+
+        // A change keeps the code and date as stored and shows the reason kept.
+        bool edited = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            edited = true;
+            QCOMPARE(form.windowTitle(), QStringLiteral("Edit Historical Record for: DP-000001 - Ewe DP-000001"));
+            QVERIFY(form.editor(QStringLiteral("Cancellation Code .:"))->isReadOnly());
+            QVERIFY(form.editor(QStringLiteral("Transaction Date .:"))->isReadOnly());
+            QCOMPARE(form.list(0)->rowCount(), 1);
+            form.reject();
+        });
+        QCOMPARE(frame->list(0).run(Request::Change), Response::Cancelled);
+        QVERIFY(edited);
     }
 
     void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()
