@@ -4,6 +4,7 @@
 // once and the reason under the transaction; a buyer form that refuses a
 // transaction of a death; and a history insert with no animal shown.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
+#include "dictionary/generated/ADHIS01C.h"
 #include "runtime/fixedstring.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -89,6 +91,7 @@ private slots:
                 type(*form, "Culling Reason .:", "2");
                 QCOMPARE(form->description(ui::heldField(0))->text(), QStringLiteral("Failed to conceive (infertile)"));
                 form->memoEditor(ADCUL::Remarks)->setPlainText(QStringLiteral("Empty twice"));
+                QVERIFY(test::screenshot(*form, "cullingreason.png"));
                 form->accept();
                 return;
             }
@@ -142,6 +145,38 @@ private slots:
         });
         QCOMPARE(frame->list(0).run(Request::Change), Response::Cancelled);
         QVERIFY(edited);
+    }
+
+    // A single buyer of a sale is its primary owner, the box locked.
+    void aSaleTakesItsBuyer()
+    {
+        w_->buyer(9, "JVR", "J van Rensburg");
+        auto h = w_->ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = 4;
+        h.rec().ANIMNUMB = 1;
+        h.rec().CANCODE = w_->code("CANC", "012");
+        h.rec().CNOTTYPE = "N";
+        h.rec().CNOTFLAG = "U";
+        QCOMPARE(h->insert(), 0);
+        auto frame = open(1);
+        QVERIFY(frame);
+        frame->show();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a Buyer Record for: DP-000001 - Ewe DP-000001"));
+            type(form, "Transfer Code .:", "1");
+            type(form, "Buyer Code .:", "jvr");
+            QCOMPARE(form.description(ui::heldField(1))->text(), QStringLiteral("J van Rensburg"));
+            QVERIFY(form.checkBox(ADBUY::PRMOWNER)->isChecked());
+            QVERIFY(!form.checkBox(ADBUY::PRMOWNER)->isEnabled());
+            QVERIFY(test::screenshot(form, "buyerinformation.png"));
+            form.accept();
+        });
+        frame->listTabs()->setCurrentIndex(1);
+        QVERIFY(frame->list(2).insertButton()->isEnabled());
+        QCOMPARE(frame->list(2).run(Request::Insert), Response::Completed);
+        QCOMPARE(frame->list(2).model().rowCount(), 1);
+        QCOMPARE(cell(frame->list(2), 0, GUBUY::BUYERNAME, 0), QStringLiteral("J van Rensburg"));
     }
 
     void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()
