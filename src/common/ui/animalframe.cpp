@@ -218,6 +218,11 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
 
 AnimalFrame::~AnimalFrame()
 {
+    // The lists' panes go before their views: a view taken down must not
+    // reach a pane's event filter any more.
+    const std::vector<ui::ListPane*> panes = std::move(lists_);
+    lists_.clear();
+    for (ui::ListPane* pane : panes) delete pane;
     // What was handed over is spent.
     GBL.FLKNUMB = 0;
     GBL.DAMNUMB = 0;
@@ -333,6 +338,7 @@ void AnimalFrame::rangeLists()
 
 void AnimalFrame::follow(std::size_t index, bool force)
 {
+    if (index >= lists_.size()) return;
     ui::ListPane& followed = *lists_[index];
     const std::int64_t rowid = followed.browse().currentRowid();
     if (!force && rowid == followed_[index]) return;
