@@ -6,6 +6,7 @@
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/multicolumnlists.h"
+#include "reports/progenyinformation.h"
 #include "reports/referencelists.h"
 #include "reports/standardssheet.h"
 
@@ -22,6 +23,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &dataDictionaryTableLayout(),
         &flockBreedStandardsLayout(),
         &linkRecordLayout(),
+        &progenyInformationLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;
