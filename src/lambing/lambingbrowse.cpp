@@ -28,6 +28,8 @@ std::optional<ADAMD::Record> readAnimal(DataContext& ctx, std::uint32_t animal, 
     return a.rec();
 }
 
+}  // namespace
+
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
     if (animal == 0) return {};
@@ -36,8 +38,6 @@ std::string identityOf(DataContext& ctx, std::uint32_t animal)
     a.rec().ANIMNUMB = animal;
     return a->fetch(ADAMDA::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
 }
-
-}  // namespace
 
 std::string animalCaption(DataContext& ctx, std::string_view prefix, const ADAMD::Record& animal)
 {

@@ -32,6 +32,9 @@ inline constexpr std::string_view EditLambingWarning =
 // one, " - " its ewe family's name when it is in one.
 std::string animalCaption(DataContext& ctx, std::string_view prefix, const dict::ADAMD::Record& animal);
 
+// An animal's identity number; blank for 0 or one not on file.
+std::string identityOf(DataContext& ctx, std::uint32_t animal);
+
 // The ewe the browse shows: nullopt (told) when she cannot be read
 // ("Unable to read Animal record:") or is not a female ("Only Female
 // animals can Lamb"); none shown for animal 0.

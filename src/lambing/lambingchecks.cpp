@@ -124,42 +124,6 @@ std::optional<OkOutcome> parentChecks(DataContext& ctx, LambingForm& form, UserP
     return std::nullopt;
 }
 
-// OK step 3: the identity's parts into the lambing's stored parts.
-void storeIdentityParts(LambingForm& form)
-{
-    ADREP::Record& r = form.rec;
-    const LambingLocals& L = form.LOC;
-    const ProgenyIdentity& p = form.progeny;
-    const auto part = [&](IdentityPart kind) -> const std::string* {
-        const std::uint8_t at = p.settings.identity.positionOf(kind);
-        return at >= 1 && at <= common::IdentityPositions ? &p.parts[at - 1] : nullptr;
-    };
-    const bool structuredIdentity = clip(r.STRUCTIDNO) == "S";
-    if (!makesMasterRecord(L.REQ.code)) {
-        r.PROGIDEN.clear();
-        r.PROGHDM.clear();
-        r.PROGYEAR.clear();
-        r.PROGSEQNUMB.clear();
-        r.PROGSEQNOHRD.clear();
-    } else if (clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001") {
-        r.PROGHDM = assignString(p.tattoo[0], 4);
-        r.PROGYEAR = assignString(p.tattoo[1], 4);
-        r.PROGSEQNUMB = assignString(p.tattoo[2], 4);
-        if (const std::string* s = part(IdentityPart::FlockSequence); s && structuredIdentity)
-            r.PROGSEQNOHRD = assignString(*s, 6);
-    } else if (structuredIdentity) {
-        if (const std::string* s = part(IdentityPart::Sequence)) r.PROGSEQNUMB = assignString(*s, 4);
-        else if (const std::string* f = part(IdentityPart::FlockSequence)) r.PROGSEQNOHRD = assignString(*f, 6);
-        if (const std::string* y = part(IdentityPart::Year)) r.PROGYEAR = assignString(*y, 4);
-        if (const std::string* m = part(IdentityPart::Mark)) r.PROGHDM = assignString(*m, 4);
-    } else {
-        r.PROGHDM.clear();
-        r.PROGYEAR.clear();
-        r.PROGSEQNUMB.clear();
-        r.PROGSEQNOHRD.clear();
-    }
-}
-
 std::optional<OkOutcome> duplicateChecks(DataContext& ctx, LambingForm& form, UserPort& port)
 {
     const ADREP::Record& r = form.rec;
@@ -298,7 +262,9 @@ OkOutcome lambingOkChecks(DataContext& ctx, LambingForm& form, UserPort& port)
         L.GDAMNAME = nameOf(form.dam);
         r.DAMBRDCODE = form.dam.BRDCODE;
     }
-    storeIdentityParts(form);
+    StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
+                              clip(r.STRUCTIDNO) == "S",
+                              {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && L.ABORTED) {
         if (clip(L.REQ.code) != "003")
             return refuse(port, LactatingRegistrationText, LambField::ReqCode);

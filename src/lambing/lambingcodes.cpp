@@ -64,6 +64,14 @@ std::optional<Chosen> whereIsByCode(DataContext& ctx, std::string_view code)
 
 }  // namespace
 
+LookupFilter categoryFilter(std::string_view category, std::string_view breed)
+{
+    LookupFilter filter;
+    filter.category = std::string(category);
+    filter.breed = std::string(breed);
+    return filter;
+}
+
 LambDateOption lambDateOptionOf(std::string_view radio)
 {
     const std::string_view r = trimmed(radio);
@@ -142,7 +150,7 @@ bool acceptCode(DataContext& ctx, LambingWindows& windows, const CodeField& fiel
         return true;
     }
     const auto chosen =
-        windows.choose(Lookup::SelSystemCode, {std::string(field.category), std::string(field.breed)});
+        windows.choose(Lookup::SelSystemCode, categoryFilter(field.category, field.breed));
     if (!chosen) {
         number = 0;
         text.description.clear();
@@ -190,7 +198,7 @@ bool acceptGroupCode(DataContext& ctx, LambingWindows& windows, GroupKind kind, 
         const Lookup which = kind == GroupKind::Production ? Lookup::SelProductionGroup
                              : kind == GroupKind::Feeding  ? Lookup::SelFeedingGroup
                                                            : Lookup::SelUserCode;
-        found = windows.choose(which, {kind == GroupKind::WhereIs ? "WIA" : ""});
+        found = windows.choose(which, categoryFilter(kind == GroupKind::WhereIs ? "WIA" : ""));
     }
     if (!found) {
         number = 0;

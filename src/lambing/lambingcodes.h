@@ -49,6 +49,8 @@ struct LookupFilter {
     char gender = 0;
 };
 
+LookupFilter categoryFilter(std::string_view category, std::string_view breed = {});
+
 // The record chosen: its internal number (a mating's, a flock's, a code's, a
 // group's, an animal's, an operator's), its code (a breed, an identity, an
 // operator's identity) and its description.

@@ -135,6 +135,23 @@ void deleteRecommendations(Completion& c, std::string_view type, std::uint16_t s
     }
 }
 
+// A move into a production (else feeding) group, in the group history.
+void addGroupChange(DataContext& ctx, bool production, std::uint32_t animal, std::uint16_t lactation,
+                    std::uint32_t group, Date date, Time time, std::uint16_t step)
+{
+    if (production) {
+        auto h = ctx.access<ADATA01E>();
+        h->clear();
+        h.rec() = {animal, lactation, group, date, time};
+        haltUnless(ctx, h->tryInsert(), step, ADATA01E_decl, "Unable to Add Production Group Change History Record");
+    } else {
+        auto h = ctx.access<ADATA01F>();
+        h->clear();
+        h.rec() = {animal, lactation, group, date, time};
+        haltUnless(ctx, h->tryInsert(), step, ADATA01F_decl, "Unable to Add Feeding Group Change History Record");
+    }
+}
+
 // The projected dry date of the dam's new lactation and her lactation state.
 void lactationOf(DataContext& ctx, const ADREP::Record& lambing, const HDHBT::Record& params, ADAMD::Record& dam)
 {
@@ -374,30 +391,18 @@ void registerLamb(Completion& c, Lamb& lamb)
     if (l.SIRENUMB != 0 && l.GDAMNUMB != 0) pureBredWarning(c, a, parents, s);
 
     const Time now = Time::now();
-    if (l.PROGPGNUMB != 0) {
-        auto h = c.ctx.access<ADATA01E>();
-        h->clear();
-        h.rec() = {a.ANIMNUMB, 0, l.PROGPGNUMB, l.CALFDATE, now};
-        haltUnless(c.ctx, h->tryInsert(), s.step(67), ADATA01E_decl,
-                   "Unable to Add Production Group Change History Record");
-    }
-    if (l.PROGFGNUMB != 0) {
-        auto h = c.ctx.access<ADATA01F>();
-        h->clear();
-        h.rec() = {a.ANIMNUMB, 0, l.PROGFGNUMB, l.CALFDATE, now};
-        haltUnless(c.ctx, h->tryInsert(), s.step(68), ADATA01F_decl,
-                   "Unable to Add Feeding Group Change History Record");
-    }
+    if (l.PROGPGNUMB != 0) addGroupChange(c.ctx, true, a.ANIMNUMB, 0, l.PROGPGNUMB, l.CALFDATE, now, s.step(67));
+    if (l.PROGFGNUMB != 0) addGroupChange(c.ctx, false, a.ANIMNUMB, 0, l.PROGFGNUMB, l.CALFDATE, now, s.step(68));
     if (!l.BRTMASS.isZero()) {
         auto w = c.ctx.access<ADGRW01A>();
         w->clear();
-        w.rec() = {a.ANIMNUMB, l.BRTWMEASDATE, l.BRTMASS, 1, 0, 0, l.BRTMHOPRNUMB, c.user, Date::today(), now};
+        w.rec() = {a.ANIMNUMB, l.BRTWMEASDATE, l.BRTMASS, 1, 0, 0, l.BRTMHOPRNUMB, c.user, Date::today(), now, {}};
         haltUnless(c.ctx, w->tryInsert(), s.step(69), ADGRW01A_decl, "Unable to Add Mass record");
     }
     if (l.BRTHEIGHT != 0) {
         auto h = c.ctx.access<ADGRW02A>();
         h->clear();
-        h.rec() = {a.ANIMNUMB, l.BRTHMEASDATE, l.BRTHEIGHT, l.BRTHHOPRNUMB, c.user, Date::today(), now};
+        h.rec() = {a.ANIMNUMB, l.BRTHMEASDATE, l.BRTHEIGHT, l.BRTHHOPRNUMB, c.user, Date::today(), now, {}};
         haltUnless(c.ctx, h->tryInsert(), s.step(70), ADGRW02A_decl,
                    s.multi ? "Unable Add Height record" : "Unable to Add Height record");
     }
@@ -431,18 +436,12 @@ void updateDam(Completion& c)
         if (r.DAMPGNUMB > 0 && r.DAMPGNUMB != d.PRODNUMB) {
             d.PRODNUMB = r.DAMPGNUMB;
             d.PGDATE = r.DAMPGDATE;
-            auto h = c.ctx.access<ADATA01E>();
-            h->clear();
-            h.rec() = {d.ANIMNUMB, r.LACTNUMB, r.DAMPGNUMB, r.DAMPGDATE, now};
-            haltUnless(c.ctx, h->tryInsert(), 35, ADATA01E_decl, "Unable to Add Production Group Change History Record");
+            addGroupChange(c.ctx, true, d.ANIMNUMB, r.LACTNUMB, r.DAMPGNUMB, r.DAMPGDATE, now, 35);
         }
         if (r.DAMFGNUMB > 0 && r.DAMFGNUMB != d.FEEDNUMB) {
             d.FEEDNUMB = r.DAMFGNUMB;
             d.FGDATE = r.DAMFGDATE;
-            auto h = c.ctx.access<ADATA01F>();
-            h->clear();
-            h.rec() = {d.ANIMNUMB, r.LACTNUMB, r.DAMFGNUMB, r.DAMFGDATE, now};
-            haltUnless(c.ctx, h->tryInsert(), 31, ADATA01F_decl, "Unable to Add Feeding Group Change History Record");
+            addGroupChange(c.ctx, false, d.ANIMNUMB, r.LACTNUMB, r.DAMFGNUMB, r.DAMFGDATE, now, 31);
         }
         if (r.DAMWISA != 0 && r.DAMWISA != d.WISA) {
             d.WISA = r.DAMWISA;

@@ -139,6 +139,18 @@ std::optional<ADAMD::Record> animalOf(DataContext& ctx, std::uint32_t animal)
     return a.rec();
 }
 
+std::optional<ADAMD::Record> damOrTell(DataContext& ctx, std::uint32_t dam, UserPort& port)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = dam;
+    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
+        tellWarning(port, "Unable to read Dam record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
+        return std::nullopt;
+    }
+    return a.rec();
+}
+
 std::string nameOf(const ADAMD::Record& animal)
 {
     return std::string(clip(std::string_view(animal.NAME).substr(0, std::min<std::size_t>(animal.NAME.size(), 30))));
@@ -591,6 +603,127 @@ void acceptNotificationType(LambingForm& form)
 {
     if (clip(form.rec.BNOTTYPE) == "N") form.rec.BNOTFLAG = "U";
     form.notification = ShowNotificationStatus(form.rec.BNOTFLAG, form.LOC.REQ.code);
+}
+
+namespace {
+
+struct GroupField {
+    LambField field;
+    Lookup window;
+    CodeText L::*text;
+};
+constexpr GroupField kGroupFields[] = {
+    {LambField::DamPgCode, Lookup::SelProductionGroup, &L::PG},  {LambField::DamFgCode, Lookup::SelFeedingGroup, &L::FG},
+    {LambField::DamWaCode, Lookup::SelUserCode, &L::WA},         {LambField::ProgPgCode, Lookup::SelProductionGroup, &L::PPG},
+    {LambField::ProgFgCode, Lookup::SelFeedingGroup, &L::PFG},   {LambField::ProgWaCode, Lookup::SelUserCode, &L::PWA},
+};
+
+struct OperatorField {
+    LambField field;
+    std::uint16_t R::*number;
+    CodeText L::*text;
+};
+constexpr OperatorField kOperatorFields[] = {
+    {LambField::DamMassOperator, &R::DAMMHOPRNUMB, &L::DAMMHOPR},
+    {LambField::DamHeightOperator, &R::DAMHHOPRNUMB, &L::DAMHHOPR},
+    {LambField::DamScoreOperator, &R::DAMCSHOPRNUMB, &L::DAMCSHOPR},
+    {LambField::LambMassOperator, &R::BRTMHOPRNUMB, &L::BRTMHOPR},
+    {LambField::LambHeightOperator, &R::BRTHHOPRNUMB, &L::BRTHHOPR},
+};
+
+void setGroupNumber(R& r, LambField field, std::uint32_t number)
+{
+    switch (field) {
+        case LambField::DamPgCode: r.DAMPGNUMB = number; return;
+        case LambField::DamFgCode: r.DAMFGNUMB = number; return;
+        case LambField::DamWaCode: r.DAMWISA = static_cast<std::uint16_t>(number); return;
+        case LambField::ProgPgCode: r.PROGPGNUMB = number; return;
+        case LambField::ProgFgCode: r.PROGFGNUMB = number; return;
+        default: r.PROGWISA = static_cast<std::uint16_t>(number); return;
+    }
+}
+
+}  // namespace
+
+LookupCall lookupFor(const LambingForm& form, LambField field)
+{
+    const R& r = form.rec;
+    const L& loc = form.LOC;
+    if (!form.inserting() && !form.changing()) return {};
+    const auto needs = [](LambField first) { return LookupCall{std::nullopt, {}, first}; };
+    if (field == LambField::MatingDate) {
+        if (r.CALFDATE.isNull()) return needs(LambField::LambDate);
+        return {Lookup::SelMating, {{}, {}, 0, form.dam.ANIMNUMB, form.dam.LACTNUMB}};
+    }
+    if (field == LambField::ProgenyFlock) return {Lookup::SelFlock, {}};
+    if (field == LambField::Sire) return {Lookup::SelAnimals, {{}, {}, 0, 0, 0, 'M'}};
+    if (field == LambField::GeneticDam) return {Lookup::SelAnimals, {{}, {}, 0, 0, 0, 'F'}};
+    if (field == LambField::Breed)
+        return {Lookup::SelFlockBreed, {{}, {}, r.PROGHRDNUMB != 0 ? r.PROGHRDNUMB : r.HRDNUMB}};
+    for (const GroupField& g : kGroupFields)
+        if (g.field == field) return {g.window, categoryFilter(g.window == Lookup::SelUserCode ? "WIA" : "")};
+    for (const OperatorField& o : kOperatorFields)
+        if (o.field == field) return {Lookup::SelFlockOperator, {}};
+    const CodeMember* m = codeMember(field);
+    if (!m) return {};
+    if (field == LambField::ReqCode) {
+        if (r.CALFDATE.isNull()) return needs(LambField::LambDate);
+        if (r.PROGBORN == 0) return needs(LambField::ProgenyBorn);
+        if (r.PROGHRDNUMB == 0) return needs(LambField::ProgenyFlock);
+        if (clip(loc.GEN.code).empty()) return needs(LambField::Gender);
+    }
+    if (field == LambField::Service && loc.MATDATE.isNull()) return needs(LambField::MatingDate);
+    if (m->lambBreed && clip(r.BRDCODE).empty()) return needs(LambField::Breed);
+    return {Lookup::SelSystemCode, categoryFilter(m->category, m->lambBreed ? std::string(clip(r.BRDCODE)) : "000")};
+}
+
+void takeChosen(DataContext& ctx, LambingForm& form, LambField field, const Chosen& chosen)
+{
+    R& r = form.rec;
+    L& loc = form.LOC;
+    switch (field) {
+        case LambField::MatingDate:
+            if (const auto mating = matingOf(ctx, chosen.number)) takeMating(form, *mating);
+            return;
+        case LambField::ProgenyFlock:
+            r.PROGHRDNUMB = loc.PROGFLKNUMB = static_cast<std::uint16_t>(chosen.number);
+            loc.PFLKNAME = flockName(ctx, r.PROGHRDNUMB);
+            return;
+        case LambField::Sire:
+        case LambField::GeneticDam: {
+            const auto parent = animalOf(ctx, chosen.number);
+            if (!parent) return;
+            const bool sire = field == LambField::Sire;
+            (sire ? r.SIRENUMB : r.GDAMNUMB) = parent->ANIMNUMB;
+            (sire ? r.SIREBRDCODE : r.DAMBRDCODE) = parent->BRDCODE;
+            (sire ? loc.SIREIDENNUMB : loc.GDAMIDENNUMB) = std::string(clip(parent->IDENNUMB));
+            (sire ? loc.SIRENAME : loc.GDAMNAME) = nameOf(*parent);
+            return;
+        }
+        case LambField::Breed:
+            loc.BRDCODE = chosen.code;
+            r.BRDCODE = chosen.code;
+            if (const auto name = breedName(ctx, chosen.code)) loc.BREEDNAME = *name;
+            return;
+        default:
+            break;
+    }
+    for (const GroupField& g : kGroupFields)
+        if (g.field == field) {
+            setGroupNumber(r, field, chosen.number);
+            loc.*g.text = {chosen.code, chosen.description};
+            return;
+        }
+    for (const OperatorField& o : kOperatorFields)
+        if (o.field == field) {
+            r.*o.number = static_cast<std::uint16_t>(chosen.number);
+            loc.*o.text = {chosen.code, chosen.description};
+            return;
+        }
+    if (const CodeMember* m = codeMember(field)) {
+        r.*m->number = static_cast<std::uint16_t>(chosen.number);
+        loc.*m->text = {chosen.code, chosen.description};
+    }
 }
 
 }  // namespace vlk::lambing

@@ -18,6 +18,8 @@ namespace vlk::lambing {
 std::string flockName(DataContext& ctx, std::uint16_t flock, bool* found = nullptr);
 std::optional<dict::HDHBT::Record> flockBreedParams(DataContext& ctx, std::uint16_t flock, std::string_view breed);
 std::optional<dict::ADAMD::Record> animalOf(DataContext& ctx, std::uint32_t animal);
+// The dam a form opens on; one not on file is told ("Unable to read Dam record:").
+std::optional<dict::ADAMD::Record> damOrTell(DataContext& ctx, std::uint32_t dam, UserPort& port);
 // The first 30 characters of the name, as the form shows a parent's.
 std::string nameOf(const dict::ADAMD::Record& animal);
 std::optional<std::string> breedName(DataContext& ctx, std::string_view breed);

@@ -87,6 +87,16 @@ std::optional<ADREP::Record> storedLambing(DataContext& ctx, std::uint32_t numbe
     return l.rec();
 }
 
+// A group of the lambing as the form shows it: its code and description,
+// the date it takes, the date's field.
+struct GroupShown {
+    GroupKind kind;
+    std::uint32_t number;
+    CodeText* text;
+    Date* date;
+    LambField dateField;
+};
+
 void insertDefaults(DataContext& ctx, LambingForm& form)
 {
     auto p = ctx.access<GDATA03A>();
@@ -124,16 +134,9 @@ std::optional<LambingForm> openLambing(DataContext& ctx, const LambingOpening& o
     form.tagType = opening.tagType;
     form.LOC.REQUEST = opening.request;
     form.progeny.form = ProgenyForm::Lambing;
-    {
-        auto dam = ctx.access<ZADATA01AZ>();
-        dam->clear();
-        dam.rec().ANIMNUMB = opening.dam;
-        if (const int rc = dam->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-            tellWarning(port, "Unable to read Dam record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
-            return std::nullopt;
-        }
-        form.dam = dam.rec();
-    }
+    const auto dam = damOrTell(ctx, opening.dam, port);
+    if (!dam) return std::nullopt;
+    form.dam = *dam;
     form.LOC.FLKNAME = flockName(ctx, form.dam.HRDNUMB);
     const auto damParams = flockBreedParams(ctx, form.dam.HRDNUMB, form.dam.BRDCODE);
     if (!damParams)
@@ -236,13 +239,7 @@ void loadLambingForChange(DataContext& ctx, LambingForm& form)
         }
     for (const CodeMember& m : codeMembers()) L.*m.text = codeTextOf(ctx, r.*m.number);
 
-    const struct {
-        GroupKind kind;
-        std::uint32_t number;
-        CodeText* text;
-        Date* date;
-        LambField dateField;
-    } groups[] = {
+    const GroupShown groups[] = {
         {GroupKind::Production, r.DAMPGNUMB, &L.PG, nullptr, LambField::DamPgDate},
         {GroupKind::Feeding, r.DAMFGNUMB, &L.FG, nullptr, LambField::DamFgDate},
         {GroupKind::WhereIs, r.DAMWISA, &L.WA, nullptr, LambField::DamWaDate},
@@ -641,13 +638,7 @@ FieldOutcome acceptProgenyFlock(DataContext& ctx, LambingWindows& windows, Lambi
           std::pair{r.DYSTOKIA, &L.DYS}, std::pair{r.CALFIDM, &L.CIDM}, std::pair{r.MATIDM, &L.MIDM},
           std::pair{r.HORNPOLL, &L.HOR}, std::pair{r.EYEPIGMENT, &L.EYE}, std::pair{r.IMPREGNATION, &L.IMP}})
         presetNumber(ctx, number, *text);
-    const struct {
-        GroupKind kind;
-        std::uint32_t number;
-        CodeText* text;
-        Date* date;
-        LambField dateField;
-    } groups[] = {
+    const GroupShown groups[] = {
         {GroupKind::Production, r.DAMPGNUMB, &L.PG, &r.DAMPGDATE, LambField::None},
         {GroupKind::Feeding, r.DAMFGNUMB, &L.FG, &r.DAMFGDATE, LambField::DamFgDate},
         {GroupKind::Production, r.PROGPGNUMB, &L.PPG, &L.PPGDATE, LambField::ProgPgDate},

@@ -129,12 +129,14 @@ struct ControlState {
 
 // What a rule did: passed, or refused (with its message already told) with
 // the focus on `focus`; a rule that passed may still move the focus on.
-struct FieldOutcome {
+template <class Field>
+struct RuleOutcome {
     bool passed = true;
-    LambField focus = LambField::None;
-    static FieldOutcome refuse(LambField f) { return {false, f}; }
-    static FieldOutcome moveTo(LambField f) { return {true, f}; }
+    Field focus = Field::None;
+    static RuleOutcome refuse(Field f) { return {false, f}; }
+    static RuleOutcome moveTo(Field f) { return {true, f}; }
 };
+using FieldOutcome = RuleOutcome<LambField>;
 
 // The form's locals (LOC:...), named as the form names them.
 struct LambingLocals {
@@ -245,6 +247,18 @@ void acceptNotificationType(LambingForm& form);
 // The lamb's breed field gaining the focus on an insert while blank: the
 // parents' breed when both are known and the same.
 void selectBreed(DataContext& ctx, LambingForm& form);
+
+// F4 in a field: the selection window and its filter, or the field to fill
+// first (`first`, no window then). A view opens none.
+struct LookupCall {
+    std::optional<Lookup> window;
+    LookupFilter filter;
+    LambField first = LambField::None;
+};
+LookupCall lookupFor(const LambingForm& form, LambField field);
+// What the record chosen in it fills in. The required registration's is
+// accepted next (acceptRequiredRegistration), as the window then does.
+void takeChosen(DataContext& ctx, LambingForm& form, LambField field, const Chosen& chosen);
 
 // The progeny breed rule: the breed of a lamb of these parents' breeds ("SXS"
 // and "GXG" for crosses of one species); empty, with the species warning

@@ -176,38 +176,6 @@ MultiField partField(std::uint8_t position)
     return position == 1 ? MultiField::IdentityPart1 : position == 2 ? MultiField::IdentityPart2 : MultiField::IdentityPart3;
 }
 
-void storeIdentityParts(MultiLambForm& form)
-{
-    Row& r = form.rec;
-    const ProgenyIdentity& p = form.progeny;
-    const auto part = [&](IdentityPart kind) -> const std::string* {
-        const std::uint8_t at = p.settings.identity.positionOf(kind);
-        return at >= 1 && at <= common::IdentityPositions ? &p.parts[at - 1] : nullptr;
-    };
-    const bool structuredIdentity = clip(r.STRUCTIDNO) == "S";
-    if (!makesMasterRecord(form.LOC.REQ.code)) {
-        r.PROGIDEN.clear();
-        r.PROGHDM.clear();
-        r.PROGYEAR.clear();
-        r.PROGSEQNUMB.clear();
-        r.PROGSEQNOHRD.clear();
-    } else if (clip(form.LOC.MIDM.code) == "001" || clip(form.LOC.CIDM.code) == "001") {
-        r.PROGHDM = assignString(p.tattoo[0], 4);
-        r.PROGYEAR = assignString(p.tattoo[1], 4);
-        r.PROGSEQNUMB = assignString(p.tattoo[2], 4);
-        if (const std::string* s = part(IdentityPart::FlockSequence); s && structuredIdentity)
-            r.PROGSEQNOHRD = assignString(*s, 6);
-    } else if (structuredIdentity) {
-        if (const std::string* s = part(IdentityPart::Sequence)) r.PROGSEQNUMB = assignString(*s, 4);
-        else if (const std::string* f = part(IdentityPart::FlockSequence)) r.PROGSEQNOHRD = assignString(*f, 6);
-    } else {
-        r.PROGHDM.clear();
-        r.PROGYEAR.clear();
-        r.PROGSEQNUMB.clear();
-        r.PROGSEQNOHRD.clear();
-    }
-}
-
 std::optional<MultiOutcome> duplicates(DataContext& ctx, MultiLambForm& form, UserPort& port)
 {
     const Row& r = form.rec;
@@ -301,16 +269,9 @@ std::optional<MultiLambForm> openMultiLamb(DataContext& ctx, Request request, co
     form.tagType = std::string(tagType);
     form.main = main;
     form.progeny.form = ProgenyForm::MultiLamb;
-    {
-        auto dam = ctx.access<ZADATA01AZ>();
-        dam->clear();
-        dam.rec().ANIMNUMB = main.dam;
-        if (const int rc = dam->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-            tellWarning(port, "Unable to read Dam record:\r" + std::string(clip(common::readErrorText(ctx, rc))));
-            return std::nullopt;
-        }
-        form.dam = dam.rec();
-    }
+    const auto dam = damOrTell(ctx, main.dam, port);
+    if (!dam) return std::nullopt;
+    form.dam = *dam;
     M& L = form.LOC;
     L.FLKNUMB = main.damFlock;
     L.FLKNAME = flockName(ctx, main.damFlock);
@@ -814,7 +775,9 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
     if (clip(L.GEN.code) == "000" && !statusOfNoGender(L.BRS.code))
         return refuse(port, NoGenderStatusText, MultiField::LambStatus);
     if (registered && !liveStatus(L.BRS.code)) return refuse(port, LiveStatusText, MultiField::LambStatus);
-    storeIdentityParts(form);
+    StoreProgenyIdentityParts(form.progeny, L.REQ.code, clip(L.MIDM.code) == "001" || clip(L.CIDM.code) == "001",
+                              clip(r.STRUCTIDNO) == "S",
+                              {&r.PROGIDEN, &r.PROGHDM, &r.PROGYEAR, &r.PROGSEQNUMB, &r.PROGSEQNOHRD});
     if (form.inserting() && form.main.aborted) {
         if (clip(L.REQ.code) != "003") return refuse(port, LactatingRegistrationText, MultiField::ReqCode);
         if (!abortionStatus(L.BRS.code)) return refuse(port, LactatingStatusText, MultiField::LambStatus);

@@ -95,12 +95,7 @@ enum class MultiField : std::uint8_t {
 };
 inline constexpr std::size_t MultiFieldCount = static_cast<std::size_t>(MultiField::Count);
 
-struct MultiOutcome {
-    bool passed = true;
-    MultiField focus = MultiField::None;
-    static MultiOutcome refuse(MultiField f) { return {false, f}; }
-    static MultiOutcome moveTo(MultiField f) { return {true, f}; }
-};
+using MultiOutcome = RuleOutcome<MultiField>;
 
 struct MultiLambLocals {
     std::uint16_t FLKNUMB = 0;

@@ -76,15 +76,6 @@ std::string serviceMethod(DataContext& ctx, std::uint32_t animal, std::string_vi
     return "Unknown";
 }
 
-std::string identityOf(DataContext& ctx, std::uint32_t animal)
-{
-    if (animal == 0) return {};
-    auto a = ctx.access<ZADATA01AA>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    return a->fetch(ADAMDA::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
-}
-
 // The chosen layout's columns, or none (told) when it is of another category
 // or has none.
 std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout,

@@ -432,6 +432,37 @@ void BuildProgenyName(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lam
     *target.name = assignString(common::joinByPosition(placed, n.separator, 5), 65);
 }
 
+void StoreProgenyIdentityParts(const ProgenyIdentity& p, std::string_view reqCode, bool byTattoo, bool structured,
+                               const StoredParts& into)
+{
+    const auto part = [&](IdentityPart kind) -> const std::string* {
+        const std::uint8_t at = p.settings.identity.positionOf(kind);
+        return at >= 1 && at <= common::IdentityPositions ? &p.parts[at - 1] : nullptr;
+    };
+    const auto clearParts = [&] {
+        for (std::string* f : {into.mark, into.year, into.sequence, into.flockSequence}) f->clear();
+    };
+    if (!registers(reqCode)) {
+        into.identity->clear();
+        clearParts();
+    } else if (byTattoo) {
+        *into.mark = assignString(p.tattoo[0], 4);
+        *into.year = assignString(p.tattoo[1], 4);
+        *into.sequence = assignString(p.tattoo[2], 4);
+        if (const std::string* s = part(IdentityPart::FlockSequence); s && structured)
+            *into.flockSequence = assignString(*s, 6);
+    } else if (structured) {
+        if (const std::string* s = part(IdentityPart::Sequence)) *into.sequence = assignString(*s, 4);
+        else if (const std::string* f = part(IdentityPart::FlockSequence)) *into.flockSequence = assignString(*f, 6);
+        if (p.form == ProgenyForm::Lambing) {
+            if (const std::string* y = part(IdentityPart::Year)) *into.year = assignString(*y, 4);
+            if (const std::string* m = part(IdentityPart::Mark)) *into.mark = assignString(*m, 4);
+        }
+    } else {
+        clearParts();
+    }
+}
+
 std::optional<NotificationChoices> ShowNotificationStatus(std::string_view flag, std::string_view reqCode)
 {
     const std::string_view f = clip(flag);

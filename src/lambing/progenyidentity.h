@@ -168,6 +168,22 @@ void FormatProgenyIdentityPart(DataContext& ctx, UserPort& port, ProgenyIdentity
 void BuildProgenyName(DataContext& ctx, ProgenyIdentity& p, const LambFacts& lamb, const IdentityTarget& target,
                       std::uint16_t* familySequence = nullptr);
 
+// What OK keeps of the identity in the record's part fields: nothing (the
+// identity cleared too) for a lamb that gets no master record; the tattoo's
+// parts, with a structured identity's flock sequence, for a lamb identified
+// by tattoo; else a structured identity's sequence part (the lambing form
+// also its year and mark, the multiple-lamb form keeping the others as they
+// are); none for a free-format identity.
+struct StoredParts {
+    std::string* identity;
+    std::string* mark;
+    std::string* year;
+    std::string* sequence;
+    std::string* flockSequence;
+};
+void StoreProgenyIdentityParts(const ProgenyIdentity& p, std::string_view reqCode, bool byTattoo, bool structured,
+                               const StoredParts& into);
+
 // The notification states the user may choose for `flag` ('U', 'T', 'A',
 // 'R'); nullopt for another flag, which changes nothing.
 struct NotificationChoices {

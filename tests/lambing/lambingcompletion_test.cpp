@@ -378,5 +378,54 @@ TEST_F(CompletionTest, TwoProcessesCompletingLambingsAtOnceGetNumbersOfTheirOwn)
     EXPECT_EQ(lambs.size(), 4u + 2u * kEach + 4u * kEach);
 }
 
+// A male lamb joins the dam's ewe family only when the user says so, asked
+// before the scope opens; not joined, the family's counter stays.
+TEST_F(CompletionTest, TheEweFamilyQuestionComesBeforeTheWrites)
+{
+    auto family = ctx().access<dict::ADATA01C>();
+    family->clear();
+    family.rec() = {5, 1, "Stella", 8};
+    ASSERT_EQ(family->insert(), 0);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.FAMILY = 5; });
+    params(1, [](dict::HDHBT::Record& p) {
+        p.STRUCTNAME = "S";
+        p.NAMEFAMILY = 1, p.NAMESEQNO = 2, p.LGTHFAMILY = 6, p.LGTHSEQNUMB = 2;
+    });
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm ram = newLambing(ctx(), windows, port_, "M-1", "002");
+    EXPECT_EQ(clip(ram.rec.PROGNAME), "Stella 09");
+    ASSERT_TRUE(ok(ram).passed) << lastText();
+    port_.answer(Button::No);
+    ASSERT_EQ(completeLambing(ctx(), ram, "owner", port_), 0);
+    const auto question = port_.messages().back();
+    EXPECT_EQ(question.text, "Must the Male Lamb (M-1) be Linked to the Dam's Ewe Family?");
+    EXPECT_EQ(question.openTransactions, 0);
+    EXPECT_EQ(animalByIdentity("M-1")->FAMILY, 0u);
+    family->clear();
+    family.rec().CFAMNUMB = 5;
+    ASSERT_EQ(family->fetch(dict::ADFAM::CFAMNUMBK), 0);
+    EXPECT_EQ(family.rec().SEQNO, 8);
+}
+
+// Another user saved a lamb of that identity after OK: nothing is written
+// and the refusal is told once the scope ended.
+TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothing)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    addSheep(60, 1, "DOP", "L-001", "001");
+    LambField focus = LambField::None;
+    EXPECT_EQ(completeLambing(ctx(), form, "owner", port_, &focus), ErrorCode::Cancelled);
+    EXPECT_EQ(focus, LambField::Structure);
+    EXPECT_EQ(lastText(), "There is already a Animal with this Identity Number");
+    EXPECT_FALSE(form.LOC.OKCHECKED);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(stored(kEwe).LACTNUMB, 2);
+    expectNothingShownInTransaction();
+}
+
 }  // namespace
 }  // namespace vlk::test

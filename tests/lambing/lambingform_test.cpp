@@ -487,5 +487,36 @@ TEST_F(LambingFormTest, TheFertilityQuestionIsAskedAndOkGoesOn)
     EXPECT_TRUE(form.LOC.OKCHECKED);
 }
 
+TEST_F(LambingFormTest, F4AsksForTheFieldsALookupNeedsAndFillsWhatIsChosen)
+{
+    auto form = open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(lookupFor(*form, LambField::ReqCode).first, LambField::LambDate);
+    EXPECT_EQ(lookupFor(*form, LambField::MatingDate).first, LambField::LambDate);
+    EXPECT_EQ(lookupFor(*form, LambField::Colour).first, LambField::Breed);
+    form->rec.CALFDATE = lambDay();
+    form->rec.PROGBORN = 1;
+    EXPECT_EQ(lookupFor(*form, LambField::ReqCode).first, LambField::ProgenyFlock);
+    const LookupCall mating = lookupFor(*form, LambField::MatingDate);
+    ASSERT_TRUE(mating.window);
+    EXPECT_EQ(*mating.window, Lookup::SelMating);
+    EXPECT_EQ(mating.filter.animal, kEwe);
+    EXPECT_EQ(mating.filter.lactation, 2);
+    form->rec.BRDCODE = "DOP";
+    EXPECT_EQ(lookupFor(*form, LambField::EyePigment).filter.breed, "DOP");
+    EXPECT_EQ(lookupFor(*form, LambField::Sire).filter.gender, 'M');
+
+    takeChosen(ctx(), *form, LambField::Sire, {kMerinoRam, "RAM-21", {}});
+    EXPECT_EQ(form->rec.SIRENUMB, kMerinoRam);
+    EXPECT_EQ(clip(form->rec.SIREBRDCODE), "MER");
+    EXPECT_EQ(form->LOC.SIREIDENNUMB, "RAM-21");
+    takeChosen(ctx(), *form, LambField::LambStatus, {codeNumber("BRSC", "002"), "002", "Premature"});
+    EXPECT_EQ(form->LOC.BRS.code, "002");
+    EXPECT_EQ(form->rec.BRTSTATUS, codeNumber("BRSC", "002"));
+
+    auto view = openLambing(ctx(), {Request::View, kEwe, 0, "L"}, port_);
+    EXPECT_FALSE(view);
+}
+
 }  // namespace
 }  // namespace vlk::test
