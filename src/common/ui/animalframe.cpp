@@ -282,7 +282,7 @@ void AnimalFrame::rangeLists()
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE = "F";
+    GBL.FILTYPE.assign(1, 'F');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
