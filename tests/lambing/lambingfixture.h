@@ -6,6 +6,7 @@
 // fields as the user leaves them.
 #pragma once
 
+#include "support/animalrows.h"
 #include <deque>
 #include <functional>
 #include <optional>
@@ -175,40 +176,19 @@ public:
     }
     void addMark(std::uint32_t number, std::uint32_t row, const std::string& mark, Date from, Date to = Date())
     {
-        auto m = ctx().access<dict::HDATA01D>();
-        m->clear();
-        m.rec().INTNUMB = number;
-        m.rec().BRDNUMB = row;
-        m.rec().HDM = mark;
-        m.rec().ACTDATE = from;
-        m.rec().ENDDATE = to;
-        ASSERT_EQ(m->insert(), 0);
+        addFlockMark(ctx(), number, row, mark, from, to);
     }
     std::optional<std::uint32_t> counter(std::uint16_t flock, std::uint16_t year)
     {
-        auto c = ctx().access<dict::HDATA01E>();
-        c->clear();
-        c.rec().HRDNUMB = flock;
-        c.rec().YEAR = year;
-        if (c->fetch(dict::HDSEQ::FLKNUMBYEARK) != 0) return std::nullopt;
-        return c.rec().SEQNUMB;
+        return sequenceCounter(ctx(), flock, year);
     }
     void animal(std::uint32_t number, const std::function<void(dict::ADAMD::Record&)>& change)
     {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0) << number;
-        change(a.rec());
-        ASSERT_EQ(a->update(), 0) << number;
+        changeAnimal(ctx(), number, change);
     }
     dict::ADAMD::Record stored(std::uint32_t number)
     {
-        auto a = ctx().access<dict::ZADATA01AZ>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        EXPECT_EQ(a->fetch(dict::ADAMDZ::ANIMNUMBK), 0) << number;
-        return a.rec();
+        return storedAnimal(ctx(), number);
     }
     std::optional<dict::ADAMD::Record> animalByIdentity(const std::string& identity)
     {
