@@ -248,8 +248,10 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
             label->setBuddy(field);
             const int row = static_cast<int>(i) / kColumns;
             const int column = static_cast<int>(i) % kColumns * 2;
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 12);
             panel_->addWidget(label, row, column);
             panel_->addWidget(field, row, column + 1);
+            panel_->setColumnStretch(column + 1, 1);
             panelFields_.emplace_back(label, field);
         }
         auto& [label, field] = panelFields_[i];

@@ -24,6 +24,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 
@@ -178,6 +179,25 @@ private slots:
         AnimalFrame bred(*host_, compositionFrame(true), 2);
         QVERIFY(!bred.opened());
         QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+    }
+
+    // Without a panel of its own a member shows the status panel of its
+    // procedure, and its caption.
+    void aMemberShowsItsStatusPanel()
+    {
+        common::AnimalFrameDefinition def = compositionFrame(false);
+        def.procedure = "BrwHistoricalStats";
+        def.panel = {};
+        def.captionOf = {};
+        AnimalFrame frame(*host_, def, 1);
+        QVERIFY(frame.opened());
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Historical Statistics for: E-01 - Animal E-01"));
+        QLineEdit* status = frame.panelField(QStringLiteral("Status .:"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Alive"));
+        QCOMPARE(status->palette().color(QPalette::Base), QColor(0, 255, 0));
+        QCOMPARE(frame.panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open"));
+        QVERIFY(test::screenshot(frame, "animalframe.png"));
     }
 
     // A supervisor's right click offers the views, each not yet built greyed.
