@@ -26,6 +26,7 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -111,6 +112,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         layout->addWidget(box);
     }
 
+    auto* across = def_.listsAcross ? new QHBoxLayout : nullptr;
+    if (across) layout->addLayout(across, 1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
         if (def_.viewsPopup)
@@ -126,12 +129,21 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
-        layout->addWidget(&pane->browse(), 1);
+        auto* column = new QVBoxLayout;
+        if (across)
+            across->addLayout(column, 1);
+        else
+            layout->addLayout(column, 1);
+        if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
+        column->addWidget(&pane->browse(), 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        layout->addLayout(buttons);
+        column->addLayout(buttons);
+        memos_.push_back(list.member.memos.empty()
+                             ? nullptr
+                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
+        if (memos_.back()) column->addWidget(memos_.back());
     }
 
     auto* bottom = new QHBoxLayout;
@@ -161,6 +173,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (def_.dress) def_.dress(*this);
+    if (!lists_.empty())
+        resize(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
     rangeLists();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
@@ -179,6 +193,12 @@ AnimalFrame::~AnimalFrame()
     GBL.DAMNUMB = 0;
     GBL.ANIMNUMB = 0;
     GBL.SIRENUMB = 0;
+}
+
+QPlainTextEdit* AnimalFrame::memoBox(std::size_t index, MemoId memo) const
+{
+    ui::MemoBoxes* boxes = memos_.at(index);
+    return boxes ? boxes->box(memo) : nullptr;
 }
 
 QLineEdit* AnimalFrame::panelField(const QString& label) const
@@ -282,7 +302,7 @@ void AnimalFrame::rangeLists()
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE = "F";
+    GBL.FILTYPE.assign(1, 'F');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -326,6 +346,11 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
     auto* menu = new QMenu(pane.browse().table());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (lists_[i] != &pane || def_.lists[i].items.empty()) continue;
+        addAnimalItems(*menu, def_.lists[i].items, host_, shown_.number);
+        menu->addSeparator();
+    }
     for (const View& view : kViews) {
         if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
             continue;
@@ -344,6 +369,25 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
         });
     }
     menu->popup(at);
+}
+
+void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
+                    std::uint32_t animal)
+{
+    for (const AnimalFrameItem& item : items) {
+        QAction* action = menu.addAction(item.text);
+        const QString procedure = QString::fromStdString(item.procedure);
+        action->setObjectName(procedure);
+        if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal] {
+            GBL.ANIMNUMB = animal;
+            host.startProcedure(procedure);
+        });
+    }
 }
 
 namespace {
