@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,16 +135,10 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             across->addLayout(column, 1);
         else
             layout->addLayout(column, 1);
-        if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
-        column->addWidget(&pane->browse(), 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        column->addLayout(buttons);
-        memos_.push_back(list.member.memos.empty()
-                             ? nullptr
-                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
-        if (memos_.back()) column->addWidget(memos_.back());
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
     }
 
     auto* bottom = new QHBoxLayout;
@@ -287,15 +282,8 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        ui::ListPane& pane = *lists_[i];
-        const AnimalFrameList& list = def_.lists[i];
-        std::vector<ui::BrowseCondition> conditions;
-        if (list.member.conditions)
-            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
-        pane.model().setConditions(std::move(conditions));
-        pane.browse().setCurrentRow(pane.model().toFirst());
-        pane.setParentPresent(shown_.number != 0);
+        rangeAnimalList(*ctx_, def_.lists[i], *lists_[i], shown_.number);
+        lists_[i]->setParentPresent(shown_.number != 0);
     }
 }
 
@@ -388,6 +376,32 @@ void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::
             host.startProcedure(procedure);
         });
     }
+}
+
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window)
+{
+    if (!list.heading.isEmpty()) column.addWidget(new QLabel(list.heading, &window));
+    column.addWidget(&pane.browse(), 1);
+    if (buttons) column.addLayout(buttons);
+    const std::vector<ui::MemoField>& memos = list.member.memos;
+    if (memos.empty()) return nullptr;
+    auto* boxes = new ui::MemoBoxes(ctx, *list.member.table, memos, pane.browse(), &window);
+    // In a column a memo's label stands above its box.
+    if (auto* rows = qobject_cast<QFormLayout*>(boxes->layout());
+        rows && std::any_of(memos.begin(), memos.end(), [](const ui::MemoField& m) { return !m.label.isEmpty(); }))
+        rows->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    column.addWidget(boxes);
+    return boxes;
+}
+
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal)
+{
+    std::vector<ui::BrowseCondition> conditions;
+    if (list.member.conditions) conditions = list.member.conditions(ui::LookupContext{}, ctx.manager(*list.member.table));
+    conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{animal}));
+    pane.model().setConditions(std::move(conditions));
+    pane.browse().setCurrentRow(pane.model().toFirst());
 }
 
 namespace {

@@ -27,7 +27,9 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -86,6 +88,15 @@ struct AnimalFrameList {
 // procedures.
 void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
                     std::uint32_t animal);
+
+// A list of the frame or of a view in its column: its heading, the list,
+// `buttons` when given, and the memos under it (their labels above their
+// boxes); the memo boxes, null for none.
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window);
+// The list ranged on `animal`'s rows, besides the member's own conditions,
+// on its first row.
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal);
 
 class AnimalFrame;
 

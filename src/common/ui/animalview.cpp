@@ -1,7 +1,6 @@
 #include "common/ui/animalview.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -45,21 +44,11 @@ AnimalView::AnimalView(ui::ProcedureHost& host, AnimalViewDefinition def, std::u
         if (!list.items.empty())
             list.member.popup = [this, i](ui::ListPane&, const QPoint& at) { itemsPopup(i, at); };
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::View, procedure(), *this);
-        std::vector<ui::BrowseCondition> conditions;
-        if (list.member.conditions)
-            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{animal_}));
-        pane->model().setConditions(std::move(conditions));
-        pane->browse().setCurrentRow(pane->model().toFirst());
+        rangeAnimalList(*ctx_, list, *pane, animal_);
         lists_.push_back(pane);
         auto* column = new QVBoxLayout;
         across->addLayout(column, 1);
-        if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
-        column->addWidget(&pane->browse(), 1);
-        memos_.push_back(list.member.memos.empty()
-                             ? nullptr
-                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
-        if (memos_.back()) column->addWidget(memos_.back());
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, nullptr, *this));
     }
     close_ = new QPushButton(ui::appIcon(ui::AppIcon::Close), QStringLiteral("  Cl&ose"), this);
     close_->setToolTip(def_.closeTip);
