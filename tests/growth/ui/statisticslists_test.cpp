@@ -158,12 +158,18 @@ private slots:
         QVERIFY(test::screenshot(*graph, "growthgraph.png"));
     }
 
-    // An animal gone from the flock takes no new record, and below a
-    // supervisor's level the lists offer no menu.
+    // An animal gone from the flock takes no new record, though its records
+    // are still deleted; below a supervisor's level the lists offer no menu.
     void aGoneAnimalTakesNoNewRecord()
     {
         GrowthWindows w("growthgone");
         w.animal(GrowthWindows::kEwe, [&](ADAMD::Record& r) { r.INHRDSTATUS = w.code("CANC", "002"); });
+        auto n = w.ctx().access<ADGRW10A>();
+        n->clear();
+        n.rec().ANIMNUMB = GrowthWindows::kEwe;
+        n.rec().EVALDATE = Date::today().addDays(-3);
+        n.rec().DISCSCORE = 2;
+        QCOMPARE(n->insert(), 0);
         AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse()), GrowthWindows::kEwe);
         QVERIFY(frame.opened());
         frame.show();
@@ -177,6 +183,13 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(w.lastText(), QStringLiteral("Only Animal's that is Alive can be measured"));
         QVERIFY(!rightClick(frame.list(0)));
+
+        QCOMPARE(frame.list(0).model().rowCount(), 1);
+        w.set.port.answer(Button::Yes);
+        frame.list(0).deleteButton()->click();
+        QVERIFY(!opened);
+        QCOMPARE(frame.list(0).model().rowCount(), 0);
+        QVERIFY(!frame.list(0).deleteButton()->isEnabled());
     }
 
     // The growth view, started for the lamb, shows the lamb's masses with a
