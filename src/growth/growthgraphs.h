@@ -1,9 +1,9 @@
 // The growth and lactation graphs of one animal without their windows: the
 // point lists and what a line graph draws of them (titles, the x axis's
-// labels, each set's points, the y scale).
+// labels, each set's points, the y scale; a title of at most 128
+// characters, also the window's caption).
 //
-// The graphs' titles are at most 128 characters, and also their windows'
-// captions. The growth graphs put the animal's mass or height by age in whole months
+// The growth graphs put the animal's mass or height by age in whole months
 // between the minimum and maximum growth standards of its flock/breed and
 // gender. The standards are kept by age in weeks; each is placed at the whole
 // month its age comes to, the later of two in one month standing, as the
