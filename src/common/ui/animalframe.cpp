@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -111,6 +113,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         layout->addWidget(box);
     }
 
+    auto* across = def_.listsAcross ? new QHBoxLayout : nullptr;
+    if (across) layout->addLayout(across, 1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
         if (def_.viewsPopup)
@@ -126,12 +130,15 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
-        layout->addWidget(&pane->browse(), 1);
+        auto* column = new QVBoxLayout;
+        if (across)
+            across->addLayout(column, 1);
+        else
+            layout->addLayout(column, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        layout->addLayout(buttons);
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
     }
 
     auto* bottom = new QHBoxLayout;
@@ -161,6 +168,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (def_.dress) def_.dress(*this);
+    if (!lists_.empty())
+        resize(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
     rangeLists();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
@@ -179,6 +188,12 @@ AnimalFrame::~AnimalFrame()
     GBL.DAMNUMB = 0;
     GBL.ANIMNUMB = 0;
     GBL.SIRENUMB = 0;
+}
+
+QPlainTextEdit* AnimalFrame::memoBox(std::size_t index, MemoId memo) const
+{
+    ui::MemoBoxes* boxes = memos_.at(index);
+    return boxes ? boxes->box(memo) : nullptr;
 }
 
 QLineEdit* AnimalFrame::panelField(const QString& label) const
@@ -269,15 +284,8 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        ui::ListPane& pane = *lists_[i];
-        const AnimalFrameList& list = def_.lists[i];
-        std::vector<ui::BrowseCondition> conditions;
-        if (list.member.conditions)
-            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
-        pane.model().setConditions(std::move(conditions));
-        pane.browse().setCurrentRow(pane.model().toFirst());
-        pane.setParentPresent(shown_.number != 0);
+        rangeAnimalList(*ctx_, def_.lists[i], *lists_[i], shown_.number);
+        lists_[i]->setParentPresent(shown_.number != 0);
     }
 }
 
@@ -328,6 +336,11 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
     auto* menu = new QMenu(pane.browse().table());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (lists_[i] != &pane || def_.lists[i].items.empty()) continue;
+        addAnimalItems(*menu, def_.lists[i].items, host_, shown_.number);
+        menu->addSeparator();
+    }
     for (const View& view : kViews) {
         if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
             continue;
@@ -346,6 +359,51 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
         });
     }
     menu->popup(at);
+}
+
+void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
+                    std::uint32_t animal)
+{
+    for (const AnimalFrameItem& item : items) {
+        QAction* action = menu.addAction(item.text);
+        const QString procedure = QString::fromStdString(item.procedure);
+        action->setObjectName(procedure);
+        if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal] {
+            GBL.ANIMNUMB = animal;
+            host.startProcedure(procedure);
+        });
+    }
+}
+
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window)
+{
+    if (!list.heading.isEmpty()) column.addWidget(new QLabel(list.heading, &window));
+    column.addWidget(&pane.browse(), 1);
+    if (buttons) column.addLayout(buttons);
+    const std::vector<ui::MemoField>& memos = list.member.memos;
+    if (memos.empty()) return nullptr;
+    auto* boxes = new ui::MemoBoxes(ctx, *list.member.table, memos, pane.browse(), &window);
+    // In a column a memo's label stands above its box.
+    if (auto* rows = qobject_cast<QFormLayout*>(boxes->layout());
+        rows && std::any_of(memos.begin(), memos.end(), [](const ui::MemoField& m) { return !m.label.isEmpty(); }))
+        rows->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    column.addWidget(boxes);
+    return boxes;
+}
+
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal)
+{
+    std::vector<ui::BrowseCondition> conditions;
+    if (list.member.conditions) conditions = list.member.conditions(ui::LookupContext{}, ctx.manager(*list.member.table));
+    conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{animal}));
+    pane.model().setConditions(std::move(conditions));
+    pane.browse().setCurrentRow(pane.model().toFirst());
 }
 
 namespace {

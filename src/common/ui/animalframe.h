@@ -27,13 +27,18 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
 
 namespace vlk::ui {
 class ListPane;
+class MemoBoxes;
 class ProcedureHost;
 class ProcedureRegistry;
 }  // namespace vlk::ui
@@ -59,13 +64,39 @@ struct PanelField {
     QString tip{};
 };
 
+// An item of a list's right-click menu before the views: a window on the
+// shown animal's records of the list (a graph), started as its procedure.
+struct AnimalFrameItem {
+    QString text;
+    std::string procedure;
+};
+
 // One list of the frame: a member (its list, buttons, form and rights
-// entries) whose rows are the shown animal's, by `animal`.
+// entries) whose rows are the shown animal's, by `animal`. The member's
+// memos stand under the list, the highlighted record's.
 struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
+    // The list's own items of the right-click menu, a separator after them.
+    std::vector<AnimalFrameItem> items{};
 };
+
+// Adds `items` to `menu`, each starting its procedure on `animal` through
+// `host` (GBL.ANIMNUMB set just before); an item nobody registered is
+// greyed with the not-yet-available tip. The actions are named by their
+// procedures.
+void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
+                    std::uint32_t animal);
+
+// A list of the frame or of a view in its column: its heading, the list,
+// `buttons` when given, and the memos under it (their labels above their
+// boxes); the memo boxes, null for none.
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window);
+// The list ranged on `animal`'s rows, besides the member's own conditions,
+// on its first row.
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal);
 
 class AnimalFrame;
 
@@ -92,6 +123,9 @@ struct AnimalFrameDefinition {
     std::function<void(AnimalFrame&)> dress{};
     int widthDlu = 480;
     int heightDlu = 300;
+    // The lists side by side, each with its buttons and memos under it, in
+    // place of one under the other.
+    bool listsAcross = false;
 };
 
 class AnimalFrame : public ui::ProcedureDialog {
@@ -108,6 +142,8 @@ public:
     const ShownAnimal& shown() const { return shown_; }
     ui::ListPane& list(std::size_t index) const { return *lists_.at(index); }
     std::size_t listCount() const { return lists_.size(); }
+    // The box under list `index` showing `memo`, or null.
+    QPlainTextEdit* memoBox(std::size_t index, MemoId memo) const;
     QLineEdit* identityEntry() const { return identity_; }
     QLineEdit* nameField() const { return name_; }
     QPushButton* upButton() const { return up_; }
@@ -139,6 +175,7 @@ private:
     ShownAnimal shown_;
     bool opened_ = false;
     std::vector<ui::ListPane*> lists_;
+    std::vector<ui::MemoBoxes*> memos_;
     QLineEdit* identity_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* flock_ = nullptr;

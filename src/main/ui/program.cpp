@@ -2,6 +2,7 @@
 
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
+#include "growth/ui/growthwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
@@ -39,6 +40,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
+    growth::registerGrowthProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

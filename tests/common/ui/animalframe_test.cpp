@@ -2,12 +2,14 @@
 // handed over with its list ranged on it and its panel filled, locates
 // another by identity, refuses a ram where ewes are bred, steps through the
 // animals, guards a new record, and offers the views of its right-click menu
-// to a supervisor.
+// to a supervisor, a list's own items first; lists may stand side by side,
+// each with its highlighted record's memos under it.
 #include "common/ui/animalframe.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -16,6 +18,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
+#include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
@@ -27,6 +30,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/procedureregistry.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -216,6 +220,60 @@ private slots:
         QCOMPARE(menus.front()->actions().size(), 10);
         QVERIFY(!menus.front()->actions().front()->isEnabled());
         menus.front()->close();
+    }
+
+    // Lists side by side: the scores' list shows the highlighted score's
+    // remarks under it, and its own item, started on the shown animal,
+    // comes before the views.
+    void listsAcrossWithTheirMemosAndItems()
+    {
+        auto s = ctx().access<ADGRW03A>();
+        s->clear();
+        s.rec().ANIMNUMB = 1;
+        s.rec().EVALDATE = Date::fromYmd(2024, 3, 1);
+        *static_cast<std::string*>(ADGRW03A::decl().memoAddress(&s.rec(), ADACS::Remarks.index)) = "Thin after lambing";
+        QCOMPARE(s->insert(), 0);
+        std::uint32_t started = 0;
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("ViewTestGraph"),
+                                                    [&](ui::ProcedureHost&, const QString&) -> QWidget* {
+                                                        started = GBL.ANIMNUMB;
+                                                        return nullptr;
+                                                    });
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.listsAcross = true;
+        common::AnimalFrameList scores;
+        scores.member.table = &ADGRW03A::decl();
+        scores.member.procedure = "BrwTestStats";
+        scores.member.format = "45L(2)|M~Date~@d06B@22R(2)|M~Score~@n3.1@";
+        scores.member.queue = {ADACS::EVALDATE, ADACS::CONDSCORE, ADACS::ANIMNUMB};
+        scores.member.orders = {ui::BrowseOrder{QString(), ADACS::ANIMNUMBEVALDATEDK}};
+        scores.member.form.member.table = &ADGRW03A::decl();
+        scores.member.memos = {ui::remarksMemo(ADACS::Remarks, QStringLiteral("The score's remarks"))};
+        scores.animal = ADACS::ANIMNUMB;
+        scores.items = {{QStringLiteral("View Test Graph"), "ViewTestGraph"}};
+        def.lists.push_back(std::move(scores));
+
+        AnimalFrame frame(*host_, std::move(def), 1);
+        frame.show();
+        QCOMPARE(frame.list(0).browse().y(), frame.list(1).browse().y());
+        QVERIFY(frame.list(0).browse().x() < frame.list(1).browse().x());
+        QCOMPARE(frame.memoBox(0, ADACS::Remarks), nullptr);
+        QCOMPARE(frame.memoBox(1, ADACS::Remarks)->toPlainText(), QStringLiteral("Thin after lambing"));
+
+        GBL.CURRENTLEVEL = 3;
+        QTableView* table = frame.list(1).browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, table->visualRect(frame.list(1).model().index(0, 0)).center());
+        const auto menus = table->findChildren<QMenu*>();
+        QCOMPARE(menus.size(), 1);
+        const auto actions = menus.front()->actions();
+        QCOMPARE(actions.size(), 12);
+        QCOMPARE(actions[0]->text(), QStringLiteral("View Test Graph"));
+        QVERIFY(actions[1]->isSeparator());
+        GBL.ANIMNUMB = 99;
+        actions[0]->trigger();
+        QCOMPARE(started, 1u);
+        menus.front()->close();
+        ui::ProcedureRegistry::instance().clear();
     }
 };
 
