@@ -2,12 +2,15 @@
 
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
+#include "inflock/ui/inflockwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
 #include "ui/procedurewindow.h"
@@ -29,6 +32,20 @@ namespace {
 // never looks crashed.
 constexpr int HeartbeatMilliseconds = 30'000;
 
+// The master record form of the animal a list of another area hands over
+// (GBL.ANIMNUMB), run to change it: the in-flock lists' Edit.
+void changeHandedOverAnimal(ui::ProcedureHost& host)
+{
+    DataContext ctx(host.context().db(), host.context().errors());
+    auto animal = ctx.access<dict::ADATA01A>();
+    animal->clear();
+    animal.rec().ANIMNUMB = dict::GBL.ANIMNUMB;
+    if (animal.rec().ANIMNUMB == 0 || animal->fetch(dict::ADAMD::ANIMNUMBK) != 0) return;
+    ctx.GLOBALREQUEST = Request::Change;
+    animals::UpdMasterRecords(ctx, host.accessControl(), host.windowSettingsFile(), host.hostWidget(),
+                              [&host](QWidget& window, const RightsList& rights) { host.setUpRights(window, rights); });
+}
+
 }  // namespace
 
 void registerProcedures(ui::ProcedureRegistry& registry)
@@ -39,6 +56,8 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
+    registry.addAction(QString::fromLatin1(inflock::kMasterRecordForm), changeHandedOverAnimal);
+    inflock::registerInFlockProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
