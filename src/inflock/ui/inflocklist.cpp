@@ -171,7 +171,8 @@ std::vector<ui::BrowseOrder> listOrders(const ListSetup& setup)
 {
     std::vector<ui::BrowseOrder> orders;
     for (const SortOrder& o : setup.orders)
-        orders.push_back(ui::BrowseOrder{ui::fromUtf8(o.tab), o.key, locatorKind(o.locator), o.field.index, {}, ui::fromUtf8(o.prompt)});
+        orders.push_back(ui::BrowseOrder{ui::fromUtf8(o.tab), o.key, locatorKind(o.locator), o.field.index, {},
+                                         ui::fromUtf8(o.prompt)});
     return orders;
 }
 
@@ -187,7 +188,9 @@ QIcon drawnIcon(std::string_view file)
     paint.setRenderHint(QPainter::Antialiasing);
     if (stem.starts_with("Star")) {
         // The udder halves: dead, active and mastitis.
-        const QColor colour = stem == "Star01" ? QColor(64, 64, 64) : stem == "Star02" ? QColor(0, 160, 0) : QColor(Qt::red);
+        const QColor colour = stem == "Star01"   ? QColor(64, 64, 64)
+                              : stem == "Star02" ? QColor(0, 160, 0)
+                                                 : QColor(Qt::red);
         QPainterPath star;
         for (int k = 0; k < 10; ++k) {
             const double r = k % 2 ? 2.8 : 6.5;
@@ -406,11 +409,14 @@ void dress(ui::MaintenanceBrowse& browse, const std::shared_ptr<ListState>& stat
     QHBoxLayout* row = browse.buttonRow();
     const auto beforeClose = [row] { return row->count() - 1; };
     if (setup.problemNotice) {
-        QPushButton* exporting = browse.addButton(beforeClose(), QStringLiteral("E&xport"), ui::fromUtf8(setup.exportTip),
-                                                  [&s](const ui::Highlighted&) { exportRows(s); });
+        QPushButton* exporting =
+            browse.addButton(beforeClose(), QStringLiteral("E&xport"), ui::fromUtf8(setup.exportTip),
+                             [&s](const ui::Highlighted&) { exportRows(s); });
         exporting->setObjectName(QStringLiteral("exportButton"));
     }
-    browse.addButton(beforeClose(), QStringLiteral("&Refresh"), ui::fromUtf8(setup.refreshTip), [&s](const ui::Highlighted&) { s.rebuild(); })->setObjectName(QStringLiteral("refreshButton"));
+    QPushButton* refresh = browse.addButton(beforeClose(), QStringLiteral("&Refresh"), ui::fromUtf8(setup.refreshTip),
+                                            [&s](const ui::Highlighted&) { s.rebuild(); });
+    refresh->setObjectName(QStringLiteral("refreshButton"));
     s.edit = browse.addButton(beforeClose(), QStringLiteral("&Edit"), ui::fromUtf8(kEditTip),
                               [&s](const ui::Highlighted&) { editAnimal(s); });
     s.edit->setObjectName(QStringLiteral("editButton"));
@@ -487,7 +493,8 @@ ui::BrowseMember listMember(ui::ProcedureHost& host, ListKind kind)
     for (std::size_t i = 0; i < setup.counters.size(); ++i) {
         const CounterField& c = setup.counters[i];
         def.summaries.push_back(ui::SummaryLabel{
-            ui::fromUtf8(c.label), [state, count = c.count](DataContext&, const void*) { return counterText(*state, count); },
+            ui::fromUtf8(c.label),
+            [state, count = c.count](DataContext&, const void*) { return counterText(*state, count); },
             i > 0 && i % 3 == 0});
     }
     def.doubleClick = [state](ui::MaintenanceBrowse&) {
@@ -533,9 +540,10 @@ InFlockList* inFlockListOf(ui::MaintenanceBrowse& window)
 void registerInFlockProcedures(ui::ProcedureRegistry& registry)
 {
     for (const ListKind kind : {ListKind::Female, ListKind::Male, ListKind::All})
-        registry.addWindow(ui::fromUtf8(listSetup(kind).procedure), [kind](ui::ProcedureHost& host, const QString&) -> QWidget* {
-            return openInFlockList(host, kind);
-        });
+        registry.addWindow(ui::fromUtf8(listSetup(kind).procedure),
+                           [kind](ui::ProcedureHost& host, const QString&) -> QWidget* {
+                               return openInFlockList(host, kind);
+                           });
 }
 
 }  // namespace vlk::inflock

@@ -108,7 +108,8 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
     visit_->setPalette(colours);
     bottom->addWidget(visit_);
     bottom->addStretch(1);
-    print_ = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("&Print"), ui::fromUtf8(kProblemPrintTip), this);
+    print_ = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("&Print"), ui::fromUtf8(kProblemPrintTip),
+                              this);
     // The prints are the printed lists' and come with them.
     print_->setEnabled(false);
     print_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
