@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <optional>
 #include <variant>
@@ -39,9 +40,16 @@ QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>
 {
     if (summaries.empty()) return nullptr;
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QHBoxLayout;
+    lines->addLayout(line);
     for (const SummaryLabel& s : summaries) {
+        if (s.newLine && line->count() > 0) {
+            line->addStretch(1);
+            line = new QHBoxLayout;
+            lines->addLayout(line);
+        }
         line->addWidget(new QLabel(s.label, row));
         auto* text = new QLabel(row);
         text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);

@@ -67,6 +67,8 @@ struct FollowingList;
 struct SummaryLabel {
     QString label;
     std::function<QString(DataContext&, const void* mainRecord)> text;
+    // Starts a line of its own under the labels before it.
+    bool newLine = false;
 };
 
 // Where the user stands in a browse's main list as a button is pressed: the

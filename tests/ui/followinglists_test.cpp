@@ -212,6 +212,20 @@ private slots:
         QVERIFY(purchases.editButton()->isEnabled());
     }
 
+    // A label that starts a line of its own stands under those before it.
+    void aLabelOnALineOfItsOwnStandsBelowTheOthers()
+    {
+        BrowseMember def = dispensary();
+        def.summaries.push_back({QStringLiteral("Items .:"), [](DataContext&, const void*) { return QStringLiteral("2"); },
+                                 true});
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.show();
+        QCoreApplication::processEvents();
+        const auto top = [&browse](std::size_t n) { return browse.summary(0, n)->mapTo(&browse, QPoint()).y(); };
+        QCOMPARE(browse.summary(0, 1)->text(), QStringLiteral("2"));
+        QVERIFY(top(1) > top(0));
+    }
+
     // A purchase inserted through the second list belongs to the highlighted
     // item; both lists and the labels show it at once.
     void anInsertInTheSecondListBelongsToTheHighlightedRecord()

@@ -3,12 +3,15 @@
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
 #include "growth/ui/growthwindows.h"
+#include "inflock/ui/inflockwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "main/ui/logindialog.h"
 #include "main/ui/frame.h"
 #include "ui/procedurewindow.h"
@@ -41,6 +44,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
     growth::registerGrowthProcedures(registry);
+    inflock::registerInFlockProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

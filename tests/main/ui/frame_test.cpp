@@ -174,7 +174,13 @@ private slots:
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
-        QVERIFY(!frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->isEnabled());
+        // The in-flock lists open from the menu and from their toolbar buttons.
+        for (const char* list : {"BrwInFlockFemaleRecords", "BrwInFlockMaleRecords", "BrwInFlockAnimalRecords"}) {
+            QVERIFY(frame.menuAction(QString::fromLatin1(list))->isEnabled());
+            QVERIFY(frame.toolbarAction(QString::fromLatin1(list))->isEnabled());
+        }
+        frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->trigger();
+        QCOMPARE(frame.children(QStringLiteral("BrwInFlockFemaleRecords")).size(), 1);
 
         QAction* codes = frame.menuAction(QStringLiteral("BrwSystemCodes"));
         QVERIFY(codes->isEnabled());
