@@ -46,6 +46,9 @@ struct GrowthWindows {
     QtDataSet set;
     QtProcedureHost host{set};
 
+    GrowthWindows(const GrowthWindows&) = delete;
+    GrowthWindows& operator=(const GrowthWindows&) = delete;
+
     explicit GrowthWindows(const char* tag) : set(tag)
     {
         ui::ProcedureRegistry::instance().clear();
