@@ -131,6 +131,8 @@ ui::FollowingList subGroupList(AccessControl* access)
     ui::FollowingList f = following(HDATA04B::decl(), 2, HDSBG::GROUPNUMB, HDBGT::GROUPNUMB);
     ui::BrowseMember& m = f.member;
     m.listTip = QStringLiteral("Browsing Sub-Breeding Groups");
+    // The groups, sires and ewes sort by a header click; the sub-groups keep their codes' order.
+    m.headerSort = false;
     m.format = "[60L(2)|M~Code~C(0)@s14@120L(2)|M~Description~C(0)S(160)@s68@]|M~Sub-Breeding Group(s)~"
                "[26R(2)|M~Sires~C(0)@n5@26R(2)|M~Ewes~C(0)@n5@]|M~Nominated~"
                "[26R(2)|M~Preg~C(0)@n5B@26R(2)|M~Expec~C(0)@n5B@]|M~PD Results~"
