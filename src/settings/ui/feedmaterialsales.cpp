@@ -15,6 +15,11 @@ using namespace vlk::dict;
 
 namespace {
 
+// From the first OK on the tonnage's question is not asked again.
+struct SaleFormState {
+    bool okPressed = false;
+};
+
 GUFMS::Record& saleOf(ui::UpdateForm& form)
 {
     return *static_cast<GUFMS::Record*>(form.record());
@@ -34,7 +39,9 @@ ui::FormDefinition saleForm(const FeedMaterial& material, Request request)
         };
         // Asked before OK only, against the stock as the form opened.
         tonnage.leave = [stock = material.tonnage](ui::UpdateForm& form) {
-            if (form.completing() || leaveSaleTonnage(form.context(), saleOf(form), stock)) return true;
+            bool& okPressed = form.state<SaleFormState>().okPressed;
+            okPressed = okPressed || form.completing();
+            if (okPressed || leaveSaleTonnage(form.context(), saleOf(form), stock)) return true;
             form.focusField(GUFMS::TONNAGE);
             return false;
         };
