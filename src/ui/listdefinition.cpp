@@ -134,6 +134,24 @@ QIcon listMark(ListMark mark)
     return QIcon(red);
 }
 
+QIcon letterMark(QChar letter, const QColor& colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 14, 14);
+    p.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
+    return QIcon(pixmap);
+}
+
 namespace {
 
 // The icon columns' cells: the value's icon in place of its text.

@@ -78,6 +78,8 @@ struct ListIcon {
 // The marks lists show: a tick, and a red mark (what the user should notice).
 enum class ListMark { Tick, Red };
 QIcon listMark(ListMark mark);
+// A status mark: a letter on a disc of `colour`.
+QIcon letterMark(QChar letter, const QColor& colour);
 
 struct ListDefinition {
     const TableDecl* table = nullptr;

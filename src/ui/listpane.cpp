@@ -86,10 +86,11 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     insert_ = browseButton(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, &window);
     edit_ = browseButton(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, &window);
     delete_ = browseButton(appIcon(AppIcon::Delete), QStringLiteral("&Delete"), def_.deleteTip, &window);
-    if (!def_.deletes) {
-        delete_->setVisible(false);
-        delete_->setEnabled(false);
-    }
+    for (auto [b, offered] : {std::pair{edit_, def_.edits}, std::pair{delete_, def_.deletes}})
+        if (!offered) {
+            b->setVisible(false);
+            b->setEnabled(false);
+        }
     // A view has no update controls at all.
     if (request_ == Request::View || !def_.updates) {
         for (QPushButton* b : {insert_, edit_, delete_}) {
@@ -100,8 +101,9 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     rowMenu_ = new QMenu(&window);
     procedure_.on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
                   [this] { run(Request::Insert); });
-    procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
-                  [this] { run(Request::Change); });
+    if (def_.edits)
+        procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
+                      [this] { run(Request::Change); });
     if (def_.deletes)
         procedure_.on(rowMenu_->addAction(delete_->icon(), QStringLiteral("&Delete")), &QAction::triggered,
                       [this] { run(Request::Delete); });
@@ -157,7 +159,7 @@ void ListPane::updateButtons()
     const bool any = model_->rowCount() > 0;
     if (request_ != Request::View && def_.updates) {
         insert_->setEnabled(parentPresent_);
-        edit_->setEnabled(any);
+        if (def_.edits) edit_->setEnabled(any);
         if (def_.deletes) delete_->setEnabled(any);
     }
     applyRights();
@@ -171,7 +173,9 @@ Response ListPane::run(Request request)
     const std::string_view entry = request == Request::Insert   ? entries.insert
                                    : request == Request::Change ? entries.edit
                                                                 : entries.remove;
-    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes)) return Response::Cancelled;
+    if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes) ||
+        (request == Request::Change && !def_.edits))
+        return Response::Cancelled;
     if (mayRun && !mayRun(request)) return Response::Cancelled;
     const std::int64_t rowid = view_->currentRowid();
     if (request != Request::Insert && rowid == 0) return Response::Cancelled;

@@ -143,6 +143,7 @@ struct BrowseMember : ListDefinition {
     QString insertTip, editTip, deleteTip;
     QString closeTip = QStringLiteral("Close the browse window");
     bool deletes = true;                      // false: no Delete at all
+    bool edits = true;                        // false: no Edit at all (nor its keys and double click)
     bool levelTest = false;
     // Prints the list (the current tab's order, 1 or 2); empty with
     // printButton: Print is there but not yet available.
@@ -169,8 +170,8 @@ struct BrowseMember : ListDefinition {
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
 
-    // Memos of the table shown read-only under the main list, the
-    // highlighted record's as stored now.
+    // Memos of the table shown read-only under the list (a following
+    // list's under its own), the highlighted record's as stored now.
     std::vector<MemoField> memos{};
     // Set: the memos stand on a tab of this name, before the following
     // lists' tabs, in place of under the main list.
@@ -202,6 +203,9 @@ struct FollowingList {
     int follows = -1;
     // Beside the main list, in place of under it or on a tab.
     bool beside = false;
+    // The share of the window's height the list takes under the main list,
+    // whose share is 1; lists on tabs take their first list's.
+    int stretch = 1;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {
@@ -249,6 +253,8 @@ public:
     Response response() const { return response_; }
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
+    // The box under following list `index` showing `memo`, or null.
+    QPlainTextEdit* followingMemoBox(std::size_t index, MemoId memo) const;
 
     // Runs procedure 1 with the request, as the buttons do; the form's
     // response (Cancelled when the rights or the request refuse it).
@@ -302,6 +308,7 @@ private:
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
+    std::vector<MemoBoxes*> followingMemos_;   // one per following list, null without memos
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

@@ -277,6 +277,29 @@ private slots:
         QCOMPARE(browse->followingCount(), std::size_t{4});
     }
 
+    // Flock > Breeding, Production and Feeding Groups and Feeding Material open their browses.
+    void theGroupsAndTheFeedingMaterialOpenFromTheFlockMenu()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        const std::pair<const char*, const char*> items[] = {
+            {"BrwBreedingGroups", "Browse Breeding Group Statistics..."},
+            {"BrwProductionGroups", "Browse Production Group Records"},
+            {"BrwFeedingGroups", "Browse Feeding Group Records"},
+            {"BrwFeedingMaterial", "Browse Feeding Material Records"}};
+        for (const auto& [procedure, caption] : items) {
+            QAction* item = frame.menuAction(QString::fromLatin1(procedure));
+            QVERIFY2(item && item->isEnabled(), procedure);
+            item->trigger();
+            const auto children = frame.children(QString::fromLatin1(procedure));
+            QCOMPARE(children.size(), 1);
+            auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+            QVERIFY2(browse, procedure);
+            QCOMPARE(browse->windowTitle(), QString::fromLatin1(caption));
+        }
+    }
+
     void childReopensWhereItWasClosed()
     {
         StartedRun started;
