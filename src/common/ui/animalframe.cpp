@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -26,6 +27,7 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -36,11 +38,7 @@ using namespace vlk::dict;
 namespace {
 
 // The views the right-click menu of the frame's lists offers, in order.
-struct View {
-    const char* text;
-    const char* procedure;
-};
-constexpr View kViews[] = {
+const std::vector<AnimalView> kViews = {
     {"View Reproduction Statistics", "ViewReproductionStatistics"},
     {"View Lambing Statistics", "ViewLambingStatistics"},
     {"View Veterinary Statistics", "ViewVeterinaryStatistics"},
@@ -128,20 +126,24 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         lists_.push_back(pane);
         if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
         layout->addWidget(&pane->browse(), 1);
+        if (!list.member.memos.empty())
+            layout->addWidget(new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
+        summaries_.emplace_back();
+        if (QWidget* row = ui::summaryRow(summaries_.back(), list.summaries, this)) layout->addWidget(row);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
         layout->addLayout(buttons);
     }
 
-    auto* bottom = new QHBoxLayout;
+    bottom_ = new QHBoxLayout;
     pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
     close_ = button(QStringLiteral("  Cl&ose"), QStringLiteral("Close the Browse Window"), this);
     close_->setIcon(ui::appIcon(ui::AppIcon::Close));
-    bottom->addStretch(1);
-    bottom->addWidget(pedigree_);
-    bottom->addWidget(close_);
-    layout->addLayout(bottom);
+    bottom_->addStretch(1);
+    bottom_->addWidget(pedigree_);
+    bottom_->addWidget(close_);
+    layout->addLayout(bottom_);
 
     procedure().on(identity_, &QLineEdit::editingFinished, [this] {
         if (identity_->isModified()) {
@@ -165,6 +167,13 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
+    // The declared size, wider where the lists' columns need it, and room for the panel.
+    QSize size = sizeHint();
+    for (ui::ListPane* pane : lists_) {
+        pane->browse().setMinimumHeight(pane->browse().rowHeight() * 8);
+        size = size.expandedTo(pane->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
+    }
+    resize(size.expandedTo(sizeHint()));
     finishOpening();
     if (shown_.number != 0 && !lists_.empty())
         lists_.front()->browse().table()->setFocus();
@@ -179,6 +188,26 @@ AnimalFrame::~AnimalFrame()
     GBL.DAMNUMB = 0;
     GBL.ANIMNUMB = 0;
     GBL.SIRENUMB = 0;
+}
+
+QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const
+{
+    if (list >= summaries_.size() || index >= summaries_[list].size()) return nullptr;
+    return summaries_[list][index];
+}
+
+void AnimalFrame::refreshSummaries()
+{
+    std::optional<ADAMD::Record> record;
+    if (shown_.number != 0) {
+        auto a = ctx_->access<ZADATA01AZ>();
+        a->clear();
+        a.rec().ANIMNUMB = shown_.number;
+        if (a->fetch(ADAMDZ::ANIMNUMBK) == 0) record = a.rec();
+    }
+    for (std::size_t i = 0; i < def_.lists.size() && i < summaries_.size(); ++i)
+        for (std::size_t s = 0; s < summaries_[i].size(); ++s)
+            summaries_[i][s]->setText(def_.lists[i].summaries[s].text(*ctx_, record ? &*record : nullptr));
 }
 
 QLineEdit* AnimalFrame::panelField(const QString& label) const
@@ -214,7 +243,7 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
                       std::string(clip(std::string_view(record.NAME).substr(0, 30))), record.HRDNUMB, false};
     shown.female = def_.femaleOnly ? bredFemale(ctx, record, def_.procedure, 1) : femaleAnimal(ctx, record);
     if (def_.femaleOnly && !shown.female) {
-        common::tell(ctx, OnlyFemalesText);
+        common::tell(ctx, def_.femaleOnlyText);
         clearShown();
         identity_->clear();
         if (def_.captionOf) setWindowTitle(def_.caption);
@@ -269,20 +298,22 @@ void AnimalFrame::rangeLists()
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         ui::ListPane& pane = *lists_[i];
         const AnimalFrameList& list = def_.lists[i];
+        if (list.fill) list.fill(*this);
         std::vector<ui::BrowseCondition> conditions;
         if (list.member.conditions)
             conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
+        if (!list.fill) conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
         pane.model().setConditions(std::move(conditions));
         pane.browse().setCurrentRow(pane.model().toFirst());
         pane.setParentPresent(shown_.number != 0);
     }
+    refreshSummaries();
 }
 
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, 'F');
+    GBL.FILTYPE.assign(1, def_.lookupSex);
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -316,19 +347,31 @@ void AnimalFrame::refresh()
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
-    for (ui::ListPane* pane : lists_) pane->browse().refresh();
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (def_.lists[i].fill) def_.lists[i].fill(*this);
+        lists_[i]->browse().refresh();
+    }
+    refreshSummaries();
 }
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
 {
     // Below a supervisor's level the right button does nothing on these lists.
     if (GBL.CURRENTLEVEL != AccessControl::kSupervisorLevel || shown_.number == 0) return;
-    auto* menu = new QMenu(pane.browse().table());
+    std::vector<AnimalView> views;
+    for (const AnimalView& view : kViews)
+        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) == def_.viewsLeftOut.end())
+            views.push_back(view);
+    animalViewsMenu(host_, views, shown_.number, shown_.number, pane.browse().table())->popup(at);
+}
+
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalView>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
-    for (const View& view : kViews) {
-        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
-            continue;
+    for (const AnimalView& view : views) {
         QAction* action = menu->addAction(QString::fromUtf8(view.text));
         action->setObjectName(QString::fromLatin1(view.procedure));
         const QString procedure = QString::fromLatin1(view.procedure);
@@ -337,13 +380,14 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
-        const std::uint32_t animal = shown_.number;
-        connect(action, &QAction::triggered, this, [this, procedure, animal] {
+        QObject::connect(action, &QAction::triggered, menu, [&host, procedure, animal, shownAfter] {
+            // The view takes the animal as it opens.
             GBL.ANIMNUMB = animal;
-            host_.startProcedure(procedure);
+            host.startProcedure(procedure);
+            GBL.ANIMNUMB = shownAfter;
         });
     }
-    menu->popup(at);
+    return menu;
 }
 
 namespace {

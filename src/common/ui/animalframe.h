@@ -27,13 +27,16 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QGridLayout;
 
 namespace vlk::ui {
 class ListPane;
+class MemoBoxes;
 class ProcedureHost;
 class ProcedureRegistry;
 }  // namespace vlk::ui
@@ -59,12 +62,22 @@ struct PanelField {
     QString tip{};
 };
 
+class AnimalFrame;
+
 // One list of the frame: a member (its list, buttons, form and rights
-// entries) whose rows are the shown animal's, by `animal`.
+// entries) whose rows are the shown animal's, by `animal`. The member's
+// memos stand read-only under the list, the highlighted record's.
 struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
+    // A list the member works out for the shown animal: it fills the rows
+    // (in the frame's own work tables) each time another animal is shown or
+    // the frame is refreshed, and the list is not ranged on `animal`.
+    std::function<void(AnimalFrame&)> fill{};
+    // Labels under the list, read anew with it; told the shown animal's
+    // record (null while none is shown).
+    std::vector<ui::SummaryLabel> summaries{};
 };
 
 class AnimalFrame;
@@ -74,6 +87,8 @@ struct AnimalFrameDefinition {
     QString caption;                         // until an animal is located
     RightsList rights;
     bool femaleOnly = false;                 // a breeding window: ewes only
+    std::string femaleOnlyText{OnlyFemalesText};   // told when it is given another animal
+    char lookupSex = 'F';                    // the animals the identity's lookup offers ('G' all)
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).
     std::vector<std::string> viewsLeftOut{};
@@ -114,6 +129,10 @@ public:
     QPushButton* downButton() const { return down_; }
     QPushButton* pedigreeButton() const { return pedigree_; }
     QPushButton* closeButton() const { return close_; }
+    // The row of Pedigree and Close, for the member's own buttons (before them).
+    QHBoxLayout* buttonRow() const { return bottom_; }
+    // The text label of summary `index` under list `list`, or null.
+    QLabel* summary(std::size_t list, std::size_t index) const;
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
 
@@ -129,6 +148,7 @@ private:
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();
+    void refreshSummaries();
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
 
@@ -147,8 +167,21 @@ private:
     QPushButton* pedigree_ = nullptr;
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
+    QHBoxLayout* bottom_ = nullptr;
+    std::vector<std::vector<QLabel*>> summaries_;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };
+
+// A view a right-click menu offers: its text and the procedure it starts.
+struct AnimalView {
+    const char* text;
+    const char* procedure;
+};
+// The menu of `views` for `animal` over `parent` (deleted as it closes): each
+// starts its procedure with GBL.ANIMNUMB the animal, set to `shownAfter`
+// once it opened; a view nobody registered is greyed with its tip.
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalView>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent);
 
 // The status panel's fields as the frame shows them, and its caption.
 std::vector<PanelField> statusPanelFields(const StatusPanel& panel);
