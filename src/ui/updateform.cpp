@@ -539,6 +539,8 @@ void UpdateForm::buildLists(AccessControl* access)
         QWidget& page = *form.parentWidget();
         auto* pane = new ListPane(ctx_, *list.member, access, request_ == Request::View ? Request::View : Request::None,
                                   procedure(), *this);
+        // The pane goes before its list: it watches the list's events until then.
+        pane->setParent(&page);
         pane->mayRun = [this, i](Request request) {
             store();
             const FormList& l = def_.lists[i];
@@ -554,7 +556,6 @@ void UpdateForm::buildLists(AccessControl* access)
             buttons->addWidget(b);
         }
         form.addRow(buttons);
-        pane->browse().setParent(&page);
         if (!list.member->memos.empty()) {
             // The list takes the room the page has to spare.
             auto* memos = new MemoBoxes(ctx_, *list.member->table, list.member->memos, pane->browse(), &page);
@@ -568,10 +569,11 @@ void UpdateForm::buildLists(AccessControl* access)
 
 void UpdateForm::rangeLists()
 {
-    const auto same = [](const std::vector<BrowseCondition>& a, const std::vector<BrowseCondition>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BrowseCondition& x, const BrowseCondition& y) {
-            return x.field == y.field && x.element == y.element && x.op == y.op && x.value == y.value;
-        });
+    const auto equal = [](const BrowseCondition& x, const BrowseCondition& y) {
+        return x.field == y.field && x.element == y.element && x.op == y.op && x.value == y.value;
+    };
+    const auto same = [equal](const std::vector<BrowseCondition>& a, const std::vector<BrowseCondition>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
     };
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         const FormList& list = def_.lists[i];

@@ -72,8 +72,8 @@ FormDefinition itemForm(std::shared_ptr<Asked> asked, std::shared_ptr<bool> refu
     list.member = member;
     list.tab = QStringLiteral("Purchases");
     list.range = [](UpdateForm& f) {
-        return std::vector<BrowseCondition>{BrowseCondition(
-            GUDIP::DPENNUMB, Compare::Equal, SqlValue(std::int64_t{f.state<ItemState>().shownItem}))};
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GUDIP::DPENNUMB, Compare::Equal, SqlValue(std::int64_t{f.state<ItemState>().shownItem}))};
     };
     list.mayRun = [asked, refuse](UpdateForm& f, Request request, std::int64_t rowid) {
         *asked = {request, rowid, QString::fromStdString(static_cast<GUDID::Record*>(f.record())->DPENCODE)};

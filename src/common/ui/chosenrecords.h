@@ -19,16 +19,16 @@ class DataContext;
 namespace vlk::common {
 
 enum class RecordLookup : std::uint8_t {
-    Flock,            // the flock's number and name
-    FlockBreed,       // the membership's number and the breed
-    EweFamily,        // the family's number and name
-    SystemCode,       // the code's number, code and description
+    Flock,       // the flock's number and name
+    FlockBreed,  // the membership's number and the breed
+    EweFamily,   // the family's number and name
+    SystemCode,  // the code's number, code and description
     UserCode,
     ProductionGroup,  // the group's number, code and description
     FeedingGroup,
-    FlockOperator,    // the operator's number, identity and name
-    Mating,           // the mating's number
-    Animals,          // the animal's number, identity and name
+    FlockOperator,  // the operator's number, identity and name
+    Mating,         // the mating's number
+    Animals,        // the animal's number, identity and name
 };
 
 struct ChosenRecord {

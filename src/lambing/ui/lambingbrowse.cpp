@@ -37,12 +37,13 @@ enum Join { Sire, BiologicalDam, Lamb, Gender, Birth, Dystokia, Service };
 // The columns of the browse; the view leaves out the dam's measurements.
 std::string listFormat(bool damMeasurements)
 {
-    std::string f = "45L(2)|FM~Lamb Date~@d06B@[20R(2)|FM~No~@n3@]|M~Lact~[11C|M~Sts~@s1@]|M~BN~"
-                    "[65L(2)|M~Identity No~@s14@]|M~Progeny's~[20R(2)|M~Born~@n2@]|M~Prog~"
-                    "[65L(2)|M~Sire~@s14@65L(2)|M~Biological Dam~@s14@]|M~Identity Numbers of Parents~"
-                    "[25C|M~Breed~@s3@28C|M~Gender~@s3@]|M~Progeny Codes~"
-                    "[22C|M~Birth~@s3@22C|M~Dyst~@s3@28C|M~Service~@s3@]|M~Lambing Status Codes~"
-                    "[30R(2)|M~Age~@s6@25R(2)|M~ILP~@n6@25R(2)|M~Dry~@n6@25R(2)|M~Gest~@n6@";
+    std::string f =
+        "45L(2)|FM~Lamb Date~@d06B@[20R(2)|FM~No~@n3@]|M~Lact~[11C|M~Sts~@s1@]|M~BN~"
+        "[65L(2)|M~Identity No~@s14@]|M~Progeny's~[20R(2)|M~Born~@n2@]|M~Prog~"
+        "[65L(2)|M~Sire~@s14@65L(2)|M~Biological Dam~@s14@]|M~Identity Numbers of Parents~"
+        "[25C|M~Breed~@s3@28C|M~Gender~@s3@]|M~Progeny Codes~"
+        "[22C|M~Birth~@s3@22C|M~Dyst~@s3@28C|M~Service~@s3@]|M~Lambing Status Codes~"
+        "[30R(2)|M~Age~@s6@25R(2)|M~ILP~@n6@25R(2)|M~Dry~@n6@25R(2)|M~Gest~@n6@";
     if (damMeasurements) f += "22R(2)|M~Mass~@n5.1@17R(2)|M~BCS~@n3.1@24R(2)|M~Height~@n5@";
     f += "]|M~Dam's Information~[23R(2)|M~Mass~@n4.1@24L(2)|M~Height~@n3@]|M~Progeny~";
     return f;
@@ -81,7 +82,8 @@ ui::BrowseMember lambingList(const char* procedure, bool damMeasurements)
     if (damMeasurements) m.queue.insert(m.queue.end(), {ADREP::DAMMASS, ADREP::DAMCONDS, ADREP::DAMHEIGHT});
     m.queue.insert(m.queue.end(), {ADREP::BRTMASS, ADREP::BRTHEIGHT, ADREP::BNOTNUMB, ADREP::ANIMNUMB,
                                    ListField(Lamb, ADAMDC::ANIMNUMB)});
-    m.orders = {BrowseOrder{QString(), ADREP::ANIMNUMBCALFDATEPROGIDENDK, ui::LocatorKind::Step, ADREP::CALFDATE.index}};
+    m.orders = {
+        BrowseOrder{QString(), ADREP::ANIMNUMBCALFDATEPROGIDENDK, ui::LocatorKind::Step, ADREP::CALFDATE.index}};
     m.memos = {ui::MemoField{ADREP::Remarks, QStringLiteral("Remarks .:"),
                              QStringLiteral("Any remarks with regard to the birth")}};
     return m;

@@ -40,7 +40,8 @@ public:
         layout->addWidget(box);
         message_ = new QPlainTextEdit(this);
         message_->setReadOnly(true);
-        message_->setPlainText(ui::fromUtf8(lambDateOptionText(message)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        message_->setPlainText(
+            ui::fromUtf8(lambDateOptionText(message)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         layout->addWidget(message_);
         next_ = new QPushButton(QStringLiteral("  Ne&xt"), this);
         next_->setDefault(true);
@@ -53,10 +54,7 @@ public:
     }
 
     // The choice stands however the window closes.
-    LambDateOption answer() const
-    {
-        return lambDateOptionOf(std::to_string(std::max(options_->checkedId(), 1)));
-    }
+    LambDateOption answer() const { return lambDateOptionOf(std::to_string(std::max(options_->checkedId(), 1))); }
     QRadioButton* option(int value) const { return static_cast<QRadioButton*>(options_->button(value)); }
     QPlainTextEdit* message() const { return message_; }
     QPushButton* nextButton() const { return next_; }

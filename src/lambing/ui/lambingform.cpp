@@ -97,17 +97,12 @@ Rule code(LambField c)
     };
 }
 
-std::vector<std::pair<QString, QString>> structureOptions()
-{
-    return {{QStringLiteral("S"), QStringLiteral("Structured")}, {QStringLiteral("F"), QStringLiteral("Free Format")}};
-}
-
 // A group's code and its date on one row, the group's description after them.
-void groupRow(LambFields& fields, LambField c, LambField dateField, CodeText LambingLocals::*text,
-              const char* label, GroupRow row, std::optional<FieldId> recordDate,
-              Date LambingLocals::*heldDate = nullptr)
+void groupRow(LambFields& fields, LambField c, LambField dateField, CodeText LambingLocals::*text, const char* label,
+              GroupRow row, std::optional<FieldId> recordDate, Date LambingLocals::*heldDate = nullptr)
 {
-    FormField& codeField = fields.code(c, loc(text), label, "", row == GroupRow::DamWhereIs || row == GroupRow::LambWhereIs ? 3 : 8,
+    const int length = row == GroupRow::DamWhereIs || row == GroupRow::LambWhereIs ? 3 : 8;
+    FormField& codeField = fields.code(c, loc(text), label, "", length,
                                        [row](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) {
                                            return acceptGroupCode(ctx, w, form, row);
                                        });
@@ -133,8 +128,10 @@ void groupRow(LambFields& fields, LambField c, LambField dateField, CodeText Lam
 void measureRow(LambFields& fields, MeasureRow row, LambField value, FieldId valueField, const char* label,
                 const char* picture, LambField dateField, FieldId date, LambField opField, CodeText LambingLocals::*op)
 {
-    fields.field(value, valueField, label, "", picture, [row](DataContext& ctx, LambingWindows&, LambingForm& form,
-                                                          UserPort&) { return acceptMeasurement(ctx, form, row); });
+    fields.field(value, valueField, label, "", picture,
+                 [row](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) {
+                     return acceptMeasurement(ctx, form, row);
+                 });
     // The rows' dates and operators stand in columns of their own.
     FormField& measured = fields.field(dateField, date, "", "", kDate,
                                        [row](DataContext&, LambingWindows&, LambingForm& form, UserPort& port) {
@@ -157,9 +154,8 @@ ui::FieldButton scaleButton(const char* text, const char* tip, MeasureRow row, L
                                Decimal mass = row == MeasureRow::DamMass ? bufferOf(f).DAMMASS : bufferOf(f).BRTMASS;
                                devices::ReadScaleMassElectronicly(f.context(), mass, &f);
                                FieldOutcome out;
-                               withLambing(f, [&](DataContext&, LambingForm& form) {
-                                   out = applyScaleMass(form, row, mass);
-                               });
+                               withLambing(
+                                   f, [&](DataContext&, LambingForm& form) { out = applyScaleMass(form, row, mass); });
                                // Leaving the mass takes it up.
                                focusControl(f, out.focus == LambField::None ? field : out.focus);
                            }};
@@ -168,25 +164,24 @@ ui::FieldButton scaleButton(const char* text, const char* tip, MeasureRow row, L
 // A tag from the flock's reader, or a new UHF tag programmed.
 ui::FieldButton tagButton(const char* text, const char* tip, bool lamb, LambField field)
 {
-    return ui::FieldButton{q(text), q(tip), [lamb, field](UpdateForm& f) {
-                               const char type = GBL.TAGTYPE.empty() ? ' ' : GBL.TAGTYPE[0];
-                               if (type != 'H' && type != 'L') return;
-                               const ADREP::Record& r = bufferOf(f);
-                               std::string sequence, tag;
-                               bool read = false;
-                               if (type == 'H')
-                                   read = devices::ProgramUHFTagNewAnimals(f.context(), 1, r.CALFDATE, r.PROGHRDNUMB,
-                                                                           sequence, tag, {}, &f) == 1;
-                               else
-                                   read = devices::ReadLowFrequencyTagNumbers(f.context(), tag, nullptr, &f) == 1;
-                               FieldOutcome out;
-                               withLambing(f, [&](DataContext&, LambingForm& form) {
-                                   out = applyTagRead(form, lamb,
-                                                      read ? std::optional<TagRead>(TagRead{tag, sequence})
-                                                           : std::nullopt);
-                               });
-                               focusControl(f, out.focus == LambField::None ? field : out.focus);
-                           }};
+    return ui::FieldButton{
+        q(text), q(tip), [lamb, field](UpdateForm& f) {
+            const char type = GBL.TAGTYPE.empty() ? ' ' : GBL.TAGTYPE[0];
+            if (type != 'H' && type != 'L') return;
+            const ADREP::Record& r = bufferOf(f);
+            std::string sequence, tag;
+            bool read = false;
+            if (type == 'H')
+                read = devices::ProgramUHFTagNewAnimals(f.context(), 1, r.CALFDATE, r.PROGHRDNUMB, sequence, tag, {},
+                                                        &f) == 1;
+            else
+                read = devices::ReadLowFrequencyTagNumbers(f.context(), tag, nullptr, &f) == 1;
+            FieldOutcome out;
+            withLambing(f, [&](DataContext&, LambingForm& form) {
+                out = applyTagRead(form, lamb, read ? std::optional<TagRead>(TagRead{tag, sequence}) : std::nullopt);
+            });
+            focusControl(f, out.focus == LambField::None ? field : out.focus);
+        }};
 }
 
 std::string& part(LambingForm& form, std::size_t i)
@@ -204,30 +199,31 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
         return q(stateOf(f).form.LOC.FLKNAME);
     };
     fields.field(LambField::LambDate, ADREP::CALFDATE, "Lamb Date .:", "", kDate, plain(acceptLambDate));
-    FormField& mated = fields.date(LambField::MatingDate, "Mating Date .:", "", loc(&LambingLocals::MATDATE),
-                                     plain(acceptMatingDate));
+    FormField& mated =
+        fields.date(LambField::MatingDate, "Mating Date .:", "", loc(&LambingLocals::MATDATE), plain(acceptMatingDate));
     mated.sameRow = true;
     mated.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::MatingDate); };
-    fields.field(LambField::ProgenyBorn, ADREP::PROGBORN, "Progeny Born .:", "", "@n2",
-                 [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) {
-                     return acceptProgenyBorn(ctx, form);
-                 });
+    fields.field(
+        LambField::ProgenyBorn, ADREP::PROGBORN, "Progeny Born .:", "", "@n2",
+        [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) { return acceptProgenyBorn(ctx, form); });
     fields.field(LambField::Gestation, ADREP::GESTATION, "Dam's Gestation Length.:", "", "@n6").sameRow = true;
-    FormField& flock =
-        fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n3B", plain(acceptProgenyFlock));
+    FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n3B",
+                                    plain(acceptProgenyFlock));
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return q(stateOf(f).form.LOC.PFLKNAME);
     };
     flock.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::ProgenyFlock); };
     fields.field(LambField::Lactation, ADREP::LACTNUMB, "New Lactation Number .:", "", "@n6");
     fields.code(LambField::Gender, loc(&LambingLocals::GEN), "Gender Code .:", "", 3, plain(acceptGender));
-    fields.code(LambField::ReqCode, loc(&LambingLocals::REQ), "Req Registration .:", "", 3, plain(acceptRequiredRegistration))
+    fields
+        .code(LambField::ReqCode, loc(&LambingLocals::REQ), "Req Registration .:", "", 3,
+              plain(acceptRequiredRegistration))
         .tip = QStringLiteral("Required Registration Status of Progeny");
     FormField& structure = fields.field(LambField::Structure, ADREP::STRUCTIDNO, "Progeny Iden No .:", "", "",
                                         [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort& port) {
                                             return acceptStructure(ctx, form, port);
                                         });
-    structure.options = structureOptions();
+    structure.options = structureChoices();
     structure.optionsAcross = true;
     for (std::uint8_t i = 0; i < 3; ++i) {
         const LambField c = static_cast<LambField>(static_cast<int>(LambField::IdentityPart1) + i);
@@ -243,27 +239,28 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     identity.sameRow = true;
     identity.tip = QStringLiteral("Progeny's identity number");
     FormField& nameChoice = fields.held(
-        LambField::NameChoice, "Progeny's Name .:", "", loc(&LambingLocals::STRUCTNAME),
-        1, [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) { return acceptNameChoice(ctx, form); });
-    nameChoice.options = structureOptions();
+        LambField::NameChoice, "Progeny's Name .:", "", loc(&LambingLocals::STRUCTNAME), 1,
+        [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) { return acceptNameChoice(ctx, form); });
+    nameChoice.options = structureChoices();
     nameChoice.optionsAcross = true;
     fields.field(LambField::Name, ADREP::PROGNAME, "Name .:", "", "@s49");
-    FormField& sire = fields.held(
-        LambField::Sire, "Sire's Identity No .:", "", loc(&LambingLocals::SIREIDENNUMB),
-        14, plain(acceptSire));
-    sire.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> { return q(stateOf(f).form.LOC.SIRENAME); };
+    FormField& sire = fields.held(LambField::Sire, "Sire's Identity No .:", "", loc(&LambingLocals::SIREIDENNUMB), 14,
+                                  plain(acceptSire));
+    sire.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
+        return q(stateOf(f).form.LOC.SIRENAME);
+    };
     sire.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::Sire); };
     fields.field(LambField::DamAge, ADREP::DAMAGE, "Dam's Age .:").sameRow = true;
-    FormField& gdam = fields.held(
-        LambField::GeneticDam, "BDam Identity No .:", "",
-        loc(&LambingLocals::GDAMIDENNUMB), 14, plain(acceptGeneticDam));
-    gdam.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> { return q(stateOf(f).form.LOC.GDAMNAME); };
+    FormField& gdam = fields.held(LambField::GeneticDam, "BDam Identity No .:", "", loc(&LambingLocals::GDAMIDENNUMB),
+                                  14, plain(acceptGeneticDam));
+    gdam.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
+        return q(stateOf(f).form.LOC.GDAMNAME);
+    };
     gdam.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::GeneticDam); };
     fields.field(LambField::Icp, ADREP::DAMICP, "Dam's ILP .:", "", "@n6").sameRow = true;
-    fields.code(LambField::Service, loc(&LambingLocals::IMP), "Service Code .:", "", 3,
-                [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) {
-                    return acceptService(ctx, w, form);
-                });
+    fields.code(
+        LambField::Service, loc(&LambingLocals::IMP), "Service Code .:", "", 3,
+        [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) { return acceptService(ctx, w, form); });
     fields.field(LambField::Dry, ADREP::DAMDRY, "Dam's Dry Period .:", "", "@n6").sameRow = true;
     fields.code(LambField::LambStatus, loc(&LambingLocals::BRS), "Lamb Status .:", "", 3, code(LambField::LambStatus));
     fields.code(LambField::Dystokia, loc(&LambingLocals::DYS), "Dystokia Code .:", "", 3, code(LambField::Dystokia));
@@ -279,15 +276,15 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
         if (f.request() == Request::Insert)
             withLambing(f, [](DataContext& ctx, LambingForm& form) { selectBreed(ctx, form); });
     };
-    fields.code(LambField::Colour, loc(&LambingLocals::COL), "Colour Code .:", "", 3,
-                [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) {
-                    return acceptColour(ctx, w, form);
-                });
+    fields.code(
+        LambField::Colour, loc(&LambingLocals::COL), "Colour Code .:", "", 3,
+        [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) { return acceptColour(ctx, w, form); });
     for (const auto& [c, text, label] : {std::tuple{LambField::FarmIdm, &LambingLocals::CIDM, "Farm IDM .:"},
                                          std::tuple{LambField::OfficialIdm, &LambingLocals::MIDM, "Official IDM .:"}})
-        fields.code(c, loc(text), label, "", 3, [c](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort& port) {
-            return acceptIdentificationMethod(ctx, w, form, port, c);
-        });
+        fields.code(c, loc(text), label, "", 3,
+                    [c](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort& port) {
+                        return acceptIdentificationMethod(ctx, w, form, port, c);
+                    });
     for (std::size_t i = 0; i < 3; ++i) {
         const LambField c = static_cast<LambField>(static_cast<int>(LambField::Tattoo1) + static_cast<int>(i));
         const char* labels[] = {"FDM", "Year", "Seq #"};
@@ -296,7 +293,8 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
             rule = [c](DataContext&, LambingWindows&, LambingForm& form, UserPort& port) {
                 return acceptTattooPart(form, port, c);
             };
-        fields.held(c, labels[i], "", [i](LambingForm& form) -> std::string& { return form.progeny.tattoo[i]; }, 4, rule);
+        fields.held(
+            c, labels[i], "", [i](LambingForm& form) -> std::string& { return form.progeny.tattoo[i]; }, 4, rule);
     }
     fields.field(LambField::TattooNumber, ADREP::TATNUMB, "Tattoo No .:");
     fields.code(LambField::HornPoll, loc(&LambingLocals::HOR), "Horn/Poll Code .:", "", 3, plain(acceptHornPoll));
@@ -339,38 +337,37 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     }
 
     fields.onTab("Groups, Growth && RFID Tags");
-    groupRow(fields, LambField::DamPgCode, LambField::DamPgDate, &LambingLocals::PG, "Dam's Production Group .:",
-             GroupRow::DamProduction, ADREP::DAMPGDATE);
-    groupRow(fields, LambField::DamFgCode, LambField::DamFgDate, &LambingLocals::FG, "Dam's Feeding Group .:",
-             GroupRow::DamFeeding, ADREP::DAMFGDATE);
-    groupRow(fields, LambField::DamWaCode, LambField::DamWaDate, &LambingLocals::WA, "Dam's Where-is-Animal Code .:",
-             GroupRow::DamWhereIs, ADREP::DAMWISADATE);
+    groupRow(fields, LambField::DamPgCode, LambField::DamPgDate, &LambingLocals::PG,
+             "Dam's Production Group .:", GroupRow::DamProduction, ADREP::DAMPGDATE);
+    groupRow(fields, LambField::DamFgCode, LambField::DamFgDate, &LambingLocals::FG,
+             "Dam's Feeding Group .:", GroupRow::DamFeeding, ADREP::DAMFGDATE);
+    groupRow(fields, LambField::DamWaCode, LambField::DamWaDate, &LambingLocals::WA,
+             "Dam's Where-is-Animal Code .:", GroupRow::DamWhereIs, ADREP::DAMWISADATE);
     groupRow(fields, LambField::ProgPgCode, LambField::ProgPgDate, &LambingLocals::PPG,
              "Progeny's Production Group Code .:", GroupRow::LambProduction, std::nullopt, &LambingLocals::PPGDATE);
-    groupRow(fields, LambField::ProgFgCode, LambField::ProgFgDate, &LambingLocals::PFG, "Progeny's Feeding Group .:",
-             GroupRow::LambFeeding, std::nullopt, &LambingLocals::PFGDATE);
+    groupRow(fields, LambField::ProgFgCode, LambField::ProgFgDate, &LambingLocals::PFG,
+             "Progeny's Feeding Group .:", GroupRow::LambFeeding, std::nullopt, &LambingLocals::PFGDATE);
     groupRow(fields, LambField::ProgWaCode, LambField::ProgWaDate, &LambingLocals::PWA,
              "Progeny's Where-is-Animal Code .:", GroupRow::LambWhereIs, std::nullopt, &LambingLocals::PWADATE);
 
     measureRow(fields, MeasureRow::DamMass, LambField::DamMass, ADREP::DAMMASS, "Dam's Mass .:", "@n5.1",
                LambField::DamMassDate, ADREP::DAMWMEASDATE, LambField::DamMassOperator, &LambingLocals::DAMMHOPR);
     shown(fields, 1, "Dam's Previous", [](const LambingForm& l) {
-              return dateText(l.LOC.PRVMASDATE) + (l.LOC.WEIGHT.isZero() ? QString()
-                                                                          : QStringLiteral("  ") + q(l.LOC.WEIGHT.toString()));
-          }).sameRow = true;
+        return dateText(l.LOC.PRVMASDATE) +
+               (l.LOC.WEIGHT.isZero() ? QString() : QStringLiteral("  ") + q(l.LOC.WEIGHT.toString()));
+    }).sameRow = true;
     measureRow(fields, MeasureRow::DamHeight, LambField::DamHeight, ADREP::DAMHEIGHT, "Dam's Height .:", "@n5",
                LambField::DamHeightDate, ADREP::DAMHMEASDATE, LambField::DamHeightOperator, &LambingLocals::DAMHHOPR);
     shown(fields, 2, "Dam's Previous", [](const LambingForm& l) {
-              return dateText(l.LOC.PRVHGTDATE) +
-                     (l.LOC.HEIGHT == 0 ? QString() : QStringLiteral("  ") + QString::number(l.LOC.HEIGHT));
-          }).sameRow = true;
+        return dateText(l.LOC.PRVHGTDATE) +
+               (l.LOC.HEIGHT == 0 ? QString() : QStringLiteral("  ") + QString::number(l.LOC.HEIGHT));
+    }).sameRow = true;
     measureRow(fields, MeasureRow::DamScore, LambField::DamScore, ADREP::DAMCONDS, "Dam's Cond Score .:", "@n3.1",
                LambField::DamScoreDate, ADREP::DAMCSEVALDATE, LambField::DamScoreOperator, &LambingLocals::DAMCSHOPR);
     shown(fields, 3, "Dam's Previous", [](const LambingForm& l) {
-              return dateText(l.LOC.PRVBCSDATE) + (l.LOC.CONDSCORE.isZero()
-                                                       ? QString()
-                                                       : QStringLiteral("  ") + q(l.LOC.CONDSCORE.toString()));
-          }).sameRow = true;
+        return dateText(l.LOC.PRVBCSDATE) +
+               (l.LOC.CONDSCORE.isZero() ? QString() : QStringLiteral("  ") + q(l.LOC.CONDSCORE.toString()));
+    }).sameRow = true;
     measureRow(fields, MeasureRow::LambMass, LambField::LambMass, ADREP::BRTMASS, "Progeny's Mass .:", "@n4.1",
                LambField::LambMassDate, ADREP::BRTWMEASDATE, LambField::LambMassOperator, &LambingLocals::BRTMHOPR);
     measureRow(fields, MeasureRow::LambHeight, LambField::LambHeight, ADREP::BRTHEIGHT, "Progeny's Height .:", "@n3",
@@ -444,8 +441,8 @@ int writeLambing(UpdateForm& f)
     const int rc = completeLambing(ctx, s.form, clip(GBL.CURRENTLOGIN), port, &focus);
     if (rc == ErrorCode::ChangedByOther) {
         // Another user saved the lambing meanwhile: the form shows it as stored now.
-        if (auto stored = openLambing(ctx, {Request::Change, s.form.dam.ANIMNUMB, s.form.rec.BNOTNUMB, s.form.tagType},
-                                      port))
+        if (auto stored =
+                openLambing(ctx, {Request::Change, s.form.dam.ANIMNUMB, s.form.rec.BNOTNUMB, s.form.tagType}, port))
             s.form = std::move(*stored);
     }
     bufferOf(f) = s.form.rec;

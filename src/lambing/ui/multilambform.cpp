@@ -73,11 +73,6 @@ Rule codeRule(MultiField c)
     };
 }
 
-std::vector<std::pair<QString, QString>> structureOptions()
-{
-    return {{QStringLiteral("S"), QStringLiteral("Structured")}, {QStringLiteral("F"), QStringLiteral("Free Format")}};
-}
-
 void groupRow(MultiFields& fields, MultiField c, MultiField dateField, CodeText MultiLambLocals::*text,
               Date MultiLambLocals::*date, const char* label, const char* tip, const char* dateTip, GroupKind kind)
 {
@@ -100,36 +95,37 @@ void groupRow(MultiFields& fields, MultiField c, MultiField dateField, CodeText 
 
 void measureRow(MultiFields& fields, bool mass)
 {
-    FormField& value = fields.field(
-        mass ? MultiField::Mass : MultiField::Height, mass ? ADMPL::BRTMASS : ADMPL::BRTHEIGHT,
-        mass ? "Progeny's Mass .:" : "Progeny's Height .:",
-        mass ? "Progeny's mass at Lamb {Kg}" : "Progeny's shoulder height at Lamb {cm}", mass ? "@n4.1" : "@n3",
-        [mass](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort&) {
-            return acceptMultiMeasurement(ctx, form, mass);
-        });
+    FormField& value =
+        fields.field(mass ? MultiField::Mass : MultiField::Height, mass ? ADMPL::BRTMASS : ADMPL::BRTHEIGHT,
+                     mass ? "Progeny's Mass .:" : "Progeny's Height .:",
+                     mass ? "Progeny's mass at Lamb {Kg}" : "Progeny's shoulder height at Lamb {cm}",
+                     mass ? "@n4.1" : "@n3", [mass](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort&) {
+                         return acceptMultiMeasurement(ctx, form, mass);
+                     });
     if (mass)
-        value.button = ui::FieldButton{QStringLiteral("Progeny's Mass"), QString(), [](UpdateForm& f) {
-                                           Decimal read = bufferOf(f).BRTMASS;
-                                           devices::ReadScaleMassElectronicly(f.context(), read, &f);
-                                           MultiOutcome out;
-                                           withMulti(f, [&](DataContext&, MultiLambForm& form) {
-                                               out = applyMultiScaleMass(form, read);
-                                           });
-                                           focusControl(f, out.focus);
-                                       }};
-    fields.field(mass ? MultiField::MassDate : MultiField::HeightDate, mass ? ADMPL::BRTWMEASDATE : ADMPL::BRTHMEASDATE,
-                 "", mass ? "Date on which the Lamb was weighed" : "Date on which the Lamb was measured", kDate,
-                 [mass](DataContext&, LambingWindows&, MultiLambForm& form, UserPort& port) {
-                     return acceptMultiMeasureDate(form, port, mass);
-                 })
+        value.button = ui::FieldButton{
+            QStringLiteral("Progeny's Mass"), QString(), [](UpdateForm& f) {
+                Decimal read = bufferOf(f).BRTMASS;
+                devices::ReadScaleMassElectronicly(f.context(), read, &f);
+                MultiOutcome out;
+                withMulti(f, [&](DataContext&, MultiLambForm& form) { out = applyMultiScaleMass(form, read); });
+                focusControl(f, out.focus);
+            }};
+    fields
+        .field(mass ? MultiField::MassDate : MultiField::HeightDate, mass ? ADMPL::BRTWMEASDATE : ADMPL::BRTHMEASDATE,
+               "", mass ? "Date on which the Lamb was weighed" : "Date on which the Lamb was measured", kDate,
+               [mass](DataContext&, LambingWindows&, MultiLambForm& form, UserPort& port) {
+                   return acceptMultiMeasureDate(form, port, mass);
+               })
         .sameRow = true;
-    fields.code(mass ? MultiField::MassOperator : MultiField::HeightOperator,
-                loc(mass ? &MultiLambLocals::BRTMHOPR : &MultiLambLocals::BRTHHOPR), "",
-                mass ? "Lamb Mass Flock operator identification code" : "Lamb Height Flock operator identification code",
-                6,
-                [mass](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
-                    return acceptMultiOperator(ctx, w, form, port, mass);
-                })
+    fields
+        .code(mass ? MultiField::MassOperator : MultiField::HeightOperator,
+              loc(mass ? &MultiLambLocals::BRTMHOPR : &MultiLambLocals::BRTHHOPR), "",
+              mass ? "Lamb Mass Flock operator identification code" : "Lamb Height Flock operator identification code",
+              6,
+              [mass](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
+                  return acceptMultiOperator(ctx, w, form, port, mass);
+              })
         .sameRow = true;
 }
 
@@ -137,7 +133,8 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
 {
     MultiFields fields(std::move(controls), lookUp);
     fields.onTab("General");
-    FormField damFlock{heldOf(MultiField::None), QStringLiteral("Dam's Flock No .:"), QStringLiteral("The Flock number")};
+    FormField damFlock{heldOf(MultiField::None), QStringLiteral("Dam's Flock No .:"),
+                       QStringLiteral("The Flock number")};
     damFlock.tab = QStringLiteral("General");
     damFlock.displayOnly = true;
     damFlock.held = ui::HeldValue{[](UpdateForm& f) { return QString::number(stateOf(f).form.LOC.FLKNUMB); },
@@ -146,11 +143,11 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
         return q(stateOf(f).form.LOC.FLKNAME);
     };
     fields.add(MultiField::None, std::move(damFlock));
-    FormField& flock = fields.field(MultiField::Flock, ADMPL::PROGHRDNUMB, "Progeny's Flock Number .:",
-                                    "The Progeny's Flock number", "@n3B",
-                                    [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
-                                        return acceptMultiFlock(ctx, w, form, port);
-                                    });
+    FormField& flock =
+        fields.field(MultiField::Flock, ADMPL::PROGHRDNUMB, "Progeny's Flock Number .:", "The Progeny's Flock number",
+                     "@n3B", [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
+                         return acceptMultiFlock(ctx, w, form, port);
+                     });
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return q(stateOf(f).form.LOC.PHRDNAME);
     };
@@ -162,12 +159,12 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
                 "record\r\nis created or not. A code of '003' will not create a \r\nmaster animal record but just the "
                 "Lambing record.",
                 3, codeRule(MultiField::ReqCode));
-    FormField& structure = fields.field(MultiField::Structure, ADMPL::STRUCTIDNO, "Prog Iden No .:",
-                                        "Structured Identity Number flag", "",
-                                        [](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort& port) {
-                                            return acceptMultiStructure(ctx, form, port);
-                                        });
-    structure.options = structureOptions();
+    FormField& structure =
+        fields.field(MultiField::Structure, ADMPL::STRUCTIDNO, "Prog Iden No .:", "Structured Identity Number flag", "",
+                     [](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort& port) {
+                         return acceptMultiStructure(ctx, form, port);
+                     });
+    structure.options = structureChoices();
     structure.optionsAcross = true;
     for (std::uint8_t i = 0; i < 3; ++i) {
         const MultiField c = static_cast<MultiField>(static_cast<int>(MultiField::IdentityPart1) + i);
@@ -179,12 +176,12 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
         p.sameRow = i > 0;
     }
     fields.field(MultiField::Identity, ADMPL::PROGIDEN, "", "Progeny's identity number").sameRow = true;
-    FormField& nameChoice = fields.field(MultiField::NameChoice, ADMPL::STRUCTNAME, "Progeny's Name .:",
-                                         "Structured Name flag", "",
-                                         [](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort&) {
-                                             return acceptMultiNameChoice(ctx, form);
-                                         });
-    nameChoice.options = structureOptions();
+    FormField& nameChoice =
+        fields.field(MultiField::NameChoice, ADMPL::STRUCTNAME, "Progeny's Name .:", "Structured Name flag", "",
+                     [](DataContext& ctx, LambingWindows&, MultiLambForm& form, UserPort&) {
+                         return acceptMultiNameChoice(ctx, form);
+                     });
+    nameChoice.options = structureChoices();
     nameChoice.optionsAcross = true;
     fields.field(MultiField::Name, ADMPL::PROGNAME, "Name .:", "Progeny's Name", "@s49");
     fields.code(MultiField::Colour, loc(&MultiLambLocals::COL), "Colour Code .:", "Progeny's Colour Code", 3,
@@ -193,8 +190,8 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
                 codeRule(MultiField::LambStatus));
     fields.code(MultiField::FarmIdm, loc(&MultiLambLocals::CIDM), "Farm IDM .:", "Farm Identification Method", 3,
                 codeRule(MultiField::FarmIdm));
-    fields.code(MultiField::OfficialIdm, loc(&MultiLambLocals::MIDM), "Official IDM .:", "Official Identification Method",
-                3, codeRule(MultiField::OfficialIdm));
+    fields.code(MultiField::OfficialIdm, loc(&MultiLambLocals::MIDM),
+                "Official IDM .:", "Official Identification Method", 3, codeRule(MultiField::OfficialIdm));
     const char* tattooLabels[] = {"HDM", "Year", "Seq #"};
     for (std::size_t i = 0; i < 3; ++i) {
         const MultiField c = static_cast<MultiField>(static_cast<int>(MultiField::Tattoo1) + static_cast<int>(i));
@@ -203,12 +200,13 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
             rule = [](DataContext&, LambingWindows&, MultiLambForm& form, UserPort& port) {
                 return acceptMultiTattooPart(form, port);
             };
-        fields.held(c, tattooLabels[i], "", [i](MultiLambForm& form) -> std::string& { return form.progeny.tattoo[i]; },
-                    4, rule);
+        fields.held(
+            c, tattooLabels[i], "", [i](MultiLambForm& form) -> std::string& { return form.progeny.tattoo[i]; }, 4,
+            rule);
     }
     fields.field(MultiField::TattooNumber, ADMPL::TATNUMB, "Tattoo Number", "Progeny's tattoo number or mark");
-    fields.code(MultiField::HornPoll, loc(&MultiLambLocals::HOR), "Horn/Poll Code .:", "Progeny's horn/poll status code", 3,
-                codeRule(MultiField::HornPoll));
+    fields.code(MultiField::HornPoll, loc(&MultiLambLocals::HOR),
+                "Horn/Poll Code .:", "Progeny's horn/poll status code", 3, codeRule(MultiField::HornPoll));
     fields.code(MultiField::EyePigment, loc(&MultiLambLocals::EYE), "Eye Pigmentation .:", "Eye Pigmentation Code", 3,
                 codeRule(MultiField::EyePigment));
     groupRow(fields, MultiField::PgCode, MultiField::PgDate, &MultiLambLocals::PPG, &MultiLambLocals::PPGDATE,
@@ -224,8 +222,8 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
     measureRow(fields, false);
 
     fields.onTab("RFID Tag && Remarks");
-    FormField& tag = fields.field(MultiField::Tag, ADMPL::PROGELTNUMB, "Sibling's RFID Tag No .:",
-                                  "Siblings RFID Tag Number");
+    FormField& tag =
+        fields.field(MultiField::Tag, ADMPL::PROGELTNUMB, "Sibling's RFID Tag No .:", "Siblings RFID Tag Number");
     tag.button = ui::FieldButton{
         QStringLiteral("RFID Tag"), QStringLiteral("Record a new RFID Tag Number for the Sibling"), [](UpdateForm& f) {
             const char type = GBL.TAGTYPE.empty() ? ' ' : GBL.TAGTYPE[0];
@@ -312,9 +310,10 @@ ui::BrowseMember multiLambMember()
     m.procedure = std::string(LambingProcedure);
     m.listTip = QStringLiteral("Browsing Multi-Lamb Lambing Records");
     m.listControl = 2;
-    m.format = "30C|FM~Req Sts~@s3@60L(2)|FM~Iden No~@s14@105L(2)|M~Prog Name~@s65@30C|M~Gender~@s3@"
-               "30C|M~Colour~@s3@[24C|M~Lamb Sts~@s3@24C|M~Farm IDM~@s3@24C|M~Off IDM~@s3@24C|M~Horn Poll~@s3@"
-               "24C|M~Eye Pig~@s3@]|M~Lambing Codes~22R(2)|M~Mass~@n4.1@20L(2)|M~Height~@n3@";
+    m.format =
+        "30C|FM~Req Sts~@s3@60L(2)|FM~Iden No~@s14@105L(2)|M~Prog Name~@s65@30C|M~Gender~@s3@"
+        "30C|M~Colour~@s3@[24C|M~Lamb Sts~@s3@24C|M~Farm IDM~@s3@24C|M~Off IDM~@s3@24C|M~Horn Poll~@s3@"
+        "24C|M~Eye Pig~@s3@]|M~Lambing Codes~22R(2)|M~Mass~@n4.1@20L(2)|M~Height~@n3@";
     m.joins = {ui::ListJoin{&GDSCDE06_decl, GDSCDF::SCNUMBERK, ADMPL::REQREGSTS},
                ui::ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADMPL::GENDER},
                ui::ListJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, ADMPL::COLOUR},

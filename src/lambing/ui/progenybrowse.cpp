@@ -63,7 +63,9 @@ const std::vector<common::AnimalView> kViews = {
 QString cellOf(const ProgenyRow& row, int column)
 {
     switch (column) {
-        case 0: return row.birth.isNull() ? QString() : ui::fromUtf8(clip(trimmed(Picture::parse("@d06B")->format(row.birth))));
+        case 0:
+            return row.birth.isNull() ? QString()
+                                      : ui::fromUtf8(clip(trimmed(Picture::parse("@d06B")->format(row.birth))));
         case 1: return ui::fromUtf8(row.identity);
         case 2: return ui::fromUtf8(row.parent);
         case 3: return ui::fromUtf8(row.breed);
@@ -83,15 +85,15 @@ ui::BrowseMember progenyList()
     m.table = &WRKTAB09_decl;
     m.procedure = std::string(ProgenyBrowseProcedure);
     m.listTip = QStringLiteral("Browse Progeny Information");
-    m.format = "45L(2)|M~Birth Date~C(0)@d06B@[56L(2)|M~Identity Number~C(0)@s14@]|M~Progeny's~C(0)"
-               "[56L(2)|M~Identity Number~C(0)@s14@]|M~Parent's~C(0)[20L(2)|M~Code~C(0)@s3@]|M~Brd~C(0)"
-               "34L(2)|M~Gender~C(0)@s7@38L(2)|M~In Flock~C(0)@s8@[38L(2)|M~Method~C(0)@s8@]|M~Service~C(0)"
-               "260L(2)|M~Animals Name~@s65@";
-    m.queue = {ListField::drawnFor(WRK9::BRTDATE),  ListField::drawnFor(WRK9::IDENNUMB),
-               ListField::drawnFor(WRK9::BDAMIDEN), ListField::drawnFor(WRK9::BRDCODE),
-               ListField::drawnFor(WRK9::GENCODE),  ListField::drawnFor(WRK9::CANCODE),
-               ListField::drawnFor(WRK9::IMPCODE),  ListField::drawnFor(WRK9::PROGNAME),
-               WRK9::INTNUMB};
+    m.format =
+        "45L(2)|M~Birth Date~C(0)@d06B@[56L(2)|M~Identity Number~C(0)@s14@]|M~Progeny's~C(0)"
+        "[56L(2)|M~Identity Number~C(0)@s14@]|M~Parent's~C(0)[20L(2)|M~Code~C(0)@s3@]|M~Brd~C(0)"
+        "34L(2)|M~Gender~C(0)@s7@38L(2)|M~In Flock~C(0)@s8@[38L(2)|M~Method~C(0)@s8@]|M~Service~C(0)"
+        "260L(2)|M~Animals Name~@s65@";
+    m.queue = {
+        ListField::drawnFor(WRK9::BRTDATE), ListField::drawnFor(WRK9::IDENNUMB), ListField::drawnFor(WRK9::BDAMIDEN),
+        ListField::drawnFor(WRK9::BRDCODE), ListField::drawnFor(WRK9::GENCODE),  ListField::drawnFor(WRK9::CANCODE),
+        ListField::drawnFor(WRK9::IMPCODE), ListField::drawnFor(WRK9::PROGNAME), WRK9::INTNUMB};
     m.orders = {ui::BrowseOrder{QString(), KeyId{-1}, ui::LocatorKind::None}};
     m.headerSort = false;
     m.updates = false;
@@ -121,9 +123,8 @@ void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPan
 
 ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint16_t ProgenyList::*count)
 {
-    return {QString::fromUtf8(label), [shown, count](DataContext&, const void*) {
-                return QString::number(shown->list.*count);
-            }};
+    return {QString::fromUtf8(label),
+            [shown, count](DataContext&, const void*) { return QString::number(shown->list.*count); }};
 }
 
 void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
@@ -198,10 +199,9 @@ common::AnimalFrameDefinition progenyBrowse(ui::ProcedureHost& host)
         for (std::size_t i = 0; i < shown->list.rows.size(); ++i) shown->rowOf[shown->list.rows[i].animal] = i;
         fillProgenyWorkTable(ctx, shown->list);
     };
-    list.summaries = {total("Female Prog .:", shown, &ProgenyList::females),
-                      total("Male Prog .:", shown, &ProgenyList::males),
-                      total("Total Prog .:", shown, &ProgenyList::progeny),
-                      total("Alive .:", shown, &ProgenyList::alive)};
+    list.summaries = {
+        total("Female Prog .:", shown, &ProgenyList::females), total("Male Prog .:", shown, &ProgenyList::males),
+        total("Total Prog .:", shown, &ProgenyList::progeny), total("Alive .:", shown, &ProgenyList::alive)};
     def.lists.push_back(std::move(list));
     def.dress = [shown](common::AnimalFrame& frame) { dress(frame, shown); };
     def.widthDlu = 560;

@@ -50,6 +50,12 @@ inline Date dateOf(const QString& text)
     return date ? *date : Date();
 }
 
+// An identity's or a name's choice: structured or free format.
+inline std::vector<std::pair<QString, QString>> structureChoices()
+{
+    return {{QStringLiteral("S"), QStringLiteral("Structured")}, {QStringLiteral("F"), QStringLiteral("Free Format")}};
+}
+
 // `Form` the rules' form, `Field` its controls, `Record` the kit's buffer.
 template <class Form, class Field, class Record>
 class RuledForm {
@@ -172,11 +178,10 @@ public:
         {
             ui::FormField f{heldOf(c), qtext(label), qtext(tip)};
             f.tab = tab_;
-            f.held = ui::HeldValue{[value](ui::UpdateForm& form) { return qtext(value(stateOf(form).form)); },
-                                   [value](ui::UpdateForm& form, const QString& text) {
-                                       value(stateOf(form).form) = typedText(text);
-                                   },
-                                   length};
+            f.held = ui::HeldValue{
+                [value](ui::UpdateForm& form) { return qtext(value(stateOf(form).form)); },
+                [value](ui::UpdateForm& form, const QString& text) { value(stateOf(form).form) = typedText(text); },
+                length};
             if (rule) f.leave = leaveBy(std::move(rule));
             return add(c, std::move(f));
         }
@@ -186,11 +191,9 @@ public:
         {
             ui::FormField f{heldOf(c), qtext(label), qtext(tip)};
             f.tab = tab_;
-            f.held = ui::HeldValue{[value](ui::UpdateForm& form) { return dateText(value(stateOf(form).form)); },
-                                   [value](ui::UpdateForm& form, const QString& text) {
-                                       value(stateOf(form).form) = dateOf(text);
-                                   },
-                                   10};
+            f.held = ui::HeldValue{
+                [value](ui::UpdateForm& form) { return dateText(value(stateOf(form).form)); },
+                [value](ui::UpdateForm& form, const QString& text) { value(stateOf(form).form) = dateOf(text); }, 10};
             if (rule) f.leave = leaveBy(std::move(rule));
             return add(c, std::move(f));
         }
@@ -199,8 +202,7 @@ public:
                             int length, Rule rule)
         {
             ui::FormField& f = held(
-                c, label, tip, [text](Form& form) -> std::string& { return text(form).code; }, length,
-                std::move(rule));
+                c, label, tip, [text](Form& form) -> std::string& { return text(form).code; }, length, std::move(rule));
             f.describe = [text](ui::UpdateForm& form, const QString&) -> std::optional<QString> {
                 return qtext(text(stateOf(form).form).description);
             };

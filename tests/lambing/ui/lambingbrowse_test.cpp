@@ -35,6 +35,7 @@
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
+#include "lambing/lambingbrowse.h"
 #include "lambing/ui/lambingwindows.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -179,7 +180,8 @@ class LambingWindowsTest : public QObject {
         h.rec().REPSORTSEQ = "A";
         QCOMPARE(h->insert(), 0);
         std::int16_t seq = 0;
-        for (const auto& [field, heading] : {std::pair{"ADAMD:IDENNUMB", "Identity"}, std::pair{"ADAMD:NAME", "Name"}}) {
+        for (const auto& [field, heading] :
+             {std::pair{"ADAMD:IDENNUMB", "Identity"}, std::pair{"ADAMD:NAME", "Name"}}) {
             auto f = ctx().access<GDATA00D>();
             f->clear();
             f.rec().PREFIXFIELD = field;
@@ -323,6 +325,27 @@ private slots:
         QCOMPARE(cell(list, 1, 5), QStringLiteral("RAM-1"));
         QCOMPARE(lambings->panelField(QStringLiteral("Lactation Number .:"))->text(), QStringLiteral("2"));
 
+        // An edit is warned about first and changes the lambing alone.
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Edit Lambing Record for: EWE-1 - Bella"));
+            QVERIFY(entry(*form, "Lamb Date .:")->isReadOnly());
+            QVERIFY(entry(*form, "Req Registration .:")->isReadOnly());
+            QVERIFY(!form->tabs()->isTabVisible(form->tabs()->count() - 1));
+            form->memoEditor(ADREP::Remarks)->setPlainText(QStringLiteral("Strong twins"));
+            form->okButton()->click();
+        });
+        list.browse().setCurrentRow(1);
+        QCOMPARE(list.run(Request::Change), Response::Completed);
+        QCOMPARE(lastText(), QString::fromUtf8(lambing::EditLambingWarning));
+        QCOMPARE(lambings->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Strong twins"));
+        // Its lamb has a master record: the lambing stays.
+        QCOMPARE(list.run(Request::Delete), Response::Cancelled);
+        QCOMPARE(lastText(), QStringLiteral("A Master Animal record was created for this Lambing...\r\rIt cannot be "
+                                            "deleted while this reference exists !"));
+        QCOMPARE(list.model().rowCount(), 2);
+
         // Both lambs are in the master animal browse.
         const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwMasterAnimalRecords"));
         std::unique_ptr<ui::MaintenanceBrowse> master(
@@ -352,6 +375,35 @@ private slots:
         QCOMPARE(progeny->summary(0, 2)->text(), QStringLiteral("2"));
         QCOMPARE(progeny->summary(0, 3)->text(), QStringLiteral("2"));
         QVERIFY(test::screenshot(*progeny, "progenybrowse.png"));
+
+        // A right click offers the views of the progeny; the frame goes on showing the ewe.
+        QTableView* table = lambs.browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {},
+                            table->visualRect(lambs.model().index(0, 0)).center());
+        const auto menus = table->findChildren<QMenu*>();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.front()->actions().size(), 11);
+        QAction* lambingView = nullptr;
+        for (QAction* a : menus.front()->actions())
+            if (a->objectName() == QStringLiteral("ViewLambingStatistics")) lambingView = a;
+        QVERIFY(lambingView && lambingView->isEnabled());
+        QCOMPARE(lambingView->text(), QStringLiteral("View Progeny's Lambing Statistics"));
+        lambingView->trigger();
+        menus.front()->close();
+        QCOMPARE(GBL.ANIMNUMB, kEwe);
+        auto* view = opened<ui::MaintenanceBrowse>("ViewLambingStatistics");
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("View Lambing Statistics for: LAMB-1 - Lulu"));
+        QCOMPARE(view->model().rowCount(), 0);
+        view->close();
+        GBL.ANIMNUMB = kEwe;
+        QVERIFY(host_->startProcedure(QStringLiteral("ViewLambingStatistics")));
+        view = opened<ui::MaintenanceBrowse>("ViewLambingStatistics");
+        QCOMPARE(view->windowTitle(), QStringLiteral("View Lambing Statistics for: EWE-1 - Bella"));
+        QCOMPARE(view->model().rowCount(), 2);
+        QVERIFY(!view->insertButton()->isVisible());
+        QVERIFY(test::screenshot(*view, "lambingview.png"));
+        view->close();
 
         // The export: the layout chosen, the file written into the export folder.
         addLayout();
@@ -392,8 +444,34 @@ private slots:
             std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "progeny.pdf",
                                        std::filesystem::copy_options::overwrite_existing);
         const QString page = test::pdfPageText(pdf, 1);
-        for (const char* printed : {"Progeny Information for: EWE-1 - Bella", "Identity", "LAMB-1", "Lulu", "LAMB-2", "Leo"})
+        for (const char* printed :
+             {"Progeny Information for: EWE-1 - Bella", "Identity", "LAMB-1", "Lulu", "LAMB-2", "Leo"})
             QVERIFY2(page.contains(QString::fromUtf8(printed)), qPrintable(page));
+    }
+
+    // A twin captured and the lambing cancelled: the twin's working row goes
+    // with the form, and nothing of the lambing is written.
+    void cancellingTheLambingTakesItsTwinAway()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                recordTheTwin(*form);
+                return;
+            }
+            form->activateWindow();
+            recordTheFirstLamb(*form);
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+            QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 1);
+            form->cancelButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 0);
+        QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+        QCOMPARE(lambings->list(0).model().rowCount(), 0);
     }
 
     // The windows' own refusals: no lambing of a ram, nor of a ewe that is
