@@ -41,19 +41,6 @@ using Ruled = RuledForm<LambingForm, LambField, ADREP::Record>;
 using ControlMap = Ruled::ControlMap;
 using Rule = Ruled::Rule;
 
-constexpr auto stateOf = &Ruled::stateOf;
-constexpr auto bufferOf = &Ruled::bufferOf;
-constexpr auto heldOf = &Ruled::heldOf;
-constexpr auto focusControl = &Ruled::focus;
-constexpr auto q = &qtext;
-constexpr const char* kDate = FormDatePicture;
-
-template <class Work>
-void withLambing(UpdateForm& f, Work&& work)
-{
-    Ruled::with(f, std::forward<Work>(work));
-}
-
 // F4: the required registration chosen is accepted at once.
 void lookUp(UpdateForm& f, LambField c)
 {
@@ -78,9 +65,9 @@ std::function<Date&(LambingForm&)> loc(Date LambingLocals::*date)
 // Shown only (the `n`th of the form), worked out from the rules' values.
 FormField& shown(LambFields& fields, int n, const char* tip, std::function<QString(const LambingForm&)> text)
 {
-    FormField f{ui::heldField(static_cast<int>(LambFieldCount) + n), QString(), q(tip)};
+    FormField f{ui::heldField(static_cast<int>(LambFieldCount) + n), QString(), qtext(tip)};
     f.tab = QStringLiteral("Groups, Growth && RFID Tags");
-    f.shows = [text = std::move(text)](UpdateForm& form) { return text(stateOf(form).form); };
+    f.shows = [text = std::move(text)](UpdateForm& form) { return text(Ruled::stateOf(form).form); };
     f.picture = "@s16";
     return fields.add(LambField::None, std::move(f));
 }
@@ -111,16 +98,16 @@ void groupRow(LambFields& fields, LambField c, LambField dateField, CodeText Lam
         return acceptGroupDate(ctx, form, port, row);
     };
     // The rows' dates and descriptions stand in columns of their own.
-    FormField& date = recordDate ? fields.field(dateField, *recordDate, "", "", kDate, dateRule)
+    FormField& date = recordDate ? fields.field(dateField, *recordDate, "", "", FormDatePicture, dateRule)
                                  : fields.date(dateField, "", "", loc(heldDate), dateRule);
     date.sameRow = true;
     date.tip = QStringLiteral("Group Date");
     date.describe = [text](UpdateForm& form, const QString&) -> std::optional<QString> {
-        return q((stateOf(form).form.LOC.*text).description);
+        return qtext((Ruled::stateOf(form).form.LOC.*text).description);
     };
     date.enter = [row](UpdateForm& form) {
         if (form.request() != Request::Insert) return;
-        withLambing(form, [&](DataContext&, LambingForm& l) { selectGroupDate(l, row); });
+        Ruled::with(form, [&](DataContext&, LambingForm& l) { selectGroupDate(l, row); });
     };
 }
 
@@ -133,7 +120,7 @@ void measureRow(LambFields& fields, MeasureRow row, LambField value, FieldId val
                      return acceptMeasurement(ctx, form, row);
                  });
     // The rows' dates and operators stand in columns of their own.
-    FormField& measured = fields.field(dateField, date, "", "", kDate,
+    FormField& measured = fields.field(dateField, date, "", "", FormDatePicture,
                                        [row](DataContext&, LambingWindows&, LambingForm& form, UserPort& port) {
                                            return acceptMeasureDate(form, port, row);
                                        });
@@ -150,25 +137,25 @@ void measureRow(LambFields& fields, MeasureRow row, LambField value, FieldId val
 // The scale's reading into a mass.
 ui::FieldButton scaleButton(const char* text, const char* tip, MeasureRow row, LambField field)
 {
-    return ui::FieldButton{q(text), q(tip), [row, field](UpdateForm& f) {
-                               Decimal mass = row == MeasureRow::DamMass ? bufferOf(f).DAMMASS : bufferOf(f).BRTMASS;
-                               devices::ReadScaleMassElectronicly(f.context(), mass, &f);
-                               FieldOutcome out;
-                               withLambing(
-                                   f, [&](DataContext&, LambingForm& form) { out = applyScaleMass(form, row, mass); });
-                               // Leaving the mass takes it up.
-                               focusControl(f, out.focus == LambField::None ? field : out.focus);
-                           }};
+    return ui::FieldButton{
+        qtext(text), qtext(tip), [row, field](UpdateForm& f) {
+            Decimal mass = row == MeasureRow::DamMass ? Ruled::bufferOf(f).DAMMASS : Ruled::bufferOf(f).BRTMASS;
+            devices::ReadScaleMassElectronicly(f.context(), mass, &f);
+            FieldOutcome out;
+            Ruled::with(f, [&](DataContext&, LambingForm& form) { out = applyScaleMass(form, row, mass); });
+            // Leaving the mass takes it up.
+            Ruled::focus(f, out.focus == LambField::None ? field : out.focus);
+        }};
 }
 
 // A tag from the flock's reader, or a new UHF tag programmed.
 ui::FieldButton tagButton(const char* text, const char* tip, bool lamb, LambField field)
 {
     return ui::FieldButton{
-        q(text), q(tip), [lamb, field](UpdateForm& f) {
+        qtext(text), qtext(tip), [lamb, field](UpdateForm& f) {
             const char type = GBL.TAGTYPE.empty() ? ' ' : GBL.TAGTYPE[0];
             if (type != 'H' && type != 'L') return;
-            const ADREP::Record& r = bufferOf(f);
+            const ADREP::Record& r = Ruled::bufferOf(f);
             std::string sequence, tag;
             bool read = false;
             if (type == 'H')
@@ -177,10 +164,10 @@ ui::FieldButton tagButton(const char* text, const char* tip, bool lamb, LambFiel
             else
                 read = devices::ReadLowFrequencyTagNumbers(f.context(), tag, nullptr, &f) == 1;
             FieldOutcome out;
-            withLambing(f, [&](DataContext&, LambingForm& form) {
+            Ruled::with(f, [&](DataContext&, LambingForm& form) {
                 out = applyTagRead(form, lamb, read ? std::optional<TagRead>(TagRead{tag, sequence}) : std::nullopt);
             });
-            focusControl(f, out.focus == LambField::None ? field : out.focus);
+            Ruled::focus(f, out.focus == LambField::None ? field : out.focus);
         }};
 }
 
@@ -196,9 +183,9 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     FormField& damFlock = fields.field(LambField::None, ADREP::HRDNUMB, "Dam's Flock No .:", "", "@n6");
     damFlock.displayOnly = true;
     damFlock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.FLKNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.FLKNAME);
     };
-    fields.field(LambField::LambDate, ADREP::CALFDATE, "Lamb Date .:", "", kDate, plain(acceptLambDate));
+    fields.field(LambField::LambDate, ADREP::CALFDATE, "Lamb Date .:", "", FormDatePicture, plain(acceptLambDate));
     FormField& mated =
         fields.date(LambField::MatingDate, "Mating Date .:", "", loc(&LambingLocals::MATDATE), plain(acceptMatingDate));
     mated.sameRow = true;
@@ -210,7 +197,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n3B",
                                     plain(acceptProgenyFlock));
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.PFLKNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.PFLKNAME);
     };
     flock.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::ProgenyFlock); };
     fields.field(LambField::Lactation, ADREP::LACTNUMB, "New Lactation Number .:", "", "@n6");
@@ -247,14 +234,14 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     FormField& sire = fields.held(LambField::Sire, "Sire's Identity No .:", "", loc(&LambingLocals::SIREIDENNUMB), 14,
                                   plain(acceptSire));
     sire.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.SIRENAME);
+        return qtext(Ruled::stateOf(f).form.LOC.SIRENAME);
     };
     sire.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::Sire); };
     fields.field(LambField::DamAge, ADREP::DAMAGE, "Dam's Age .:").sameRow = true;
     FormField& gdam = fields.held(LambField::GeneticDam, "BDam Identity No .:", "", loc(&LambingLocals::GDAMIDENNUMB),
                                   14, plain(acceptGeneticDam));
     gdam.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.GDAMNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.GDAMNAME);
     };
     gdam.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::GeneticDam); };
     fields.field(LambField::Icp, ADREP::DAMICP, "Dam's ILP .:", "", "@n6").sameRow = true;
@@ -269,12 +256,12 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
         LambField::Breed, "Breed Code .:", "", loc(&LambingLocals::BRDCODE), 3,
         [](DataContext& ctx, LambingWindows& w, LambingForm& form, UserPort&) { return acceptBreed(ctx, w, form); });
     breed.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.BREEDNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.BREEDNAME);
     };
     breed.lookupKey = [](UpdateForm& f) { lookUp(f, LambField::Breed); };
     breed.enter = [](UpdateForm& f) {
         if (f.request() == Request::Insert)
-            withLambing(f, [](DataContext& ctx, LambingForm& form) { selectBreed(ctx, form); });
+            Ruled::with(f, [](DataContext& ctx, LambingForm& form) { selectBreed(ctx, form); });
     };
     fields.code(
         LambField::Colour, loc(&LambingLocals::COL), "Colour Code .:", "", 3,
@@ -317,22 +304,23 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
                       {QStringLiteral("A"), QStringLiteral("Accepted")},
                       {QStringLiteral("R"), QStringLiteral("Rejected")}};
     status.optionsAcross = true;
-    FormField& notified = fields.field(LambField::None, ADREP::BNOTDATE, "on .:", "", kDate);
+    FormField& notified = fields.field(LambField::None, ADREP::BNOTDATE, "on .:", "", FormDatePicture);
     notified.sameRow = true;
     notified.displayOnly = true;
     for (const auto& [c, flag, label] :
          {std::tuple{LambField::ClearNormal, &LambingLocals::CLRNSRFLAG, "Clear Normal Sire Recommendations .:"},
           std::tuple{LambField::ClearFlushing, &LambingLocals::CLRESRFLAG,
                      "Clear Embryo Flushing Sire Recommendations .:"}}) {
-        FormField f{heldOf(c), q(label), QString()};
+        FormField f{Ruled::heldOf(c), qtext(label), QString()};
         f.checkBox = true;
-        f.held = ui::HeldValue{[flag](UpdateForm& form) {
-                                   return stateOf(form).form.LOC.*flag ? QStringLiteral("1") : QStringLiteral("0");
-                               },
-                               [flag](UpdateForm& form, const QString& text) {
-                                   stateOf(form).form.LOC.*flag = text.trimmed() == QStringLiteral("1");
-                               },
-                               1};
+        f.held =
+            ui::HeldValue{[flag](UpdateForm& form) {
+                              return Ruled::stateOf(form).form.LOC.*flag ? QStringLiteral("1") : QStringLiteral("0");
+                          },
+                          [flag](UpdateForm& form, const QString& text) {
+                              Ruled::stateOf(form).form.LOC.*flag = text.trimmed() == QStringLiteral("1");
+                          },
+                          1};
         fields.add(c, std::move(f));
     }
 
@@ -354,7 +342,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
                LambField::DamMassDate, ADREP::DAMWMEASDATE, LambField::DamMassOperator, &LambingLocals::DAMMHOPR);
     shown(fields, 1, "Dam's Previous", [](const LambingForm& l) {
         return dateText(l.LOC.PRVMASDATE) +
-               (l.LOC.WEIGHT.isZero() ? QString() : QStringLiteral("  ") + q(l.LOC.WEIGHT.toString()));
+               (l.LOC.WEIGHT.isZero() ? QString() : QStringLiteral("  ") + qtext(l.LOC.WEIGHT.toString()));
     }).sameRow = true;
     measureRow(fields, MeasureRow::DamHeight, LambField::DamHeight, ADREP::DAMHEIGHT, "Dam's Height .:", "@n5",
                LambField::DamHeightDate, ADREP::DAMHMEASDATE, LambField::DamHeightOperator, &LambingLocals::DAMHHOPR);
@@ -366,7 +354,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
                LambField::DamScoreDate, ADREP::DAMCSEVALDATE, LambField::DamScoreOperator, &LambingLocals::DAMCSHOPR);
     shown(fields, 3, "Dam's Previous", [](const LambingForm& l) {
         return dateText(l.LOC.PRVBCSDATE) +
-               (l.LOC.CONDSCORE.isZero() ? QString() : QStringLiteral("  ") + q(l.LOC.CONDSCORE.toString()));
+               (l.LOC.CONDSCORE.isZero() ? QString() : QStringLiteral("  ") + qtext(l.LOC.CONDSCORE.toString()));
     }).sameRow = true;
     measureRow(fields, MeasureRow::LambMass, LambField::LambMass, ADREP::BRTMASS, "Progeny's Mass .:", "@n4.1",
                LambField::LambMassDate, ADREP::BRTWMEASDATE, LambField::LambMassOperator, &LambingLocals::BRTMHOPR);
@@ -380,12 +368,12 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
     // Below the sheet: who changed the lambing last.
     const std::tuple<FieldId, const char*, const char*, bool> audit[] = {
         {ADREP::USERNAME, "Last Modified by: Name .:", "", false},
-        {ADREP::USERDATE, "on Date .:", kDate, true},
+        {ADREP::USERDATE, "on Date .:", FormDatePicture, true},
         {ADREP::USERTIME, "at Time:", "@t01B", true},
     };
     std::vector<FormField> all = fields.take();
     for (const auto& [field, label, picture, same] : audit) {
-        FormField f{field, q(label), QString()};
+        FormField f{field, qtext(label), QString()};
         f.picture = picture;
         f.displayOnly = true;
         f.belowSheet = true;
@@ -409,7 +397,7 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
     FieldLook look = Ruled::lookOf(f, controls, field, LambField::IdentityPart1);
     const auto at = controls.find(field.field.index);
     if (at == controls.end()) return look;
-    const LambingForm& l = stateOf(f).form;
+    const LambingForm& l = Ruled::stateOf(f).form;
     const LambField c = at->second;
     if (c == LambField::DamTag) look.buttonLocked = l.state(LambField::DamTagButton).disabled;
     if (c == LambField::LambTag) look.buttonLocked = l.state(LambField::LambTagButton).disabled;
@@ -428,13 +416,13 @@ int writeLambing(UpdateForm& f)
 {
     DataContext& ctx = f.context();
     UserPort& port = ctx.errors().port();
-    auto& s = stateOf(f);
-    s.form.rec = bufferOf(f);
+    auto& s = Ruled::stateOf(f);
+    s.form.rec = Ruled::bufferOf(f);
     const OkOutcome checked = lambingOkChecks(ctx, s.form, port);
-    bufferOf(f) = s.form.rec;
+    Ruled::bufferOf(f) = s.form.rec;
     if (!checked.passed) {
         f.refresh();
-        focusControl(f, checked.focus);
+        Ruled::focus(f, checked.focus);
         return 1;
     }
     LambField focus = LambField::None;
@@ -445,10 +433,10 @@ int writeLambing(UpdateForm& f)
                 openLambing(ctx, {Request::Change, s.form.dam.ANIMNUMB, s.form.rec.BNOTNUMB, s.form.tagType}, port))
             s.form = std::move(*stored);
     }
-    bufferOf(f) = s.form.rec;
+    Ruled::bufferOf(f) = s.form.rec;
     if (rc != 0) {
         f.refresh();
-        focusControl(f, focus);
+        Ruled::focus(f, focus);
     }
     return rc;
 }
@@ -461,15 +449,15 @@ ui::FormDefinition lambingForm(std::shared_ptr<LambingForm> opened)
     def.memos = {ui::remarksMemo(ADREP::Remarks, QStringLiteral("Any remarks with regard to the birth"), true)};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
     def.write = writeLambing;
-    def.caption = [](UpdateForm& f) { return q(lambingTitle(stateOf(f).form)); };
+    def.caption = [](UpdateForm& f) { return qtext(lambingTitle(Ruled::stateOf(f).form)); };
     LambingFormAccess access;
     access.with = [](UpdateForm& f, const std::function<void(DataContext&, LambingForm&)>& work) {
-        withLambing(f, work);
+        Ruled::with(f, work);
     };
-    access.focus = focusControl;
-    access.form = [](UpdateForm& f) -> const LambingForm& { return stateOf(f).form; };
+    access.focus = Ruled::focus;
+    access.form = [](UpdateForm& f) -> const LambingForm& { return Ruled::stateOf(f).form; };
     ui::FormList list = multiLambList(std::move(access));
-    list.shown = [](UpdateForm& f) { return !stateOf(f).form.state(LambField::MultiLambs).hidden; };
+    list.shown = [](UpdateForm& f) { return !Ruled::stateOf(f).form.state(LambField::MultiLambs).hidden; };
     def.lists.push_back(std::move(list));
     return def;
 }
@@ -500,7 +488,7 @@ Response UpdLambingStats(DataContext& ctx, Request request, std::uint32_t dam, s
                     settings, parent);
     form.runModal();
     // Its working rows go with the form, however it ended.
-    closeLambing(ctx, stateOf(form).form);
+    closeLambing(ctx, Ruled::stateOf(form).form);
     form.procedure().passHaltOn();
     if (written) *written = form.writtenRowid();
     ctx.GLOBALRESPONSE = form.response();

@@ -39,19 +39,6 @@ using ControlMap = Ruled::ControlMap;
 using Rule = Ruled::Rule;
 using MultiFields = Ruled::Fields;
 
-constexpr auto stateOf = &Ruled::stateOf;
-constexpr auto bufferOf = &Ruled::bufferOf;
-constexpr auto heldOf = &Ruled::heldOf;
-constexpr auto focusControl = &Ruled::focus;
-constexpr auto q = &qtext;
-constexpr const char* kDate = FormDatePicture;
-
-template <class Work>
-void withMulti(UpdateForm& f, Work&& work)
-{
-    Ruled::with(f, std::forward<Work>(work));
-}
-
 // F4: the required registration chosen is accepted at once.
 void lookUp(UpdateForm& f, MultiField c)
 {
@@ -89,7 +76,7 @@ void groupRow(MultiFields& fields, MultiField c, MultiField dateField, CodeText 
         });
     d.sameRow = true;
     d.describe = [text](UpdateForm& form, const QString&) -> std::optional<QString> {
-        return q((stateOf(form).form.LOC.*text).description);
+        return qtext((Ruled::stateOf(form).form.LOC.*text).description);
     };
 }
 
@@ -105,15 +92,15 @@ void measureRow(MultiFields& fields, bool mass)
     if (mass)
         value.button = ui::FieldButton{
             QStringLiteral("Progeny's Mass"), QString(), [](UpdateForm& f) {
-                Decimal read = bufferOf(f).BRTMASS;
+                Decimal read = Ruled::bufferOf(f).BRTMASS;
                 devices::ReadScaleMassElectronicly(f.context(), read, &f);
                 MultiOutcome out;
-                withMulti(f, [&](DataContext&, MultiLambForm& form) { out = applyMultiScaleMass(form, read); });
-                focusControl(f, out.focus);
+                Ruled::with(f, [&](DataContext&, MultiLambForm& form) { out = applyMultiScaleMass(form, read); });
+                Ruled::focus(f, out.focus);
             }};
     fields
         .field(mass ? MultiField::MassDate : MultiField::HeightDate, mass ? ADMPL::BRTWMEASDATE : ADMPL::BRTHMEASDATE,
-               "", mass ? "Date on which the Lamb was weighed" : "Date on which the Lamb was measured", kDate,
+               "", mass ? "Date on which the Lamb was weighed" : "Date on which the Lamb was measured", FormDatePicture,
                [mass](DataContext&, LambingWindows&, MultiLambForm& form, UserPort& port) {
                    return acceptMultiMeasureDate(form, port, mass);
                })
@@ -133,14 +120,14 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
 {
     MultiFields fields(std::move(controls), lookUp);
     fields.onTab("General");
-    FormField damFlock{heldOf(MultiField::None), QStringLiteral("Dam's Flock No .:"),
+    FormField damFlock{Ruled::heldOf(MultiField::None), QStringLiteral("Dam's Flock No .:"),
                        QStringLiteral("The Flock number")};
     damFlock.tab = QStringLiteral("General");
     damFlock.displayOnly = true;
-    damFlock.held = ui::HeldValue{[](UpdateForm& f) { return QString::number(stateOf(f).form.LOC.FLKNUMB); },
+    damFlock.held = ui::HeldValue{[](UpdateForm& f) { return QString::number(Ruled::stateOf(f).form.LOC.FLKNUMB); },
                                   [](UpdateForm&, const QString&) {}, 6};
     damFlock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.FLKNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.FLKNAME);
     };
     fields.add(MultiField::None, std::move(damFlock));
     FormField& flock =
@@ -149,7 +136,7 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
                          return acceptMultiFlock(ctx, w, form, port);
                      });
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
-        return q(stateOf(f).form.LOC.PHRDNAME);
+        return qtext(Ruled::stateOf(f).form.LOC.PHRDNAME);
     };
     flock.lookupKey = [](UpdateForm& f) { lookUp(f, MultiField::Flock); };
     fields.code(MultiField::Gender, loc(&MultiLambLocals::GEN), "Gender Code .:", "Progeny's Gender Code", 3,
@@ -228,21 +215,21 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
         QStringLiteral("RFID Tag"), QStringLiteral("Record a new RFID Tag Number for the Sibling"), [](UpdateForm& f) {
             const char type = GBL.TAGTYPE.empty() ? ' ' : GBL.TAGTYPE[0];
             if (type != 'H' && type != 'L') return;
-            auto& s = stateOf(f);
+            auto& s = Ruled::stateOf(f);
             std::string sequence, number;
             bool read = false;
             if (type == 'H')
                 read = devices::ProgramUHFTagNewAnimals(
-                           f.context(), 2, s.form.main.lambDate, bufferOf(f).PROGHRDNUMB, sequence, number,
+                           f.context(), 2, s.form.main.lambDate, Ruled::bufferOf(f).PROGHRDNUMB, sequence, number,
                            devices::SiblingLamb{s.form.main.lambFlock, s.form.main.lambTag, s.form.main.identity},
                            &f) == 1;
             else
                 read = devices::ReadLowFrequencyTagNumbers(f.context(), number, nullptr, &f) == 1;
             MultiOutcome out;
-            withMulti(f, [&](DataContext&, MultiLambForm& form) {
+            Ruled::with(f, [&](DataContext&, MultiLambForm& form) {
                 out = applyMultiTagRead(form, read ? std::optional<TagRead>(TagRead{number, sequence}) : std::nullopt);
             });
-            focusControl(f, out.focus);
+            Ruled::focus(f, out.focus);
         }};
     return fields.take();
 }
@@ -252,7 +239,7 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
     FieldLook look = Ruled::lookOf(f, controls, field, MultiField::IdentityPart1);
     const auto at = controls.find(field.field.index);
     if (at == controls.end()) return look;
-    const MultiLambForm& m = stateOf(f).form;
+    const MultiLambForm& m = Ruled::stateOf(f).form;
     if (at->second == MultiField::Identity) look.required = look.required || m.progeny.identityRequired;
     if (at->second == MultiField::Tag) look.buttonLocked = m.state(MultiField::TagButton).disabled;
     return look;
@@ -261,17 +248,17 @@ FieldLook lookOf(UpdateForm& f, const ControlMap& controls, const FormField& fie
 int writeMulti(UpdateForm& f)
 {
     DataContext& ctx = f.context();
-    auto& s = stateOf(f);
-    s.form.rec = bufferOf(f);
+    auto& s = Ruled::stateOf(f);
+    s.form.rec = Ruled::bufferOf(f);
     const MultiOutcome checked = multiLambOkChecks(ctx, s.form, ctx.errors().port());
-    bufferOf(f) = s.form.rec;
+    Ruled::bufferOf(f) = s.form.rec;
     if (!checked.passed) {
         f.refresh();
-        focusControl(f, checked.focus);
+        Ruled::focus(f, checked.focus);
         return 1;
     }
     const int rc = saveMultiLamb(ctx, s.form);
-    bufferOf(f) = s.form.rec;
+    Ruled::bufferOf(f) = s.form.rec;
     if (rc != 0) f.refresh();
     return rc;
 }
@@ -286,7 +273,7 @@ ui::FormDefinition multiLambForm(std::shared_ptr<MultiLambForm> opened)
                                QStringLiteral("RFID Tag && Remarks"), true}};
     def.looks = [controls](UpdateForm& f, const FormField& field) { return lookOf(f, *controls, field); };
     def.write = writeMulti;
-    def.caption = [](UpdateForm& f) { return q(multiLambTitle(stateOf(f).form)); };
+    def.caption = [](UpdateForm& f) { return qtext(multiLambTitle(Ruled::stateOf(f).form)); };
     return def;
 }
 
@@ -373,7 +360,7 @@ ui::FormList multiLambList(LambingFormAccess access)
         form.runModal();
         form.procedure().passHaltOn();
         if (form.response() != Response::Completed) return Response::Cancelled;
-        const MultiLambForm& saved = stateOf(form).form;
+        const MultiLambForm& saved = Ruled::stateOf(form).form;
         access.with(*lambing, [&saved](DataContext&, LambingForm& l) { adoptMultiLamb(l, saved); });
         lambing->rangeLists();
         if (written) *written = form.writtenRowid();
