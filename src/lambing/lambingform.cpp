@@ -97,6 +97,20 @@ struct GroupShown {
     LambField dateField;
 };
 
+// How the controls stand as the window opens: the parents come from the
+// mating, the dates and operators open with their group or measurement, the
+// tattoo with an identification by tattoo.
+void resourceStates(LambingForm& form)
+{
+    for (const LambField f :
+         {LambField::Sire, LambField::GeneticDam, LambField::Tattoo1, LambField::Tattoo2, LambField::Tattoo3,
+          LambField::DamFgDate, LambField::DamWaDate, LambField::ProgPgDate, LambField::ProgFgDate,
+          LambField::ProgWaDate, LambField::DamMassDate, LambField::DamMassOperator, LambField::DamHeightDate,
+          LambField::DamHeightOperator, LambField::DamScoreDate, LambField::DamScoreOperator, LambField::LambMassDate,
+          LambField::LambMassOperator, LambField::LambHeightDate, LambField::LambHeightOperator})
+        form.state(f).locked = true;
+}
+
 void insertDefaults(DataContext& ctx, LambingForm& form)
 {
     auto p = ctx.access<GDATA03A>();
@@ -155,6 +169,7 @@ std::optional<LambingForm> openLambing(DataContext& ctx, const LambingOpening& o
     form.state(LambField::DamTagButton).disabled = noTags;
     form.state(LambField::LambTagButton).disabled = noTags;
     ResetProgenyIdentityParts(form.progeny);
+    resourceStates(form);
 
     if (form.inserting()) {
         insertDefaults(ctx, form);

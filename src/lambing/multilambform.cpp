@@ -285,6 +285,12 @@ std::optional<MultiLambForm> openMultiLamb(DataContext& ctx, Request request, co
     form.state(MultiField::TagButton).disabled = clip(tagType) == "N";
     L.MAINBRSCODE = codeOf(ctx, main.status);
     ResetProgenyIdentityParts(form.progeny);
+    // The dates and operators open with their group or measurement, the
+    // tattoo with an identification by tattoo.
+    for (const MultiField f : {MultiField::Tattoo1, MultiField::Tattoo2, MultiField::Tattoo3, MultiField::PgDate,
+                               MultiField::FgDate, MultiField::WaDate, MultiField::MassDate, MultiField::MassOperator,
+                               MultiField::HeightDate, MultiField::HeightOperator})
+        form.state(f).locked = true;
 
     if (form.inserting()) {
         form.progeny.familySequence = main.familySequence;
@@ -723,6 +729,67 @@ MultiOutcome applyMultiTagRead(MultiLambForm& form, const std::optional<TagRead>
         form.rec.PROGELTNUMB = assignString(read->tag, 24);
     }
     return MultiOutcome::moveTo(MultiField::Tag);
+}
+
+MultiLookupCall multiLookupFor(MultiLambForm& form, MultiField field)
+{
+    if (!form.inserting() && !form.changing()) return {};
+    M& L = form.LOC;
+    switch (field) {
+        case MultiField::Flock: return {Lookup::SelFlock, {}};
+        case MultiField::PgCode: return {Lookup::SelProductionGroup, {}};
+        case MultiField::FgCode: return {Lookup::SelFeedingGroup, {}};
+        case MultiField::WaCode: return {Lookup::SelUserCode, categoryFilter("WIA")};
+        case MultiField::MassOperator:
+        case MultiField::HeightOperator: return {Lookup::SelFlockOperator, {}};
+        default: break;
+    }
+    const MultiCode* c = multiCode(field);
+    if (!c) return {};
+    if (field == MultiField::ReqCode) {
+        L.REQ.code = threeDigits(L.REQ.code);
+        if (!clip(L.REQ.code).empty() && clip(L.REQ.code) != "003" && form.rec.PROGHRDNUMB == 0)
+            return {std::nullopt, {}, MultiField::Flock};
+        if (clip(L.GEN.code).empty()) return {std::nullopt, {}, MultiField::Gender};
+    }
+    return {Lookup::SelSystemCode, categoryFilter(c->category, c->lambingBreed ? std::string(clip(form.main.breed)) : "000")};
+}
+
+void takeMultiChosen(DataContext& ctx, MultiLambForm& form, MultiField field, const Chosen& chosen)
+{
+    Row& r = form.rec;
+    M& L = form.LOC;
+    switch (field) {
+        case MultiField::Flock:
+            r.PROGHRDNUMB = static_cast<std::uint16_t>(chosen.number);
+            L.PHRDNAME = flockName(ctx, r.PROGHRDNUMB);
+            return;
+        case MultiField::PgCode:
+        case MultiField::FgCode:
+        case MultiField::WaCode: {
+            const GroupKind kind = field == MultiField::PgCode   ? GroupKind::Production
+                                   : field == MultiField::FgCode ? GroupKind::Feeding
+                                                                 : GroupKind::WhereIs;
+            setGroupNumber(r, kind, chosen.number);
+            GroupSide side = sideOf(form, kind);
+            *side.text = {chosen.code, chosen.description};
+            if (kind == GroupKind::Feeding) *side.date = form.main.lambDate;
+            return;
+        }
+        case MultiField::MassOperator:
+        case MultiField::HeightOperator: {
+            const bool mass = field == MultiField::MassOperator;
+            (mass ? r.BRTMHOPRNUMB : r.BRTHHOPRNUMB) = static_cast<std::uint16_t>(chosen.number);
+            (mass ? L.BRTMHOPR : L.BRTHHOPR) = {chosen.code, chosen.description};
+            return;
+        }
+        default:
+            break;
+    }
+    if (const MultiCode* c = multiCode(field)) {
+        r.*c->number = static_cast<std::uint16_t>(chosen.number);
+        L.*c->text = {chosen.code, chosen.description};
+    }
 }
 
 MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& port)

@@ -152,6 +152,18 @@ MultiOutcome acceptMultiMeasureDate(MultiLambForm& form, UserPort& port, bool ma
 MultiOutcome acceptMultiOperator(DataContext& ctx, LambingWindows& windows, MultiLambForm& form, UserPort& port,
                                  bool mass);
 MultiOutcome applyMultiScaleMass(MultiLambForm& form, std::optional<Decimal> mass);
+
+// F4 in a field: the selection window and its filter, or the field to fill
+// first (`first`, no window then). A view opens none.
+struct MultiLookupCall {
+    std::optional<Lookup> window;
+    LookupFilter filter;
+    MultiField first = MultiField::None;
+};
+MultiLookupCall multiLookupFor(MultiLambForm& form, MultiField field);
+// What the record chosen in it fills in. The required registration's is
+// accepted next (acceptMultiCode), as the window then does.
+void takeMultiChosen(DataContext& ctx, MultiLambForm& form, MultiField field, const Chosen& chosen);
 MultiOutcome applyMultiTagRead(MultiLambForm& form, const std::optional<TagRead>& read);
 
 // The checks at OK; passed sets LOC.OKCHECKED.

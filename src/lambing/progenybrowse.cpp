@@ -95,7 +95,9 @@ std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& por
     return reports::LoadUserDefReportColumns(ctx, port, layout.number, layout.identity);
 }
 
-void fillWorkTable(DataContext& ctx, const ProgenyList& list)
+}  // namespace
+
+void fillProgenyWorkTable(DataContext& ctx, const ProgenyList& list)
 {
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     WriteScope scope(ctx, Writes::WorkOnly);
@@ -111,8 +113,6 @@ void fillWorkTable(DataContext& ctx, const ProgenyList& list)
     }
     common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
 }
-
-}  // namespace
 
 bool listsAsDam(DataContext& ctx, const ADAMD::Record& animal)
 {
@@ -170,7 +170,7 @@ Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& por
     if (list.rows.empty() || !layout) return Response::Cancelled;
     const auto columns = columnsOf(ctx, port, *layout, false);
     if (columns.empty()) return Response::Cancelled;
-    fillWorkTable(ctx, list);
+    fillProgenyWorkTable(ctx, list);
     const Response printed = reports::BldPrtProgenyInformation(ctx, host, port, columns, heading);
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     return printed;
@@ -209,7 +209,7 @@ std::uint16_t exportProgeny(DataContext& ctx, UserPort& port, const ProgenyList&
                          "\r\r         Can the file be overwritten?\r",
                      "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
         return 0;
-    fillWorkTable(ctx, list);
+    fillProgenyWorkTable(ctx, list);
     const std::uint16_t written = reports::BldExpProgenyInformation(ctx, port, columns, file);
     common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
     if (written != 0)

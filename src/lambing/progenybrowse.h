@@ -48,6 +48,10 @@ struct ProgenyList {
 bool listsAsDam(DataContext& ctx, const dict::ADAMD::Record& animal);
 ProgenyList BuildProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam);
 
+// The list's animals into work table 9 of `ctx` (emptied first), in the
+// list's order: their numbers and identities.
+void fillProgenyWorkTable(DataContext& ctx, const ProgenyList& list);
+
 std::string progenyCaption(DataContext& ctx, const dict::ADAMD::Record& animal);
 std::string progenyHeading(DataContext& ctx, const dict::ADAMD::Record& animal);
 

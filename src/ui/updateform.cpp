@@ -34,6 +34,10 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/memobox.h"
 
 namespace vlk::ui {
 
@@ -154,6 +158,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
     buildMemos();
+    buildLists(access);
     buildButtons(access);
     load();
     applyRights();
@@ -526,6 +531,82 @@ void UpdateForm::buildMemos()
     }
 }
 
+void UpdateForm::buildLists(AccessControl* access)
+{
+    for (std::size_t i = 0; i < def_.lists.size(); ++i) {
+        const FormList& list = def_.lists[i];
+        QFormLayout& form = pageFor(list.tab);
+        QWidget& page = *form.parentWidget();
+        auto* pane = new ListPane(ctx_, *list.member, access, request_ == Request::View ? Request::View : Request::None,
+                                  procedure(), *this);
+        // The pane goes before its list: it watches the list's events until then.
+        pane->setParent(&page);
+        pane->mayRun = [this, i](Request request) {
+            store();
+            const FormList& l = def_.lists[i];
+            return !l.mayRun || l.mayRun(*this, request, lists_[i]->browse().currentRowid());
+        };
+        // What the member's form did may change what the form shows and the list's range.
+        pane->ran = [this](Response) { load(); };
+        form.addRow(&pane->browse());
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) {
+            b->setParent(&page);
+            buttons->addWidget(b);
+        }
+        form.addRow(buttons);
+        if (!list.member->memos.empty()) {
+            // The list takes the room the page has to spare.
+            auto* memos = new MemoBoxes(ctx_, *list.member->table, list.member->memos, pane->browse(), &page);
+            memos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            form.addRow(memos);
+        }
+        lists_.push_back(pane);
+        listRanges_.emplace_back();
+    }
+}
+
+void UpdateForm::rangeLists()
+{
+    const auto equal = [](const BrowseCondition& x, const BrowseCondition& y) {
+        return x.field == y.field && x.element == y.element && x.op == y.op && x.value == y.value;
+    };
+    const auto same = [equal](const std::vector<BrowseCondition>& a, const std::vector<BrowseCondition>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
+    };
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const FormList& list = def_.lists[i];
+        std::vector<BrowseCondition> range = list.range ? list.range(*this) : std::vector<BrowseCondition>{};
+        if (listRanges_[i] && same(range, *listRanges_[i])) continue;
+        listRanges_[i] = range;
+        lists_[i]->model().setConditions(std::move(range));
+        lists_[i]->browse().setCurrentRow(lists_[i]->model().toFirst());
+        lists_[i]->updateButtons();
+    }
+}
+
+void UpdateForm::showListTabs()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const FormList& list = def_.lists[i];
+        if (!list.shown) continue;
+        // A page that needs more room than it has stands in a scroll area of its tab.
+        const QWidget* page = pageFor(list.tab).parentWidget();
+        for (int tab = 0; tab < tabs_->count(); ++tab)
+            if (tabs_->widget(tab) == page || tabs_->widget(tab)->isAncestorOf(page))
+                tabs_->setTabVisible(tab, list.shown(*this));
+    }
+}
+
+void UpdateForm::giveFocus(QWidget* widget)
+{
+    if (!widget) return;
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->isAncestorOf(widget)) tabs_->setCurrentIndex(i);
+    widget->setFocus();
+}
+
 void UpdateForm::buildButtons(AccessControl* access)
 {
     ok_ = new QPushButton(QStringLiteral("&Ok"), this);
@@ -675,7 +756,7 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
             lockButton(buttons[i], !enabled || alone);
         }
     }
-    if (c.button) c.button->setEnabled(enabled);
+    if (c.button) c.button->setEnabled(enabled && !look.buttonLocked);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
     c.edit->setPalette(palette);
@@ -846,6 +927,8 @@ void UpdateForm::load()
     applyingRules_ = false;
     applyRules();
     loadMemos();
+    rangeLists();
+    showListTabs();
 }
 
 void UpdateForm::store()

@@ -63,6 +63,8 @@ using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights
 
 class UpdateForm;
 class FormAccess;
+class ListPane;
+struct BrowseMember;
 
 // A code that refers to another table, through the lookup of that table: a
 // typed code is found among the records the lookup lists (its description
@@ -140,6 +142,9 @@ struct FieldLook {
     bool required = false;
     std::vector<QString> lockedOptions{};
     QString tip{};
+    // The button of the field's row disabled while the field stays open
+    // (a reader the flock does not use).
+    bool buttonLocked = false;
 };
 
 struct FormField {
@@ -245,6 +250,23 @@ struct DefaultsButton {
     std::function<int(DataContext&, void* record, void* asRead)> write{};
 };
 
+// A list on a tab of the form: the records the form gathers while it is
+// open (the further lambs of a lambing), each kept through the member's own
+// form as a browse's buttons keep it, its memos read-only under it. The
+// list's range follows the form as it stands.
+struct FormList {
+    std::shared_ptr<BrowseMember> member;
+    QString tab;
+    // The records the list shows now; read again after every load and run.
+    std::function<std::vector<BrowseCondition>(UpdateForm&)> range;
+    // Asked, the form's fields stored, before a button's work on the
+    // highlighted record (`rowid`, 0 for none); false refuses it (the hook
+    // put the focus where the user goes on).
+    std::function<bool(UpdateForm&, Request, std::int64_t rowid)> mayRun{};
+    // Whether the list's tab is shown as the form stands; unset: always.
+    std::function<bool(UpdateForm&)> shown{};
+};
+
 struct FormDefinition {
     FormMember member;
     QString insertCaption;                    // "Add a new System Code record"
@@ -295,6 +317,9 @@ struct FormDefinition {
     // Access lets the form open (for a delete too), its entries are the
     // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
     std::optional<RightsList> formRights{};
+
+    // Lists on tabs after the fields' and memos' (see FormList).
+    std::vector<FormList> lists{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -407,6 +432,13 @@ public:
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).
     bool required(FieldId field) const;
+    // The form's list `index` (FormDefinition::lists).
+    ListPane& list(std::size_t index) const { return *lists_.at(index); }
+    // Ranges the lists as the form stands now (a list whose range is as it
+    // was keeps its highlighted record).
+    void rangeLists();
+    // Brings forward the tab `widget` stands on and gives it the focus.
+    void giveFocus(QWidget* widget);
 
 protected:
     DataContext& formContext() const override { return ctx_; }
@@ -447,6 +479,8 @@ private:
     static void lockEntry(Control& c, QGroupBox* group);
     void placeControl(Control& c, QFormLayout& form, bool rowGoesOn);
     void buildMemos();
+    void buildLists(AccessControl* access);
+    void showListTabs();
     void buildButtons(AccessControl* access);
     QFormLayout& pageFor(const QString& tab);
     QFormLayout& groupFor(const FormField& f);
@@ -520,6 +554,8 @@ private:
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
+    std::vector<ListPane*> lists_;
+    std::vector<std::optional<std::vector<BrowseCondition>>> listRanges_;
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
     // While the fields are placed: whether any shares a row, the row a field

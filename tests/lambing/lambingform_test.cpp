@@ -350,8 +350,13 @@ TEST_F(LambingFormTest, AMeasurementTakesItsDefaultsAndItsOperatorsResponsibilit
     params(1, [](dict::HDHBT::Record& p) { p.GRWHOPRNUMB = 1; });
     LambingForm form = atLambDate();
     form.damParams.GRWHOPRNUMB = 1;
+    // A measurement's date and operator open with its value.
+    EXPECT_TRUE(form.state(LambField::DamMassDate).locked);
+    EXPECT_TRUE(form.state(LambField::DamMassOperator).locked);
     form.rec.DAMMASS = Decimal::fromUnits(655, 1);
     EXPECT_EQ(acceptMeasurement(ctx(), form, MeasureRow::DamMass).focus, LambField::DamMassDate);
+    EXPECT_FALSE(form.state(LambField::DamMassDate).locked);
+    EXPECT_FALSE(form.state(LambField::DamMassOperator).locked);
     EXPECT_EQ(form.rec.DAMWMEASDATE, lambDay());
     EXPECT_EQ(form.rec.DAMMHOPRNUMB, 1);
     EXPECT_EQ(form.LOC.DAMMHOPR.code, "WGT");

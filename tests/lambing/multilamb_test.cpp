@@ -89,6 +89,40 @@ TEST_F(MultiLambTest, ASiblingTakesTheMainLambsDefaults)
     EXPECT_EQ(twin.rec.BRTHHOPRNUMB, 1);
 }
 
+// F4 first asks for the fields the required registration needs; a code's
+// window is of its category and the lambing's breed; a feeding group chosen
+// takes the lamb date.
+TEST_F(MultiLambTest, F4AsksForTheFieldsALookupNeedsAndFillsWhatIsChosen)
+{
+    auto twin = openMultiLamb(ctx(), Request::Insert, handOver(), 0, "L", port_);
+    ASSERT_TRUE(twin);
+    EXPECT_TRUE(twin->state(MultiField::FgDate).locked);
+    EXPECT_TRUE(twin->state(MultiField::MassOperator).locked);
+    type(twin->LOC.REQ, "2");
+    EXPECT_EQ(multiLookupFor(*twin, MultiField::ReqCode).first, MultiField::Gender);
+    EXPECT_EQ(twin->LOC.REQ.code, "002");
+    twin->rec.PROGHRDNUMB = 0;
+    EXPECT_EQ(multiLookupFor(*twin, MultiField::ReqCode).first, MultiField::Flock);
+    twin->rec.PROGHRDNUMB = 1;
+    type(twin->LOC.GEN, "001");
+    const MultiLookupCall req = multiLookupFor(*twin, MultiField::ReqCode);
+    EXPECT_EQ(req.window, Lookup::SelSystemCode);
+    EXPECT_EQ(req.filter.category, "REQC");
+    const MultiLookupCall colour = multiLookupFor(*twin, MultiField::Colour);
+    EXPECT_EQ(colour.filter.category, "COLC");
+    EXPECT_EQ(colour.filter.breed, "DOP");
+    EXPECT_EQ(multiLookupFor(*twin, MultiField::WaCode).filter.category, "WIA");
+
+    takeMultiChosen(ctx(), *twin, MultiField::FgCode, {5, "FG1", "Feedlot"});
+    EXPECT_EQ(twin->rec.PROGFGNUMB, 5u);
+    EXPECT_EQ(twin->LOC.PFG.code, "FG1");
+    EXPECT_EQ(twin->LOC.PFGDATE, lambDay());
+    takeMultiChosen(ctx(), *twin, MultiField::Gender, {codeNumber("GENC", "002"), "002", "Male"});
+    EXPECT_EQ(twin->rec.GENDER, codeNumber("GENC", "002"));
+    twin->request = Request::View;
+    EXPECT_FALSE(multiLookupFor(*twin, MultiField::Flock).window);
+}
+
 TEST_F(MultiLambTest, ARecordOnlySiblingIsClearedAndLocked)
 {
     MultiLambForm twin = sibling("", "000", "003");

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -38,11 +39,7 @@ using namespace vlk::dict;
 namespace {
 
 // The views the right-click menu of the frame's lists offers, in order.
-struct View {
-    const char* text;
-    const char* procedure;
-};
-constexpr View kViews[] = {
+const std::vector<AnimalViewItem> kViews = {
     {"View Reproduction Statistics", "ViewReproductionStatistics"},
     {"View Lambing Statistics", "ViewLambingStatistics"},
     {"View Veterinary Statistics", "ViewVeterinaryStatistics"},
@@ -139,16 +136,18 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
         memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
+        summaries_.emplace_back();
+        if (QWidget* row = ui::summaryRow(summaries_.back(), list.summaries, this)) column->addWidget(row);
     }
 
-    auto* bottom = new QHBoxLayout;
+    bottom_ = new QHBoxLayout;
     pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
     close_ = button(QStringLiteral("  Cl&ose"), QStringLiteral("Close the Browse Window"), this);
     close_->setIcon(ui::appIcon(ui::AppIcon::Close));
-    bottom->addStretch(1);
-    bottom->addWidget(pedigree_);
-    bottom->addWidget(close_);
-    layout->addLayout(bottom);
+    bottom_->addStretch(1);
+    bottom_->addWidget(pedigree_);
+    bottom_->addWidget(close_);
+    layout->addLayout(bottom_);
 
     procedure().on(identity_, &QLineEdit::editingFinished, [this] {
         if (identity_->isModified()) {
@@ -168,8 +167,16 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (def_.dress) def_.dress(*this);
-    if (!lists_.empty())
-        resize(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
+    // The declared size, wider where the lists' columns need it, and room
+    // for eight rows of each list beside the panel.
+    if (!lists_.empty()) {
+        QSize size(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
+        for (ui::ListPane* pane : lists_) {
+            pane->browse().setMinimumHeight(pane->browse().rowHeight() * 8);
+            size = size.expandedTo(pane->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
+        }
+        resize(size.expandedTo(sizeHint()));
+    }
     rangeLists();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
@@ -229,7 +236,7 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
                       std::string(clip(std::string_view(record.NAME).substr(0, 30))), record.HRDNUMB, false};
     shown.female = def_.femaleOnly ? bredFemale(ctx, record, def_.procedure, 1) : femaleAnimal(ctx, record);
     if (def_.femaleOnly && !shown.female) {
-        common::tell(ctx, OnlyFemalesText);
+        common::tell(ctx, def_.femaleOnlyText);
         clearShown();
         identity_->clear();
         if (def_.captionOf) setWindowTitle(def_.caption);
@@ -284,15 +291,47 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        rangeAnimalList(*ctx_, def_.lists[i], *lists_[i], shown_.number);
+        const AnimalFrameList& list = def_.lists[i];
+        if (list.fill) {
+            // A worked-out list fills its own rows; nothing ranges it.
+            list.fill(*this);
+            std::vector<ui::BrowseCondition> conditions;
+            if (list.member.conditions)
+                conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
+            lists_[i]->model().setConditions(std::move(conditions));
+            lists_[i]->browse().setCurrentRow(lists_[i]->model().toFirst());
+        } else {
+            rangeAnimalList(*ctx_, list, *lists_[i], shown_.number);
+        }
         lists_[i]->setParentPresent(shown_.number != 0);
     }
+    refreshSummaries();
+}
+
+QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const
+{
+    if (list >= summaries_.size() || index >= summaries_[list].size()) return nullptr;
+    return summaries_[list][index];
+}
+
+void AnimalFrame::refreshSummaries()
+{
+    std::optional<ADAMD::Record> record;
+    if (shown_.number != 0) {
+        auto a = ctx_->access<ZADATA01AZ>();
+        a->clear();
+        a.rec().ANIMNUMB = shown_.number;
+        if (a->fetch(ADAMDZ::ANIMNUMBK) == 0) record = a.rec();
+    }
+    for (std::size_t i = 0; i < def_.lists.size() && i < summaries_.size(); ++i)
+        for (std::size_t s = 0; s < summaries_[i].size(); ++s)
+            summaries_[i][s]->setText(def_.lists[i].summaries[s].text(*ctx_, record ? &*record : nullptr));
 }
 
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, 'F');
+    GBL.FILTYPE.assign(1, def_.lookupSex);
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -326,7 +365,11 @@ void AnimalFrame::refresh()
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
-    for (ui::ListPane* pane : lists_) pane->browse().refresh();
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (def_.lists[i].fill) def_.lists[i].fill(*this);
+        lists_[i]->browse().refresh();
+    }
+    refreshSummaries();
 }
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
@@ -341,10 +384,19 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
         addAnimalItems(*menu, def_.lists[i].items, host_, shown_.number);
         menu->addSeparator();
     }
-    for (const View& view : kViews) {
-        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
-            continue;
-        QAction* action = menu->addAction(QString::fromUtf8(view.text));
+    std::vector<AnimalViewItem> views;
+    for (const AnimalViewItem& view : kViews)
+        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) == def_.viewsLeftOut.end())
+            views.push_back(view);
+    addAnimalViews(*menu, host_, views, shown_.number, shown_.number);
+    menu->popup(at);
+}
+
+void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views,
+                    std::uint32_t animal, std::uint32_t shownAfter)
+{
+    for (const AnimalViewItem& view : views) {
+        QAction* action = menu.addAction(QString::fromUtf8(view.text));
         action->setObjectName(QString::fromLatin1(view.procedure));
         const QString procedure = QString::fromLatin1(view.procedure);
         if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
@@ -352,13 +404,23 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
-        const std::uint32_t animal = shown_.number;
-        connect(action, &QAction::triggered, this, [this, procedure, animal] {
+        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal, shownAfter] {
+            // The view takes the animal as it opens.
             GBL.ANIMNUMB = animal;
-            host_.startProcedure(procedure);
+            host.startProcedure(procedure);
+            GBL.ANIMNUMB = shownAfter;
         });
     }
-    menu->popup(at);
+}
+
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
+    addAnimalViews(*menu, host, views, animal, shownAfter);
+    return menu;
 }
 
 void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,

@@ -28,6 +28,7 @@
 #include "ui/procedurewindow.h"
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -64,6 +65,8 @@ struct PanelField {
     QString tip{};
 };
 
+class AnimalFrame;
+
 // An item of a list's right-click menu before the views: a window on the
 // shown animal's records of the list (a graph), started as its procedure.
 struct AnimalFrameItem {
@@ -80,6 +83,13 @@ struct AnimalFrameList {
     QString heading{};
     // The list's own items of the right-click menu, a separator after them.
     std::vector<AnimalFrameItem> items{};
+    // A list the member works out for the shown animal: it fills the rows
+    // (in the frame's own work tables) each time another animal is shown or
+    // the frame is refreshed, and the list is not ranged on `animal`.
+    std::function<void(AnimalFrame&)> fill{};
+    // Labels under the list, read anew with it; told the shown animal's
+    // record (null while none is shown).
+    std::vector<ui::SummaryLabel> summaries{};
 };
 
 // Adds `items` to `menu`, each starting its procedure on `animal` through
@@ -105,6 +115,8 @@ struct AnimalFrameDefinition {
     QString caption;                         // until an animal is located
     RightsList rights;
     bool femaleOnly = false;                 // a breeding window: ewes only
+    std::string femaleOnlyText{OnlyFemalesText};   // told when it is given another animal
+    char lookupSex = 'F';                    // the animals the identity's lookup offers ('G' all)
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).
     std::vector<std::string> viewsLeftOut{};
@@ -150,6 +162,10 @@ public:
     QPushButton* downButton() const { return down_; }
     QPushButton* pedigreeButton() const { return pedigree_; }
     QPushButton* closeButton() const { return close_; }
+    // The row of Pedigree and Close, for the member's own buttons (before them).
+    QHBoxLayout* buttonRow() const { return bottom_; }
+    // The text label of summary `index` under list `list`, or null.
+    QLabel* summary(std::size_t list, std::size_t index) const;
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
 
@@ -165,6 +181,7 @@ private:
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();
+    void refreshSummaries();
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
 
@@ -184,8 +201,24 @@ private:
     QPushButton* pedigree_ = nullptr;
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
+    QHBoxLayout* bottom_ = nullptr;
+    std::vector<std::vector<QLabel*>> summaries_;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };
+
+// A view a right-click menu offers: its text and the procedure it starts.
+struct AnimalViewItem {
+    const char* text;
+    const char* procedure;
+};
+// The menu of `views` for `animal` over `parent` (deleted as it closes): each
+// starts its procedure with GBL.ANIMNUMB the animal, set to `shownAfter`
+// once it opened; a view nobody registered is greyed with its tip.
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent);
+// The same entries added to `menu`.
+void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views,
+                    std::uint32_t animal, std::uint32_t shownAfter);
 
 // The status panel's fields as the frame shows them, and its caption.
 std::vector<PanelField> statusPanelFields(const StatusPanel& panel);

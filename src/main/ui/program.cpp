@@ -4,6 +4,7 @@
 #include "codes/ui/codesprocedures.h"
 #include "growth/ui/growthwindows.h"
 #include "inflock/ui/inflockwindows.h"
+#include "lambing/ui/lambingwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
@@ -43,6 +44,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     animals::registerAnimalProcedures(registry);
     growth::registerGrowthProcedures(registry);
     inflock::registerInFlockProcedures(registry);
+    lambing::registerLambingProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
