@@ -1,6 +1,8 @@
 #include "common/ui/animalframe.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -128,10 +131,21 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         lists_.push_back(pane);
         if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
         layout->addWidget(&pane->browse(), 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        layout->addLayout(buttons);
+        if (!list.groups.empty()) {
+            makeGroups(i, *layout);
+            connect(&pane->model(), &QAbstractItemModel::modelReset, this, [this] { updateGroupButtons(); });
+            connect(&pane->model(), &QAbstractItemModel::rowsInserted, this, [this] { updateGroupButtons(); });
+        } else {
+            auto* buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
+                buttons->addWidget(b);
+            layout->addLayout(buttons);
+        }
+        memos_.push_back(list.member.memos.empty()
+                             ? nullptr
+                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
+        if (memos_.back()) layout->addWidget(memos_.back());
     }
 
     auto* bottom = new QHBoxLayout;
@@ -162,6 +176,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
 
     if (def_.dress) def_.dress(*this);
     rangeLists();
+    updateGroupButtons();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
@@ -186,6 +201,83 @@ QLineEdit* AnimalFrame::panelField(const QString& label) const
     for (const auto& [prompt, field] : panelFields_)
         if (prompt->text() == label) return field;
     return nullptr;
+}
+
+QPushButton* AnimalFrame::groupButton(const QString& name) const
+{
+    for (const GroupButton& g : groupButtons_)
+        if (g.button->objectName() == name) return g.button;
+    return nullptr;
+}
+
+QPlainTextEdit* AnimalFrame::memoBox(std::size_t list, MemoId memo) const
+{
+    return list < memos_.size() && memos_[list] ? memos_[list]->box(memo) : nullptr;
+}
+
+void AnimalFrame::makeGroups(std::size_t index, QLayout& layout)
+{
+    auto* row = new QHBoxLayout;
+    for (const FrameButtonGroup& group : def_.lists[index].groups) {
+        auto* box = new QGroupBox(group.caption, this);
+        // Two buttons a line, so that the boxes stand side by side on a small screen.
+        auto* grid = new QGridLayout(box);
+        int placed = 0;
+        for (const FrameButton& b : group.buttons) {
+            const ui::AppIcon icon = b.request == Request::Insert   ? ui::AppIcon::Insert
+                                     : b.request == Request::Change ? ui::AppIcon::Change
+                                     : b.request == Request::Delete ? ui::AppIcon::Delete
+                                                                    : ui::AppIcon::Select;
+            QPushButton* button = ui::browseButton(ui::appIcon(icon), b.text, b.tip, box);
+            button->setObjectName(group.caption + QLatin1Char('/') + QString(b.text).remove(QLatin1Char('&')));
+            grid->addWidget(button, placed / 2, placed % 2);
+            ++placed;
+            if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) {
+                button->setVisible(false);
+                button->setEnabled(false);
+            }
+            groupButtons_.push_back({index, &b, button});
+            procedure().on(button, &QPushButton::clicked, [this, index, &b] { runButton(index, b); });
+        }
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    static_cast<QBoxLayout&>(layout).addLayout(row);
+}
+
+void AnimalFrame::updateGroupButtons()
+{
+    for (const GroupButton& g : groupButtons_) {
+        if (!g.def->rightsEntry.empty() && !rights_.allowed(g.def->rightsEntry)) continue;
+        const bool needsRow = g.def->request == Request::Change || g.def->request == Request::Delete;
+        g.button->setEnabled(!needsRow || lists_.at(g.list)->model().rowCount() > 0);
+    }
+}
+
+Response AnimalFrame::runButton(std::size_t index, const FrameButton& b)
+{
+    if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) return Response::Cancelled;
+    ui::ListPane& pane = *lists_.at(index);
+    if (b.request == Request::Insert) {
+        if (shown_.number == 0) {
+            identity_->setFocus();
+            return Response::Cancelled;
+        }
+        if (def_.mayInsert && !def_.mayInsert(*this, index)) return Response::Cancelled;
+    }
+    const std::int64_t rowid = b.request == Request::Insert ? 0 : pane.browse().currentRowid();
+    if (b.request != Request::Insert && rowid == 0) return Response::Cancelled;
+    const Response response = b.run(*this, b.request, rowid);
+    // A form may have changed the animal as well as its rows.
+    if (b.request == Request::View) {
+        pane.browse().refresh();
+    } else {
+        refresh();
+        pane.browse().setCurrentRow(pane.model().toFirst());
+    }
+    updateGroupButtons();
+    pane.browse().table()->setFocus();
+    return response;
 }
 
 void AnimalFrame::clearShown()
@@ -282,7 +374,7 @@ void AnimalFrame::rangeLists()
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE = "F";
+    GBL.FILTYPE.assign(1, 'F');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;

@@ -28,12 +28,15 @@
 #include "ui/procedurewindow.h"
 
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
 
 namespace vlk::ui {
 class ListPane;
+class MemoBoxes;
 class ProcedureHost;
 class ProcedureRegistry;
 }  // namespace vlk::ui
@@ -59,15 +62,37 @@ struct PanelField {
     QString tip{};
 };
 
+class AnimalFrame;
+
+// A button of a list's groups: its text and tip, the request it makes, the
+// entry of the frame's control list whose right shows it, and its work on
+// the list's highlighted row (its rowid, 0 for an insert).
+struct FrameButton {
+    QString text;
+    QString tip;
+    Request request = Request::View;
+    std::string rightsEntry{};
+    std::function<Response(AnimalFrame&, Request, std::int64_t rowid)> run;
+};
+// Buttons under a list in a captioned box ("Heats", "Matings").
+struct FrameButtonGroup {
+    QString caption;
+    std::vector<FrameButton> buttons;
+};
+
 // One list of the frame: a member (its list, buttons, form and rights
-// entries) whose rows are the shown animal's, by `animal`.
+// entries) whose rows are the shown animal's, by `animal`. The member's
+// memos stand read-only under the list, the highlighted row's.
 struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
+    // In place of the member's Insert, Edit and Delete: groups of buttons,
+    // each running its own form. An insert passes the frame's insert guard;
+    // Edit and Delete wait for a row; after any but a view the panel is
+    // read again and the list goes back to its first row.
+    std::vector<FrameButtonGroup> groups{};
 };
-
-class AnimalFrame;
 
 struct AnimalFrameDefinition {
     std::string procedure;
@@ -116,6 +141,13 @@ public:
     QPushButton* closeButton() const { return close_; }
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
+    // The button of a list's groups named by its object name (the group's
+    // caption and the button's text, "Heats/Insert"), or null.
+    QPushButton* groupButton(const QString& name) const;
+    // The box of a list's memo, or null.
+    QPlainTextEdit* memoBox(std::size_t list, MemoId memo) const;
+    // Runs a group's button as pressing it does.
+    Response runButton(std::size_t list, const FrameButton& button);
 
     // Locates the animal of `identity` (typed or stepped to); an identity not
     // on file opens the animal lookup.
@@ -131,6 +163,8 @@ private:
     void rangeLists();
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
+    void makeGroups(std::size_t list, QLayout& layout);
+    void updateGroupButtons();
 
     ui::ProcedureHost& host_;
     AnimalFrameDefinition def_;
@@ -148,6 +182,13 @@ private:
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
+    struct GroupButton {
+        std::size_t list;
+        const FrameButton* def;
+        QPushButton* button;
+    };
+    std::vector<GroupButton> groupButtons_;
+    std::vector<ui::MemoBoxes*> memos_;
 };
 
 // The status panel's fields as the frame shows them, and its caption.

@@ -4,6 +4,7 @@
 #include "codes/ui/codesprocedures.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
+#include "reproduction/ui/reproductionwindows.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -39,6 +40,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
+    reproduction::registerReproductionProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
