@@ -137,7 +137,7 @@ ui::FormField animalField(int held, const TableDecl& table, FieldId number, cons
 // takes its straws from the stock (a new one) or only records them.
 template <class Form>
 void addSemenFields(std::vector<ui::FormField>& fields, const SemenIds& ids, const char* tab,
-                    std::function<bool(ui::UpdateForm&)> stockUsed);
+                    std::function<bool(ui::UpdateForm&)> stockUsed, ui::FormField batch);
 // The sire's stock as a new semen mating takes it when he is chosen: his
 // only flask and canister filled in; a sire without stock to use is told and
 // false comes back (the form is then cancelled).
@@ -370,7 +370,7 @@ bool takeSireStock(ui::UpdateForm& f, const SemenIds& ids)
 
 template <class Form>
 void addSemenFields(std::vector<ui::FormField>& fields, const SemenIds& ids, const char* tab,
-                    std::function<bool(ui::UpdateForm&)> stockUsed)
+                    std::function<bool(ui::UpdateForm&)> stockUsed, ui::FormField batch)
 {
     const auto sireOf = [](ui::UpdateForm& f) { return bufferOf<Form>(f).SIRENUMB; };
     ui::FormField straws = recordField(dict::ADOES::NOSTRAWS, "No Straws .:", "Number of semen straws used", "@n4.2B", tab);
@@ -480,12 +480,14 @@ void addSemenFields(std::vector<ui::FormField>& fields, const SemenIds& ids, con
     };
     fields.push_back(std::move(canister));
 
+    // The semen's batch, with the sire's stock beside it.
+    fields.push_back(std::move(batch));
     fields.push_back(shownValue(
         ids.stock, "Semen Stock .:",
         [sireOf](ui::UpdateForm& f) {
             return sireOf(f) ? pictured("@n-10.2B", loadSireStock(f.context(), sireOf(f)).stock) : QString();
         },
-        tab, false, "@s10"));
+        tab, true, "@s10"));
 }
 
 }  // namespace vlk::reproduction

@@ -281,24 +281,16 @@ std::vector<FormField> matingFields(Mode mode)
         fields.push_back(std::move(observer));
     }
 
+    FormField batch = recordField(ADOES::BATNUMB, "Semen Batch Number .:", "", "@s20", kMatings);
+    batch.history = true;
     if (mode == Mode::Stored) {
         FormField straws = recordField(ADOES::NOSTRAWS, "No Straws .:", "", "@n4.2B", kMatings);
         straws.history = true;
         fields.push_back(std::move(straws));
-    } else {
-        addSemenFields<MatingForm>(fields, kSemen, kMatings, [](UpdateForm& f) { return matingOf(f).newMating(); });
-    }
-    FormField batch = recordField(ADOES::BATNUMB, "Semen Batch Number .:", "", "@s20", kMatings);
-    batch.history = true;
-    if (mode != Mode::Stored) {
-        // The sire's stock stands beside the batch.
-        FormField stock = std::move(fields.back());
-        fields.pop_back();
-        stock.sameRow = true;
         fields.push_back(std::move(batch));
-        fields.push_back(std::move(stock));
     } else {
-        fields.push_back(std::move(batch));
+        addSemenFields<MatingForm>(
+            fields, kSemen, kMatings, [](UpdateForm& f) { return matingOf(f).newMating(); }, std::move(batch));
     }
     if (!inserting) {
         FormField age = recordField(ADOES::EMBRYOAGE, "Embryo Age .:", "Embryo age {days}", "@n3B", kMatings);

@@ -8,7 +8,10 @@
 
 #include <memory>
 
+#include "common/ui/codelookups.h"
+#include "common/ui/lookupcall.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/globals.h"
 #include "reproduction/matingchecks.h"
 #include "reproduction/matingrecord.h"
@@ -16,6 +19,7 @@
 #include "reproduction/ui/formparts.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "ui/lookupdefinition.h"
 
 namespace vlk::reproduction {
 
@@ -28,6 +32,7 @@ namespace {
 
 constexpr const char* kInsertTab = "Tab 1";
 constexpr const char* kResults = "&PD Results";
+constexpr const char* kOvary = "&Ovary Statistics";
 
 constexpr std::string_view EmbryoTransferNotice =
     "Due to the fact that the period between the Heat date\rand Transplant date could be anything from 4 to 9 "
@@ -38,7 +43,7 @@ constexpr std::string_view FlushingNotice =
     "The Embryo Flushing Impregnation code is not allowed.\r\r     Use the Mating Insert or Edit functions\r     to "
     "create Embryo Flushing Transactions...";
 
-enum Held { Sire = 0, Dam, Flask, Canister, FirstShown = 20 };
+enum Held { Sire = 0, Dam, Flask, Canister, CommentSlot, Comment, FirstShown = 20 };
 
 constexpr SemenIds kSemen{Flask, Canister, FirstShown - 1, ui::heldField(Sire)};
 
@@ -173,9 +178,95 @@ FormField progenyField(const char* tab)
     FormField progeny{ADOES::MULTPROG, QStringLiteral("Potential Multiple Progeny Indicator"), QString()};
     progeny.tab = q(tab);
     progeny.options = progenyOptions();
-    progeny.optionsAcross = true;
     progeny.history = true;
     return progeny;
+}
+
+// One of the ewe's three comments set at the diagnosis: which one, and its
+// code (a user code of category "BLK").
+std::uint16_t commentOf(const ADAMD::Record& ewe, int slot)
+{
+    const std::uint16_t marks[] = {0, ewe.BLACKMARK1, ewe.BLACKMARK2, ewe.BLACKMARK3};
+    return marks[slot];
+}
+
+QString userCodeOf(DataContext& ctx, std::uint16_t number, bool description)
+{
+    const RecordPtr found = ui::findNumber(ctx, common::SelUserCode(), number);
+    if (!found) return {};
+    const auto& code = *static_cast<const GUUCD::Record*>(found.get());
+    return q(clip(description ? code.UCDESCRIP : code.USERCODE));
+}
+
+void addComment(std::vector<FormField>& fields)
+{
+    FormField slot{ui::heldField(CommentSlot), QStringLiteral(" Comment Selection "), QString()};
+    slot.tab = q(kOvary);
+    slot.options = {{QStringLiteral("N"), QStringLiteral(" None")},
+                    {QStringLiteral("1"), QStringLiteral(" 1st Comment")},
+                    {QStringLiteral("2"), QStringLiteral(" 2nd Comment")},
+                    {QStringLiteral("3"), QStringLiteral(" 3rd Comment")}};
+    slot.optionsAcross = true;
+    slot.held = ui::HeldValue{[](UpdateForm& f) {
+                                  const int n = diagnosisOf(f).commentSlot;
+                                  return n == 0 ? QStringLiteral("N") : QString::number(n);
+                              },
+                              [](UpdateForm& f, const QString& text) {
+                                  DiagnosisForm& form = diagnosisOf(f);
+                                  const int n = text.trimmed() == QStringLiteral("N") ? 0 : text.trimmed().toInt();
+                                  if (n == form.commentSlot) return;
+                                  // The comment chosen starts from what the ewe has.
+                                  form.commentSlot = n;
+                                  form.comment = commentOf(form.ewe.animal, n);
+                                  stateOf<DiagnosisForm>(f).texts[Comment] = userCodeOf(f.context(), form.comment, false);
+                              },
+                              1};
+    slot.leave = [](UpdateForm& f) {
+        f.refresh();
+        return true;
+    };
+    fields.push_back(std::move(slot));
+
+    FormField code{ui::heldField(Comment), QStringLiteral("Comment No .:"), QString()};
+    code.tab = q(kOvary);
+    code.held = ui::HeldValue{[](UpdateForm& f) { return stateOf<DiagnosisForm>(f).texts[Comment]; },
+                              [](UpdateForm& f, const QString& text) {
+                                  stateOf<DiagnosisForm>(f).texts[Comment] = text.trimmed();
+                              },
+                              3};
+    code.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
+        return userCodeOf(f.context(), diagnosisOf(f).comment, true);
+    };
+    const auto blackMarks = [](UpdateForm& f) {
+        ui::LookupContext context = common::currentLookupContext();
+        context.category = "BLK";
+        return ui::callFrom(f.context(), &f, context);
+    };
+    const auto take = [](UpdateForm& f, std::uint16_t number) {
+        diagnosisOf(f).comment = number;
+        stateOf<DiagnosisForm>(f).texts[Comment] = userCodeOf(f.context(), number, false);
+        f.refresh();
+    };
+    code.lookupKey = [blackMarks, take](UpdateForm& f) {
+        if (const auto chosen = ui::choose<GUSER01A>(blackMarks(f), common::SelUserCode(), &f)) take(f, chosen->UCNUMBER);
+    };
+    code.leave = [blackMarks, take](UpdateForm& f) {
+        if (f.completing()) return true;
+        const std::string typed = ui::threeDigitCode(stateOf<DiagnosisForm>(f).texts[Comment].toStdString());
+        if (typed.empty()) {
+            take(f, 0);
+            return true;
+        }
+        RecordPtr found = ui::findCode(f.context(), common::SelUserCode(), blackMarks(f).context, typed);
+        if (found) {
+            take(f, static_cast<const GUUCD::Record*>(found.get())->UCNUMBER);
+            return true;
+        }
+        const auto chosen = ui::choose<GUSER01A>(blackMarks(f), common::SelUserCode(), &f);
+        take(f, chosen ? chosen->UCNUMBER : 0);
+        return chosen || refuse(f, {}, ui::heldField(Comment));
+    };
+    fields.push_back(std::move(code));
 }
 
 std::vector<FormField> insertFields()
@@ -240,10 +331,9 @@ std::vector<FormField> insertFields()
     };
     fields.push_back(std::move(impregnation));
     addMatingParties<DiagnosisForm>(fields, Sire, Dam, kSemen, tab, [](UpdateForm&) { return true; }, true);
-    addSemenFields<DiagnosisForm>(fields, kSemen, tab, [](UpdateForm&) { return true; });
     FormField batch = recordField(ADOES::BATNUMB, "Batch Number .:", "Test bull semen batch number", "@s20", tab);
     batch.history = true;
-    fields.push_back(std::move(batch));
+    addSemenFields<DiagnosisForm>(fields, kSemen, tab, [](UpdateForm&) { return true; }, std::move(batch));
     fields.push_back(systemCodeField(ADOES::RECOCODE, "Sire Recommendation .:", "", "SIRC", tab));
     addGroups(fields, tab);
     return fields;
@@ -310,6 +400,7 @@ std::vector<FormField> changeFields()
     fields.push_back(inspectorField("PD Inspector .:", tab));
     addGroups(fields, tab);
     fields.push_back(progenyField(tab));
+    addComment(fields);
 
     addStamps(fields, ADOES::PDUSERNAME, ADOES::PDUSERDATE, ADOES::PDUSERTIME, nullptr);
     return fields;
@@ -327,8 +418,11 @@ FieldLook diagnosisLook(UpdateForm& f, const FormField& field)
     if (is(ADOES::PGDATE)) look.required = r.PGNUMB != 0;
     if (is(ADOES::FGDATE)) look.required = r.FGNUMB != 0;
     if (form.mode != DiagnosisMode::Insert) {
-        // A pregnant ewe needs no re-check.
+        // A pregnant ewe needs no re-check; only a capture sets a comment.
         if (is(ADOES::RECHECK)) look.locked = pregnant;
+        if (index == ui::heldField(CommentSlot).index) look.locked = form.mode != DiagnosisMode::Capture;
+        if (index == ui::heldField(Comment).index)
+            look.locked = form.mode != DiagnosisMode::Capture || form.commentSlot == 0;
         return look;
     }
     if (is(ADOES::DAYSCIC)) look.locked = !pregnant;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -28,6 +29,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01A.h"
@@ -245,6 +247,13 @@ private slots:
         addOperator(2, "AI", "004");
         addOperator(3, "PD", "006");
         addStock(kRam, 10, 10);
+        auto u = ctx().access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = 77;
+        u.rec().CATEGORY = "BLK";
+        u.rec().USERCODE = "007";
+        u.rec().UCDESCRIP = "Lame";
+        QCOMPARE(u->insert(), 0);
         GBL.CURRENTLOGIN = "NEWUSER";
         GBL.CURRENTLEVEL = 3;
     }
@@ -324,6 +333,13 @@ private slots:
             type(form, "PD Date .:", dateText(diagnosed));
             QCOMPARE(entry(form, "Days Ewe in Lamb .:")->text().trimmed(), QStringLiteral("50"));
             type(form, "PD Inspector .:", "PD");
+            // The ewe's first comment, set with the diagnosis.
+            QVERIFY(entry(form, "Comment No .:")->isReadOnly());
+            test::showTabOf(form.optionButton(ui::heldField(4), QStringLiteral("1")));
+            form.optionButton(ui::heldField(4), QStringLiteral("1"))->click();
+            QVERIFY(!entry(form, "Comment No .:")->isReadOnly());
+            type(form, "Comment No .:", "7");
+            QCOMPARE(form.description(ui::heldField(5))->text(), QStringLiteral("Lame"));
             QVERIFY(test::screenshot(form, "reproduction-diagnosis.png"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
@@ -342,6 +358,7 @@ private slots:
         QCOMPARE(ewe.PREGSTATUS, std::uint8_t{1});
         QVERIFY(!ewe.EXPCALFDATE.isNull());
         QCOMPARE(header(kRam).POSCONAI, std::uint16_t{1});
+        QCOMPARE(ewe.BLACKMARK1, std::uint16_t{77});
 
         // The list shows the row, pregnant; the panel the ewe in lamb.
         ui::BrowseModel& model = frame->list(0).model();
@@ -377,6 +394,56 @@ private slots:
         QVERIFY(!view->insertButton()->isVisible());
         QVERIFY(test::screenshot(*view, "reproduction-view.png"));
         view->close();
+
+        // The heat viewed is read-only; the diagnosis deleted takes the
+        // ewe's pregnancy back, and the panel shows her open again.
+        frame->activateWindow();
+        press(*frame, "Heats/View", [&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("View Heat Record for: EWE-10 - Bella"));
+            QVERIFY(entry(form, "Heat/Oestrus Date .:")->isReadOnly());
+            form.cancelButton()->click();
+        });
+        port().answer(Button::Yes);
+        test::driveModal<UpdateForm>([](UpdateForm&) { QFAIL("a delete opens no form"); });
+        frame->groupButton(QStringLiteral("PD's/Delete"))->click();
+        ui::setModalDriver({});
+        QCOMPARE(port().unusedAnswers(), std::size_t{0});
+        QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{0});
+        QVERIFY(rows().front().PDDATE.isNull());
+        QCOMPARE(frame->panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open (1m)"));
+    }
+
+    // A diagnosis of a ewe whose mating was never recorded: the mating it
+    // implies from the days in lamb, and a flushing refused as its code is left.
+    void aDiagnosisBringsItsMating()
+    {
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date diagnosed = Date::today().addDays(-20);
+        press(*frame, "PD's/Insert", [&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a PD Record for: EWE-10 - Bella"));
+            type(form, "Impregnation .:", "007");
+            QCOMPARE(lastText().startsWith(QStringLiteral("The Embryo Flushing Impregnation code is not allowed.")),
+                     true);
+            type(form, "Impregnation .:", "001");
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Days Ewe in Lamb .:", "50");
+            QCOMPARE(entry(form, "Mating Date .:")->text(), dateText(diagnosed.addDays(-50)));
+            QVERIFY(entry(form, "Mating Date .:")->isReadOnly());
+            type(form, "Sire Identity No .:", "RAM-20");
+            type(form, "PD Inspector Iden .:", "PD");
+            QVERIFY(test::screenshot(form, "reproduction-new-diagnosis.png"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        const auto stored = rows();
+        QCOMPARE(stored.size(), std::size_t{1});
+        QCOMPARE(stored.front().MATDATE, diagnosed.addDays(-50));
+        QCOMPARE(stored.front().OESDATE, diagnosed.addDays(-50));
+        QCOMPARE(stored.front().PDDATE, diagnosed);
+        QCOMPARE(animal(kEwe).PREGSTATUS, std::uint8_t{1});
+        // A natural service takes no straws.
+        QCOMPARE(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
     }
 
     // A new mating of its own, and a sire that has no semen: the form is told
