@@ -158,14 +158,26 @@ void addMatingParties(std::vector<ui::FormField>& fields, int sire, int dam, con
 {
     fields.push_back(animalField<Form>(
         sire, dict::ADREP02A::decl(), dict::ADOES::SIRENUMB, "Sire Identity No .:", "", 'M', tab,
-        [sire, semen, stockUsed](ui::UpdateForm& f) {
+        [sire, semen, stockUsed, diagnosisTexts](ui::UpdateForm& f) {
             const Form& form = stateOf<Form>(f).form;
-            const auto& r = bufferOf<Form>(f);
+            auto& r = bufferOf<Form>(f);
             dict::GBL.SIRENUMB = r.SIRENUMB;
             if (r.SIRENUMB == 0 || form.validated) return true;
-            if (checkSireAtMating(f.context(), form.ewe, r.SIRENUMB, codeOf(f.context(), r.IMPREGNATION), r.MATDATE,
-                                  form.ewe.params.PUBERTYMALE, f.context().errors().port()))
+            UserPort& port = f.context().errors().port();
+            if (diagnosisTexts) {
+                // The diagnosis checks its implied mating's sire as OK does.
+                if (checkSireAtMating(f.context(), form.ewe, r.SIRENUMB, codeOf(f.context(), r.IMPREGNATION),
+                                      r.MATDATE, form.ewe.params.PUBERTYMALE, port))
+                    return refuse(f, {}, ui::heldField(sire));
+            } else if (const SireVerdict verdict =
+                           acceptNamedSire(f.context(), form.ewe.animal, r.SIRENUMB, r.MATDATE, MatingSireTexts, port);
+                       verdict != SireVerdict::Accepted) {
+                if (verdict == SireVerdict::NotMale) {
+                    r.SIRENUMB = 0;
+                    f.refresh();
+                }
                 return refuse(f, {}, ui::heldField(sire));
+            }
             if (!stockUsed(f) || takeSireStock<Form>(f, semen)) return true;
             f.reject();
             return false;
