@@ -2,7 +2,7 @@
 // reproduction browse as the animal lists' popup opens it, records her heat,
 // a mating with semen on that heat and a pregnant diagnosis, and sees them in
 // the list, in her status panel and in the view of the right-click menu;
-// the sire recommendations likewise. Each form's refusals that only the
+// a sire recommended and deleted again. Each form's refusals that only the
 // window shows: a date in the future, a sire without semen, a canister
 // short of straws, a ewe out of the flock.
 #include "reproduction/ui/reproductionwindows.h"
@@ -567,6 +567,13 @@ private slots:
         QVERIFY(!icon(ADRES::SIRENUMB1).isNull());
         QVERIFY(icon(ADRES::SIRENUMB2).isNull());
         QVERIFY(test::screenshot(*frame, "sire-recommendations.png"));
+
+        // Deleted after its question, the recommendation leaves the list.
+        port().answer(Button::Yes);
+        frame->list(0).deleteButton()->click();
+        QCOMPARE(port().lastMessage().caption, std::string("Confirm Delete..."));
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(ctx().access<ADREP03A>()->recordCount(), std::int64_t{0});
     }
 };
 
