@@ -101,6 +101,9 @@ struct ListDefinition {
     SortColours sortColours;                 // how a header sort marks its column
     // Columns shown as icons; each field must be one of the list's columns.
     std::vector<ListIcon> icons{};
+    // Cells the list shows that no one field holds (an icon worked out from
+    // several); nullopt: the model's.
+    std::function<std::optional<QVariant>(const BrowseModel&, int row, int column, int role)> cells{};
 
     // The list column that shows `field` (of join `join`, -1: the list's
     // table). Throws std::invalid_argument when no column shows it.

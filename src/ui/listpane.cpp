@@ -76,7 +76,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
         if (!conditions.empty()) model_->setConditions(std::move(conditions));
     }
-    installJoinedCells(ctx_, *model_, def_);
+    installJoinedCells(ctx_, *model_, def_, def_.cells);
     view_ = new BrowseView(*model_, &window);
     configureView(*view_, def_, procedure_.settingsFile());
     view_->table()->installEventFilter(this);

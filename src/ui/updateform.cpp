@@ -706,6 +706,11 @@ void UpdateForm::applyRules()
     applyingRules_ = true;
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
+        // A field shown only, or locked by the request, still takes the colours of its value.
+        if (c.locked && def_.looks) {
+            showColours(c, def_.looks(*this, *c.def));
+            continue;
+        }
         // A field the rights refuse stays as the rights left it.
         if ((!c.def->enabledWhile && !def_.looks) || c.locked ||
             (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
@@ -739,6 +744,14 @@ void UpdateForm::applyRules()
     applyingRules_ = false;
 }
 
+void UpdateForm::showColours(Control& c, const FieldLook& look)
+{
+    QPalette palette = c.normal;
+    if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
+    if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
+    c.edit->setPalette(palette);
+}
+
 void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
 {
     // Locked, the field looks and behaves as a protected code.
@@ -759,6 +772,8 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
     if (c.button) c.button->setEnabled(enabled && !look.buttonLocked);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
+    if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
+    if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
     c.edit->setPalette(palette);
     c.required = look.required;
     if (!look.tip.isEmpty()) {

@@ -17,6 +17,7 @@
 //   they name one.
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -137,6 +138,8 @@ struct FieldButton {
 // change: locked (read-only on aqua and skipped by Tab; a check box or an
 // option group disabled), required (OK refuses it empty), the buttons of an
 // option group locked on their own, and the tip it shows (empty: its own).
+// A value the rules colour (a count past its limit) takes its background
+// and text colours, locked or not, also on a field shown only.
 struct FieldLook {
     bool locked = false;
     bool required = false;
@@ -145,6 +148,8 @@ struct FieldLook {
     // The button of the field's row disabled while the field stays open
     // (a reader the flock does not use).
     bool buttonLocked = false;
+    QColor background{};
+    QColor foreground{};
 };
 
 struct FormField {
@@ -467,6 +472,8 @@ private:
     static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
     // What the rules make of a control: locked or open, required, its option buttons.
     void applyLook(Control& c, bool enabled, const FieldLook& look);
+    // The colours of a look alone, on a control the request or the form locked.
+    void showColours(Control& c, const FieldLook& look);
     // OK's write through the definition's own `write`.
     void writeOwn();
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.

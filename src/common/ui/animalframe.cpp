@@ -1,5 +1,6 @@
 #include "common/ui/animalframe.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,9 +133,17 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             across->addLayout(column, 1);
         else
             layout->addLayout(column, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        QHBoxLayout* buttons = nullptr;
+        if (!list.groups.empty()) {
+            buttons = makeGroups(i);
+            connect(&pane->model(), &QAbstractItemModel::modelReset, this, [this] { updateGroupButtons(); });
+            connect(&pane->model(), &QAbstractItemModel::rowsInserted, this, [this] { updateGroupButtons(); });
+        } else {
+            buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
+                buttons->addWidget(b);
+        }
         memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
         summaries_.emplace_back();
         if (QWidget* row = ui::summaryRow(summaries_.back(), list.summaries, this)) column->addWidget(row);
@@ -178,6 +187,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         resize(size.expandedTo(sizeHint()));
     }
     rangeLists();
+    updateGroupButtons();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
@@ -306,6 +316,78 @@ void AnimalFrame::rangeLists()
         lists_[i]->setParentPresent(shown_.number != 0);
     }
     refreshSummaries();
+}
+
+QPushButton* AnimalFrame::groupButton(const QString& name) const
+{
+    for (const GroupButton& g : groupButtons_)
+        if (g.button->objectName() == name) return g.button;
+    return nullptr;
+}
+
+QHBoxLayout* AnimalFrame::makeGroups(std::size_t index)
+{
+    auto* row = new QHBoxLayout;
+    for (const FrameButtonGroup& group : def_.lists[index].groups) {
+        auto* box = new QGroupBox(group.caption, this);
+        // Two buttons a line, so that the boxes stand side by side on a small screen.
+        auto* grid = new QGridLayout(box);
+        int placed = 0;
+        for (const FrameButton& b : group.buttons) {
+            const ui::AppIcon icon = b.request == Request::Insert   ? ui::AppIcon::Insert
+                                     : b.request == Request::Change ? ui::AppIcon::Change
+                                     : b.request == Request::Delete ? ui::AppIcon::Delete
+                                                                    : ui::AppIcon::Select;
+            QPushButton* button = ui::browseButton(ui::appIcon(icon), b.text, b.tip, box);
+            button->setObjectName(group.caption + QLatin1Char('/') + QString(b.text).remove(QLatin1Char('&')));
+            grid->addWidget(button, placed / 2, placed % 2);
+            ++placed;
+            if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) {
+                button->setVisible(false);
+                button->setEnabled(false);
+            }
+            groupButtons_.push_back({index, &b, button});
+            procedure().on(button, &QPushButton::clicked, [this, index, &b] { runButton(index, b); });
+        }
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+void AnimalFrame::updateGroupButtons()
+{
+    for (const GroupButton& g : groupButtons_) {
+        if (!g.def->rightsEntry.empty() && !rights_.allowed(g.def->rightsEntry)) continue;
+        const bool needsRow = g.def->request == Request::Change || g.def->request == Request::Delete;
+        g.button->setEnabled(!needsRow || lists_.at(g.list)->model().rowCount() > 0);
+    }
+}
+
+Response AnimalFrame::runButton(std::size_t index, const FrameButton& b)
+{
+    if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) return Response::Cancelled;
+    ui::ListPane& pane = *lists_.at(index);
+    if (b.request == Request::Insert) {
+        if (shown_.number == 0) {
+            identity_->setFocus();
+            return Response::Cancelled;
+        }
+        if (def_.mayInsert && !def_.mayInsert(*this, index)) return Response::Cancelled;
+    }
+    const std::int64_t rowid = b.request == Request::Insert ? 0 : pane.browse().currentRowid();
+    if (b.request != Request::Insert && rowid == 0) return Response::Cancelled;
+    const Response response = b.run(*this, b.request, rowid);
+    // A form may have changed the animal as well as its rows.
+    if (b.request == Request::View) {
+        pane.browse().refresh();
+    } else {
+        refresh();
+        pane.browse().setCurrentRow(pane.model().toFirst());
+    }
+    updateGroupButtons();
+    pane.browse().table()->setFocus();
+    return response;
 }
 
 QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const

@@ -67,6 +67,22 @@ struct PanelField {
 
 class AnimalFrame;
 
+// A button of a list's groups: its text and tip, the request it makes, the
+// entry of the frame's control list whose right shows it, and its work on
+// the list's highlighted row (its rowid, 0 for an insert).
+struct FrameButton {
+    QString text;
+    QString tip;
+    Request request = Request::View;
+    std::string rightsEntry{};
+    std::function<Response(AnimalFrame&, Request, std::int64_t rowid)> run;
+};
+// Buttons under a list in a captioned box ("Heats", "Matings").
+struct FrameButtonGroup {
+    QString caption;
+    std::vector<FrameButton> buttons;
+};
+
 // An item of a list's right-click menu before the views: a window on the
 // shown animal's records of the list (a graph), started as its procedure.
 struct AnimalFrameItem {
@@ -90,6 +106,11 @@ struct AnimalFrameList {
     // Labels under the list, read anew with it; told the shown animal's
     // record (null while none is shown).
     std::vector<ui::SummaryLabel> summaries{};
+    // In place of the member's Insert, Edit and Delete: groups of buttons,
+    // each running its own form. An insert passes the frame's insert guard;
+    // Edit and Delete wait for a row; after any but a view the panel is
+    // read again and the list goes back to its first row.
+    std::vector<FrameButtonGroup> groups{};
 };
 
 // Adds `items` to `menu`, each starting its procedure on `animal` through
@@ -168,6 +189,11 @@ public:
     QLabel* summary(std::size_t list, std::size_t index) const;
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
+    // The button of a list's groups named by its object name (the group's
+    // caption and the button's text, "Heats/Insert"), or null.
+    QPushButton* groupButton(const QString& name) const;
+    // Runs a group's button as pressing it does.
+    Response runButton(std::size_t list, const FrameButton& button);
 
     // Locates the animal of `identity` (typed or stepped to); an identity not
     // on file opens the animal lookup.
@@ -184,6 +210,8 @@ private:
     void refreshSummaries();
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
+    QHBoxLayout* makeGroups(std::size_t list);
+    void updateGroupButtons();
 
     ui::ProcedureHost& host_;
     AnimalFrameDefinition def_;
@@ -202,6 +230,12 @@ private:
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
     QHBoxLayout* bottom_ = nullptr;
+    struct GroupButton {
+        std::size_t list;
+        const FrameButton* def;
+        QPushButton* button;
+    };
+    std::vector<GroupButton> groupButtons_;
     std::vector<std::vector<QLabel*>> summaries_;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };

@@ -7,6 +7,7 @@
 #include "lambing/ui/lambingwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
+#include "reproduction/ui/reproductionwindows.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -45,6 +46,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     growth::registerGrowthProcedures(registry);
     inflock::registerInFlockProcedures(registry);
     lambing::registerLambingProcedures(registry);
+    reproduction::registerReproductionProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
