@@ -78,6 +78,19 @@ int ListDefinition::columnOf(FieldId field, int join) const
     throw std::invalid_argument(fieldName(*this, field, join) + " is shown in no column of the list");
 }
 
+int ListDefinition::columnOfElement(FieldId field, int element) const
+{
+    const std::vector<int> columns = ListFormat::parse(format).columnFields();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int q = columns[c];
+        if (q < 0 || q >= static_cast<int>(queue.size())) continue;
+        const ListField& f = queue[static_cast<std::size_t>(q)];
+        if (f.names(field, -1) && f.element == element) return static_cast<int>(c);
+    }
+    throw std::invalid_argument(fieldName(*this, field, -1) + "[" + std::to_string(element) +
+                                "] is shown in no column of the list");
+}
+
 void ListDefinition::requireQueued(FieldId field, int join) const
 {
     const bool queued = std::any_of(queue.begin(), queue.end(),
@@ -93,7 +106,7 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
     spec.sortColours = def.sortColours;
     const auto& queue = def.queue;
     for (const ListField& f : queue)
-        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
+        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}, f.element) : BrowseField::supplied());
     auto read = [&](FieldId field) {
         const bool held = std::any_of(spec.queue.begin(), spec.queue.end(),
                                       [&](const BrowseField& f) { return f.field == field.index && f.element == 0; });
@@ -140,17 +153,33 @@ namespace {
 std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def)
 {
     if (def.icons.empty()) return {};
-    std::vector<std::pair<int, ListIcon>> columns;
-    for (const ListIcon& icon : def.icons) columns.emplace_back(def.columnOf(icon.field), icon);
+    // Each icon column with the queue entry it reads (an array's element among them).
+    struct Column {
+        int at;
+        int queued;
+        ListIcon icon;
+    };
+    const std::vector<int> fields = ListFormat::parse(def.format).columnFields();
+    std::vector<Column> columns;
+    for (const ListIcon& icon : def.icons) {
+        const int at = icon.element == 0 ? def.columnOf(icon.field) : def.columnOfElement(icon.field, icon.element);
+        columns.push_back({at, fields[static_cast<std::size_t>(at)], icon});
+    }
     return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
-        for (const auto& [at, icon] : columns) {
+        for (const auto& [at, queued, icon] : columns) {
             if (at != column) continue;
             if (role == Qt::DisplayRole) return QVariant(QString());
             if (role != Qt::DecorationRole) return std::nullopt;
-            const SqlValue value = model.value(row, icon.field);
-            const auto* number = std::get_if<std::int64_t>(&value);
-            for (const auto& [held, shown] : icon.icons)
-                if (number && *number == held) return QVariant(shown);
+            // A drawn column reads the field where the queue carries it.
+            const SqlValue value = icon.element == 0 ? model.value(row, icon.field) : model.value(row, queued);
+            if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                for (const auto& [held, shown] : icon.icons)
+                    if (*number == held) return QVariant(shown);
+            } else if (const auto* text = std::get_if<std::string>(&value)) {
+                const QString held = QString::fromStdString(*text).trimmed();
+                for (const auto& [value, shown] : icon.textIcons)
+                    if (held == value) return QVariant(shown);
+            }
             return QVariant();
         }
         return std::nullopt;

@@ -268,6 +268,11 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
     box->setContentsMargins(0, 0, 0, 0);
     if (!heading.isEmpty()) box->addWidget(new QLabel(heading, column));
     box->addWidget(&pane.browse(), 1);
+    followingMemos_.push_back(nullptr);
+    if (&pane != main_ && !pane.member().memos.empty()) {
+        followingMemos_.back() = new MemoBoxes(ctx_, *pane.member().table, pane.member().memos, pane.browse(), column);
+        box->addWidget(followingMemos_.back());
+    }
     if (QWidget* row = summaryRow(labels, summaries, column)) box->addWidget(row);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -280,6 +285,11 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
 QPlainTextEdit* MaintenanceBrowse::memoBox(MemoId memo) const
 {
     return memos_ ? memos_->box(memo) : nullptr;
+}
+
+QPlainTextEdit* MaintenanceBrowse::followingMemoBox(std::size_t index, MemoId memo) const
+{
+    return index < followingMemos_.size() && followingMemos_[index] ? followingMemos_[index]->box(memo) : nullptr;
 }
 
 QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const

@@ -247,6 +247,8 @@ public:
     Response response() const { return response_; }
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
+    // The box under following list `index` showing `memo` (its member's memos), or null.
+    QPlainTextEdit* followingMemoBox(std::size_t index, MemoId memo) const;
 
     // Runs procedure 1 with the request, as the buttons do; the form's
     // response (Cancelled when the rights or the request refuse it).
@@ -297,6 +299,7 @@ private:
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list
+    std::vector<MemoBoxes*> followingMemos_;       // one per following list, null for none
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;

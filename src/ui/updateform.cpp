@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +35,10 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/rowlist.h"
 
 namespace vlk::ui {
 
@@ -153,6 +158,7 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     belowForm_ = new QFormLayout(below_);
     belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
+    buildLists(access);
     buildMemos();
     buildButtons(access);
     load();
@@ -511,6 +517,69 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
 }
 
+void UpdateForm::buildLists(AccessControl* access)
+{
+    for (const FormList& l : def_.lists) {
+        QFormLayout& form = pageFor(l.tab);
+        QWidget* page = form.parentWidget();
+        auto* pane = new ListPane(ctx_, *l.member, access, request_, procedure(), *this);
+        // The form's values go to its buffers before the list's form runs, and
+        // come back with what that form changed.
+        pane->mayRun = [this](Request) {
+            store();
+            return true;
+        };
+        pane->ran = [this](Response) { load(); };
+        if (!l.heading.isEmpty()) form.addRow(new QLabel(l.heading, page));
+        form.addRow(&pane->browse());
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        form.addRow(buttons);
+        lists_.push_back({pane, {}, false});
+    }
+    if (def_.rows) {
+        QFormLayout& form = pageFor(def_.rows->tab);
+        rows_ = new RowListView(*this, *def_.rows, form.parentWidget());
+        form.addRow(rows_);
+    }
+}
+
+QTableView* UpdateForm::rowList() const
+{
+    return rows_ ? rows_->table() : nullptr;
+}
+
+void UpdateForm::rangeLists()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ListControl& l = lists_[i];
+        const FormList& def = def_.lists[i];
+        std::vector<BrowseCondition> range = def.range ? def.range(*this) : std::vector<BrowseCondition>{};
+        const bool same = l.ranged && range.size() == l.range.size() &&
+                          std::equal(range.begin(), range.end(), l.range.begin(),
+                                     [](const BrowseCondition& a, const BrowseCondition& b) {
+                                         return a.field == b.field && a.element == b.element && a.op == b.op &&
+                                                a.value == b.value;
+                                     });
+        if (same) {
+            l.pane->browse().refresh();
+        } else {
+            l.range = range;
+            l.ranged = true;
+            l.pane->model().setConditions(std::move(range));
+            l.pane->browse().setCurrentRow(l.pane->model().toFirst());
+        }
+        l.pane->updateButtons();
+    }
+}
+
+void UpdateForm::showTabs()
+{
+    if (!def_.tabShown) return;
+    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, def_.tabShown(*this, tabs_->tabText(i)));
+}
+
 void UpdateForm::buildMemos()
 {
     for (const MemoField& m : def_.memos) {
@@ -625,6 +694,8 @@ void UpdateForm::applyRules()
     applyingRules_ = true;
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
+        // A field locked whatever the rules say may still be hidden by them.
+        if (c.locked && def_.looks) showControl(c, !def_.looks(*this, *c.def).hidden);
         // A field the rights refuse stays as the rights left it.
         if ((!c.def->enabledWhile && !def_.looks) || c.locked ||
             (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
@@ -655,7 +726,14 @@ void UpdateForm::applyRules()
         }
         applyLook(c, enabled, look);
     }
+    showTabs();
     applyingRules_ = false;
+}
+
+void UpdateForm::showControl(Control& c, bool shown)
+{
+    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+        if (w) w->setVisible(shown);
 }
 
 void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
@@ -676,6 +754,7 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
         }
     }
     if (c.button) c.button->setEnabled(enabled);
+    showControl(c, !look.hidden);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
     c.edit->setPalette(palette);
@@ -846,6 +925,8 @@ void UpdateForm::load()
     applyingRules_ = false;
     applyRules();
     loadMemos();
+    rangeLists();
+    if (rows_) rows_->reload();
 }
 
 void UpdateForm::store()

@@ -50,12 +50,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QPushButton;
+class QTableView;
 
 namespace vlk {
 class AccessControl;
 }
 
 namespace vlk::ui {
+
+class ListPane;
+class RowListView;
 
 // Opens the access library's set-up of a window's control list (Ctrl+F8);
 // the editor itself refuses everyone but a supervisor.
@@ -140,6 +144,8 @@ struct FieldLook {
     bool required = false;
     std::vector<QString> lockedOptions{};
     QString tip{};
+    // Not shown at all, its prompt neither (a value the record does not keep for this one).
+    bool hidden = false;
 };
 
 struct FormField {
@@ -211,6 +217,48 @@ struct FormField {
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
+
+struct BrowseMember;
+
+// A list of another table on a tab of the form, with its Insert, Edit and
+// Delete running its member's form: the records the form stands on now (its
+// range is asked anew whenever the form shows its values again). The form's
+// values are stored before a button runs, and shown again after.
+struct FormList {
+    QString tab;
+    QString heading{};
+    std::shared_ptr<const BrowseMember> member;
+    std::function<std::vector<BrowseCondition>(UpdateForm&)> range{};
+};
+
+// A list the form keeps itself (rows that are no table's, in its state),
+// on a tab with buttons under it; the cells of its editable columns are
+// edited in the list. Columns of one group stand under the group's heading.
+struct RowColumn {
+    QString group;
+    QString header;
+    int chars = 6;               // its width in characters
+    bool editable = false;
+    bool number = false;         // right-aligned
+};
+struct RowButton {
+    QString text;
+    QString tip;
+    // Pressed; unset: the button edits the highlighted row in place, from its
+    // first editable cell.
+    std::function<void(UpdateForm&)> press{};
+};
+struct RowList {
+    QString tab;
+    QString tip{};
+    std::vector<RowColumn> columns;
+    std::function<int(UpdateForm&)> count;
+    std::function<QString(UpdateForm&, int row, int column)> text;
+    // A cell edited and left other than by Escape: false keeps the editing
+    // in the cell (the function told why), the text as typed.
+    std::function<bool(UpdateForm&, int row, int column, const QString& typed)> edited;
+    std::vector<RowButton> buttons;
+};
 
 // A memo of the member's table in a multi-line box: loaded from the record,
 // stored (cut to the memo's size) before the write, read-only on a view.
@@ -295,6 +343,14 @@ struct FormDefinition {
     // Access lets the form open (for a delete too), its entries are the
     // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
     std::optional<RightsList> formRights{};
+
+    // Tabs shown as the form stands, asked after every load and change
+    // (unset: every tab); a tab not shown keeps its fields' values.
+    std::function<bool(UpdateForm&, const QString& tab)> tabShown{};
+    // Lists on the form's tabs, after their fields.
+    std::vector<FormList> lists{};
+    // A list of the form's own, after the fields of its tab.
+    std::optional<RowList> rows{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -407,6 +463,12 @@ public:
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).
     bool required(FieldId field) const;
+    // The form's list `index` of FormDefinition::lists.
+    ListPane& list(std::size_t index) const { return *lists_.at(index).pane; }
+    // The list of the form's own rows, or null.
+    QTableView* rowList() const;
+    // Reads the lists' ranges anew and shows them.
+    void rangeLists();
 
 protected:
     DataContext& formContext() const override { return ctx_; }
@@ -520,6 +582,16 @@ private:
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
+    struct ListControl {
+        ListPane* pane;
+        std::vector<BrowseCondition> range;
+        bool ranged = false;
+    };
+    std::vector<ListControl> lists_;
+    RowListView* rows_ = nullptr;
+    void buildLists(AccessControl* access);
+    void showTabs();
+    void showControl(Control& c, bool shown);
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
     // While the fields are placed: whether any shares a row, the row a field

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -20,12 +22,14 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "common/textutils.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
+#include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
 
@@ -111,30 +115,79 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         layout->addWidget(box);
     }
 
+    std::map<QString, QVBoxLayout*> pages;
+    summaries_.resize(def_.lists.size());
+    followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
+        // Only an earlier list can be followed; anything else follows the animal.
+        if (list.follows >= static_cast<int>(i)) list.follows = -1;
         if (def_.viewsPopup)
             list.member.popup = [this](ui::ListPane& pane, const QPoint& at) { viewsPopup(pane, at); };
+        if (list.follows >= 0) {
+            // A new record belongs to the followed list's highlighted one.
+            auto prime = std::move(list.member.form.prime);
+            list.member.form.prime = [this, i, prime = std::move(prime)](ui::FormAccess& form) {
+                if (prime) prime(form);
+                const AnimalFrameList& l = def_.lists[i];
+                const TableDecl& from = *def_.lists[static_cast<std::size_t>(l.follows)].member.table;
+                setElementFromSql(*l.member.table, form.record(), l.link.index, 0,
+                                  elementSqlValue(from, ctx_->manager(from).record(), l.key.index, 0));
+            };
+        }
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
         pane->mayRun = [this, i](Request request) {
+            const int follows = def_.lists[i].follows;
+            const bool present = follows < 0 || loadChain(follows);
             if (request != Request::Insert) return true;
             if (shown_.number == 0) {
                 identity_->setFocus();
                 return false;
             }
-            return !def_.mayInsert || def_.mayInsert(*this, i);
+            return present && (!def_.mayInsert || def_.mayInsert(*this, i));
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        if (!list.heading.isEmpty()) layout->addWidget(new QLabel(list.heading, this));
-        layout->addWidget(&pane->browse(), 1);
+
+        auto* column = new QWidget(this);
+        auto* box = new QVBoxLayout(column);
+        box->setContentsMargins(0, 0, 0, 0);
+        if (!list.heading.isEmpty()) box->addWidget(new QLabel(list.heading, column));
+        box->addWidget(&pane->browse(), 1);
+        memos_.push_back(nullptr);
+        if (!list.member.memos.empty()) {
+            memos_.back() = new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), column);
+            box->addWidget(memos_.back());
+        }
+        if (QWidget* labels = ui::summaryRow(summaries_[i], list.member.summaries, column)) box->addWidget(labels);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        layout->addLayout(buttons);
+        box->addLayout(buttons);
+        if (list.tab.isEmpty()) {
+            layout->addWidget(column, 1);
+            continue;
+        }
+        if (!listTabs_) {
+            listTabs_ = new QTabWidget(this);
+            layout->addWidget(listTabs_, 1);
+        }
+        auto at = pages.find(list.tab);
+        if (at == pages.end()) {
+            auto* page = new QWidget;
+            listTabs_->addTab(page, list.tab);
+            at = pages.emplace(list.tab, new QVBoxLayout(page)).first;
+        }
+        at->second->addWidget(column);
     }
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        procedure().on(&lists_[i]->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) {
+            followFrom(i, false);
+            refreshSummaries();
+        });
 
     auto* bottom = new QHBoxLayout;
+    bottom_ = bottom;
     pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
     close_ = button(QStringLiteral("  Cl&ose"), QStringLiteral("Close the Browse Window"), this);
     close_->setIcon(ui::appIcon(ui::AppIcon::Close));
@@ -267,8 +320,9 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        ui::ListPane& pane = *lists_[i];
         const AnimalFrameList& list = def_.lists[i];
+        if (list.follows >= 0) continue;
+        ui::ListPane& pane = *lists_[i];
         std::vector<ui::BrowseCondition> conditions;
         if (list.member.conditions)
             conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
@@ -276,13 +330,98 @@ void AnimalFrame::rangeLists()
         pane.model().setConditions(std::move(conditions));
         pane.browse().setCurrentRow(pane.model().toFirst());
         pane.setParentPresent(shown_.number != 0);
+        followFrom(i, true);
     }
+    refreshSummaries();
+}
+
+void AnimalFrame::reloadLists()
+{
+    rangeLists();
+}
+
+bool AnimalFrame::loadRecord(std::size_t list)
+{
+    TableManager& table = ctx_->manager(*def_.lists[list].member.table);
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    table.clear();
+    return false;
+}
+
+bool AnimalFrame::loadChain(int list)
+{
+    if (list < 0) return true;
+    const auto at = static_cast<std::size_t>(list);
+    return loadChain(def_.lists[at].follows) && loadRecord(at);
+}
+
+void AnimalFrame::followFrom(std::size_t list, bool force)
+{
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (!force && rowid == followed_[list]) return;
+    followed_[list] = rowid;
+    bool loaded = false;
+    bool present = false;
+    for (std::size_t i = list + 1; i < lists_.size(); ++i) {
+        const AnimalFrameList& follower = def_.lists[i];
+        if (follower.follows != static_cast<int>(list)) continue;
+        // With no record there the follower is empty and takes no insert.
+        if (!loaded) present = loadRecord(list);
+        loaded = true;
+        const TableDecl& from = *def_.lists[list].member.table;
+        ui::ListPane& pane = *lists_[i];
+        std::vector<ui::BrowseCondition> conditions;
+        if (follower.member.conditions)
+            conditions = follower.member.conditions(ui::LookupContext{}, ctx_->manager(*follower.member.table));
+        conditions.emplace_back(follower.link, Compare::Equal,
+                                elementSqlValue(from, ctx_->manager(from).record(), follower.key.index, 0));
+        pane.model().setConditions(std::move(conditions));
+        pane.browse().setCurrentRow(pane.model().toFirst());
+        pane.setParentPresent(present);
+        followFrom(i, true);
+        loadRecord(list);
+    }
+}
+
+void AnimalFrame::refreshSummaries()
+{
+    for (std::size_t list = 0; list < summaries_.size(); ++list) {
+        if (summaries_[list].empty()) continue;
+        const AnimalFrameList& l = def_.lists[list];
+        const void* followed = nullptr;
+        if (l.follows >= 0 && loadChain(l.follows))
+            followed = ctx_->manager(*def_.lists[static_cast<std::size_t>(l.follows)].member.table).record();
+        for (std::size_t i = 0; i < summaries_[list].size(); ++i) {
+            const ui::SummaryLabel& s = l.member.summaries[i];
+            summaries_[list][i]->setText(s.text ? s.text(*ctx_, followed) : QString());
+        }
+    }
+}
+
+QPlainTextEdit* AnimalFrame::memoBox(std::size_t list, MemoId memo) const
+{
+    return list < memos_.size() && memos_[list] ? memos_[list]->box(memo) : nullptr;
+}
+
+QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const
+{
+    if (list >= summaries_.size() || index >= summaries_[list].size()) return nullptr;
+    return summaries_[list][index];
+}
+
+QPushButton* AnimalFrame::addButton(const QString& text, const QString& tip, std::function<void()> work)
+{
+    QPushButton* b = button(text, tip, this);
+    bottom_->insertWidget(bottom_->indexOf(pedigree_), b);
+    procedure().on(b, &QPushButton::clicked, std::move(work));
+    return b;
 }
 
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE = "F";
+    GBL.FILTYPE.assign(1, 'F');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -317,6 +456,12 @@ void AnimalFrame::refresh()
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
     for (ui::ListPane* pane : lists_) pane->browse().refresh();
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        followFrom(i, false);
+        if (def_.lists[i].follows >= 0) lists_[i]->setParentPresent(loadChain(def_.lists[i].follows));
+        if (memos_[i]) memos_[i]->refresh();
+    }
+    refreshSummaries();
 }
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)

@@ -29,11 +29,15 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
+class QHBoxLayout;
+class QTabWidget;
 
 namespace vlk::ui {
 class ListPane;
+class MemoBoxes;
 class ProcedureHost;
 class ProcedureRegistry;
 }  // namespace vlk::ui
@@ -60,11 +64,24 @@ struct PanelField {
 };
 
 // One list of the frame: a member (its list, buttons, form and rights
-// entries) whose rows are the shown animal's, by `animal`.
+// entries) whose rows are the shown animal's, by `animal`. Its memos are
+// shown read-only under it for the highlighted row, its summaries under them.
 struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
+    // The list (the index of an earlier one) whose highlighted record this
+    // list follows in place of the animal: its rows are those whose `link`
+    // equals that record's `key`. While that list has no record this one is
+    // empty and takes no insert; the record is in its table's buffer of the
+    // frame's context whenever this list's form runs, and its summaries are
+    // told it (the others are told none).
+    int follows = -1;
+    FieldId link{-1};
+    FieldId key{-1};
+    // The tab the list stands on; empty: above the tabs. The lists of a tab
+    // stand one under another, the tabs come in the order of their first list.
+    QString tab{};
 };
 
 class AnimalFrame;
@@ -124,6 +141,16 @@ public:
     void step(bool up);
     // Reads the shown animal again (after a form changed its records).
     void refresh();
+    // Ranges every list anew (the member's conditions changed), each at its first row.
+    void reloadLists();
+    // The tabs of the lists that stand on one, null when none does.
+    QTabWidget* listTabs() const { return listTabs_; }
+    // The memo box of list `list`, or null.
+    QPlainTextEdit* memoBox(std::size_t list, MemoId memo) const;
+    // The text label of summary `index` under list `list`, or null.
+    QLabel* summary(std::size_t list, std::size_t index) const;
+    // A button of the member's own before Pedigree, its work behind the barrier.
+    QPushButton* addButton(const QString& text, const QString& tip, std::function<void()> work);
 
 private:
     bool showAnimal(std::uint32_t animal);
@@ -131,6 +158,14 @@ private:
     void rangeLists();
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
+    // The list's highlighted record into its buffer; false (cleared) when none.
+    bool loadRecord(std::size_t list);
+    // The record of `list` and of every list it follows, into their buffers.
+    bool loadChain(int list);
+    // The lists that follow `list` take its highlighted record (again when
+    // `force`, else only when it changed).
+    void followFrom(std::size_t list, bool force);
+    void refreshSummaries();
 
     ui::ProcedureHost& host_;
     AnimalFrameDefinition def_;
@@ -148,6 +183,11 @@ private:
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
+    QTabWidget* listTabs_ = nullptr;
+    QHBoxLayout* bottom_ = nullptr;
+    std::vector<ui::MemoBoxes*> memos_;             // per list, null for none
+    std::vector<std::vector<QLabel*>> summaries_;   // per list
+    std::vector<std::int64_t> followed_;            // per list, the record its followers last took
 };
 
 // The status panel's fields as the frame shows them, and its caption.
