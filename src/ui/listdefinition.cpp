@@ -112,7 +112,8 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
                                       [&](const BrowseField& f) { return f.field == field.index && f.element == 0; });
         if (!held) spec.queue.emplace_back(field);
     };
-    for (const ListJoin& j : def.joins) read(j.link);
+    for (const ListJoin& j : def.joins)
+        if (j.through < 0) read(j.link);
     for (FieldId f : carried) read(f);
     return spec;
 }
@@ -157,21 +158,23 @@ std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCe
     struct Column {
         int at;
         int queued;
+        bool drawn;
         ListIcon icon;
     };
     const std::vector<int> fields = ListFormat::parse(def.format).columnFields();
     std::vector<Column> columns;
     for (const ListIcon& icon : def.icons) {
-        const int at = icon.element == 0 ? def.columnOf(icon.field) : def.columnOfElement(icon.field, icon.element);
-        columns.push_back({at, fields[static_cast<std::size_t>(at)], icon});
+        const int at = def.columnOfElement(icon.field, icon.element);
+        const int queued = fields[static_cast<std::size_t>(at)];
+        columns.push_back({at, queued, def.queue[static_cast<std::size_t>(queued)].drawn, icon});
     }
     return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
-        for (const auto& [at, queued, icon] : columns) {
+        for (const auto& [at, queued, drawn, icon] : columns) {
             if (at != column) continue;
             if (role == Qt::DisplayRole) return QVariant(QString());
             if (role != Qt::DecorationRole) return std::nullopt;
             // A drawn column reads the field where the queue carries it.
-            const SqlValue value = icon.element == 0 ? model.value(row, icon.field) : model.value(row, queued);
+            const SqlValue value = drawn ? model.value(row, icon.field) : model.value(row, queued);
             if (const auto* number = std::get_if<std::int64_t>(&value)) {
                 for (const auto& [held, shown] : icon.icons)
                     if (*number == held) return QVariant(shown);
@@ -199,6 +202,13 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
     BrowseModel* m = &model;
+    // The value a join is read by: the row's field, or an earlier join's.
+    auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
+    *linkOf = [cells, joins, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
+        const ListJoin& j = joins[static_cast<std::size_t>(join)];
+        if (j.through < 0) return bm.value(row, j.link);
+        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index);
+    };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
         const int q = columnFields[c];
@@ -207,8 +217,8 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (f.join < 0 || f.drawn) continue;
         const ListJoin& j = joins[static_cast<std::size_t>(f.join)];
         model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
-                              [cells, f, link = j.link](const BrowseModel& bm, int row) {
-                                  return cells->value(f.join, bm.value(row, link), f.field);
+                              [cells, f, linkOf](const BrowseModel& bm, int row) {
+                                  return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field);
                               });
     }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
@@ -224,8 +234,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue link = m->value(row, joins[static_cast<std::size_t>(f.join)].link);
-        const SqlValue v = cells->value(f.join, link, f.field);
+        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field);
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
         const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
         return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],
@@ -235,10 +244,10 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
 
 void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJoin>& joins)
 {
-    TableManager& table = ctx.manager(decl);
     for (const ListJoin& j : joins) {
         TableManager& m = ctx.manager(*j.table);
-        const SqlValue link = elementSqlValue(decl, table.record(), j.link.index, 0);
+        const TableDecl& from = j.through < 0 ? decl : *joins[static_cast<std::size_t>(j.through)].table;
+        const SqlValue link = elementSqlValue(from, ctx.manager(from).record(), j.link.index, 0);
         auto rows = m.rowidsWhere(j.key.index, {link});
         if (rows && !rows->empty())
             m.fetchRowid(rows->front());

@@ -41,11 +41,13 @@ struct LookupContext {
 };
 
 // A table read beside the list's own: the record of `table` whose key
-// `key` (one component) equals the list's field `link`.
+// `key` (one component) equals the list's field `link`, or, `through` an
+// earlier join, that join's record's field `link`.
 struct ListJoin {
     const TableDecl* table = nullptr;
     KeyId key{-1};
     FieldId link{-1};
+    int through = -1;
 };
 
 // One queue entry: a field of the list's table, or (join >= 0) of a joined

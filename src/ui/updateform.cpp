@@ -213,7 +213,12 @@ QFormLayout& UpdateForm::groupFor(const FormField& f)
     const auto key = std::make_pair(f.tab, f.group);
     if (const auto at = groups_.find(key); at != groups_.end()) return *at->second;
     auto* box = new QGroupBox(f.group, page.parentWidget());
-    page.addRow(box);
+    if (!f.groupBeside || groupRowPage_ != &page) {
+        groupRow_ = new QHBoxLayout;
+        groupRowPage_ = &page;
+        page.addRow(groupRow_);
+    }
+    groupRow_->addWidget(box, 0, Qt::AlignTop);
     return *groups_.emplace(key, new QFormLayout(box)).first->second;
 }
 

@@ -185,6 +185,9 @@ struct FormField {
 
     // The captioned box on the field's tab that holds the fields naming it.
     QString group{};
+    // The field's group box stands beside the box before it, on one row of
+    // the tab (the first field of the group says so).
+    bool groupBeside = false;
     // `choices` as a drop list: one is chosen (shown by its description), never typed.
     bool dropList = false;
     // The option group's buttons side by side.
@@ -594,6 +597,9 @@ private:
     void showControl(Control& c, bool shown);
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
+    // The row of group boxes a box beside the last one joins, and its page.
+    QHBoxLayout* groupRow_ = nullptr;
+    QFormLayout* groupRowPage_ = nullptr;
     // While the fields are placed: whether any shares a row, the row a field
     // of `sameRow` joins, and the labels within rows.
     bool sharesRows_ = false;

@@ -58,7 +58,17 @@ FormDefinition flockWithLists()
     FormField name{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()};
     FormField extra{HDHBS::MGRSURNAME, QStringLiteral("Surname .:"), QString()};
     extra.tab = QStringLiteral("Extra");
-    def.fields = {number, kind, name, extra};
+    FormField left{HDHBS::MGRFIRSTNAME, QStringLiteral("First .:"), QString()};
+    left.tab = QStringLiteral("Boxes");
+    left.group = QStringLiteral("Left");
+    FormField right{HDHBS::MGRTELNUMB, QStringLiteral("Telephone .:"), QString()};
+    right.tab = QStringLiteral("Boxes");
+    right.group = QStringLiteral("Right");
+    right.groupBeside = true;
+    FormField under{HDHBS::MGRFAXNUMB, QStringLiteral("Fax .:"), QString()};
+    under.tab = QStringLiteral("Boxes");
+    under.group = QStringLiteral("Under");
+    def.fields = {number, kind, name, extra, left, right, under};
     def.looks = [](UpdateForm& f, const FormField& field) {
         FieldLook look;
         look.hidden = field.field.index == HDHBS::HERDNAME.index && f.state<Kept>().kind == "H";
@@ -185,6 +195,19 @@ private slots:
         test::leaveFor(form.editor(kKind), form.editor(HDHBS::HRDNUMB));
         QVERIFY(!form.tabs()->isTabVisible(extra));
         QVERIFY(!form.editor(HDHBS::HERDNAME)->isVisibleTo(&form));
+    }
+
+    // A group box beside the one before it stands on its row; the next below.
+    void groupBoxesSideBySide()
+    {
+        UpdateForm form(ctx(), flockWithLists(), Request::Insert, 0, nullptr);
+        form.show();
+        test::showTabOf(form.editor(HDHBS::MGRFIRSTNAME));
+        QCoreApplication::processEvents();
+        const auto at = [&](FieldId field) { return form.editor(field)->mapTo(&form, QPoint()); };
+        QCOMPARE(at(HDHBS::MGRTELNUMB).y(), at(HDHBS::MGRFIRSTNAME).y());
+        QVERIFY(at(HDHBS::MGRTELNUMB).x() > at(HDHBS::MGRFIRSTNAME).x());
+        QVERIFY(at(HDHBS::MGRFAXNUMB).y() > at(HDHBS::MGRFIRSTNAME).y());
     }
 
     // The list shows the breeds of the flock the form stands on, again as

@@ -421,7 +421,8 @@ QPushButton* AnimalFrame::addButton(const QString& text, const QString& tip, std
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, 'F');
+    // The lookup offers a breeding window's ewes only, the others every animal.
+    GBL.FILTYPE.assign(1, def_.femaleOnly ? 'F' : 'G');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;

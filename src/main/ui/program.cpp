@@ -2,6 +2,7 @@
 
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
+#include "health/ui/healthwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "common/ui/selectionhooks.h"
@@ -39,6 +40,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
+    health::registerHealthProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
