@@ -8,11 +8,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 #include "ui/updateform.h"
 
 namespace vlk::ui {
+
+namespace {
+
+// The group's heading stands over the first column of its run.
+bool leadsGroup(const RowList& def, int column)
+{
+    const auto at = static_cast<std::size_t>(column);
+    return column == 0 || def.columns[at - 1].group != def.columns[at].group;
+}
+
+}  // namespace
 
 class RowListModel : public QAbstractTableModel {
 public:
@@ -44,7 +56,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
         const RowColumn& column = def_.columns[static_cast<std::size_t>(section)];
-        return column.group.isEmpty() ? QStringLiteral("\n") + column.header : column.group + QLatin1Char('\n') + column.header;
+        return (leadsGroup(def_, section) ? column.group : QString()) + QLatin1Char('\n') + column.header;
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
@@ -112,11 +124,19 @@ RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) 
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->hide();
+    // Rows as high as the font needs, as the kit's lists have them.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 2);
     model_ = new RowListModel(form, def, *table_);
     table_->setModel(model_);
     const int charWidth = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (std::size_t c = 0; c < def.columns.size(); ++c)
-        table_->setColumnWidth(static_cast<int>(c), charWidth * (def.columns[c].chars + 2));
+    // As wide as the column's values and its heading need.
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        const RowColumn& column = def.columns[c];
+        const QFontMetrics& metrics = table_->horizontalHeader()->fontMetrics();
+        int width = std::max(charWidth * column.chars, metrics.horizontalAdvance(column.header));
+        if (leadsGroup(def, static_cast<int>(c))) width = std::max(width, metrics.horizontalAdvance(column.group));
+        table_->setColumnWidth(static_cast<int>(c), width + 2 * charWidth);
+    }
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_, 1);
 

@@ -236,7 +236,7 @@ QLineEdit* hiddenEntry(QWidget* page)
 
 QCheckBox* makeCheckBox(const FormField& f, QWidget* page, QLineEdit* edit)
 {
-    auto* check = new QCheckBox(page);
+    auto* check = new QCheckBox(f.boxText, page);
     check->setToolTip(f.tip);
     const FormField* field = &f;
     QObject::connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
@@ -402,10 +402,13 @@ void UpdateForm::buildFields()
                 });
             }
     }
-    // The labels within rows are as wide as the widest.
-    int rowLabelWidth = 0;
-    for (const QLabel* l : rowLabels_) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
-    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidth);
+    // The labels within rows are as wide as the widest of their page or box.
+    std::map<QWidget*, int> rowLabelWidths;
+    for (const QLabel* l : rowLabels_) {
+        int& width = rowLabelWidths[l->parentWidget()];
+        width = std::max(width, l->sizeHint().width());
+    }
+    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidths[l->parentWidget()]);
 }
 
 UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn)

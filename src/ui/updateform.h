@@ -178,6 +178,8 @@ struct FormField {
     // `checkValues`, ticked the second.
     bool checkBox = false;
     std::pair<QString, QString> checkValues{QStringLiteral("0"), QStringLiteral("1")};
+    // The check box's own text, after it (its prompt stays before it).
+    QString boxText{};
     // An option group in place of the text: one radio button per (stored
     // value, text), the chosen one's value stored.
     std::vector<std::pair<QString, QString>> options{};

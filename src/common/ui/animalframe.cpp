@@ -109,10 +109,21 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         top->addWidget(w);
     layout->addLayout(top);
 
+    bool tabsPlaced = false;
     if (def_.panel) {
         auto* box = new QGroupBox(this);
         panel_ = new QGridLayout(box);
-        layout->addWidget(box);
+        if (def_.panelTab.isEmpty()) {
+            layout->addWidget(box);
+        } else {
+            // The panel's tab comes first, the lists' tabs after it.
+            listTabs_ = new QTabWidget(this);
+            auto* page = new QWidget;
+            auto* paged = new QVBoxLayout(page);
+            paged->addWidget(box);
+            paged->addStretch(1);
+            listTabs_->addTab(page, def_.panelTab);
+        }
     }
 
     std::map<QString, QVBoxLayout*> pages;
@@ -168,9 +179,10 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             layout->addWidget(column, 1);
             continue;
         }
-        if (!listTabs_) {
-            listTabs_ = new QTabWidget(this);
+        if (!listTabs_) listTabs_ = new QTabWidget(this);
+        if (!tabsPlaced) {
             layout->addWidget(listTabs_, 1);
+            tabsPlaced = true;
         }
         auto at = pages.find(list.tab);
         if (at == pages.end()) {
@@ -180,6 +192,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         }
         at->second->addWidget(column);
     }
+    if (listTabs_ && !tabsPlaced) layout->addWidget(listTabs_, 1);
     for (std::size_t i = 0; i < lists_.size(); ++i)
         procedure().on(&lists_[i]->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) {
             followFrom(i, false);
@@ -218,6 +231,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
+    if (!lists_.empty()) resize(lists_.front()->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
     finishOpening();
     if (shown_.number != 0 && !lists_.empty())
         lists_.front()->browse().table()->setFocus();

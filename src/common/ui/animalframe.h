@@ -107,6 +107,10 @@ struct AnimalFrameDefinition {
     std::function<bool(AnimalFrame&, std::size_t list)> mayInsert{};
     // What the member adds to the window.
     std::function<void(AnimalFrame&)> dress{};
+    // The panel on a tab of this name before the lists' tabs; empty: above the lists.
+    QString panelTab{};
+    // The size the window opens at, in dialog units (wider where the first
+    // list's columns need more).
     int widthDlu = 480;
     int heightDlu = 300;
 };

@@ -31,19 +31,9 @@ FieldId focusOf(AilmentField field)
 
 int writeAilment(UpdateForm& f)
 {
-    AilmentOutcome out;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        out = ailmentChangeOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveAilmentChange(ctx, s, login());
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!out.passed) {
-        settle(f, out.focus, focusOf);
-        return 1;
-    }
-    return rc;
+    return writeChecked<S>(
+        f, ailmentChangeOkChecks, [](DataContext& ctx, S& s) { return saveAilmentChange(ctx, s, login()); },
+        ShowStored{}, [](UpdateForm& form, const AilmentOutcome& out) { settle(form, out.focus, focusOf); });
 }
 
 ui::FormDefinition ailmentForm()
@@ -89,15 +79,13 @@ ui::FormDefinition ailmentForm()
 Response UpdAnimalHealthStatisticsStandard(DataContext& ctx, AccessControl* access, std::uint32_t animal,
                                            std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    auto t = ctx.access<ADMED01A>();
-    if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-    const std::uint32_t number = t.rec().AILNUMB;
-    if (request == Request::Delete) return answered(ctx, deleteAilment(ctx, number));
-    auto opened = openAilmentChange(ctx, request, animal, number, std::nullopt, ctx.errors().port());
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, ailmentForm(), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    // An insert is refused by the rules: new ailments have a form of their own.
+    return runRecordForm<ADMED01A>(
+        ctx, access, rowid, parent, written, ailmentForm(),
+        [&](const ADMED::Record& stored) { return deleteAilment(ctx, stored.AILNUMB); },
+        [&](Request request, const ADMED::Record& stored) {
+            return openAilmentChange(ctx, request, animal, stored.AILNUMB, std::nullopt, ctx.errors().port());
+        });
 }
 
 }  // namespace vlk::health

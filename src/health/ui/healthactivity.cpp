@@ -184,7 +184,7 @@ std::vector<FormField> examFields(bool ovary)
                                                          {QStringLiteral("T"),
                                                           QStringLiteral(" Speculum && Rectal (T)")}},
         [exam](S& s) -> std::string& { return exam(s).type; });
-    type.optionsAcross = true;
+    type.optionsAcross = !ovary;
     FormField date = heldPictured<S>(at + kExamDate, ovary ? "PD Examination Date .:" : "PP Examination Date .:", "",
                                      [exam](S& s) -> Date& { return exam(s).date; }, "@d06B");
     FormField examiner = operatorField(at + kExamOperator, "Herd Operator Identity .:",
@@ -327,17 +327,10 @@ ui::RowList treatmentRows()
 
 int writeActivity(UpdateForm& f)
 {
-    ActivityOutcome out;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        out = healthActivityOkChecks(ctx, s, ctx.errors().port());
-        if (out.passed) rc = saveHealthActivity(ctx, s, login());
-    });
-    if (!out.passed) {
-        settled(f, out.focus);
-        return 1;
-    }
-    return rc;
+    // A new ailment only: nobody else's change of it can be met.
+    return writeChecked<S>(
+        f, healthActivityOkChecks, [](DataContext& ctx, S& s) { return saveHealthActivity(ctx, s, login()); },
+        [](DataContext&, S&) {}, [](UpdateForm& form, const ActivityOutcome& out) { settled(form, out.focus); });
 }
 
 ui::FormDefinition activityForm()
@@ -381,9 +374,9 @@ ui::FormDefinition activityForm()
     for (FormField& f : examFields(true)) def.fields.push_back(f);
     for (FormField& f : examFields(false)) def.fields.push_back(f);
 
-    FormField treated = shownValue<S>(kTreatmentDate, "Treatment Date .:", [](S& s) {
-        return s.treatmentDate.isNull() ? QString() : q(formatPicture(s.treatmentDate, "@d06"));
-    });
+    FormField treated = shownValue<S>(
+        kTreatmentDate, "Treatment Date .:",
+        [](S& s) { return s.treatmentDate.isNull() ? QString() : q(formatPicture(s.treatmentDate, "@d06")); }, "@d06");
     FormField time = heldPictured<S>(kTreatmentTime, "Treatment Time .:", "",
                                      [](S& s) -> Time& { return s.treatmentTime; }, "@t01B");
     FormField treater =

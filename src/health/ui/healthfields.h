@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "common/ui/selectiondialogs.h"
 #include "health/uterusexam.h"
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "runtime/date.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -102,6 +104,67 @@ Response runStateForm(DataContext& ctx, UpdateForm& form, std::int64_t* written)
 Request takeRequest(DataContext& ctx);
 // A delete's response, also in GLOBALRESPONSE.
 Response answered(DataContext& ctx, Response response);
+
+// A form over a stored record of `Tag`'s table, run with the request the
+// caller left: a change, view or delete reads the record `rowid`; a delete
+// goes through `remove` (the record -> the response) without a window; the
+// others through the state `open` makes (request, the record -> the state,
+// or nothing when the form must not open) on the form of `def`.
+template <class Tag, class Remove, class Open>
+Response runRecordForm(DataContext& ctx, AccessControl* access, std::int64_t rowid, QWidget* parent,
+                       std::int64_t* written, ui::FormDefinition def, Remove remove, Open open)
+{
+    const Request request = takeRequest(ctx);
+    typename Tag::Record stored{};
+    if (request != Request::Insert) {
+        auto t = ctx.access<Tag>();
+        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
+        stored = t.rec();
+    }
+    if (request == Request::Delete) return answered(ctx, remove(stored));
+    auto opened = open(request, stored);
+    if (!opened) return answered(ctx, Response::Cancelled);
+    auto form = stateForm(ctx, std::move(def), request, rowid, std::move(*opened), access, parent);
+    return runStateForm(ctx, *form, written);
+}
+
+// OK's write of a form with rules of its own: the rules' checks (context,
+// state, port -> their outcome) and, once they passed, `save` (context,
+// state -> 0 or the failure's code). A change another user saved meanwhile
+// is shown (`stored` puts what is stored in the state) for the user to decide
+// anew; a refusal goes to `refused` with the outcome. 0 when written.
+template <class S, class Checks, class Save, class Stored, class Refused>
+int writeChecked(UpdateForm& f, Checks checks, Save save, Stored stored, Refused refused)
+{
+    using Outcome = decltype(checks(std::declval<DataContext&>(), std::declval<S&>(), std::declval<UserPort&>()));
+    Outcome out{};
+    bool passed = false;
+    int rc = 0;
+    withState<S>(f, [&](DataContext& ctx, S& s) {
+        out = checks(ctx, s, ctx.errors().port());
+        if constexpr (std::is_same_v<Outcome, bool>)
+            passed = out;
+        else
+            passed = out.passed;
+        if (!passed) return;
+        rc = save(ctx, s);
+        if (rc == ErrorCode::ChangedByOther) stored(ctx, s);
+    });
+    if (!passed) {
+        refused(f, out);
+        return 1;
+    }
+    return rc;
+}
+// What a change another user saved leaves in a state that keeps the record
+// as read: the record as stored.
+struct ShowStored {
+    template <class S>
+    void operator()(DataContext&, S& s) const
+    {
+        s.rec = s.asRead;
+    }
+};
 // The login that stamps a save.
 std::string login();
 // The focus on `field` of the form, and false.
@@ -146,6 +209,8 @@ FormField heldPictured(int id, const char* label, const char* tip, Get get, cons
                            }
                        },
                        16};
+    // Its entry as wide as the picture shows it.
+    f.picture = picture;
     return f;
 }
 
@@ -159,25 +224,30 @@ FormField heldText(int id, const char* label, const char* tip, Get get, int leng
                            get(form.state<S>()) = text.trimmed().left(length).toStdString();
                        },
                        length};
+    // A long text has an entry of a readable width and scrolls within it.
+    if (length > 60) f.picture = "@s60";
     return f;
 }
 
 // A value the state works out, shown only.
 template <class S, class Shown>
-FormField shownValue(int id, const char* label, Shown shown)
+FormField shownValue(int id, const char* label, Shown shown, const char* width = "@s20")
 {
     FormField f{ui::heldField(id), q(label), QString()};
     f.displayOnly = true;
+    f.picture = width;
     f.held = HeldValue{[shown](UpdateForm& form) { return shown(form.state<S>()); },
                        [](UpdateForm&, const QString&) {}, 30};
     return f;
 }
 
-// An option group (value, text) over a one-letter value the state holds.
+// An option group (value, text) over a value the state holds.
 template <class S, class Get>
 FormField heldOptions(int id, const char* label, std::vector<std::pair<QString, QString>> options, Get get)
 {
-    FormField f = heldText<S>(id, label, "", get, 1);
+    int length = 1;
+    for (const auto& [value, text] : options) length = std::max(length, static_cast<int>(value.size()));
+    FormField f = heldText<S>(id, label, "", get, length);
     f.options = std::move(options);
     return f;
 }
@@ -373,12 +443,16 @@ template <class S, class Exam>
 std::vector<FormField> ovaryStatuses(int id, bool right, Exam exam)
 {
     const char* group = right ? "Right Ovary Substance Information" : "Left Ovary Substance Information";
-    return {examStatusField<S>(id, right ? Status::RightCorpusLuteum : Status::LeftCorpusLuteum,
+    std::vector<FormField> fields{
+            examStatusField<S>(id, right ? Status::RightCorpusLuteum : Status::LeftCorpusLuteum,
                                "Corpus Luteam Sts .:", group, exam),
             examStatusField<S>(id + 1, right ? Status::RightFollicle : Status::LeftFollicle, "Follicle Status .:",
                                group, exam),
             examStatusField<S>(id + 2, right ? Status::RightOvary : Status::LeftOvary, "Ovary Status .:", group,
                                exam)};
+    // The left ovary's box stands beside the right one's.
+    fields.front().groupBeside = !right;
+    return fields;
 }
 // The post-partum re-check box: ticked, the flock and breed's intervals are
 // offered while `offered` says so (before OK was pressed); cleared, no days.
@@ -403,9 +477,9 @@ FormField recheckField(int id, const char* tip, Exam exam, Offered offered)
 template <class S, class Exam>
 FormField recheckDaysField(int id, Exam exam)
 {
-    return shownValue<S>(id, "Days to Post Partum Recheck .:", [exam](S& s) {
-        return exam(s).recheckDays == 0 ? QString() : QString::number(exam(s).recheckDays);
-    });
+    return shownValue<S>(
+        id, "Days to Post Partum Recheck .:",
+        [exam](S& s) { return exam(s).recheckDays == 0 ? QString() : QString::number(exam(s).recheckDays); }, "@n3");
 }
 
 // A hoof-care diagnosis code ("HCDC"): its code and description in the
@@ -438,9 +512,9 @@ std::vector<FormField> zoneFields(int id, Zone zone)
 {
     std::vector<FormField> fields;
     for (int n = 0; n <= 12; ++n) {
-        const std::string label = n == 0 ? "Claw Zones .: 0" : std::to_string(n);
-        FormField f = heldCheck<S>(id + n, "", "Claw Zone", [zone, n](S& s) -> std::uint8_t& { return zone(s, n); });
-        f.label = q(label);
+        FormField f = heldCheck<S>(id + n, n == 0 ? "Claw Zones .:" : "", "Claw Zone",
+                                   [zone, n](S& s) -> std::uint8_t& { return zone(s, n); });
+        f.boxText = QString::number(n);
         f.sameRow = n != 0 && n != 7;
         fields.push_back(std::move(f));
     }
@@ -457,11 +531,13 @@ template <class S, class User, class Day, class Clock>
 std::vector<FormField> heldAudit(int id, User user, Day date, Clock time)
 {
     std::vector<FormField> fields{
-        shownValue<S>(id, "Last Modified by: Name .:", [user](S& s) { return q(user(s)); }),
-        shownValue<S>(id + 1, "on Date .:",
-                      [date](S& s) { return date(s).isNull() ? QString() : q(formatPicture(date(s), "@d06")); }),
-        shownValue<S>(id + 2, "at Time:",
-                      [time](S& s) { return time(s).isNull() ? QString() : q(formatPicture(time(s), "@t01")); })};
+        shownValue<S>(id, "Last Modified by: Name .:", [user](S& s) { return q(user(s)); }, "@s12"),
+        shownValue<S>(
+            id + 1, "on Date .:",
+            [date](S& s) { return date(s).isNull() ? QString() : q(formatPicture(date(s), "@d06")); }, "@d06"),
+        shownValue<S>(
+            id + 2, "at Time:",
+            [time](S& s) { return time(s).isNull() ? QString() : q(formatPicture(time(s), "@t01")); }, "@t01")};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i].belowSheet = true;
         fields[i].sameRow = i > 0;

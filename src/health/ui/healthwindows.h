@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/ui/animalframe.h"
 #include "health/uterusexam.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
@@ -62,15 +63,29 @@ Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, std::uint32_t
 Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t header,
                            std::int64_t rowid, QWidget* parent, std::int64_t* written = nullptr);
 
-// The treatments of an ailment as the browse, the view and the examination
-// forms list them (the udder half where `half`); Insert, Edit and Delete
-// run the treatment form on the ailment and date `target` names as pressed.
+// A browse of an animal's health records on the animal frame: its own
+// procedure, caption and rights, every animal stepped through (in-flock
+// females only while an in-flock list is open, the other genders while the
+// male list is), its panel on the first tab, and the views of its right-click
+// menu but its own.
+common::AnimalFrameDefinition healthFrame(std::string_view procedure, QString caption, RightsList rights,
+                                          std::string_view ownView, int heightDlu);
+// The animal shown by the frame a list's form runs from (GBL.ANIMNUMB elsewhere).
+std::uint32_t shownAnimal(QWidget* parent);
+// A browse's rights with the entries that guard one list's buttons.
+RightsList listRights(RightsList rights, const char* insert, const char* edit, const char* remove);
+
+// The treatments of an ailment as the browse, the view, the mastitis form
+// and the ovary and post-partum forms list them (their headings differ, and
+// the last have no udder half); Insert, Edit and Delete run the treatment
+// form on the ailment and date `target` names as pressed.
+enum class TreatmentListKind { Browse, View, Mastitis, Examination };
 struct TreatmentTarget {
     std::uint32_t animal = 0;
     std::uint32_t ailment = 0;
     std::optional<Date> date;
 };
-ui::BrowseMember treatmentList(std::string procedure, RightsList rights, bool half, AccessControl* access,
+ui::BrowseMember treatmentList(TreatmentListKind kind, std::string procedure, RightsList rights, AccessControl* access,
                                std::function<TreatmentTarget(DataContext&, QWidget* parent)> target);
 
 }  // namespace vlk::health

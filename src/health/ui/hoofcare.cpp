@@ -88,7 +88,8 @@ std::vector<FormField> clawBlock(std::size_t claw)
         code.label = q(label);
         FormField severity = severityField<S>(clawId(claw, kSeverity + static_cast<int>(row)), "",
                                               [claw, row](S& s) -> std::string& { return s.claws[claw].severities[row]; });
-        severity.label = q(sev);
+        // Beside its code without a prompt of its own, so the four feet fit side by side.
+        severity.tip = q(sev);
         fields.push_back(std::move(code));
         fields.push_back(std::move(severity));
     }
@@ -107,19 +108,9 @@ std::vector<FormField> clawBlock(std::size_t claw)
 
 int writeHoofCare(UpdateForm& f)
 {
-    HoofOutcome out;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        out = hoofCareOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveHoofCare(ctx, s, login());
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!out.passed) {
-        f.focusField(focusOf(out.focus));
-        return 1;
-    }
-    return rc;
+    return writeChecked<S>(
+        f, hoofCareOkChecks, [](DataContext& ctx, S& s) { return saveHoofCare(ctx, s, login()); }, ShowStored{},
+        [](UpdateForm& form, const HoofOutcome& out) { form.focusField(focusOf(out.focus)); });
 }
 
 ui::FormDefinition hoofCareForm()
@@ -171,18 +162,12 @@ ui::FormDefinition hoofCareForm()
 Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::int64_t rowid,
                           QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    std::uint32_t number = 0;
-    if (request != Request::Insert) {
-        auto t = ctx.access<ADMED11A>();
-        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-        number = t.rec().HHNUMB;
-    }
-    if (request == Request::Delete) return answered(ctx, deleteHoofCare(ctx, number));
-    auto opened = openHoofCare(ctx, request, animal, number, ctx.errors().port());
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, hoofCareForm(), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    return runRecordForm<ADMED11A>(
+        ctx, access, rowid, parent, written, hoofCareForm(),
+        [&](const ADHCH::Record& stored) { return deleteHoofCare(ctx, stored.HHNUMB); },
+        [&](Request request, const ADHCH::Record& stored) {
+            return openHoofCare(ctx, request, animal, stored.HHNUMB, ctx.errors().port());
+        });
 }
 
 }  // namespace vlk::health

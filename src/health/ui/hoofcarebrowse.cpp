@@ -53,7 +53,7 @@ ui::BrowseMember findingList(bool view)
     m.listControl = 2;
     for (const HealthJoin& j : list.joins) m.joins.push_back(ui::ListJoin{j.table, j.key, j.link});
     const std::string code = view ? "20" : "22";
-    m.format = "[22C|M~Foot~@s2@22C|M~Claw~@s1@]|M~Foot Identity~[" + code + "L(2)|M~Cde-1~@s3@10C|M~S~@s1@" + code +
+    m.format = "[28C|M~Foot~@s2@28C|M~Claw~@s1@]|M~Foot Identity~[" + code + "L(2)|M~Cde-1~@s3@10C|M~S~@s1@" + code +
                "L(2)|M~Cde-2~@s3@10C|M~S~@s1@" + code + "L(2)|M~Cde-3~@s3@10C|M~S~@s1@]|M~" +
                (view ? "Disagnosis (1-3)" : "Diagnosis (1-3)") + "~[";
     m.queue = {ADHCD::FOOTID,
@@ -81,26 +81,17 @@ ui::BrowseMember findingList(bool view)
     return m;
 }
 
-std::uint32_t shownAnimal(QWidget* parent)
-{
-    auto* frame = dynamic_cast<common::AnimalFrame*>(parent);
-    return frame ? frame->shown().number : GBL.ANIMNUMB;
-}
-
 common::AnimalFrameDefinition hoofCareBrowse(ui::ProcedureHost& host)
 {
     AccessControl* access = host.accessControl();
-    common::AnimalFrameDefinition def;
-    def.procedure = std::string(HoofCareBrowseProcedure);
-    def.caption = QStringLiteral("Update Hoof Care Information for: xxxx-ccyy-nnnn");
-    def.rights = hoofCareBrowseRights();
-    def.viewsLeftOut = {std::string(HoofCareViewProcedure)};
-    def.stepping = [](DataContext& ctx) { return common::everyAnimalStepping(ctx, GBL.INFLOCK != 0, GBL.MALES != 0); };
+    common::AnimalFrameDefinition def =
+        healthFrame(HoofCareBrowseProcedure, QStringLiteral("Update Hoof Care Information for: xxxx-ccyy-nnnn"),
+                    hoofCareBrowseRights(), HoofCareViewProcedure, 360);
 
     common::AnimalFrameList trimmings;
     trimmings.member = trimmingList(false);
-    trimmings.member.form.member.rights = hoofCareBrowseRights();
-    trimmings.member.form.member.rights.entries = {"Insert Header", "Edit Header", "Delete Header", ""};
+    trimmings.member.form.member.rights =
+        listRights(hoofCareBrowseRights(), "Insert Header", "Edit Header", "Delete Header");
     trimmings.member.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
                                         QWidget* parent) {
         return UpdHoofCareStats(ctx, access, shownAnimal(parent), rowid, parent, written);
@@ -110,8 +101,8 @@ common::AnimalFrameDefinition hoofCareBrowse(ui::ProcedureHost& host)
 
     common::AnimalFrameList findings;
     findings.member = findingList(false);
-    findings.member.form.member.rights = hoofCareBrowseRights();
-    findings.member.form.member.rights.entries = {"Insert Detail", "Edit Detail", "Delete Detail", ""};
+    findings.member.form.member.rights =
+        listRights(hoofCareBrowseRights(), "Insert Detail", "Edit Detail", "Delete Detail");
     // The trimming highlighted is in the frame's buffer as the form runs.
     findings.member.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
                                        QWidget* parent) {
@@ -121,6 +112,7 @@ common::AnimalFrameDefinition hoofCareBrowse(ui::ProcedureHost& host)
     findings.follows = 0;
     findings.link = ADHCD::HHNUMB;
     findings.key = ADHCH::HHNUMB;
+    findings.tab = QStringLiteral("Claw Findings");
     def.lists.push_back(std::move(findings));
     return def;
 }
@@ -130,7 +122,7 @@ ui::BrowseMember hoofCareView(const HoofCareView& shown)
     ui::BrowseMember def = trimmingList(true);
     def.caption = q(shown.caption);
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.widthDlu = 440;
+    def.widthDlu = 520;
     def.heightDlu = 300;
     def.conditions = [animal = shown.animal](const ui::LookupContext&, TableManager&) {
         return std::vector<ui::BrowseCondition>{

@@ -59,19 +59,9 @@ std::vector<std::pair<QString, QString>> claws()
 
 int writeDetail(UpdateForm& f)
 {
-    DetailOutcome out;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        out = hoofDetailOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveHoofDetail(ctx, s, login());
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!out.passed) {
-        f.focusField(focusOf(out.focus, out.row));
-        return 1;
-    }
-    return rc;
+    return writeChecked<S>(
+        f, hoofDetailOkChecks, [](DataContext& ctx, S& s) { return saveHoofDetail(ctx, s, login()); }, ShowStored{},
+        [](UpdateForm& form, const DetailOutcome& out) { form.focusField(focusOf(out.focus, out.row)); });
 }
 
 ui::FormDefinition detailForm()
@@ -81,20 +71,19 @@ ui::FormDefinition detailForm()
     def.member.procedure = std::string(HoofDetailProcedure);
     def.batchInsert = true;
     def.historyKey = ui::HistoryKey::LetterH;
-    FormField trimmed = shownValue<S>(kTrimDate, "Trim Date .:", [](S& s) {
-        return s.trimDate.isNull() ? QString() : q(formatPicture(s.trimDate, "@d06"));
-    });
-    trimmed.tip = QStringLiteral("Hoof Trimming Date");
+    FormField trimDate = shownValue<S>(
+        kTrimDate, "Trim Date .:",
+        [](S& s) { return s.trimDate.isNull() ? QString() : q(formatPicture(s.trimDate, "@d06")); }, "@d06");
+    trimDate.tip = QStringLiteral("Hoof Trimming Date");
     FormField foot = heldOptions<S>(kFoot, "Foot Identity .:", feet(), [](S& s) -> std::string& { return s.foot; });
     foot.tip = QStringLiteral("Foot Identity");
-    foot.held->length = 2;
     foot.optionsAcross = true;
     foot.leave = leaveFootOrClaw;
     FormField claw = heldOptions<S>(kClaw, "Claw Indentity .:", claws(), [](S& s) -> std::string& { return s.claw; });
     claw.tip = QStringLiteral("Claw Indentity");
     claw.optionsAcross = true;
     claw.leave = leaveFootOrClaw;
-    def.fields = {trimmed, foot, claw};
+    def.fields = {trimDate, foot, claw};
     for (std::size_t row = 0; row < 3; ++row) {
         const char* labels[] = {"Diagnosis (1) .:", "Diagnosis  (2) .:", "Diagnosis  (3) .:"};
         def.fields.push_back(diagnosisField<S>(
@@ -139,22 +128,16 @@ ui::FormDefinition detailForm()
 Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t header,
                            std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    std::string foot;
-    std::string claw;
-    if (request != Request::Insert) {
-        auto t = ctx.access<ADMED11B>();
-        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-        header = t.rec().HHNUMB;
-        foot = std::string(clip(t.rec().FOOTID));
-        claw = std::string(clip(t.rec().CLAWID));
-    }
-    if (header == 0) return answered(ctx, Response::Cancelled);
-    if (request == Request::Delete) return answered(ctx, deleteHoofDetail(ctx, header, foot, claw));
-    auto opened = openHoofDetail(ctx, request, animal, header, foot, claw, ctx.errors().port());
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, detailForm(), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    return runRecordForm<ADMED11B>(
+        ctx, access, rowid, parent, written, detailForm(),
+        [&](const ADHCD::Record& stored) {
+            return deleteHoofDetail(ctx, stored.HHNUMB, clip(stored.FOOTID), clip(stored.CLAWID));
+        },
+        [&](Request request, const ADHCD::Record& stored) {
+            // A new finding belongs to the trimming highlighted; none, and the form does not open.
+            return openHoofDetail(ctx, request, animal, request == Request::Insert ? header : stored.HHNUMB,
+                                  clip(stored.FOOTID), clip(stored.CLAWID), ctx.errors().port());
+        });
 }
 
 }  // namespace vlk::health

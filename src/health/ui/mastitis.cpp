@@ -42,19 +42,9 @@ FormField udderField(FieldId field, const char* label, const char* picture)
 
 int writeMastitis(UpdateForm& f)
 {
-    MastitisOutcome out;
-    int rc = 0;
-    withState<MastitisForm>(f, [&](DataContext& ctx, MastitisForm& s) {
-        out = mastitisOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveMastitis(ctx, s, login());
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!out.passed) {
-        settle(f, out.focus, focusOf);
-        return 1;
-    }
-    return rc;
+    return writeChecked<MastitisForm>(
+        f, mastitisOkChecks, [](DataContext& ctx, MastitisForm& s) { return saveMastitis(ctx, s, login()); },
+        ShowStored{}, [](UpdateForm& form, const MastitisOutcome& out) { settle(form, out.focus, focusOf); });
 }
 
 ui::FormDefinition mastitisForm(AccessControl* access)
@@ -94,7 +84,7 @@ ui::FormDefinition mastitisForm(AccessControl* access)
     rights.entries = {std::string(TreatmentInsertEntry), std::string(TreatmentEditEntry),
                       std::string(TreatmentDeleteEntry), ""};
     auto treatments = std::make_shared<ui::BrowseMember>(treatmentList(
-        std::string(MastitisProcedure), rights, true, access, [](DataContext&, QWidget* parent) {
+        TreatmentListKind::Mastitis, std::string(MastitisProcedure), rights, access, [](DataContext&, QWidget* parent) {
             auto& form = *static_cast<UpdateForm*>(parent);
             const auto& exam = *static_cast<const ADMAS::Record*>(form.record());
             return TreatmentTarget{form.state<S>().animal.ANIMNUMB, exam.AILNUMB, exam.MASTDATE};
@@ -124,20 +114,14 @@ ui::FormDefinition mastitisForm(AccessControl* access)
 Response UpdMastitisStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t ailment,
                                std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    Date date;
-    if (request != Request::Insert) {
-        auto t = ctx.access<ADMED01C>();
-        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-        date = t.rec().MASTDATE;
-        ailment = t.rec().AILNUMB;
-    }
-    if (request == Request::Delete) return answered(ctx, deleteMastitis(ctx, ailment, date));
-    const WindowRights rights(access, mastitisRights());
-    auto opened = openMastitis(ctx, rights, request, animal, ailment, date, ctx.errors().port());
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, mastitisForm(access), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    return runRecordForm<ADMED01C>(
+        ctx, access, rowid, parent, written, mastitisForm(access),
+        [&](const ADMAS::Record& stored) { return deleteMastitis(ctx, stored.AILNUMB, stored.MASTDATE); },
+        [&](Request request, const ADMAS::Record& stored) {
+            const WindowRights rights(access, mastitisRights());
+            return openMastitis(ctx, rights, request, animal, request == Request::Insert ? ailment : stored.AILNUMB,
+                                stored.MASTDATE, ctx.errors().port());
+        });
 }
 
 }  // namespace vlk::health

@@ -78,7 +78,7 @@ ui::BrowseMember ailmentList(bool view)
     m.joins[1].through = 0;
     m.format = std::string("[45L(2)|M~Date~@d06B@]|M~Ailment~") +
                (view ? "[24R(2)|M~No~@n6@]|M~Lact~" : "[16R(2)|M~No~@n2@]|M~Lct~") +
-               "[20L(2)|M~Cat~@s3@35L(2)|M~Code~@s6@]|M~Health Activity~"
+               "[24L(2)|M~Cat~@s3@40L(2)|M~Code~@s6@]|M~Health Activity~"
                "[12C|M~T~@s1@45L(2)|M~Date~@d06B@]|M~Routine Follow-Up~";
     m.queue = {ADMED::AILDATE,  ADMED::LACTNUMB, ui::ListField(1, GDSCDA::SYSCODE), ui::ListField(0, GUAHA::ACTCODE),
                ADMED::FUPTYPE,  ADMED::FUPDATE,  ADMED::AILNUMB,
@@ -190,11 +190,9 @@ ui::BrowseMember examList(ExamKind kind, bool view)
 }
 
 // The browse's rights of one list's buttons.
-RightsList listRights(const char* insert, const char* edit, const char* remove)
+RightsList medicalRights(const char* insert, const char* edit, const char* remove)
 {
-    RightsList rights = medicalBrowseRights();
-    rights.entries = {insert, edit, remove, ""};
-    return rights;
+    return listRights(medicalBrowseRights(), insert, edit, remove);
 }
 
 ui::SummaryLabel costTotal(const char* label)
@@ -212,12 +210,6 @@ ui::SummaryLabel costTotal(const char* label)
 std::uint32_t shownAilment(DataContext& ctx)
 {
     return ctx.access<ADMED01A>().rec().AILNUMB;
-}
-
-std::uint32_t shownAnimal(QWidget* parent)
-{
-    auto* frame = dynamic_cast<common::AnimalFrame*>(parent);
-    return frame ? frame->shown().number : GBL.ANIMNUMB;
 }
 
 // The health-activity filter: the activity the user ticks (one at most), 0
@@ -251,19 +243,14 @@ void showFilter(QPushButton& button, std::uint32_t activity)
 common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
 {
     AccessControl* access = host.accessControl();
-    common::AnimalFrameDefinition def;
-    def.procedure = std::string(MedicalBrowseProcedure);
-    def.caption = QStringLiteral("Update Veterinary Statistics for: xxxx-ccyy-nnnn");
-    def.rights = medicalBrowseRights();
-    def.viewsLeftOut = {std::string(VeterinaryViewProcedure)};
-    def.stepping = [](DataContext& ctx) { return common::everyAnimalStepping(ctx, GBL.INFLOCK != 0, GBL.MALES != 0); };
-    def.widthDlu = 560;
-    def.heightDlu = 420;
+    common::AnimalFrameDefinition def =
+        healthFrame(MedicalBrowseProcedure, QStringLiteral("Update Veterinary Statistics for: xxxx-ccyy-nnnn"),
+                    medicalBrowseRights(), VeterinaryViewProcedure, 440);
 
     auto activity = std::make_shared<std::uint32_t>(0);
     common::AnimalFrameList ailments;
     ailments.member = ailmentList(false);
-    ailments.member.form.member.rights = listRights("InsertAHSBtn", "EditAHSBtn", "DeleteAHSBtn");
+    ailments.member.form.member.rights = medicalRights("InsertAHSBtn", "EditAHSBtn", "DeleteAHSBtn");
     ailments.member.conditions = [activity](const ui::LookupContext&, TableManager&) {
         std::vector<ui::BrowseCondition> conditions;
         if (*activity != 0)
@@ -290,7 +277,8 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
         def.lists.push_back(std::move(l));
     };
     ui::BrowseMember treatments = treatmentList(
-        std::string(MedicalBrowseProcedure), listRights("InsertTRSBtn", "EditTRSBtn", "DeleteTRSBtn"), true, access,
+        TreatmentListKind::Browse, std::string(MedicalBrowseProcedure),
+        medicalRights("InsertTRSBtn", "EditTRSBtn", "DeleteTRSBtn"), access,
         [](DataContext& ctx, QWidget* parent) {
             return TreatmentTarget{shownAnimal(parent), shownAilment(ctx), std::nullopt};
         });
@@ -298,7 +286,7 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
     following(std::move(treatments), ADMTS::AILNUMB, "Treatments");
 
     ui::BrowseMember udder = udderList(false);
-    udder.form.member.rights = listRights("InsertMASBtn", "EditMASBtn", "DeleteMASBtn");
+    udder.form.member.rights = medicalRights("InsertMASBtn", "EditMASBtn", "DeleteMASBtn");
     udder.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
         return UpdMastitisStatistics(ctx, access, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
     };
@@ -306,8 +294,8 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
     for (const ExamKind kind : {ExamKind::Ovary, ExamKind::PostPartum}) {
         const bool ovary = kind == ExamKind::Ovary;
         ui::BrowseMember exams = examList(kind, false);
-        exams.form.member.rights = ovary ? listRights("InsertOVABtn", "EditOVABtn", "DeleteOVABtn")
-                                         : listRights("InsertPPEBtn", "EditPPEBtn", "DeletePPEBtn");
+        exams.form.member.rights = ovary ? medicalRights("InsertOVABtn", "EditOVABtn", "DeleteOVABtn")
+                                         : medicalRights("InsertPPEBtn", "EditPPEBtn", "DeletePPEBtn");
         exams.runForm = [access, kind](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
                                        QWidget* parent) {
             return UpdUterusExam(ctx, access, kind, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
@@ -362,7 +350,7 @@ ui::BrowseMember veterinaryView(const VeterinaryView& shown)
         f.heading = q(heading);
         def.following.push_back(std::move(f));
     };
-    ui::BrowseMember treatments = treatmentList(std::string(VeterinaryViewProcedure), RightsList{}, true, nullptr,
+    ui::BrowseMember treatments = treatmentList(TreatmentListKind::View, std::string(VeterinaryViewProcedure), RightsList{}, nullptr,
                                                 [](DataContext&, QWidget*) { return TreatmentTarget{}; });
     treatments.listControl = 2;
     treatments.summaries = {costTotal("Total Treatment Cost .:")};

@@ -25,25 +25,16 @@ FormField substanceField(FieldId field, const char* label, const char* tip,
     f.tab = kTab;
     f.history = true;
     f.options = std::move(options);
+    f.optionsAcross = true;
     if (f.options.empty()) f.picture = "@n6";
     return f;
 }
 
 int writeSubstance(UpdateForm& f)
 {
-    bool passed = false;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        passed = substanceOkCheck(s, ctx.errors().port());
-        if (!passed) return;
-        rc = saveSubstance(ctx, s);
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!passed) {
-        f.focusField(ADFOL::CYSTNUMB);
-        return 1;
-    }
-    return rc;
+    return writeChecked<S>(
+        f, [](DataContext&, S& s, UserPort& port) { return substanceOkCheck(s, port); }, saveSubstance, ShowStored{},
+        [](UpdateForm& form, bool) { form.focusField(ADFOL::CYSTNUMB); });
 }
 
 ui::FormDefinition substanceForm()
@@ -94,18 +85,10 @@ ui::FormDefinition substanceForm()
 Response UpdSubstanceStatistics(DataContext& ctx, AccessControl* access, std::uint32_t exam, std::int64_t rowid,
                                 QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    std::uint32_t number = 0;
-    if (request != Request::Insert) {
-        auto t = ctx.access<ADMED01E>();
-        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-        number = t.rec().FOLNUMB;
-    }
-    if (request == Request::Delete) return answered(ctx, deleteSubstance(ctx, number));
-    auto opened = openSubstance(ctx, request, exam, number);
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, substanceForm(), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    return runRecordForm<ADMED01E>(
+        ctx, access, rowid, parent, written, substanceForm(),
+        [&](const ADFOL::Record& stored) { return deleteSubstance(ctx, stored.FOLNUMB); },
+        [&](Request request, const ADFOL::Record& stored) { return openSubstance(ctx, request, exam, stored.FOLNUMB); });
 }
 
 }  // namespace vlk::health

@@ -48,20 +48,9 @@ FormField recordField(FieldId field, const char* label, const char* picture, con
 
 int writeTreatment(UpdateForm& f)
 {
-    TreatmentOutcome out;
-    int rc = 0;
-    withState<TreatmentForm>(f, [&](DataContext& ctx, TreatmentForm& s) {
-        out = treatmentOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveTreatment(ctx, s, login());
-        // Another user's change is shown; the user decides anew over it.
-        if (rc == ErrorCode::ChangedByOther) s.rec = s.asRead;
-    });
-    if (!out.passed) {
-        settle(f, out.focus, focusOf);
-        return 1;
-    }
-    return rc;
+    return writeChecked<TreatmentForm>(
+        f, treatmentOkChecks, [](DataContext& ctx, TreatmentForm& s) { return saveTreatment(ctx, s, login()); },
+        ShowStored{}, [](UpdateForm& form, const TreatmentOutcome& out) { settle(form, out.focus, focusOf); });
 }
 
 ui::FormDefinition treatmentForm()
@@ -127,34 +116,41 @@ ui::FormDefinition treatmentForm()
 Response UpdTreatmentStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t ailment,
                                 std::optional<Date> date, std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
-    const Request request = takeRequest(ctx);
-    std::uint32_t number = 0;
-    if (request != Request::Insert) {
-        auto t = ctx.access<ADMED01B>();
-        if (rowid == 0 || t->fetchRowid(rowid) != 0) return answered(ctx, Response::Cancelled);
-        number = t.rec().TRTNUMB;
-    }
-    if (request == Request::Delete) return answered(ctx, deleteTreatment(ctx, number));
-    auto opened = openTreatment(ctx, request, animal, ailment, date, number, ctx.errors().port());
-    if (!opened) return answered(ctx, Response::Cancelled);
-    auto form = stateForm(ctx, treatmentForm(), request, rowid, std::move(*opened), access, parent);
-    return runStateForm(ctx, *form, written);
+    return runRecordForm<ADMED01B>(
+        ctx, access, rowid, parent, written, treatmentForm(),
+        [&](const ADMTS::Record& stored) { return deleteTreatment(ctx, stored.TRTNUMB); },
+        [&](Request request, const ADMTS::Record& stored) {
+            return openTreatment(ctx, request, animal, ailment, date, stored.TRTNUMB, ctx.errors().port());
+        });
 }
 
-ui::BrowseMember treatmentList(std::string procedure, RightsList rights, bool half, AccessControl* access,
+ui::BrowseMember treatmentList(TreatmentListKind kind, std::string procedure, RightsList rights, AccessControl* access,
                                std::function<TreatmentTarget(DataContext&, QWidget* parent)> target)
 {
+    const bool half = kind != TreatmentListKind::Examination;
+    const bool browse = kind == TreatmentListKind::Browse;
     ui::BrowseMember m;
     m.table = &ADMED01B::decl();
     m.procedure = std::move(procedure);
+    m.listControl = 2;
     m.listTip = QStringLiteral("Browsing Treatment Statistics");
     m.joins = {ui::ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, ADMTS::TREATLOC},
                ui::ListJoin{&GUSER06A::decl(), GUHOP::HOPRNUMBK, ADMTS::HOPRNUMB},
                ui::ListJoin{&GUSER02B::decl(), GUDID::DPENNUMBK, ADMTS::DPENNUMB}};
-    m.format = std::string("[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Treatment~[32L(2)|M~Item~@s6@]|M~Disp~") +
-               (half ? "[20L(2)|M~Half~@s3@]|M~Udd~" : "") +
-               "[32L(2)|M~Opr~@s6@]|M~Flock~36R(2)|M~Dosage~@n8.1@[42R(2)|M~Cost~@n-10.2@]|M~Treatment~"
-               "[24R(2)|M~Meat~@n6@]|M~WD~[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Follow-Up~";
+    const std::string when = browse ? "[45L(2)|M~Date~@d06B@]|M~Treatment~[28L(2)|M~Time~@t01B@]|M~Treat~"
+                                    : "[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Treatment~";
+    const std::string cost = browse ? "[42R(2)|M~Cost~@n9.2@]|M~Treatment~"
+                             : kind == TreatmentListKind::View ? "[42R(2)|M~Trt Cost~@n-10.2@]|M~Treatment~"
+                                                               : "[42R(2)|M~Cost~@n-10.2@]|M~Treatment~";
+    const std::string due = browse ? "[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Follow-Up~"
+                            : kind == TreatmentListKind::View
+                                ? "[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Treatment Follow-Up~"
+                            : kind == TreatmentListKind::Mastitis
+                                ? "[45L(2)|M~Date~@d06B@28L(2)|M~Time~@t01B@]|M~Follow-Up Treatment~"
+                                : "[45L(2)|M~FUP Date~@d06B@30L(2)|M~FUP Time~@t01B@]|M~Follow-Up Treatment~";
+    m.format = when + "[32L(2)|M~Item~@s6@]|M~Disp~" + (half ? "[22L(2)|M~Half~@s3@]|M~Udd~" : "") +
+               (kind == TreatmentListKind::Mastitis ? "[32L(2)|M~Opr~@s6@]|M~Herd~" : "[32L(2)|M~Opr~@s6@]|M~Flock~") +
+               "36R(2)|M~Dosage~@n8.1@" + cost + "[24R(2)|M~Meat~@n6@]|M~WD~" + due;
     m.queue = {ADMTS::TREATDATE, ADMTS::TREATTIME, ui::ListField(2, GUDID::DPENCODE)};
     if (half) m.queue.push_back(ui::ListField(0, GDSCDA::SYSCODE));
     m.queue.insert(m.queue.end(), {ui::ListField(1, GUHOP::HOPRIDEN), ADMTS::DOSAGE, ADMTS::TRTCOST,

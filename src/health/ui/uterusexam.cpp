@@ -52,26 +52,17 @@ FormField statusField(Status status, const char* label, const char* group)
 
 int writeExam(UpdateForm& f)
 {
-    ExamOutcome out;
-    int rc = 0;
-    withState<S>(f, [&](DataContext& ctx, S& s) {
-        // The remarks are the form's memo box, kept in the record's buffer.
-        s.exam.remarks = s.kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(f.record())->Remarks
-                                                   : static_cast<const ADPPE::Record*>(f.record())->Remarks;
-        out = examOkChecks(ctx, s, ctx.errors().port());
-        if (!out.passed) return;
-        rc = saveUterusExam(ctx, s, login());
-        // Another user's change is shown; the user decides anew over it.
-        if (rc == ErrorCode::ChangedByOther) {
-            s.exam = s.kind == ExamKind::Ovary ? examOf(ctx, s.ovaryAsRead) : examOf(ctx, s.postPartumAsRead);
-            s.okPressed = false;
-        }
-    });
-    if (!out.passed) {
-        settle(f, out.focus, focusOf);
-        return 1;
-    }
-    return rc;
+    // The remarks are the form's memo box, kept in the record's buffer.
+    S& s = f.state<S>();
+    s.exam.remarks = s.kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(f.record())->Remarks
+                                               : static_cast<const ADPPE::Record*>(f.record())->Remarks;
+    return writeChecked<S>(
+        f, examOkChecks, [](DataContext& ctx, S& exam) { return saveUterusExam(ctx, exam, login()); },
+        [](DataContext& ctx, S& exam) {
+            exam.exam = exam.kind == ExamKind::Ovary ? examOf(ctx, exam.ovaryAsRead) : examOf(ctx, exam.postPartumAsRead);
+            exam.okPressed = false;
+        },
+        [](UpdateForm& form, const ExamOutcome& out) { settle(form, out.focus, focusOf); });
 }
 
 // The substances found at the examination, kept through the substance form.
@@ -122,6 +113,8 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
                                                 {QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
                                                 {QStringLiteral("T"), QStringLiteral(" Speculum && Rectal (T)")}},
                                     [](S& s) -> std::string& { return s.exam.type; });
+    // The ovary's five kinds stand one under another, the post-partum three side by side.
+    type.optionsAcross = !ovary;
     FormField date = heldPictured<S>(kDate, "Examination Date .:", "", [](S& s) -> Date& { return s.exam.date; },
                                      "@d06B");
     date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptExamDate(s, port); }, focusOf);
@@ -166,7 +159,7 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
 
     if (ovary) {
         auto substances = std::make_shared<ui::BrowseMember>(substanceList(access));
-        def.lists.push_back(ui::FormList{kGeneral, QStringLiteral("Substance Statistics"), substances,
+        def.lists.push_back(ui::FormList{QStringLiteral("Substances"), QStringLiteral("Substance Statistics"), substances,
                                          [](UpdateForm& f) {
                                              return std::vector<ui::BrowseCondition>{ui::BrowseCondition(
                                                  ADFOL::OVANUMB, Compare::Equal,
@@ -177,7 +170,7 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     rights.entries = {std::string(TreatmentInsertEntry), std::string(TreatmentEditEntry),
                       std::string(TreatmentDeleteEntry), ""};
     auto treatments = std::make_shared<ui::BrowseMember>(treatmentList(
-        std::string(examProcedure(kind)), rights, false, access, [](DataContext&, QWidget* parent) {
+        TreatmentListKind::Examination, std::string(examProcedure(kind)), rights, access, [](DataContext&, QWidget* parent) {
             auto& form = *static_cast<UpdateForm*>(parent);
             const S& s = form.state<S>();
             return TreatmentTarget{s.animal.ANIMNUMB, s.ailment.rec.AILNUMB, s.exam.date};
@@ -187,7 +180,8 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     treatments->editTip = QStringLiteral("Edit the Highlighted Treatment Record");
     treatments->deleteTip = QStringLiteral("Delete the Highlighted Treatment Record");
     treatments->memos.clear();
-    def.lists.push_back(ui::FormList{kGeneral, QStringLiteral("Treatment Statistics"), treatments, [](UpdateForm& f) {
+    def.lists.push_back(ui::FormList{QStringLiteral("Treatments"), QStringLiteral("Treatment Statistics"), treatments,
+                                     [](UpdateForm& f) {
                                          const S& s = f.state<S>();
                                          return treatmentsOnConditions(s.ailment.rec.AILNUMB, s.exam.date);
                                      }});

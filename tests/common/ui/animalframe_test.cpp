@@ -287,6 +287,21 @@ private slots:
         QCOMPARE(frame.summary(1, 0)->text(), QString());
     }
 
+    // The panel may stand on a tab of its own, the first, the lists' tabs after it.
+    void thePanelOnATabOfItsOwn()
+    {
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.panelTab = QStringLiteral("Animal");
+        def.lists.front().tab = QStringLiteral("Breeds");
+        AnimalFrame frame(*host_, std::move(def), 1);
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->count(), 2);
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Animal"));
+        QCOMPARE(frame.listTabs()->tabText(1), QStringLiteral("Breeds"));
+        QVERIFY(frame.listTabs()->widget(0)->isAncestorOf(frame.panelField(QStringLiteral("Sex .:"))));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
+    }
+
     // A supervisor's right click offers the views, each not yet built greyed.
     void theViewsMenuIsASupervisors()
     {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "common/ui/animalframe.h"
@@ -39,6 +40,16 @@ namespace {
 std::int64_t rows(DataContext& ctx, const TableDecl& table)
 {
     return ctx.manager(table).recordCount();
+}
+
+// A tick list answered with every row ticked; false for any other window.
+bool tickEveryRow(QDialog& dialog)
+{
+    auto* ticks = dynamic_cast<ui::TickList*>(&dialog);
+    if (!ticks) return false;
+    ticks->selectAllButton()->click();
+    ticks->okButton()->click();
+    return true;
 }
 
 }  // namespace
@@ -92,11 +103,7 @@ private slots:
         const Date ill = Date::today().addDays(-2);
         bool filled = false;
         ui::setModalDriver([&](QDialog& dialog) {
-            if (auto* ticks = dynamic_cast<ui::TickList*>(&dialog)) {
-                ticks->selectAllButton()->click();
-                ticks->okButton()->click();
-                return;
-            }
+            if (tickEveryRow(dialog)) return;
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             form->activateWindow();
@@ -183,11 +190,7 @@ private slots:
 
         auto frame = openBrowse(test::HealthWindows::kEwe);
         ui::setModalDriver([&](QDialog& dialog) {
-            if (auto* ticks = dynamic_cast<ui::TickList*>(&dialog)) {
-                ticks->selectAllButton()->click();
-                ticks->okButton()->click();
-                return;
-            }
+            if (tickEveryRow(dialog)) return;
             auto* form = dynamic_cast<UpdateForm*>(&dialog);
             if (!form) return;
             form->activateWindow();
@@ -298,6 +301,63 @@ private slots:
         QCOMPARE(asked, 2);
         QCOMPARE(view->model().rowCount(), 1);
         QVERIFY(test::button(*view, "Filtered"));
+    }
+
+    // Each form as a user sees it, for the pictures: the health activity's
+    // ovary and post-partum tabs, the change of an ailment, the treatment,
+    // mastitis, post-partum and substance forms.
+    void theFormsAsAUserSeesThem()
+    {
+        if (!test::screenshotsWanted()) QSKIP("no pictures wanted");
+        w_->addActivity(3, "PPE", "PPEX");
+        addAilment(7, 2, Date::today().addDays(-3));
+        addAilment(8, 1, Date::today().addDays(-1));
+        addAilment(9, 3, Date::today().addDays(-5));
+        auto frame = openBrowse(test::HealthWindows::kEwe);
+        const auto pictures = [&](std::function<void(UpdateForm&)> take) {
+            ui::setModalDriver([take](QDialog& dialog) {
+                auto* form = dynamic_cast<UpdateForm*>(&dialog);
+                if (!form) return;
+                form->activateWindow();
+                take(*form);
+                form->cancelButton()->click();
+            });
+        };
+        pictures([](UpdateForm& form) {
+            if (form.procedure().procedure() != "UpdAnimalHealthStatisticsAdvanced") return;
+            QVERIFY(test::screenshot(form, "healthactivity-header.png"));
+            test::typeOn(form, "Animal Health Activity", "Health Category .:", "OVA");
+            form.tabs()->setCurrentIndex(2);
+            QVERIFY(test::screenshot(form, "healthactivity-ovary.png"));
+            test::typeOn(form, "Animal Health Activity", "Health Category .:", "PPE");
+            form.tabs()->setCurrentIndex(3);
+            QVERIFY(test::screenshot(form, "healthactivity-postpartum.png"));
+        });
+        frame->list(0).run(Request::Insert);
+        // The latest ailment, the mastitis, is highlighted.
+        pictures([](UpdateForm& form) { QVERIFY(test::screenshot(form, "ailmentchange.png")); });
+        frame->list(0).run(Request::Change);
+        pictures([](UpdateForm& form) { QVERIFY(test::screenshot(form, "treatment.png")); });
+        frame->list(1).run(Request::Insert);
+        pictures([](UpdateForm& form) {
+            QVERIFY(test::screenshot(form, "mastitis.png"));
+            form.tabs()->setCurrentIndex(1);
+            QVERIFY(test::screenshot(form, "mastitis-treatments.png"));
+        });
+        frame->list(2).run(Request::Insert);
+        frame->list(0).browse().setCurrentRow(2);
+        pictures([](UpdateForm& form) { QVERIFY(test::screenshot(form, "postpartum.png")); });
+        frame->list(4).run(Request::Insert);
+        frame->list(0).browse().setCurrentRow(1);
+        pictures([](UpdateForm& form) {
+            if (form.procedure().procedure() == "UpdSubstanceStatistics") {
+                QVERIFY(test::screenshot(form, "substance.png"));
+                return;
+            }
+            form.tabs()->setCurrentIndex(1);
+            form.list(0).run(Request::Insert);
+        });
+        frame->list(3).run(Request::Insert);
     }
 };
 
