@@ -305,10 +305,10 @@ private:
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list
+    std::vector<MemoBoxes*> followingMemos_;       // one per following list, null for none
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
-    std::vector<MemoBoxes*> followingMemos_;   // one per following list, null without memos
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

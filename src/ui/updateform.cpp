@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/memobox.h"
+#include "ui/rowlist.h"
 
 namespace vlk::ui {
 
@@ -212,7 +214,12 @@ QFormLayout& UpdateForm::groupFor(const FormField& f)
     const auto key = std::make_pair(f.tab, f.group);
     if (const auto at = groups_.find(key); at != groups_.end()) return *at->second;
     auto* box = new QGroupBox(f.group, page.parentWidget());
-    page.addRow(box);
+    if (!f.groupBeside || groupRowPage_ != &page) {
+        groupRow_ = new QHBoxLayout;
+        groupRowPage_ = &page;
+        page.addRow(groupRow_);
+    }
+    groupRow_->addWidget(box, 0, Qt::AlignTop);
     return *groups_.emplace(key, new QFormLayout(box)).first->second;
 }
 
@@ -230,7 +237,7 @@ QLineEdit* hiddenEntry(QWidget* page)
 
 QCheckBox* makeCheckBox(const FormField& f, QWidget* page, QLineEdit* edit)
 {
-    auto* check = new QCheckBox(page);
+    auto* check = new QCheckBox(f.boxText, page);
     check->setToolTip(f.tip);
     const FormField* field = &f;
     QObject::connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
@@ -396,10 +403,13 @@ void UpdateForm::buildFields()
                 });
             }
     }
-    // The labels within rows are as wide as the widest.
-    int rowLabelWidth = 0;
-    for (const QLabel* l : rowLabels_) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
-    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidth);
+    // The labels within rows are as wide as the widest of their page or box.
+    std::map<QWidget*, int> rowLabelWidths;
+    for (const QLabel* l : rowLabels_) {
+        int& width = rowLabelWidths[l->parentWidget()];
+        width = std::max(width, l->sizeHint().width());
+    }
+    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidths[l->parentWidget()]);
 }
 
 UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn)
@@ -516,6 +526,41 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
 }
 
+QTableView* UpdateForm::rowList() const
+{
+    return rows_ ? rows_->table() : nullptr;
+}
+
+void UpdateForm::rangeLists()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ListControl& l = lists_[i];
+        const FormList& def = def_.lists[i];
+        std::vector<BrowseCondition> range = def.range ? def.range(*this) : std::vector<BrowseCondition>{};
+        const bool same = l.ranged && range.size() == l.range.size() &&
+                          std::equal(range.begin(), range.end(), l.range.begin(),
+                                     [](const BrowseCondition& a, const BrowseCondition& b) {
+                                         return a.field == b.field && a.element == b.element && a.op == b.op &&
+                                                a.value == b.value;
+                                     });
+        if (same) {
+            l.pane->browse().refresh();
+        } else {
+            l.range = range;
+            l.ranged = true;
+            l.pane->model().setConditions(std::move(range));
+            l.pane->browse().setCurrentRow(l.pane->model().toFirst());
+        }
+        l.pane->updateButtons();
+    }
+}
+
+void UpdateForm::showTabs()
+{
+    if (!def_.tabShown) return;
+    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, def_.tabShown(*this, tabs_->tabText(i)));
+}
+
 void UpdateForm::buildMemos()
 {
     for (const MemoField& m : def_.memos) {
@@ -541,13 +586,15 @@ void UpdateForm::buildLists(AccessControl* access)
                                   procedure(), *this);
         // The pane goes before its list: it watches the list's events until then.
         pane->setParent(&page);
+        // The form's values go to its buffers before the list's form runs.
         pane->mayRun = [this, i](Request request) {
             store();
             const FormList& l = def_.lists[i];
-            return !l.mayRun || l.mayRun(*this, request, lists_[i]->browse().currentRowid());
+            return !l.mayRun || l.mayRun(*this, request, lists_[i].pane->browse().currentRowid());
         };
         // What the member's form did may change what the form shows and the list's range.
         pane->ran = [this](Response) { load(); };
+        if (!list.heading.isEmpty()) form.addRow(new QLabel(list.heading, &page));
         form.addRow(&pane->browse());
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -562,27 +609,12 @@ void UpdateForm::buildLists(AccessControl* access)
             memos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
             form.addRow(memos);
         }
-        lists_.push_back(pane);
-        listRanges_.emplace_back();
+        lists_.push_back({pane, {}, false});
     }
-}
-
-void UpdateForm::rangeLists()
-{
-    const auto equal = [](const BrowseCondition& x, const BrowseCondition& y) {
-        return x.field == y.field && x.element == y.element && x.op == y.op && x.value == y.value;
-    };
-    const auto same = [equal](const std::vector<BrowseCondition>& a, const std::vector<BrowseCondition>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
-    };
-    for (std::size_t i = 0; i < lists_.size(); ++i) {
-        const FormList& list = def_.lists[i];
-        std::vector<BrowseCondition> range = list.range ? list.range(*this) : std::vector<BrowseCondition>{};
-        if (listRanges_[i] && same(range, *listRanges_[i])) continue;
-        listRanges_[i] = range;
-        lists_[i]->model().setConditions(std::move(range));
-        lists_[i]->browse().setCurrentRow(lists_[i]->model().toFirst());
-        lists_[i]->updateButtons();
+    if (def_.rows) {
+        QFormLayout& form = pageFor(def_.rows->tab);
+        rows_ = new RowListView(*this, *def_.rows, form.parentWidget());
+        form.addRow(rows_);
     }
 }
 
@@ -706,9 +738,12 @@ void UpdateForm::applyRules()
     applyingRules_ = true;
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
-        // A field shown only, or locked by the request, still takes the colours of its value.
+        // A field shown only, or locked by the request, still takes the
+        // colours of its value, and may still be hidden by the rules.
         if (c.locked && def_.looks) {
-            showColours(c, def_.looks(*this, *c.def));
+            const FieldLook look = def_.looks(*this, *c.def);
+            showColours(c, look);
+            showControl(c, !look.hidden);
             continue;
         }
         // A field the rights refuse stays as the rights left it.
@@ -741,6 +776,7 @@ void UpdateForm::applyRules()
         }
         applyLook(c, enabled, look);
     }
+    showTabs();
     applyingRules_ = false;
 }
 
@@ -750,6 +786,12 @@ void UpdateForm::showColours(Control& c, const FieldLook& look)
     if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
     if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
     c.edit->setPalette(palette);
+}
+
+void UpdateForm::showControl(Control& c, bool shown)
+{
+    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+        if (w) w->setVisible(shown);
 }
 
 void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
@@ -770,6 +812,7 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
         }
     }
     if (c.button) c.button->setEnabled(enabled && !look.buttonLocked);
+    showControl(c, !look.hidden);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
     if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
@@ -944,6 +987,7 @@ void UpdateForm::load()
     loadMemos();
     rangeLists();
     showListTabs();
+    if (rows_) rows_->reload();
 }
 
 void UpdateForm::store()

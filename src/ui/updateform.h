@@ -51,12 +51,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QPushButton;
+class QTableView;
 
 namespace vlk {
 class AccessControl;
 }
 
 namespace vlk::ui {
+
+class ListPane;
+class RowListView;
 
 // Opens the access library's set-up of a window's control list (Ctrl+F8);
 // the editor itself refuses everyone but a supervisor.
@@ -150,6 +154,8 @@ struct FieldLook {
     bool buttonLocked = false;
     QColor background{};
     QColor foreground{};
+    // Not shown at all, its prompt neither (a value the record does not keep for this one).
+    bool hidden = false;
 };
 
 struct FormField {
@@ -182,6 +188,8 @@ struct FormField {
     // `checkValues`, ticked the second.
     bool checkBox = false;
     std::pair<QString, QString> checkValues{QStringLiteral("0"), QStringLiteral("1")};
+    // The check box's own text, after it (its prompt stays before it).
+    QString boxText{};
     // An option group in place of the text: one radio button per (stored
     // value, text), the chosen one's value stored.
     std::vector<std::pair<QString, QString>> options{};
@@ -189,6 +197,9 @@ struct FormField {
 
     // The captioned box on the field's tab that holds the fields naming it.
     QString group{};
+    // The field's group box stands beside the box before it, on one row of
+    // the tab (the first field of the group says so).
+    bool groupBeside = false;
     // `choices` as a drop list: one is chosen (shown by its description), never typed.
     bool dropList = false;
     // The option group's buttons side by side.
@@ -222,6 +233,55 @@ struct FormField {
 
 enum class HistoryKey { Apostrophe, LetterH };
 
+struct BrowseMember;
+
+// A list of another table on a tab of the form, with its Insert, Edit and
+// Delete running its member's form: the records the form stands on now (its
+// range is asked anew whenever the form shows its values again). The form's
+// values are stored before a button runs, and shown again after.
+struct FormList {
+    QString tab;
+    QString heading{};
+    std::shared_ptr<const BrowseMember> member;
+    // The records the list shows now; read again after every load and run.
+    std::function<std::vector<BrowseCondition>(UpdateForm&)> range{};
+    // Asked, the form's fields stored, before a button's work on the
+    // highlighted record (`rowid`, 0 for none); false refuses it (the hook
+    // put the focus where the user goes on).
+    std::function<bool(UpdateForm&, Request, std::int64_t rowid)> mayRun{};
+    // Whether the list's tab is shown as the form stands; unset: always.
+    std::function<bool(UpdateForm&)> shown{};
+};
+
+// A list the form keeps itself (rows that are no table's, in its state),
+// on a tab with buttons under it; the cells of its editable columns are
+// edited in the list. Columns of one group stand under the group's heading.
+struct RowColumn {
+    QString group;
+    QString header;
+    int chars = 6;               // its width in characters
+    bool editable = false;
+    bool number = false;         // right-aligned
+};
+struct RowButton {
+    QString text;
+    QString tip;
+    // Pressed; unset: the button edits the highlighted row in place, from its
+    // first editable cell.
+    std::function<void(UpdateForm&)> press{};
+};
+struct RowList {
+    QString tab;
+    QString tip{};
+    std::vector<RowColumn> columns;
+    std::function<int(UpdateForm&)> count;
+    std::function<QString(UpdateForm&, int row, int column)> text;
+    // A cell edited and left other than by Escape: false keeps the editing
+    // in the cell (the function told why), the text as typed.
+    std::function<bool(UpdateForm&, int row, int column, const QString& typed)> edited;
+    std::vector<RowButton> buttons;
+};
+
 // A memo of the member's table in a multi-line box: loaded from the record,
 // stored (cut to the memo's size) before the write, read-only on a view.
 struct MemoField {
@@ -253,23 +313,6 @@ struct DefaultsButton {
     std::function<void(UpdateForm&)> fill{};
     // Writes the defaults (the record, as read); unset: as the member writes a change.
     std::function<int(DataContext&, void* record, void* asRead)> write{};
-};
-
-// A list on a tab of the form: the records the form gathers while it is
-// open (the further lambs of a lambing), each kept through the member's own
-// form as a browse's buttons keep it, its memos read-only under it. The
-// list's range follows the form as it stands.
-struct FormList {
-    std::shared_ptr<BrowseMember> member;
-    QString tab;
-    // The records the list shows now; read again after every load and run.
-    std::function<std::vector<BrowseCondition>(UpdateForm&)> range;
-    // Asked, the form's fields stored, before a button's work on the
-    // highlighted record (`rowid`, 0 for none); false refuses it (the hook
-    // put the focus where the user goes on).
-    std::function<bool(UpdateForm&, Request, std::int64_t rowid)> mayRun{};
-    // Whether the list's tab is shown as the form stands; unset: always.
-    std::function<bool(UpdateForm&)> shown{};
 };
 
 struct FormDefinition {
@@ -323,8 +366,13 @@ struct FormDefinition {
     // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
     std::optional<RightsList> formRights{};
 
-    // Lists on tabs after the fields' and memos' (see FormList).
+    // Tabs shown as the form stands, asked after every load and change
+    // (unset: every tab); a tab not shown keeps its fields' values.
+    std::function<bool(UpdateForm&, const QString& tab)> tabShown{};
+    // Lists on the form's tabs, after their fields (see FormList).
     std::vector<FormList> lists{};
+    // A list of the form's own, after the fields of its tab.
+    std::optional<RowList> rows{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -437,8 +485,10 @@ public:
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).
     bool required(FieldId field) const;
-    // The form's list `index` (FormDefinition::lists).
-    ListPane& list(std::size_t index) const { return *lists_.at(index); }
+    // The form's list `index` of FormDefinition::lists.
+    ListPane& list(std::size_t index) const { return *lists_.at(index).pane; }
+    // The list of the form's own rows, or null.
+    QTableView* rowList() const;
     // Ranges the lists as the form stands now (a list whose range is as it
     // was keeps its highlighted record).
     void rangeLists();
@@ -486,7 +536,6 @@ private:
     static void lockEntry(Control& c, QGroupBox* group);
     void placeControl(Control& c, QFormLayout& form, bool rowGoesOn);
     void buildMemos();
-    void buildLists(AccessControl* access);
     void showListTabs();
     void buildButtons(AccessControl* access);
     QFormLayout& pageFor(const QString& tab);
@@ -561,10 +610,21 @@ private:
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
-    std::vector<ListPane*> lists_;
-    std::vector<std::optional<std::vector<BrowseCondition>>> listRanges_;
+    struct ListControl {
+        ListPane* pane;
+        std::vector<BrowseCondition> range;
+        bool ranged = false;
+    };
+    std::vector<ListControl> lists_;
+    RowListView* rows_ = nullptr;
+    void buildLists(AccessControl* access);
+    void showTabs();
+    void showControl(Control& c, bool shown);
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
+    // The row of group boxes a box beside the last one joins, and its page.
+    QHBoxLayout* groupRow_ = nullptr;
+    QFormLayout* groupRowPage_ = nullptr;
     // While the fields are placed: whether any shares a row, the row a field
     // of `sameRow` joins, and the labels within rows.
     bool sharesRows_ = false;

@@ -168,6 +168,15 @@ class FollowingListsTest : public QObject {
         t.rec().NUMBPACK = packs;
         QCOMPARE(t->insert(), 0);
     }
+    // The first item's remarks.
+    void keepCool()
+    {
+        auto t = ctx().access<GUSER02B>();
+        t.rec().DPENNUMB = 1;
+        QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
+        t.rec().Remarks = "Keep cool";
+        QCOMPARE(t->update(), 0);
+    }
     static void highlight(MaintenanceBrowse& browse, int row)
     {
         browse.browse().setCurrentRow(row);
@@ -373,13 +382,7 @@ private slots:
     // their own before the lists' tabs, following the highlighted record.
     void aListBesideAndMemosOnATab()
     {
-        {
-            auto t = ctx().access<GUSER02B>();
-            t.rec().DPENNUMB = 1;
-            QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
-            t.rec().Remarks = "Keep cool";
-            QCOMPARE(t->update(), 0);
-        }
+        keepCool();
         BrowseMember def = dispensary();
         def.following.front().beside = true;
         def.following.front().heading.clear();
@@ -470,6 +473,27 @@ private slots:
         QCOMPARE(list.run(Request::Change), Response::Cancelled);
         QTest::keyClick(list.browse().table(), Qt::Key_Return);
         QCOMPARE(forms, 0);
+    }
+
+    // A following list's memos stand under it, those of its highlighted row.
+    void aFollowingListsMemosUnderIt()
+    {
+        keepCool();
+        BrowseMember def = dispensary();
+        // The highlighted item once more, with its remarks.
+        FollowingList item;
+        item.link = GUDID::DPENNUMB;
+        item.key = GUDID::DPENNUMB;
+        item.member = def;
+        item.member.following.clear();
+        item.member.listControl = 2;
+        item.member.memos = {{GUDID::Remarks, QStringLiteral("Remarks .:"), QString()}};
+        def.following = {item};
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QVERIFY(!browse.memoBox(GUDID::Remarks));
+        QCOMPARE(browse.followingMemoBox(0, GUDID::Remarks)->toPlainText(), QStringLiteral("Keep cool"));
+        highlight(browse, 1);
+        QCOMPARE(browse.followingMemoBox(0, GUDID::Remarks)->toPlainText(), QString());
     }
 };
 

@@ -163,6 +163,18 @@ private slots:
         QVERIFY(list->viewport()->width() >= columns);
     }
 
+    // A text's values have icons of their own: the table's name shows the
+    // tick for "BMARKED" alone.
+    void aTextColumnShowsTheIconOfItsValue()
+    {
+        BrowseMember def = tables();
+        def.icons = {ListIcon{GDTAB::TABNAME, {}, 0, {{QStringLiteral("BMARKED"), listMark(ListMark::Tick)}}}};
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        const BrowseModel& model = browse.model();
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(model.data(model.index(row, 0), Qt::DecorationRole).value<QIcon>().isNull(), row != 1);
+    }
+
     void anIconForAFieldTheListDoesNotShowIsRefused()
     {
         BrowseMember def = tables();

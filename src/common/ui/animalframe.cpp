@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "common/errorhandler.h"
@@ -23,6 +25,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/recordio.h"
 #include "common/textutils.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -105,34 +108,76 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         top->addWidget(w);
     layout->addLayout(top);
 
+    bool tabsPlaced = false;
     if (def_.panel) {
         auto* box = new QGroupBox(this);
         panel_ = new QGridLayout(box);
-        layout->addWidget(box);
+        if (def_.panelTab.isEmpty()) {
+            layout->addWidget(box);
+        } else {
+            // The panel's tab comes first, the lists' tabs after it.
+            listTabs_ = new QTabWidget(this);
+            auto* page = new QWidget;
+            auto* paged = new QVBoxLayout(page);
+            paged->addWidget(box);
+            paged->addStretch(1);
+            listTabs_->addTab(page, def_.panelTab);
+        }
     }
 
     auto* across = def_.listsAcross ? new QHBoxLayout : nullptr;
     if (across) layout->addLayout(across, 1);
+    std::map<QString, QVBoxLayout*> pages;
+    followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
+        // Only an earlier list can be followed; anything else follows the animal.
+        if (list.follows >= static_cast<int>(i)) list.follows = -1;
         if (def_.viewsPopup)
             list.member.popup = [this](ui::ListPane& pane, const QPoint& at) { viewsPopup(pane, at); };
+        if (list.follows >= 0) {
+            // A new record belongs to the followed list's highlighted one.
+            auto prime = std::move(list.member.form.prime);
+            list.member.form.prime = [this, i, prime = std::move(prime)](ui::FormAccess& form) {
+                if (prime) prime(form);
+                const AnimalFrameList& l = def_.lists[i];
+                const TableDecl& from = *def_.lists[static_cast<std::size_t>(l.follows)].member.table;
+                setElementFromSql(*l.member.table, form.record(), l.link.index, 0,
+                                  elementSqlValue(from, ctx_->manager(from).record(), l.key.index, 0));
+            };
+        }
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
         pane->mayRun = [this, i](Request request) {
+            const int follows = def_.lists[i].follows;
+            const bool present = follows < 0 || loadChain(follows);
             if (request != Request::Insert) return true;
             if (shown_.number == 0) {
                 identity_->setFocus();
                 return false;
             }
-            return !def_.mayInsert || def_.mayInsert(*this, i);
+            return present && (!def_.mayInsert || def_.mayInsert(*this, i));
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
         auto* column = new QVBoxLayout;
-        if (across)
+        if (!list.tab.isEmpty()) {
+            if (!listTabs_) listTabs_ = new QTabWidget(this);
+            if (!tabsPlaced) {
+                layout->addWidget(listTabs_, 1);
+                tabsPlaced = true;
+            }
+            auto at = pages.find(list.tab);
+            if (at == pages.end()) {
+                auto* page = new QWidget;
+                listTabs_->addTab(page, list.tab);
+                at = pages.emplace(list.tab, new QVBoxLayout(page)).first;
+            }
+            at->second->addLayout(column, 1);
+        } else if (across) {
             across->addLayout(column, 1);
-        else
+        } else {
             layout->addLayout(column, 1);
+        }
         QHBoxLayout* buttons = nullptr;
         if (!list.groups.empty()) {
             buttons = makeGroups(i);
@@ -145,9 +190,18 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
                 buttons->addWidget(b);
         }
         memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
+        // The list's own labels, told the animal, then its member's, told the followed record.
+        std::vector<ui::SummaryLabel> labels = list.summaries;
+        labels.insert(labels.end(), list.member.summaries.begin(), list.member.summaries.end());
         summaries_.emplace_back();
-        if (QWidget* row = ui::summaryRow(summaries_.back(), list.summaries, this)) column->addWidget(row);
+        if (QWidget* row = ui::summaryRow(summaries_.back(), labels, this)) column->addWidget(row);
     }
+    if (listTabs_ && !tabsPlaced) layout->addWidget(listTabs_, 1);
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        procedure().on(&lists_[i]->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) {
+            followFrom(i, false);
+            refreshSummaries();
+        });
 
     bottom_ = new QHBoxLayout;
     pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
@@ -302,6 +356,8 @@ void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         const AnimalFrameList& list = def_.lists[i];
+        // A following list is ranged by the list it follows.
+        if (list.follows >= 0) continue;
         if (list.fill) {
             // A worked-out list fills its own rows; nothing ranges it.
             list.fill(*this);
@@ -314,8 +370,66 @@ void AnimalFrame::rangeLists()
             rangeAnimalList(*ctx_, list, *lists_[i], shown_.number);
         }
         lists_[i]->setParentPresent(shown_.number != 0);
+        followFrom(i, true);
     }
     refreshSummaries();
+}
+
+void AnimalFrame::reloadLists()
+{
+    rangeLists();
+}
+
+bool AnimalFrame::loadRecord(std::size_t list)
+{
+    TableManager& table = ctx_->manager(*def_.lists[list].member.table);
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    table.clear();
+    return false;
+}
+
+bool AnimalFrame::loadChain(int list)
+{
+    if (list < 0) return true;
+    const auto at = static_cast<std::size_t>(list);
+    return loadChain(def_.lists[at].follows) && loadRecord(at);
+}
+
+void AnimalFrame::followFrom(std::size_t list, bool force)
+{
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (!force && rowid == followed_[list]) return;
+    followed_[list] = rowid;
+    bool loaded = false;
+    bool present = false;
+    for (std::size_t i = list + 1; i < lists_.size(); ++i) {
+        const AnimalFrameList& follower = def_.lists[i];
+        if (follower.follows != static_cast<int>(list)) continue;
+        // With no record there the follower is empty and takes no insert.
+        if (!loaded) present = loadRecord(list);
+        loaded = true;
+        const TableDecl& from = *def_.lists[list].member.table;
+        ui::ListPane& pane = *lists_[i];
+        std::vector<ui::BrowseCondition> conditions;
+        if (follower.member.conditions)
+            conditions = follower.member.conditions(ui::LookupContext{}, ctx_->manager(*follower.member.table));
+        conditions.emplace_back(follower.link, Compare::Equal,
+                                elementSqlValue(from, ctx_->manager(from).record(), follower.key.index, 0));
+        pane.model().setConditions(std::move(conditions));
+        pane.browse().setCurrentRow(pane.model().toFirst());
+        pane.setParentPresent(present);
+        followFrom(i, true);
+        loadRecord(list);
+    }
+}
+
+QPushButton* AnimalFrame::addButton(const QString& text, const QString& tip, std::function<void()> work)
+{
+    QPushButton* b = button(text, tip, this);
+    bottom_->insertWidget(bottom_->indexOf(pedigree_), b);
+    procedure().on(b, &QPushButton::clicked, std::move(work));
+    return b;
 }
 
 QPushButton* AnimalFrame::groupButton(const QString& name) const
@@ -405,15 +519,25 @@ void AnimalFrame::refreshSummaries()
         a.rec().ANIMNUMB = shown_.number;
         if (a->fetch(ADAMDZ::ANIMNUMBK) == 0) record = a.rec();
     }
-    for (std::size_t i = 0; i < def_.lists.size() && i < summaries_.size(); ++i)
-        for (std::size_t s = 0; s < summaries_[i].size(); ++s)
-            summaries_[i][s]->setText(def_.lists[i].summaries[s].text(*ctx_, record ? &*record : nullptr));
+    for (std::size_t i = 0; i < def_.lists.size() && i < summaries_.size(); ++i) {
+        const AnimalFrameList& l = def_.lists[i];
+        const void* followed = nullptr;
+        if (l.follows >= 0 && loadChain(l.follows))
+            followed = ctx_->manager(*def_.lists[static_cast<std::size_t>(l.follows)].member.table).record();
+        for (std::size_t s = 0; s < summaries_[i].size(); ++s) {
+            const bool own = s < l.summaries.size();
+            const ui::SummaryLabel& label = own ? l.summaries[s] : l.member.summaries[s - l.summaries.size()];
+            const void* told = own ? (record ? static_cast<const void*>(&*record) : nullptr) : followed;
+            summaries_[i][s]->setText(label.text ? label.text(*ctx_, told) : QString());
+        }
+    }
 }
 
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, def_.lookupSex);
+    // The lookup offers a breeding window's ewes only, the others every animal.
+    GBL.FILTYPE.assign(1, def_.lookupSex ? def_.lookupSex : def_.femaleOnly ? 'F' : 'G');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -450,6 +574,11 @@ void AnimalFrame::refresh()
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         if (def_.lists[i].fill) def_.lists[i].fill(*this);
         lists_[i]->browse().refresh();
+    }
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        followFrom(i, false);
+        if (def_.lists[i].follows >= 0) lists_[i]->setParentPresent(loadChain(def_.lists[i].follows));
+        if (memos_[i]) memos_[i]->refresh();
     }
     refreshSummaries();
 }

@@ -35,6 +35,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QGridLayout;
 
 namespace vlk::ui {
@@ -111,6 +112,18 @@ struct AnimalFrameList {
     // Edit and Delete wait for a row; after any but a view the panel is
     // read again and the list goes back to its first row.
     std::vector<FrameButtonGroup> groups{};
+    // The list (the index of an earlier one) whose highlighted record this
+    // list follows in place of the animal: its rows are those whose `link`
+    // equals that record's `key`. While that list has no record this one is
+    // empty and takes no insert; the record is in its table's buffer of the
+    // frame's context whenever this list's form runs, and the member's own
+    // summaries are told it.
+    int follows = -1;
+    FieldId link{-1};
+    FieldId key{-1};
+    // The tab the list stands on; empty: above the tabs. The lists of a tab
+    // stand one under another, the tabs come in the order of their first list.
+    QString tab{};
 };
 
 // Adds `items` to `menu`, each starting its procedure on `animal` through
@@ -137,7 +150,11 @@ struct AnimalFrameDefinition {
     RightsList rights;
     bool femaleOnly = false;                 // a breeding window: ewes only
     std::string femaleOnlyText{OnlyFemalesText};   // told when it is given another animal
-    char lookupSex = 'F';                    // the animals the identity's lookup offers ('G' all)
+    // The animals the identity's lookup offers ('F' ewes, 'G' all); 0: a
+    // breeding window's ewes, every animal otherwise.
+    char lookupSex = 0;
+    // Set: the status panel stands on a tab of this caption, before the lists' tabs.
+    QString panelTab{};
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).
     std::vector<std::string> viewsLeftOut{};
@@ -185,8 +202,15 @@ public:
     QPushButton* closeButton() const { return close_; }
     // The row of Pedigree and Close, for the member's own buttons (before them).
     QHBoxLayout* buttonRow() const { return bottom_; }
-    // The text label of summary `index` under list `list`, or null.
+    // The text label of summary `index` under list `list` (the list's own
+    // summaries, then its member's), or null.
     QLabel* summary(std::size_t list, std::size_t index) const;
+    // A button of the member's own before Pedigree, its work behind the barrier.
+    QPushButton* addButton(const QString& text, const QString& tip, std::function<void()> work);
+    // Ranges every list afresh (after the member changed what they show).
+    void reloadLists();
+    // The tabs of the panel and lists, null when none stands on a tab.
+    QTabWidget* listTabs() const { return listTabs_; }
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
     // The button of a list's groups named by its object name (the group's
@@ -208,6 +232,13 @@ private:
     void clearShown();
     void rangeLists();
     void refreshSummaries();
+    // The list's highlighted record into its buffer; false (cleared) when none.
+    bool loadRecord(std::size_t list);
+    // The record of `list` and of every list it follows, into their buffers.
+    bool loadChain(int list);
+    // The lists that follow `list` take its highlighted record (again when
+    // `force`, else only when it changed).
+    void followFrom(std::size_t list, bool force);
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
     QHBoxLayout* makeGroups(std::size_t list);
@@ -237,6 +268,8 @@ private:
     };
     std::vector<GroupButton> groupButtons_;
     std::vector<std::vector<QLabel*>> summaries_;
+    std::vector<std::int64_t> followed_;
+    QTabWidget* listTabs_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };
 

@@ -5,6 +5,7 @@
 #include "growth/ui/growthwindows.h"
 #include "inflock/ui/inflockwindows.h"
 #include "lambing/ui/lambingwindows.h"
+#include "health/ui/healthwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -47,6 +48,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     inflock::registerInFlockProcedures(registry);
     lambing::registerLambingProcedures(registry);
     reproduction::registerReproductionProcedures(registry);
+    health::registerHealthProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

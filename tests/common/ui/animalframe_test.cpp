@@ -3,14 +3,18 @@
 // another by identity, refuses a ram where ewes are bred, steps through the
 // animals, guards a new record, and offers the views of its right-click menu
 // to a supervisor, a list's own items first; lists may stand side by side,
-// each with its highlighted record's memos under it.
+// each with its highlighted record's memos under it, and a list may follow
+// another's highlighted record on a tab, with the memo, summary and icon of
+// an array's element.
 #include "common/ui/animalframe.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -19,6 +23,8 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADMED11A.h"
+#include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
@@ -66,6 +72,49 @@ common::AnimalFrameDefinition compositionFrame(bool femaleOnly)
     def.captionOf = [](DataContext&, const ADAMD::Record& r) {
         return QStringLiteral("Update Test Statistics for: ") + QString::fromStdString(std::string(clip(r.IDENNUMB)));
     };
+    return def;
+}
+
+// A member of two lists: the animal's trimmings, and on a tab the findings
+// of the trimming highlighted, with its zone 0 (the array's last element)
+// as a tick, their count, and a form that notes the trimming it was run for.
+common::AnimalFrameDefinition trimmingFrame(std::uint32_t* ranFor)
+{
+    common::AnimalFrameDefinition def;
+    def.procedure = "BrwTestTrims";
+    def.caption = QStringLiteral("Test Trims");
+    common::AnimalFrameList headers;
+    headers.member.table = &ADMED11A::decl();
+    headers.member.procedure = "BrwTestTrims";
+    headers.member.format = "50L(2)|M~Date~@d06B@";
+    headers.member.queue = {ADHCH::TRIMDATE, ADHCH::HHNUMB, ADHCH::ANIMNUMB};
+    headers.member.orders = {ui::BrowseOrder{QString(), ADHCH::ANIMNUMBTRIMDATEDK}};
+    headers.member.form.member.table = &ADMED11A::decl();
+    headers.member.memos = {ui::remarksMemo(ADHCH::Remarks, QStringLiteral("Remarks"))};
+    headers.animal = ADHCH::ANIMNUMB;
+    def.lists.push_back(std::move(headers));
+    common::AnimalFrameList findings;
+    findings.member.table = &ADMED11B::decl();
+    findings.member.procedure = "BrwTestTrims";
+    findings.member.format = "22C|M~Foot~@s2@22C|M~Claw~@s1@12C|M~0~@n3@";
+    findings.member.queue = {ADHCD::FOOTID, ADHCD::CLAWID, ui::ListField::elementOf(ADHCD::CLAWZONE, 12),
+                             ADHCD::HHNUMB};
+    findings.member.orders = {ui::BrowseOrder{QString(), ADHCD::HHNUMBFOOTCLAWIDK}};
+    findings.member.icons = {ui::ListIcon{ADHCD::CLAWZONE, {{1, ui::listMark(ui::ListMark::Tick)}}, 12}};
+    findings.member.form.member.table = &ADMED11B::decl();
+    findings.member.summaries = {ui::SummaryLabel{
+        QStringLiteral("Trimming .:"), [](DataContext&, const void* header) {
+            return header ? QString::number(static_cast<const ADHCH::Record*>(header)->HHNUMB) : QString();
+        }}};
+    findings.member.runForm = [ranFor](DataContext& ctx, Request, std::int64_t, std::int64_t*, QWidget*) {
+        *ranFor = ctx.access<ADMED11A>().rec().HHNUMB;
+        return Response::Cancelled;
+    };
+    findings.follows = 0;
+    findings.link = ADHCD::HHNUMB;
+    findings.key = ADHCH::HHNUMB;
+    findings.tab = QStringLiteral("Findings");
+    def.lists.push_back(std::move(findings));
     return def;
 }
 
@@ -202,6 +251,79 @@ private slots:
         QCOMPARE(status->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(frame.panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open"));
         QVERIFY(test::screenshot(frame, "animalframe.png"));
+    }
+
+    // The findings follow the trimming highlighted; the form of a finding
+    // runs with that trimming in its buffer, and none is taken without one.
+    void aListFollowsAnotherListsHighlightedRecord()
+    {
+        auto h = ctx().access<ADMED11A>();
+        for (const auto& [number, date, remarks] :
+             {std::tuple{1u, 20, "First trim"}, std::tuple{2u, 25, "Second trim"}}) {
+            h->clear();
+            h.rec().HHNUMB = number;
+            h.rec().ANIMNUMB = 1;
+            h.rec().TRIMDATE = Date::fromYmd(2024, 3, date);
+            h.rec().Remarks = remarks;
+            QCOMPARE(h->insert(), 0);
+        }
+        auto f = ctx().access<ADMED11B>();
+        for (const char* foot : {"LF", "RR"}) {
+            f->clear();
+            f.rec().HHNUMB = 1;
+            f.rec().FOOTID = foot;
+            f.rec().CLAWID = "I";
+            f.rec().CLAWZONE[12] = foot[0] == 'L' ? 1 : 0;
+            QCOMPARE(f->insert(), 0);
+        }
+        std::uint32_t ranFor = 0;
+        AnimalFrame frame(*host_, trimmingFrame(&ranFor), 1);
+        QVERIFY(frame.opened());
+        frame.show();
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Findings"));
+        // The latest trimming first: it has no findings.
+        QCOMPARE(frame.list(0).model().rowCount(), 2);
+        QCOMPARE(frame.memoBox(0, ADHCH::Remarks)->toPlainText(), QStringLiteral("Second trim"));
+        QCOMPARE(frame.list(1).model().rowCount(), 0);
+        QCOMPARE(frame.summary(1, 0)->text(), QStringLiteral("2"));
+        QVERIFY(frame.list(1).insertButton()->isEnabled());
+        frame.list(1).run(Request::Insert);
+        QCOMPARE(ranFor, 2u);
+
+        frame.list(0).browse().setCurrentRow(1);
+        QCOMPARE(frame.memoBox(0, ADHCH::Remarks)->toPlainText(), QStringLiteral("First trim"));
+        QCOMPARE(frame.list(1).model().rowCount(), 2);
+        QCOMPARE(frame.summary(1, 0)->text(), QStringLiteral("1"));
+        const QModelIndex zone0 = frame.list(1).model().index(0, 2);
+        QVERIFY(!zone0.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(frame.list(1).model().index(1, 2).data(Qt::DecorationRole).value<QIcon>().isNull());
+        frame.list(1).run(Request::Change);
+        QCOMPARE(ranFor, 1u);
+
+        // An animal without trimmings: nothing to follow, no finding taken.
+        ranFor = 0;
+        frame.locate(QStringLiteral("E-03"));
+        QCOMPARE(frame.list(1).model().rowCount(), 0);
+        QVERIFY(!frame.list(1).insertButton()->isEnabled());
+        QCOMPARE(frame.list(1).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(ranFor, 0u);
+        QCOMPARE(frame.summary(1, 0)->text(), QString());
+    }
+
+    // The panel may stand on a tab of its own, the first, the lists' tabs after it.
+    void thePanelOnATabOfItsOwn()
+    {
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.panelTab = QStringLiteral("Animal");
+        def.lists.front().tab = QStringLiteral("Breeds");
+        AnimalFrame frame(*host_, std::move(def), 1);
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->count(), 2);
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Animal"));
+        QCOMPARE(frame.listTabs()->tabText(1), QStringLiteral("Breeds"));
+        QVERIFY(frame.listTabs()->widget(0)->isAncestorOf(frame.panelField(QStringLiteral("Sex .:"))));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
     }
 
     // A supervisor's right click offers the views, each not yet built greyed.
