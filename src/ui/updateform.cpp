@@ -825,7 +825,15 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
     }
 }
 
-UpdateForm::~UpdateForm() = default;
+UpdateForm::~UpdateForm()
+{
+    // The lists go while the form is whole: an editor still open commits its
+    // cell, and a pane watches its list, only on a live form.
+    delete rows_;
+    rows_ = nullptr;
+    for (ListControl& l : lists_) delete l.pane;
+    lists_.clear();
+}
 
 QLineEdit* UpdateForm::editor(FieldId field) const
 {

@@ -254,6 +254,9 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
 
 AnimalFrame::~AnimalFrame()
 {
+    // The panes go before the lists they watch, whatever page holds them.
+    for (ui::ListPane* pane : lists_) delete pane;
+    lists_.clear();
     // What was handed over is spent.
     GBL.FLKNUMB = 0;
     GBL.DAMNUMB = 0;

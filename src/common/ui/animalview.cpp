@@ -66,7 +66,12 @@ AnimalView::AnimalView(ui::ProcedureHost& host, AnimalViewDefinition def, std::u
     finishOpening();
 }
 
-AnimalView::~AnimalView() = default;
+AnimalView::~AnimalView()
+{
+    // The panes go before the lists they watch.
+    for (ui::ListPane* pane : lists_) delete pane;
+    lists_.clear();
+}
 
 QPlainTextEdit* AnimalView::memoBox(std::size_t index, MemoId memo) const
 {
