@@ -5,8 +5,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "common/errorhandler.h"
-#include "dictionary/generated/HDATA01E.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
@@ -266,29 +264,8 @@ std::optional<IdentityRefusal> retakeProposedSequence(DataContext& ctx, MasterRe
 void advanceSequenceCounter(DataContext& ctx, std::uint16_t flock, std::uint16_t year, std::uint32_t number)
 {
     const bool flockSequence = year == FlockSequenceYear;
-    const std::uint16_t updateStep = flockSequence ? 24 : 22;
-    const std::uint16_t addStep = flockSequence ? 25 : 23;
-    auto counter = ctx.access<HDATA01E>();
-    counter->clear();
-    counter.rec().HRDNUMB = flock;
-    counter.rec().YEAR = year;
-    const int found = counter->fetch(HDSEQ::FLKNUMBYEARK);
-    if (found == ErrorCode::NoRecord) {
-        counter->clear();
-        counter.rec() = {flock, year, number};
-        if (const int rc = counter->tryInsert(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, MasterRecordsProcedure, addStep, 1, rc, HDATA01E_decl.label,
-                                       common::readErrorText(ctx, rc), "Unable to Add Flock Sequence Number record");
-        return;
-    }
-    if (found != 0)
-        common::haltOnFailedRead(counter.manager(), MasterRecordsProcedure, updateStep, found,
-                                 "Unable to Read Flock Sequence Number record");
-    if (number <= counter.rec().SEQNUMB) return;
-    counter.rec().SEQNUMB = number;
-    if (const int rc = counter->tryUpdate(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, MasterRecordsProcedure, updateStep, 1, rc, HDATA01E_decl.label,
-                                   common::readErrorText(ctx, rc), "Unable to Update Flock Sequence Number record");
+    common::AdvanceSequenceCounter(ctx, flock, year, number, MasterRecordsProcedure,
+                                   flockSequence ? common::CounterSteps{24, 25} : common::CounterSteps{22, 23});
 }
 
 }  // namespace vlk::animals

@@ -17,8 +17,18 @@
 #include <string_view>
 
 #include "animals/masterrecord.h"
+#include "common/animal/breedcomposition.h"
 
 namespace vlk::animals {
+
+// The breed composition is the common animal calculations' (a lambing writes
+// its lambs' too); the master record's save and checks name it as the area's.
+using common::BreedShare;
+using common::byShare;
+using common::compositionRows;
+using common::crossBreedCode;
+using common::parentsComposition;
+using common::percentText;
 
 inline constexpr std::uint16_t FlockSequenceYear = 9999;
 

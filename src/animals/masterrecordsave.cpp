@@ -1,8 +1,8 @@
 #include "animals/masterrecordsave.h"
 
-#include "animals/breedcomposition.h"
 #include "animals/identitynumbers.h"
 #include "animals/masterrecordchecks.h"
+#include "common/animal/breedcomposition.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01B.h"

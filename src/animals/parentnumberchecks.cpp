@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "animals/breedcomposition.h"
 #include "animals/identitynumbers.h"
 #include "animals/masterrecordchecks.h"
 #include "animals/masterrecordroutines.h"
 #include "common/animal/animalchecks.h"
+#include "common/animal/breedcomposition.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADCSS01A.h"

@@ -1,7 +1,7 @@
 #include "animals/pedigreeview.h"
 
 #include "common/animal/animalstepping.h"
-#include "animals/breedcomposition.h"
+#include "common/animal/breedcomposition.h"
 #include "animals/masterrecordcodes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
@@ -106,10 +106,10 @@ std::string_view pedigreePrompt(std::size_t position)
 std::string pedigreeBreedText(DataContext& ctx, const ADAMD::Record& animal)
 {
     std::string text = clipped(animal.BRDCODE);
-    if (crossBreedCode(text)) {
+    if (common::crossBreedCode(text)) {
         if (const auto share = common::crossBreedShare(ctx, animal.ANIMNUMB)) {
             text = share->sireBreed ? share->breed + " (50%)"
-                                    : share->breed + " (" + percentText(share->percentage) + "%)";
+                                    : share->breed + " (" + common::percentText(share->percentage) + "%)";
         }
     }
     return text.substr(0, 10);

@@ -3,6 +3,7 @@
 #include "codes/isodictionary.h"
 
 #include "common/errorhandler.h"
+#include "common/folderutils.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
@@ -44,14 +45,7 @@ bool IsoExportFile::commit()
 
 std::filesystem::path generalExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder)
 {
-    auto paths = ctx.access<SDATA02A>();
-    paths->clear();
-    paths->setPhysicalOrder();
-    const int rc = paths->next();
-    if (rc != 0 && rc != ErrorCode::NoRecord)
-        common::haltOnFailedRead(paths.manager(), "BrwISODataDictionary", 1, rc, "Unable to Read Folder Paths Record");
-    const std::string_view folder = rc == 0 ? trimmed(paths.rec().GENDIREXP) : std::string_view{};
-    return folder.empty() ? dataFolder : std::filesystem::path(std::string(folder));
+    return common::GeneralExportFolder(ctx, dataFolder, "BrwISODataDictionary");
 }
 
 std::filesystem::path generalExportFolder(DataContext& ctx)

@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "common/errorhandler.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/folders.h"
+#include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
 namespace vlk::common {
@@ -26,6 +30,18 @@ std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path)
         return 0;
     }
     return 1;
+}
+
+fs::path GeneralExportFolder(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
+{
+    auto paths = ctx.access<dict::SDATA02A>();
+    paths->clear();
+    paths->setPhysicalOrder();
+    const int rc = paths->next();
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        haltOnFailedRead(paths.manager(), procedure, 1, rc, "Unable to Read Folder Paths Record");
+    const std::string_view folder = rc == 0 ? trimmed(paths.rec().GENDIREXP) : std::string_view{};
+    return folder.empty() ? dataFolder : fs::path(std::string(folder));
 }
 
 }  // namespace vlk::common

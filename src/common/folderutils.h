@@ -1,12 +1,14 @@
-// Creating a folder with all its parents.
+// Creating a folder with all its parents, and the folder exports go to.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace vlk {
+class DataContext;
 class UserPort;
-}
+}  // namespace vlk
 
 namespace vlk::common {
 
@@ -15,5 +17,11 @@ namespace vlk::common {
 // "Unable to Create Folder: ..." (and the cause on the next line, where the
 // system gave one), when it could not or the folder was already there.
 std::uint8_t CREATENEWFOLDER(UserPort& port, std::string_view path);
+
+// The general export folder of the folder paths (SDDIR:GENDIREXP), or the
+// data folder when none is set. A record that cannot be read otherwise than
+// missing ends `procedure`.
+std::filesystem::path GeneralExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                          std::string_view procedure);
 
 }  // namespace vlk::common

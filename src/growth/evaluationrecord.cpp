@@ -3,6 +3,7 @@
 #include <limits>
 #include <variant>
 
+#include "common/animal/animalstepping.h"
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "common/selection/growthoperators.h"
@@ -163,17 +164,17 @@ void EvaluationRecord::stamp(std::string_view login)
     setFieldValue(*member_->table, data(), member_->userTime.index, 0, std::int64_t{Time::now().count()});
 }
 
-std::string evaluationCaption(DataContext& ctx, const EvaluationMember& member, Request request,
+std::string evaluationCaption(DataContext&, const EvaluationMember& member, Request request,
                               const ADAMD::Record& animal)
 {
-    return animalCaption(ctx, request == Request::Insert ? member.texts.addCaption : member.texts.editCaption, animal,
-                         false);
+    return common::animalCaption(request == Request::Insert ? member.texts.addCaption : member.texts.editCaption,
+                                 animal);
 }
 
 std::optional<EvaluationForm> openEvaluation(DataContext& ctx, Evaluation which, Request request,
                                              std::uint32_t animal, Date stored, UserPort& port)
 {
-    const auto shown = readShownAnimal(ctx, animal, port);
+    const auto shown = readGrowthAnimal(ctx, animal, port);
     if (!shown) return std::nullopt;
     const EvaluationMember& m = evaluationMember(which);
     EvaluationForm form{&m, request, *shown, std::nullopt, EvaluationRecord(m), EvaluationRecord(m), {}, {}, {}};

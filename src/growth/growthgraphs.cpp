@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/animal/animalages.h"
+#include "common/animal/animalstepping.h"
 #include "common/animal/growth.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -268,16 +269,13 @@ LineGraphPoints lactationGraph(LactationGraphKind kind, std::string title, const
 
 std::string graphTitle(std::string_view name, const ADAMD::Record& animal)
 {
-    std::string title(name);
-    title += clip(animal.IDENNUMB);
-    if (!clip(animal.NAME).empty()) title += " - " + std::string(clip(animal.NAME));
-    return assignString(title, kTitleWidth);
+    return assignString(common::animalCaption(name, animal), kTitleWidth);
 }
 
 std::optional<LineGraphPoints> ViewGrowthGraph(DataContext& ctx, GrowthGraphKind kind, std::uint32_t animal,
                                                UserPort& port)
 {
-    const auto shown = readShownAnimal(ctx, animal, port);
+    const auto shown = readGrowthAnimal(ctx, animal, port);
     if (!shown) return std::nullopt;
     const std::string title =
         graphTitle(kind == GrowthGraphKind::Mass ? "Mass Growth Curve for: " : "Height Growth Curve for: ", *shown);
@@ -306,7 +304,7 @@ std::string noLambing(std::uint32_t lactation, int which)
 std::optional<LactationGraph> ViewLactationGraph(DataContext& ctx, LactationGraphKind kind, std::uint32_t animal,
                                                  UserPort& port)
 {
-    const auto shown = readShownAnimal(ctx, animal, port);
+    const auto shown = readGrowthAnimal(ctx, animal, port);
     if (!shown) return std::nullopt;
     if (shown->LACTNUMB == 0) {
         tellWarning(port, "This Graph is Only Available for Animals that has Lambed");

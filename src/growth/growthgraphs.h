@@ -1,6 +1,7 @@
 // The growth and lactation graphs of one animal without their windows: the
 // point lists and what a line graph draws of them (titles, the x axis's
-// labels, each set's points, the y scale).
+// labels, each set's points, the y scale; a title of at most 128
+// characters, also the window's caption).
 //
 // The growth graphs put the animal's mass or height by age in whole months
 // between the minimum and maximum growth standards of its flock/breed and
@@ -21,6 +22,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/datacontext.h"
+#include "runtime/graphpoints.h"
 #include "runtime/date.h"
 #include "runtime/userport.h"
 
@@ -33,27 +35,6 @@ inline constexpr std::string_view MassGrowthGraphProcedure = "ViewMassGrowthGrap
 inline constexpr std::string_view HeightGrowthGraphProcedure = "ViewHeightGrowthGraph";
 inline constexpr std::string_view LactationMassGraphProcedure = "ViewLactationMassGraph";
 inline constexpr std::string_view LactationBcsGraphProcedure = "ViewLactationBCSGraph";
-
-// A line of a graph: its name in the legend and its points as (index of the
-// x axis's label, value); a label without a point leaves a gap.
-struct GraphLine {
-    std::string name;
-    std::vector<std::pair<std::size_t, double>> points;
-};
-// The y axis from `minimum` to `maximum`, a tick every `step`.
-struct GraphScale {
-    double minimum = 0;
-    double maximum = 0;
-    double step = 0;
-};
-struct LineGraphPoints {
-    std::string title;  // also the window's caption; at most 128 characters
-    std::string xTitle;
-    std::string yTitle;
-    std::vector<std::string> labels;
-    std::vector<GraphLine> lines;
-    GraphScale scale;
-};
 
 // The smallest round axis (steps of 1, 2, 2.5 or 5 times a power of ten) of
 // `divisions` steps from a multiple of the step at or below `lowest` that

@@ -1,5 +1,6 @@
 #include "growth/shownanimal.h"
 
+#include "common/animal/animalstepping.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "runtime/datacontext.h"
@@ -9,25 +10,15 @@ namespace vlk::growth {
 
 using namespace vlk::dict;
 
-std::optional<ADAMD::Record> readShownAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port)
+std::optional<ADAMD::Record> readGrowthAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port)
 {
-    if (animal == 0) return std::nullopt;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    if (const int rc = a->fetch(ADAMDZ::ANIMNUMBK); rc != 0) {
-        tellWarning(port, "Unable to read Animal record:\r" + errorText(ctx, rc));
-        return std::nullopt;
-    }
-    return a.rec();
+    return common::readShownAnimal(ctx, animal, port, Icon::Information);
 }
 
-std::string animalCaption(DataContext& ctx, std::string_view prefix, const ADAMD::Record& animal, bool family)
+std::string familyCaption(DataContext& ctx, std::string_view prefix, const ADAMD::Record& animal)
 {
-    std::string caption(prefix);
-    caption += clip(animal.IDENNUMB);
-    if (!clip(animal.NAME).empty()) caption += " - " + std::string(clip(animal.NAME));
-    if (family && animal.FAMILY != 0) caption += " - " + common::GetEweFamilyName(ctx, animal.FAMILY);
+    std::string caption = common::animalCaption(prefix, animal);
+    if (animal.FAMILY != 0) caption += " - " + common::GetEweFamilyName(ctx, animal.FAMILY);
     return caption;
 }
 

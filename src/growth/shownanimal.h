@@ -1,6 +1,7 @@
 // What every window of the growth area does with the animal its caller
 // shows: reads it as it opens (no animal opens nothing; one that cannot be
-// read is told), names it in captions, and tells and asks in the area's
+// read is told, as every box of the area tells, with the information icon),
+// names it in captions with its ewe family, and tells and asks in the area's
 // boxes.
 #pragma once
 
@@ -23,12 +24,11 @@ inline constexpr std::string_view WarningCaption = "Warning";
 // The animal by its number, read beside the caller's buffers; nullopt for 0
 // (nothing told) or an animal that cannot be read ("Unable to read Animal
 // record:" and the reason, told).
-std::optional<dict::ADAMD::Record> readShownAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port);
+std::optional<dict::ADAMD::Record> readGrowthAnimal(DataContext& ctx, std::uint32_t animal, UserPort& port);
 
-// `prefix`, the identity and, when the animal has one, " - " and its name;
-// with `family`, " - " and its ewe family's name when it belongs to one.
-std::string animalCaption(DataContext& ctx, std::string_view prefix, const dict::ADAMD::Record& animal,
-                          bool family);
+// The caption of the animal (common/animal/animalstepping.h) and, when it
+// belongs to one, " - " and its ewe family's name.
+std::string familyCaption(DataContext& ctx, std::string_view prefix, const dict::ADAMD::Record& animal);
 
 // A refusal under `caption` with the information icon, and a Yes/No question
 // (No the default) with the exclamation icon.

@@ -423,12 +423,12 @@ std::vector<StatisticsRow> statisticsRows(DataContext& ctx, Evaluation evaluatio
 
 std::optional<ADAMD::Record> openStatisticsView(DataContext& ctx, std::uint32_t animal, UserPort& port)
 {
-    return readShownAnimal(ctx, animal, port);
+    return readGrowthAnimal(ctx, animal, port);
 }
 
 std::string statisticsCaption(DataContext& ctx, std::string_view prefix, const ADAMD::Record& animal)
 {
-    return animalCaption(ctx, prefix, animal, true);
+    return familyCaption(ctx, prefix, animal);
 }
 
 }  // namespace vlk::growth

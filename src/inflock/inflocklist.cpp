@@ -136,10 +136,15 @@ void InFlockList::build(const ProblemViewer& viewProblems, Date today)
     common::EMPTYWORKTABLE09(ctx_, setup_.procedure);
 }
 
-void InFlockList::filterConfirmed(const common::AnimalFilter& edited, const ProblemViewer& viewProblems, Date today)
+void InFlockList::keepFilter(const common::AnimalFilter& edited)
 {
     common::saveFilter(ctx_, login_, setup_.filterType, edited, setup_.procedure, filterSteps(setup_.kind));
     filter_ = edited;
+}
+
+void InFlockList::filterConfirmed(const common::AnimalFilter& edited, const ProblemViewer& viewProblems, Date today)
+{
+    keepFilter(edited);
     build(viewProblems, today);
 }
 

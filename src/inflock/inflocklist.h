@@ -67,7 +67,10 @@ public:
     // no filter is in force and calls `viewProblems`; the problem rows are
     // emptied after either answer.
     void build(const ProblemViewer& viewProblems, Date today = Date::today());
-    // SelAnimalFilters confirmed `edited`: kept for the user, then built.
+    // SelAnimalFilters confirmed `edited`: kept for the user (the list's
+    // filter from now on), not yet built.
+    void keepFilter(const common::AnimalFilter& edited);
+    // The same, then built.
     void filterConfirmed(const common::AnimalFilter& edited, const ProblemViewer& viewProblems,
                          Date today = Date::today());
 

@@ -8,6 +8,7 @@
 #include "reports/isolinkprint.h"
 #include "reports/multicolumnlists.h"
 #include "reports/pedigreereport.h"
+#include "reports/progenyinformation.h"
 #include "reports/referencelists.h"
 #include "reports/standardssheet.h"
 
@@ -26,6 +27,7 @@ std::vector<const ReportLayout*> registeredLayouts()
         &feedingMaterialInformationLayout(),
         &linkRecordLayout(),
         &pedigreeReportLayout(),
+        &progenyInformationLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     return all;

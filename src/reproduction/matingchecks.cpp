@@ -1,7 +1,10 @@
 #include "reproduction/matingchecks.h"
 
 #include "common/animal/animalchecks.h"
+#include "common/animal/inbreeding.h"
 #include "common/operatorresponsibilities.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "runtime/fixedstring.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -105,6 +108,45 @@ std::optional<MatingFocus> checkSireAtMating(DataContext& ctx, const Ewe& ewe, s
     if (common::CheckSpecieCode(ctx, sire->BRDCODE, ewe.animal.BRDCODE, message) == 0)
         return told(port, message, MatingFocus::Sire);
     return std::nullopt;
+}
+
+SireVerdict acceptNamedSire(DataContext& ctx, const ADAMD::Record& ewe, std::uint32_t number, Date on,
+                            const NamedSireTexts& texts, UserPort& port)
+{
+    const auto sire = readAnimal(ctx, number);
+    if (!sire || !isMale(ctx, *sire)) {
+        tellWarning(port, "The Selected Sire is not a Male Animal");
+        return SireVerdict::NotMale;
+    }
+    const std::string accept(texts.accept);
+    if (const auto bits = common::CheckInbreedingLevel(ctx, ewe.ANIMNUMB, sire->ANIMNUMB); bits != 0) {
+        const std::string text = "Potential In-Breeding Problem with: " + std::string(clip(sire->IDENNUMB)) + "\r\r" +
+                                 std::string(clip(common::BUILDINBREEDINGMESSAGE(static_cast<std::uint32_t>(bits),
+                                                                                 clip(ewe.IDENNUMB)))) +
+                                 "\r\r" + accept;
+        const unsigned shown = texts.relatedDefaultYes ? Button::Yes : Button::No;
+        if (port.message(text, "Warning", Icon::Exclamation, Button::Yes | Button::No, shown) != Button::Yes)
+            return SireVerdict::Refused;
+    }
+    auto p = ctx.access<HDHBRB99>();
+    p->clear();
+    p.rec().HRDNUMB = sire->HRDNUMB;
+    p.rec().BRDCODE = sire->BRDCODE;
+    const std::uint16_t puberty = p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYMALE : 0;
+    if (youngerThanMonths(sire->BRTDATE, on, puberty)) {
+        tellWarning(port, "This Sire has not reached puberty on the " + std::string(texts.day));
+        return SireVerdict::Refused;
+    }
+    if (sire->ACTSTATUS == 0 && !askWarning(port, "The Sire is not an Active Breeding Animal\r\r" + accept))
+        return SireVerdict::Refused;
+    if (sire->FERTSTATUS == 0 && !askWarning(port, "  The Sire is marked Sterile\r\r" + accept))
+        return SireVerdict::Refused;
+    std::string message;
+    if (common::CheckSpecieCode(ctx, sire->BRDCODE, ewe.BRDCODE, message) == 0) {
+        tellWarning(port, message);
+        return SireVerdict::Refused;
+    }
+    return SireVerdict::Accepted;
 }
 
 std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, std::uint32_t damNumber, Date mating,

@@ -26,6 +26,21 @@ std::optional<MatingFocus> checkSireAtMating(DataContext& ctx, const Ewe& ewe, s
                                              std::string_view impregnation, Date mating, std::uint16_t puberty,
                                              UserPort& port);
 
+// A sire the user names for a heat or a mating, checked as he is named: a
+// male, asked about when related to the ewe, past puberty by his own flock
+// and breed's age on the day, asked about when he is no active breeding
+// animal or is marked sterile, of a species that may be crossed with the ewe.
+// The questions end in `accept`; `on` names the day in the puberty refusal.
+struct NamedSireTexts {
+    std::string_view accept;          // "Accept him as the Mating Sire"
+    std::string_view day;             // "Mating Date"
+    bool relatedDefaultYes = false;   // the in-breeding question's default button
+};
+enum class SireVerdict { Accepted, NotMale, Refused };
+SireVerdict acceptNamedSire(DataContext& ctx, const dict::ADAMD::Record& ewe, std::uint32_t sire, Date on,
+                            const NamedSireTexts& texts, UserPort& port);
+inline constexpr NamedSireTexts MatingSireTexts{"Accept him as the Mating Sire", "Mating Date", true};
+
 // The biological dam: a female, not the ewe herself unless the user says so,
 // past puberty by `puberty` months.
 std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, std::uint32_t dam, Date mating,

@@ -1,10 +1,8 @@
 // The nominated service sire of a heat: his checks when the user names him,
 // his semen stock, and the section of the heat remarks that names him.
-#include "common/animal/animalchecks.h"
-#include "common/animal/inbreeding.h"
 #include "common/textutils.h"
-#include "dictionary/generated/HDATA01B.h"
 #include "reproduction/heatrecord.h"
+#include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -16,16 +14,6 @@ using namespace vlk::dict;
 namespace {
 
 constexpr std::size_t kRemarksSize = 1024;
-
-// The sire's own flock and breed's puberty age; 0 when they are not on file.
-std::uint16_t malePuberty(DataContext& ctx, const ADAMD::Record& sire)
-{
-    auto p = ctx.access<HDHBRB99>();
-    p->clear();
-    p.rec().HRDNUMB = sire.HRDNUMB;
-    p.rec().BRDCODE = sire.BRDCODE;
-    return p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYMALE : 0;
-}
 
 }  // namespace
 
@@ -59,37 +47,12 @@ bool acceptNominatedSire(DataContext& ctx, HeatForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;
     if (r.NSSIRENUMB == 0 || form.validated) return true;
-    const auto sire = readAnimal(ctx, r.NSSIRENUMB);
-    if (!sire || !isMale(ctx, *sire)) {
-        tellWarning(port, "The Selected Sire is not a Male Animal");
-        r.NSSIRENUMB = 0;
-        return false;
-    }
-    const ADAMD::Record& ewe = form.ewe.animal;
-    if (const auto bits = common::CheckInbreedingLevel(ctx, ewe.ANIMNUMB, sire->ANIMNUMB); bits != 0) {
-        const std::string text = "Potential In-Breeding Problem with: " + std::string(clip(sire->IDENNUMB)) + "\r\r" +
-                                 std::string(clip(common::BUILDINBREEDINGMESSAGE(static_cast<std::uint32_t>(bits),
-                                                                                 clip(ewe.IDENNUMB)))) +
-                                 "\r\rAccept him as the Nominated Mating Sire";
-        if (!askWarning(port, text, Icon::Exclamation)) return false;
-    }
-    if (youngerThanMonths(sire->BRTDATE, r.OESDATE, malePuberty(ctx, *sire))) {
-        tellWarning(port, "This Sire has not reached puberty on the Heat Date");
-        return false;
-    }
-    if (sire->ACTSTATUS == 0 &&
-        !askWarning(port, "The Sire is not an Active Breeding Animal\r\rAccept him as the Nominated Mating Sire"))
-        return false;
-    if (sire->FERTSTATUS == 0 &&
-        !askWarning(port, "  The Sire is marked Sterile\r\rAccept him as the Nominated Mating Sire"))
-        return false;
-    std::string message;
-    if (common::CheckSpecieCode(ctx, sire->BRDCODE, ewe.BRDCODE, message) == 0) {
-        tellWarning(port, message);
-        return false;
-    }
+    const SireVerdict verdict = acceptNamedSire(
+        ctx, form.ewe.animal, r.NSSIRENUMB, r.OESDATE, {"Accept him as the Nominated Mating Sire", "Heat Date"}, port);
+    if (verdict == SireVerdict::NotMale) r.NSSIRENUMB = 0;
+    if (verdict != SireVerdict::Accepted) return false;
     if (allowsNominatedSire(codeOf(ctx, r.OESCODE))) {
-        const SireStock stock = loadSireStock(ctx, sire->ANIMNUMB);
+        const SireStock stock = loadSireStock(ctx, r.NSSIRENUMB);
         if (stock.rows == 0)
             tellWarning(port,
                         "There is not a Semen Stock record for the Nominated Sire.\r\r        Remember to add Semen "

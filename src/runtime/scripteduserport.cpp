@@ -147,6 +147,16 @@ bool ScriptedUserPort::progressStep(std::int64_t done, std::string_view text)
     return !progressCancelled_;
 }
 
+void ScriptedUserPort::progressWithoutCancel()
+{
+    std::lock_guard lock(mutex_);
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
+        if (e->kind == Kind::ProgressStart) {
+            e->cancelOffered = false;
+            break;
+        }
+}
+
 void ScriptedUserPort::progressFinish()
 {
     std::lock_guard lock(mutex_);

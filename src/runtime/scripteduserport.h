@@ -45,6 +45,7 @@ public:
         unsigned answer = 0;              // the button pressed (Message)
         std::int64_t count = 0;           // total (ProgressStart), done (ProgressStep)
         bool cancelled = false;           // the step returned false (ProgressStep)
+        bool cancelOffered = true;        // the window offers Cancel (ProgressStart)
         std::filesystem::path startFolder;               // ChooseFile, ChooseFolder
         std::string filter;                              // ChooseFile
         bool forSaving = false;                          // ChooseFile
@@ -75,6 +76,7 @@ public:
     void progressStart(std::string_view caption, std::int64_t total) override;
     bool progressStep(std::int64_t done, std::string_view text = {}) override;
     void progressFinish() override;
+    void progressWithoutCancel() override;
     std::optional<std::filesystem::path> chooseFile(std::string_view caption,
                                                     const std::filesystem::path& startFolder,
                                                     std::string_view filter, bool forSaving) override;

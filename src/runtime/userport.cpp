@@ -138,10 +138,11 @@ bool UserPort::askYesNo(std::string_view text, std::string_view caption, bool de
            == Button::Yes;
 }
 
-ProgressScope::ProgressScope(UserPort& port, std::string_view caption, std::int64_t total)
-    : port_(port)
+ProgressScope::ProgressScope(UserPort& port, std::string_view caption, std::int64_t total, bool cancellable)
+    : port_(port), cancellable_(cancellable)
 {
     port_.progressStart(caption, total);
+    if (!cancellable_) port_.progressWithoutCancel();
 }
 
 ProgressScope::~ProgressScope()
@@ -156,8 +157,9 @@ ProgressScope::~ProgressScope()
 
 bool ProgressScope::step(std::int64_t done, std::string_view text)
 {
-    if (!cancelled_ && !port_.progressStep(done, text))
-        cancelled_ = true;
+    if (cancelled_) return false;
+    // Without Cancel a step the port reports cancelled goes on all the same.
+    if (!port_.progressStep(done, text) && cancellable_) cancelled_ = true;
     return !cancelled_;
 }
 

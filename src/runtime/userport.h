@@ -69,6 +69,10 @@ public:
     virtual void progressStart(std::string_view caption, std::int64_t total) = 0;
     virtual bool progressStep(std::int64_t done, std::string_view text = {}) = 0;
     virtual void progressFinish() = 0;
+    // Called right after progressStart for work that cannot stop part-way
+    // (written whole or not at all): the window offers no Cancel. Unset:
+    // Cancel is offered.
+    virtual void progressWithoutCancel() {}
 
     // nullopt when the user cancelled. filter is in the old runtime's form
     // ("Text files|*.txt|All files|*.*").
@@ -133,7 +137,8 @@ protected:
 // early return or an exception never leaves a progress dialog open.
 class ProgressScope {
 public:
-    ProgressScope(UserPort& port, std::string_view caption, std::int64_t total);
+    // `cancellable` false: no Cancel is offered, and every step goes on.
+    ProgressScope(UserPort& port, std::string_view caption, std::int64_t total, bool cancellable = true);
     ~ProgressScope();
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
@@ -146,6 +151,7 @@ public:
 
 private:
     UserPort& port_;
+    bool cancellable_ = true;
     bool finished_ = false;
     bool cancelled_ = false;
 };

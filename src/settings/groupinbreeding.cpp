@@ -96,7 +96,8 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
     groups.rec().GROUPNUMB = group;
     common::fetchOrHalt(groups.manager(), HDBGTZ::GROUPNUMBK, kProcedure, 40,
                         "Unable to Read Breeding Group Header Record");
-    ProgressScope progress(ctx.errors().port(), "Update Inbreeding", groups.rec().NOSIRES);
+    // One scope over the group: it is checked whole, so no Cancel is offered.
+    ProgressScope progress(ctx.errors().port(), "Update Inbreeding", groups.rec().NOSIRES, false);
     std::int64_t done = 0;
     std::uint32_t groupSires = 0;
 

@@ -420,8 +420,9 @@ PostingResult PostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup, cons
 {
     const auto prepared = preparePosting(ctx, subGroup, choices);
     if (!prepared) return {true, 0, 0};
-    // The progress of one sub-group has no Cancel: it is posted whole or not at all.
-    ProgressScope progress(ctx.errors().port(), postingCaption(prepared->sub.SUBGRPCDE), prepared->sub.NOEWES);
+    // The progress of one sub-group offers no Cancel: it is posted whole or not at all.
+    ProgressScope progress(ctx.errors().port(), postingCaption(prepared->sub.SUBGRPCDE), prepared->sub.NOEWES,
+                           false);
     std::int64_t done = 0;
     return writePosting(ctx, *prepared, poster, [&] { progress.step(++done); });
 }
@@ -467,7 +468,7 @@ std::uint32_t UnPostSubGroupMatings(DataContext& ctx, std::uint32_t subGroup)
     const HDBGT::Record group = breedingGroupOrHalt(ctx, sub.GROUPNUMB, kProcedure, 80);
     ProgressScope progress(ctx.errors().port(),
                            "Un-Posting Mating Records for Sub-Breeding Group: " + std::string(clip(sub.SUBGRPCDE)),
-                           sub.NOEWES);
+                           sub.NOEWES, false);
     std::int64_t done = 0;
     std::uint32_t removed = 0;
 

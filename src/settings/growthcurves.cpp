@@ -34,16 +34,15 @@ GrowthCurve curve(std::string title, std::string yTitle, const char* maxName, co
     c.title = assignString(title, kTitleWidth);
     c.xTitle = "Age (Weeks)";
     c.yTitle = std::move(yTitle);
-    c.sets[0].name = maxName;
-    c.sets[1].name = minName;
+    c.lines = {{maxName, {}}, {minName, {}}};
     double highest = 0;
     for (const GrowthBand& band : bands) {
         const Value v = valueOf(band);
         if (v.maximum <= 0 && v.minimum <= 0) continue;
         const std::size_t index = c.labels.size();
         c.labels.push_back(std::to_string(band.age));
-        if (v.maximum > 0) c.sets[0].points.push_back({index, v.maximum});
-        if (v.minimum > 0) c.sets[1].points.push_back({index, v.minimum});
+        if (v.maximum > 0) c.lines[0].points.emplace_back(index, v.maximum);
+        if (v.minimum > 0) c.lines[1].points.emplace_back(index, v.minimum);
         highest = std::max({highest, v.maximum, v.minimum});
     }
     c.scale = curveScale(highest);

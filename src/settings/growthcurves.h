@@ -16,34 +16,17 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/decimal.h"
+#include "runtime/graphpoints.h"
 
 namespace vlk::settings {
 
 inline constexpr std::string_view GrowthCurvesProcedure = "ViewGrowthCurveGraphs";
 
-// A point of a set: the index of its label on the x axis, and its value.
-struct CurvePoint {
-    std::size_t index = 0;
-    double value = 0;
-};
-struct CurveSet {
-    std::string name;
-    std::vector<CurvePoint> points;
-};
-// The y axis from `minimum` to `maximum` with a tick every `step`.
-struct CurveScale {
-    double minimum = 0;
-    double maximum = 0;
-    double step = 0;
-};
-struct GrowthCurve {
-    std::string title;                 // at most 128 characters
-    std::string xTitle;
-    std::string yTitle;
-    std::vector<std::string> labels;   // the ages in weeks, in age order
-    std::array<CurveSet, 2> sets;      // the maximum, then the minimum
-    CurveScale scale;
-};
+// A graph of the band: the maximum set, then the minimum; its title at most
+// 128 characters, its labels the ages in weeks in age order.
+using CurveSet = GraphLine;
+using CurveScale = GraphScale;
+using GrowthCurve = LineGraphPoints;
 struct GrowthCurves {
     std::string caption;
     GrowthCurve mass;

@@ -46,7 +46,8 @@ void UpdateGroupLambingStatistics(DataContext& ctx, std::uint32_t group)
     if (groups->fetch(HDBGTZ::GROUPNUMBK) != 0) return;
     HDBGT::Record& g = groups.rec();
     ProgressScope progress(ctx.errors().port(),
-                           "Update Lambing Statistics for Breeding Group: " + std::string(clip(g.GROUPCODE)), g.NOEWES);
+                           "Update Lambing Statistics for Breeding Group: " + std::string(clip(g.GROUPCODE)), g.NOEWES,
+                           false);
     std::int64_t done = 0;
     std::uint32_t groupLambed = 0, groupProgeny = 0;
 

@@ -4,6 +4,8 @@
 #include <QChart>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenu>
@@ -46,6 +48,20 @@ QString text(std::string_view s)
 }
 
 }  // namespace
+
+LineGraphData lineGraphData(const LineGraphPoints& points)
+{
+    LineGraphData data;
+    data.title = text(points.title);
+    data.xTitle = text(points.xTitle);
+    data.yTitle = text(points.yTitle);
+    for (const std::string& label : points.labels) data.labels.push_back(text(label));
+    for (const GraphLine& line : points.lines) data.sets.push_back({text(line.name), line.points});
+    data.minimum = points.scale.minimum;
+    data.maximum = points.scale.maximum;
+    data.step = points.scale.step;
+    return data;
+}
 
 LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, QWidget* parent) : QChartView(parent)
 {
@@ -136,9 +152,9 @@ GraphWindow::GraphWindow(std::string procedure, const QString& caption,
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(close_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_, 1);
-    layout->addLayout(buttons);
+    layout_ = new QVBoxLayout(this);
+    layout_->addWidget(tabs_, 1);
+    layout_->addLayout(buttons);
     resize(720, 480);
     finishOpening();
 }
@@ -146,6 +162,34 @@ GraphWindow::GraphWindow(std::string procedure, const QString& caption,
 LineGraph* GraphWindow::graph(int tab) const
 {
     return dynamic_cast<LineGraph*>(tabs_->widget(tab));
+}
+
+QLineEdit* GraphWindow::addEntry(const QString& prompt, const QString& tip, int maxLength)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(prompt, this);
+    auto* entry = new QLineEdit(this);
+    entry->setMaxLength(maxLength);
+    entry->setToolTip(tip);
+    entry->setMaximumWidth(entry->fontMetrics().horizontalAdvance(QString(maxLength + 2, QLatin1Char('0'))) + 12);
+    label->setBuddy(entry);
+    row->addWidget(label);
+    row->addWidget(entry);
+    row->addStretch(1);
+    layout_->insertLayout(0, row);
+    return entry;
+}
+
+void GraphWindow::setGraph(int tab, const LineGraphData& data)
+{
+    QWidget* old = tabs_->widget(tab);
+    if (!old) return;
+    const QString name = tabs_->tabText(tab);
+    const bool current = tabs_->currentIndex() == tab;
+    tabs_->removeTab(tab);
+    tabs_->insertTab(tab, new LineGraph(data, {}, tabs_), name);
+    if (current) tabs_->setCurrentIndex(tab);
+    old->deleteLater();
 }
 
 }  // namespace vlk::ui

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "runtime/graphdefaults.h"
+#include "runtime/graphpoints.h"
 #include "ui/procedurewindow.h"
 
+class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace vlk::ui {
 
@@ -41,6 +44,9 @@ struct LineGraphData {
     double maximum = 10;
     double step = 2;
 };
+
+// The data of a graph worked out without Qt.
+LineGraphData lineGraphData(const LineGraphPoints& points);
 
 class LineGraph : public QChartView {
 public:
@@ -72,9 +78,16 @@ public:
     LineGraph* graph(int tab) const;
     QPushButton* closeButton() const { return close_; }
 
+    // A prompt and its entry above the graphs, for what chooses what they
+    // show (a lactation's number); the entry is the prompt's buddy.
+    QLineEdit* addEntry(const QString& prompt, const QString& tip, int maxLength);
+    // Draws `data` in place of the graph on tab `tab`.
+    void setGraph(int tab, const LineGraphData& data);
+
 private:
     QTabWidget* tabs_ = nullptr;
     QPushButton* close_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
 };
 
 }  // namespace vlk::ui

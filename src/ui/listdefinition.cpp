@@ -78,6 +78,19 @@ int ListDefinition::columnOf(FieldId field, int join) const
     throw std::invalid_argument(fieldName(*this, field, join) + " is shown in no column of the list");
 }
 
+int ListDefinition::columnOfElement(FieldId field, int element) const
+{
+    const std::vector<int> columns = ListFormat::parse(format).columnFields();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int q = columns[c];
+        if (q < 0 || q >= static_cast<int>(queue.size())) continue;
+        const ListField& f = queue[static_cast<std::size_t>(q)];
+        if (f.names(field, -1) && f.element == element) return static_cast<int>(c);
+    }
+    throw std::invalid_argument(fieldName(*this, field, -1) + "[" + std::to_string(element) +
+                                "] is shown in no column of the list");
+}
+
 void ListDefinition::requireQueued(FieldId field, int join) const
 {
     const bool queued = std::any_of(queue.begin(), queue.end(),
@@ -93,13 +106,14 @@ BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carri
     spec.sortColours = def.sortColours;
     const auto& queue = def.queue;
     for (const ListField& f : queue)
-        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}) : BrowseField::supplied());
+        spec.queue.push_back(f.join < 0 && !f.drawn ? BrowseField(FieldId{f.field}, f.element) : BrowseField::supplied());
     auto read = [&](FieldId field) {
         const bool held = std::any_of(spec.queue.begin(), spec.queue.end(),
                                       [&](const BrowseField& f) { return f.field == field.index && f.element == 0; });
         if (!held) spec.queue.emplace_back(field);
     };
-    for (const ListJoin& j : def.joins) read(j.link);
+    for (const ListJoin& j : def.joins)
+        if (j.through < 0) read(j.link);
     for (FieldId f : carried) read(f);
     return spec;
 }
@@ -134,23 +148,59 @@ QIcon listMark(ListMark mark)
     return QIcon(red);
 }
 
+QIcon letterMark(QChar letter, const QColor& colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 14, 14);
+    p.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
+    return QIcon(pixmap);
+}
+
 namespace {
 
 // The icon columns' cells: the value's icon in place of its text.
 std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def)
 {
     if (def.icons.empty()) return {};
-    std::vector<std::pair<int, ListIcon>> columns;
-    for (const ListIcon& icon : def.icons) columns.emplace_back(def.columnOf(icon.field), icon);
+    // Each icon column with the queue entry it reads (an array's element among them).
+    struct Column {
+        int at;
+        int queued;
+        bool drawn;
+        ListIcon icon;
+    };
+    const std::vector<int> fields = ListFormat::parse(def.format).columnFields();
+    std::vector<Column> columns;
+    for (const ListIcon& icon : def.icons) {
+        const int at = def.columnOfElement(icon.field, icon.element);
+        const int queued = fields[static_cast<std::size_t>(at)];
+        columns.push_back({at, queued, def.queue[static_cast<std::size_t>(queued)].drawn, icon});
+    }
     return [columns](const BrowseModel& model, int row, int column, int role) -> std::optional<QVariant> {
-        for (const auto& [at, icon] : columns) {
+        for (const auto& [at, queued, drawn, icon] : columns) {
             if (at != column) continue;
             if (role == Qt::DisplayRole) return QVariant(QString());
             if (role != Qt::DecorationRole) return std::nullopt;
-            const SqlValue value = model.value(row, icon.field);
-            const auto* number = std::get_if<std::int64_t>(&value);
-            for (const auto& [held, shown] : icon.icons)
-                if (number && *number == held) return QVariant(shown);
+            // A drawn column reads the field where the queue carries it.
+            const SqlValue value = drawn ? model.value(row, icon.field) : model.value(row, queued);
+            if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                for (const auto& [held, shown] : icon.icons)
+                    if (*number == held) return QVariant(shown);
+            } else if (const auto* text = std::get_if<std::string>(&value)) {
+                const QString held = QString::fromStdString(*text).trimmed();
+                for (const auto& [value, shown] : icon.textIcons)
+                    if (held == value) return QVariant(shown);
+            }
             return QVariant();
         }
         return std::nullopt;
@@ -170,6 +220,13 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
     BrowseModel* m = &model;
+    // The value a join is read by: the row's field, or an earlier join's.
+    auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
+    *linkOf = [cells, joins, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
+        const ListJoin& j = joins[static_cast<std::size_t>(join)];
+        if (j.through < 0) return bm.value(row, j.link);
+        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index);
+    };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
         const int q = columnFields[c];
@@ -178,8 +235,8 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (f.join < 0 || f.drawn) continue;
         const ListJoin& j = joins[static_cast<std::size_t>(f.join)];
         model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
-                              [cells, f, link = j.link](const BrowseModel& bm, int row) {
-                                  return cells->value(f.join, bm.value(row, link), f.field);
+                              [cells, f, linkOf](const BrowseModel& bm, int row) {
+                                  return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field);
                               });
     }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
@@ -195,8 +252,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue link = m->value(row, joins[static_cast<std::size_t>(f.join)].link);
-        const SqlValue v = cells->value(f.join, link, f.field);
+        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field);
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
         const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
         return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],
@@ -206,10 +262,10 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
 
 void readJoins(DataContext& ctx, const TableDecl& decl, const std::vector<ListJoin>& joins)
 {
-    TableManager& table = ctx.manager(decl);
     for (const ListJoin& j : joins) {
         TableManager& m = ctx.manager(*j.table);
-        const SqlValue link = elementSqlValue(decl, table.record(), j.link.index, 0);
+        const TableDecl& from = j.through < 0 ? decl : *joins[static_cast<std::size_t>(j.through)].table;
+        const SqlValue link = elementSqlValue(from, ctx.manager(from).record(), j.link.index, 0);
         auto rows = m.rowidsWhere(j.key.index, {link});
         if (rows && !rows->empty())
             m.fetchRowid(rows->front());

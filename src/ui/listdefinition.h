@@ -41,11 +41,13 @@ struct LookupContext {
 };
 
 // A table read beside the list's own: the record of `table` whose key
-// `key` (one component) equals the list's field `link`.
+// `key` (one component) equals the list's field `link`, or, `through` an
+// earlier join, that join's record's field `link`.
 struct ListJoin {
     const TableDecl* table = nullptr;
     KeyId key{-1};
     FieldId link{-1};
+    int through = -1;
 };
 
 // One queue entry: a field of the list's table, or (join >= 0) of a joined
@@ -55,12 +57,20 @@ struct ListField {
     int field = -1;
     int join = -1;
     bool drawn = false;
+    int element = 0;          // of an array field of the list's table
     ListField(FieldId id) : field(id.index) {}
     ListField(int joinIndex, FieldId id) : field(id.index), join(joinIndex) {}
     static ListField drawnFor(FieldId id)
     {
         ListField f(id);
         f.drawn = true;
+        return f;
+    }
+    // Element `index` (0, 1, ...) of an array field of the list's table.
+    static ListField elementOf(FieldId id, int index)
+    {
+        ListField f(id);
+        f.element = index;
         return f;
     }
     // The same field, read from the table or drawn by the window.
@@ -73,11 +83,17 @@ struct ListField {
 struct ListIcon {
     FieldId field;
     std::vector<std::pair<std::int64_t, QIcon>> icons;
+    // The element of an array field whose column it is.
+    int element = 0;
+    // The icons of a text field's values (compared without trailing blanks).
+    std::vector<std::pair<QString, QIcon>> textIcons{};
 };
 
 // The marks lists show: a tick, and a red mark (what the user should notice).
 enum class ListMark { Tick, Red };
 QIcon listMark(ListMark mark);
+// A status mark: a letter on a disc of `colour`.
+QIcon letterMark(QChar letter, const QColor& colour);
 
 struct ListDefinition {
     const TableDecl* table = nullptr;
@@ -99,10 +115,15 @@ struct ListDefinition {
     SortColours sortColours;                 // how a header sort marks its column
     // Columns shown as icons; each field must be one of the list's columns.
     std::vector<ListIcon> icons{};
+    // Cells the list shows that no one field holds (an icon worked out from
+    // several); nullopt: the model's.
+    std::function<std::optional<QVariant>(const BrowseModel&, int row, int column, int role)> cells{};
 
     // The list column that shows `field` (of join `join`, -1: the list's
     // table). Throws std::invalid_argument when no column shows it.
     int columnOf(FieldId field, int join = -1) const;
+    // The column of element `element` of an array field of the list's table.
+    int columnOfElement(FieldId field, int element) const;
     // Refuses, as columnOf does, a carried field that is not in the queue.
     void requireQueued(FieldId field, int join = -1) const;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <optional>
 #include <variant>
@@ -39,9 +40,16 @@ QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>
 {
     if (summaries.empty()) return nullptr;
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QHBoxLayout;
+    lines->addLayout(line);
     for (const SummaryLabel& s : summaries) {
+        if (s.newLine && line->count() > 0) {
+            line->addStretch(1);
+            line = new QHBoxLayout;
+            lines->addLayout(line);
+        }
         line->addWidget(new QLabel(s.label, row));
         auto* text = new QLabel(row);
         text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
@@ -68,7 +76,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
         auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
         if (!conditions.empty()) model_->setConditions(std::move(conditions));
     }
-    installJoinedCells(ctx_, *model_, def_);
+    installJoinedCells(ctx_, *model_, def_, def_.cells);
     view_ = new BrowseView(*model_, &window);
     configureView(*view_, def_, procedure_.settingsFile());
     view_->table()->installEventFilter(this);
@@ -78,14 +86,12 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     insert_ = browseButton(appIcon(AppIcon::Insert), QStringLiteral("&Insert"), def_.insertTip, &window);
     edit_ = browseButton(appIcon(AppIcon::Change), QStringLiteral("&Edit"), def_.editTip, &window);
     delete_ = browseButton(appIcon(AppIcon::Delete), QStringLiteral("&Delete"), def_.deleteTip, &window);
-    if (!def_.deletes) {
-        delete_->setVisible(false);
-        delete_->setEnabled(false);
-    }
-    if (!def_.inserts) {
-        insert_->setVisible(false);
-        insert_->setEnabled(false);
-    }
+    for (auto [b, offered] : {std::pair{insert_, def_.inserts}, std::pair{edit_, def_.edits},
+                              std::pair{delete_, def_.deletes}})
+        if (!offered) {
+            b->setVisible(false);
+            b->setEnabled(false);
+        }
     // A view has no update controls at all.
     if (request_ == Request::View || !def_.updates) {
         for (QPushButton* b : {insert_, edit_, delete_}) {
@@ -97,8 +103,9 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
     if (def_.inserts)
         procedure_.on(rowMenu_->addAction(insert_->icon(), QStringLiteral("&Insert")), &QAction::triggered,
                       [this] { run(Request::Insert); });
-    procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
-                  [this] { run(Request::Change); });
+    if (def_.edits)
+        procedure_.on(rowMenu_->addAction(edit_->icon(), QStringLiteral("&Edit")), &QAction::triggered,
+                      [this] { run(Request::Change); });
     if (def_.deletes)
         procedure_.on(rowMenu_->addAction(delete_->icon(), QStringLiteral("&Delete")), &QAction::triggered,
                       [this] { run(Request::Delete); });
@@ -154,7 +161,7 @@ void ListPane::updateButtons()
     const bool any = model_->rowCount() > 0;
     if (request_ != Request::View && def_.updates) {
         insert_->setEnabled(parentPresent_ && def_.inserts);
-        edit_->setEnabled(any);
+        if (def_.edits) edit_->setEnabled(any);
         if (def_.deletes) delete_->setEnabled(any);
     }
     applyRights();
@@ -169,7 +176,7 @@ Response ListPane::run(Request request)
                                    : request == Request::Change ? entries.edit
                                                                 : entries.remove;
     if (!rights_.allowed(entry) || (request == Request::Delete && !def_.deletes) ||
-        (request == Request::Insert && !def_.inserts))
+        (request == Request::Insert && !def_.inserts) || (request == Request::Change && !def_.edits))
         return Response::Cancelled;
     if (mayRun && !mayRun(request)) return Response::Cancelled;
     const std::int64_t rowid = view_->currentRowid();

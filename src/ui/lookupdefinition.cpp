@@ -72,7 +72,7 @@ std::unique_ptr<LookupWindow> makeLookupWindow(const LookupCall& call, const Loo
             return out;
         };
         BrowseView& view = window->addDetail(ctx.manager(*d.table), d, std::move(ds));
-        installJoinedCells(ctx, view.model(), d);
+        installJoinedCells(ctx, view.model(), d, d.cells);
         if (view.model().headerSortColumn() < 0) view.restoreHeaderSort();
     }
     if (def.dress) def.dress(*window, ctx);

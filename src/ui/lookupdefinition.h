@@ -57,8 +57,6 @@ struct LookupDefinition : ListDefinition {
     std::optional<LookupDetail> detail;
     // Anything the member adds to the window (a heading, a detail panel).
     std::function<void(LookupWindow&, DataContext&)> dress;
-    // Cells the list shows that no field holds (an icon); nullopt: the model's.
-    std::function<std::optional<QVariant>(const BrowseModel&, int row, int column, int role)> cells;
     // What the lookup settles as it opens, from the caller's data and the
     // context it copied (a caption naming the category, a heading read from the
     // tables); it may end the procedure. False: the lookup does not open and

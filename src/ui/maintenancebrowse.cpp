@@ -186,12 +186,12 @@ void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
             continue;
         }
         if (f.tab.isEmpty()) {
-            layout.addWidget(column, 1);
+            layout.addWidget(column, f.stretch);
             continue;
         }
         if (!listTabs_) {
             listTabs_ = new QTabWidget(this);
-            layout.addWidget(listTabs_, 1);
+            layout.addWidget(listTabs_, f.stretch);
         }
         auto at = pages.find(f.tab);
         if (at == pages.end()) {
@@ -269,6 +269,13 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
     if (!heading.isEmpty()) box->addWidget(new QLabel(heading, column));
     box->addWidget(&pane.browse(), 1);
     if (QWidget* row = summaryRow(labels, summaries, column)) box->addWidget(row);
+    if (&pane != main_) {
+        const BrowseMember& member = pane.member();
+        followingMemos_.push_back(member.memos.empty()
+                                      ? nullptr
+                                      : new MemoBoxes(ctx_, *member.table, member.memos, pane.browse(), column));
+        if (followingMemos_.back()) box->addWidget(followingMemos_.back());
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {pane.insertButton(), pane.editButton(), pane.deleteButton()}) buttons->addWidget(b);
@@ -280,6 +287,12 @@ QWidget* MaintenanceBrowse::listColumn(ListPane& pane, const QString& heading, s
 QPlainTextEdit* MaintenanceBrowse::memoBox(MemoId memo) const
 {
     return memos_ ? memos_->box(memo) : nullptr;
+}
+
+QPlainTextEdit* MaintenanceBrowse::followingMemoBox(std::size_t index, MemoId memo) const
+{
+    MemoBoxes* boxes = index < followingMemos_.size() ? followingMemos_[index] : nullptr;
+    return boxes ? boxes->box(memo) : nullptr;
 }
 
 QLabel* MaintenanceBrowse::summary(std::size_t list, std::size_t index) const

@@ -67,6 +67,8 @@ struct FollowingList;
 struct SummaryLabel {
     QString label;
     std::function<QString(DataContext&, const void* mainRecord)> text;
+    // Starts a line of its own under the labels before it.
+    bool newLine = false;
 };
 
 // Where the user stands in a browse's main list as a button is pressed: the
@@ -145,6 +147,7 @@ struct BrowseMember : ListDefinition {
     // False: Insert, Delete, Enter and a double click on the list run
     // nothing; only the buttons run the form.
     bool keys = true;
+    bool edits = true;                        // false: no Edit at all (nor its keys and double click)
     bool levelTest = false;
     // Prints the list (the current tab's order, 1 or 2); empty with
     // printButton: Print is there but not yet available.
@@ -171,8 +174,8 @@ struct BrowseMember : ListDefinition {
     // The lists that follow this one's highlighted record (main list only).
     std::vector<FollowingList> following;
 
-    // Memos of the table shown read-only under the main list, the
-    // highlighted record's as stored now.
+    // Memos of the table shown read-only under the list (a following
+    // list's under its own), the highlighted record's as stored now.
     std::vector<MemoField> memos{};
     // Set: the memos stand on a tab of this name, before the following
     // lists' tabs, in place of under the main list.
@@ -204,6 +207,9 @@ struct FollowingList {
     int follows = -1;
     // Beside the main list, in place of under it or on a tab.
     bool beside = false;
+    // The share of the window's height the list takes under the main list,
+    // whose share is 1; lists on tabs take their first list's.
+    int stretch = 1;
 };
 
 class MaintenanceBrowse : public ProcedureDialog {
@@ -251,6 +257,8 @@ public:
     Response response() const { return response_; }
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
+    // The box under following list `index` showing `memo`, or null.
+    QPlainTextEdit* followingMemoBox(std::size_t index, MemoId memo) const;
 
     // Runs procedure 1 with the request, as the buttons do; the form's
     // response (Cancelled when the rights or the request refuse it).
@@ -301,6 +309,7 @@ private:
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     std::vector<QHBoxLayout*> followingButtons_;   // one per following list
+    std::vector<MemoBoxes*> followingMemos_;       // one per following list, null for none
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ui/icons.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 
 namespace vlk::ui {
 
@@ -46,7 +46,7 @@ PanelWindow::PanelWindow(PanelWindowDefinition def, std::filesystem::path settin
             inside->addWidget(parts.line);
         }
         if (!b.rows.empty()) {
-            parts.rows = new RowList(b.rows, box);
+            parts.rows = new HeldRowList(b.rows, box);
             parts.rows->showRows(b.rowsShown);
             inside->addWidget(parts.rows);
         }
@@ -104,7 +104,7 @@ QLineEdit* PanelWindow::line(std::size_t index) const
     return index < boxes_.size() ? boxes_[index].line : nullptr;
 }
 
-RowList* PanelWindow::rows(std::size_t index) const
+HeldRowList* PanelWindow::rows(std::size_t index) const
 {
     return index < boxes_.size() ? boxes_[index].rows : nullptr;
 }

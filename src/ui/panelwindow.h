@@ -24,7 +24,7 @@ class QTabWidget;
 namespace vlk::ui {
 
 class PanelWindow;
-class RowList;
+class HeldRowList;
 
 struct PanelBox {
     QString title{};              // the box's caption; empty: no caption
@@ -66,7 +66,7 @@ public:
     QTabWidget* sheet() const { return sheet_; }
     // The parts of box `index`, null where it has none.
     QLineEdit* line(std::size_t index) const;
-    RowList* rows(std::size_t index) const;
+    HeldRowList* rows(std::size_t index) const;
     QPlainTextEdit* text(std::size_t index) const;
     // The definition's button `index`, and Close.
     QPushButton* button(std::size_t index) const;
@@ -75,7 +75,7 @@ public:
 private:
     struct Box {
         QLineEdit* line = nullptr;
-        RowList* rows = nullptr;
+        HeldRowList* rows = nullptr;
         QPlainTextEdit* text = nullptr;
     };
     PanelWindowDefinition def_;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 
@@ -162,6 +163,24 @@ QString messageText(std::string_view text)
     return qt;
 }
 
+int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
+                    const QStringList& buttons, int defaultButton)
+{
+    ProgressWindow::Hold hold;
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(fromUtf8(caption));
+    box.setIcon(qtIcon(icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageText(text));
+    std::vector<QAbstractButton*> offered;
+    for (const QString& b : buttons) offered.push_back(box.addButton(b, QMessageBox::AcceptRole));
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(offered.size()))
+        box.setDefaultButton(static_cast<QPushButton*>(offered[static_cast<std::size_t>(defaultButton)]));
+    runModal(box);
+    const auto pressed = std::find(offered.begin(), offered.end(), box.clickedButton());
+    return pressed == offered.end() ? defaultButton : static_cast<int>(pressed - offered.begin());
+}
+
 QtUserPort::QtUserPort(QWidget* parent) : parent_(parent) {}
 
 QWidget* QtUserPort::dialogParent() const
@@ -225,6 +244,7 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
     onGui(this, [&] {
         delete progress_.data();
         cancelled_ = false;
+        cancelWithheld_ = false;
         {
             std::lock_guard lock(stepMutex_);
             pendingDone_ = 0;
@@ -240,7 +260,9 @@ void QtUserPort::progressStart(std::string_view caption, std::int64_t total)
         // Unknown or empty totals show a busy bar.
         dialog->setRange(0, total <= 0 ? 0 : total > INT_MAX ? kScaledMaximum : static_cast<int>(total));
         dialog->setValue(0);
-        QObject::connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+        QObject::connect(dialog, &QProgressDialog::canceled, this, [this] {
+            if (!cancelWithheld_) cancelled_ = true;
+        });
         progress_ = dialog;
     });
 }
@@ -294,6 +316,14 @@ void QtUserPort::updateProgress()
                           ? static_cast<int>(static_cast<double>(done) / static_cast<double>(total_) * kScaledMaximum)
                           : static_cast<int>(done);
     progress_->setValue(value);
+}
+
+void QtUserPort::progressWithoutCancel()
+{
+    onGui(this, [&] {
+        cancelWithheld_ = true;
+        if (progress_) progress_->setCancelButton(nullptr);
+    });
 }
 
 void QtUserPort::progressFinish()

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,13 @@ QString qtFileFilter(std::string_view oldFilter);
 // The system's line breaks ("\r", "\r\n") as Qt's "\n"; everything else kept.
 QString messageText(std::string_view text);
 
+// A question whose buttons carry texts of their own ("&Generate Sire",
+// "&Select Sire", "Abort"), on the window thread: the index of the one
+// pressed, `defaultButton` when the box closes without one. No progress
+// window covers it.
+int askNamedButtons(QWidget* parent, std::string_view text, std::string_view caption, Icon icon,
+                    const QStringList& buttons, int defaultButton = 0);
+
 class QtUserPort : public QObject, public UserPort {
 public:
     // Dialogs are modal over parent, or over the active window when null.
@@ -42,6 +50,8 @@ public:
     void progressStart(std::string_view caption, std::int64_t total) override;
     bool progressStep(std::int64_t done, std::string_view text = {}) override;
     void progressFinish() override;
+    // The open progress window loses its Cancel: its work goes on to the end.
+    void progressWithoutCancel() override;
 
     std::optional<std::filesystem::path> chooseFile(std::string_view caption,
                                                     const std::filesystem::path& startFolder,
@@ -65,6 +75,7 @@ private:
     QPointer<QProgressDialog> progress_;
     std::int64_t total_ = 0;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> cancelWithheld_{false};
 
     // The latest step from a worker thread, waiting for the GUI thread.
     std::mutex stepMutex_;

@@ -1,188 +1,182 @@
 #include "ui/rowlist.h"
 
 #include <QAbstractTableModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QScrollBar>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
-#include "runtime/picture.h"
-#include "ui/listheader.h"
+#include "ui/updateform.h"
 
 namespace vlk::ui {
 
-class RowList::Model : public QAbstractTableModel {
-public:
-    Model(const ListFormat& format, QObject* parent) : QAbstractTableModel(parent), format_(format) {}
+namespace {
 
-    std::vector<ListRow> rows;
+// The group's heading stands over the first column of its run.
+bool leadsGroup(const RowList& def, int column)
+{
+    const auto at = static_cast<std::size_t>(column);
+    return column == 0 || def.columns[at - 1].group != def.columns[at].group;
+}
+
+}  // namespace
+
+class RowListModel : public QAbstractTableModel {
+public:
+    RowListModel(UpdateForm& form, const RowList& def, QTableView& view)
+        : QAbstractTableModel(&view), form_(form), def_(def), view_(view)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() || !def_.count ? 0 : def_.count(form_);
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(format_.columns.size());
+        return parent.isValid() ? 0 : static_cast<int>(def_.columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid()) return {};
-        const ListRow& row = rows[static_cast<std::size_t>(index.row())];
-        const auto c = static_cast<std::size_t>(index.column());
-        const bool icon = c < row.icons.size() && !row.icons[c].isNull();
-        switch (role) {
-        case Qt::DisplayRole: return icon || c >= row.cells.size() ? QVariant() : QVariant(row.cells[c]);
-        case Qt::DecorationRole: return icon ? QVariant(row.icons[c]) : QVariant();
-        case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(format_.columns[c].align));
-        default: return {};
-        }
+        const RowColumn& column = def_.columns[static_cast<std::size_t>(index.column())];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(column.number ? Qt::AlignRight | Qt::AlignVCenter
+                                                                   : Qt::AlignLeft | Qt::AlignVCenter));
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        if (role == Qt::EditRole && pending_ && pending_->row == index.row() && pending_->column == index.column())
+            return pending_->text;
+        return def_.text ? def_.text(form_, index.row(), index.column()) : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-        const ListColumn& column = format_.columns[static_cast<std::size_t>(section)];
-        if (role == Qt::DisplayRole) return QString::fromStdString(column.header);
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignmentOf(column.headerAlign));
-        return {};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+        const RowColumn& column = def_.columns[static_cast<std::size_t>(section)];
+        return (leadsGroup(def_, section) ? column.group : QString()) + QLatin1Char('\n') + column.header;
     }
-    void reset(std::vector<ListRow> next)
+    Qt::ItemFlags flags(const QModelIndex& index) const override
     {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (def_.columns[static_cast<std::size_t>(index.column())].editable && form_.request() != Request::View)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !def_.edited) return false;
+        const QString text = value.toString();
+        bool taken = false;
+        form_.procedure().guard([&] { taken = def_.edited(form_, index.row(), index.column(), text); });
+        if (taken) {
+            pending_.reset();
+            emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+            return true;
+        }
+        // Refused: the cell is edited again with what was typed.
+        pending_ = Pending{index.row(), index.column(), text};
+        QTableView* view = &view_;
+        const QPersistentModelIndex at(index);
+        QTimer::singleShot(0, view, [view, at] {
+            if (!at.isValid()) return;
+            view->setCurrentIndex(at);
+            view->edit(at);
+        });
+        return false;
+    }
+    void reload()
+    {
+        const int rows = rowCount();
+        if (rows == shownRows_ && rows > 0) {
+            emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+            return;
+        }
         beginResetModel();
-        rows = std::move(next);
+        pending_.reset();
+        shownRows_ = rows;
         endResetModel();
     }
 
 private:
-    const ListFormat& format_;
+    struct Pending {
+        int row;
+        int column;
+        QString text;
+    };
+    UpdateForm& form_;
+    const RowList& def_;
+    QTableView& view_;
+    std::optional<Pending> pending_;
+    int shownRows_ = -1;
 };
 
-RowList::RowList(std::string_view format, QWidget* parent)
-    : QWidget(parent), format_(ListFormat::parse(format)), model_(new Model(format_, this)), table_(new QTableView(this))
+RowListView::RowListView(UpdateForm& form, const RowList& def, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
-    table_->setHorizontalHeader(new GroupedHeader(format_, table_));
-    table_->setModel(model_);
+    table_ = new QTableView(this);
+    table_->setToolTip(def.tip);
+    table_->setStatusTip(def.tip);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setShowGrid(false);
-    table_->setWordWrap(false);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->hide();
-    // Rows as high as the font needs, as the engine's lists have them.
-    QHeaderView* rows = table_->verticalHeader();
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(table_->fontMetrics().height() + 2);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    table_->setIconSize(QSize(table_->fontMetrics().height(), table_->fontMetrics().height()));
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->installEventFilter(this);
-    applyColumnWidths();
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
-    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit rowActivated(index.row());
-    });
-}
-
-RowList::~RowList() = default;
-
-int RowList::dluX(int units) const
-{
-    return (units * fontMetrics().averageCharWidth() + 2) / 4;
-}
-
-void RowList::applyColumnWidths()
-{
-    for (std::size_t c = 0; c < format_.columns.size(); ++c) {
-        const int column = static_cast<int>(c);
-        const ListColumn& col = format_.columns[c];
-        table_->setColumnHidden(column, col.width == 0);
-        // A column is never narrower than its heading, nor than the widest
-        // text of its number or date picture.
-        const int heading =
-            table_->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromStdString(col.header)) + dluX(6);
-        int value = 0;
-        if (const auto picture = Picture::parse(col.picture);
-            picture && picture->kind() != PictureKind::String && picture->width() > 0)
-            value = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) + dluX(6);
-        table_->setColumnWidth(column, std::max({dluX(col.width), heading, value}));
+    // Rows as high as the font needs, as the kit's lists have them.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 2);
+    model_ = new RowListModel(form, def, *table_);
+    table_->setModel(model_);
+    const int charWidth = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // As wide as the column's values and its heading need.
+    for (std::size_t c = 0; c < def.columns.size(); ++c) {
+        const RowColumn& column = def.columns[c];
+        const QFontMetrics& metrics = table_->horizontalHeader()->fontMetrics();
+        int width = std::max(charWidth * column.chars, metrics.horizontalAdvance(column.header));
+        if (leadsGroup(def, static_cast<int>(c))) width = std::max(width, metrics.horizontalAdvance(column.group));
+        table_->setColumnWidth(static_cast<int>(c), width + 2 * charWidth);
     }
+    table_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (const RowButton& b : def.buttons) {
+        auto* button = new QPushButton(b.text, this);
+        button->setToolTip(b.tip);
+        button->setStatusTip(b.tip);
+        button->setAutoDefault(false);
+        button->setEnabled(form.request() != Request::View);
+        buttons->addWidget(button);
+        const RowButton* pressed = &b;
+        form.procedure().on(button, &QPushButton::clicked, [this, &form, pressed] {
+            if (pressed->press) {
+                pressed->press(form);
+                return;
+            }
+            editRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : 0);
+        });
+    }
+    layout->addLayout(buttons);
 }
 
-QSize RowList::sizeHint() const
+void RowListView::reload()
 {
-    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < table_->model()->columnCount(); ++c)
-        if (!table_->isColumnHidden(c)) width += table_->columnWidth(c);
-    return {width, QWidget::sizeHint().height()};
+    model_->reload();
 }
 
-void RowList::setRows(std::vector<ListRow> rows)
+void RowListView::editRow(int row)
 {
-    const int was = currentRow();
-    model_->reset(std::move(rows));
-    if (model_->rows.empty()) {
-        emit currentRowChanged(-1);
+    if (row < 0 || row >= model_->rowCount()) return;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QModelIndex at = model_->index(row, c);
+        if (!(model_->flags(at) & Qt::ItemIsEditable)) continue;
+        table_->setFocus();
+        table_->setCurrentIndex(at);
+        table_->edit(at);
         return;
     }
-    setCurrentRow(std::clamp(was, 0, rowCount() - 1));
-}
-
-int RowList::rowCount() const
-{
-    return static_cast<int>(model_->rows.size());
-}
-
-const ListRow& RowList::row(int index) const
-{
-    return model_->rows.at(static_cast<std::size_t>(index));
-}
-
-QString RowList::text(int row, int column) const
-{
-    if (row < 0 || row >= rowCount()) return {};
-    const ListRow& r = model_->rows[static_cast<std::size_t>(row)];
-    return column >= 0 && static_cast<std::size_t>(column) < r.cells.size() ? r.cells[static_cast<std::size_t>(column)]
-                                                                            : QString();
-}
-
-int RowList::currentRow() const
-{
-    const QModelIndex current = table_->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void RowList::setCurrentRow(int row)
-{
-    if (row < 0 || row >= rowCount()) return;
-    table_->setCurrentIndex(model_->index(row, 0));
-    table_->selectRow(row);
-}
-
-void RowList::showRows(int rows)
-{
-    const int height = table_->horizontalHeader()->sizeHint().height() +
-                       rows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth();
-    table_->setMinimumHeight(height);
-    table_->setMaximumHeight(height);
-}
-
-bool RowList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == table_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && currentRow() >= 0) {
-            emit rowActivated(currentRow());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vlk::ui

@@ -35,6 +35,11 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/memobox.h"
+#include "ui/rowlist.h"
 
 namespace vlk::ui {
 
@@ -156,7 +161,8 @@ UpdateForm::UpdateForm(DataContext& ctx, FormDefinition def, Request request, st
     belowForm_->setContentsMargins(0, 0, 0, 0);
     buildFields();
     buildMemos();
-    buildLists();
+    buildLists(access);
+    buildHeldLists();
     buildButtons(access);
     load();
     applyRights();
@@ -210,7 +216,12 @@ QFormLayout& UpdateForm::groupFor(const FormField& f)
     const auto key = std::make_pair(f.tab, f.group);
     if (const auto at = groups_.find(key); at != groups_.end()) return *at->second;
     auto* box = new QGroupBox(f.group, page.parentWidget());
-    page.addRow(box);
+    if (!f.groupBeside || groupRowPage_ != &page) {
+        groupRow_ = new QHBoxLayout;
+        groupRowPage_ = &page;
+        page.addRow(groupRow_);
+    }
+    groupRow_->addWidget(box, 0, Qt::AlignTop);
     return *groups_.emplace(key, new QFormLayout(box)).first->second;
 }
 
@@ -228,7 +239,7 @@ QLineEdit* hiddenEntry(QWidget* page)
 
 QCheckBox* makeCheckBox(const FormField& f, QWidget* page, QLineEdit* edit)
 {
-    auto* check = new QCheckBox(page);
+    auto* check = new QCheckBox(f.boxText, page);
     check->setToolTip(f.tip);
     const FormField* field = &f;
     QObject::connect(check, &QCheckBox::toggled, edit, [edit, field](bool on) {
@@ -394,10 +405,13 @@ void UpdateForm::buildFields()
                 });
             }
     }
-    // The labels within rows are as wide as the widest.
-    int rowLabelWidth = 0;
-    for (const QLabel* l : rowLabels_) rowLabelWidth = std::max(rowLabelWidth, l->sizeHint().width());
-    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidth);
+    // The labels within rows are as wide as the widest of their page or box.
+    std::map<QWidget*, int> rowLabelWidths;
+    for (const QLabel* l : rowLabels_) {
+        int& width = rowLabelWidths[l->parentWidget()];
+        width = std::max(width, l->sizeHint().width());
+    }
+    for (QLabel* l : rowLabels_) l->setMinimumWidth(rowLabelWidths[l->parentWidget()]);
 }
 
 UpdateForm::Control UpdateForm::makeControl(const FormField& f, QFormLayout& form, bool rowGoesOn)
@@ -514,16 +528,51 @@ void UpdateForm::placeControl(Control& c, QFormLayout& form, bool rowGoesOn)
         for (QAbstractButton* radio : c.options->buttons()) radio->installEventFilter(this);
 }
 
-void UpdateForm::buildLists()
+QTableView* UpdateForm::rowList() const
 {
-    for (const FormList& l : def_.lists) {
+    return rows_ ? rows_->table() : nullptr;
+}
+
+void UpdateForm::rangeLists()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ListControl& l = lists_[i];
+        const FormList& def = def_.lists[i];
+        std::vector<BrowseCondition> range = def.range ? def.range(*this) : std::vector<BrowseCondition>{};
+        const bool same = l.ranged && range.size() == l.range.size() &&
+                          std::equal(range.begin(), range.end(), l.range.begin(),
+                                     [](const BrowseCondition& a, const BrowseCondition& b) {
+                                         return a.field == b.field && a.element == b.element && a.op == b.op &&
+                                                a.value == b.value;
+                                     });
+        if (same) {
+            l.pane->browse().refresh();
+        } else {
+            l.range = range;
+            l.ranged = true;
+            l.pane->model().setConditions(std::move(range));
+            l.pane->browse().setCurrentRow(l.pane->model().toFirst());
+        }
+        l.pane->updateButtons();
+    }
+}
+
+void UpdateForm::showTabs()
+{
+    if (!def_.tabShown) return;
+    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabVisible(i, def_.tabShown(*this, tabs_->tabText(i)));
+}
+
+void UpdateForm::buildHeldLists()
+{
+    for (const HeldList& l : def_.heldLists) {
         QFormLayout& form = pageFor(l.tab);
         QWidget* page = form.parentWidget();
-        auto* list = new RowList(l.format, page);
+        auto* list = new HeldRowList(l.format, page);
         list->setToolTip(l.tip);
         list->showRows(l.rowsShown);
         form.addRow(list);
-        ListControl c{&l, list, nullptr, nullptr, nullptr, nullptr, page};
+        HeldListControl c{&l, list, nullptr, nullptr, nullptr, nullptr, page};
         if (request_ != Request::View) {
             auto* row = new QHBoxLayout;
             row->addStretch();
@@ -533,17 +582,17 @@ void UpdateForm::buildLists()
                 b->setAutoDefault(false);
                 b->setVisible(entry.empty() || fieldRights_.allowed(entry));
                 row->addWidget(b);
-                const std::size_t index = lists_.size();
-                procedure().on(b, &QPushButton::clicked, [this, index, request] { runList(index, request); });
+                const std::size_t index = heldLists_.size();
+                procedure().on(b, &QPushButton::clicked, [this, index, request] { runHeldList(index, request); });
                 return b;
             };
             c.insert = button("&Insert", l.insertTip, l.insertEntry, Request::Insert);
             c.edit = button("&Edit", l.editTip, l.editEntry, Request::Change);
             c.remove = button("&Delete", l.deleteTip, l.deleteEntry, Request::Delete);
             form.addRow(row);
-            const std::size_t index = lists_.size();
-            procedure().on(list, &RowList::rowActivated, [this, index](int) {
-                if (listKeysAllowed(lists_[index].def->levelTest, access_ ? access_->currentLevel() : AccessControl::kSupervisorLevel)) runList(index, Request::Change);
+            const std::size_t index = heldLists_.size();
+            procedure().on(list, &HeldRowList::rowActivated, [this, index](int) {
+                if (listKeysAllowed(heldLists_[index].def->levelTest, access_ ? access_->currentLevel() : AccessControl::kSupervisorLevel)) runHeldList(index, Request::Change);
             });
         }
         if (l.remarks) {
@@ -554,27 +603,27 @@ void UpdateForm::buildLists()
             c.remarks->setMaximumHeight(list->fontMetrics().height() * 4);
             form.addRow(new QLabel(l.remarksLabel, page), c.remarks);
         }
-        const std::size_t index = lists_.size();
-        procedure().on(list, &RowList::currentRowChanged, [this, index](int) { showListRemarks(lists_[index]); });
-        lists_.push_back(c);
+        const std::size_t index = heldLists_.size();
+        procedure().on(list, &HeldRowList::currentRowChanged, [this, index](int) { showHeldListRemarks(heldLists_[index]); });
+        heldLists_.push_back(c);
     }
 }
 
-void UpdateForm::showListRemarks(ListControl& c)
+void UpdateForm::showHeldListRemarks(HeldListControl& c)
 {
     if (!c.remarks) return;
     const int row = c.list->currentRow();
     c.remarks->setPlainText(row >= 0 ? c.def->remarks(*this, row) : QString());
 }
 
-void UpdateForm::loadLists()
+void UpdateForm::loadHeldLists()
 {
-    for (ListControl& c : lists_) {
+    for (HeldListControl& c : heldLists_) {
         c.list->setRows(c.def->rows ? c.def->rows(*this) : std::vector<ListRow>{});
         const bool any = c.list->rowCount() > 0;
         if (c.edit) c.edit->setEnabled(any);
         if (c.remove) c.remove->setEnabled(any);
-        showListRemarks(c);
+        showHeldListRemarks(c);
         if (!c.def->title) continue;
         const int at = tabs_->indexOf(c.page);
         const std::optional<QString> title = c.def->title(*this);
@@ -584,28 +633,28 @@ void UpdateForm::loadLists()
     }
 }
 
-RowList* UpdateForm::list(std::size_t index) const
+HeldRowList* UpdateForm::heldList(std::size_t index) const
 {
-    return index < lists_.size() ? lists_[index].list : nullptr;
+    return index < heldLists_.size() ? heldLists_[index].list : nullptr;
 }
 
-QPushButton* UpdateForm::listButton(std::size_t index, Request request) const
+QPushButton* UpdateForm::heldListButton(std::size_t index, Request request) const
 {
-    if (index >= lists_.size()) return nullptr;
-    const ListControl& c = lists_[index];
+    if (index >= heldLists_.size()) return nullptr;
+    const HeldListControl& c = heldLists_[index];
     return request == Request::Insert ? c.insert : request == Request::Change ? c.edit : c.remove;
 }
 
-QPlainTextEdit* UpdateForm::listRemarks(std::size_t index) const
+QPlainTextEdit* UpdateForm::heldListRemarks(std::size_t index) const
 {
-    return index < lists_.size() ? lists_[index].remarks : nullptr;
+    return index < heldLists_.size() ? heldLists_[index].remarks : nullptr;
 }
 
-bool UpdateForm::runList(std::size_t index, Request request)
+bool UpdateForm::runHeldList(std::size_t index, Request request)
 {
-    QPushButton* button = listButton(index, request);
+    QPushButton* button = heldListButton(index, request);
     if (!button || button->isHidden() || !button->isEnabled()) return false;
-    ListControl& c = lists_[index];
+    HeldListControl& c = heldLists_[index];
     const int row = request == Request::Insert ? -1 : c.list->currentRow();
     if (request != Request::Insert && row < 0) return false;
     // What the fields hold is the form's before the list's form sees it.
@@ -630,6 +679,69 @@ void UpdateForm::buildMemos()
         form.addRow(new QLabel(m.label, form.parentWidget()), edit);
         memos_.push_back({&m, edit});
     }
+}
+
+void UpdateForm::buildLists(AccessControl* access)
+{
+    for (std::size_t i = 0; i < def_.lists.size(); ++i) {
+        const FormList& list = def_.lists[i];
+        QFormLayout& form = pageFor(list.tab);
+        QWidget& page = *form.parentWidget();
+        auto* pane = new ListPane(ctx_, *list.member, access, request_ == Request::View ? Request::View : Request::None,
+                                  procedure(), *this);
+        // The pane goes before its list: it watches the list's events until then.
+        pane->setParent(&page);
+        // The form's values go to its buffers before the list's form runs.
+        pane->mayRun = [this, i](Request request) {
+            store();
+            const FormList& l = def_.lists[i];
+            return !l.mayRun || l.mayRun(*this, request, lists_[i].pane->browse().currentRowid());
+        };
+        // What the member's form did may change what the form shows and the list's range.
+        pane->ran = [this](Response) { load(); };
+        if (!list.heading.isEmpty()) form.addRow(new QLabel(list.heading, &page));
+        form.addRow(&pane->browse());
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) {
+            b->setParent(&page);
+            buttons->addWidget(b);
+        }
+        form.addRow(buttons);
+        if (!list.member->memos.empty()) {
+            // The list takes the room the page has to spare.
+            auto* memos = new MemoBoxes(ctx_, *list.member->table, list.member->memos, pane->browse(), &page);
+            memos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            form.addRow(memos);
+        }
+        lists_.push_back({pane, {}, false});
+    }
+    if (def_.rows) {
+        QFormLayout& form = pageFor(def_.rows->tab);
+        rows_ = new RowListView(*this, *def_.rows, form.parentWidget());
+        form.addRow(rows_);
+    }
+}
+
+void UpdateForm::showListTabs()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const FormList& list = def_.lists[i];
+        if (!list.shown) continue;
+        // A page that needs more room than it has stands in a scroll area of its tab.
+        const QWidget* page = pageFor(list.tab).parentWidget();
+        for (int tab = 0; tab < tabs_->count(); ++tab)
+            if (tabs_->widget(tab) == page || tabs_->widget(tab)->isAncestorOf(page))
+                tabs_->setTabVisible(tab, list.shown(*this));
+    }
+}
+
+void UpdateForm::giveFocus(QWidget* widget)
+{
+    if (!widget) return;
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->isAncestorOf(widget)) tabs_->setCurrentIndex(i);
+    widget->setFocus();
 }
 
 void UpdateForm::buildButtons(AccessControl* access)
@@ -731,6 +843,14 @@ void UpdateForm::applyRules()
     applyingRules_ = true;
     const TableDecl& decl = *def_.member.table;
     for (Control& c : controls_) {
+        // A field shown only, or locked by the request, still takes the
+        // colours of its value, and may still be hidden by the rules.
+        if (c.locked && def_.looks) {
+            const FieldLook look = def_.looks(*this, *c.def);
+            showColours(c, look);
+            showControl(c, !look.hidden);
+            continue;
+        }
         // A field the rights refuse stays as the rights left it.
         if ((!c.def->enabledWhile && !def_.looks) || c.locked ||
             (!c.def->rightsEntry.empty() && !fieldRights_.allowed(c.def->rightsEntry)))
@@ -761,7 +881,22 @@ void UpdateForm::applyRules()
         }
         applyLook(c, enabled, look);
     }
+    showTabs();
     applyingRules_ = false;
+}
+
+void UpdateForm::showColours(Control& c, const FieldLook& look)
+{
+    QPalette palette = c.normal;
+    if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
+    if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
+    c.edit->setPalette(palette);
+}
+
+void UpdateForm::showControl(Control& c, bool shown)
+{
+    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
+        if (w) w->setVisible(shown);
 }
 
 void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
@@ -781,12 +916,13 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
             lockButton(buttons[i], !enabled || alone);
         }
     }
-    if (c.button) c.button->setEnabled(look.button.value_or(enabled));
+    if (c.button) c.button->setEnabled(look.button.value_or(enabled && !look.buttonLocked));
     if (c.button && look.button) c.button->setVisible(*look.button);
-    for (QWidget* w : {c.shown, static_cast<QWidget*>(c.label), static_cast<QWidget*>(c.description)})
-        if (w && w->isHidden() != look.hidden) w->setVisible(!look.hidden);
+    showControl(c, !look.hidden);
     QPalette palette = c.normal;
     if (!enabled) palette.setColor(QPalette::Base, kLockedColour);
+    if (look.background.isValid()) palette.setColor(QPalette::Base, look.background);
+    if (look.foreground.isValid()) palette.setColor(QPalette::Text, look.foreground);
     c.edit->setPalette(palette);
     c.required = look.required;
     if (!look.tip.isEmpty()) {
@@ -795,7 +931,15 @@ void UpdateForm::applyLook(Control& c, bool enabled, const FieldLook& look)
     }
 }
 
-UpdateForm::~UpdateForm() = default;
+UpdateForm::~UpdateForm()
+{
+    // The lists go while the form is whole: an editor still open commits its
+    // cell, and a pane watches its list, only on a live form.
+    delete rows_;
+    rows_ = nullptr;
+    for (ListControl& l : lists_) delete l.pane;
+    lists_.clear();
+}
 
 QLineEdit* UpdateForm::editor(FieldId field) const
 {
@@ -955,7 +1099,10 @@ void UpdateForm::load()
     applyingRules_ = false;
     applyRules();
     loadMemos();
-    loadLists();
+    loadHeldLists();
+    rangeLists();
+    showListTabs();
+    if (rows_) rows_->reload();
 }
 
 void UpdateForm::store()

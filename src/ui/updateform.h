@@ -17,6 +17,7 @@
 //   they name one.
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -37,7 +38,7 @@
 #include "runtime/tablemanager.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedurewindow.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +52,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QPushButton;
+class QTableView;
 
 namespace vlk {
 class AccessControl;
@@ -58,12 +60,17 @@ class AccessControl;
 
 namespace vlk::ui {
 
+class ListPane;
+class RowListView;
+
 // Opens the access library's set-up of a window's control list (Ctrl+F8);
 // the editor itself refuses everyone but a supervisor.
 using RightsSetUp = std::function<void(QWidget& window, const RightsList& rights)>;
 
 class UpdateForm;
 class FormAccess;
+class ListPane;
+struct BrowseMember;
 
 // A code that refers to another table, through the lookup of that table: a
 // typed code is found among the records the lookup lists (its description
@@ -136,13 +143,19 @@ struct FieldButton {
 // change: locked (read-only on aqua and skipped by Tab; a check box or an
 // option group disabled), required (OK refuses it empty), the buttons of an
 // option group locked on their own, and the tip it shows (empty: its own).
+// A value the rules colour (a count past its limit) takes its background
+// and text colours, locked or not, also on a field shown only.
 struct FieldLook {
     bool locked = false;
     bool required = false;
     std::vector<QString> lockedOptions{};
     QString tip{};
-    // The field's row not shown at all (a value the rules ask for only now
-    // and then).
+    // The button of the field's row disabled while the field stays open
+    // (a reader the flock does not use).
+    bool buttonLocked = false;
+    QColor background{};
+    QColor foreground{};
+    // Not shown at all, its prompt neither (a value the record does not keep for this one).
     bool hidden = false;
     // Set: the button of the field's row shown and live only while true,
     // whether the field is locked or not.
@@ -179,6 +192,8 @@ struct FormField {
     // `checkValues`, ticked the second.
     bool checkBox = false;
     std::pair<QString, QString> checkValues{QStringLiteral("0"), QStringLiteral("1")};
+    // The check box's own text, after it (its prompt stays before it).
+    QString boxText{};
     // An option group in place of the text: one radio button per (stored
     // value, text), the chosen one's value stored.
     std::vector<std::pair<QString, QString>> options{};
@@ -186,6 +201,9 @@ struct FormField {
 
     // The captioned box on the field's tab that holds the fields naming it.
     QString group{};
+    // The field's group box stands beside the box before it, on one row of
+    // the tab (the first field of the group says so).
+    bool groupBeside = false;
     // `choices` as a drop list: one is chosen (shown by its description), never typed.
     bool dropList = false;
     // The option group's buttons side by side.
@@ -218,6 +236,55 @@ struct FormField {
 };
 
 enum class HistoryKey { Apostrophe, LetterH };
+
+struct BrowseMember;
+
+// A list of another table on a tab of the form, with its Insert, Edit and
+// Delete running its member's form: the records the form stands on now (its
+// range is asked anew whenever the form shows its values again). The form's
+// values are stored before a button runs, and shown again after.
+struct FormList {
+    QString tab;
+    QString heading{};
+    std::shared_ptr<const BrowseMember> member;
+    // The records the list shows now; read again after every load and run.
+    std::function<std::vector<BrowseCondition>(UpdateForm&)> range{};
+    // Asked, the form's fields stored, before a button's work on the
+    // highlighted record (`rowid`, 0 for none); false refuses it (the hook
+    // put the focus where the user goes on).
+    std::function<bool(UpdateForm&, Request, std::int64_t rowid)> mayRun{};
+    // Whether the list's tab is shown as the form stands; unset: always.
+    std::function<bool(UpdateForm&)> shown{};
+};
+
+// A list the form keeps itself (rows that are no table's, in its state),
+// on a tab with buttons under it; the cells of its editable columns are
+// edited in the list. Columns of one group stand under the group's heading.
+struct RowColumn {
+    QString group;
+    QString header;
+    int chars = 6;               // its width in characters
+    bool editable = false;
+    bool number = false;         // right-aligned
+};
+struct RowButton {
+    QString text;
+    QString tip;
+    // Pressed; unset: the button edits the highlighted row in place, from its
+    // first editable cell.
+    std::function<void(UpdateForm&)> press{};
+};
+struct RowList {
+    QString tab;
+    QString tip{};
+    std::vector<RowColumn> columns;
+    std::function<int(UpdateForm&)> count;
+    std::function<QString(UpdateForm&, int row, int column)> text;
+    // A cell edited and left other than by Escape: false keeps the editing
+    // in the cell (the function told why), the text as typed.
+    std::function<bool(UpdateForm&, int row, int column, const QString& typed)> edited;
+    std::vector<RowButton> buttons;
+};
 
 // A memo of the member's table in a multi-line box: loaded from the record,
 // stored (cut to the memo's size) before the write, read-only on a view.
@@ -258,7 +325,7 @@ struct DefaultsButton {
 // runs `run` with its request and the highlighted row (-1 for an insert),
 // and the form then shows its record and the list again. Edit and Delete are
 // greyed while the list is empty; none of the three is there on a view.
-struct FormList {
+struct HeldList {
     QString tab;
     std::string format;                       // the list format
     QString tip{};
@@ -326,13 +393,21 @@ struct FormDefinition {
     QString cancelText = QStringLiteral("Cancel");
 
     // Lists of rows the form's state keeps, each on its tab after the fields.
-    std::vector<FormList> lists{};
+    std::vector<HeldList> heldLists{};
 
     // The form's own control list, where its window has one beside the
     // list of the browse whose entries guard the member's writes: its
     // Access lets the form open (for a delete too), its entries are the
     // ones the fields' `rightsEntry` name, and Ctrl+F8 sets it up.
     std::optional<RightsList> formRights{};
+
+    // Tabs shown as the form stands, asked after every load and change
+    // (unset: every tab); a tab not shown keeps its fields' values.
+    std::function<bool(UpdateForm&, const QString& tab)> tabShown{};
+    // Lists on the form's tabs, after their fields (see FormList).
+    std::vector<FormList> lists{};
+    // A list of the form's own, after the fields of its tab.
+    std::optional<RowList> rows{};
 };
 
 // The numeric text as "n03" writes it: digits only gets three digits with
@@ -445,14 +520,23 @@ public:
     QPushButton* fieldButton(FieldId field) const;
     // Whether the form's rules want the field filled (FieldLook::required).
     bool required(FieldId field) const;
-    // The list `index` of the definition's lists, and its buttons (by the
-    // request each runs), or null.
-    RowList* list(std::size_t index) const;
-    QPushButton* listButton(std::size_t index, Request request) const;
-    QPlainTextEdit* listRemarks(std::size_t index) const;
-    // Runs a list's button as the user presses it; false when it is not
+    // The held list `index` of the definition's heldLists, and its buttons
+    // (by the request each runs), or null.
+    HeldRowList* heldList(std::size_t index) const;
+    QPushButton* heldListButton(std::size_t index, Request request) const;
+    QPlainTextEdit* heldListRemarks(std::size_t index) const;
+    // Runs a held list's button as the user presses it; false when it is not
     // there or greyed.
-    bool runList(std::size_t index, Request request);
+    bool runHeldList(std::size_t index, Request request);
+    // The form's list `index` of FormDefinition::lists.
+    ListPane& list(std::size_t index) const { return *lists_.at(index).pane; }
+    // The list of the form's own rows, or null.
+    QTableView* rowList() const;
+    // Ranges the lists as the form stands now (a list whose range is as it
+    // was keeps its highlighted record).
+    void rangeLists();
+    // Brings forward the tab `widget` stands on and gives it the focus.
+    void giveFocus(QWidget* widget);
 
 protected:
     DataContext& formContext() const override { return ctx_; }
@@ -481,6 +565,8 @@ private:
     static bool displayOnly(const FormField& field) { return field.displayOnly || field.shows; }
     // What the rules make of a control: locked or open, required, its option buttons.
     void applyLook(Control& c, bool enabled, const FieldLook& look);
+    // The colours of a look alone, on a control the request or the form locked.
+    void showColours(Control& c, const FieldLook& look);
     // OK's write through the definition's own `write`.
     void writeOwn();
     // The steps of opening: the record, the pages and their fields, the memos, the buttons.
@@ -493,6 +579,7 @@ private:
     static void lockEntry(Control& c, QGroupBox* group);
     void placeControl(Control& c, QFormLayout& form, bool rowGoesOn);
     void buildMemos();
+    void showListTabs();
     void buildButtons(AccessControl* access);
     QFormLayout& pageFor(const QString& tab);
     QFormLayout& groupFor(const FormField& f);
@@ -524,19 +611,19 @@ private:
         const MemoField* def;
         QPlainTextEdit* edit;
     };
-    struct ListControl {
-        const FormList* def;
-        RowList* list;
+    struct HeldListControl {
+        const HeldList* def;
+        HeldRowList* list;
         QPushButton* insert;
         QPushButton* edit;
         QPushButton* remove;
         QPlainTextEdit* remarks;
         QWidget* page;
     };
-    void buildLists();
-    void loadLists();
-    void showListRemarks(ListControl& control);
-    std::vector<ListControl> lists_;
+    void buildHeldLists();
+    void loadHeldLists();
+    void showHeldListRemarks(HeldListControl& control);
+    std::vector<HeldListControl> heldLists_;
     AccessControl* access_ = nullptr;
     void loadMemos();
     void storeMemos();
@@ -580,8 +667,21 @@ private:
     bool completing_ = false;
     bool applyingRules_ = false;
     std::vector<MemoControl> memos_;
+    struct ListControl {
+        ListPane* pane;
+        std::vector<BrowseCondition> range;
+        bool ranged = false;
+    };
+    std::vector<ListControl> lists_;
+    RowListView* rows_ = nullptr;
+    void buildLists(AccessControl* access);
+    void showTabs();
+    void showControl(Control& c, bool shown);
     std::map<QString, QFormLayout*> pages_;
     std::map<std::pair<QString, QString>, QFormLayout*> groups_;
+    // The row of group boxes a box beside the last one joins, and its page.
+    QHBoxLayout* groupRow_ = nullptr;
+    QFormLayout* groupRowPage_ = nullptr;
     // While the fields are placed: whether any shares a row, the row a field
     // of `sameRow` joins, and the labels within rows.
     bool sharesRows_ = false;

@@ -5,6 +5,7 @@
 // selection windows.
 #pragma once
 
+#include "support/animalrows.h"
 #include <deque>
 #include <functional>
 #include <optional>
@@ -130,24 +131,12 @@ public:
     }
     void addMark(std::uint32_t number, std::uint32_t row, const std::string& mark, Date from, Date to = Date())
     {
-        auto m = ctx().access<dict::HDATA01D>();
-        m->clear();
-        m.rec().INTNUMB = number;
-        m.rec().BRDNUMB = row;
-        m.rec().HDM = mark;
-        m.rec().ACTDATE = from;
-        m.rec().ENDDATE = to;
-        ASSERT_EQ(m->insert(), 0);
+        addFlockMark(ctx(), number, row, mark, from, to);
     }
     // The counter's last number; 0 when the row is missing.
     std::optional<std::uint32_t> counter(std::uint16_t flock, std::uint16_t year)
     {
-        auto c = ctx().access<dict::HDATA01E>();
-        c->clear();
-        c.rec().HRDNUMB = flock;
-        c.rec().YEAR = year;
-        if (c->fetch(dict::HDSEQ::FLKNUMBYEARK) != 0) return std::nullopt;
-        return c.rec().SEQNUMB;
+        return sequenceCounter(ctx(), flock, year);
     }
     void addGroup(bool production, std::uint32_t number, const std::string& code)
     {
@@ -224,11 +213,7 @@ public:
     }
     dict::ADAMD::Record stored(std::uint32_t number)
     {
-        auto a = ctx().access<dict::ZADATA01AZ>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        EXPECT_EQ(a->fetch(dict::ADAMDZ::ANIMNUMBK), 0) << number;
-        return a.rec();
+        return storedAnimal(ctx(), number);
     }
     void addLamb(std::uint32_t number, std::uint32_t mother, Date born, std::uint16_t lactation,
                  const std::string& iden, std::uint32_t progeny = 0, std::uint32_t sire = 0)

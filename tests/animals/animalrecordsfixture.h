@@ -4,6 +4,7 @@
 // field's value, and the breeding group a ewe or ram is nominated to.
 #pragma once
 
+#include "support/animalrows.h"
 #include <cstdint>
 #include <string>
 
@@ -66,39 +67,19 @@ public:
     // breeding group browse counts it.
     void nominateEwe(std::uint32_t sub, std::uint32_t ewe, std::uint8_t pregnant, std::uint8_t lambs)
     {
-        auto n = ctx().access<dict::HDATA04D>();
-        n->clear();
-        n.rec().SUBGRPNUM = sub;
-        n.rec().ANIMNUMB = ewe;
-        n.rec().PREGSTATUS = pregnant;
-        n.rec().MULTPROG = lambs;
-        ASSERT_EQ(n->insert(), 0);
-        count(sub, [](auto& r) { ++r.NOEWES; });
+        nominateEweRow(ctx(), sub, ewe, pregnant, lambs);
     }
     void nominateSire(std::uint32_t sub, std::uint32_t ram)
     {
-        auto n = ctx().access<dict::HDATA04C>();
-        n->clear();
-        n.rec().SUBGRPNUM = sub;
-        n.rec().ANIMNUMB = ram;
-        ASSERT_EQ(n->insert(), 0);
-        count(sub, [](auto& r) { ++r.NOSIRES; });
+        nominateSireRow(ctx(), sub, ram);
     }
     dict::HDSBG::Record subGroup(std::uint32_t sub)
     {
-        auto s = ctx().access<dict::HDATA04B>();
-        s->clear();
-        s.rec().SUBGRPNUM = sub;
-        EXPECT_EQ(s->fetch(dict::HDSBG::SUBGRPNUMK), 0);
-        return s.rec();
+        return storedSubGroup(ctx(), sub);
     }
     dict::HDBGT::Record breedingGroup(std::uint32_t group)
     {
-        auto g = ctx().access<dict::HDATA04A>();
-        g->clear();
-        g.rec().GROUPNUMB = group;
-        EXPECT_EQ(g->fetch(dict::HDBGT::GROUPNUMBK), 0);
-        return g.rec();
+        return storedBreedingGroup(ctx(), group);
     }
 
     void refuse(const std::string& what, const std::string& table)
@@ -121,22 +102,6 @@ private:
         } else if (!setFieldValue(table, record, field, 0, FieldValue(number))) {
             setFieldValue(table, record, field, 0, FieldValue(number % 100));
         }
-    }
-    template <class Change>
-    void count(std::uint32_t sub, Change change)
-    {
-        auto s = ctx().access<dict::HDATA04B>();
-        s->clear();
-        s.rec().SUBGRPNUM = sub;
-        ASSERT_EQ(s->fetch(dict::HDSBG::SUBGRPNUMK), 0);
-        change(s.rec());
-        ASSERT_EQ(s->update(), 0);
-        auto g = ctx().access<dict::HDATA04A>();
-        g->clear();
-        g.rec().GROUPNUMB = s.rec().GROUPNUMB;
-        ASSERT_EQ(g->fetch(dict::HDBGT::GROUPNUMBK), 0);
-        change(g.rec());
-        ASSERT_EQ(g->update(), 0);
     }
 
     std::int64_t serial_ = 1000;

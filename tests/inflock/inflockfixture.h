@@ -4,6 +4,7 @@
 // and ailments as earlier sessions would have left them. Today is fixed.
 #pragma once
 
+#include "support/animalrows.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,20 +95,11 @@ protected:
     }
     void animal(std::uint32_t number, const std::function<void(dict::ADAMD::Record&)>& change)
     {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0) << number;
-        change(a.rec());
-        ASSERT_EQ(a->update(), 0) << number;
+        changeAnimal(ctx(), number, change);
     }
     dict::ADAMD::Record stored(std::uint32_t number)
     {
-        auto a = ctx().access<dict::ZADATA01AZ>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        EXPECT_EQ(a->fetch(dict::ADAMDZ::ANIMNUMBK), 0) << number;
-        return a.rec();
+        return storedAnimal(ctx(), number);
     }
 
     // A heat of the ewe's lactation; a mating, a diagnosis and the codes as

@@ -6,7 +6,9 @@
 #include "reproduction/matingrecord.h"
 
 #include "common/animal/grouphistory.h"
+#include "dictionary/generated/ADATA01B.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "reproductionfixture.h"
 #include "runtime/procedurehalted.h"
@@ -81,6 +83,52 @@ protected:
         });
     }
 };
+
+// A sire named for a mating: a ewe is no sire; her own sire is asked about
+// (Yes the default); a ram too young on the day, inactive or sterile is
+// refused or asked about.
+TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
+{
+    addRam(21, "RAM-21", Date::fromYmd(2024, 1, 1));  // five months on the day
+    addRam(22, "RAM-22", Date::fromYmd(2019, 6, 1));
+    animal(22, [](dict::ADAMD::Record& r) {
+        r.ACTSTATUS = 0;
+        r.FERTSTATUS = 0;
+    });
+    auto pedigree = ctx().access<dict::ADATA01B>();
+    pedigree->clear();
+    pedigree.rec().ANIMNUMB = kEwe;
+    pedigree.rec().SIRENUMB = kRam;
+    ASSERT_EQ(pedigree->insert(), 0);
+    const dict::ADAMD::Record ewe = stored(kEwe);
+    const Date on = Date::fromYmd(2024, 6, 1);
+    struct Case {
+        std::uint32_t sire;
+        std::vector<unsigned> answers;
+        SireVerdict verdict;
+        std::string told;  // the last message's start
+    };
+    const Case cases[] = {
+        {kMaiden, {}, SireVerdict::NotMale, "The Selected Sire is not a Male Animal"},
+        {kRam, {Button::Yes}, SireVerdict::Accepted, "Potential In-Breeding Problem with: RAM-20\r\rSire of EWE-10"},
+        {kRam, {Button::No}, SireVerdict::Refused, "Potential In-Breeding Problem with: RAM-20"},
+        {21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
+        {22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, "  The Sire is marked Sterile\r\rAccept him as the Mating Sire"},
+        {22, {Button::No}, SireVerdict::Refused, "The Sire is not an Active Breeding Animal\r\r"},
+    };
+    for (const Case& c : cases) {
+        port_.clear();
+        for (unsigned a : c.answers) port_.answer(a);
+        EXPECT_EQ(acceptNamedSire(ctx(), ewe, c.sire, on, MatingSireTexts, port_), c.verdict) << c.sire;
+        EXPECT_EQ(lastText().substr(0, c.told.size()), c.told) << c.sire;
+        EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire;
+    }
+    // The in-breeding question offers Yes first.
+    port_.clear();
+    port_.answer(Button::Yes);
+    acceptNamedSire(ctx(), ewe, kRam, on, MatingSireTexts, port_);
+    EXPECT_EQ(port_.lastMessage().defaultButton, Button::Yes);
+}
 
 TEST_F(MatingTest, AnInseminationStoresItsHeatStockAndMassTogether)
 {

@@ -304,6 +304,18 @@ TEST_F(GroupMatings, ASubGroupsPostingHasNoCancelInsideIt)
     port_.cancelProgressAt(1);
     EXPECT_EQ(post().created, 3u);
     EXPECT_EQ(rowsOf<ADREP02A>(), 3);
+    // Its window offers none either; the group's posting offers it between sub-groups.
+    const auto starts = [&] {
+        std::vector<bool> offered;
+        for (const auto& e : port_.entries())
+            if (e.kind == ScriptedUserPort::Kind::ProgressStart) offered.push_back(e.cancelOffered);
+        return offered;
+    };
+    EXPECT_EQ(starts(), std::vector<bool>{false});
+    UnPostSubGroupMatings(ctx(), 10);
+    EXPECT_EQ(starts(), (std::vector<bool>{false, false}));
+    postGroupMatings(ctx(), 1, choices_, poster_);
+    EXPECT_EQ(starts().back(), true);
 }
 
 TEST_F(GroupMatings, AGroupIsPostedSubGroupBySubGroupAndCancelledOnlyBetweenThem)

@@ -4,6 +4,7 @@
 // what the procedures wrote.
 #pragma once
 
+#include "support/animalrows.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,46 +77,20 @@ protected:
     }
     void animal(std::uint32_t number, const std::function<void(dict::ADAMD::Record&)>& change)
     {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0) << number;
-        change(a.rec());
-        ASSERT_EQ(a->update(), 0) << number;
+        changeAnimal(ctx(), number, change);
     }
     dict::ADAMD::Record stored(std::uint32_t number)
     {
-        auto a = ctx().access<dict::ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        EXPECT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0) << number;
-        return a.rec();
+        return storedAnimal(ctx(), number);
     }
     // Nominations as an earlier session left them, the counts kept.
     void nominateSire(std::uint32_t sub, std::uint32_t ram)
     {
-        auto n = ctx().access<dict::HDATA04C>();
-        n->clear();
-        n.rec().SUBGRPNUM = sub;
-        n.rec().ANIMNUMB = ram;
-        ASSERT_EQ(n->insert(), 0);
-        count(sub, [](auto& r) { ++r.NOSIRES; });
+        nominateSireRow(ctx(), sub, ram);
     }
     void nominateEwe(std::uint32_t sub, std::uint32_t ewe)
     {
-        auto n = ctx().access<dict::HDATA04D>();
-        n->clear();
-        n.rec().SUBGRPNUM = sub;
-        n.rec().ANIMNUMB = ewe;
-        ASSERT_EQ(n->insert(), 0);
-        count(sub, [](auto& r) { ++r.NOEWES; });
-    }
-    template <class Change>
-    void count(std::uint32_t sub, Change change)
-    {
-        const dict::HDSBG::Record s = subGroup(sub);
-        changeSubGroup(sub, change);
-        changeGroup(s.GROUPNUMB, change);
+        nominateEweRow(ctx(), sub, ewe);
     }
     template <class Change>
     void changeSubGroup(std::uint32_t sub, Change change)
@@ -139,19 +114,11 @@ protected:
     }
     dict::HDSBG::Record subGroup(std::uint32_t sub)
     {
-        auto s = ctx().access<dict::HDATA04B>();
-        s->clear();
-        s.rec().SUBGRPNUM = sub;
-        EXPECT_EQ(s->fetch(dict::HDSBG::SUBGRPNUMK), 0) << sub;
-        return s.rec();
+        return storedSubGroup(ctx(), sub);
     }
     dict::HDBGT::Record group(std::uint32_t number)
     {
-        auto g = ctx().access<dict::HDATA04A>();
-        g->clear();
-        g.rec().GROUPNUMB = number;
-        EXPECT_EQ(g->fetch(dict::HDBGT::GROUPNUMBK), 0) << number;
-        return g.rec();
+        return storedBreedingGroup(ctx(), number);
     }
     dict::HDBGE::Record ewe(std::uint32_t sub, std::uint32_t animal)
     {

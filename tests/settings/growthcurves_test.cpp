@@ -17,9 +17,7 @@ Decimal kg(const char* text) { return *Decimal::parse(text); }
 
 std::vector<std::pair<std::size_t, double>> pointsOf(const CurveSet& set)
 {
-    std::vector<std::pair<std::size_t, double>> out;
-    for (const CurvePoint& p : set.points) out.emplace_back(p.index, p.value);
-    return out;
+    return set.points;
 }
 
 TEST(GrowthCurves, PointsWithoutAValueAreLeftOutOfTheirSetOnly)
@@ -36,18 +34,18 @@ TEST(GrowthCurves, PointsWithoutAValueAreLeftOutOfTheirSetOnly)
     EXPECT_EQ(curves.height.title, "Height Growth Curve for: Karoo Flock - Merino - Female");
     EXPECT_EQ(std::tuple(curves.mass.xTitle, curves.mass.yTitle), std::tuple("Age (Weeks)", "Kilogram"));
     EXPECT_EQ(curves.height.yTitle, "Centimeter");
-    EXPECT_EQ(std::tuple(curves.mass.sets[0].name, curves.mass.sets[1].name),
+    EXPECT_EQ(std::tuple(curves.mass.lines[0].name, curves.mass.lines[1].name),
               std::tuple("Maximum Mass", "Minimum Mass"));
-    EXPECT_EQ(std::tuple(curves.height.sets[0].name, curves.height.sets[1].name),
+    EXPECT_EQ(std::tuple(curves.height.lines[0].name, curves.height.lines[1].name),
               std::tuple("Maximum Height", "Minimum Height"));
 
     // In age order, each graph with the ages it has a value for.
     EXPECT_EQ(curves.mass.labels, (std::vector<std::string>{"1", "2", "27"}));
-    EXPECT_EQ(pointsOf(curves.mass.sets[0]), (std::vector<std::pair<std::size_t, double>>{{0, 4.0}, {1, 5.0}, {2, 40.5}}));
-    EXPECT_EQ(pointsOf(curves.mass.sets[1]), (std::vector<std::pair<std::size_t, double>>{{0, 3.0}, {2, 30.0}}));
+    EXPECT_EQ(pointsOf(curves.mass.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 4.0}, {1, 5.0}, {2, 40.5}}));
+    EXPECT_EQ(pointsOf(curves.mass.lines[1]), (std::vector<std::pair<std::size_t, double>>{{0, 3.0}, {2, 30.0}}));
     EXPECT_EQ(curves.height.labels, (std::vector<std::string>{"1", "3", "27"}));
-    EXPECT_EQ(pointsOf(curves.height.sets[0]), (std::vector<std::pair<std::size_t, double>>{{0, 25}, {1, 26}, {2, 60}}));
-    EXPECT_EQ(pointsOf(curves.height.sets[1]), (std::vector<std::pair<std::size_t, double>>{{1, 20}, {2, 50}}));
+    EXPECT_EQ(pointsOf(curves.height.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 25}, {1, 26}, {2, 60}}));
+    EXPECT_EQ(pointsOf(curves.height.lines[1]), (std::vector<std::pair<std::size_t, double>>{{1, 20}, {2, 50}}));
     EXPECT_EQ(std::tuple(curves.mass.scale.maximum, curves.mass.scale.step), std::tuple(50.0, 10.0));
     EXPECT_EQ(std::tuple(curves.height.scale.maximum, curves.height.scale.step), std::tuple(60.0, 10.0));
 
@@ -87,7 +85,7 @@ TEST_F(StoredGrowthCurves, AFreshlySeededRowShowsGraphsWithoutPoints)
     ASSERT_TRUE(curves);
     EXPECT_EQ(curves->caption, "Growth Curves for: Karoo Flock - Merino - Female");
     EXPECT_TRUE(curves->mass.labels.empty());
-    EXPECT_TRUE(curves->height.sets[0].points.empty());
+    EXPECT_TRUE(curves->height.lines[0].points.empty());
 
     // Values given later show, in age order, for that gender only.
     auto g = ctx().access<HDATA01F>();

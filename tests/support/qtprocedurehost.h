@@ -3,6 +3,12 @@
 // a test gives (none: every right granted).
 #pragma once
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "support/qtdataset.h"
@@ -14,6 +20,28 @@ class QtProcedureHost : public ui::ProcedureHost {
 public:
     explicit QtProcedureHost(DataContext& ctx) : ctx_(ctx) {}
     explicit QtProcedureHost(QtDataSet& set) : ctx_(*set.ctx) {}
+    // The windows started from here go before the data set they read does,
+    // those already closed included (their deletion waits in the event queue).
+    ~QtProcedureHost() override
+    {
+        for (const QPointer<QWidget>& w : started_) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QtProcedureHost(const QtProcedureHost&) = delete;
+    QtProcedureHost& operator=(const QtProcedureHost&) = delete;
+
+    // As the kit's host starts a window, kept to be closed with the host.
+    bool startProcedure(const QString& procedure, const QString& mode = QString()) override
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(procedure);
+        if (!factory) return false;
+        QWidget* window = (*factory)(*this, mode);
+        if (!window) return false;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        started_.emplace_back(window);
+        return true;
+    }
 
     DataContext& context() override { return ctx_; }
     UserPort& port() override { return ctx_.errors().port(); }
@@ -24,6 +52,7 @@ public:
 
 private:
     DataContext& ctx_;
+    std::vector<QPointer<QWidget>> started_;
 };
 
 }  // namespace vlk::test

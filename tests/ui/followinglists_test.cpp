@@ -3,11 +3,14 @@
 // form and rights entries, and labels the member computes.
 #include "ui/maintenancebrowse.h"
 
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA08A.h"
 #include "dictionary/generated/GDATA08B.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
+#include "dictionary/generated/HDATA04B.h"
+#include "dictionary/generated/HDATA04C.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/picture.h"
 #include "runtime/scripteduserport.h"
@@ -27,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -164,6 +168,15 @@ class FollowingListsTest : public QObject {
         t.rec().NUMBPACK = packs;
         QCOMPARE(t->insert(), 0);
     }
+    // The first item's remarks.
+    void keepCool()
+    {
+        auto t = ctx().access<GUSER02B>();
+        t.rec().DPENNUMB = 1;
+        QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
+        t.rec().Remarks = "Keep cool";
+        QCOMPARE(t->update(), 0);
+    }
     static void highlight(MaintenanceBrowse& browse, int row)
     {
         browse.browse().setCurrentRow(row);
@@ -210,6 +223,20 @@ private slots:
         highlight(browse, 0);
         QCOMPARE(purchases.model().rowCount(), 2);
         QVERIFY(purchases.editButton()->isEnabled());
+    }
+
+    // A label that starts a line of its own stands under those before it.
+    void aLabelOnALineOfItsOwnStandsBelowTheOthers()
+    {
+        BrowseMember def = dispensary();
+        def.summaries.push_back({QStringLiteral("Items .:"), [](DataContext&, const void*) { return QStringLiteral("2"); },
+                                 true});
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        browse.show();
+        QCoreApplication::processEvents();
+        const auto top = [&browse](std::size_t n) { return browse.summary(0, n)->mapTo(&browse, QPoint()).y(); };
+        QCOMPARE(browse.summary(0, 1)->text(), QStringLiteral("2"));
+        QVERIFY(top(1) > top(0));
     }
 
     // A purchase inserted through the second list belongs to the highlighted
@@ -355,13 +382,7 @@ private slots:
     // their own before the lists' tabs, following the highlighted record.
     void aListBesideAndMemosOnATab()
     {
-        {
-            auto t = ctx().access<GUSER02B>();
-            t.rec().DPENNUMB = 1;
-            QCOMPARE(t->fetch(GUDID::DPENNUMBK), 0);
-            t.rec().Remarks = "Keep cool";
-            QCOMPARE(t->update(), 0);
-        }
+        keepCool();
         BrowseMember def = dispensary();
         def.following.front().beside = true;
         def.following.front().heading.clear();
@@ -385,6 +406,94 @@ private slots:
         QCOMPARE(browse.memoBox(GUDID::Remarks)->toPlainText(), QStringLiteral("Keep cool"));
         highlight(browse, 1);
         QCOMPARE(browse.memoBox(GUDID::Remarks)->toPlainText(), QString());
+    }
+
+    // A following list shows its own memos, the highlighted record's, and a
+    // list that takes no change offers no Edit, nor runs one by its keys.
+    void aFollowingListsMemosAndAListWithoutEdit()
+    {
+        {
+            auto sub = ctx().access<HDATA04B>();
+            sub->clear();
+            sub.rec().SUBGRPNUM = 1;
+            sub.rec().SUBGRPCDE = "RAMS-A";
+            QCOMPARE(sub->insert(), 0);
+            auto animal = ctx().access<ADATA01A>();
+            auto sire = ctx().access<HDATA04C>();
+            for (std::uint32_t n : {7u, 8u}) {
+                animal->clear();
+                animal.rec().ANIMNUMB = n;
+                animal.rec().IDENNUMB = "RAM-" + std::to_string(n);
+                QCOMPARE(animal->insert(), 0);
+                sire->clear();
+                sire.rec().SUBGRPNUM = 1;
+                sire.rec().ANIMNUMB = n;
+                sire.rec().WarnMsg = n == 7 ? "Related to EWE-1" : "";
+                QCOMPARE(sire->insert(), 0);
+            }
+        }
+        BrowseMember def;
+        def.table = &HDATA04B::decl();
+        def.procedure = "BrwSubGroups";
+        def.format = "60L(2)|M~Code~@s14@";
+        def.queue = {HDSBG::SUBGRPCDE, HDSBG::SUBGRPNUM};
+        def.orders = {BrowseOrder{QString(), HDSBG::SUBGRPCDEK}};
+        FollowingList sires;
+        sires.link = HDBGS::SUBGRPNUM;
+        sires.key = HDSBG::SUBGRPNUM;
+        sires.member.table = &HDATA04C::decl();
+        sires.member.procedure = def.procedure;
+        sires.member.listControl = 2;
+        sires.member.format = "40R(2)|M~Sire~@n8@";
+        sires.member.queue = {HDBGS::ANIMNUMB, HDBGS::SUBGRPNUM};
+        sires.member.orders = {BrowseOrder{QString(), HDBGS::SUBGRPANIMNUMBK}};
+        sires.member.edits = false;
+        sires.member.memos = {{HDBGS::WarnMsg, QString(), QStringLiteral("Warnings")},
+                              {HDBGS::ErrorMsg, QString(), QStringLiteral("Errors")}};
+        def.following = {sires};
+        int forms = 0;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            ++forms;
+            form.reject();
+        });
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        ListPane& list = browse.following(0);
+        QCOMPARE(list.model().rowCount(), 2);
+        QVERIFY(!browse.memoBox(HDBGS::WarnMsg));
+        QPlainTextEdit* warnings = browse.followingMemoBox(0, HDBGS::WarnMsg);
+        QVERIFY(warnings && browse.followingMemoBox(0, HDBGS::ErrorMsg));
+        QCOMPARE(warnings->toolTip(), QStringLiteral("Warnings"));
+        QVERIFY(warnings->isReadOnly());
+        QCOMPARE(warnings->toPlainText(), QStringLiteral("Related to EWE-1"));
+        list.browse().setCurrentRow(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(warnings->toPlainText(), QString());
+        QVERIFY(list.editButton()->isHidden());
+        QVERIFY(!list.insertButton()->isHidden());
+        QCOMPARE(list.run(Request::Change), Response::Cancelled);
+        QTest::keyClick(list.browse().table(), Qt::Key_Return);
+        QCOMPARE(forms, 0);
+    }
+
+    // A following list's memos stand under it, those of its highlighted row.
+    void aFollowingListsMemosUnderIt()
+    {
+        keepCool();
+        BrowseMember def = dispensary();
+        // The highlighted item once more, with its remarks.
+        FollowingList item;
+        item.link = GUDID::DPENNUMB;
+        item.key = GUDID::DPENNUMB;
+        item.member = def;
+        item.member.following.clear();
+        item.member.listControl = 2;
+        item.member.memos = {{GUDID::Remarks, QStringLiteral("Remarks .:"), QString()}};
+        def.following = {item};
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        QVERIFY(!browse.memoBox(GUDID::Remarks));
+        QCOMPARE(browse.followingMemoBox(0, GUDID::Remarks)->toPlainText(), QStringLiteral("Keep cool"));
+        highlight(browse, 1);
+        QCOMPARE(browse.followingMemoBox(0, GUDID::Remarks)->toPlainText(), QString());
     }
 };
 

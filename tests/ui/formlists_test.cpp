@@ -1,24 +1,26 @@
-// Rows a form keeps in its state until it writes: a list on a tab of the
-// form with its Insert, Edit and Delete, the highlighted row's remarks, a
-// tab titled or hidden as the form stands; fields the rules hide, and a
-// field's button the rules show or take away. The list itself lays out its
-// columns as a list format says, the groups' headings above them.
+// A form with a list on a tab of its own: the purchases a dispensary item's
+// form gathers. The list's range follows the form's state, a button's work
+// is asked first with the fields stored, the member's own form keeps the
+// rows, and the tab is shown only while the form says so.
 #include "ui/updateform.h"
 
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
-#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER02C.h"
+#include "runtime/tablemanager.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -26,64 +28,60 @@ using namespace vlk::ui;
 
 namespace {
 
-// What the form keeps: the reasons noted so far, and whether they apply.
-struct NotesState {
-    std::vector<QString> notes;
-    bool shown = true;
-    int runs = 0;
+// What the form decides: whose purchases the list shows, and whether it may.
+struct ItemState {
+    std::uint32_t shownItem = 0;
+    bool listed = true;
 };
 
-NotesState& notes(UpdateForm& f)
-{
-    return f.state<NotesState>();
-}
+struct Asked {
+    Request request = Request::None;
+    std::int64_t rowid = -1;
+    QString code;
+};
 
-FormDefinition notedFlocks()
+FormDefinition itemForm(std::shared_ptr<Asked> asked, std::shared_ptr<bool> refuse)
 {
     FormDefinition def;
-    def.member.table = &HDATA01A::decl();
-    def.member.procedure = "UpdNotedFlocks";
-    def.insertCaption = QStringLiteral("Add a new Flock record");
-    FormField name{HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()};
-    name.button = FieldButton{QStringLiteral("Fill"), QString(), [](UpdateForm&) {}};
-    FormField surname{HDHBS::MGRSURNAME, QStringLiteral("Manager's Surname .:"), QString()};
-    def.fields = {name, surname};
-    def.looks = [](UpdateForm& f, const FormField& field) {
-        FieldLook look;
-        if (field.field.index == HDHBS::MGRSURNAME.index) look.hidden = !notes(f).shown;
-        if (field.field.index == HDHBS::HERDNAME.index) look.button = notes(f).shown;
-        return look;
+    def.member.table = &GUSER02B::decl();
+    def.member.procedure = "UpdDispensaryItems";
+    def.fields = {{GUDID::DPENCODE, QStringLiteral("Dispensary Item Code .:"), QString()}};
+    def.read = [](UpdateForm& f) {
+        f.state<ItemState>().shownItem = static_cast<GUDID::Record*>(f.record())->DPENNUMB;
+    };
+    auto member = std::make_shared<BrowseMember>();
+    member->table = &GUSER02C::decl();
+    member->procedure = "UpdDispensaryItems";
+    member->format = "60L(2)|M~Date~@d06B@25R(2)|M~No~@n6@";
+    member->queue = {GUDIP::PURDATE, GUDIP::NUMBPACK, GUDIP::DPENNUMB};
+    member->orders = {BrowseOrder{QString(), GUDIP::DPENNUMBPURDATEDK}};
+    // The member's own form: a purchase of the item the form shows.
+    member->runForm = [](DataContext& ctx, Request request, std::int64_t, std::int64_t* written, QWidget* parent) {
+        if (request != Request::Insert) return Response::Cancelled;
+        auto& form = *dynamic_cast<UpdateForm*>(parent);
+        auto p = ctx.access<GUSER02C>();
+        p->clear();
+        p.rec().DPENNUMB = form.state<ItemState>().shownItem;
+        p.rec().PURDATE = Date::fromYmd(2024, 5, 1);
+        p.rec().NUMBPACK = 7;
+        if (p->insert() != 0) return Response::Cancelled;
+        *written = p->currentRowid();
+        return Response::Completed;
     };
     FormList list;
-    list.tab = QStringLiteral("Notes");
-    list.format = "[20L(2)|M~Code~@s3@80L(2)|M~Note~@s30@]|M~Noted~";
-    list.rows = [](UpdateForm& f) {
-        std::vector<ListRow> rows;
-        for (const QString& n : notes(f).notes) rows.push_back(ListRow{{n.left(1), n}});
-        return rows;
+    list.member = member;
+    list.tab = QStringLiteral("Purchases");
+    list.range = [](UpdateForm& f) {
+        return std::vector<BrowseCondition>{
+            BrowseCondition(GUDIP::DPENNUMB, Compare::Equal, SqlValue(std::int64_t{f.state<ItemState>().shownItem}))};
     };
-    list.run = [](UpdateForm& f, Request request, int row) {
-        NotesState& s = notes(f);
-        ++s.runs;
-        if (request == Request::Insert) s.notes.push_back(QStringLiteral("Note %1").arg(s.notes.size() + 1));
-        if (request == Request::Change) s.notes[static_cast<std::size_t>(row)] += QStringLiteral(" (changed)");
-        if (request == Request::Delete) s.notes.erase(s.notes.begin() + row);
+    list.mayRun = [asked, refuse](UpdateForm& f, Request request, std::int64_t rowid) {
+        *asked = {request, rowid, QString::fromStdString(static_cast<GUDID::Record*>(f.record())->DPENCODE)};
+        return !*refuse;
     };
-    list.remarks = [](UpdateForm& f, int row) { return QStringLiteral("About ") + notes(f).notes[static_cast<std::size_t>(row)]; };
-    list.remarksLabel = QStringLiteral("Remarks .:");
-    list.title = [](UpdateForm& f) -> std::optional<QString> {
-        if (!notes(f).shown) return std::nullopt;
-        return notes(f).notes.empty() ? QStringLiteral("Notes") : QStringLiteral("Noted");
-    };
+    list.shown = [](UpdateForm& f) { return f.state<ItemState>().listed; };
     def.lists = {list};
     return def;
-}
-
-int tabOf(UpdateForm& form, QWidget* control)
-{
-    for (int i = 0; i < form.tabs()->count(); ++i)
-        if (form.tabs()->widget(i)->isAncestorOf(control)) return i;
-    return -1;
 }
 
 }  // namespace
@@ -92,93 +90,71 @@ class FormListsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::int64_t addItem(std::uint32_t number, const char* code)
+    {
+        auto i = ctx().access<GUSER02B>();
+        i->clear();
+        i.rec().DPENNUMB = number;
+        i.rec().DPENCODE = code;
+        if (i->insert() != 0) qFatal("item");
+        return i->currentRowid();
+    }
+    void addPurchase(std::uint32_t item, int day)
+    {
+        auto p = ctx().access<GUSER02C>();
+        p->clear();
+        p.rec().DPENNUMB = item;
+        p.rec().PURDATE = Date::fromYmd(2024, 1, day);
+        p.rec().NUMBPACK = 1;
+        if (p->insert() != 0) qFatal("purchase");
+    }
 
 private slots:
     void init() { set_ = std::make_unique<test::QtDataSet>("formlists"); }
     void cleanup()
     {
+        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         set_.reset();
     }
 
-    // The list shows the state's rows; its buttons change them and the form
-    // shows them again, the highlighted row's remarks under the list; Edit
-    // and Delete are greyed while there is nothing to edit.
-    void theButtonsWorkOnTheRowsTheStateKeeps()
+    void theListFollowsTheFormAndRunsTheMembersForm()
     {
-        UpdateForm form(*set_->ctx, notedFlocks(), Request::Insert, 0, nullptr);
-        RowList* list = form.list(0);
-        QVERIFY(list);
-        QCOMPARE(list->rowCount(), 0);
-        QVERIFY(!form.listButton(0, Request::Change)->isEnabled());
-        QVERIFY(!form.runList(0, Request::Delete));
-        const int notesTab = tabOf(form, list);
-        QCOMPARE(form.tabs()->tabText(notesTab), QStringLiteral("Notes"));
-
-        QVERIFY(form.runList(0, Request::Insert));
-        QVERIFY(form.runList(0, Request::Insert));
-        QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(list->text(1, 1), QStringLiteral("Note 2"));
-        QCOMPARE(form.listRemarks(0)->toPlainText(), QStringLiteral("About Note 2"));
-        QCOMPARE(form.tabs()->tabText(notesTab), QStringLiteral("Noted"));
-        list->setCurrentRow(0);
-        QCOMPARE(form.listRemarks(0)->toPlainText(), QStringLiteral("About Note 1"));
-        QVERIFY(form.runList(0, Request::Change));
-        QCOMPARE(list->text(0, 1), QStringLiteral("Note 1 (changed)"));
-        QVERIFY(form.runList(0, Request::Delete));
-        QCOMPARE(list->rowCount(), 1);
-        QCOMPARE(list->text(0, 1), QStringLiteral("Note 2"));
-        QCOMPARE(notes(form).runs, 4);
-
-        // A double click edits, as Edit does.
-        emit list->rowActivated(0);
-        QCOMPARE(list->text(0, 1), QStringLiteral("Note 2 (changed)"));
-    }
-
-    // The rules hide a field's row and take its button away; the list's tab
-    // goes with what the form holds.
-    void theRulesHideFieldsButtonsAndTabs()
-    {
-        UpdateForm form(*set_->ctx, notedFlocks(), Request::Insert, 0, nullptr);
+        const std::int64_t item = addItem(1, "PEN");
+        addItem(2, "OXY");
+        addPurchase(1, 3);
+        addPurchase(1, 9);
+        addPurchase(2, 4);
+        auto asked = std::make_shared<Asked>();
+        auto refuse = std::make_shared<bool>(true);
+        UpdateForm form(ctx(), itemForm(asked, refuse), Request::Change, item, nullptr);
         form.show();
-        QLineEdit* surname = form.editor(HDHBS::MGRSURNAME);
-        QPushButton* fill = form.fieldButton(HDHBS::HERDNAME);
-        QVERIFY(surname->isVisible());
-        QVERIFY(fill->isVisible() && fill->isEnabled());
-        notes(form).shown = false;
-        form.refresh();
-        QVERIFY(!surname->isVisible());
-        QVERIFY(!fill->isVisible());
-        QVERIFY(!form.tabs()->isTabVisible(tabOf(form, form.list(0))));
-        notes(form).shown = true;
-        form.refresh();
-        QVERIFY(surname->isVisible());
-        QVERIFY(fill->isVisible());
-        QVERIFY(form.tabs()->isTabVisible(tabOf(form, form.list(0))));
-    }
+        ListPane& list = form.list(0);
+        QCOMPARE(list.model().rowCount(), 2);
+        QCOMPARE(form.tabs()->tabText(1), QStringLiteral("Purchases"));
 
-    // A view shows the rows with no buttons; the list lays its columns out
-    // by the format, the group's heading over them, and keeps the row.
-    void aViewOnlyShowsTheRows()
-    {
-        FormDefinition def = notedFlocks();
-        UpdateForm form(*set_->ctx, def, Request::View, 0, nullptr);
-        QVERIFY(!form.listButton(0, Request::Insert));
-        QVERIFY(!form.runList(0, Request::Insert));
+        // Asked first, with what the fields hold and the highlighted row; refused, nothing runs.
+        test::typeInto(form.editor(GUDID::DPENCODE), QStringLiteral("PENS"));
+        QCOMPARE(list.run(Request::Insert), Response::Cancelled);
+        QCOMPARE(asked->request, Request::Insert);
+        QCOMPARE(asked->code, QStringLiteral("PENS"));
+        QCOMPARE(asked->rowid, list.browse().currentRowid());
+        QCOMPARE(list.model().rowCount(), 2);
 
-        RowList rows("[20L(2)|M~Code~@s3@80R(2)|M~Note~@s30@]|M~Noted~");
-        rows.setRows({ListRow{{"A", "First"}}, ListRow{{"B", "Second"}}, ListRow{{"C", "Third"}}});
-        QCOMPARE(rows.table()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Note"));
-        QVERIFY(rows.table()->horizontalHeader()->sizeHint().height() >
-                QHeaderView(Qt::Horizontal).sizeHint().height());
-        QCOMPARE(rows.table()->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                     Qt::AlignRight,
-                 Qt::AlignRight);
-        rows.setCurrentRow(2);
-        rows.setRows({ListRow{{"A", "First"}}, ListRow{{"B", "Second"}}});
-        QCOMPARE(rows.currentRow(), 1);
-        QVERIFY(rows.table()->columnWidth(1) >= rows.dluX(80));
+        *refuse = false;
+        QCOMPARE(list.run(Request::Insert), Response::Completed);
+        QCOMPARE(list.model().rowCount(), 3);
+        // The newest purchase is the one just added, and it is highlighted.
+        QCOMPARE(std::get<std::int64_t>(list.model().value(list.browse().currentRow(), GUDIP::NUMBPACK)), 7);
+
+        // The range follows the state; the tab goes while the form wants it gone.
+        form.state<ItemState>().shownItem = 2;
+        form.state<ItemState>().listed = false;
+        form.refresh();
+        QCOMPARE(list.model().rowCount(), 1);
+        QVERIFY(!form.tabs()->isTabVisible(1));
     }
 };
 

@@ -1,7 +1,8 @@
 // The kit's line graphs: what a window hands over is what the chart draws
 // (titles, the x axis's labels in order, each set's points, the y scale),
 // with the graph defaults every graph starts with and its pop-up menu; a
-// graph window holds one graph per tab and closes with "  Cl&ose".
+// graph window holds one graph per tab and closes with "  Cl&ose", may carry
+// an entry above its graphs and draws a graph anew in place of another.
 #include "ui/linegraph.h"
 
 #include "support/modaldriver.h"
@@ -11,7 +12,9 @@
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QLabel>
 #include <QLegend>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPrintDialog>
@@ -19,6 +22,9 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QtTest>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace vlk;
 using namespace vlk::ui;
@@ -89,6 +95,26 @@ private slots:
         QCOMPARE(menu, QStringList({QStringLiteral("Zoom Out"), QStringLiteral("Zoom In"), QStringLiteral("Print Graph")}));
     }
 
+    // A graph worked out without Qt is handed over as it stands.
+    void theDataOfAGraphWorkedOutWithoutQt()
+    {
+        LineGraphPoints points;
+        points.title = "Lactation Mass Curve for: E-01 - Bella";
+        points.xTitle = "Days Lactating";
+        points.yTitle = "Kilogram";
+        points.labels = {"0", "30"};
+        points.lines = {{"Lactation Number: 2", {{0, 61.0}, {1, 58.5}}}};
+        points.scale = {50, 70, 5};
+        const LineGraphData data = lineGraphData(points);
+        QCOMPARE(data.title, QStringLiteral("Lactation Mass Curve for: E-01 - Bella"));
+        QCOMPARE(data.xTitle, QStringLiteral("Days Lactating"));
+        QCOMPARE(data.labels, QStringList({QStringLiteral("0"), QStringLiteral("30")}));
+        QCOMPARE(data.sets.size(), std::size_t{1});
+        QCOMPARE(data.sets[0].name, QStringLiteral("Lactation Number: 2"));
+        QCOMPARE(data.sets[0].points, points.lines[0].points);
+        QCOMPARE(std::tuple(data.minimum, data.maximum, data.step), std::tuple(50.0, 70.0, 5.0));
+    }
+
     // A window's own setting wins over a default.
     void aWindowsSettingWinsOverTheDefault()
     {
@@ -127,6 +153,31 @@ private slots:
         QVERIFY(test::screenshot(window, "line-graph-window.png"));
         window.closeButton()->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
+    // The entry stands above the graphs with its prompt; a graph drawn anew
+    // takes the old one's place and tab.
+    void anEntryAndAGraphDrawnAnew()
+    {
+        GraphWindow window("ViewTestGraph", QStringLiteral("Test"),
+                           {{QStringLiteral("Tab 1"), masses()}, {QStringLiteral("Tab 2"), masses()}});
+        QLineEdit* entry = window.addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("The number"), 2);
+        QCOMPARE(entry->maxLength(), 2);
+        QCOMPARE(entry->toolTip(), QStringLiteral("The number"));
+        const auto labels = window.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == entry; }));
+        window.show();
+        QVERIFY(entry->y() < window.tabs()->y());
+
+        window.tabs()->setCurrentIndex(1);
+        LineGraphData other = masses();
+        other.title = QStringLiteral("Lactation Number: 2");
+        window.setGraph(1, other);
+        QCOMPARE(window.tabs()->count(), 2);
+        QCOMPARE(window.tabs()->tabText(1), QStringLiteral("Tab 2"));
+        QCOMPARE(window.tabs()->currentIndex(), 1);
+        QCOMPARE(window.graph(1)->chart()->title(), other.title);
+        QCOMPARE(window.graph(0)->chart()->title(), masses().title);
     }
 };
 

@@ -117,6 +117,31 @@ private slots:
         showsTheMarks(list.model(), ticks);
     }
 
+    // A browse's cells worked out from several fields of the row: its own
+    // icon where a table is both marked and free, its text elsewhere.
+    void aMembersOwnCellsComeFirst()
+    {
+        BrowseMember def = tables();
+        def.icons.clear();
+        const int select = def.columnOf(GDTAB::TABSELECT);
+        def.cells = [select](const BrowseModel& m, int row, int column, int role) -> std::optional<QVariant> {
+            if (column != select) return std::nullopt;
+            if (role == Qt::DisplayRole) return QVariant(QString());
+            if (role != Qt::DecorationRole) return std::nullopt;
+            const bool marked = std::get<std::int64_t>(m.value(row, GDTAB::TABSELECT)) == 1;
+            const bool free = std::get<std::int64_t>(m.value(row, GDTAB::TABTYPE)) == 0;
+            return marked && free ? QVariant(listMark(ListMark::Tick)) : QVariant();
+        };
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        const BrowseModel& model = browse.model();
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(model.data(model.index(row, select), Qt::DisplayRole).toString(), QString());
+            QCOMPARE(model.data(model.index(row, select), Qt::DecorationRole).value<QIcon>().isNull(), row != 1);
+        }
+        // The other columns keep their text.
+        QCOMPARE(model.data(model.index(2, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("CRESTRICTED"));
+    }
+
     // Rows are as high as the font needs, not the style's padding, and the
     // icons fit them: a list of its declared size shows the rows it was made
     // for, and opens wide enough for its columns in this font.
@@ -136,6 +161,18 @@ private slots:
         int columns = 0;
         for (int c = 0; c < browse.model().columnCount(); ++c) columns += list->columnWidth(c);
         QVERIFY(list->viewport()->width() >= columns);
+    }
+
+    // A text's values have icons of their own: the table's name shows the
+    // tick for "BMARKED" alone.
+    void aTextColumnShowsTheIconOfItsValue()
+    {
+        BrowseMember def = tables();
+        def.icons = {ListIcon{GDTAB::TABNAME, {}, 0, {{QStringLiteral("BMARKED"), listMark(ListMark::Tick)}}}};
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        const BrowseModel& model = browse.model();
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(model.data(model.index(row, 0), Qt::DecorationRole).value<QIcon>().isNull(), row != 1);
     }
 
     void anIconForAFieldTheListDoesNotShowIsRefused()

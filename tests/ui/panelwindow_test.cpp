@@ -15,7 +15,7 @@
 
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 
 using namespace vlk;
 using namespace vlk::ui;

@@ -222,6 +222,47 @@ private slots:
         port.progressFinish();
     }
 
+    // Work done whole or not at all offers no Cancel, and closing its window stops nothing.
+    void progressWithoutCancelGoesOnToTheEnd()
+    {
+        QtUserPort port;
+        {
+            vlk::ProgressScope whole(port, "Posting", 3, false);
+            QProgressDialog* dialog = port.progressDialog();
+            QVERIFY(dialog);
+            QVERIFY(!dialog->findChild<QPushButton*>());
+            QVERIFY(whole.step(1));
+            dialog->close();
+            QVERIFY(whole.step(2));
+            QVERIFY(!whole.cancelled());
+        }
+        QVERIFY(!port.progressDialog());
+        // The next progress offers Cancel again.
+        vlk::ProgressScope next(port, "Compiling", 3);
+        QVERIFY(port.progressDialog()->findChild<QPushButton*>());
+    }
+
+    // Buttons named as the question names them: the index of the one pressed.
+    void aQuestionOfNamedButtons()
+    {
+        const QStringList named{QStringLiteral("&Generate Sire"), QStringLiteral("&Select Sire"),
+                                QStringLiteral("Abort")};
+        QString shown;
+        vlk::ui::setModalDriver([&](QDialog& dialog) {
+            auto& box = dynamic_cast<QMessageBox&>(dialog);
+            shown = box.text();
+            QCOMPARE(box.defaultButton()->text(), named[0]);
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == named[1]) b->click();
+        });
+        QCOMPARE(vlk::ui::askNamedButtons(nullptr, "Represent\rthe sires?", "Warning/Question...", vlk::Icon::Question, named),
+                 1);
+        QCOMPARE(shown, QStringLiteral("Represent\nthe sires?"));
+        vlk::ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        QCOMPARE(vlk::ui::askNamedButtons(nullptr, "Again?", "Warning/Question...", vlk::Icon::Question, named, 2), 2);
+        vlk::ui::setModalDriver({});
+    }
+
     void progressBeyondIntIsScaled()
     {
         QtUserPort port;

@@ -12,7 +12,7 @@
 #include "runtime/picture.h"
 #include "ui/panelwindow.h"
 #include "ui/qtstring.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 
 namespace vlk::animals {
 

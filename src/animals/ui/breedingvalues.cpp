@@ -20,7 +20,7 @@ common::AnimalFrameDefinition BrwBreedingValues(ui::ProcedureHost&)
     def.procedure = std::string(BreedingValuesProcedure);
     def.caption = ui::fromUtf8(BreedingValuesCaption);
     def.rights = breedingValuesRights();
-    def.lookupKind = 'G';
+    def.lookupSex = 'G';
     def.viewsPopup = false;
     def.stepping = [](DataContext& ctx) {
         return common::everyAnimalStepping(ctx, GBL.INFLOCK != 0, GBL.MALES != 0);

@@ -67,7 +67,7 @@ void focus(UpdateForm& f, HistoryControl control)
     case HistoryControl::CancellationCode: f.focusField(kCode); break;
     case HistoryControl::TransactionDate: f.focusField(ADHIS::TRNDATE); break;
     case HistoryControl::ReasonInsert:
-        if (QPushButton* insert = f.listButton(0, Request::Insert)) {
+        if (QPushButton* insert = f.heldListButton(0, Request::Insert)) {
             for (int i = 0; i < f.tabs()->count(); ++i)
                 if (f.tabs()->widget(i)->isAncestorOf(insert)) f.tabs()->setCurrentIndex(i);
             insert->setFocus();
@@ -207,9 +207,9 @@ std::vector<FormField> historyFields(const State& state)
     return {active, code, date, length, type, status, sent, user, day, time};
 }
 
-ui::FormList reasonList(const State& state)
+ui::HeldList reasonList(const State& state)
 {
-    ui::FormList list;
+    ui::HeldList list;
     list.tab = QStringLiteral("Culling");
     list.format = "[20L(2)|FM~Code~C(1)@s3@100L(2)|FM~Description~C(0)@s68@]|FM~Mortality or Culling Reason~"
                   "[20L(2)|FM~Code~C(0)@s3@272L(2)|FM~Description~L(40)@s68@]|FM~User Mortality Reason~L(31)";
@@ -259,7 +259,7 @@ ui::FormDefinition historyForm(const State& state)
     def.formRights = historyFormRights();
     def.fields = historyFields(state);
     def.memos = {ui::remarksMemo(ADHIS::Remarks, QString(), true, QStringLiteral("Header"))};
-    def.lists = {reasonList(state)};
+    def.heldLists = {reasonList(state)};
     def.caption = [state](UpdateForm&) {
         return ui::fromUtf8(common::animalCaption(
             state->form.inserting() ? "Add a Historical Record for: " : "Edit Historical Record for: ",

@@ -212,13 +212,17 @@ ui::BrowseMember BrwMasterAnimalRecords(ui::ProcedureHost& host)
     def.levelTest = true;
     def.form.member = masterRecordMember();
     def.form.member.rights = browseRights();
-    def.runForm = [access, settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
-                                     QWidget* parent) {
+    // The form's own control list is set up from the form (Ctrl+F8) through the host's editor.
+    const ui::RightsSetUp setUp = [&host](QWidget& window, const RightsList& rights) {
+        host.setUpRights(window, rights);
+    };
+    def.runForm = [access, settings, setUp](DataContext& ctx, Request request, std::int64_t rowid,
+                                            std::int64_t* written, QWidget* parent) {
         auto animal = ctx.access<ADATA01A>();
         animal->clear();
         if (request != Request::Insert && animal->fetchRowid(rowid) != 0) return Response::Cancelled;
         ctx.GLOBALREQUEST = request;
-        return UpdMasterRecords(ctx, access, settings, parent, {}, written);
+        return UpdMasterRecords(ctx, access, settings, parent, setUp, written);
     };
 
     // The filter the user keeps, the toolbar and the tag lookup.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "common/errorhandler.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "dictionary/generated/HDATA01E.h"
@@ -190,6 +191,31 @@ std::uint32_t SequenceCounterOf(DataContext& ctx, std::uint16_t flock, std::uint
     counter.rec().HRDNUMB = flock;
     counter.rec().YEAR = year;
     return counter->fetch(HDSEQ::FLKNUMBYEARK) == 0 ? counter.rec().SEQNUMB : 0;
+}
+
+void AdvanceSequenceCounter(DataContext& ctx, std::uint16_t flock, std::uint16_t year, std::uint32_t number,
+                            std::string_view procedure, const CounterSteps& steps)
+{
+    auto counter = ctx.access<HDATA01E>();
+    counter->clear();
+    counter.rec().HRDNUMB = flock;
+    counter.rec().YEAR = year;
+    const int found = counter->fetch(HDSEQ::FLKNUMBYEARK);
+    if (found == ErrorCode::NoRecord) {
+        counter->clear();
+        counter.rec() = {flock, year, number};
+        if (const int rc = counter->tryInsert(); rc != 0)
+            GLOBALERRORHANDLER(ctx, procedure, steps.add, 1, rc, HDATA01E_decl.label, readErrorText(ctx, rc),
+                               "Unable to Add Flock Sequence Number record");
+        return;
+    }
+    if (found != 0)
+        haltOnFailedRead(counter.manager(), procedure, steps.update, found, "Unable to Read Flock Sequence Number record");
+    if (number <= counter.rec().SEQNUMB) return;
+    counter.rec().SEQNUMB = number;
+    if (const int rc = counter->tryUpdate(); rc != 0)
+        GLOBALERRORHANDLER(ctx, procedure, steps.update, 1, rc, HDATA01E_decl.label, readErrorText(ctx, rc),
+                           "Unable to Update Flock Sequence Number record");
 }
 
 std::string FlockDesignationMarkOn(DataContext& ctx, std::uint32_t flockBreed, Date date)

@@ -130,6 +130,17 @@ IdentityFields ProposeIdentityParts(DataContext& ctx, std::uint32_t flockBreed, 
 // flock sequence); 0 without a row.
 std::uint32_t SequenceCounterOf(DataContext& ctx, std::uint16_t flock, std::uint16_t year);
 
+// The counter rule, inside the caller's write scope: the counter row of
+// (flock, year) is added with `number` when missing and raised to it when
+// lower. A failed read or update ends the procedure at `updateStep`, a failed
+// add at `addStep`.
+struct CounterSteps {
+    std::uint16_t update = 0;
+    std::uint16_t add = 0;
+};
+void AdvanceSequenceCounter(DataContext& ctx, std::uint16_t flock, std::uint16_t year, std::uint32_t number,
+                            std::string_view procedure, const CounterSteps& steps);
+
 // The flock designation mark of flock/breed row `flockBreed` in force on
 // `date` (the row of the latest active date on or before it, not ended
 // before it), without trailing blanks; empty when none is.

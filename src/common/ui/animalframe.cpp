@@ -1,19 +1,22 @@
 #include "common/ui/animalframe.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "common/errorhandler.h"
 #include "common/ui/selanimals.h"
@@ -40,11 +43,7 @@ using namespace vlk::dict;
 namespace {
 
 // The views the right-click menu of the frame's lists offers, in order.
-struct View {
-    const char* text;
-    const char* procedure;
-};
-constexpr View kViews[] = {
+const std::vector<AnimalViewItem> kViews = {
     {"View Reproduction Statistics", "ViewReproductionStatistics"},
     {"View Lambing Statistics", "ViewLambingStatistics"},
     {"View Veterinary Statistics", "ViewVeterinaryStatistics"},
@@ -109,81 +108,120 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         top->addWidget(w);
     layout->addLayout(top);
 
+    bool tabsPlaced = false;
     if (def_.panel) {
         auto* box = new QGroupBox(this);
         panel_ = new QGridLayout(box);
-        layout->addWidget(box);
+        if (def_.panelTab.isEmpty()) {
+            layout->addWidget(box);
+        } else {
+            // The panel's tab comes first, the lists' tabs after it.
+            listTabs_ = new QTabWidget(this);
+            auto* page = new QWidget;
+            auto* paged = new QVBoxLayout(page);
+            paged->addWidget(box);
+            paged->addStretch(1);
+            listTabs_->addTab(page, def_.panelTab);
+        }
     }
 
+    auto* across = def_.listsAcross ? new QHBoxLayout : nullptr;
+    if (across) layout->addLayout(across, 1);
     std::map<QString, QVBoxLayout*> pages;
-    std::map<QVBoxLayout*, QHBoxLayout*> rows;
+    QHBoxLayout* previousRow = nullptr;
+    QVBoxLayout* previousColumn = nullptr;
     followed_.assign(def_.lists.size(), -1);
     for (std::size_t i = 0; i < def_.lists.size(); ++i) {
         AnimalFrameList& list = def_.lists[i];
+        // Only an earlier list can be followed; anything else follows the animal.
+        if (list.follows >= static_cast<int>(i)) list.follows = -1;
         if (def_.viewsPopup)
             list.member.popup = [this](ui::ListPane& pane, const QPoint& at) { viewsPopup(pane, at); };
+        if (list.follows >= 0) {
+            // A new record belongs to the followed list's highlighted one.
+            auto prime = std::move(list.member.form.prime);
+            list.member.form.prime = [this, i, prime = std::move(prime)](ui::FormAccess& form) {
+                if (prime) prime(form);
+                const AnimalFrameList& l = def_.lists[i];
+                const TableDecl& from = *def_.lists[static_cast<std::size_t>(l.follows)].member.table;
+                setElementFromSql(*l.member.table, form.record(), l.link.index, 0,
+                                  elementSqlValue(from, ctx_->manager(from).record(), l.key.index, 0));
+            };
+        }
         auto* pane = new ui::ListPane(*ctx_, list.member, host.accessControl(), Request::None, procedure(), *this);
         pane->mayRun = [this, i](Request request) {
-            const AnimalFrameList& list = def_.lists[i];
-            if (list.follows >= 0) {
-                // The record followed is in its buffer as the form runs.
-                ui::ListPane& followed = *lists_[static_cast<std::size_t>(list.follows)];
-                TableManager& table = ctx_->manager(*followed.member().table);
-                const std::int64_t rowid = followed.browse().currentRowid();
-                if (rowid == 0 || table.fetchRowid(rowid) != 0) return false;
-            }
+            const int follows = def_.lists[i].follows;
+            const bool present = follows < 0 || loadChain(follows);
             if (request != Request::Insert) return true;
             if (shown_.number == 0) {
                 identity_->setFocus();
                 return false;
             }
-            return !def_.mayInsert || def_.mayInsert(*this, i);
+            return present && (!def_.mayInsert || def_.mayInsert(*this, i));
         };
         pane->ran = [this](Response) { refresh(); };
         lists_.push_back(pane);
-        QVBoxLayout* page = layout;
-        if (!list.tab.isEmpty()) {
-            if (!listTabs_) {
-                listTabs_ = new QTabWidget(this);
-                layout->addWidget(listTabs_, 1);
-            }
-            auto& tabPage = pages[list.tab];
-            if (!tabPage) {
-                auto* widget = new QWidget(listTabs_);
-                tabPage = new QVBoxLayout(widget);
-                listTabs_->addTab(widget, list.tab);
-            }
-            page = tabPage;
-        }
-        // A list beside the one before it on its page shares that one's row.
         auto* column = new QVBoxLayout;
-        QHBoxLayout*& row = rows[page];
-        if (!list.beside || !row) {
-            row = new QHBoxLayout;
-            page->addLayout(row, 1);
+        if (list.beside && previousColumn) {
+            // Beside the list before it: the two stand in one row.
+            previousRow->addLayout(column, 1);
+        } else if (!list.tab.isEmpty()) {
+            if (!listTabs_) listTabs_ = new QTabWidget(this);
+            if (!tabsPlaced) {
+                layout->addWidget(listTabs_, 1);
+                tabsPlaced = true;
+            }
+            auto at = pages.find(list.tab);
+            if (at == pages.end()) {
+                auto* page = new QWidget;
+                listTabs_->addTab(page, list.tab);
+                at = pages.emplace(list.tab, new QVBoxLayout(page)).first;
+            }
+            previousRow = new QHBoxLayout;
+            previousRow->addLayout(column, 1);
+            at->second->addLayout(previousRow, 1);
+        } else if (across) {
+            across->addLayout(column, 1);
+            previousRow = across;
+        } else {
+            previousRow = new QHBoxLayout;
+            previousRow->addLayout(column, 1);
+            layout->addLayout(previousRow, 1);
         }
-        row->addLayout(column, 1);
-        if (!list.heading.isEmpty()) column->addWidget(new QLabel(list.heading, this));
-        column->addWidget(&pane->browse(), 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
-        column->addLayout(buttons);
-        memos_.push_back(list.member.memos.empty()
-                             ? nullptr
-                             : new ui::MemoBoxes(*ctx_, *list.member.table, list.member.memos, pane->browse(), this));
-        if (memos_.back()) column->addWidget(memos_.back());
-        procedure().on(&pane->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) { follow(i, false); });
+        previousColumn = column;
+        QHBoxLayout* buttons = nullptr;
+        if (!list.groups.empty()) {
+            buttons = makeGroups(i);
+            connect(&pane->model(), &QAbstractItemModel::modelReset, this, [this] { updateGroupButtons(); });
+            connect(&pane->model(), &QAbstractItemModel::rowsInserted, this, [this] { updateGroupButtons(); });
+        } else {
+            buttons = new QHBoxLayout;
+            buttons->addStretch(1);
+            for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
+                buttons->addWidget(b);
+        }
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
+        // The list's own labels, told the animal, then its member's, told the followed record.
+        std::vector<ui::SummaryLabel> labels = list.summaries;
+        labels.insert(labels.end(), list.member.summaries.begin(), list.member.summaries.end());
+        summaries_.emplace_back();
+        if (QWidget* row = ui::summaryRow(summaries_.back(), labels, this)) column->addWidget(row);
     }
+    if (listTabs_ && !tabsPlaced) layout->addWidget(listTabs_, 1);
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        procedure().on(&lists_[i]->browse(), &ui::BrowseView::currentRowChanged, [this, i](int) {
+            followFrom(i, false);
+            refreshSummaries();
+        });
 
-    auto* bottom = new QHBoxLayout;
+    bottom_ = new QHBoxLayout;
     pedigree_ = button(QStringLiteral("Pedigree"), QStringLiteral("View Pedigree Tree of this Animal"), this);
     close_ = button(QStringLiteral("  Cl&ose"), QStringLiteral("Close the Browse Window"), this);
     close_->setIcon(ui::appIcon(ui::AppIcon::Close));
-    bottom->addStretch(1);
-    bottom->addWidget(pedigree_);
-    bottom->addWidget(close_);
-    layout->addLayout(bottom);
+    bottom_->addStretch(1);
+    bottom_->addWidget(pedigree_);
+    bottom_->addWidget(close_);
+    layout->addLayout(bottom_);
 
     procedure().on(identity_, &QLineEdit::editingFinished, [this] {
         if (identity_->isModified()) {
@@ -203,9 +241,18 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (def_.dress) def_.dress(*this);
-    if (!lists_.empty())
-        resize(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
+    // The declared size, wider where the lists' columns need it, and room
+    // for eight rows of each list beside the panel.
+    if (!lists_.empty()) {
+        QSize size(lists_.front()->browse().dluX(def_.widthDlu), lists_.front()->browse().dluY(def_.heightDlu));
+        for (ui::ListPane* pane : lists_) {
+            pane->browse().setMinimumHeight(pane->browse().rowHeight() * 8);
+            size = size.expandedTo(pane->browse().openingSize(*this, def_.widthDlu, def_.heightDlu));
+        }
+        resize(size.expandedTo(sizeHint()));
+    }
     rangeLists();
+    updateGroupButtons();
     if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
@@ -218,11 +265,9 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
 
 AnimalFrame::~AnimalFrame()
 {
-    // The lists' panes go before their views: a view taken down must not
-    // reach a pane's event filter any more.
-    const std::vector<ui::ListPane*> panes = std::move(lists_);
+    // The panes go before the lists they watch, whatever page holds them.
+    for (ui::ListPane* pane : lists_) delete pane;
     lists_.clear();
-    for (ui::ListPane* pane : panes) delete pane;
     // What was handed over is spent.
     GBL.FLKNUMB = 0;
     GBL.DAMNUMB = 0;
@@ -269,7 +314,7 @@ bool AnimalFrame::showAnimal(std::uint32_t animal)
                       std::string(clip(std::string_view(record.NAME).substr(0, 30))), record.HRDNUMB, false};
     shown.female = def_.femaleOnly ? bredFemale(ctx, record, def_.procedure, 1) : femaleAnimal(ctx, record);
     if (def_.femaleOnly && !shown.female) {
-        common::tell(ctx, OnlyFemalesText);
+        common::tell(ctx, def_.femaleOnlyText);
         clearShown();
         identity_->clear();
         if (def_.captionOf) setWindowTitle(def_.caption);
@@ -293,7 +338,7 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
 {
     if (!def_.panel || !panel_) return;
     const std::vector<PanelField> fields = def_.panel(*ctx_, record, shown_.female);
-    const int columns = std::max(1, def_.panelColumns);
+    const int kColumns = std::max(1, def_.panelColumns);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i >= panelFields_.size()) {
             auto* label = new QLabel(panel_->parentWidget());
@@ -301,10 +346,12 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);
             label->setBuddy(field);
-            const int row = static_cast<int>(i) / columns;
-            const int column = static_cast<int>(i) % columns * 2;
+            const int row = static_cast<int>(i) / kColumns;
+            const int column = static_cast<int>(i) % kColumns * 2;
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 12);
             panel_->addWidget(label, row, column);
             panel_->addWidget(field, row, column + 1);
+            panel_->setColumnStretch(column + 1, 1);
             panelFields_.emplace_back(label, field);
         }
         auto& [label, field] = panelFields_[i];
@@ -323,51 +370,188 @@ void AnimalFrame::rangeLists()
 {
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         const AnimalFrameList& list = def_.lists[i];
+        // A following list is ranged by the list it follows.
         if (list.follows >= 0) continue;
-        ui::ListPane& pane = *lists_[i];
-        std::vector<ui::BrowseCondition> conditions;
-        if (list.member.conditions)
-            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{shown_.number}));
-        pane.model().setConditions(std::move(conditions));
-        pane.browse().setCurrentRow(pane.model().toFirst());
-        pane.setParentPresent(shown_.number != 0);
-        follow(i, true);
+        if (list.fill) {
+            // A worked-out list fills its own rows; nothing ranges it.
+            list.fill(*this);
+            std::vector<ui::BrowseCondition> conditions;
+            if (list.member.conditions)
+                conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
+            lists_[i]->model().setConditions(std::move(conditions));
+            lists_[i]->browse().setCurrentRow(lists_[i]->model().toFirst());
+        } else {
+            rangeAnimalList(*ctx_, list, *lists_[i], shown_.number);
+        }
+        lists_[i]->setParentPresent(shown_.number != 0);
+        followFrom(i, true);
     }
+    refreshSummaries();
 }
 
-void AnimalFrame::follow(std::size_t index, bool force)
+void AnimalFrame::reloadLists()
 {
-    if (index >= lists_.size()) return;
-    ui::ListPane& followed = *lists_[index];
-    const std::int64_t rowid = followed.browse().currentRowid();
-    if (!force && rowid == followed_[index]) return;
-    followed_[index] = rowid;
-    const TableDecl& table = *followed.member().table;
-    const RecordPtr record = makeRecord(table);
-    const bool present = rowid != 0 && ctx_->manager(table).readStored(rowid, record.get()) == 0;
-    for (std::size_t i = index + 1; i < lists_.size(); ++i) {
-        const AnimalFrameList& list = def_.lists[i];
-        if (list.follows != static_cast<int>(index)) continue;
+    rangeLists();
+}
+
+bool AnimalFrame::loadRecord(std::size_t list)
+{
+    TableManager& table = ctx_->manager(*def_.lists[list].member.table);
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (rowid != 0 && table.fetchRowid(rowid) == 0) return true;
+    table.clear();
+    return false;
+}
+
+bool AnimalFrame::loadChain(int list)
+{
+    if (list < 0) return true;
+    const auto at = static_cast<std::size_t>(list);
+    return loadChain(def_.lists[at].follows) && loadRecord(at);
+}
+
+void AnimalFrame::followFrom(std::size_t list, bool force)
+{
+    const std::int64_t rowid = lists_[list]->browse().currentRowid();
+    if (!force && rowid == followed_[list]) return;
+    followed_[list] = rowid;
+    bool loaded = false;
+    bool present = false;
+    for (std::size_t i = list + 1; i < lists_.size(); ++i) {
+        const AnimalFrameList& follower = def_.lists[i];
+        if (follower.follows != static_cast<int>(list)) continue;
+        // With no record there the follower is empty and takes no insert.
+        if (!loaded) present = loadRecord(list);
+        loaded = true;
+        const TableDecl& from = *def_.lists[list].member.table;
         ui::ListPane& pane = *lists_[i];
         std::vector<ui::BrowseCondition> conditions;
-        if (list.member.conditions)
-            conditions = list.member.conditions(ui::LookupContext{}, ctx_->manager(*list.member.table));
-        // With nothing followed the list holds nothing.
-        conditions.emplace_back(list.link, Compare::Equal,
-                                present ? elementSqlValue(table, record.get(), list.key.index, 0)
-                                        : SqlValue(std::int64_t{-1}));
+        if (follower.member.conditions)
+            conditions = follower.member.conditions(ui::LookupContext{}, ctx_->manager(*follower.member.table));
+        conditions.emplace_back(follower.link, Compare::Equal,
+                                elementSqlValue(from, ctx_->manager(from).record(), follower.key.index, 0));
         pane.model().setConditions(std::move(conditions));
         pane.browse().setCurrentRow(pane.model().toFirst());
         pane.setParentPresent(present);
-        follow(i, true);
+        followFrom(i, true);
+        loadRecord(list);
+    }
+}
+
+QPushButton* AnimalFrame::addButton(const QString& text, const QString& tip, std::function<void()> work)
+{
+    QPushButton* b = button(text, tip, this);
+    bottom_->insertWidget(bottom_->indexOf(pedigree_), b);
+    procedure().on(b, &QPushButton::clicked, std::move(work));
+    return b;
+}
+
+QPushButton* AnimalFrame::groupButton(const QString& name) const
+{
+    for (const GroupButton& g : groupButtons_)
+        if (g.button->objectName() == name) return g.button;
+    return nullptr;
+}
+
+QHBoxLayout* AnimalFrame::makeGroups(std::size_t index)
+{
+    auto* row = new QHBoxLayout;
+    for (const FrameButtonGroup& group : def_.lists[index].groups) {
+        auto* box = new QGroupBox(group.caption, this);
+        // Two buttons a line, so that the boxes stand side by side on a small screen.
+        auto* grid = new QGridLayout(box);
+        int placed = 0;
+        for (const FrameButton& b : group.buttons) {
+            const ui::AppIcon icon = b.request == Request::Insert   ? ui::AppIcon::Insert
+                                     : b.request == Request::Change ? ui::AppIcon::Change
+                                     : b.request == Request::Delete ? ui::AppIcon::Delete
+                                                                    : ui::AppIcon::Select;
+            QPushButton* button = ui::browseButton(ui::appIcon(icon), b.text, b.tip, box);
+            button->setObjectName(group.caption + QLatin1Char('/') + QString(b.text).remove(QLatin1Char('&')));
+            grid->addWidget(button, placed / 2, placed % 2);
+            ++placed;
+            if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) {
+                button->setVisible(false);
+                button->setEnabled(false);
+            }
+            groupButtons_.push_back({index, &b, button});
+            procedure().on(button, &QPushButton::clicked, [this, index, &b] { runButton(index, b); });
+        }
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+void AnimalFrame::updateGroupButtons()
+{
+    for (const GroupButton& g : groupButtons_) {
+        if (!g.def->rightsEntry.empty() && !rights_.allowed(g.def->rightsEntry)) continue;
+        const bool needsRow = g.def->request == Request::Change || g.def->request == Request::Delete;
+        g.button->setEnabled(!needsRow || lists_.at(g.list)->model().rowCount() > 0);
+    }
+}
+
+Response AnimalFrame::runButton(std::size_t index, const FrameButton& b)
+{
+    if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) return Response::Cancelled;
+    ui::ListPane& pane = *lists_.at(index);
+    if (b.request == Request::Insert) {
+        if (shown_.number == 0) {
+            identity_->setFocus();
+            return Response::Cancelled;
+        }
+        if (def_.mayInsert && !def_.mayInsert(*this, index)) return Response::Cancelled;
+    }
+    const std::int64_t rowid = b.request == Request::Insert ? 0 : pane.browse().currentRowid();
+    if (b.request != Request::Insert && rowid == 0) return Response::Cancelled;
+    const Response response = b.run(*this, b.request, rowid);
+    // A form may have changed the animal as well as its rows.
+    if (b.request == Request::View) {
+        pane.browse().refresh();
+    } else {
+        refresh();
+        pane.browse().setCurrentRow(pane.model().toFirst());
+    }
+    updateGroupButtons();
+    pane.browse().table()->setFocus();
+    return response;
+}
+
+QLabel* AnimalFrame::summary(std::size_t list, std::size_t index) const
+{
+    if (list >= summaries_.size() || index >= summaries_[list].size()) return nullptr;
+    return summaries_[list][index];
+}
+
+void AnimalFrame::refreshSummaries()
+{
+    std::optional<ADAMD::Record> record;
+    if (shown_.number != 0) {
+        auto a = ctx_->access<ZADATA01AZ>();
+        a->clear();
+        a.rec().ANIMNUMB = shown_.number;
+        if (a->fetch(ADAMDZ::ANIMNUMBK) == 0) record = a.rec();
+    }
+    for (std::size_t i = 0; i < def_.lists.size() && i < summaries_.size(); ++i) {
+        const AnimalFrameList& l = def_.lists[i];
+        const void* followed = nullptr;
+        if (l.follows >= 0 && loadChain(l.follows))
+            followed = ctx_->manager(*def_.lists[static_cast<std::size_t>(l.follows)].member.table).record();
+        for (std::size_t s = 0; s < summaries_[i].size(); ++s) {
+            const bool own = s < l.summaries.size();
+            const ui::SummaryLabel& label = own ? l.summaries[s] : l.member.summaries[s - l.summaries.size()];
+            const void* told = own ? (record ? static_cast<const void*>(&*record) : nullptr) : followed;
+            summaries_[i][s]->setText(label.text ? label.text(*ctx_, told) : QString());
+        }
     }
 }
 
 void AnimalFrame::locate(const QString& typed)
 {
     DataContext& ctx = *ctx_;
-    GBL.FILTYPE.assign(1, def_.lookupKind);
+    // The lookup offers a breeding window's ewes only, the others every animal.
+    GBL.FILTYPE.assign(1, def_.lookupSex ? def_.lookupSex : def_.femaleOnly ? 'F' : 'G');
     const std::string identity = typed.trimmed().toStdString();
     if (identity.empty()) return;
     std::uint32_t animal = 0;
@@ -401,11 +585,16 @@ void AnimalFrame::refresh()
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
-    // A list whose followed record stayed keeps its place; the others start anew.
     for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (def_.lists[i].fill) def_.lists[i].fill(*this);
         lists_[i]->browse().refresh();
-        follow(i, false);
     }
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        followFrom(i, false);
+        if (def_.lists[i].follows >= 0) lists_[i]->setParentPresent(loadChain(def_.lists[i].follows));
+        if (memos_[i]) memos_[i]->refresh();
+    }
+    refreshSummaries();
 }
 
 void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
@@ -415,10 +604,24 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
     auto* menu = new QMenu(pane.browse().table());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
-    for (const View& view : kViews) {
-        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) != def_.viewsLeftOut.end())
-            continue;
-        QAction* action = menu->addAction(QString::fromUtf8(view.text));
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        if (lists_[i] != &pane || def_.lists[i].items.empty()) continue;
+        addAnimalItems(*menu, def_.lists[i].items, host_, shown_.number);
+        menu->addSeparator();
+    }
+    std::vector<AnimalViewItem> views;
+    for (const AnimalViewItem& view : kViews)
+        if (std::find(def_.viewsLeftOut.begin(), def_.viewsLeftOut.end(), view.procedure) == def_.viewsLeftOut.end())
+            views.push_back(view);
+    addAnimalViews(*menu, host_, views, shown_.number, shown_.number);
+    menu->popup(at);
+}
+
+void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views,
+                    std::uint32_t animal, std::uint32_t shownAfter)
+{
+    for (const AnimalViewItem& view : views) {
+        QAction* action = menu.addAction(QString::fromUtf8(view.text));
         action->setObjectName(QString::fromLatin1(view.procedure));
         const QString procedure = QString::fromLatin1(view.procedure);
         if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
@@ -426,13 +629,68 @@ void AnimalFrame::viewsPopup(ui::ListPane& pane, const QPoint& at)
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
-        const std::uint32_t animal = shown_.number;
-        connect(action, &QAction::triggered, this, [this, procedure, animal] {
+        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal, shownAfter] {
+            // The view takes the animal as it opens.
             GBL.ANIMNUMB = animal;
-            host_.startProcedure(procedure);
+            host.startProcedure(procedure);
+            GBL.ANIMNUMB = shownAfter;
         });
     }
-    menu->popup(at);
+}
+
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
+    addAnimalViews(*menu, host, views, animal, shownAfter);
+    return menu;
+}
+
+void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
+                    std::uint32_t animal)
+{
+    for (const AnimalFrameItem& item : items) {
+        QAction* action = menu.addAction(item.text);
+        const QString procedure = QString::fromStdString(item.procedure);
+        action->setObjectName(procedure);
+        if (!ui::ProcedureRegistry::instance().hasWindow(procedure)) {
+            action->setEnabled(false);
+            action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+            continue;
+        }
+        QObject::connect(action, &QAction::triggered, &menu, [&host, procedure, animal] {
+            GBL.ANIMNUMB = animal;
+            host.startProcedure(procedure);
+        });
+    }
+}
+
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window)
+{
+    if (!list.heading.isEmpty()) column.addWidget(new QLabel(list.heading, &window));
+    column.addWidget(&pane.browse(), 1);
+    if (buttons) column.addLayout(buttons);
+    const std::vector<ui::MemoField>& memos = list.member.memos;
+    if (memos.empty()) return nullptr;
+    auto* boxes = new ui::MemoBoxes(ctx, *list.member.table, memos, pane.browse(), &window);
+    // In a column a memo's label stands above its box.
+    if (auto* rows = qobject_cast<QFormLayout*>(boxes->layout());
+        rows && std::any_of(memos.begin(), memos.end(), [](const ui::MemoField& m) { return !m.label.isEmpty(); }))
+        rows->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    column.addWidget(boxes);
+    return boxes;
+}
+
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal)
+{
+    std::vector<ui::BrowseCondition> conditions;
+    if (list.member.conditions) conditions = list.member.conditions(ui::LookupContext{}, ctx.manager(*list.member.table));
+    conditions.emplace_back(list.animal, Compare::Equal, SqlValue(std::int64_t{animal}));
+    pane.model().setConditions(std::move(conditions));
+    pane.browse().setCurrentRow(pane.model().toFirst());
 }
 
 namespace {
@@ -520,9 +778,11 @@ void showStatusPanel(AnimalFrameDefinition& def, const PanelMember& member)
 {
     def.panel = [&member](DataContext& ctx, const ADAMD::Record& record, bool female) {
         std::vector<PanelField> fields = statusPanelFields(AnimalStatusPanel(ctx, record, female, member, Date::today()));
-        // The udder halves are its last two fields.
-        if (member.sharedUdderPrompt && fields.size() >= 2)
-            fields[fields.size() - 2].label = fields.back().label = QString::fromUtf8(SharedUdderPrompt);
+        // A member whose udder halves share one prompt shows it on both.
+        if (member.sharedUdderPrompt)
+            for (PanelField& f : fields)
+                if (f.label == QString::fromUtf8(LeftUdderPrompt) || f.label == QString::fromUtf8(RightUdderPrompt))
+                    f.label = QString::fromUtf8(SharedUdderPrompt);
         return fields;
     };
     def.captionOf = [&member](DataContext& ctx, const ADAMD::Record& record) {

@@ -27,12 +27,16 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedurewindow.h"
 
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QGridLayout;
 class QTabWidget;
+class QGridLayout;
 
 namespace vlk::ui {
 class ListPane;
@@ -62,6 +66,31 @@ struct PanelField {
     QString tip{};
 };
 
+class AnimalFrame;
+
+// A button of a list's groups: its text and tip, the request it makes, the
+// entry of the frame's control list whose right shows it, and its work on
+// the list's highlighted row (its rowid, 0 for an insert).
+struct FrameButton {
+    QString text;
+    QString tip;
+    Request request = Request::View;
+    std::string rightsEntry{};
+    std::function<Response(AnimalFrame&, Request, std::int64_t rowid)> run;
+};
+// Buttons under a list in a captioned box ("Heats", "Matings").
+struct FrameButtonGroup {
+    QString caption;
+    std::vector<FrameButton> buttons;
+};
+
+// An item of a list's right-click menu before the views: a window on the
+// shown animal's records of the list (a graph), started as its procedure.
+struct AnimalFrameItem {
+    QString text;
+    std::string procedure;
+};
+
 // One list of the frame: a member (its list, buttons, form and rights
 // entries) whose rows are the shown animal's, by `animal`. The member's
 // memos stand under the list, the highlighted record's.
@@ -69,21 +98,51 @@ struct AnimalFrameList {
     ui::BrowseMember member;
     FieldId animal{-1};
     QString heading{};
-    // A list that follows an earlier list of the frame (its index) in place
-    // of the animal: its rows are those whose `link` equals field `key` of
-    // that list's highlighted record, none (and no insert) while that list
-    // is empty. The record followed is in its table's buffer of the frame's
-    // context whenever this list's form runs.
+    // The list's own items of the right-click menu, a separator after them.
+    std::vector<AnimalFrameItem> items{};
+    // A list the member works out for the shown animal: it fills the rows
+    // (in the frame's own work tables) each time another animal is shown or
+    // the frame is refreshed, and the list is not ranged on `animal`.
+    std::function<void(AnimalFrame&)> fill{};
+    // Labels under the list, read anew with it; told the shown animal's
+    // record (null while none is shown).
+    std::vector<ui::SummaryLabel> summaries{};
+    // In place of the member's Insert, Edit and Delete: groups of buttons,
+    // each running its own form. An insert passes the frame's insert guard;
+    // Edit and Delete wait for a row; after any but a view the panel is
+    // read again and the list goes back to its first row.
+    std::vector<FrameButtonGroup> groups{};
+    // The list (the index of an earlier one) whose highlighted record this
+    // list follows in place of the animal: its rows are those whose `link`
+    // equals that record's `key`. While that list has no record this one is
+    // empty and takes no insert; the record is in its table's buffer of the
+    // frame's context whenever this list's form runs, and the member's own
+    // summaries are told it.
     int follows = -1;
     FieldId link{-1};
     FieldId key{-1};
-    // The tab the list stands on, under the lists before it of that tab;
-    // the tabs come after the lists that name none.
+    // The tab the list stands on; empty: above the tabs. The lists of a tab
+    // stand one under another, the tabs come in the order of their first list.
     QString tab{};
-    // Beside the list before it (on the same tab, or with no tab), in place
-    // of under it.
+    // Beside the list before it on its tab, in place of under it.
     bool beside = false;
 };
+
+// Adds `items` to `menu`, each starting its procedure on `animal` through
+// `host` (GBL.ANIMNUMB set just before); an item nobody registered is
+// greyed with the not-yet-available tip. The actions are named by their
+// procedures.
+void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::ProcedureHost& host,
+                    std::uint32_t animal);
+
+// A list of the frame or of a view in its column: its heading, the list,
+// `buttons` when given, and the memos under it (their labels above their
+// boxes); the memo boxes, null for none.
+ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window);
+// The list ranged on `animal`'s rows, besides the member's own conditions,
+// on its first row.
+void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal);
 
 class AnimalFrame;
 
@@ -92,7 +151,14 @@ struct AnimalFrameDefinition {
     QString caption;                         // until an animal is located
     RightsList rights;
     bool femaleOnly = false;                 // a breeding window: ewes only
-    char lookupKind = 'F';                   // what the animal lookup lists: 'G' every kind
+    std::string femaleOnlyText{OnlyFemalesText};   // told when it is given another animal
+    // The animals the identity's lookup offers ('F' ewes, 'G' all); 0: a
+    // breeding window's ewes, every animal otherwise.
+    char lookupSex = 0;
+    // Set: the status panel stands on a tab of this caption, before the lists' tabs.
+    QString panelTab{};
+    // The status panel's fields to a row.
+    int panelColumns = 3;
     std::vector<AnimalFrameList> lists;
     // The views of the right-click menu left out (their procedure names).
     std::vector<std::string> viewsLeftOut{};
@@ -111,8 +177,9 @@ struct AnimalFrameDefinition {
     std::function<void(AnimalFrame&)> dress{};
     int widthDlu = 480;
     int heightDlu = 300;
-    // The status panel's fields in this many columns.
-    int panelColumns = 3;
+    // The lists side by side, each with its buttons and memos under it, in
+    // place of one under the other.
+    bool listsAcross = false;
 };
 
 class AnimalFrame : public ui::ProcedureDialog {
@@ -131,16 +198,30 @@ public:
     std::size_t listCount() const { return lists_.size(); }
     // The box under list `index` showing `memo`, or null.
     QPlainTextEdit* memoBox(std::size_t index, MemoId memo) const;
-    // The tabs of the lists that name one, or null.
-    QTabWidget* listTabs() const { return listTabs_; }
     QLineEdit* identityEntry() const { return identity_; }
     QLineEdit* nameField() const { return name_; }
     QPushButton* upButton() const { return up_; }
     QPushButton* downButton() const { return down_; }
     QPushButton* pedigreeButton() const { return pedigree_; }
     QPushButton* closeButton() const { return close_; }
+    // The row of Pedigree and Close, for the member's own buttons (before them).
+    QHBoxLayout* buttonRow() const { return bottom_; }
+    // The text label of summary `index` under list `list` (the list's own
+    // summaries, then its member's), or null.
+    QLabel* summary(std::size_t list, std::size_t index) const;
+    // A button of the member's own before Pedigree, its work behind the barrier.
+    QPushButton* addButton(const QString& text, const QString& tip, std::function<void()> work);
+    // Ranges every list afresh (after the member changed what they show).
+    void reloadLists();
+    // The tabs of the panel and lists, null when none stands on a tab.
+    QTabWidget* listTabs() const { return listTabs_; }
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
+    // The button of a list's groups named by its object name (the group's
+    // caption and the button's text, "Heats/Insert"), or null.
+    QPushButton* groupButton(const QString& name) const;
+    // Runs a group's button as pressing it does.
+    Response runButton(std::size_t list, const FrameButton& button);
 
     // Locates the animal of `identity` (typed or stepped to); an identity not
     // on file opens the animal lookup.
@@ -154,11 +235,18 @@ private:
     bool showAnimal(std::uint32_t animal);
     void clearShown();
     void rangeLists();
-    // The lists following list `index` take its highlighted record (again
-    // when `force`, else only when it changed).
-    void follow(std::size_t index, bool force);
+    void refreshSummaries();
+    // The list's highlighted record into its buffer; false (cleared) when none.
+    bool loadRecord(std::size_t list);
+    // The record of `list` and of every list it follows, into their buffers.
+    bool loadChain(int list);
+    // The lists that follow `list` take its highlighted record (again when
+    // `force`, else only when it changed).
+    void followFrom(std::size_t list, bool force);
     void showPanel(const dict::ADAMD::Record& record);
     void viewsPopup(ui::ListPane& pane, const QPoint& at);
+    QHBoxLayout* makeGroups(std::size_t list);
+    void updateGroupButtons();
 
     ui::ProcedureHost& host_;
     AnimalFrameDefinition def_;
@@ -168,8 +256,6 @@ private:
     bool opened_ = false;
     std::vector<ui::ListPane*> lists_;
     std::vector<ui::MemoBoxes*> memos_;
-    std::vector<std::int64_t> followed_;   // per list, the record its followers were ranged on
-    QTabWidget* listTabs_ = nullptr;
     QLineEdit* identity_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* flock_ = nullptr;
@@ -178,8 +264,32 @@ private:
     QPushButton* pedigree_ = nullptr;
     QPushButton* close_ = nullptr;
     QGridLayout* panel_ = nullptr;
+    QHBoxLayout* bottom_ = nullptr;
+    struct GroupButton {
+        std::size_t list;
+        const FrameButton* def;
+        QPushButton* button;
+    };
+    std::vector<GroupButton> groupButtons_;
+    std::vector<std::vector<QLabel*>> summaries_;
+    std::vector<std::int64_t> followed_;
+    QTabWidget* listTabs_ = nullptr;
     std::vector<std::pair<QLabel*, QLineEdit*>> panelFields_;
 };
+
+// A view a right-click menu offers: its text and the procedure it starts.
+struct AnimalViewItem {
+    const char* text;
+    const char* procedure;
+};
+// The menu of `views` for `animal` over `parent` (deleted as it closes): each
+// starts its procedure with GBL.ANIMNUMB the animal, set to `shownAfter`
+// once it opened; a view nobody registered is greyed with its tip.
+QMenu* animalViewsMenu(ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views, std::uint32_t animal,
+                       std::uint32_t shownAfter, QWidget* parent);
+// The same entries added to `menu`.
+void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<AnimalViewItem>& views,
+                    std::uint32_t animal, std::uint32_t shownAfter);
 
 // The status panel's fields as the frame shows them, and its caption.
 std::vector<PanelField> statusPanelFields(const StatusPanel& panel);

@@ -95,6 +95,9 @@ std::vector<ToolItem> toolbarOf(AnimalList list)
     return {};
 }
 
+// Set on the toolbar's actions whose window is registered.
+constexpr const char* kAvailable = "vlkAvailable";
+
 bool registered(const char* target)
 {
     return ui::ProcedureRegistry::instance().hasWindow(QString::fromLatin1(target));
@@ -190,6 +193,7 @@ QToolBar* animalToolbar(ui::ProcedureHost& host, const AnimalRecordBlock& block,
             action->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
             continue;
         }
+        action->setProperty(kAvailable, true);
         if (*item.tip) action->setToolTip(QString::fromUtf8(item.tip));
         if (*item.message) action->setStatusTip(QString(QString::fromUtf8(item.message)).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         const char* target = item.target;
@@ -201,6 +205,12 @@ QToolBar* animalToolbar(ui::ProcedureHost& host, const AnimalRecordBlock& block,
         });
     }
     return bar;
+}
+
+void enableAnimalToolbar(QToolBar& bar, bool animalHighlighted)
+{
+    for (QAction* action : bar.actions())
+        if (action->property(kAvailable).toBool()) action->setEnabled(animalHighlighted);
 }
 
 }  // namespace vlk::common

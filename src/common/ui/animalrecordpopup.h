@@ -55,5 +55,8 @@ QMenu* makeAnimalRecordPopup(ui::ProcedureHost& host, const AnimalRecordBlock& b
 
 // The list's toolbar of one-animal windows, left to right as the list has them.
 QToolBar* animalToolbar(ui::ProcedureHost& host, const AnimalRecordBlock& block, QWidget* parent);
+// The toolbar's windows enabled only while the list has an animal
+// highlighted; those nobody registered stay disabled.
+void enableAnimalToolbar(QToolBar& bar, bool animalHighlighted);
 
 }  // namespace vlk::common

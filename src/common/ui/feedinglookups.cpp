@@ -44,6 +44,10 @@ LookupDefinition SelFeedingMaterialSupplier()
     def.queue = {GUSUP::SUPCODE,   GUSUP::SUPCOMP,    GUSUP::SUPCONT,
                  GUSUP::TELNUMBER, GUSUP::CELLNUMBER, GUSUP::SUPNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GUSUP::SUPCODEK}};
+    def.codeKey = GUSUP::SUPCODEK;
+    def.description = GUSUP::SUPCOMP;
+    def.number = GUSUP::SUPNUMB;
+    def.numberKey = GUSUP::SUPNUMBK;
     return def;
 }
 
@@ -61,6 +65,10 @@ LookupDefinition SelFeedingMaterialBuyer()
     def.queue = {GUFMB::BUYCODE,   GUFMB::BUYCOMP,    GUFMB::BUYCONT,
                  GUFMB::TELNUMBER, GUFMB::CELLNUMBER, GUFMB::BUYNUMB};
     def.orders = {BrowseOrder{QStringLiteral("Tab 1"), GUFMB::BUYCODEK}};
+    def.codeKey = GUFMB::BUYCODEK;
+    def.description = GUFMB::BUYCOMP;
+    def.number = GUFMB::BUYNUMB;
+    def.numberKey = GUFMB::BUYNUMBK;
     return def;
 }
 

@@ -7,6 +7,8 @@
 namespace vlk::common {
 
 ui::LookupDefinition SelFeedingMaterial();      // GUSER16A
+// The suppliers and buyers carry their code views: a form's code field
+// finds one by its code and stores its number.
 ui::LookupDefinition SelFeedingMaterialSupplier();  // GUSER15A
 ui::LookupDefinition SelFeedingMaterialBuyer();     // GUSER15B
 

@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -25,6 +23,7 @@
 #include "runtime/inifile.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
+#include "ui/listdefinition.h"
 #include "ui/focushighlight.h"
 
 namespace vlk::common {
@@ -41,25 +40,6 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 void installHighlight(ui::ProcedureDialog& window)
 {
     window.procedure().highlightFocus().SetTouchKeyboard(false, false);
-}
-
-// The list's status marks: a letter on a coloured disc.
-QIcon mark(QChar letter, QColor colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(1, 1, 14, 14);
-    p.setPen(colour.lightness() > 150 ? Qt::black : Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
-    return QIcon(pixmap);
 }
 
 // The list over work table 9; the status marks and the tick are drawn in the
@@ -403,15 +383,15 @@ MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::
     const int pregColumn = definition().columnOf(WRK9::PREGSTATUS);
     openSelMultipleAnimalRecords();
 
-    const QIcon tick = mark(QChar('S'), QColor(0, 160, 0));
-    const QIcon fertile = mark(QChar('F'), QColor(0, 128, 0));
-    const QIcon barren = mark(QChar('B'), QColor(200, 0, 0));
+    const QIcon tick = ui::letterMark(QChar('S'), QColor(0, 160, 0));
+    const QIcon fertile = ui::letterMark(QChar('F'), QColor(0, 128, 0));
+    const QIcon barren = ui::letterMark(QChar('B'), QColor(200, 0, 0));
     const std::array<QIcon, 6> repro{QIcon(),
-                                     mark(QChar('P'), QColor(0, 170, 0)),
-                                     mark(QChar('O'), QColor(0, 80, 220)),
-                                     mark(QChar('M'), QColor(60, 60, 60)),
-                                     mark(QChar('R'), QColor(200, 0, 0)),
-                                     mark(QChar('C'), QColor(240, 220, 0))};
+                                     ui::letterMark(QChar('P'), QColor(0, 170, 0)),
+                                     ui::letterMark(QChar('O'), QColor(0, 80, 220)),
+                                     ui::letterMark(QChar('M'), QColor(60, 60, 60)),
+                                     ui::letterMark(QChar('R'), QColor(200, 0, 0)),
+                                     ui::letterMark(QChar('C'), QColor(240, 220, 0))};
     // The kit's own cells are replaced: the tick column is drawn here as well.
     model().setCellProvider([this, tick, fertile, barren, repro, fertColumn, pregColumn](
                                 int row, int column, int role) -> std::optional<QVariant> {

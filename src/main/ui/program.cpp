@@ -2,8 +2,13 @@
 
 #include "animals/ui/animalwindows.h"
 #include "codes/ui/codesprocedures.h"
+#include "growth/ui/growthwindows.h"
+#include "inflock/ui/inflockwindows.h"
+#include "lambing/ui/lambingwindows.h"
+#include "health/ui/healthwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
+#include "reproduction/ui/reproductionwindows.h"
 #include "common/ui/selectionhooks.h"
 #include "devices/serialdevices.h"
 #include "dictionary/globals.h"
@@ -39,6 +44,11 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     masterdata::registerMasterdataProcedures(registry);
     settings::registerSettingsProcedures(registry);
     animals::registerAnimalProcedures(registry);
+    growth::registerGrowthProcedures(registry);
+    inflock::registerInFlockProcedures(registry);
+    lambing::registerLambingProcedures(registry);
+    reproduction::registerReproductionProcedures(registry);
+    health::registerHealthProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -21,6 +21,7 @@
 #include "settings/flockbreederbrowse.h"
 #include "settings/flockbreedgeneral.h"
 #include "settings/flockrecord.h"
+#include "settings/ui/followinglist.h"
 #include "settings/ui/settingsprocedures.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -44,12 +45,7 @@ enum ListIndex : std::size_t { Counters = 0, Breeds = 1, PrefixesSuffixes = 2, M
 
 ui::FollowingList following(const TableDecl& table, int control, const char* tip, FieldId link, FieldId key)
 {
-    ui::FollowingList f;
-    f.link = link;
-    f.key = key;
-    f.member.table = &table;
-    f.member.procedure = std::string(FlockBreederBrowseProcedure);
-    f.member.listControl = control;
+    ui::FollowingList f = followingList(table, FlockBreederBrowseProcedure, control, link, key);
     f.member.listTip = QString::fromUtf8(tip);
     f.member.levelTest = true;
     return f;

@@ -45,4 +45,40 @@ ui::BrowseMember growthStandardsList(DataContext& ctx, std::uint32_t flockBreed,
 void ViewGrowthCurveGraphs(DataContext& ctx, std::uint32_t flockBreed, std::uint16_t gender,
                            const std::filesystem::path& settings, QWidget* parent);
 
+// The production and feeding groups with their forms (productiongroups.cpp,
+// feedinggroups.cpp).
+ui::BrowseMember BrwProductionGroups(AccessControl* access, const std::filesystem::path& settings);
+ui::BrowseMember BrwFeedingGroups(AccessControl* access, const std::filesystem::path& settings);
+
+// The breeding groups (breedinggroups.cpp) with the group and sub-group forms
+// (breedinggroupforms.cpp) and the nominations of one sire or ewe
+// (nominatedanimals.cpp). The sub-group form takes its group, the nomination
+// forms their sub-group (0 opens none), each with the request in
+// GLOBALREQUEST and, for a change or delete, the record `rowid`.
+ui::BrowseMember BrwBreedingGroups(AccessControl* access, const std::filesystem::path& settings);
+ui::FormDefinition breedingGroupForm();
+ui::FormDefinition subBreedingGroupForm(std::uint32_t group);
+Response UpdSubBreedingGroups(DataContext& ctx, std::uint32_t group, std::int64_t rowid, AccessControl* access,
+                              const std::filesystem::path& settings, QWidget* parent, std::int64_t* written = nullptr);
+Response UpdNominatedSire(DataContext& ctx, std::uint32_t subGroup, std::int64_t rowid, AccessControl* access,
+                          const std::filesystem::path& settings, QWidget* parent, std::int64_t* written = nullptr);
+Response UpdNominatedEwe(DataContext& ctx, std::uint32_t subGroup, std::int64_t rowid, AccessControl* access,
+                         const std::filesystem::path& settings, QWidget* parent, std::int64_t* written = nullptr);
+
+// The feeding materials (feedingmaterial.cpp) and the forms of one
+// material's purchases, price list and sales (feedmaterialpurchases.cpp,
+// feedmaterialpricelist.cpp, feedmaterialsales.cpp; material 0 opens none),
+// and the period of the feeding-material print (feedingmaterialprint.cpp).
+ui::BrowseMember BrwFeedingMaterial(AccessControl* access, const std::filesystem::path& settings);
+Response UpdFeedMaterialPurchases(DataContext& ctx, std::uint32_t material, std::int64_t rowid, AccessControl* access,
+                                  const std::filesystem::path& settings, QWidget* parent,
+                                  std::int64_t* written = nullptr);
+Response UpdFeedMaterialPriceList(DataContext& ctx, std::uint32_t material, std::int64_t rowid, AccessControl* access,
+                                  const std::filesystem::path& settings, QWidget* parent,
+                                  std::int64_t* written = nullptr);
+Response UpdFeedMaterialSales(DataContext& ctx, std::uint32_t material, std::int64_t rowid, AccessControl* access,
+                              const std::filesystem::path& settings, QWidget* parent, std::int64_t* written = nullptr);
+// Completed when the report ran to its preview.
+Response PrtFeedingMaterialInformation(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent);
+
 }  // namespace vlk::settings

@@ -26,7 +26,7 @@
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/panelwindow.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(composition);
         QCOMPARE(composition->windowTitle(), QStringLiteral("View Breed Composition for: DP-042425 - Ewe DP-042425"));
         QCOMPARE(composition->line(0)->text(), QStringLiteral("DP-042425"));
-        ui::RowList* shares = composition->rows(0);
+        ui::HeldRowList* shares = composition->rows(0);
         QCOMPARE(shares->rowCount(), 2);
         QCOMPARE(shares->text(0, 2), QStringLiteral("DOP"));
         QCOMPARE(shares->text(0, 1), QStringLiteral("75.0000"));

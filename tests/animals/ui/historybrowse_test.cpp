@@ -26,7 +26,7 @@
 #include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
-#include "ui/rowlist.h"
+#include "ui/heldrowlist.h"
 #include "ui/updateform.h"
 
 using namespace vlk;
@@ -100,7 +100,7 @@ private slots:
             QCOMPARE(form->editor(QStringLiteral("Current Active Status .:"))->text(), QStringLiteral("000"));
             type(*form, "Cancellation Code .:", "13");
             QCOMPARE(form->editor(QStringLiteral("Cancellation Code .:"))->text(), QStringLiteral("013"));
-            ui::RowList* reasons = form->list(0);
+            ui::HeldRowList* reasons = form->heldList(0);
             const int tab = form->tabs()->indexOf(reasons->parentWidget());
             QVERIFY(form->tabs()->isTabVisible(tab));
             QCOMPARE(form->tabs()->tabText(tab), QStringLiteral("Culling"));
@@ -109,10 +109,10 @@ private slots:
             form->accept();
             QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::CullingCompulsory));
             QVERIFY(form->isVisible() || form->result() == 0);
-            QVERIFY(form->runList(0, Request::Insert));
+            QVERIFY(form->runHeldList(0, Request::Insert));
             QCOMPARE(reasons->rowCount(), 1);
             QCOMPARE(reasons->text(0, 0), QStringLiteral("002"));
-            QCOMPARE(form->listRemarks(0)->toPlainText(), QStringLiteral("Empty twice"));
+            QCOMPARE(form->heldListRemarks(0)->toPlainText(), QStringLiteral("Empty twice"));
             // Nothing of the transaction is stored until OK.
             QCOMPARE(rows(ADHIS01A::decl()), std::int64_t{0});
             QCOMPARE(rows(ADHIS01B::decl()), std::int64_t{0});
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("Edit Historical Record for: DP-000001 - Ewe DP-000001"));
             QVERIFY(form.editor(QStringLiteral("Cancellation Code .:"))->isReadOnly());
             QVERIFY(form.editor(QStringLiteral("Transaction Date .:"))->isReadOnly());
-            QCOMPARE(form.list(0)->rowCount(), 1);
+            QCOMPARE(form.heldList(0)->rowCount(), 1);
             form.reject();
         });
         QCOMPARE(frame->list(0).run(Request::Change), Response::Cancelled);

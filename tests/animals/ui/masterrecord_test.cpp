@@ -168,6 +168,7 @@ private slots:
             QCOMPARE(form.description(ui::heldField(static_cast<int>(Control::SireIden)))->text(),
                      QStringLiteral("Brutus"));
             type(form, "Biological Dam's Identity Number .:", "EWE-1");
+            form.tabs()->setCurrentIndex(0);
             QVERIFY(test::screenshot(form, "masterrecord.png"));
             form.okButton()->click();
             QCOMPARE(form.added(), 3);

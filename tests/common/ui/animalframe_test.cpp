@@ -2,11 +2,15 @@
 // handed over with its list ranged on it and its panel filled, locates
 // another by identity, refuses a ram where ewes are bred, steps through the
 // animals, guards a new record, and offers the views of its right-click menu
-// to a supervisor.
+// to a supervisor, a list's own items first; lists may stand side by side,
+// each with its highlighted record's memos under it, and a list may follow
+// another's highlighted record on a tab, with the memo, summary and icon of
+// an array's element.
 #include "common/ui/animalframe.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,8 +22,9 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01D.h"
-#include "dictionary/generated/ADHIS01A.h"
-#include "dictionary/generated/ADHIS01C.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADMED11A.h"
+#include "dictionary/generated/ADMED11B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
@@ -28,8 +33,10 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
+#include "ui/procedureregistry.h"
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -68,36 +75,46 @@ common::AnimalFrameDefinition compositionFrame(bool femaleOnly)
     return def;
 }
 
-// A member of two lists, the second on a tab and following the first: the
-// animal's transactions, and the buyers of the one highlighted.
-common::AnimalFrameDefinition followingFrame()
+// A member of two lists: the animal's trimmings, and on a tab the findings
+// of the trimming highlighted, with its zone 0 (the array's last element)
+// as a tick, their count, and a form that notes the trimming it was run for.
+common::AnimalFrameDefinition trimmingFrame(std::uint32_t* ranFor)
 {
-    common::AnimalFrameDefinition def = compositionFrame(false);
-    def.lists.clear();
-    common::AnimalFrameList history;
-    history.member.table = &ADHIS01A::decl();
-    history.member.procedure = "BrwTestStats";
-    history.member.format = "40L(2)|M~Number~@n6@";
-    history.member.queue = {ADHIS::HISNUMB, ADHIS::ANIMNUMB};
-    history.member.orders = {ui::BrowseOrder{QString(), ADHIS::HISNUMBK}};
-    history.member.memos = {ui::MemoField{ADHIS::Remarks, QStringLiteral("Remarks .:"), QString()}};
-    history.member.form.member.table = &ADHIS01A::decl();
-    history.member.form.member.rights = def.rights;
-    history.animal = ADHIS::ANIMNUMB;
-    def.lists.push_back(std::move(history));
-    common::AnimalFrameList buyers;
-    buyers.member.table = &ADHIS01C::decl();
-    buyers.member.procedure = "BrwTestStats";
-    buyers.member.format = "40L(2)|M~Buyer~@n6@";
-    buyers.member.queue = {ADBUY::BUYNUMB, ADBUY::HISNUMB};
-    buyers.member.orders = {ui::BrowseOrder{QString(), ADBUY::HISNUMBK}};
-    buyers.member.form.member.table = &ADHIS01C::decl();
-    buyers.member.form.member.rights = def.rights;
-    buyers.follows = 0;
-    buyers.link = ADBUY::HISNUMB;
-    buyers.key = ADHIS::HISNUMB;
-    buyers.tab = QStringLiteral("Buyers");
-    def.lists.push_back(std::move(buyers));
+    common::AnimalFrameDefinition def;
+    def.procedure = "BrwTestTrims";
+    def.caption = QStringLiteral("Test Trims");
+    common::AnimalFrameList headers;
+    headers.member.table = &ADMED11A::decl();
+    headers.member.procedure = "BrwTestTrims";
+    headers.member.format = "50L(2)|M~Date~@d06B@";
+    headers.member.queue = {ADHCH::TRIMDATE, ADHCH::HHNUMB, ADHCH::ANIMNUMB};
+    headers.member.orders = {ui::BrowseOrder{QString(), ADHCH::ANIMNUMBTRIMDATEDK}};
+    headers.member.form.member.table = &ADMED11A::decl();
+    headers.member.memos = {ui::remarksMemo(ADHCH::Remarks, QStringLiteral("Remarks"))};
+    headers.animal = ADHCH::ANIMNUMB;
+    def.lists.push_back(std::move(headers));
+    common::AnimalFrameList findings;
+    findings.member.table = &ADMED11B::decl();
+    findings.member.procedure = "BrwTestTrims";
+    findings.member.format = "22C|M~Foot~@s2@22C|M~Claw~@s1@12C|M~0~@n3@";
+    findings.member.queue = {ADHCD::FOOTID, ADHCD::CLAWID, ui::ListField::elementOf(ADHCD::CLAWZONE, 12),
+                             ADHCD::HHNUMB};
+    findings.member.orders = {ui::BrowseOrder{QString(), ADHCD::HHNUMBFOOTCLAWIDK}};
+    findings.member.icons = {ui::ListIcon{ADHCD::CLAWZONE, {{1, ui::listMark(ui::ListMark::Tick)}}, 12}};
+    findings.member.form.member.table = &ADMED11B::decl();
+    findings.member.summaries = {ui::SummaryLabel{
+        QStringLiteral("Trimming .:"), [](DataContext&, const void* header) {
+            return header ? QString::number(static_cast<const ADHCH::Record*>(header)->HHNUMB) : QString();
+        }}};
+    findings.member.runForm = [ranFor](DataContext& ctx, Request, std::int64_t, std::int64_t*, QWidget*) {
+        *ranFor = ctx.access<ADMED11A>().rec().HHNUMB;
+        return Response::Cancelled;
+    };
+    findings.follows = 0;
+    findings.link = ADHCD::HHNUMB;
+    findings.key = ADHCH::HHNUMB;
+    findings.tab = QStringLiteral("Findings");
+    def.lists.push_back(std::move(findings));
     return def;
 }
 
@@ -217,57 +234,96 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
     }
 
-    // A list may follow another's highlighted record: it shows that
-    // record's rows, none while the other is empty, and the record is in
-    // its buffer as the list's form runs. Memos stand under their list.
-    void aListFollowsAnothersHighlightedRecord()
+    // Without a panel of its own a member shows the status panel of its
+    // procedure, and its caption.
+    void aMemberShowsItsStatusPanel()
     {
-        for (std::uint32_t n : {7u, 8u}) {
-            auto h = ctx().access<ADHIS01A>();
-            h->clear();
-            h.rec().HISNUMB = n;
-            h.rec().ANIMNUMB = 1;
-            h.rec().CNOTTYPE = "N";
-            h.rec().CNOTFLAG = "A";
-            h.rec().Remarks = "Transaction " + std::to_string(n);
-            QCOMPARE(h->insert(), 0);
-            auto b = ctx().access<ADHIS01C>();
-            b->clear();
-            b.rec().HISNUMB = n;
-            b.rec().BUYNUMB = 100 + n;
-            QCOMPARE(b->insert(), 0);
-        }
-        common::AnimalFrameDefinition def = followingFrame();
-        std::uint32_t ranOn = 0;
-        def.lists[1].member.runForm = [&](DataContext& c, Request, std::int64_t, std::int64_t*, QWidget*) {
-            ranOn = c.access<ADHIS01A>().rec().HISNUMB;
-            return Response::Cancelled;
-        };
-        AnimalFrame frame(*host_, std::move(def), 1);
+        common::AnimalFrameDefinition def = compositionFrame(false);
+        def.procedure = "BrwHistoricalStats";
+        def.panel = {};
+        def.captionOf = {};
+        AnimalFrame frame(*host_, def, 1);
         QVERIFY(frame.opened());
-        QVERIFY(frame.listTabs());
-        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Buyers"));
-        const auto buyer = [&] {
-            ui::ListPane& pane = frame.list(1);
-            return pane.model().rowCount() == 0 ? std::int64_t{0}
-                                                : std::get<std::int64_t>(pane.model().value(0, ADBUY::BUYNUMB));
-        };
-        QCOMPARE(buyer(), std::int64_t{107});
-        QCOMPARE(frame.memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Transaction 7"));
-        QVERIFY(!frame.memoBox(1, ADBUY::Remarks));
-        frame.list(0).browse().setCurrentRow(1);
-        QCOMPARE(buyer(), std::int64_t{108});
-        QCOMPARE(frame.memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Transaction 8"));
-        frame.list(1).run(Request::Insert);
-        QCOMPARE(ranOn, 8u);
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Historical Statistics for: E-01 - Animal E-01"));
+        QLineEdit* status = frame.panelField(QStringLiteral("Status .:"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("Alive"));
+        QCOMPARE(status->palette().color(QPalette::Base), QColor(0, 255, 0));
+        QCOMPARE(frame.panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open"));
+        QVERIFY(test::screenshot(frame, "animalframe.png"));
+    }
 
-        // Another animal without transactions: nothing to follow, no insert.
+    // The findings follow the trimming highlighted; the form of a finding
+    // runs with that trimming in its buffer, and none is taken without one.
+    void aListFollowsAnotherListsHighlightedRecord()
+    {
+        auto h = ctx().access<ADMED11A>();
+        for (const auto& [number, date, remarks] :
+             {std::tuple{1u, 20, "First trim"}, std::tuple{2u, 25, "Second trim"}}) {
+            h->clear();
+            h.rec().HHNUMB = number;
+            h.rec().ANIMNUMB = 1;
+            h.rec().TRIMDATE = Date::fromYmd(2024, 3, date);
+            h.rec().Remarks = remarks;
+            QCOMPARE(h->insert(), 0);
+        }
+        auto f = ctx().access<ADMED11B>();
+        for (const char* foot : {"LF", "RR"}) {
+            f->clear();
+            f.rec().HHNUMB = 1;
+            f.rec().FOOTID = foot;
+            f.rec().CLAWID = "I";
+            f.rec().CLAWZONE[12] = foot[0] == 'L' ? 1 : 0;
+            QCOMPARE(f->insert(), 0);
+        }
+        std::uint32_t ranFor = 0;
+        AnimalFrame frame(*host_, trimmingFrame(&ranFor), 1);
+        QVERIFY(frame.opened());
+        frame.show();
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Findings"));
+        // The latest trimming first: it has no findings.
+        QCOMPARE(frame.list(0).model().rowCount(), 2);
+        QCOMPARE(frame.memoBox(0, ADHCH::Remarks)->toPlainText(), QStringLiteral("Second trim"));
+        QCOMPARE(frame.list(1).model().rowCount(), 0);
+        QCOMPARE(frame.summary(1, 0)->text(), QStringLiteral("2"));
+        QVERIFY(frame.list(1).insertButton()->isEnabled());
+        frame.list(1).run(Request::Insert);
+        QCOMPARE(ranFor, 2u);
+
+        frame.list(0).browse().setCurrentRow(1);
+        QCOMPARE(frame.memoBox(0, ADHCH::Remarks)->toPlainText(), QStringLiteral("First trim"));
+        QCOMPARE(frame.list(1).model().rowCount(), 2);
+        QCOMPARE(frame.summary(1, 0)->text(), QStringLiteral("1"));
+        const QModelIndex zone0 = frame.list(1).model().index(0, 2);
+        QVERIFY(!zone0.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(frame.list(1).model().index(1, 2).data(Qt::DecorationRole).value<QIcon>().isNull());
+        frame.list(1).run(Request::Change);
+        QCOMPARE(ranFor, 1u);
+
+        // An animal without trimmings: nothing to follow, no finding taken.
+        ranFor = 0;
         frame.locate(QStringLiteral("E-03"));
         QCOMPARE(frame.list(1).model().rowCount(), 0);
         QVERIFY(!frame.list(1).insertButton()->isEnabled());
-        ranOn = 0;
         QCOMPARE(frame.list(1).run(Request::Insert), Response::Cancelled);
-        QCOMPARE(ranOn, 0u);
+        QCOMPARE(ranFor, 0u);
+        QCOMPARE(frame.summary(1, 0)->text(), QString());
+    }
+
+    // The panel may stand on a tab of its own, the first, the lists' tabs after it.
+    void thePanelOnATabOfItsOwn()
+    {
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.panelTab = QStringLiteral("Animal");
+        def.lists.front().tab = QStringLiteral("Breeds");
+        AnimalFrame frame(*host_, std::move(def), 1);
+        QVERIFY(frame.listTabs());
+        QCOMPARE(frame.listTabs()->count(), 2);
+        QCOMPARE(frame.listTabs()->tabText(0), QStringLiteral("Animal"));
+        QCOMPARE(frame.listTabs()->tabText(1), QStringLiteral("Breeds"));
+        QVERIFY(frame.listTabs()->widget(0)->isAncestorOf(frame.panelField(QStringLiteral("Sex .:"))));
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
     }
 
     // A supervisor's right click offers the views, each not yet built greyed.
@@ -286,6 +342,60 @@ private slots:
         QCOMPARE(menus.front()->actions().size(), 10);
         QVERIFY(!menus.front()->actions().front()->isEnabled());
         menus.front()->close();
+    }
+
+    // Lists side by side: the scores' list shows the highlighted score's
+    // remarks under it, and its own item, started on the shown animal,
+    // comes before the views.
+    void listsAcrossWithTheirMemosAndItems()
+    {
+        auto s = ctx().access<ADGRW03A>();
+        s->clear();
+        s.rec().ANIMNUMB = 1;
+        s.rec().EVALDATE = Date::fromYmd(2024, 3, 1);
+        *static_cast<std::string*>(ADGRW03A::decl().memoAddress(&s.rec(), ADACS::Remarks.index)) = "Thin after lambing";
+        QCOMPARE(s->insert(), 0);
+        std::uint32_t started = 0;
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("ViewTestGraph"),
+                                                    [&](ui::ProcedureHost&, const QString&) -> QWidget* {
+                                                        started = GBL.ANIMNUMB;
+                                                        return nullptr;
+                                                    });
+        common::AnimalFrameDefinition def = compositionFrame(true);
+        def.listsAcross = true;
+        common::AnimalFrameList scores;
+        scores.member.table = &ADGRW03A::decl();
+        scores.member.procedure = "BrwTestStats";
+        scores.member.format = "45L(2)|M~Date~@d06B@22R(2)|M~Score~@n3.1@";
+        scores.member.queue = {ADACS::EVALDATE, ADACS::CONDSCORE, ADACS::ANIMNUMB};
+        scores.member.orders = {ui::BrowseOrder{QString(), ADACS::ANIMNUMBEVALDATEDK}};
+        scores.member.form.member.table = &ADGRW03A::decl();
+        scores.member.memos = {ui::remarksMemo(ADACS::Remarks, QStringLiteral("The score's remarks"))};
+        scores.animal = ADACS::ANIMNUMB;
+        scores.items = {{QStringLiteral("View Test Graph"), "ViewTestGraph"}};
+        def.lists.push_back(std::move(scores));
+
+        AnimalFrame frame(*host_, std::move(def), 1);
+        frame.show();
+        QCOMPARE(frame.list(0).browse().y(), frame.list(1).browse().y());
+        QVERIFY(frame.list(0).browse().x() < frame.list(1).browse().x());
+        QCOMPARE(frame.memoBox(0, ADACS::Remarks), nullptr);
+        QCOMPARE(frame.memoBox(1, ADACS::Remarks)->toPlainText(), QStringLiteral("Thin after lambing"));
+
+        GBL.CURRENTLEVEL = 3;
+        QTableView* table = frame.list(1).browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {}, table->visualRect(frame.list(1).model().index(0, 0)).center());
+        const auto menus = table->findChildren<QMenu*>();
+        QCOMPARE(menus.size(), 1);
+        const auto actions = menus.front()->actions();
+        QCOMPARE(actions.size(), 12);
+        QCOMPARE(actions[0]->text(), QStringLiteral("View Test Graph"));
+        QVERIFY(actions[1]->isSeparator());
+        GBL.ANIMNUMB = 99;
+        actions[0]->trigger();
+        QCOMPARE(started, 1u);
+        menus.front()->close();
+        ui::ProcedureRegistry::instance().clear();
     }
 };
 

@@ -174,7 +174,13 @@ private slots:
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
-        QVERIFY(!frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->isEnabled());
+        // The in-flock lists open from the menu and from their toolbar buttons.
+        for (const char* list : {"BrwInFlockFemaleRecords", "BrwInFlockMaleRecords", "BrwInFlockAnimalRecords"}) {
+            QVERIFY(frame.menuAction(QString::fromLatin1(list))->isEnabled());
+            QVERIFY(frame.toolbarAction(QString::fromLatin1(list))->isEnabled());
+        }
+        frame.toolbarAction(QStringLiteral("BrwInFlockFemaleRecords"))->trigger();
+        QCOMPARE(frame.children(QStringLiteral("BrwInFlockFemaleRecords")).size(), 1);
 
         QAction* codes = frame.menuAction(QStringLiteral("BrwSystemCodes"));
         QVERIFY(codes->isEnabled());
@@ -269,6 +275,29 @@ private slots:
         QVERIFY(browse);
         QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Flock/Breeder Specific Information"));
         QCOMPARE(browse->followingCount(), std::size_t{4});
+    }
+
+    // Flock > Breeding, Production and Feeding Groups and Feeding Material open their browses.
+    void theGroupsAndTheFeedingMaterialOpenFromTheFlockMenu()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        const std::pair<const char*, const char*> items[] = {
+            {"BrwBreedingGroups", "Browse Breeding Group Statistics..."},
+            {"BrwProductionGroups", "Browse Production Group Records"},
+            {"BrwFeedingGroups", "Browse Feeding Group Records"},
+            {"BrwFeedingMaterial", "Browse Feeding Material Records"}};
+        for (const auto& [procedure, caption] : items) {
+            QAction* item = frame.menuAction(QString::fromLatin1(procedure));
+            QVERIFY2(item && item->isEnabled(), procedure);
+            item->trigger();
+            const auto children = frame.children(QString::fromLatin1(procedure));
+            QCOMPARE(children.size(), 1);
+            auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
+            QVERIFY2(browse, procedure);
+            QCOMPARE(browse->windowTitle(), QString::fromLatin1(caption));
+        }
     }
 
     void childReopensWhereItWasClosed()

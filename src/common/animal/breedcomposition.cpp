@@ -1,14 +1,15 @@
-#include "animals/breedcomposition.h"
+#include "common/animal/breedcomposition.h"
 
 #include <algorithm>
 #include <map>
 
+#include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01D.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
-namespace vlk::animals {
+namespace vlk::common {
 
 using namespace vlk::dict;
 
@@ -73,4 +74,24 @@ std::string percentText(const Decimal& percentage)
     return text;
 }
 
-}  // namespace vlk::animals
+std::vector<BreedShare> WriteBreedComposition(DataContext& ctx, std::uint32_t animal, std::uint32_t sire,
+                                              std::uint32_t dam, std::string_view breed, std::string_view procedure,
+                                              const CompositionSteps& steps)
+{
+    std::vector<BreedShare> parents = parentsComposition(ctx, sire, dam);
+    const bool both = sire != 0 && dam != 0;
+    const bool fromParents = !parents.empty() && (both || crossBreedCode(breed));
+    auto rows = ctx.access<ADATA01D>();
+    for (const BreedShare& share : compositionRows(parents, both, breed)) {
+        rows->clear();
+        rows.rec().ANIMNUMB = animal;
+        rows.rec().BRDCODE = share.breed;
+        rows.rec().PERCENTAGE = share.percentage;
+        if (const int rc = rows->tryInsert(); rc != 0)
+            GLOBALERRORHANDLER(ctx, procedure, fromParents ? steps.shares : steps.ownBreed, 1, rc,
+                               ADATA01D_decl.label, readErrorText(ctx, rc), "Unable to Add Breed Composition record");
+    }
+    return parents;
+}
+
+}  // namespace vlk::common

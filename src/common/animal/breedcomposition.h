@@ -1,7 +1,8 @@
 // An animal's breed composition from its parents': half of each parent's
 // share of each breed (to the nearest 0.0001 per cent), summed by breed. The
-// checks at OK compare the animal's breed with the highest share; the save
-// writes the shares as the animal's composition rows (ADATA01D).
+// master record's checks at OK compare the animal's breed with the highest
+// share; its save and a lambing's write the shares as the animal's
+// composition rows (ADATA01D).
 //
 // The cross-breed codes "SXS" (sheep) and "GXG" (goats) stand for no breed
 // share of their own: an animal of such a breed keeps its parents' shares
@@ -19,7 +20,7 @@ namespace vlk {
 class DataContext;
 }
 
-namespace vlk::animals {
+namespace vlk::common {
 
 struct BreedShare {
     std::string breed;
@@ -41,4 +42,17 @@ std::vector<BreedShare> compositionRows(std::vector<BreedShare> parents, bool bo
 // A percentage as the messages show it: no trailing zeros ("50", "62.5").
 std::string percentText(const Decimal& percentage);
 
-}  // namespace vlk::animals
+// Inside the caller's write scope: the composition rows of a new animal of
+// `breed` from its parents (compositionRows), each added to ADATA01D; a
+// failed add ends the procedure at `shareStep` for a row from the parents'
+// shares, at `ownStep` for the breed's own row. The parents' shares are
+// handed back for what the caller tells afterwards.
+struct CompositionSteps {
+    std::uint16_t shares = 0;
+    std::uint16_t ownBreed = 0;
+};
+std::vector<BreedShare> WriteBreedComposition(DataContext& ctx, std::uint32_t animal, std::uint32_t sire,
+                                              std::uint32_t dam, std::string_view breed, std::string_view procedure,
+                                              const CompositionSteps& steps);
+
+}  // namespace vlk::common

@@ -1,0 +1,45 @@
+// The health records' procedures as the frame starts them.
+#include "health/ui/healthwindows.h"
+
+#include "common/animal/animalstepping.h"
+#include "dictionary/globals.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk::health {
+
+common::AnimalFrameDefinition healthFrame(std::string_view procedure, QString caption, RightsList rights,
+                                          std::string_view ownView, int heightDlu)
+{
+    common::AnimalFrameDefinition def;
+    def.procedure = std::string(procedure);
+    def.caption = std::move(caption);
+    def.rights = std::move(rights);
+    def.viewsLeftOut = {std::string(ownView)};
+    def.stepping = [](DataContext& ctx) {
+        return common::everyAnimalStepping(ctx, dict::GBL.INFLOCK != 0, dict::GBL.MALES != 0);
+    };
+    def.panelTab = QStringLiteral("Tab 1");
+    def.widthDlu = 520;
+    def.heightDlu = heightDlu;
+    return def;
+}
+
+std::uint32_t shownAnimal(QWidget* parent)
+{
+    auto* frame = dynamic_cast<common::AnimalFrame*>(parent);
+    return frame ? frame->shown().number : dict::GBL.ANIMNUMB;
+}
+
+RightsList listRights(RightsList rights, const char* insert, const char* edit, const char* remove)
+{
+    rights.entries = {insert, edit, remove, ""};
+    return rights;
+}
+
+void registerHealthProcedures(ui::ProcedureRegistry& registry)
+{
+    registerMedicalProcedures(registry);
+    registerHoofCareProcedures(registry);
+}
+
+}  // namespace vlk::health

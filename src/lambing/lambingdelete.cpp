@@ -1,0 +1,162 @@
+#include "lambing/lambingdelete.h"
+
+#include <vector>
+#include <functional>
+#include <optional>
+
+#include "common/animal/reprocounters.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADATA01F.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01C.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::lambing {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kTables = "7-Tables";
+
+std::optional<ADREP::Record> lambingOf(DataContext& ctx, std::uint32_t number, int& rc)
+{
+    auto l = ctx.access<ADCALF99>();
+    l->clear();
+    l.rec().BNOTNUMB = number;
+    rc = l->fetch(ADREPZ::BNOTNUMBK);
+    if (rc != 0) return std::nullopt;
+    return l.rec();
+}
+
+// Deletes the rows a walk finds, each through its own read by rowid.
+template <class Tag>
+void deleteWhere(DataContext& ctx, KeyId key, int fixed, const std::function<void(typename Tag::Record&)>& set,
+                 const std::function<bool(const typename Tag::Record&)>& doomed, std::uint16_t step,
+                 std::string_view message)
+{
+    auto t = ctx.access<Tag>();
+    t->clear();
+    set(t.rec());
+    t->setRange(key, fixed);
+    std::vector<std::int64_t> rowids;
+    while (t->next() == 0)
+        if (doomed(t.rec())) rowids.push_back(t->currentRowid());
+    for (const std::int64_t rowid : rowids) {
+        int rc = t->fetchRowid(rowid);
+        if (rc == 0) rc = t->remove();
+        if (rc != 0)
+            common::GLOBALERRORHANDLER(ctx, DeleteCheckProcedure, step, 1, rc, Tag::decl().label,
+                                       common::readErrorText(ctx, rc), message);
+    }
+}
+
+void cleanUp(DataContext& ctx, const ADREP::Record& l)
+{
+    const auto all = [](const auto&) { return true; };
+    deleteWhere<ADREP01C>(
+        ctx, ADLNL::BNOTNUMBK, 1, [&](ADLNL::Record& r) { r.BNOTNUMB = l.BNOTNUMB; }, all, 2,
+        "Unable to Delete Lamb Notification Log");
+    if (l.DAMPGNUMB != 0)
+        deleteWhere<ADATA01E>(
+            ctx, ADPGH::ANIMNUMBPGDATETIMEDK, 2,
+            [&](ADPGH::Record& r) {
+                r.ANIMNUMB = l.ANIMNUMB;
+                r.PGDATE = l.DAMPGDATE;
+            },
+            [&](const ADPGH::Record& r) { return r.PRODNUMB == l.DAMPGNUMB; }, 3, "Unable to Delete Production Group Log");
+    if (l.DAMFGNUMB != 0)
+        deleteWhere<ADATA01F>(
+            ctx, ADFGH::ANIMNUMBFGDATETIMEDK, 2,
+            [&](ADFGH::Record& r) {
+                r.ANIMNUMB = l.ANIMNUMB;
+                r.FGDATE = l.DAMFGDATE;
+            },
+            [&](const ADFGH::Record& r) { return r.FEEDNUMB == l.DAMFGNUMB; }, 4, "Unable to Delete Feeding Group Log");
+    if (!l.DAMMASS.isZero())
+        deleteWhere<ADGRW01A>(
+            ctx, ADAWS::ANIMNUMBMEASDATEK, 2,
+            [&](ADAWS::Record& r) {
+                r.ANIMNUMB = l.ANIMNUMB;
+                r.MEASDATE = l.DAMWMEASDATE;
+            },
+            all, 5, "Unable to Delete Mass records");
+    if (l.DAMHEIGHT != 0)
+        deleteWhere<ADGRW02A>(
+            ctx, ADAHS::ANIMNUMBMEASDATEK, 2,
+            [&](ADAHS::Record& r) {
+                r.ANIMNUMB = l.ANIMNUMB;
+                r.MEASDATE = l.DAMHMEASDATE;
+            },
+            all, 6, "Unable to Delete Height record");
+    if (!l.DAMCONDS.isZero())
+        deleteWhere<ADGRW03A>(
+            ctx, ADACS::ANIMNUMBEVALDATEK, 2,
+            [&](ADACS::Record& r) {
+                r.ANIMNUMB = l.ANIMNUMB;
+                r.EVALDATE = l.DAMCSEVALDATE;
+            },
+            all, 7, "Unable to Delete Condition Score record");
+}
+
+}  // namespace
+
+std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port)
+{
+    ctx.GLOBALREQUEST = Request::None;
+    ctx.GLOBALRESPONSE = Response::Cancelled;
+    int rc = 0;
+    const auto l = lambingOf(ctx, lambing, rc);
+    // A lambing no longer on file is not deleted: nothing says what it recorded.
+    if (!l) {
+        port.message("Unable to read Lambing record:\r" + std::string(clip(common::readErrorText(ctx, rc))), "Warning",
+                     Icon::Exclamation, Button::Ok);
+        return 3;
+    }
+    if (l->PROGNUMB != 0) {
+        port.message("A Master Animal record was created for this Lambing...\r\rIt cannot be deleted while this "
+                     "reference exists !",
+                     "Referential Integrity Delete Error...", Icon::Exclamation, Button::Ok);
+        return 3;
+    }
+    if (port.message("Are you sure you want to delete the highlighted record?", "Confirm Delete...", Icon::Question,
+                     Button::Yes | Button::No, Button::No) != Button::Yes)
+        return 3;
+    return 0;
+}
+
+bool deleteLambing(DataContext& ctx, std::uint32_t lambing, UserPort& port)
+{
+    if (ChkLambingRefInt(ctx, lambing, port) == 3) return false;
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, DeleteCheckProcedure, 1, kTables);
+        int rc = 0;
+        const auto l = lambingOf(ctx, lambing, rc);
+        if (!l)
+            common::GLOBALERRORHANDLER(ctx, DeleteCheckProcedure, 1, 1, rc, ADREP01A_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to read Lambing record");
+        cleanUp(ctx, *l);
+        auto stored = ctx.access<ADREP01A>();
+        stored->clear();
+        stored.rec().BNOTNUMB = lambing;
+        rc = stored->fetch(ADREP::BNOTNUMBK);
+        if (rc == 0) rc = ctx.relate<ADREP01A>().remove();
+        if (rc != 0) return false;
+        if (l->EMBNUMB != 0) common::CNTEMBRYOGENDERS(ctx, l->EMBNUMB);
+        common::commitOrHalt(scope, ctx, DeleteCheckProcedure, 1, kTables);
+    }
+    ctx.GLOBALRESPONSE = Response::Completed;
+    return true;
+}
+
+}  // namespace vlk::lambing

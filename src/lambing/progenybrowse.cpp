@@ -1,0 +1,221 @@
+#include "lambing/progenybrowse.h"
+
+#include <algorithm>
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/folderutils.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "lambing/lambingbrowse.h"
+#include "lambing/lambingcodes.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::lambing {
+
+using namespace vlk::dict;
+
+namespace {
+
+std::string genderText(DataContext& ctx, std::uint16_t number, ProgenyList& list)
+{
+    ++list.progeny;
+    if (number == 0) return "Unknown";
+    const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, number);
+    if (!code.found())
+        common::haltOnFailedRead(ctx, code, ProgenyBrowseProcedure, 14, "Unable to read Animal's Gender Code");
+    const std::string c(clip(code.code));
+    if (c == "001" || c == "003") ++list.females;
+    if (c == "002" || c == "004") ++list.males;
+    if (c == "001") return "Female";
+    if (c == "002") return "Male";
+    if (c == "003") return "Spayed";
+    if (c == "004") return "Ox";
+    return "Unknown";
+}
+
+std::string inFlockText(DataContext& ctx, std::uint16_t number, ProgenyList& list)
+{
+    const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, number);
+    if (!code.found())
+        common::haltOnFailedRead(ctx, code, ProgenyBrowseProcedure, 15, "Unable to read Animal's Active Status Code");
+    const std::string c(clip(code.code));
+    if (codeIn(c, {"000", "001", "020"})) {
+        ++list.alive;
+        return "Alive";
+    }
+    if (c == "002") return "Test Stn";
+    if (c == "011") return "Died";
+    if (c == "012" || c == "015") return "Sold";
+    if (c == "013") return "Culled";
+    if (c == "014") return "Stolen";
+    return "Not Appl";
+}
+
+std::string serviceMethod(DataContext& ctx, std::uint32_t animal, std::string_view nameExtension)
+{
+    if (animal == 0) return {};
+    auto l = ctx.access<ADCALF99>();
+    l->clear();
+    l.rec().PROGNUMB = animal;
+    if (l->fetch(ADREPZ::PROGNUMBK) != 0)
+        return upperAscii(nameExtension).find("ET") != std::string::npos ? "Embryo" : "";
+    const CodeText code = codeTextOf(ctx, l.rec().IMPREGNATION);
+    if (code.code.empty()) return "Unknown";
+    if (codeIn(code.code, {"001", "002"})) return "Natural";
+    if (codeIn(code.code, {"003", "006"})) return "AI";
+    if (code.code == "004") return "Embryo";
+    if (code.code == "005") return "Multiple";
+    if (code.code == "008") return "Lapa";
+    return "Unknown";
+}
+
+// The chosen layout's columns, or none (told) when it is of another category
+// or has none.
+std::vector<reports::UserReportColumn> columnsOf(DataContext& ctx, UserPort& port, const ReportChoice& layout,
+                                                 bool exporting)
+{
+    const common::SystemCodeRead category = common::FindSystemCode(ctx, "UDRC", "000", "001");
+    if (!category.found())
+        common::haltOnFailedRead(ctx, category, ProgenyBrowseProcedure, 1,
+                                 "Unable to Read User Define Report System Code Record");
+    if (layout.category != category.number) {
+        tellWarning(port, "Only Category \"" + std::string(clip(category.code)) + " - " +
+                              std::string(clip(category.description)) +
+                              "\"\rUser Defined Reports can be used to " + (exporting ? "export" : "print") +
+                              " the Progeny Records");
+        return {};
+    }
+    return reports::LoadUserDefReportColumns(ctx, port, layout.number, layout.identity);
+}
+
+}  // namespace
+
+void fillProgenyWorkTable(DataContext& ctx, const ProgenyList& list)
+{
+    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+    auto w = ctx.access<WRKTAB09>();
+    for (const ProgenyRow& row : list.rows) {
+        w->clear();
+        w.rec().INTNUMB = row.animal;
+        w.rec().IDENNUMB = row.identity;
+        if (const int rc = w->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, ProgenyBrowseProcedure, 1, 1, rc, WRKTAB09_decl.label,
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+    }
+    common::commitOrHalt(scope, ctx, ProgenyBrowseProcedure, 1, WRKTAB09_decl.label);
+}
+
+bool listsAsDam(DataContext& ctx, const ADAMD::Record& animal)
+{
+    return codeIn(codeOf(ctx, animal.GENDER), {"001", "003"});
+}
+
+ProgenyList BuildProgenyList(DataContext& ctx, std::uint32_t animal, bool asDam)
+{
+    ProgenyList list;
+    auto p = ctx.access<ZADATA01BZ>();
+    p->clear();
+    if (asDam) p.rec().GDAMNUMB = animal;
+    else p.rec().SIRENUMB = animal;
+    p->setRange(asDam ? ADPEDZ::GDAMNUMBK : ADPEDZ::SIRENUMBK, 1);
+    auto a = ctx.access<ZADATA01AZ>();
+    while (p->next() == 0) {
+        const ADPED::Record pedigree = p.rec();
+        if (pedigree.ANIMNUMB == 0) continue;
+        a->clear();
+        a.rec().ANIMNUMB = pedigree.ANIMNUMB;
+        if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
+        const ADAMD::Record lamb = a.rec();
+        ProgenyRow row;
+        row.birth = lamb.BRTDATE;
+        row.identity = std::string(clip(lamb.IDENNUMB));
+        row.parent = identityOf(ctx, asDam ? pedigree.SIRENUMB : pedigree.GDAMNUMB);
+        row.breed = std::string(clip(lamb.BRDCODE));
+        row.gender = genderText(ctx, lamb.GENDER, list);
+        row.inFlock = inFlockText(ctx, lamb.INHRDSTATUS, list);
+        row.method = serviceMethod(ctx, pedigree.ANIMNUMB, clip(lamb.NAMEEXT));
+        row.name = std::string(clip(lamb.NAME));
+        row.animal = lamb.ANIMNUMB;
+        list.rows.push_back(std::move(row));
+    }
+    std::stable_sort(list.rows.begin(), list.rows.end(), [](const ProgenyRow& x, const ProgenyRow& y) {
+        if (x.birth != y.birth) return y.birth < x.birth;
+        return compareKeyText(x.identity, y.identity) < 0;
+    });
+    return list;
+}
+
+std::string progenyCaption(DataContext& ctx, const ADAMD::Record& animal)
+{
+    return animalCaption(ctx, "Browse Progeny Information for: ", animal);
+}
+
+std::string progenyHeading(DataContext& ctx, const ADAMD::Record& animal)
+{
+    return animalCaption(ctx, "Progeny Information for: ", animal);
+}
+
+Response printProgeny(DataContext& ctx, reports::ReportHost& host, UserPort& port, const ProgenyList& list,
+                      const std::optional<ReportChoice>& layout, std::string_view heading)
+{
+    if (list.rows.empty() || !layout) return Response::Cancelled;
+    const auto columns = columnsOf(ctx, port, *layout, false);
+    if (columns.empty()) return Response::Cancelled;
+    fillProgenyWorkTable(ctx, list);
+    const Response printed = reports::BldPrtProgenyInformation(ctx, host, port, columns, heading);
+    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+    return printed;
+}
+
+std::filesystem::path progenyExportFile(const std::filesystem::path& folder, std::string_view identity)
+{
+    // A layout's identity names a file in the folder, never another folder.
+    std::string name(clip(identity));
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    for (std::size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) name.replace(at, 2, "_");
+    return folder / (name + ".CSV");
+}
+
+std::uint16_t exportProgeny(DataContext& ctx, UserPort& port, const ProgenyList& list,
+                            const std::optional<ReportChoice>& layout, const std::filesystem::path& dataFolder)
+{
+    if (list.rows.empty() || !layout) return 0;
+    const auto columns = columnsOf(ctx, port, *layout, true);
+    if (columns.empty()) return 0;
+    const std::filesystem::path folder = common::GeneralExportFolder(ctx, dataFolder, ProgenyBrowseProcedure);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        if (port.message("The Folder: \r" + folder.string() + "\rDo not Exist... Do you wish to create the Folder?",
+                         "Warning!", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes) {
+            tellWarning(port, "The Creation of the Export Folder is Compulsory\rotherwise the Export File cannot be "
+                              "Created...");
+            return 0;
+        }
+        if (common::CREATENEWFOLDER(port, folder.string()) == 0) return 0;
+    }
+    const std::filesystem::path file = progenyExportFile(folder, layout->identity);
+    if (std::filesystem::exists(file, ec) &&
+        port.message("There is already an export file named:\r\r" + file.string() +
+                         "\r\r         Can the file be overwritten?\r",
+                     "Warning", Icon::Question, Button::Yes | Button::No, Button::Yes) != Button::Yes)
+        return 0;
+    fillProgenyWorkTable(ctx, list);
+    const std::uint16_t written = reports::BldExpProgenyInformation(ctx, port, columns, file);
+    common::EMPTYWORKTABLE09(ctx, ProgenyBrowseProcedure);
+    if (written != 0)
+        port.message(std::to_string(written) + " Records was Exported to the File:\r" + file.string(), "Information",
+                     Icon::Exclamation, Button::Ok);
+    return written;
+}
+
+}  // namespace vlk::lambing

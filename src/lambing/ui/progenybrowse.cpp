@@ -1,0 +1,211 @@
+// BrwProgenyRecords: the progeny of one animal as a member of the animal
+// frame, with its totals, the views of a progeny on the right click, and the
+// list printed or exported through a user-defined report layout. The list is
+// the area's (lambing/progenybrowse.h), written into the frame's own work
+// table so that the kit's list shows it.
+#include "lambing/progenybrowse.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <map>
+#include <memory>
+
+#include "common/animal/animalstepping.h"
+#include "common/ui/animalframe.h"
+#include "common/ui/reportlookups.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/globals.h"
+#include "lambing/lambingfields.h"
+#include "lambing/ui/lambingwindows.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "ui/browseview.h"
+#include "ui/icons.h"
+#include "ui/listpane.h"
+#include "ui/lookupdefinition.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
+#include "ui/qtstring.h"
+
+namespace vlk::lambing {
+
+using namespace vlk::dict;
+using ui::ListField;
+
+namespace {
+
+// The list as it was last built, with each animal's row.
+struct ShownProgeny {
+    ProgenyList list;
+    std::map<std::uint32_t, std::size_t> rowOf;
+    std::string heading;
+};
+
+// The views of a progeny on the right click, in order.
+const std::vector<common::AnimalViewItem> kViews = {
+    {"View Progeny's Reproduction Statistics", "ViewReproductionStatistics"},
+    {"View Progeny's Lambing Statistics", "ViewLambingStatistics"},
+    {"View Progeny's Veterinary Statistics", "ViewVeterinaryStatistics"},
+    {"View Progeny's Hoof Care Statistics", "ViewHoofCareStats"},
+    {"View Progeny's Growth Statistics", "ViewGrowthStatistics"},
+    {"View Progeny's Parasite Statistics", "ViewParasiteStatistics"},
+    {"View Progeny's Ruminant Statistics", "ViewRuminantStatistics"},
+    {"View Progeny's Sire Recommendations", "ViewSireRecommendations"},
+    {"View Progeny's Production Group History", "ViewProductionGroupHistory"},
+    {"View Progeny's Feeding Group History", "ViewFeedingGroupHistory"},
+    {"View Progeny's Pedigree Information", "ViewAnimalPedigree"},
+};
+
+QString cellOf(const ProgenyRow& row, int column)
+{
+    switch (column) {
+        case 0:
+            return row.birth.isNull() ? QString()
+                                      : ui::fromUtf8(clip(trimmed(Picture::parse("@d06B")->format(row.birth))));
+        case 1: return ui::fromUtf8(row.identity);
+        case 2: return ui::fromUtf8(row.parent);
+        case 3: return ui::fromUtf8(row.breed);
+        case 4: return ui::fromUtf8(row.gender);
+        case 5: return ui::fromUtf8(row.inFlock);
+        case 6: return ui::fromUtf8(row.method);
+        case 7: return ui::fromUtf8(row.name);
+        default: return {};
+    }
+}
+
+// Every column is drawn from the list in memory; the work table's rows give
+// their order (as written) and their animal.
+ui::BrowseMember progenyList()
+{
+    ui::BrowseMember m;
+    m.table = &WRKTAB09_decl;
+    m.procedure = std::string(ProgenyBrowseProcedure);
+    m.listTip = QStringLiteral("Browse Progeny Information");
+    m.format =
+        "45L(2)|M~Birth Date~C(0)@d06B@[56L(2)|M~Identity Number~C(0)@s14@]|M~Progeny's~C(0)"
+        "[56L(2)|M~Identity Number~C(0)@s14@]|M~Parent's~C(0)[20L(2)|M~Code~C(0)@s3@]|M~Brd~C(0)"
+        "34L(2)|M~Gender~C(0)@s7@38L(2)|M~In Flock~C(0)@s8@[38L(2)|M~Method~C(0)@s8@]|M~Service~C(0)"
+        "260L(2)|M~Animals Name~@s65@";
+    m.queue = {
+        ListField::drawnFor(WRK9::BRTDATE), ListField::drawnFor(WRK9::IDENNUMB), ListField::drawnFor(WRK9::BDAMIDEN),
+        ListField::drawnFor(WRK9::BRDCODE), ListField::drawnFor(WRK9::GENCODE),  ListField::drawnFor(WRK9::CANCODE),
+        ListField::drawnFor(WRK9::IMPCODE), ListField::drawnFor(WRK9::PROGNAME), WRK9::INTNUMB};
+    m.orders = {ui::BrowseOrder{QString(), KeyId{-1}, ui::LocatorKind::None}};
+    m.headerSort = false;
+    m.updates = false;
+    return m;
+}
+
+// The layout the user chooses for a print or an export.
+std::optional<ReportChoice> chooseLayout(DataContext& ctx, QWidget* parent)
+{
+    const auto chosen = ui::choose<GUSER07A>(ui::callFrom(ctx, parent), common::SelectUserDefReport(), parent);
+    if (!chosen) return std::nullopt;
+    return ReportChoice{chosen->REPNUMB, std::string(clip(chosen->REPIDEN)), chosen->REPCATEG};
+}
+
+void viewsPopup(ui::ProcedureHost& host, common::AnimalFrame& frame, ui::ListPane& pane, const QPoint& at)
+{
+    const int row = pane.browse().currentRow();
+    if (row < 0 || pane.model().rowCount() == 0) return;
+    const SqlValue value = pane.model().value(row, WRK9::INTNUMB);
+    const auto* number = std::get_if<std::int64_t>(&value);
+    if (!number) return;
+    // The frame goes on showing its animal once the view has taken the progeny.
+    common::animalViewsMenu(host, kViews, static_cast<std::uint32_t>(*number), frame.shown().number,
+                            pane.browse().table())
+        ->popup(at);
+}
+
+ui::SummaryLabel total(const char* label, std::shared_ptr<ShownProgeny> shown, std::uint16_t ProgenyList::*count)
+{
+    return {QString::fromUtf8(label),
+            [shown, count](DataContext&, const void*) { return QString::number(shown->list.*count); }};
+}
+
+void dress(common::AnimalFrame& frame, std::shared_ptr<ShownProgeny> shown)
+{
+    ui::ListPane& pane = frame.list(0);
+    ui::BrowseModel& model = pane.model();
+    model.setCellProvider([shown, &model](int row, int column, int role) -> std::optional<QVariant> {
+        if (role != Qt::DisplayRole || column > 7) return std::nullopt;
+        const SqlValue value = model.value(row, WRK9::INTNUMB);
+        const auto* number = std::get_if<std::int64_t>(&value);
+        const auto at = number ? shown->rowOf.find(static_cast<std::uint32_t>(*number)) : shown->rowOf.end();
+        if (at == shown->rowOf.end()) return QVariant(QString());
+        return QVariant(cellOf(shown->list.rows[at->second], column));
+    });
+    auto* print = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("Print"),
+                                   QStringLiteral("Print the Displayed Progeny Records"), &frame);
+    auto* exportButton = new QPushButton(QStringLiteral("Export"), &frame);
+    exportButton->setToolTip(QStringLiteral("Export the Displayed Progeny Records"));
+    exportButton->setObjectName(QStringLiteral("EXPORTBTN"));
+    exportButton->setAutoDefault(false);
+    frame.buttonRow()->insertWidget(1, print);
+    frame.buttonRow()->insertWidget(2, exportButton);
+    frame.procedure().on(print, &QPushButton::clicked, [&frame, &pane, shown] {
+        if (shown->list.rows.empty()) return;
+        DataContext& ctx = frame.context();
+        const auto layout = chooseLayout(ctx, &frame);
+        if (!layout) return;
+        // The print fills and empties a work table of its own: the list's stays.
+        DataContext printing(ctx.db(), ctx.errors());
+        ui::QtReportHost reportHost(ctx.errors().port(), frame.procedure().settingsFile(), &frame);
+        printProgeny(printing, reportHost, ctx.errors().port(), shown->list, layout, shown->heading);
+        pane.browse().table()->setFocus();
+    });
+    frame.procedure().on(exportButton, &QPushButton::clicked, [&frame, &pane, shown] {
+        if (shown->list.rows.empty()) return;
+        DataContext& ctx = frame.context();
+        const auto layout = chooseLayout(ctx, &frame);
+        if (!layout) return;
+        DataContext exporting(ctx.db(), ctx.errors());
+        exportProgeny(exporting, ctx.errors().port(), shown->list, layout, runFolder(1));
+        pane.browse().table()->setFocus();
+    });
+}
+
+}  // namespace
+
+common::AnimalFrameDefinition progenyBrowse(ui::ProcedureHost& host)
+{
+    common::AnimalFrameDefinition def;
+    def.procedure = std::string(ProgenyBrowseProcedure);
+    def.caption = QStringLiteral("Browse Progeny Information for: xxxx-ccyy-nnnn");
+    def.rights = RightsList{def.procedure, paddedControlList({"Access"}), RefusedControl::Hide, KitEntries{}};
+    def.lookupSex = 'G';
+    def.viewsPopup = false;
+    def.stepping = [](DataContext& ctx) { return common::everyAnimalStepping(ctx, GBL.INFLOCK != 0, GBL.MALES != 0); };
+    auto shown = std::make_shared<ShownProgeny>();
+    common::AnimalFrameList list;
+    list.member = progenyList();
+    list.member.form.member.table = &WRKTAB09_decl;
+    list.member.form.member.rights = def.rights;
+    list.member.popup = [&host](ui::ListPane& pane, const QPoint& at) {
+        if (auto* frame = dynamic_cast<common::AnimalFrame*>(pane.browse().window()))
+            viewsPopup(host, *frame, pane, at);
+    };
+    list.fill = [shown](common::AnimalFrame& frame) {
+        DataContext& ctx = frame.context();
+        *shown = ShownProgeny{};
+        if (const auto animal = animalOf(ctx, frame.shown().number)) {
+            shown->list = BuildProgenyList(ctx, animal->ANIMNUMB, listsAsDam(ctx, *animal));
+            shown->heading = progenyHeading(ctx, *animal);
+        }
+        for (std::size_t i = 0; i < shown->list.rows.size(); ++i) shown->rowOf[shown->list.rows[i].animal] = i;
+        fillProgenyWorkTable(ctx, shown->list);
+    };
+    list.summaries = {
+        total("Female Prog .:", shown, &ProgenyList::females), total("Male Prog .:", shown, &ProgenyList::males),
+        total("Total Prog .:", shown, &ProgenyList::progeny), total("Alive .:", shown, &ProgenyList::alive)};
+    def.lists.push_back(std::move(list));
+    def.dress = [shown](common::AnimalFrame& frame) { dress(frame, shown); };
+    def.widthDlu = 560;
+    return def;
+}
+
+}  // namespace vlk::lambing

@@ -1,0 +1,34 @@
+// What a line graph draws, worked out without Qt: its titles, the x axis's
+// labels, each line's name and points, and the y axis's scale. An area works
+// its graphs out as these, and the window kit draws them (ui/linegraph.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vlk {
+
+// A line of a graph: its name in the legend and its points as (index of the
+// x axis's label, value); a label without a point leaves a gap.
+struct GraphLine {
+    std::string name;
+    std::vector<std::pair<std::size_t, double>> points;
+};
+// The y axis from `minimum` to `maximum`, a tick every `step`.
+struct GraphScale {
+    double minimum = 0;
+    double maximum = 0;
+    double step = 0;
+};
+struct LineGraphPoints {
+    std::string title;
+    std::string xTitle;
+    std::string yTitle;
+    std::vector<std::string> labels;
+    std::vector<GraphLine> lines;
+    GraphScale scale;
+};
+
+}  // namespace vlk

@@ -1,0 +1,431 @@
+// Completing lambings on a fixture flock: a single lamb with the dam's
+// counters, dry date, measurements and sire recommendations; twins of an
+// embryo transfer with their composition; everything or nothing written; a
+// change; and two processes completing lambings at once.
+#include "lambing/lambingcompletion.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW02A.h"
+#include "dictionary/generated/ADREP03A.h"
+#include "lambingfixture.h"
+#include "lambing/multilambform.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::lambing;
+
+class CompletionTest : public LambingTest {
+protected:
+    void addRecommendation(std::uint32_t ewe, const std::string& type, Date on)
+    {
+        auto r = ctx().access<dict::ADREP03A>();
+        r->clear();
+        r.rec().ANIMNUMB = ewe;
+        r.rec().RECOTYPE = type;
+        r.rec().RECODATE = on;
+        r.rec().SIRENUMB1 = kRam;
+        ASSERT_EQ(r->insert(), 0);
+    }
+    void clearRecommendationsAtLambing()
+    {
+        auto p = ctx().access<dict::GDATA03A>();
+        p->clear();
+        p->setPhysicalOrder();
+        ASSERT_EQ(p->next(), 0);
+        p.rec().CLRNSRFLAG = 1;
+        ASSERT_EQ(p->update(), 0);
+    }
+    OkOutcome ok(LambingForm& form) { return lambingOkChecks(ctx(), form, port_); }
+
+    // A further lamb captured through the form's Multiple Lambs list.
+    static void addTwin(DataContext& context, ScriptedWindows& windows, UserPort& port, LambingForm& form,
+                        const std::string& identity, const std::string& gender)
+    {
+        const ListOutcome button = multiLambButton(context, form, port, ListButton::Insert, 0);
+        ASSERT_TRUE(button.handOver.has_value());
+        auto twin = openMultiLamb(context, Request::Insert, *button.handOver, 0, "L", port);
+        ASSERT_TRUE(twin.has_value());
+        ASSERT_TRUE(acceptMultiFlock(context, windows, *twin, port).passed);
+        type(twin->LOC.GEN, gender);
+        ASSERT_TRUE(acceptMultiCode(context, windows, *twin, port, MultiField::Gender).passed);
+        type(twin->LOC.REQ, "002");
+        ASSERT_TRUE(acceptMultiCode(context, windows, *twin, port, MultiField::ReqCode).passed);
+        twin->rec.PROGIDEN = identity;
+        ASSERT_TRUE(multiLambOkChecks(context, *twin, port).passed) << identity;
+        ASSERT_EQ(saveMultiLamb(context, *twin), 0);
+        adoptMultiLamb(form, *twin);
+    }
+};
+
+TEST_F(CompletionTest, ASingleLambGetsItsRecordsAndTheDamHerNewLactation)
+{
+    addMating(kMating, matingDay(), kRam);
+    clearRecommendationsAtLambing();
+    addRecommendation(kEwe, "N", lambDay().addDays(-20));
+    addRecommendation(kEwe, "N", lambDay().addDays(3));
+    addRecommendation(kEwe, "F", lambDay().addDays(-20));
+    // A height of the dam on the lambing's date already: written over.
+    auto h = ctx().access<dict::ADGRW02A>();
+    h->clear();
+    h.rec().ANIMNUMB = kEwe;
+    h.rec().MEASDATE = lambDay();
+    h.rec().HEIGHT = 70;
+    ASSERT_EQ(h->insert(), 0);
+
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    EXPECT_EQ(form.rec.GESTATION, 147);
+    EXPECT_EQ(form.rec.LACTNUMB, 3);
+    EXPECT_EQ(clip(form.rec.BRDCODE), "DOP");
+    form.rec.DAMHEIGHT = 72;
+    ASSERT_TRUE(acceptMeasurement(ctx(), form, MeasureRow::DamHeight).passed);
+    form.rec.BRTMASS = Decimal::fromUnits(45, 1);
+    ASSERT_TRUE(acceptMeasurement(ctx(), form, MeasureRow::LambMass).passed);
+    form.rec.PROGELTNUMB = "LAMBTAG";
+    const OkOutcome checked = ok(form);
+    ASSERT_TRUE(checked.passed) << lastText() << " focus " << static_cast<int>(checked.focus);
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+    expectNothingShownInTransaction();
+
+    const auto saved = lambing(form.rec.BNOTNUMB);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->BNOTNUMB, 1u);
+    EXPECT_TRUE(clip(saved->PROGELTNUMB).empty());
+    EXPECT_TRUE(clip(saved->DAMELTNUMB).empty());
+    EXPECT_EQ(clip(saved->USERNAME), "owner");
+    ASSERT_NE(saved->PROGNUMB, 0u);
+    const dict::ADAMD::Record lamb = stored(saved->PROGNUMB);
+    EXPECT_EQ(clip(lamb.IDENNUMB), "L-001");
+    EXPECT_EQ(lamb.BRTDATE, lambDay());
+    EXPECT_EQ(clip(lamb.BRDCODE), "DOP");
+    EXPECT_EQ(clip(lamb.ELTNUMB), "LAMBTAG");
+    EXPECT_EQ(lamb.GENDER, codeNumber("GENC", "001"));
+    EXPECT_EQ(lamb.REGSTATUS, codeNumber("REGC", "004"));
+    EXPECT_EQ(lamb.HBSECTION, codeNumber("SECC", "999", "DOP"));
+    EXPECT_EQ(lamb.NUMBSIBL, 1);
+    EXPECT_EQ((pedigree(lamb.ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kEwe, 0}));
+    EXPECT_EQ(composition(lamb.ANIMNUMB), (std::vector<std::pair<std::string, std::string>>{{"DOP", "100.0000"}}));
+
+    const dict::ADAMD::Record dam = stored(kEwe);
+    EXPECT_EQ(dam.LACTNUMB, 3);
+    EXPECT_EQ(dam.LASTCALFDATE, lambDay());
+    EXPECT_EQ(dam.PREGSTATUS, 0);
+    EXPECT_EQ(dam.NUMBPROG, 1);
+    EXPECT_EQ(dam.LACTSTATUS, 1);
+    EXPECT_EQ(dam.PROJDRYDATE, lambDay().addDays(180));
+    EXPECT_EQ(clip(dam.ELTNUMB), "DAMTAG");
+    EXPECT_EQ(stored(kRam).NUMBPROG, 1);
+    EXPECT_EQ(stored(kRam).FERTSTATUS, 1);
+    // The normal recommendation up to the lamb date went; the later one and the flushing one stay.
+    EXPECT_EQ(rowsOf<dict::ADREP03A>(), 2);
+    h->clear();
+    h.rec().ANIMNUMB = kEwe;
+    h.rec().MEASDATE = lambDay();
+    ASSERT_EQ(h->fetch(dict::ADAHS::ANIMNUMBMEASDATEK), 0);
+    EXPECT_EQ(h.rec().HEIGHT, 72);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);  // the lamb's birth mass
+}
+
+TEST_F(CompletionTest, TwinsOfAnEmbryoTransferCarryTheirCompositionAndCounts)
+{
+    addComposition(kRam, "DOP", 1000000);
+    addComposition(kDonor, "DOP", 500000);
+    addComposition(kDonor, "MER", 500000);
+    addMating(kMating, matingDay(), kRam, "004", kDonor);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "ET-1", "001", 2);
+    EXPECT_EQ(clip(form.rec.BRDCODE), "SXS");
+    EXPECT_EQ(form.rec.GDAMNUMB, kDonor);
+    addTwin(ctx(), windows, port_, form, "ET-2", "001");
+    ASSERT_EQ(workingRowCount(ctx(), form), 1u);
+    const OkOutcome checked = ok(form);
+    ASSERT_TRUE(checked.passed) << lastText() << " focus " << static_cast<int>(checked.focus);
+    const std::size_t shown = port_.messages().size();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+    expectNothingShownInTransaction();
+
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 2);
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+    for (const std::string identity : {"ET-1", "ET-2"}) {
+        SCOPED_TRACE(identity);
+        const auto lamb = animalByIdentity(identity);
+        ASSERT_TRUE(lamb);
+        EXPECT_EQ(clip(lamb->NAMEEXT), "ET");
+        EXPECT_EQ(lamb->NUMBSIBL, 2);
+        EXPECT_EQ((pedigree(lamb->ANIMNUMB)), (std::array<std::uint32_t, 3>{kRam, kDonor, kEwe}));
+        EXPECT_EQ(composition(lamb->ANIMNUMB),
+                  (std::vector<std::pair<std::string, std::string>>{{"DOP", "75.0000"}, {"MER", "25.0000"}}));
+    }
+    EXPECT_EQ(stored(kRam).NUMBPROG, 2);
+    EXPECT_EQ(stored(kRam).NUMBEMBPROG, 2);
+    EXPECT_EQ(stored(kDonor).NUMBEMBPROG, 2);
+    EXPECT_EQ(stored(kEwe).NUMBPROG, 2);
+    // Each lamb is pure-bred Dorper by composition: told after the commit.
+    ASSERT_EQ(port_.messages().size() - shown, 2u);
+    EXPECT_EQ(lastText(),
+              "ET-2 is 75% Dorper and the Minimum Required Pure Bred Percentage is 75.\r\rEdit it's Master Animal "
+              "record in order to Upgrade to a Pure Dorper Animal.\rThis must be done before the animal Lambs in case "
+              "of female animals\ror before it is used in mating activities in case of male animals.");
+}
+
+// The lambing record itself is written last: refused, nothing of the
+// lambing stands, the working row included.
+TEST_F(CompletionTest, AFailureAtTheLastWriteLeavesTheDataSetAsItWas)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001", "001", 2);
+    addTwin(ctx(), windows, port_, form, "L-002", "001");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    const dict::ADAMD::Record damBefore = stored(kEwe);
+    const dict::ADAMD::Record ramBefore = stored(kRam);
+    const std::int64_t animals = rowsOf<dict::ADATA01A>();
+    refuseInsertsInto("ADREP01A", "NEW.BNOTNUMB = " + std::to_string(form.LOC.BNOTNUMB));
+    EXPECT_THROW(completeLambing(ctx(), form, "owner", port_), ProcedureHalted);
+    expectNothingShownInTransaction();
+
+    EXPECT_EQ(rowsOf<dict::ADATA01A>(), animals);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADATA01B>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADATA01D>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+    const dict::ADAMD::Record dam = stored(kEwe);
+    EXPECT_EQ(dam.LACTNUMB, damBefore.LACTNUMB);
+    EXPECT_EQ(dam.PREGSTATUS, damBefore.PREGSTATUS);
+    EXPECT_EQ(dam.NUMBPROG, damBefore.NUMBPROG);
+    EXPECT_EQ(stored(kRam).NUMBPROG, ramBefore.NUMBPROG);
+}
+
+TEST_F(CompletionTest, ARecordOnlyLambGetsNoMasterRecord)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "", "000", 1, "003");
+    form.rec.BRTSTATUS = codeNumber("BRSC", "004");
+    form.LOC.BRS = {"004", {}};
+    const std::int64_t animals = rowsOf<dict::ADATA01A>();
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+    EXPECT_EQ(rowsOf<dict::ADATA01A>(), animals);
+    EXPECT_EQ(lambing(form.rec.BNOTNUMB)->PROGNUMB, 0u);
+    EXPECT_EQ(stored(kEwe).LACTNUMB, 3);
+}
+
+TEST_F(CompletionTest, AChangeWritesTheLambingOnlyWhileItIsAsRead)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+    const std::uint32_t number = form.rec.BNOTNUMB;
+
+    auto changing = openLambing(ctx(), {Request::Change, kEwe, number, "L"}, port_);
+    ASSERT_TRUE(changing);
+    EXPECT_TRUE(changing->state(LambField::LambDate).locked);
+    EXPECT_EQ(changing->LOC.SIREIDENNUMB, "RAM-20");
+    EXPECT_EQ(changing->LOC.MATDATE, matingDay());
+    changing->rec.DAMDRY = 60;
+    ASSERT_EQ(completeLambing(ctx(), *changing, "clerk", port_), 0);
+    EXPECT_EQ(lambing(number)->DAMDRY, 60);
+
+    // Another user changes it meanwhile: refused with the stored values.
+    auto stale = openLambing(ctx(), {Request::Change, kEwe, number, "L"}, port_);
+    ASSERT_TRUE(stale);
+    auto l = ctx().access<dict::ADREP01A>();
+    l->clear();
+    l.rec().BNOTNUMB = number;
+    ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+    l.rec().DAMDRY = 70;
+    ASSERT_EQ(l->update(), 0);
+    stale->rec.DAMDRY = 80;
+    EXPECT_EQ(completeLambing(ctx(), *stale, "clerk", port_), ErrorCode::ChangedByOther);
+    EXPECT_EQ(lambing(number)->DAMDRY, 70);
+    expectNothingShownInTransaction();
+}
+
+// The rows a form wrote are its own: closing deletes them and no other.
+TEST_F(CompletionTest, ClosingAFormDeletesItsOwnWorkingRowsOnly)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm first = newLambing(ctx(), windows, port_, "A-1", "001", 2);
+    LambingForm second = newLambing(ctx(), windows, port_, "B-1", "001", 2);
+    // Both forms showed the same next number; the second's row takes another.
+    EXPECT_EQ(first.LOC.BNOTNUMB, second.LOC.BNOTNUMB);
+    addTwin(ctx(), windows, port_, first, "A-2", "001");
+    addTwin(ctx(), windows, port_, second, "B-2", "001");
+    EXPECT_NE(first.LOC.BNOTNUMB, second.LOC.BNOTNUMB);
+    EXPECT_EQ(workingRowCount(ctx(), first), 1u);
+    EXPECT_EQ(workingRowCount(ctx(), second), 1u);
+    closeLambing(ctx(), first);
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 1);
+    EXPECT_EQ(workingRowCount(ctx(), second), 1u);
+}
+
+// Two processes lamb ewes of their own at the same time: each opens its
+// forms, captures the twins' rows and checks every form while the other does
+// the same, then both complete. Every lambing, row and animal is its own.
+TEST_F(CompletionTest, TwoProcessesCompletingLambingsAtOnceGetNumbersOfTheirOwn)
+{
+    constexpr int kEach = 4;
+    for (int i = 0; i < 2 * kEach; ++i) {
+        const std::uint32_t ewe = 200 + static_cast<std::uint32_t>(i);
+        addSheep(ewe, 1, "DOP", "EWE-" + std::to_string(ewe), "001");
+        animal(ewe, [](dict::ADAMD::Record& r) {
+            r.BRTDATE = Date::fromYmd(2020, 4, 1);
+            r.LACTNUMB = 1;
+            r.LASTCALFDATE = Date::fromYmd(2024, 3, 20);
+            r.PREGSTATUS = 1;
+            r.FERTSTATUS = 1;
+        });
+        addMating(1000 + static_cast<std::uint32_t>(i), matingDay(), kRam, "001", 0, 0, ewe, 1);
+    }
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const auto lambAll = [](DataContext& context, UserPort& port, int first, const std::string& prefix, int tell,
+                            int await) {
+        int failed = 0;
+        char ready = 1;
+        ScriptedWindows windows;
+        std::vector<LambingForm> forms;
+        for (int i = first; i < first + kEach; ++i) {
+            auto form = openLambing(context, {Request::Insert, 200 + static_cast<std::uint32_t>(i), 0, "L"}, port);
+            if (!form) return 100;
+            walkGeneralTab(context, windows, *form, port, prefix + std::to_string(i), "001", 2, "002");
+            forms.push_back(std::move(*form));
+        }
+        failed += ::write(tell, &ready, 1) != 1;
+        failed += ::read(await, &ready, 1) != 1;
+        for (LambingForm& form : forms) {
+            const ListOutcome button = multiLambButton(context, form, port, ListButton::Insert, 0);
+            if (!button.handOver) return 101;
+            auto twin = openMultiLamb(context, Request::Insert, *button.handOver, 0, "L", port);
+            if (!twin) return 102;
+            failed += !acceptMultiFlock(context, windows, *twin, port).passed;
+            twin->LOC.GEN = {"001", {}};
+            failed += !acceptMultiCode(context, windows, *twin, port, MultiField::Gender).passed;
+            twin->LOC.REQ = {"002", {}};
+            failed += !acceptMultiCode(context, windows, *twin, port, MultiField::ReqCode).passed;
+            twin->rec.PROGIDEN = std::string(clip(form.rec.PROGIDEN)) + "T";
+            failed += !multiLambOkChecks(context, *twin, port).passed;
+            failed += saveMultiLamb(context, *twin) != 0;
+            adoptMultiLamb(form, *twin);
+            failed += !lambingOkChecks(context, form, port).passed;
+        }
+        failed += ::write(tell, &ready, 1) != 1;
+        failed += ::read(await, &ready, 1) != 1;
+        for (LambingForm& form : forms) failed += completeLambing(context, form, prefix, port) != 0;
+        return failed;
+    };
+    const DatabasePaths paths = db().paths();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DatabasePaths own = paths;
+        own.work = paths.data.parent_path() / "second.db";
+        auto station = Database::open(own, OpenMode::Existing);
+        if (!station) ::_exit(2);
+        QuietUserPort port;
+        ErrorManager errors(port);
+        DataContext second(*station, errors);
+        int failed = 1;
+        try {
+            failed = lambAll(second, port, kEach, "S", toParent[1], toChild[0]);
+        } catch (...) {
+            failed = 99;
+        }
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    QuietUserPort quiet;
+    const int failed = lambAll(ctx(), quiet, 0, "F", toChild[1], toParent[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a lambing of the other process failed";
+    EXPECT_EQ(failed, 0);
+
+    std::set<std::uint32_t> numbers;
+    std::map<std::uint32_t, int> perDam;
+    auto l = ctx().access<dict::ADCALF99>();
+    l->clear();
+    l->setOrder(dict::ADREPZ::BNOTNUMBK);
+    while (l->next() == 0) {
+        numbers.insert(l.rec().BNOTNUMB);
+        ++perDam[l.rec().ANIMNUMB];
+    }
+    EXPECT_EQ(numbers.size(), 4u * kEach);
+    EXPECT_EQ(perDam.size(), 2u * kEach);
+    for (const auto& [dam, lambings] : perDam) EXPECT_EQ(lambings, 2) << dam;
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+    std::set<std::uint32_t> lambs;
+    auto a = ctx().access<dict::ZADATA01AZ>();
+    a->clear();
+    a->setOrder(dict::ADAMDZ::ANIMNUMBK);
+    while (a->next() == 0) lambs.insert(a.rec().ANIMNUMB);
+    EXPECT_EQ(lambs.size(), 4u + 2u * kEach + 4u * kEach);
+}
+
+// A male lamb joins the dam's ewe family only when the user says so, asked
+// before the scope opens; not joined, the family's counter stays.
+TEST_F(CompletionTest, TheEweFamilyQuestionComesBeforeTheWrites)
+{
+    auto family = ctx().access<dict::ADATA01C>();
+    family->clear();
+    family.rec() = {5, 1, "Stella", 8};
+    ASSERT_EQ(family->insert(), 0);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.FAMILY = 5; });
+    params(1, [](dict::HDHBT::Record& p) {
+        p.STRUCTNAME = "S";
+        p.NAMEFAMILY = 1, p.NAMESEQNO = 2, p.LGTHFAMILY = 6, p.LGTHSEQNUMB = 2;
+    });
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm ram = newLambing(ctx(), windows, port_, "M-1", "002");
+    EXPECT_EQ(clip(ram.rec.PROGNAME), "Stella 09");
+    ASSERT_TRUE(ok(ram).passed) << lastText();
+    port_.answer(Button::No);
+    ASSERT_EQ(completeLambing(ctx(), ram, "owner", port_), 0);
+    const auto question = port_.messages().back();
+    EXPECT_EQ(question.text, "Must the Male Lamb (M-1) be Linked to the Dam's Ewe Family?");
+    EXPECT_EQ(question.openTransactions, 0);
+    EXPECT_EQ(animalByIdentity("M-1")->FAMILY, 0u);
+    family->clear();
+    family.rec().CFAMNUMB = 5;
+    ASSERT_EQ(family->fetch(dict::ADFAM::CFAMNUMBK), 0);
+    EXPECT_EQ(family.rec().SEQNO, 8);
+}
+
+// Another user saved a lamb of that identity after OK: nothing is written
+// and the refusal is told once the scope ended.
+TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothing)
+{
+    addMating(kMating, matingDay(), kRam);
+    ScriptedWindows windows;
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    addSheep(60, 1, "DOP", "L-001", "001");
+    LambField focus = LambField::None;
+    EXPECT_EQ(completeLambing(ctx(), form, "owner", port_, &focus), ErrorCode::Cancelled);
+    EXPECT_EQ(focus, LambField::Structure);
+    EXPECT_EQ(lastText(), "There is already a Animal with this Identity Number");
+    EXPECT_FALSE(form.LOC.OKCHECKED);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(stored(kEwe).LACTNUMB, 2);
+    expectNothingShownInTransaction();
+}
+
+}  // namespace
+}  // namespace vlk::test

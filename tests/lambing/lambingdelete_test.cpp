@@ -1,0 +1,125 @@
+// Deleting a lambing: refused while its lamb has a master record or when it
+// is not on file, asked, then what it recorded for the dam and the lambing
+// itself deleted in one write scope.
+#include "lambing/lambingdelete.h"
+
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADREP01C.h"
+#include "lambingfixture.h"
+#include "runtime/procedurehalted.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::lambing;
+
+class LambingDeleteTest : public LambingTest {
+protected:
+    // A stored lambing of the ewe with a group change, a weighing and a
+    // notification of its own, beside another group change of that day.
+    void addLambing(std::uint32_t number, std::uint32_t lamb = 0)
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        auto& r = l.rec();
+        r.BNOTNUMB = number;
+        r.ANIMNUMB = kEwe;
+        r.CALFDATE = lambDay();
+        r.PROGNUMB = lamb;
+        r.STRUCTIDNO = "F";
+        r.BNOTTYPE = "N";
+        r.BNOTFLAG = "U";
+        r.DAMPGNUMB = 5;
+        r.DAMPGDATE = lambDay();
+        r.DAMMASS = Decimal::fromUnits(600, 1);
+        r.DAMWMEASDATE = lambDay();
+        ASSERT_EQ(l->insert(), 0);
+        auto n = ctx().access<dict::ADREP01C>();
+        n->clear();
+        n.rec().BNOTNUMB = number;
+        n.rec().BNOTTYPE = "N";
+        ASSERT_EQ(n->insert(), 0);
+        auto g = ctx().access<dict::ADATA01E>();
+        for (const std::uint32_t group : {5u, 6u}) {
+            g->clear();
+            g.rec() = {kEwe, 3, group, lambDay(), Time::fromHms(group, 0)};
+            ASSERT_EQ(g->insert(), 0);
+        }
+        auto w = ctx().access<dict::ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = kEwe;
+        w.rec().MEASDATE = lambDay();
+        w.rec().WEIGHT = Decimal::fromUnits(600, 1);
+        ASSERT_EQ(w->insert(), 0);
+        auto row = ctx().access<dict::ADREP01B>();
+        row->clear();
+        row.rec().MULTINUMB = number;
+        row.rec().BNOTNUMB = number;
+        row.rec().STRUCTIDNO = "F";
+        row.rec().STRUCTNAME = "F";
+        ASSERT_EQ(row->insert(), 0);
+    }
+};
+
+TEST_F(LambingDeleteTest, ALambingWithAMasterRecordStays)
+{
+    addLambing(1, 777);
+    EXPECT_EQ(ChkLambingRefInt(ctx(), 1, port_), 3);
+    EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Delete Error...");
+    EXPECT_EQ(lastText(), "A Master Animal record was created for this Lambing...\r\rIt cannot be deleted while this "
+                          "reference exists !");
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
+    EXPECT_FALSE(deleteLambing(ctx(), 1, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+}
+
+TEST_F(LambingDeleteTest, ALambingNotOnFileIsNotDeleted)
+{
+    EXPECT_EQ(ChkLambingRefInt(ctx(), 42, port_), 3);
+    EXPECT_EQ(lastText().rfind("Unable to read Lambing record:\r", 0), 0u);
+}
+
+TEST_F(LambingDeleteTest, TheLambingGoesWithWhatItRecordedForTheDam)
+{
+    addLambing(1);
+    port_.answer(Button::No);
+    EXPECT_FALSE(deleteLambing(ctx(), 1, port_));
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+    EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...");
+
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(deleteLambing(ctx(), 1, port_));
+    EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Completed);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP01C>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+    // Only the lambing's own group change went.
+    auto g = ctx().access<dict::ADATA01E>();
+    g->clear();
+    g->setOrder(dict::ADPGH::ANIMNUMBPGDATETIMEDK);
+    ASSERT_EQ(g->next(), 0);
+    EXPECT_EQ(g.rec().PRODNUMB, 6u);
+    EXPECT_NE(g->next(), 0);
+    expectNothingShownInTransaction();
+}
+
+// The clean-up and the lambing's delete are one scope: a failure in between
+// keeps them all.
+TEST_F(LambingDeleteTest, AFailedCleanUpDeletesNothing)
+{
+    addLambing(1);
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseWeighingDelete BEFORE DELETE ON ADGRW01A BEGIN SELECT "
+                        "RAISE(ABORT, 'refused'); END"),
+              0);
+    port_.answer(Button::Yes);
+    EXPECT_THROW(deleteLambing(ctx(), 1, port_), ProcedureHalted);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADREP01C>(), 1);
+    EXPECT_EQ(rowsOf<dict::ADATA01E>(), 2);
+    expectNothingShownInTransaction();
+}
+
+}  // namespace
+}  // namespace vlk::test

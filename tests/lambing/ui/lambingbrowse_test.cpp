@@ -1,0 +1,515 @@
+// The lambing windows on a new data set: a new user opens a ewe's lambings
+// from the list of animals as its popup opens them, records the birth of her
+// twins through the lambing form and its Multiple Lambs list, finds both
+// lambs in the master animal browse and under the ewe in the progeny browse,
+// and exports the progeny list; and the windows' own refusals.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "animals/ui/animalwindows.h"
+#include "common/ui/animalframe.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP01B.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA00D.h"
+#include "dictionary/generated/GUSER07A.h"
+#include "dictionary/generated/GUSER07B.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/globals.h"
+#include "lambing/lambingbrowse.h"
+#include "lambing/ui/lambingwindows.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "support/exportfolder.h"
+#include "support/flockbreedrow.h"
+#include "support/formfocus.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/lookupwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+using common::AnimalFrame;
+using ui::UpdateForm;
+
+namespace {
+
+constexpr std::uint32_t kEwe = 1;
+constexpr std::uint32_t kRam = 2;
+
+Date lambDay()
+{
+    return Date::today().addDays(-10);
+}
+
+QString shown(Date date)
+{
+    return QString::fromStdString(std::string(clip(trimmed(Picture::parse("@d06B")->format(date)))));
+}
+
+QLineEdit* entry(UpdateForm& form, const char* label)
+{
+    QLineEdit* edit = form.editor(QString::fromUtf8(label));
+    if (!edit) qFatal("no field %s", label);
+    return edit;
+}
+
+// Types into the field and leaves it as Tab would, so that its rules run.
+void type(UpdateForm& form, QLineEdit* edit, const QString& text)
+{
+    test::typeInto(edit, text);
+    test::leaveFor(edit, form.okButton());
+}
+
+void type(UpdateForm& form, const char* label, const char* text)
+{
+    type(form, entry(form, label), QString::fromUtf8(text));
+}
+
+// The window of `procedure` the host opened last.
+template <class Window>
+Window* opened(const char* procedure)
+{
+    Window* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<Window*>(w); window && window->isVisible())
+            if (const auto* p = ui::ProcedureWindow::of(*window); p && p->procedure() == procedure) found = window;
+    return found;
+}
+
+QString cell(ui::ListPane& list, int row, int column)
+{
+    return list.model().data(list.model().index(row, column)).toString();
+}
+
+}  // namespace
+
+class LambingWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+    QString lastText() { return QString::fromStdString(set_->port.lastMessage().text); }
+
+    std::uint16_t code(const char* category, const char* value)
+    {
+        return common::FindSystemCode(ctx(), category, "000", value).number;
+    }
+    void addSheep(std::uint32_t number, const char* identity, const char* name, const char* gender,
+                  const std::function<void(ADAMD::Record&)>& more = {})
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        ADAMD::Record& r = a.rec();
+        r.ANIMNUMB = number;
+        r.HRDNUMB = 1;
+        r.BRDCODE = "DOP";
+        r.IDENNUMB = identity;
+        r.NAME = name;
+        r.GENDER = code("GENC", gender);
+        r.INHRDSTATUS = code("CANC", "001");
+        r.FERTSTATUS = 1;
+        r.BRTDATE = lambDay().addDays(-3 * 365);
+        if (more) more(r);
+        QCOMPARE(a->insert(), 0);
+    }
+    // A ewe that lambed once and was diagnosed pregnant to the ram since.
+    void addPregnantEwe()
+    {
+        addSheep(kRam, "RAM-1", "Brutus", "002");
+        addSheep(kEwe, "EWE-1", "Bella", "001", [](ADAMD::Record& r) {
+            r.LACTNUMB = 1;
+            r.LASTCALFDATE = lambDay().addDays(-400);
+            r.PREGSTATUS = 1;
+            r.EXPCALFDATE = lambDay();
+        });
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        ADOES::Record& r = m.rec();
+        r.OESNUMB = 1;
+        r.ANIMNUMB = kEwe;
+        r.LACTNUMB = 1;
+        r.OESDATE = r.MATDATE = lambDay().addDays(-146);
+        r.SIRENUMB = kRam;
+        r.IMPREGNATION = code("IMPC", "001");
+        r.PDRESULT = 1;
+        r.PDDATE = r.MATDATE.addDays(40);
+        QCOMPARE(m->insert(), 0);
+    }
+    // A layout of the master-animal category with the lambs' identity and name.
+    void addLayout()
+    {
+        auto h = ctx().access<GUSER07A>();
+        h->clear();
+        h.rec().REPNUMB = 1;
+        h.rec().REPIDEN = "PROGENY";
+        h.rec().REPDESC = "Progeny list";
+        h.rec().REPCATEG = code("UDRC", "001");
+        h.rec().REPSORTSEQ = "A";
+        QCOMPARE(h->insert(), 0);
+        std::int16_t seq = 0;
+        for (const auto& [field, heading] :
+             {std::pair{"ADAMD:IDENNUMB", "Identity"}, std::pair{"ADAMD:NAME", "Name"}}) {
+            auto f = ctx().access<GDATA00D>();
+            f->clear();
+            f.rec().PREFIXFIELD = field;
+            QCOMPARE(f->fetch(GDFLD::PREFIXFIELDK), 0);
+            auto c = ctx().access<GUSER07B>();
+            c->clear();
+            c.rec().REPNUMB = 1;
+            c.rec().SEQNUMB = ++seq;
+            c.rec().FLDNUMB = f.rec().FLDNUMB;
+            c.rec().HEADLINE1 = heading;
+            c.rec().PICTURE = "@s14";
+            c.rec().PRTWIDTH = 14;
+            c.rec().SUMAVGFLD = "N";
+            QCOMPARE(c->insert(), 0);
+        }
+    }
+    // What the animal list's popup does: the animal handed over, the procedure started.
+    AnimalFrame* start(const char* procedure, std::uint32_t animal)
+    {
+        GBL.ANIMNUMB = animal;
+        GBL.FLKNUMB = 1;
+        if (!host_->startProcedure(QString::fromUtf8(procedure))) return nullptr;
+        return opened<AnimalFrame>(procedure);
+    }
+    static void closeAll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+    }
+
+    // The new lambing up to its twin: the general tab as the user goes through it.
+    void recordTheFirstLamb(UpdateForm& form)
+    {
+        QCOMPARE(form.windowTitle(), QStringLiteral("Add a Lambing Record for: EWE-1 - Bella"));
+        type(form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
+        QCOMPARE(entry(form, "Mating Date .:")->text(), shown(lambDay().addDays(-146)));
+        QCOMPARE(entry(form, "Sire's Identity No .:")->text(), QStringLiteral("RAM-1"));
+        QCOMPARE(entry(form, "Dam's Gestation Length.:")->text().trimmed(), QStringLiteral("146"));
+        QCOMPARE(entry(form, "New Lactation Number .:")->text().trimmed(), QStringLiteral("2"));
+        // One lamb: no Multiple Lambs tab.
+        QVERIFY(!form.tabs()->isTabVisible(form.tabs()->count() - 1));
+        type(form, "Progeny Born .:", "2");
+        QVERIFY(form.tabs()->isTabVisible(form.tabs()->count() - 1));
+        type(form, "Progeny's Flock No .:", "1");
+        QCOMPARE(form.description(ADREP::PROGHRDNUMB)->text(), QStringLiteral("Bergvlei"));
+        type(form, "Gender Code .:", "1");
+        QCOMPARE(entry(form, "Gender Code .:")->text(), QStringLiteral("001"));
+        // A ewe lamb of a grade flock is to be registered.
+        QCOMPARE(entry(form, "Req Registration .:")->text(), QStringLiteral("002"));
+        type(form, "Req Registration .:", "002");
+        QVERIFY(entry(form, "Lamb Date .:")->isReadOnly());
+        type(form, form.editor(ADREP::PROGIDEN), QStringLiteral("LAMB-1"));
+        type(form, "Name .:", "Lulu");
+        QCOMPARE(entry(form, "Breed Code .:")->text(), QStringLiteral("DOP"));
+        QVERIFY(test::screenshot(form, "lambingform-general.png"));
+        form.tabs()->setCurrentIndex(1);
+        QVERIFY(test::screenshot(form, "lambingform-groups.png"));
+    }
+    // The twin, a ram lamb, through the multiple-lamb form.
+    static void recordTheTwin(UpdateForm& twin)
+    {
+        QCOMPARE(twin.windowTitle(), QStringLiteral("Add a Lambing Record for: EWE-1 - Bella"));
+        QCOMPARE(entry(twin, "Progeny's Flock Number .:")->text().trimmed(), QStringLiteral("1"));
+        type(twin, "Progeny's Flock Number .:", "1");
+        type(twin, "Gender Code .:", "002");
+        type(twin, "Req Registration .:", "2");
+        QCOMPARE(entry(twin, "Req Registration .:")->text(), QStringLiteral("002"));
+        type(twin, twin.editor(ADMPL::PROGIDEN), QStringLiteral("LAMB-2"));
+        type(twin, "Name .:", "Leo");
+        QVERIFY(test::screenshot(twin, "multilambform.png"));
+        twin.okButton()->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        lambing::registerLambingProcedures(ui::ProcedureRegistry::instance());
+        animals::registerAnimalProcedures(ui::ProcedureRegistry::instance());
+    }
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("lambingwindows");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = 1;
+        f.rec().HERDNAME = "Bergvlei";
+        QCOMPARE(f->insert(), 0);
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        GBL.TAGTYPE = "N";
+        GBL.CURRENTLOGIN = "OWNER";
+        addPregnantEwe();
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        closeAll();
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        host_.reset();
+        set_.reset();
+        GBL.CURRENTLEVEL = 0;
+    }
+
+    void aNewUserRecordsTwinsAndFindsThemInTheLists()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        QCOMPARE(lambings->windowTitle(), QStringLiteral("Update Lambings for: EWE-1 - Bella"));
+        QCOMPARE(lambings->list(0).model().rowCount(), 0);
+
+        int forms = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            ++forms;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                recordTheTwin(*form);
+                return;
+            }
+            form->activateWindow();
+            recordTheFirstLamb(*form);
+            ui::ListPane& twins = form->list(0);
+            QCOMPARE(twins.run(Request::Insert), Response::Completed);
+            QCOMPARE(twins.model().rowCount(), 1);
+            QCOMPARE(cell(twins, 0, 1), QStringLiteral("LAMB-2"));
+            QCOMPARE(cell(twins, 0, 3), QStringLiteral("002"));
+            form->tabs()->setCurrentIndex(form->tabs()->count() - 1);
+            QVERIFY(test::screenshot(*form, "lambingform-multiplelambs.png"));
+            form->okButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
+        QCOMPARE(forms, 2);
+        QVERIFY(test::screenshot(*lambings, "lambingbrowse.png"));
+
+        // Each lamb has a lambing of its own under the ewe, newest identity first.
+        ui::ListPane& list = lambings->list(0);
+        QCOMPARE(list.model().rowCount(), 2);
+        QCOMPARE(cell(list, 0, 3), QStringLiteral("LAMB-2"));
+        QCOMPARE(cell(list, 1, 3), QStringLiteral("LAMB-1"));
+        QCOMPARE(cell(list, 1, 5), QStringLiteral("RAM-1"));
+        QCOMPARE(lambings->panelField(QStringLiteral("Lactation Number .:"))->text(), QStringLiteral("2"));
+
+        // An edit is warned about first and changes the lambing alone.
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Edit Lambing Record for: EWE-1 - Bella"));
+            QVERIFY(entry(*form, "Lamb Date .:")->isReadOnly());
+            QVERIFY(entry(*form, "Req Registration .:")->isReadOnly());
+            QVERIFY(!form->tabs()->isTabVisible(form->tabs()->count() - 1));
+            form->memoEditor(ADREP::Remarks)->setPlainText(QStringLiteral("Strong twins"));
+            form->okButton()->click();
+        });
+        list.browse().setCurrentRow(1);
+        QCOMPARE(list.run(Request::Change), Response::Completed);
+        QCOMPARE(lastText(), QString::fromUtf8(lambing::EditLambingWarning));
+        QCOMPARE(lambings->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Strong twins"));
+        // Its lamb has a master record: the lambing stays.
+        QCOMPARE(list.run(Request::Delete), Response::Cancelled);
+        QCOMPARE(lastText(), QStringLiteral("A Master Animal record was created for this Lambing...\r\rIt cannot be "
+                                            "deleted while this reference exists !"));
+        QCOMPARE(list.model().rowCount(), 2);
+
+        // Both lambs are in the master animal browse.
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwMasterAnimalRecords"));
+        std::unique_ptr<ui::MaintenanceBrowse> master(
+            dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, QString())));
+        QVERIFY(master);
+        for (const char* lamb : {"LAMB-1", "LAMB-2"}) {
+            QVERIFY(master->browse().locate(QString::fromUtf8(lamb)));
+            QCOMPARE(QString::fromStdString(
+                         std::get<std::string>(master->model().value(master->browse().currentRow(), ADAMD::IDENNUMB))),
+                     QString::fromUtf8(lamb));
+        }
+
+        // And in the ewe's progeny, with their totals.
+        AnimalFrame* progeny = start("BrwProgenyRecords", kEwe);
+        QVERIFY(progeny);
+        QCOMPARE(progeny->windowTitle(), QStringLiteral("Browse Progeny Information for: EWE-1 - Bella"));
+        ui::ListPane& lambs = progeny->list(0);
+        QCOMPARE(lambs.model().rowCount(), 2);
+        QCOMPARE(cell(lambs, 0, 1), QStringLiteral("LAMB-1"));
+        QCOMPARE(cell(lambs, 0, 2), QStringLiteral("RAM-1"));
+        QCOMPARE(cell(lambs, 0, 4), QStringLiteral("Female"));
+        QCOMPARE(cell(lambs, 1, 1), QStringLiteral("LAMB-2"));
+        QCOMPARE(cell(lambs, 1, 4), QStringLiteral("Male"));
+        QCOMPARE(cell(lambs, 1, 6), QStringLiteral("Natural"));
+        QCOMPARE(progeny->summary(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(progeny->summary(0, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(progeny->summary(0, 2)->text(), QStringLiteral("2"));
+        QCOMPARE(progeny->summary(0, 3)->text(), QStringLiteral("2"));
+        QVERIFY(test::screenshot(*progeny, "progenybrowse.png"));
+
+        // A right click offers the views of the progeny; the frame goes on showing the ewe.
+        QTableView* table = lambs.browse().table();
+        QTest::mouseRelease(table->viewport(), Qt::RightButton, {},
+                            table->visualRect(lambs.model().index(0, 0)).center());
+        const auto menus = table->findChildren<QMenu*>();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.front()->actions().size(), 11);
+        QAction* lambingView = nullptr;
+        for (QAction* a : menus.front()->actions())
+            if (a->objectName() == QStringLiteral("ViewLambingStatistics")) lambingView = a;
+        QVERIFY(lambingView && lambingView->isEnabled());
+        QCOMPARE(lambingView->text(), QStringLiteral("View Progeny's Lambing Statistics"));
+        lambingView->trigger();
+        menus.front()->close();
+        QCOMPARE(GBL.ANIMNUMB, kEwe);
+        auto* view = opened<ui::MaintenanceBrowse>("ViewLambingStatistics");
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("View Lambing Statistics for: LAMB-1 - Lulu"));
+        QCOMPARE(view->model().rowCount(), 0);
+        view->close();
+        GBL.ANIMNUMB = kEwe;
+        QVERIFY(host_->startProcedure(QStringLiteral("ViewLambingStatistics")));
+        view = opened<ui::MaintenanceBrowse>("ViewLambingStatistics");
+        QCOMPARE(view->windowTitle(), QStringLiteral("View Lambing Statistics for: EWE-1 - Bella"));
+        QCOMPARE(view->model().rowCount(), 2);
+        QVERIFY(!view->insertButton()->isVisible());
+        QVERIFY(test::screenshot(*view, "lambingview.png"));
+        view->close();
+
+        // The export: the layout chosen, the file written into the export folder.
+        addLayout();
+        const std::filesystem::path folder = set_->dir.path() / "exports";
+        std::filesystem::create_directories(folder);
+        QVERIFY(test::setGeneralExportFolder(ctx(), folder.string()));
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) lookup->selectHighlighted();
+        });
+        QPushButton* exportButton = progeny->findChild<QPushButton*>(QStringLiteral("EXPORTBTN"));
+        QVERIFY(exportButton);
+        exportButton->click();
+        const std::filesystem::path file = folder / "PROGENY.CSV";
+        QCOMPARE(lastText(), QString::fromStdString("2 Records was Exported to the File:\r" + file.string()));
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        QCOMPARE(QString::fromStdString(text.str()), QStringLiteral("Identity,Name\r\nLAMB-1,Lulu\r\nLAMB-2,Leo\r\n"));
+
+        // The print: the same layout under the ewe's heading, in the preview and on paper.
+        const std::filesystem::path pdf = set_->dir.path() / "progeny.pdf";
+        bool previewed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* lookup = dynamic_cast<ui::LookupWindow*>(&dialog)) lookup->selectHighlighted();
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                previewed = true;
+                QCOMPARE(ui::writePdf(preview->document(), pdf), QString());
+                dialog.reject();
+            }
+        });
+        QPushButton* print = nullptr;
+        for (QPushButton* b : progeny->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Print")) print = b;
+        QVERIFY(print);
+        print->click();
+        QVERIFY(previewed);
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "progeny.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString page = test::pdfPageText(pdf, 1);
+        for (const char* printed :
+             {"Progeny Information for: EWE-1 - Bella", "Identity", "LAMB-1", "Lulu", "LAMB-2", "Leo"})
+            QVERIFY2(page.contains(QString::fromUtf8(printed)), qPrintable(page));
+    }
+
+    // A twin captured and the lambing cancelled: the twin's working row goes
+    // with the form, and nothing of the lambing is written.
+    void cancellingTheLambingTakesItsTwinAway()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                recordTheTwin(*form);
+                return;
+            }
+            form->activateWindow();
+            recordTheFirstLamb(*form);
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+            QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 1);
+            form->cancelButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 0);
+        QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+        QCOMPARE(lambings->list(0).model().rowCount(), 0);
+    }
+
+    // The windows' own refusals: no lambing of a ram, nor of a ewe that is
+    // gone; and the lamb-date dialog's choice stands however it is closed.
+    void theWindowsRefuseWhatTheyCannotRecord()
+    {
+        QVERIFY(!start("BrwLambingStats", kRam));
+        QCOMPARE(lastText(), QStringLiteral("Only Female animals can Lamb"));
+
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = kEwe;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        a.rec().INHRDSTATUS = code("CANC", "011");
+        QCOMPARE(a->update(), 0);
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        ui::setModalDriver([](QDialog&) { QFAIL("no form opens for a ewe that died"); });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(lastText(), QStringLiteral("Only Animal's that is Alive can Lamb"));
+
+        bool chose = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            const auto radios = dialog.findChildren<QRadioButton*>();
+            QCOMPARE(radios.size(), 3);
+            QVERIFY(radios[0]->isChecked());
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Select a Lamb Date Option..."));
+            QVERIFY(dialog.findChild<QPlainTextEdit*>()->toPlainText().startsWith(QStringLiteral("\nThe Gestation")));
+            if (chose) radios[1]->click();
+            QVERIFY(test::screenshot(dialog, "lambdateoption.png"));
+            dialog.reject();
+        });
+        const std::string text = "\r\nThe Gestation Period (120) is Smaller\r\nthen the Minimum Gestation Period (138)";
+        QCOMPARE(lambing::ReqLambDateOption(text), lambing::LambDateOption::Accept);
+        chose = true;
+        QCOMPARE(lambing::ReqLambDateOption(text), lambing::LambDateOption::OtherLambDate);
+    }
+};
+
+VLK_QTEST_MAIN(LambingWindowsTest)
+#include "lambingbrowse_test.moc"

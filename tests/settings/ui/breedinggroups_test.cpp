@@ -1,0 +1,358 @@
+// Flock > Breeding Groups on a flock of Dorpers: a sire nominated through its
+// form and ewes from the multiple selection, the sub-group's matings posted
+// through the window and taken back, several sires represented by a
+// generated sire, the inbreeding check with its warnings under the lists,
+// and the window's fourteen rights.
+#include "settings/ui/settingsprocedures.h"
+
+#include "common/ui/multianimalwindows.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA04C.h"
+#include "dictionary/generated/HDATA04D.h"
+#include "dictionary/globals.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/fixedstring.h"
+#include "settings/breedinggroups.h"
+#include "settings/nominatedanimals.h"
+#include "support/ownerandclerk.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+
+#include "groupwindows.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+using test::GroupWindows;
+
+namespace {
+
+enum { SubGroups = 0, Sires = 1, Ewes = 2 };
+
+// What a list shows in a cell, joined columns included.
+QString shown(ListPane& list, int row, int column)
+{
+    return list.model().data(list.model().index(row, column), Qt::DisplayRole).toString().trimmed();
+}
+
+}  // namespace
+
+class BreedingGroupsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GroupWindows> w_;
+    DataContext& ctx() { return w_->ctx(); }
+
+    void nominate(bool sire, std::uint32_t sub, std::uint32_t animal)
+    {
+        if (sire) {
+            auto n = ctx().access<HDATA04C>();
+            n->clear();
+            n.rec().SUBGRPNUM = sub;
+            n.rec().ANIMNUMB = animal;
+            QCOMPARE(n->insert(), 0);
+        } else {
+            auto n = ctx().access<HDATA04D>();
+            n->clear();
+            n.rec().SUBGRPNUM = sub;
+            n.rec().ANIMNUMB = animal;
+            QCOMPARE(n->insert(), 0);
+        }
+        settings::RecountNominatedSires(ctx(), 1);
+        settings::RecountNominatedEwes(ctx(), 1);
+    }
+    std::vector<ADOES::Record> matings()
+    {
+        std::vector<ADOES::Record> rows;
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        m->setOrder(ADOES::OESNUMBK);
+        while (m->next() == 0) rows.push_back(m.rec());
+        return rows;
+    }
+    HDSBG::Record subGroup()
+    {
+        auto s = ctx().access<HDATA04B>();
+        s->clear();
+        s.rec().SUBGRPNUM = 10;
+        s->fetch(HDSBG::SUBGRPNUMK);
+        return s.rec();
+    }
+    static void click(MaintenanceBrowse& browse, const char* text)
+    {
+        QPushButton* b = GroupWindows::button(browse, QString::fromUtf8(text));
+        QVERIFY2(b, text);
+        b->click();
+    }
+
+private slots:
+    void init()
+    {
+        w_ = std::make_unique<GroupWindows>("breedinggroups");
+        w_->addFlockOfDorpers();
+        w_->addSheep(1, "RAM-1", "002", Date::fromYmd(2020, 4, 1));
+        w_->addSheep(2, "RAM-2", "002", Date::fromYmd(2020, 5, 1));
+        w_->addSheep(11, "EWE-11", "001", Date::fromYmd(2022, 9, 1));
+        w_->addSheep(12, "EWE-12", "001", Date::fromYmd(2022, 9, 3), 1);
+        w_->addSheep(13, "EWE-13", "001", Date::fromYmd(2022, 9, 5));
+        w_->addBreedingGroup(1, "BG2025", Date::fromYmd(2025, 3, 1), Date::fromYmd(2025, 4, 30));
+        w_->addSubGroup(10, 1, "SG-A");
+        GBL.FLKNUMB = 1;
+    }
+    void cleanup()
+    {
+        setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        GQU.SELANIM.clear();
+        w_.reset();
+    }
+
+    // The four lists follow each other; a sire comes in through his form and
+    // the ewes through the multiple selection, each counted as they come.
+    void nominationsThroughTheWindow()
+    {
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Breeding Group Statistics..."));
+        QCOMPARE(browse->followingCount(), std::size_t{3});
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->following(SubGroups).model().rowCount(), 1);
+        QCOMPARE(browse->following(Sires).model().rowCount(), 0);
+        // A nomination is only added or deleted.
+        QVERIFY(browse->following(Sires).editButton()->isHidden());
+
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Nominated Sire"));
+            QCOMPARE(form.editor(QStringLiteral("Group .:"))->text().trimmed(), QStringLiteral("BG2025"));
+            QCOMPARE(form.editor(QStringLiteral("Sub-Grp .:"))->text().trimmed(), QStringLiteral("SG-A"));
+            QCOMPARE(form.editor(QStringLiteral("Breeding Period Start Date .:"))->text().trimmed(),
+                     QStringLiteral("01/03/2025"));
+            // A ewe is no sire: told, and the animal forgotten.
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            GroupWindows::type(identity, QStringLiteral("EWE-11"));
+            form.okButton()->click();
+            QCOMPARE(w_->lastText(), QStringLiteral("The Nominated Animal is not a Male Animal?"));
+            QCOMPARE(form.added(), 0);
+            QCOMPARE(identity->text(), QString());
+            GroupWindows::type(identity, QStringLiteral("RAM-1"));
+            GroupWindows::leave(identity, form.okButton());
+            QCOMPARE(form.editor(QStringLiteral("Name .:"))->text().trimmed(), QStringLiteral("Sheep RAM-1"));
+            QVERIFY(test::screenshot(form, "nominated-sire-form.png"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            // Ready for the next sire.
+            QCOMPARE(identity->text(), QString());
+            QCOMPARE(form.editor(QStringLiteral("Name .:"))->text().trimmed(), QString());
+            form.cancelButton()->click();
+        });
+        QCOMPARE(browse->following(Sires).run(Request::Insert), Response::Completed);
+        QCOMPARE(browse->following(Sires).model().rowCount(), 1);
+        QCOMPARE(shown(browse->following(Sires), 0, 0), QStringLiteral("RAM-1"));
+        QCOMPARE(subGroup().NOSIRES, std::uint16_t{1});
+
+        // The ewes of the selection: the criteria compiled as they stand, every row ticked.
+        setModalDriver([](QDialog& dialog) {
+            if (auto* criteria = dynamic_cast<common::MultiAnimalCriteriaDialog*>(&dialog)) {
+                criteria->compileButton()->click();
+            } else if (auto* ticks = dynamic_cast<common::MultiAnimalTickList*>(&dialog)) {
+                ticks->compileButton()->click();
+                ticks->selectAllButton()->click();
+                ticks->okButton()->click();
+            }
+        });
+        ListPane& ewes = browse->following(Ewes);
+        QPushButton* batch = nullptr;
+        for (QPushButton* b : browse->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Batch") && b->toolTip().contains(QStringLiteral("Female"))) batch = b;
+        QVERIFY(batch);
+        batch->click();
+        QCOMPARE(w_->lastText(), QStringLiteral("3 Female Record(s) were Saved"));
+        QCOMPARE(ewes.model().rowCount(), 3);
+        QCOMPARE(subGroup().NOEWES, std::uint16_t{3});
+        auto ewe = ctx().access<ADATA01A>();
+        ewe->clear();
+        ewe.rec().ANIMNUMB = 12;
+        QCOMPARE(ewe->fetch(ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(ewe.rec().BRDGNUMB, std::uint32_t{1});
+    }
+
+    // Post and Un-Post of the highlighted sub-group: a mating for every
+    // ewe in the middle of the period, the sub-group marked posted, and
+    // everything taken back again.
+    void aPostingThroughTheWindow()
+    {
+        nominate(true, 10, 1);
+        for (std::uint32_t e : {11u, 12u, 13u}) nominate(false, 10, e);
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        click(*browse, "Post Mating Records");
+        QCOMPARE(matings().size(), std::size_t{3});
+        for (const ADOES::Record& m : matings()) {
+            QCOMPARE(m.SIRENUMB, std::uint32_t{1});
+            QCOMPARE(m.MATDATE, Date::fromYmd(2025, 3, 31));
+        }
+        QCOMPARE(subGroup().MATPOST, std::uint8_t{1});
+        // The list shows it posted, the progress offered no Cancel inside the sub-group.
+        const QVariant posted = browse->following(SubGroups).model().data(
+            browse->following(SubGroups).model().index(0, browse->following(SubGroups).member().columnOf(HDSBG::MATPOST)),
+            Qt::DecorationRole);
+        QVERIFY(!posted.value<QIcon>().isNull());
+        bool withoutCancel = false;
+        for (const auto& e : w_->set.port.entries())
+            if (e.kind == ScriptedUserPort::Kind::ProgressStart) withoutCancel = !e.cancelOffered;
+        QVERIFY(withoutCancel);
+
+        click(*browse, "Post Mating Records");
+        QCOMPARE(w_->lastText(),
+                 QStringLiteral("Mating Records for the Highlighted Sub-Breeding Group was already Posted"));
+        // A posted sub-group keeps its nominations.
+        QCOMPARE(browse->following(Ewes).run(Request::Delete), Response::Cancelled);
+        QCOMPARE(w_->lastText(), QString::fromUtf8(settings::NominationPostedText));
+        QCOMPARE(browse->following(Ewes).model().rowCount(), 3);
+        click(*browse, "Un-Post Mating Records");
+        QVERIFY(matings().empty());
+        QCOMPARE(subGroup().MATPOST, std::uint8_t{0});
+        click(*browse, "Un-Post Mating Records");
+        QCOMPARE(w_->lastText(), QStringLiteral("Mating Records for the Highlighted Sub-Breeding Group was Not Posted"));
+    }
+
+    // A group and a sub-group through their forms: a code another has is
+    // refused as it is left; the sub-group's form shows its group; deleting
+    // a sub-group takes its nominations and recounts the group.
+    void theGroupAndSubGroupForms()
+    {
+        nominate(false, 10, 11);
+        auto browse = w_->open("BrwBreedingGroups");
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Breeding Group"));
+            QLineEdit* code = form.editor(HDBGT::GROUPCODE);
+            GroupWindows::type(code, QStringLiteral("BG2025"));
+            GroupWindows::leave(code, form.editor(HDBGT::GROUPDESC));
+            QCOMPARE(w_->lastText(), QStringLiteral("There is Already a Breeding Group with this Code (BG2025)"));
+            QCOMPARE(code->text(), QString());
+            GroupWindows::type(code, QStringLiteral("BG2026"));
+            GroupWindows::type(form.editor(HDBGT::STRDATE), QStringLiteral("01/03/2026"));
+            GroupWindows::type(form.editor(HDBGT::ENDDATE), QStringLiteral("30/04/2026"));
+            QVERIFY(form.editor(HDBGT::NOSIRES)->isReadOnly());
+            QVERIFY(test::screenshot(form, "breeding-group-form.png"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(browse->run(Request::Insert), Response::Completed);
+        QCOMPARE(browse->model().rowCount(), 2);
+        browse->browse().setCurrentRow(0);
+        QCoreApplication::processEvents();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Sub-Breeding Group Record"));
+            QCOMPARE(form.editor(QStringLiteral("Group .:"))->text().trimmed(), QStringLiteral("BG2025"));
+            GroupWindows::type(form.editor(HDSBG::SUBGRPCDE), QStringLiteral("SG-B"));
+            QVERIFY(test::screenshot(form, "sub-breeding-group-form.png"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(browse->following(SubGroups).run(Request::Insert), Response::Completed);
+        QCOMPARE(browse->following(SubGroups).model().rowCount(), 2);
+        browse->following(SubGroups).browse().setCurrentRow(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(browse->following(SubGroups), 0, 0), QStringLiteral("SG-A"));
+        w_->set.port.answer(Button::Yes);
+        QCOMPARE(browse->following(SubGroups).run(Request::Delete), Response::Completed);
+        QCOMPARE(browse->following(SubGroups).model().rowCount(), 1);
+        auto group = ctx().access<HDATA04A>();
+        group->clear();
+        group.rec().GROUPNUMB = 1;
+        QCOMPARE(group->fetch(HDBGT::GROUPNUMBK), 0);
+        QCOMPARE(group.rec().NOEWES, std::uint16_t{0});
+        QCOMPARE(ctx().access<HDATA04D>()->recordCount(), std::int64_t{0});
+    }
+
+    // Two sires and no animal with the sub-group's code: the question of
+    // named buttons; Generate Sire adds the representing sire the matings name.
+    void severalSiresAreRepresentedByAGeneratedSire()
+    {
+        nominate(true, 10, 1);
+        nominate(true, 10, 2);
+        nominate(false, 10, 11);
+        auto browse = w_->open("BrwBreedingGroups");
+        QString asked;
+        setModalDriver([&](QDialog& dialog) {
+            auto* box = dynamic_cast<QMessageBox*>(&dialog);
+            if (!box) return;
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("&Generate Sire")) b->click();
+        });
+        click(*browse, "Post Mating Records");
+        QVERIFY2(asked.startsWith(QStringLiteral("There is not a Sire (SG-A) Record to Represent the 2 Nominated Sires")),
+                 qPrintable(asked));
+        QCOMPARE(matings().size(), std::size_t{1});
+        auto sire = ctx().access<ADATA01A>();
+        sire->clear();
+        sire.rec().ANIMNUMB = matings().front().SIRENUMB;
+        QCOMPARE(sire->fetch(ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(clip(sire.rec().IDENNUMB), std::string_view("SG-A"));
+    }
+
+    // A sire and his daughter in one sub-group: both carry the warning, shown
+    // under their lists; the count is told after the check.
+    void theInbreedingCheckMarksBothAndShowsWhy()
+    {
+        nominate(true, 10, 1);
+        nominate(false, 10, 11);
+        nominate(false, 10, 12);
+        auto browse = w_->open("BrwBreedingGroups");
+        click(*browse, "Update Inbreeding");
+        QCOMPARE(w_->lastText(),
+                 QStringLiteral("1 Male Animal(s) and\r1 Female Animal(s) has\rPotential Inbreeding Warning(s)"));
+        QPlainTextEdit* sireWarning = browse->followingMemoBox(Sires, HDBGS::WarnMsg);
+        QVERIFY(sireWarning);
+        QVERIFY2(sireWarning->toPlainText().startsWith(QStringLiteral("Potentail In-Breeding Problem with: RAM-1")),
+                 qPrintable(sireWarning->toPlainText()));
+        ListPane& ewes = browse->following(Ewes);
+        ewes.browse().setCurrentRow(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(ewes, 1, 0), QStringLiteral("EWE-12"));
+        QVERIFY(!browse->followingMemoBox(Ewes, HDBGE::WarnMsg)->toPlainText().isEmpty());
+        QCOMPARE(browse->followingMemoBox(Ewes, HDBGE::WarnMsg)->toolTip(),
+                 QStringLiteral("Warning Messages with regard to the nomination"));
+
+        // As the user sees it, with its sub-group posted.
+        click(*browse, "Post Mating Records");
+        QVERIFY(test::screenshot(*browse, "breeding-groups.png"));
+    }
+
+    // Character 2 refused hides Post; character 1 refused keeps the window shut.
+    void theFourteenRights()
+    {
+        auto users = test::ownerAndClerk(ctx().db());
+        w_->host.access = users.get();
+        QCOMPARE(users->setRights("BrwBreedingGroups", "CLERK", "10111111111101"), AccessResult::Ok);
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        QPushButton* post = GroupWindows::button(*browse, QStringLiteral("Post Mating Records"));
+        QVERIFY(post && post->isHidden() && !post->isEnabled());
+        QVERIFY(!GroupWindows::button(*browse, QStringLiteral("Un-Post Mating Records"))->isHidden());
+        QVERIFY(GroupWindows::button(*browse, QStringLiteral("Update Inbreeding"))->isHidden());
+        QVERIFY(!browse->insertButton()->isHidden());
+        browse.reset();
+        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(users->setRights("BrwBreedingGroups", "CLERK", "01111111111111"), AccessResult::Ok);
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QVERIFY(!w_->open("BrwBreedingGroups"));
+        w_->host.access = nullptr;
+    }
+};
+
+VLK_QTEST_MAIN(BreedingGroupsTest)
+#include "breedinggroups_test.moc"

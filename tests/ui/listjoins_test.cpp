@@ -1,0 +1,95 @@
+// A list's column read through a join of a join, on a real data set: each
+// ailment shows its activity's code and, through the activity, the code of
+// its category; a missing activity leaves both blank, and the column sorts
+// by the category's code.
+#include "ui/maintenancebrowse.h"
+
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "runtime/tablemanager.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace vlk;
+using namespace vlk::dict;
+using namespace vlk::ui;
+
+class ListJoinsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::uint16_t category(const char* code)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = "AHAC";
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = code;
+        if (c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) qFatal("no category %s", code);
+        return c.rec().SCNUMBER;
+    }
+
+private slots:
+    void init()
+    {
+        set_ = std::make_unique<test::QtDataSet>("listjoins");
+        auto a = ctx().access<GUSER02A>();
+        for (const auto& [number, code, cat] : {std::tuple{1u, "TEAT", "MAS"}, std::tuple{2u, "FLUSH", "FER"}}) {
+            a->clear();
+            a.rec().AHNUMBER = number;
+            a.rec().ACTCODE = code;
+            a.rec().AHACODE = category(cat);
+            QCOMPARE(a->insert(), 0);
+        }
+        auto m = ctx().access<ADMED01A>();
+        for (const auto& [number, activity] : {std::pair{1u, 1u}, std::pair{2u, 2u}, std::pair{3u, 9u}}) {
+            m->clear();
+            m.rec().AILNUMB = number;
+            m.rec().ANIMNUMB = 1;
+            m.rec().AHNUMBER = activity;
+            m.rec().FUPTYPE = "N";
+            QCOMPARE(m->insert(), 0);
+        }
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        set_.reset();
+    }
+
+    void aColumnReadThroughAnotherJoin()
+    {
+        BrowseMember def;
+        def.table = &ADMED01A::decl();
+        def.procedure = "BrwJoins";
+        def.format = "20R|M~No~@n3@30L|M~Cat~@s3@40L|M~Code~@s6@";
+        def.joins = {ListJoin{&GUSER02A::decl(), GUAHA::AHNUMBERK, ADMED::AHNUMBER},
+                     ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, GUAHA::AHACODE, 0}};
+        def.queue = {ADMED::AILNUMB, ListField(1, GDSCDA::SYSCODE), ListField(0, GUAHA::ACTCODE)};
+        def.orders = {BrowseOrder{QString(), ADMED::AILNUMBK}};
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        BrowseModel& model = browse.model();
+        QCOMPARE(model.rowCount(), 3);
+        const auto cell = [&](int row, int column) { return model.index(row, column).data().toString(); };
+        QCOMPARE(cell(0, 1), QStringLiteral("MAS"));
+        QCOMPARE(cell(0, 2), QStringLiteral("TEAT"));
+        QCOMPARE(cell(1, 1), QStringLiteral("FER"));
+        QCOMPARE(cell(2, 1), QString());
+        QCOMPARE(cell(2, 2), QString());
+        model.setHeaderSort(1, Qt::AscendingOrder);
+        QCOMPARE(cell(1, 1), QStringLiteral("FER"));
+        QCOMPARE(cell(2, 1), QStringLiteral("MAS"));
+    }
+};
+
+VLK_QTEST_MAIN(ListJoinsTest)
+#include "listjoins_test.moc"
