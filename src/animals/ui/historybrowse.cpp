@@ -181,7 +181,7 @@ common::AnimalFrameDefinition BrwHistoricalStats(ui::ProcedureHost& host)
     def.procedure = std::string(HistoryBrowseProcedure);
     def.caption = QStringLiteral("Update Historical Statistics for: xxxx-ccyy-nnnn");
     def.rights = historyBrowseRights();
-    def.lookupKind = 'G';
+    def.lookupSex = 'G';
     def.lists.push_back(historyList(host.accessControl(), settings, shown));
     def.lists.push_back(reasonList());
     def.lists.push_back(partyList(Party::Buyer, settings, shown));
