@@ -171,6 +171,32 @@ int TableManager::fetchRowid(std::int64_t rowid)
     return rc;
 }
 
+int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
+                                  const std::function<void(std::size_t index)>& found)
+{
+    // A few statement sizes serve every batch: up to 64 values a statement,
+    // sized to the next power of two, the places left over bound to NULL,
+    // which equals nothing.
+    constexpr std::size_t batch = 64;
+    for (std::size_t from = 0; from < values.size(); from += batch) {
+        const std::size_t n = std::min(batch, values.size() - from);
+        std::size_t size = 1;
+        while (size < n) size *= 2;
+        sqlite3_stmt* st = sql().firstOfEach(key, static_cast<int>(size));
+        if (!st) return ErrorCode::DataError;
+        StatementScope scope{st};
+        for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
+        const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            readRow(st, sql(), decl_, into);
+            found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
+        }
+        if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
+    }
+    return ErrorCode::None;
+}
+
 std::optional<std::vector<std::int64_t>> TableManager::rowidsWhere(int key, const std::vector<SqlValue>& prefix)
 {
     sqlite3_stmt* st = sql().rowidsByKeyPrefix(key, static_cast<int>(prefix.size()));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,13 @@ public:
     // Reads the stored record `rowid` into `into` (a record of this table),
     // leaving the buffer and position alone.
     int readStored(std::int64_t rowid, void* into);
+    // For each of `values`, the first record in `key`'s order whose first
+    // component equals it (what rowidsWhere's first row is), read into
+    // `into` and handed to `found` with the value's index; a value no record
+    // holds is not handed. One query per batch of values, so a list reading
+    // the lookups of a page of rows meets the table a few times, not per row.
+    int readFirstOfEach(int key, const std::vector<SqlValue>& values, void* into,
+                        const std::function<void(std::size_t index)>& found);
 
 private:
     TableSql& sql();

@@ -32,7 +32,7 @@ std::string typeSql(ColumnKind kind)
 
 // Cache keys of the statements a table keeps.
 enum Op : std::uint64_t { SelectByRowid = 1, Insert, Update, Remove, FetchByKey, RowidsByPrefix, ExistsByPrefix,
-                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll };
+                          MaxOfLast, Walk, DuplicateOf, RemoveAll, CountAll, FirstOfEach };
 
 std::uint64_t cacheKey(Op op, int key = 0, int a = 0, int b = 0, int c = 0)
 {
@@ -263,6 +263,21 @@ sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
     return reading(cacheKey(RowidsByPrefix, key, count), [&] {
         return "SELECT rowid FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count) + " ORDER BY "
                + keyColumns(key, true, true);
+    });
+}
+
+sqlite3_stmt* TableSql::firstOfEach(int key, int count)
+{
+    return reading(cacheKey(FirstOfEach, key, count), [&] {
+        std::string values;
+        for (int i = 0; i < count; ++i) values += (i ? ", (" : "(") + std::to_string(i) + ", ?)";
+        std::string columns = "o.rowid";
+        for (const Column& c : columns_) columns += ", o." + sqlName(c.name);
+        return "WITH vlk_v(vlk_i, vlk_x) AS (VALUES " + values + ") SELECT " + columns + ", vlk_v.vlk_i FROM vlk_v JOIN "
+               + qualified_ + " AS o ON o.rowid = (SELECT rowid FROM " + qualified_ + " WHERE "
+               + sqlName(componentColumn(key, 0).name) + " = vlk_v.vlk_x"
+               + (optionalCondition(key).empty() ? "" : " AND " + optionalCondition(key)) + " ORDER BY "
+               + keyColumns(key, true, true) + " LIMIT 1)";
     });
 }
 

@@ -104,6 +104,9 @@ public:
     // Equality on the first `count` components of `key`; rowids only.
     sqlite3_stmt* rowidsByKeyPrefix(int key, int count);
     sqlite3_stmt* existsByKeyPrefix(int key, int count);
+    // For each of `count` bound values, the first record in `key`'s order
+    // whose first component equals it; the value's index follows the columns.
+    sqlite3_stmt* firstOfEach(int key, int count);
     // Another record (rowid bound after the components) with the same key.
     sqlite3_stmt* duplicateOf(int key);
     // The highest value of the key's last component among records equal in

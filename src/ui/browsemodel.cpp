@@ -54,7 +54,7 @@ std::optional<SqlValue> typedValue(const QString& text, const FieldDecl& field)
 
 }  // namespace
 
-BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent)
+BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent, bool held)
     : QAbstractTableModel(parent),
       table_(table),
       sql_(table.context().db().tableSql(table.decl().main(), table.context().workInstanceFor(table.decl()))),
@@ -67,7 +67,10 @@ BrowseModel::BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent)
     for (const ListColumn& c : spec_.format.columns)
         pictures_.push_back(c.picture.empty() ? std::nullopt : Picture::parse(c.picture));
     buildTerms();
-    toFirst();
+    if (held)
+        held_ = 1;
+    else
+        toFirst();
 }
 
 BrowseModel::~BrowseModel() = default;
@@ -141,6 +144,7 @@ void BrowseModel::readAllInMemory()
     rows_ = std::move(rows);
     moreBefore_ = false;
     moreAfter_ = false;
+    stale_ = false;
     const ColumnSource& source = sources_.at(memoryColumn_);
     std::vector<SqlValue> values;
     values.reserve(rows_.size());
@@ -208,7 +212,7 @@ void BrowseModel::setOrder(int order)
     order_ = order;
     sortColumn_ = -1;
     buildTerms();
-    toFirst();
+    readFromTop();
 }
 
 void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
@@ -220,7 +224,7 @@ void BrowseModel::setHeaderSort(int column, Qt::SortOrder direction)
     sortColumn_ = column;
     sortDirection_ = direction;
     buildTerms();
-    toFirst();
+    readFromTop();
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -228,7 +232,22 @@ void BrowseModel::setConditions(std::vector<BrowseCondition> conditions)
 {
     conditions_ = std::move(conditions);
     cursor_.setConditions(conditions_);
-    toFirst();
+    readFromTop();
+}
+
+void BrowseModel::readFromTop()
+{
+    if (held_ == 0) {
+        toFirst();
+        return;
+    }
+    if (!rows_.empty()) replaceRows({}, false, false);
+    stale_ = true;
+}
+
+void BrowseModel::releaseReading()
+{
+    if (held_ > 0 && --held_ == 0 && stale_) toFirst();
 }
 
 LocatorKind BrowseModel::locatorKind() const
@@ -271,6 +290,7 @@ void BrowseModel::replaceRows(std::vector<Row> rows, bool moreBefore, bool moreA
     rows_ = std::move(rows);
     moreBefore_ = moreBefore;
     moreAfter_ = moreAfter;
+    stale_ = false;
     endResetModel();
 }
 

@@ -93,8 +93,9 @@ class BrowseModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // The model reads through `table`'s connection and work-table instance;
-    // it never moves the table's buffer.
-    BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent = nullptr);
+    // it never moves the table's buffer. A model made `held` reads nothing
+    // until releaseReading().
+    BrowseModel(TableManager& table, BrowseSpec spec, QObject* parent = nullptr, bool held = false);
     ~BrowseModel() override;
 
     TableManager& table() const { return table_; }
@@ -114,6 +115,13 @@ public:
     // The filter and range terms in force; reads from the top.
     void setConditions(std::vector<BrowseCondition> conditions);
     const std::vector<BrowseCondition>& conditions() const { return conditions_; }
+
+    // While a window sets its list up (its tab, kept sort and filter each
+    // changing what is read) reading is held: those changes read nothing,
+    // and releasing the last hold reads the first page once, unless a read
+    // since the last change already holds it.
+    void holdReading() { ++held_; }
+    void releaseReading();
 
     // The locator of the current order, and the field it searches: the
     // clicked column's under a header sort.
@@ -195,6 +203,9 @@ private:
     std::optional<Row> locateRow(const SqlValue& value);
     int readAround(const Row& anchor, bool inclusive);
     void replaceRows(std::vector<Row> rows, bool moreBefore, bool moreAfter);
+    // After a change of order or conditions: the first page, or only
+    // dropping the rows while reading is held.
+    void readFromTop();
     // The joined column's order: every row, sorted on the column's values.
     void readAllInMemory();
     int memoryLocate(const QString& text, int from, bool prefix) const;
@@ -217,6 +228,8 @@ private:
     bool moreBefore_ = false;
     bool moreAfter_ = false;
     int pageSize_ = 64;
+    int held_ = 0;
+    bool stale_ = true;                          // the rows held are not those of the order and conditions
     CellProvider provider_;
     struct ColumnSource {
         const FieldDecl* field;

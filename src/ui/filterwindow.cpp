@@ -1,4 +1,5 @@
 #include "ui/filterwindow.h"
+#include "ui/icons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +51,7 @@ void shade(QWidget& control, bool shaded)
 QPushButton* makeButton(const FilterButton& b, QWidget* parent)
 {
     QIcon icon;
-    if (b.icon) icon = parent->style()->standardIcon(*b.icon);
+    if (b.icon) icon = standardIcon(*b.icon);
     if (!b.themeIcon.isEmpty()) icon = QIcon::fromTheme(b.themeIcon, icon);
     auto* button = new QPushButton(icon, b.text, parent);
     if (!b.tip.isEmpty()) {
@@ -622,8 +623,7 @@ void applyListFilter(const ListFilter& filter, BrowseView& list, QPushButton& bu
 QPushButton* filterButton(ProcedureWindow& window, BrowseView& list, ListFilter filter)
 {
     QWidget& owner = window.window();
-    auto* button = new QPushButton(QIcon::fromTheme(QStringLiteral("view-filter"),
-                                                    owner.style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+    auto* button = new QPushButton(themeIcon(QStringLiteral("view-filter"), QStyle::SP_FileDialogDetailedView),
                                    QStringLiteral("Set Filter"), &owner);
     button->setAutoDefault(false);
     auto kept = std::make_shared<ListFilter>(std::move(filter));

@@ -1,12 +1,67 @@
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 
 namespace vlk::ui {
 
+namespace {
+
+// Decoding a style's icon reads its image files: every window asks for the
+// same few, so each is made once per style and shared (QIcon is a handle).
+struct IconCache {
+    QPointer<QStyle> style;
+    QHash<int, QIcon> standard;
+    QHash<QString, QIcon> themed;
+};
+
+IconCache* const icons = new IconCache;   // never destroyed: its icons go with the application
+
+void dropIcons()
+{
+    icons->standard.clear();
+    icons->themed.clear();
+    icons->style = nullptr;
+}
+
+IconCache& cache()
+{
+    static const bool once = [] {
+        qAddPostRoutine(dropIcons);
+        return true;
+    }();
+    (void)once;
+    QStyle* now = QApplication::style();
+    if (icons->style != now) {
+        dropIcons();
+        icons->style = now;
+    }
+    return *icons;
+}
+
+}  // namespace
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap)
+{
+    IconCache& c = cache();
+    auto at = c.standard.find(static_cast<int>(pixmap));
+    if (at == c.standard.end()) at = c.standard.insert(static_cast<int>(pixmap), QApplication::style()->standardIcon(pixmap));
+    return *at;
+}
+
 QIcon themeIcon(const char* freedesktopName, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(QString::fromLatin1(freedesktopName), QApplication::style()->standardIcon(fallback));
+    return themeIcon(QString::fromLatin1(freedesktopName), fallback);
+}
+
+QIcon themeIcon(const QString& freedesktopName, QStyle::StandardPixmap fallback)
+{
+    IconCache& c = cache();
+    const QString key = freedesktopName + QLatin1Char('/') + QString::number(static_cast<int>(fallback));
+    auto at = c.themed.find(key);
+    if (at == c.themed.end()) at = c.themed.insert(key, QIcon::fromTheme(freedesktopName, standardIcon(fallback)));
+    return *at;
 }
 
 QIcon appIcon(AppIcon icon)

@@ -7,8 +7,12 @@
 
 namespace vlk::ui {
 
+// The application style's standard icon, made once and shared.
+QIcon standardIcon(QStyle::StandardPixmap pixmap);
+
 // The theme's icon freedesktopName, else the style's standard icon fallback.
 QIcon themeIcon(const char* freedesktopName, QStyle::StandardPixmap fallback);
+QIcon themeIcon(const QString& freedesktopName, QStyle::StandardPixmap fallback);
 
 enum class AppIcon {
     Application,

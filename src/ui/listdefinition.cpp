@@ -1,4 +1,5 @@
 #include "ui/listdefinition.h"
+#include "ui/icons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -23,34 +24,56 @@ namespace vlk::ui {
 namespace {
 
 // The joined values of the rows shown, read once per link value without
-// moving the joined tables' buffers.
+// moving the joined tables' buffers. A value not read yet is read together
+// with those of the rows after it (`around`), one query for a page of rows.
 class JoinCells {
 public:
+    using Around = std::function<std::vector<SqlValue>()>;
+
     JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins)) {}
 
-    SqlValue value(int join, const SqlValue& link, int field)
+    SqlValue value(int join, const SqlValue& link, int field, const Around& around = {})
     {
         auto& cache = cache_[join];
         auto it = cache.find(link);
         if (it == cache.end()) {
-            const ListJoin& j = joins_[static_cast<std::size_t>(join)];
-            TableManager& m = ctx_.manager(*j.table);
-            RecordPtr rec = makeRecord(*j.table);
-            bool found = false;
-            if (auto rows = m.rowidsWhere(j.key.index, {link}); rows && !rows->empty())
-                found = m.readStored(rows->front(), rec.get()) == 0;
-            if (!found) rec.reset();
-            it = cache.emplace(link, std::shared_ptr<void>(rec.release(), RecordDeleter{j.table})).first;
+            std::vector<SqlValue> wanted{link};
+            if (around)
+                for (SqlValue& v : around())
+                    if (cache.count(v) == 0) wanted.push_back(std::move(v));
+            std::sort(wanted.begin(), wanted.end());
+            wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+            read(join, wanted);
+            it = cache.find(link);
         }
         if (!it->second) return std::string();
         return elementSqlValue(*joins_[static_cast<std::size_t>(join)].table, it->second.get(), field, 0);
     }
 
 private:
+    void read(int join, const std::vector<SqlValue>& links)
+    {
+        const ListJoin& j = joins_[static_cast<std::size_t>(join)];
+        const TableDecl& decl = *j.table;
+        auto& cache = cache_[join];
+        RecordPtr rec = makeRecord(decl);
+        ctx_.manager(decl).readFirstOfEach(j.key.index, links, rec.get(), [&](std::size_t i) {
+            RecordPtr kept = makeRecord(decl);
+            decl.copyRecord(kept.get(), rec.get());
+            cache.emplace(links[i], std::shared_ptr<void>(kept.release(), RecordDeleter{&decl}));
+        });
+        // A value no record holds (or that could not be read) shows empty.
+        for (const SqlValue& link : links) cache.emplace(link, nullptr);
+    }
+
     DataContext& ctx_;
     std::vector<ListJoin> joins_;
     std::map<int, std::map<SqlValue, std::shared_ptr<void>>> cache_;
 };
+
+// The rows whose joined values are read together with a row's: about
+// what a list shows at once.
+constexpr int JoinBatchRows = 32;
 
 // "SelX: field WRK9.SELECTED", for the refusals.
 std::string fieldName(const ListDefinition& def, FieldId field, int join)
@@ -137,7 +160,7 @@ void configureView(BrowseView& view, const ListDefinition& def, const std::files
 
 QIcon listMark(ListMark mark)
 {
-    if (mark == ListMark::Tick) return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+    if (mark == ListMark::Tick) return standardIcon(QStyle::SP_DialogApplyButton);
     QPixmap red(12, 12);
     red.fill(Qt::transparent);
     QPainter paint(&red);
@@ -220,12 +243,23 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
     BrowseModel* m = &model;
-    // The value a join is read by: the row's field, or an earlier join's.
+    // The value a join is read by: the row's field, or an earlier join's;
+    // and those of the rows from `row` on, read with it.
     auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
-    *linkOf = [cells, joins, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
+    auto around = [weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> JoinCells::Around {
+        return [&bm, row, join, weak] {
+            std::vector<SqlValue> links;
+            const auto link = weak.lock();
+            if (!link) return links;
+            const int last = std::min(bm.rowCount(), row + JoinBatchRows);
+            for (int r = std::max(row, 0); r < last; ++r) links.push_back((*link)(bm, r, join));
+            return links;
+        };
+    };
+    *linkOf = [cells, joins, around, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
         const ListJoin& j = joins[static_cast<std::size_t>(join)];
         if (j.through < 0) return bm.value(row, j.link);
-        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index);
+        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index, around(bm, row, j.through));
     };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
@@ -235,8 +269,9 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (f.join < 0 || f.drawn) continue;
         const ListJoin& j = joins[static_cast<std::size_t>(f.join)];
         model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
-                              [cells, f, linkOf](const BrowseModel& bm, int row) {
-                                  return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field);
+                              [cells, f, linkOf, around](const BrowseModel& bm, int row) {
+                                  return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field,
+                                                      around(bm, row, f.join));
                               });
     }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
@@ -252,7 +287,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field);
+        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field, around(*m, row, f.join));
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
         const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
         return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],

@@ -1,5 +1,6 @@
 #include "ui/listheader.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -19,13 +20,38 @@ Qt::Alignment alignmentOf(ListAlign align)
 GroupedHeader::GroupedHeader(const ListFormat& format, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), format_(format)
 {
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] { forgetSize(); });
+    // A column shown again may have the tallest heading; one hidden leaves
+    // the header as tall as it was, which hides nothing.
+    connect(this, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
+        if (oldSize == 0 && newSize > 0) forgetSize();
+    });
+}
+
+void GroupedHeader::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
+    forgetSize();
+    QHeaderView::setModel(model);
+    if (!model) return;
+    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { forgetSize(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetSize(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { forgetSize(); });
 }
 
 QSize GroupedHeader::sizeHint() const
 {
+    if (size_.isValid()) return size_;
     QSize size = QHeaderView::sizeHint();
     if (!format_.groups.empty()) size.setHeight(size.height() * 2);
+    size_ = size;
     return size;
+}
+
+void GroupedHeader::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forgetSize();
+    QHeaderView::changeEvent(event);
 }
 
 void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const

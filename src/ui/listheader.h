@@ -16,14 +16,21 @@ class GroupedHeader : public QHeaderView {
 public:
     // `format` must outlive the header.
     GroupedHeader(const ListFormat& format, QWidget* parent);
+    void setModel(QAbstractItemModel* model) override;
+    // Measuring every heading is costly and a list's set-up asks often: the
+    // size is kept until the headings, their count or the font change.
     QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void forgetSize() { size_ = QSize(); }
+
     const ListFormat& format_;
+    mutable QSize size_;
 };
 
 }  // namespace vlk::ui

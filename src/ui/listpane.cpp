@@ -61,7 +61,7 @@ QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>
 }
 
 ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* access, Request request,
-                   ProcedureWindow& procedure, QWidget& window)
+                   ProcedureWindow& procedure, QWidget& window, bool holdReading)
     : QObject(&window),
       ctx_(ctx),
       def_(def),
@@ -71,7 +71,7 @@ ListPane::ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* acc
       window_(window),
       rights_(access, def_.form.member.rights)
 {
-    model_ = new BrowseModel(ctx_.manager(*def_.table), listSpec(def_), &window);
+    model_ = new BrowseModel(ctx_.manager(*def_.table), listSpec(def_), &window, holdReading);
     if (def_.conditions) {
         auto conditions = def_.conditions(LookupContext{}, ctx_.manager(*def_.table));
         if (!conditions.empty()) model_->setConditions(std::move(conditions));

@@ -46,9 +46,10 @@ QWidget* summaryRow(std::vector<QLabel*>& texts, const std::vector<SummaryLabel>
 class ListPane : public QObject {
 public:
     // The list and its buttons are made as children of `window`; the
-    // owner places them. `def` must outlive the pane.
+    // owner places them. `def` must outlive the pane. With `holdReading`
+    // the list reads nothing until its owner calls model().releaseReading().
     ListPane(DataContext& ctx, const BrowseMember& def, AccessControl* access, Request request,
-             ProcedureWindow& procedure, QWidget& window);
+             ProcedureWindow& procedure, QWidget& window, bool holdReading = false);
     ~ListPane() override;
 
     const BrowseMember& member() const { return def_; }

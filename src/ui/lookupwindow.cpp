@@ -37,7 +37,7 @@ LookupWindow::LookupWindow(TableManager& table, ListDefinition list, LookupSetup
     select_ = new QPushButton(appIcon(AppIcon::Select), tr("&Select"), this);
     select_->setToolTip(QStringLiteral("Select the Highlighted record"));
     select_->setStatusTip(select_->toolTip());
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setToolTip(QStringLiteral("Cancel the Lookup Procedure and close the browse"));
     cancel_->setStatusTip(cancel_->toolTip());
     cancel_->setAutoDefault(false);

@@ -51,7 +51,8 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
                 if (rowid != 0) list.member().marks->toggle(list.context(), rowid);
             });
         };
-    main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this);
+    // The main list reads once, as the window opens, whatever its set-up changes.
+    main_ = new ListPane(ctx_, def_, access, request_, procedure(), *this, true);
     // A new record of a following list belongs to the main list's highlighted one.
     for (FollowingList& f : def_.following) {
         // Only an earlier list can be followed; anything else follows the main list.
@@ -209,7 +210,8 @@ void MaintenanceBrowse::open()
     procedure().restorePlacement();
     for (ListPane* pane : following_) pane->browse().restoreHeaderSort();
     main_->browse().restoreHeaderSort();
-    main_->browse().setCurrentRow(main_->model().toFirst());
+    main_->model().releaseReading();
+    main_->browse().setCurrentRow(main_->model().rowCount() > 0 ? 0 : -1);
     main_->browse().table()->setFocus();
     main_->updateButtons();
     follow(true);

@@ -105,7 +105,7 @@ ReportPreview::ReportPreview(const reports::PageDocument& document, const std::s
         procedure().on(a, &QAction::triggered, handler);
         actions_.push_back(a);
     };
-    const auto standard = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const auto standard = [](QStyle::StandardPixmap p) { return standardIcon(p); };
     add(appIcon(AppIcon::Print), QStringLiteral("Print..."), [this] { print(); }, QKeySequence::Print);
     add(standard(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF..."), [this] { saveAsPdf(); },
         QKeySequence::Save);

@@ -51,7 +51,7 @@ ReportProgressDialog::ReportProgressDialog(reports::ProgressKind kind, std::stri
         auto* tab = new QWidget;
         (new QVBoxLayout(tab))->addWidget(bar_);
         sheet_->addTab(tab, QStringLiteral("Progress"));
-        cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+        cancel_->setIcon(standardIcon(QStyle::SP_DialogCancelButton));
         // The report pressed Print itself when it opened the window.
         print_ = new QPushButton(appIcon(AppIcon::Print), QStringLiteral("Print"));
         print_->setToolTip(QStringLiteral("Print the PD Report"));

@@ -1,4 +1,5 @@
 #include "ui/ticklist.h"
+#include "ui/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,8 +21,8 @@ TickButtons::TickButtons(QWidget& window, const TickButtonTexts& texts, TickOper
     : window_(window), operations_(std::make_shared<TickOperations>(std::move(operations))),
       selectOneSecond_(texts.selectOneSecond)
 {
-    const QIcon check = texts.icons ? window.style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon();
-    const QIcon clear = texts.icons ? window.style()->standardIcon(QStyle::SP_DialogResetButton) : QIcon();
+    const QIcon check = texts.icons ? standardIcon(QStyle::SP_DialogApplyButton) : QIcon();
+    const QIcon clear = texts.icons ? standardIcon(QStyle::SP_DialogResetButton) : QIcon();
     ProcedureWindow* procedure = ProcedureWindow::of(window);
     const auto button = [&](const QIcon& icon, const QString& text, const QString& tip, std::function<void()> work) {
         auto* b = new QPushButton(icon, text, &window);
@@ -81,7 +82,7 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
     setWindowTitle(setup_.caption);
     model_ = new BrowseModel(table_, listSpec(setup_), this);
     if (setup_.conditions) model_->setConditions(setup_.conditions(LookupContext{}, table_));
-    const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon tick = standardIcon(QStyle::SP_DialogApplyButton);
     // The ticks and priorities drawn, and the list's joined and icon columns.
     installJoinedCells(ctx, *model_, setup_, [this, tick](const BrowseModel&, int row, int column, int role)
                                                  -> std::optional<QVariant> {
@@ -108,9 +109,9 @@ TickList::TickList(DataContext& ctx, TickListSetup setup, QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
+    ok_ = button(standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
-    cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), setup_.cancelTip);
+    cancel_ = button(standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), setup_.cancelTip);
     count_ = new QLabel(this);
 
     auto* ticksRow = new QHBoxLayout;

@@ -244,4 +244,45 @@ TEST_F(KeysetOrderTest, APageAfterAPositionSeeksOnTheWholePosition)
 }
 
 }  // namespace
+// A list reads the joined record of many link values at once: for each, the
+// record a lookup of that value alone finds first, in the key's order.
+TEST_F(KeysetOrderTest, TheFirstRecordOfEachValueIsTheOneALookupOfItAloneFinds)
+{
+    auto p = ctx().access<TST01A>();
+    TableManager& m = p.manager();
+    using Rec = std::remove_reference_t<decltype(p.rec())>;
+    const auto firstAlone = [&](int key, const SqlValue& v) -> std::uint32_t {
+        const auto rows = m.rowidsWhere(key, {v});
+        if (!rows || rows->empty()) return 0;
+        RecordPtr rec = makeRecord(TST01A_decl);
+        EXPECT_EQ(m.readStored(rows->front(), rec.get()), 0);
+        return static_cast<Rec*>(rec.get())->NUMB;
+    };
+    struct Case {
+        const char* name;
+        KeyId key;
+        std::vector<SqlValue> values;
+    };
+    std::vector<SqlValue> numbers;   // more than one statement's worth, some of them held by no record
+    for (std::int64_t n = 0; n <= 150; n += 2) numbers.emplace_back(n);
+    const std::vector<Case> cases{
+        {"numbers", TSTA::NUMBK, numbers},
+        {"group codes: equal values, blanks, case", TSTA::GRPCODEK,
+         {std::string("x"), std::string("y"), std::string(""), std::string("none"), std::string("X")}},
+        {"kind then stamp descending, optional", TSTA::KINDSTAMPK,
+         {std::string("a"), std::string("b"), std::string(""), std::string("q")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> found(c.values.size(), 0);
+        RecordPtr into = makeRecord(TST01A_decl);
+        ASSERT_EQ(m.readFirstOfEach(c.key.index, c.values, into.get(), [&](std::size_t i) {
+            EXPECT_EQ(found[i], 0u) << "value " << i << " handed twice";
+            found[i] = static_cast<Rec*>(into.get())->NUMB;
+        }), 0);
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(found[i], firstAlone(c.key.index, c.values[i])) << "value " << i;
+    }
+}
+
 }  // namespace vlk::test

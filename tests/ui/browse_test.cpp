@@ -181,6 +181,43 @@ private slots:
         QCOMPARE(model.text(view.currentRow(), 0), QString("14,321"));
     }
 
+    // A window setting its list up (tab, kept sort, filter) holds reading:
+    // one page is read when it lets go, of the order and conditions set last.
+    void aHeldListReadsOnePageWhenReleased()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 500);
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), animalSpec(), nullptr, true);
+        model.setOrder(1);
+        model.setConditions({BrowseCondition(ADAMD::NAME, Compare::Equal, std::string("Ram"))});
+        model.setHeaderSort(0, Qt::DescendingOrder);
+        model.holdReading();
+        model.releaseReading();   // still held once
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.queriesRun(), std::int64_t{0});
+        model.releaseReading();
+        QCOMPARE(model.queriesRun(), std::int64_t{1});
+        QCOMPARE(model.rowCount(), model.pageSize());
+        QCOMPARE(intAt(model, 0, 0), 500);
+        QCOMPARE(intAt(model, 1, 0), 498);
+
+        // Held again over a read list: a change drops its rows until released.
+        model.holdReading();
+        model.setHeaderSort(-1, Qt::AscendingOrder);
+        QCOMPARE(model.rowCount(), 0);
+        model.releaseReading();
+        QCOMPARE(model.queriesRun(), std::int64_t{2});
+        QCOMPARE(model.text(0, 1), QString("ID0000002"));
+
+        // A read while held (a locate) leaves nothing to read at the release.
+        model.holdReading();
+        model.setOrder(0);
+        QVERIFY(model.locate("250") >= 0);
+        const std::int64_t queries = model.queriesRun();
+        model.releaseReading();
+        QCOMPARE(model.queriesRun(), queries);
+    }
+
     void pagesAlongADescendingKeyHoldEveryRowOnce()
     {
         DataSet ds;

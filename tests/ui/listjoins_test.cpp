@@ -38,18 +38,36 @@ class ListJoinsTest : public QObject {
         return c.rec().SCNUMBER;
     }
 
+    void addActivity(std::uint32_t number, const char* code, const char* cat)
+    {
+        auto a = ctx().access<GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = number;
+        a.rec().ACTCODE = code;
+        a.rec().AHACODE = category(cat);
+        QCOMPARE(a->insert(), 0);
+    }
+
+    // Ailments with their activity's code and, through it, its category's.
+    static BrowseMember ailments()
+    {
+        BrowseMember def;
+        def.table = &ADMED01A::decl();
+        def.procedure = "BrwJoins";
+        def.format = "20R|M~No~@n3@30L|M~Cat~@s3@40L|M~Code~@s6@";
+        def.joins = {ListJoin{&GUSER02A::decl(), GUAHA::AHNUMBERK, ADMED::AHNUMBER},
+                     ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, GUAHA::AHACODE, 0}};
+        def.queue = {ADMED::AILNUMB, ListField(1, GDSCDA::SYSCODE), ListField(0, GUAHA::ACTCODE)};
+        def.orders = {BrowseOrder{QString(), ADMED::AILNUMBK}};
+        return def;
+    }
+
 private slots:
     void init()
     {
         set_ = std::make_unique<test::QtDataSet>("listjoins");
-        auto a = ctx().access<GUSER02A>();
-        for (const auto& [number, code, cat] : {std::tuple{1u, "TEAT", "MAS"}, std::tuple{2u, "FLUSH", "FER"}}) {
-            a->clear();
-            a.rec().AHNUMBER = number;
-            a.rec().ACTCODE = code;
-            a.rec().AHACODE = category(cat);
-            QCOMPARE(a->insert(), 0);
-        }
+        addActivity(1, "TEAT", "MAS");
+        addActivity(2, "FLUSH", "FER");
         auto m = ctx().access<ADMED01A>();
         for (const auto& [number, activity] : {std::pair{1u, 1u}, std::pair{2u, 2u}, std::pair{3u, 9u}}) {
             m->clear();
@@ -68,14 +86,7 @@ private slots:
 
     void aColumnReadThroughAnotherJoin()
     {
-        BrowseMember def;
-        def.table = &ADMED01A::decl();
-        def.procedure = "BrwJoins";
-        def.format = "20R|M~No~@n3@30L|M~Cat~@s3@40L|M~Code~@s6@";
-        def.joins = {ListJoin{&GUSER02A::decl(), GUAHA::AHNUMBERK, ADMED::AHNUMBER},
-                     ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, GUAHA::AHACODE, 0}};
-        def.queue = {ADMED::AILNUMB, ListField(1, GDSCDA::SYSCODE), ListField(0, GUAHA::ACTCODE)};
-        def.orders = {BrowseOrder{QString(), ADMED::AILNUMBK}};
+        const BrowseMember def = ailments();
         MaintenanceBrowse browse(ctx(), def, nullptr, {});
         BrowseModel& model = browse.model();
         QCOMPARE(model.rowCount(), 3);
@@ -88,6 +99,36 @@ private slots:
         model.setHeaderSort(1, Qt::AscendingOrder);
         QCOMPARE(cell(1, 1), QStringLiteral("FER"));
         QCOMPARE(cell(2, 1), QStringLiteral("MAS"));
+    }
+
+    // The joined values of many rows are read a batch at a time: every row,
+    // down past the first batch and page, shows its own, a missing one blank.
+    void manyRowsEachShowTheirOwnJoinedValues()
+    {
+        addActivity(3, "DRY", "MAS");
+        addActivity(4, "CIDR", "FER");
+        auto m = ctx().access<ADMED01A>();
+        for (std::uint32_t n = 10; n < 110; ++n) {
+            m->clear();
+            m.rec().AILNUMB = n;
+            m.rec().ANIMNUMB = 1;
+            m.rec().AHNUMBER = n % 6;   // 0 and 5 name no activity
+            m.rec().FUPTYPE = "N";
+            QCOMPARE(m->insert(), 0);
+        }
+        const BrowseMember def = ailments();
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        BrowseModel& model = browse.model();
+        while (model.canFetchMore({})) model.fetchMore({});
+        QCOMPARE(model.rowCount(), 103);
+        const QString codes[] = {"", "TEAT", "FLUSH", "DRY", "CIDR", ""};
+        const QString cats[] = {"", "MAS", "FER", "MAS", "FER", ""};
+        // From the bottom up, so each batch starts somewhere new.
+        for (int r = model.rowCount() - 1; r >= 3; --r) {
+            const int n = static_cast<int>(std::get<std::int64_t>(model.value(r, 0)));
+            QCOMPARE(model.index(r, 2).data().toString(), codes[n % 6]);
+            QCOMPARE(model.index(r, 1).data().toString(), cats[n % 6]);
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "common/ui/breedinggroupwindow.h"
+#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +79,7 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
     ctx_.GLOBALRESPONSE = Response::None;
     setWindowTitle(caption);
 
-    const QIcon tick = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon tick = ui::standardIcon(QStyle::SP_DialogApplyButton);
     // Each list's tick is drawn from the carried SELECTED of its row.
     const auto tickCells = [tick](ui::BrowseModel* m, int tickColumn, FieldId tickField) {
         m->setCellProvider([m, tick, tickColumn, tickField](int row, int column, int role) -> std::optional<QVariant> {
@@ -117,9 +118,9 @@ BreedingGroupTickList::BreedingGroupTickList(DataContext& ctx, const QString& ca
         b->setAutoDefault(false);
         return b;
     };
-    ok_ = button(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
+    ok_ = button(ui::standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"),
                  QStringLiteral("Accept the Entered Selection(s) and Close the Browse Window"));
-    cancel_ = button(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
+    cancel_ = button(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
                      QStringLiteral("Cancel the Lookup Procedure and close the browse"));
     groupCount_ = new QLabel(this);
     subCount_ = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "common/ui/multianimalwindows.h"
+#include "ui/icons.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -407,7 +408,7 @@ MultiAnimalTickList::MultiAnimalTickList(DataContext& ctx, UserPort& port, std::
         return p >= 1 && p <= 5 ? QVariant(repro[static_cast<std::size_t>(p)]) : QVariant();
     });
 
-    compile_ = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Compile"), this);
+    compile_ = new QPushButton(ui::standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Compile"), this);
     compile_->setAutoDefault(false);
     // The kit's tick buttons are the second item of the window's layout.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {

@@ -1,4 +1,5 @@
 #include "common/ui/servicelookups.h"
+#include "ui/icons.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -90,8 +91,8 @@ LookupDefinition SelMating()
         if (role != Qt::DecorationRole) return std::nullopt;
         const SqlValue v = m.value(row, ADOES::PDRESULT);
         const std::int64_t result = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : -1;
-        if (result == 1) return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
-        if (result == 0) return QVariant(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
+        if (result == 1) return QVariant(ui::standardIcon(QStyle::SP_DialogOkButton));
+        if (result == 0) return QVariant(ui::standardIcon(QStyle::SP_DialogCancelButton));
         return QVariant();
     };
     return def;

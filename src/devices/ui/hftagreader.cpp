@@ -1,4 +1,5 @@
 #include "devices/ui/hftagreader.h"
+#include "ui/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ HfTagReadWindow::HfTagReadWindow(DataContext& ctx, std::string& tag, QWidget* pa
     uhfTag_ = shownField(this, QStringLiteral("uhfTag"), 13);
     read_ = new QPushButton(QStringLiteral("Read UHF Tags"), this);
     read_->setObjectName(QStringLiteral("readButton"));
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     read_->setAutoDefault(false);
     cancel_->setAutoDefault(false);

@@ -1,4 +1,5 @@
 #include "devices/ui/uhftagprogramming.h"
+#include "ui/icons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,9 +24,9 @@ UhfTagProgrammingWindow::UhfTagProgrammingWindow(std::string name, const QString
 {
     program_ = new QPushButton(QStringLiteral("Read/Write a new HF Tag Number"), this);
     program_->setObjectName(programName);
-    ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    ok_ = new QPushButton(ui::standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("okButton"));
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton* b : {program_, ok_, cancel_}) b->setAutoDefault(false);
     newTag_ = shownField(this, QStringLiteral("newTag"), 13);

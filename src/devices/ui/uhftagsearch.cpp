@@ -1,4 +1,5 @@
 #include "devices/ui/uhftagsearch.h"
+#include "ui/icons.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -104,7 +105,7 @@ AnimalSearchWindow::AnimalSearchWindow(DataContext& ctx, std::string_view visual
     progress_->setTextVisible(false);
     search_ = new QPushButton(QStringLiteral("Search"), this);
     search_->setObjectName(QStringLiteral("searchButton"));
-    cancel_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
 
     auto* layout = new QVBoxLayout(this);
