@@ -86,6 +86,48 @@ HeatField acceptHeatDate(DataContext& ctx, HeatForm& form, UserPort& port)
     return HeatField::None;
 }
 
+HeatField acceptHeatTime(const HeatForm& form, UserPort& port)
+{
+    const ADOES::Record& r = form.rec;
+    if (r.OESDATE != Date::today() || r.OESTIME <= Time::now()) return HeatField::None;
+    tellWarning(port, "The Oestrus Time cannot be a time in the future");
+    return HeatField::HeatTime;
+}
+
+HeatField checkObservationCode(DataContext& ctx, HeatForm& form, UserPort& port)
+{
+    const ADOES::Record& r = form.rec;
+    const std::string code = heatCode(ctx, form);
+    if (!form.inserting() || form.validated || code.empty()) return HeatField::None;
+    if (pregnant(form) && code != "003" && form.pregnancyCleared != r.OESCODE) {
+        if (!askWarning(port,
+                        "This Animal was confirmed pregnant !!\rIf the Heat information is accepted\rthe pregnancy "
+                        "status will be cleared\r\rUse the Post PD Heat Code \"003\" to retain the\rpregnancy status "
+                        "and have the animal re-examinated\r\rAccept the entered Heat Information"))
+            return HeatField::Code;
+        form.pregnancyCleared = r.OESCODE;
+    }
+    if (code == "003") {
+        const auto pd = newestPositiveDiagnosis(ctx, form.ewe.animal.ANIMNUMB, r.LACTNUMB);
+        if (!pd)
+            return refused(port,
+                           "Unable to locate an Associated PD record\rA Post PD Heat has no relevance in this case",
+                           HeatField::Code)
+                .focus;
+        if (r.OESDATE < pd->PDDATE)
+            return refused(port, "The Post PD Heat Date must be after\rthe Last PD Date: " + messageDate(pd->PDDATE),
+                           HeatField::HeatDate)
+                .focus;
+    }
+    if (codeIn(code, {"004", "005"}) && form.matings == 0)
+        return refused(port,
+                       "The use of the Resorption or Abortion Heat Observation\rCodes cannot be used if the animal "
+                       "was not mated yet...",
+                       HeatField::Code)
+            .focus;
+    return HeatField::None;
+}
+
 HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;
@@ -100,8 +142,7 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
         return refused(port, "The Oestrus Time must be a time from 00:00 to 23:59", HeatField::HeatTime);
     if (r.OESDATE > Date::today())
         return refused(port, "The Oestrus Date cannot be a date in the future", HeatField::HeatDate);
-    if (r.OESDATE == Date::today() && r.OESTIME > Time::now())
-        return refused(port, "The Oestrus Time cannot be a time in the future", HeatField::HeatTime);
+    if (const HeatField focus = acceptHeatTime(form, port); focus != HeatField::None) return refused(port, {}, focus);
     if (!a.BRTDATE.isNull() && r.OESDATE < a.BRTDATE)
         return refused(port, "The Oestrus Date cannot be before the Birth Date of the Animal", HeatField::HeatDate);
     if (a.LASTCALFDATE.isNull()) {
@@ -113,29 +154,8 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
 
     const std::string code = heatCode(ctx, form);
     if (r.OESCODE != 0 && code.empty()) return refused(port, {}, HeatField::Code);
-    if (form.inserting() && !form.validated && !code.empty()) {
-        if (pregnant(form) && code != "003" &&
-            !askWarning(port,
-                        "This Animal was confirmed pregnant !!\rIf the Heat information is accepted\rthe pregnancy "
-                        "status will be cleared\r\rUse the Post PD Heat Code \"003\" to retain the\rpregnancy status "
-                        "and have the animal re-examinated\r\rAccept the entered Heat Information"))
-            return refused(port, {}, HeatField::Code);
-        if (code == "003") {
-            const auto pd = newestPositiveDiagnosis(ctx, a.ANIMNUMB, r.LACTNUMB);
-            if (!pd)
-                return refused(port,
-                               "Unable to locate an Associated PD record\rA Post PD Heat has no relevance in this case",
-                               HeatField::Code);
-            if (r.OESDATE < pd->PDDATE)
-                return refused(port, "The Post PD Heat Date must be after\rthe Last PD Date: " + messageDate(pd->PDDATE),
-                               HeatField::HeatDate);
-        }
-        if (codeIn(code, {"004", "005"}) && form.matings == 0)
-            return refused(port,
-                           "The use of the Resorption or Abortion Heat Observation\rCodes cannot be used if the animal "
-                           "was not mated yet...",
-                           HeatField::Code);
-    }
+    if (const HeatField focus = checkObservationCode(ctx, form, port); focus != HeatField::None)
+        return refused(port, {}, focus);
     if (r.OESHOPRNUMB != 0 && common::CheckFOprResponsibility(ctx, r.OESHOPRNUMB, "002") == 0)
         return refused(port, "This Operator does not have the Oestrus Spotter Responsibility", HeatField::Observer);
 

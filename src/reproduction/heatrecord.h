@@ -33,6 +33,8 @@ struct HeatForm {
     dict::ADOES::Record asRead;  // the row as a change read it
     std::uint16_t matings = 0;   // LOC:MATINGS
     bool validated = false;      // OK's checks have passed once
+    // The code under which the user let a pregnant ewe's pregnancy be cleared.
+    std::uint16_t pregnancyCleared = 0;
     bool inserting() const { return request == Request::Insert; }
 };
 
@@ -53,6 +55,16 @@ std::optional<HeatForm> openHeat(DataContext& ctx, Request request, std::uint32_
 // days in milk and, on an insert, the interval from the previous heat, with
 // "005" proposed for a pregnant ewe past the resorption limit.
 HeatField acceptHeatDate(DataContext& ctx, HeatForm& form, UserPort& port);
+
+// Leaving the heat time: a time later than now on today's date is refused.
+HeatField acceptHeatTime(const HeatForm& form, UserPort& port);
+
+// Leaving the observation code of a new heat, before OK passed: a pregnant
+// ewe's code other than "003" asks whether her pregnancy may be cleared
+// (once for a code); "003" needs her positive diagnosis of the lactation on
+// or before the heat; a resorption or abortion ("004", "005") a mating. The
+// field the focus goes to on a refusal; OK checks the same.
+HeatField checkObservationCode(DataContext& ctx, HeatForm& form, UserPort& port);
 
 // The observation codes under which a heat may name a service sire.
 bool allowsNominatedSire(std::string_view observation);

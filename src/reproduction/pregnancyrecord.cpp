@@ -276,6 +276,38 @@ void proposeGroups(DataContext& ctx, DiagnosisForm& form)
     }
 }
 
+DiagnosisField acceptMatingDate(const DiagnosisForm& form, UserPort& port)
+{
+    const ADOES::Record& r = form.rec;
+    if (r.MATDATE.isNull()) return DiagnosisField::None;
+    if (r.MATDATE > Date::today())
+        return refused(port, "Mating Date cannot be a date in the future", DiagnosisField::MatingDate).focus;
+    if (!r.PDDATE.isNull() && r.PDDATE < r.MATDATE)
+        return refused(port, "Mating Date cannot be after the PD Date", DiagnosisField::MatingDate).focus;
+    return DiagnosisField::None;
+}
+
+bool productionGroupRequired(const Ewe& ewe, std::uint32_t group)
+{
+    const std::string_view status = clip(ewe.params.REGSTATUS);
+    return group != 0 || (ewe.animal.LACTNUMB != 0 && (status == "G" || status == "R"));
+}
+
+void restoreOpeningGroups(DiagnosisForm& form)
+{
+    if (form.mode != DiagnosisMode::Capture || form.validated) return;
+    ADOES::Record& r = form.rec;
+    const ADAMD::Record& a = form.ewe.animal;
+    if (r.PGNUMB != form.openingProduction) {
+        r.PGNUMB = form.openingProduction;
+        r.PGDATE = form.openingProduction != 0 ? a.PGDATE : Date();
+    }
+    if (r.FGNUMB != form.openingFeeding) {
+        r.FGNUMB = form.openingFeeding;
+        r.FGDATE = form.openingFeeding != 0 ? a.FGDATE : Date();
+    }
+}
+
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port)
 {
     ADOES::Record& r = form.rec;
@@ -325,7 +357,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
         if (r.MATDATE.isNull()) return refused(port, {}, DiagnosisField::MatingDate);
         if (impossibleTime(r.MATTIME))
             return refused(port, "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime);
-        if (r.MATDATE > r.PDDATE) return refused(port, "Mating Date cannot be after the PD Date", DiagnosisField::MatingDate);
+        if (const DiagnosisField focus = acceptMatingDate(form, port); focus != DiagnosisField::None)
+            return refused(port, {}, focus);
         const std::string code = codeOf(ctx, r.IMPREGNATION);
         if (codeIn(code, {"004", "007"})) return refused(port, {}, DiagnosisField::Impregnation);
         const auto fail = [&](MatingFocus focus) {

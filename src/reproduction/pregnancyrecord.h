@@ -95,6 +95,20 @@ void proposeGroups(DataContext& ctx, DiagnosisForm& form);
 enum class DaysInLambVerdict { Accepted, PdDate, Cancel };
 DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port);
 
+// Leaving a new diagnosis's mating date: a date after today, or after the
+// PD date, is told and the focus stays on it.
+DiagnosisField acceptMatingDate(const DiagnosisForm& form, UserPort& port);
+
+// Whether the production group and its date must be given: a group is
+// named, or the ewe has lambed in a flock whose animals are graded or
+// registered ("G", "R").
+bool productionGroupRequired(const Ewe& ewe, std::uint32_t group);
+
+// Unticking a capture's result (before OK passed): each group that differs
+// from the ewe's at opening goes back to it, with her date of it (none
+// without a group).
+void restoreOpeningGroups(DiagnosisForm& form);
+
 DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPort& port);
 
 // OK's writes in one write scope; 0 when written, otherwise the failure's

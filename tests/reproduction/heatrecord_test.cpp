@@ -176,6 +176,54 @@ TEST_F(HeatTest, APregnantEwesHeatClearsHerPregnancyWithTheRow)
     expectNothingShownInTransaction();
 }
 
+// The code is checked as it is left: the pregnancy question once for a
+// code (OK does not ask it again), a post-PD heat against the PD it follows.
+TEST_F(HeatTest, TheObservationCodeIsCheckedAsItIsLeft)
+{
+    pregnantEwe();
+    HeatForm form = heatOn(Date::fromYmd(2024, 3, 18), Time::fromHms(8, 0));
+    port_.answer(Button::No);
+    EXPECT_EQ(checkObservationCode(ctx(), form, port_), HeatField::Code);
+    port_.answer(Button::Yes);
+    EXPECT_EQ(checkObservationCode(ctx(), form, port_), HeatField::None);
+    const std::size_t asked = port_.messages().size();
+    EXPECT_TRUE(heatOkChecks(ctx(), form, port_).passed) << lastText();
+    EXPECT_EQ(port_.messages().size(), asked);
+    // Another code is asked about again.
+    form.validated = false;
+    form.rec.OESCODE = codeNumber("OESC", "002");
+    port_.answer(Button::No);
+    EXPECT_EQ(checkObservationCode(ctx(), form, port_), HeatField::Code);
+
+    // A post-PD heat on the PD's own day passes; a day earlier goes back to the date.
+    auto& diagnosed = addRow(1, Date::fromYmd(2024, 2, 1));
+    diagnosed.PDDATE = Date::fromYmd(2024, 3, 18);
+    diagnosed.PDRESULT = 1;
+    store(1);
+    HeatForm postPd = heatOn(Date::fromYmd(2024, 3, 18), Time::fromHms(8, 0));
+    postPd.rec.OESCODE = codeNumber("OESC", "003");  // past the resorption limit "005" was proposed
+    EXPECT_EQ(checkObservationCode(ctx(), postPd, port_), HeatField::None) << lastText();
+    postPd.rec.OESDATE = Date::fromYmd(2024, 3, 17);
+    EXPECT_EQ(checkObservationCode(ctx(), postPd, port_), HeatField::HeatDate);
+    EXPECT_EQ(lastText(), "The Post PD Heat Date must be after\rthe Last PD Date: 18/03/2024");
+    // A change asks nothing.
+    HeatForm change = postPd;
+    change.request = Request::Change;
+    EXPECT_EQ(checkObservationCode(ctx(), change, port_), HeatField::None);
+    EXPECT_EQ(port_.unusedAnswers(), 0u);
+}
+
+TEST_F(HeatTest, ATimeLaterThanNowIsRefusedOnlyToday)
+{
+    HeatForm form = inserting();
+    form.rec.OESDATE = Date::today();
+    form.rec.OESTIME = Time(Time::kLast);
+    EXPECT_EQ(acceptHeatTime(form, port_), HeatField::HeatTime);
+    EXPECT_EQ(lastText(), "The Oestrus Time cannot be a time in the future");
+    form.rec.OESDATE = Date::today().addDays(-1);
+    EXPECT_EQ(acceptHeatTime(form, port_), HeatField::None);
+}
+
 TEST_F(HeatTest, TheUserClearsReCheckFlagsBeforeTheHeatIsWritten)
 {
     auto& older = addRow(1, Date::fromYmd(2024, 3, 1));

@@ -206,6 +206,79 @@ TEST_F(DiagnosisTest, OkRefusesWhatCannotBeADiagnosis)
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
 }
 
+// A new diagnosis's mating date is checked as it is left.
+TEST_F(DiagnosisTest, AMatingDateAfterTheDiagnosisIsRefusedAsItIsLeft)
+{
+    DiagnosisForm form = maidenPregnant();
+    const struct {
+        Date mating;
+        Date pd;
+        const char* message;
+    } cases[] = {
+        {Date::today().addDays(1), Date(), "Mating Date cannot be a date in the future"},
+        {Date::fromYmd(2024, 5, 2), Date::fromYmd(2024, 5, 1), "Mating Date cannot be after the PD Date"},
+        {Date::fromYmd(2024, 5, 1), Date::fromYmd(2024, 5, 1), nullptr},
+        {Date(), Date::fromYmd(2024, 5, 1), nullptr},
+    };
+    for (const auto& c : cases) {
+        port_.clear();
+        form.rec.MATDATE = c.mating;
+        form.rec.PDDATE = c.pd;
+        EXPECT_EQ(acceptMatingDate(form, port_), c.message ? DiagnosisField::MatingDate : DiagnosisField::None)
+            << c.mating.count();
+        EXPECT_EQ(lastText(), c.message ? c.message : "");
+    }
+}
+
+// A ewe that lambed in a flock of graded or registered animals is kept in
+// a production group; a group named is always dated.
+TEST_F(DiagnosisTest, AProductionGroupIsRequiredOfALambedEweOfAGradedOrRegisteredFlock)
+{
+    const struct {
+        std::uint32_t ewe;
+        const char* status;
+        std::uint32_t group;
+        bool required;
+    } cases[] = {
+        {kEwe, "G", 0, true}, {kEwe, "R", 0, true}, {kEwe, "S", 0, false},
+        {kMaiden, "R", 0, false}, {kMaiden, "S", 5, true},
+    };
+    for (const auto& c : cases) {
+        params([&](dict::HDHBT::Record& p) { p.REGSTATUS = c.status; });
+        const auto ewe = readEwe(ctx(), c.ewe, port_);
+        ASSERT_TRUE(ewe);
+        EXPECT_EQ(productionGroupRequired(*ewe, c.group), c.required) << c.ewe << c.status << c.group;
+    }
+}
+
+// Unticking a capture's result puts back the ewe's groups as they were at
+// opening, with her dates; a group she had none of is emptied.
+TEST_F(DiagnosisTest, AnOpenResultPutsBackTheGroupsOfTheOpening)
+{
+    storedMating();
+    animal(kEwe, [](dict::ADAMD::Record& a) {
+        a.FEEDNUMB = 31;
+        a.FGDATE = Date::fromYmd(2024, 1, 20);
+    });
+    auto form = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    form->rec.PGNUMB = 7;
+    form->rec.PGDATE = Date::fromYmd(2024, 5, 1);
+    form->rec.FGNUMB = 32;
+    form->rec.FGDATE = Date::fromYmd(2024, 5, 1);
+    form->rec.PDRESULT = 0;
+    restoreOpeningGroups(*form);
+    EXPECT_EQ(form->rec.PGNUMB, 0u);
+    EXPECT_TRUE(form->rec.PGDATE.isNull());
+    EXPECT_EQ(form->rec.FGNUMB, 31u);
+    EXPECT_EQ(form->rec.FGDATE, Date::fromYmd(2024, 1, 20));
+    // Once OK passed, nothing moves.
+    form->validated = true;
+    form->rec.FGNUMB = 32;
+    restoreOpeningGroups(*form);
+    EXPECT_EQ(form->rec.FGNUMB, 32u);
+}
+
 // A capture of a stored mating: the ewe pregnant from the heat's date, the
 // sire's count, and her nominated-ewe row with the group's count, together.
 TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)

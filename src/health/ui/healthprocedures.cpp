@@ -2,6 +2,7 @@
 #include "health/ui/healthwindows.h"
 
 #include "common/animal/animalstepping.h"
+#include "common/ui/healthforms.h"
 #include "dictionary/globals.h"
 #include "ui/procedureregistry.h"
 
@@ -36,10 +37,45 @@ RightsList listRights(RightsList rights, const char* insert, const char* edit, c
     return rights;
 }
 
+namespace {
+
+// The forms other areas' forms run for the animal they show.
+void registerSharedForms()
+{
+    using common::HealthFormCall;
+    const auto asked = [](DataContext& ctx, const HealthFormCall& call) { ctx.GLOBALREQUEST = call.request; };
+    common::registerHealthForm(common::NewAilmentForm, [asked](DataContext& ctx, const HealthFormCall& call,
+                                                                std::int64_t* written) {
+        asked(ctx, call);
+        return UpdAnimalHealthStatisticsAdvanced(ctx, call.access, call.animal, call.date,
+                                                 std::string_view(call.category), call.parent, written);
+    });
+    common::registerHealthForm(common::AilmentForm, [asked](DataContext& ctx, const HealthFormCall& call,
+                                                             std::int64_t* written) {
+        asked(ctx, call);
+        return UpdAnimalHealthStatisticsStandard(ctx, call.access, call.animal, call.rowid, call.parent, written);
+    });
+    common::registerHealthForm(common::TreatmentForm, [asked](DataContext& ctx, const HealthFormCall& call,
+                                                               std::int64_t* written) {
+        asked(ctx, call);
+        return UpdTreatmentStatistics(ctx, call.access, call.animal, call.ailment, std::nullopt, call.rowid,
+                                      call.parent, written);
+    });
+    common::registerHealthForm(common::OvaryForm, [asked](DataContext& ctx, const HealthFormCall& call,
+                                                           std::int64_t* written) {
+        asked(ctx, call);
+        return UpdUterusExam(ctx, call.access, ExamKind::Ovary, call.animal, call.ailment, call.rowid, call.parent,
+                             written);
+    });
+}
+
+}  // namespace
+
 void registerHealthProcedures(ui::ProcedureRegistry& registry)
 {
     registerMedicalProcedures(registry);
     registerHoofCareProcedures(registry);
+    registerSharedForms();
 }
 
 }  // namespace vlk::health

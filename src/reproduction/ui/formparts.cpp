@@ -1,5 +1,8 @@
 #include "reproduction/ui/formparts.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include "common/animal/animalstepping.h"
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
@@ -217,18 +220,28 @@ bool mayOpen(DataContext& ctx, const FormPlace& place, const RightsList& rights)
     return openAllowed(ctx, WindowRights(place.access, rights));
 }
 
-Response runForm(DataContext& ctx, ui::FormDefinition def, Request request, std::int64_t rowid,
+Response runForm(DataContext& ctx, ReproductionForm made, Request request, std::int64_t rowid,
                  const FormPlace& place, std::int64_t* written)
 {
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
-    ui::UpdateForm form(ctx, std::move(def), request, rowid, place.access, place.settings, place.parent);
+    // Ctrl+F8 reaches the rights set-up of the form's control list.
+    if (!made.def.setUpRights) made.def.setUpRights = place.setUpRights;
+    ui::UpdateForm form(ctx, std::move(made.def), request, rowid, place.access, place.settings, place.parent);
+    if (made.dress) made.dress(form);
     form.runModal();
-    form.procedure().passHaltOn();
     const Response response = form.response();
+    if (made.closed && !form.procedure().halted()) made.closed(form, response);
+    form.procedure().passHaltOn();
     if (written) *written = form.writtenRowid();
     ctx.GLOBALRESPONSE = response;
     return response;
+}
+
+Response runForm(DataContext& ctx, ui::FormDefinition def, Request request, std::int64_t rowid,
+                 const FormPlace& place, std::int64_t* written)
+{
+    return runForm(ctx, ReproductionForm{std::move(def)}, request, rowid, place, written);
 }
 
 void addEwePanel(std::vector<ui::FormField>& fields, int& nextId,
@@ -245,6 +258,15 @@ void addEwePanel(std::vector<ui::FormField>& fields, int& nextId,
     fields.push_back(shownValue(
         nextId++, "Name .:", [ewe](ui::UpdateForm& f) { return q(clip(std::string_view(ewe(f).NAME).substr(0, 30))); },
         tab, lactation.index < 0, "@s30"));
+}
+
+void setPrompt(ui::UpdateForm& f, FieldId field, const QString& text)
+{
+    QLineEdit* entry = f.editor(field);
+    if (!entry) return;
+    // Each prompt is its field's buddy.
+    for (QLabel* label : f.findChildren<QLabel*>())
+        if (label->buddy() == entry) label->setText(text);
 }
 
 bool refuse(ui::UpdateForm& f, std::string_view text, FieldId field)

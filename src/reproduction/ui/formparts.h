@@ -23,6 +23,7 @@
 #include "reproduction/matingrecord.h"
 #include "reproduction/reproductioncycle.h"
 #include "reproduction/semenstock.h"
+#include "reproduction/ui/healthtabs.h"
 #include "reproduction/ui/reproductionwindows.h"
 #include "runtime/formmember.h"
 #include "ui/updateform.h"
@@ -143,6 +144,9 @@ void addSemenFields(std::vector<ui::FormField>& fields, const SemenIds& ids, con
 // false comes back (the form is then cancelled).
 template <class Form>
 bool takeSireStock(ui::UpdateForm& f, const SemenIds& ids);
+
+// Gives a field's prompt a new text (its label as the form shows it).
+void setPrompt(ui::UpdateForm& f, FieldId field, const QString& text);
 
 // A refusal: its message told (none when empty), the focus on `field`.
 bool refuse(ui::UpdateForm& f, std::string_view text, FieldId field);

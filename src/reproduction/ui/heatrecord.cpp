@@ -2,8 +2,9 @@
 // area's (reproduction/heatrecord.h): the form keeps a HeatForm as its state,
 // hands it the fields the user leaves, asks it how each control stands, and
 // lets it check and save at OK. Above the heat stand the ewe's latest
-// weighings and condition scores, and on a tab of their own her current sire
-// recommendations with each sire's stock and price.
+// weighings and condition scores, on a tab of their own her current sire
+// recommendations with each sire's stock and price, and on another her
+// health activities of the heat day with their treatments.
 #include "reproduction/heatrecord.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kGeneral = "&General";
 constexpr const char* kRecommendations = "Re&commendations";
 constexpr const char* kRemarks = "&Remarks";
+constexpr const char* kTreatments = "&Treatments";
 
 enum Held { NominatedSire = 0, FirstShown = 10 };
 
@@ -222,6 +224,15 @@ std::vector<FormField> heatFields(const std::shared_ptr<const EwePanel>& panel)
     fields.back().sameRow = true;
     FormField time = recordField(ADOES::OESTIME, "Heat/Oestrus Time .:", "", "@t01B", kGeneral);
     time.history = true;
+    time.leave = [](UpdateForm& f) {
+        if (f.completing()) return true;
+        HeatField refused = HeatField::None;
+        withForm<HeatForm>(f, [&](DataContext& ctx, HeatForm& form) {
+            refused = acceptHeatTime(form, ctx.errors().port());
+        });
+        focusOn(f, refused);
+        return refused == HeatField::None;
+    };
     fields.push_back(std::move(time));
     fields.push_back(shownRecord(ADOES::OESINTER, "Days since Previous Heat .:", "@n6B", kGeneral));
     fields.back().sameRow = true;
@@ -229,8 +240,13 @@ std::vector<FormField> heatFields(const std::shared_ptr<const EwePanel>& panel)
     FormField code = systemCodeField(ADOES::OESCODE, "Observation Code .:", "", "OESC", kGeneral);
     code.leave = [](UpdateForm& f) {
         if (f.completing()) return true;
-        withForm<HeatForm>(f, [](DataContext& ctx, HeatForm& form) { acceptObservationCode(ctx, form); });
-        return true;
+        HeatField refused = HeatField::None;
+        withForm<HeatForm>(f, [&](DataContext& ctx, HeatForm& form) {
+            refused = checkObservationCode(ctx, form, ctx.errors().port());
+            if (refused == HeatField::None) acceptObservationCode(ctx, form);
+        });
+        focusOn(f, refused);
+        return refused == HeatField::None;
     };
     fields.push_back(std::move(code));
 
@@ -329,9 +345,27 @@ RightsList heatRights()
                                                    "InsertTrtBtn", "EditTrtBtn", "DeleteTrtBtn"});
 }
 
-ui::FormDefinition heatForm(std::shared_ptr<const HeatForm> opened, std::shared_ptr<const EwePanel> panel)
+// The ewe's health activities of the heat day and their treatments.
+HealthTab heatHealth()
 {
-    ui::FormDefinition def;
+    HealthTab tab;
+    tab.tab = q(kTreatments);
+    tab.before = q(kRemarks);
+    tab.rights = heatRights();
+    tab.entries = {"InsertAHABtn", "EditAHABtn", "DeleteAHABtn", "InsertTrtBtn", "EditTrtBtn", "DeleteTrtBtn"};
+    tab.category = "FER";
+    tab.day = [](UpdateForm& f) { return bufferOf<HeatForm>(f).OESDATE; };
+    tab.ewe = [](UpdateForm& f) { return heatOf(f).ewe.animal.ANIMNUMB; };
+    tab.takesBack = [](UpdateForm& f) { return heatOf(f).inserting(); };
+    tab.procedure = std::string(HeatProcedure);
+    return tab;
+}
+
+ReproductionForm heatForm(std::shared_ptr<const HeatForm> opened, std::shared_ptr<const EwePanel> panel,
+                          AccessControl* access)
+{
+    ReproductionForm made;
+    ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
     def.member.procedure = std::string(HeatProcedure);
     def.member.rights = heatRights();
@@ -347,7 +381,8 @@ ui::FormDefinition heatForm(std::shared_ptr<const HeatForm> opened, std::shared_
                                                                          : "View Heat Record for: ";
         return eweCaption(prefix, heatOf(f).ewe.animal);
     };
-    return def;
+    addHealthTab(made, heatHealth(), access);
+    return made;
 }
 
 }  // namespace
@@ -356,9 +391,10 @@ Response UpdOestrusRecord(DataContext& ctx, Request request, std::uint32_t ewe, 
                           const FormPlace& place, std::int64_t* written)
 {
     return runCycleForm<HeatForm>(ctx, request, ewe, row, place, written, heatRights(), deleteHeat, openHeat,
-                                  [&ctx, ewe](std::shared_ptr<const HeatForm> opened) {
+                                  [&ctx, ewe, &place](std::shared_ptr<const HeatForm> opened) {
                                       return heatForm(std::move(opened),
-                                                      std::make_shared<const EwePanel>(readPanel(ctx, ewe)));
+                                                      std::make_shared<const EwePanel>(readPanel(ctx, ewe)),
+                                                      place.access);
                                   });
 }
 

@@ -3,7 +3,8 @@
 // derives its heat, takes its straws from the sire's stock and may record
 // the ewe's mass, height and condition score; the first mating of a stored
 // heat does the same but for the heat; a stored mating is changed or viewed
-// without its stock and measurements.
+// without its stock and measurements. Each shows the ewe's health
+// activities of the mating day with their treatments.
 #include "reproduction/matingrecord.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kMatings = "&Matings";
 constexpr const char* kRemarks = "&Remarks";
+constexpr const char* kTreatments = "&Treatments";
 
 enum Held {
     Sire = 0,
@@ -366,10 +368,29 @@ RightsList matingRights(std::string_view procedure)
                       {"Access", "AHAInsBtn", "AHAEdtBtn", "AHADelBtn", "TrtInsBtn", "TrtEdtBtn", "TrtDelBtn"});
 }
 
-ui::FormDefinition matingForm(std::shared_ptr<const MatingForm> opened)
+// The ewe's health activities of the mating day and their treatments.
+HealthTab matingHealth(std::string_view procedure)
+{
+    HealthTab tab;
+    tab.tab = q(kTreatments);
+    tab.before = q(kRemarks);
+    tab.rights = matingRights(procedure);
+    tab.entries = {"AHAInsBtn", "AHAEdtBtn", "AHADelBtn", "TrtInsBtn", "TrtEdtBtn", "TrtDelBtn"};
+    tab.category = "FER";
+    tab.lactationHeading = "Lact";
+    tab.followUpHeading = "Folllow-Up Treatment";
+    tab.day = [](UpdateForm& f) { return bufferOf<MatingForm>(f).MATDATE; };
+    tab.ewe = [](UpdateForm& f) { return matingOf(f).ewe.animal.ANIMNUMB; };
+    tab.takesBack = [](UpdateForm& f) { return matingOf(f).newMating(); };
+    tab.procedure = std::string(procedure);
+    return tab;
+}
+
+ReproductionForm matingForm(std::shared_ptr<const MatingForm> opened, AccessControl* access)
 {
     const Mode mode = modeOf(*opened);
-    ui::FormDefinition def;
+    ReproductionForm made;
+    ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
     def.member.procedure = std::string(mode == Mode::Insert ? NewMatingProcedure : MatingProcedure);
     def.member.rights = matingRights(def.member.procedure);
@@ -385,7 +406,8 @@ ui::FormDefinition matingForm(std::shared_ptr<const MatingForm> opened)
                                                                          : "View Mating Record for: ";
         return eweCaption(prefix, matingOf(f).ewe.animal);
     };
-    return def;
+    addHealthTab(made, matingHealth(def.member.procedure), access);
+    return made;
 }
 
 }  // namespace
@@ -397,14 +419,17 @@ Response NewMatingRecords(DataContext& ctx, std::uint32_t ewe, const FormPlace& 
     if (!mayOpen(ctx, place, matingRights(NewMatingProcedure))) return Response::Cancelled;
     const auto opened = openNewMating(ctx, ewe, ctx.errors().port());
     if (!opened) return Response::Cancelled;
-    return runForm(ctx, matingForm(std::make_shared<const MatingForm>(*opened)), Request::Insert, 0, place, written);
+    return runForm(ctx, matingForm(std::make_shared<const MatingForm>(*opened), place.access), Request::Insert, 0,
+                   place, written);
 }
 
 Response UpdMatingRecords(DataContext& ctx, Request request, std::uint32_t ewe, std::int64_t row,
                           const FormPlace& place, std::int64_t* written)
 {
     return runCycleForm<MatingForm>(ctx, request, ewe, row, place, written, matingRights(MatingProcedure),
-                                    deleteMating, openMatingChange, matingForm);
+                                    deleteMating, openMatingChange, [&place](std::shared_ptr<const MatingForm> opened) {
+                                        return matingForm(std::move(opened), place.access);
+                                    });
 }
 
 }  // namespace vlk::reproduction

@@ -3,7 +3,9 @@
 // (reproduction/pregnancyrecord.h). A new diagnosis brings the heat and
 // mating it implies, with the straws of the mating; a stored row's first or
 // re-check diagnosis is captured with every effect on the ewe, and a final
-// one is changed or viewed on the row alone.
+// one is changed or viewed on the row alone; an open ewe's shows her health
+// activities of the diagnosis day with their ovary examinations, and her
+// comment.
 #include "reproduction/pregnancyrecord.h"
 
 #include <memory>
@@ -102,6 +104,7 @@ FormField resultField(const char* tab)
                 r.RECHECK = 0;
             } else {
                 r.MULTPROG = 0;
+                restoreOpeningGroups(form);
                 if (form.mode == DiagnosisMode::Insert && r.PDDATE.isNull()) {
                     r.MATDATE = Date();
                     r.MATTIME = Time();
@@ -198,6 +201,12 @@ QString userCodeOf(DataContext& ctx, std::uint16_t number, bool description)
     return q(clip(description ? code.UCDESCRIP : code.USERCODE));
 }
 
+// The comment's prompt names the one chosen ("Comment No 0 .:" for none).
+QString commentPrompt(int slot)
+{
+    return QStringLiteral("Comment No %1 .:").arg(slot);
+}
+
 void addComment(std::vector<FormField>& fields)
 {
     FormField slot{ui::heldField(CommentSlot), QStringLiteral(" Comment Selection "), QString()};
@@ -223,11 +232,12 @@ void addComment(std::vector<FormField>& fields)
                               1};
     slot.leave = [](UpdateForm& f) {
         f.refresh();
+        setPrompt(f, ui::heldField(Comment), commentPrompt(diagnosisOf(f).commentSlot));
         return true;
     };
     fields.push_back(std::move(slot));
 
-    FormField code{ui::heldField(Comment), QStringLiteral("Comment No .:"), QString()};
+    FormField code{ui::heldField(Comment), commentPrompt(0), QString()};
     code.tab = q(kOvary);
     code.held = ui::HeldValue{[](UpdateForm& f) { return stateOf<DiagnosisForm>(f).texts[Comment]; },
                               [](UpdateForm& f, const QString& text) {
@@ -312,7 +322,18 @@ std::vector<FormField> insertFields()
     };
     FormField mating = recordField(ADOES::MATDATE, "Mating Date .:", "", "@d06B", tab);
     mating.history = true;
-    mating.leave = derive;
+    mating.leave = [derive](UpdateForm& f) {
+        if (f.completing()) return true;
+        DiagnosisField refused = DiagnosisField::None;
+        withForm<DiagnosisForm>(f, [&](DataContext& ctx, DiagnosisForm& form) {
+            refused = acceptMatingDate(form, ctx.errors().port());
+        });
+        if (refused != DiagnosisField::None) {
+            focusOn(f, refused);
+            return false;
+        }
+        return derive(f);
+    };
     fields.push_back(std::move(mating));
     FormField time = recordField(ADOES::MATTIME, "Mating Time .:", "", "@t01B", tab);
     time.history = true;
@@ -415,7 +436,7 @@ FieldLook diagnosisLook(UpdateForm& f, const FormField& field)
     const auto is = [&](FieldId id) { return index == id.index; };
     const bool pregnant = r.PDRESULT != 0;
     if (is(ADOES::PDDATE)) look.required = true;
-    if (is(ADOES::PGDATE)) look.required = r.PGNUMB != 0;
+    if (is(ADOES::PGNUMB) || is(ADOES::PGDATE)) look.required = productionGroupRequired(form.ewe, r.PGNUMB);
     if (is(ADOES::FGDATE)) look.required = r.FGNUMB != 0;
     if (form.mode != DiagnosisMode::Insert) {
         // A pregnant ewe needs no re-check; only a capture sets a comment.
@@ -442,10 +463,29 @@ RightsList diagnosisRights(std::string_view procedure)
                       {"Access", "AHInsBtn", "AHEdtBtn", "AHDelBtn", "OVInsBtn", "OVEdtBtn", "OVDelBtn"});
 }
 
-ui::FormDefinition diagnosisForm(std::shared_ptr<const DiagnosisForm> opened)
+// The ewe's health activities of the diagnosis day and their ovary
+// examinations, beside her comment.
+HealthTab diagnosisHealth()
+{
+    HealthTab tab;
+    tab.tab = q(kOvary);
+    tab.rights = diagnosisRights(DiagnosisProcedure);
+    tab.entries = {"AHInsBtn", "AHEdtBtn", "AHDelBtn", "OVInsBtn", "OVEdtBtn", "OVDelBtn"};
+    tab.detail = AilmentDetail::Ovary;
+    tab.category = "OVA";
+    tab.lactationHeading = "Lact";
+    tab.day = [](UpdateForm& f) { return bufferOf<DiagnosisForm>(f).PDDATE; };
+    tab.ewe = [](UpdateForm& f) { return diagnosisOf(f).ewe.animal.ANIMNUMB; };
+    tab.takesBack = [](UpdateForm& f) { return diagnosisOf(f).mode == DiagnosisMode::Capture; };
+    tab.procedure = std::string(DiagnosisProcedure);
+    return tab;
+}
+
+ReproductionForm diagnosisForm(std::shared_ptr<const DiagnosisForm> opened, AccessControl* access)
 {
     const bool insert = opened->mode == DiagnosisMode::Insert;
-    ui::FormDefinition def;
+    ReproductionForm made;
+    ui::FormDefinition& def = made.def;
     def.member.table = &ADREP02A::decl();
     def.member.procedure = std::string(insert ? NewDiagnosisProcedure : DiagnosisProcedure);
     def.member.rights = insert ? RightsList{} : diagnosisRights(DiagnosisProcedure);
@@ -465,7 +505,13 @@ ui::FormDefinition diagnosisForm(std::shared_ptr<const DiagnosisForm> opened)
                                                                           : "View PD Record for: ";
         return eweCaption(prefix, form.ewe.animal);
     };
-    return def;
+    if (insert) return made;
+    // An open ewe's ovaries are examined: a pregnant one's tab is hidden.
+    def.tabShown = [](UpdateForm& f, const QString& tab) {
+        return tab != q(kOvary) || bufferOf<DiagnosisForm>(f).PDRESULT == 0;
+    };
+    addHealthTab(made, diagnosisHealth(), access);
+    return made;
 }
 
 }  // namespace
@@ -476,15 +522,18 @@ Response NewPregnancyRecords(DataContext& ctx, std::uint32_t ewe, const FormPlac
     ctx.GLOBALRESPONSE = Response::Cancelled;
     const auto opened = openNewDiagnosis(ctx, ewe, ctx.errors().port());
     if (!opened) return Response::Cancelled;
-    return runForm(ctx, diagnosisForm(std::make_shared<const DiagnosisForm>(*opened)), Request::Insert, 0, place,
-                   written);
+    return runForm(ctx, diagnosisForm(std::make_shared<const DiagnosisForm>(*opened), place.access), Request::Insert, 0,
+                   place, written);
 }
 
 Response UpdPregnancyRecords(DataContext& ctx, Request request, std::uint32_t ewe, std::int64_t row,
                              const FormPlace& place, std::int64_t* written)
 {
     return runCycleForm<DiagnosisForm>(ctx, request, ewe, row, place, written, diagnosisRights(DiagnosisProcedure),
-                                       deleteDiagnosis, openDiagnosisChange, diagnosisForm);
+                                       deleteDiagnosis, openDiagnosisChange,
+                                       [&place](std::shared_ptr<const DiagnosisForm> opened) {
+                                           return diagnosisForm(std::move(opened), place.access);
+                                       });
 }
 
 }  // namespace vlk::reproduction

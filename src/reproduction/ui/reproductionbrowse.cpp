@@ -34,7 +34,10 @@ FrameButton button(const char* text, const char* tip, Request request, const cha
 {
     return FrameButton{QString::fromUtf8(text), QString::fromUtf8(tip), request, entry,
                        [form = std::move(form), &host](AnimalFrame& frame, Request r, std::int64_t rowid) {
-                           const FormPlace place{host.accessControl(), frame.procedure().settingsFile(), &frame};
+                           const FormPlace place{host.accessControl(), frame.procedure().settingsFile(), &frame,
+                                                 [&host](QWidget& window, const RightsList& rights) {
+                                                     host.setUpRights(window, rights);
+                                                 }};
                            return form(frame, r, rowid, place);
                        }};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "runtime/datacontext.h"
 
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace vlk {
 class AccessControl;
+struct RightsList;
 }
 namespace vlk::ui {
 class ProcedureHost;
@@ -26,12 +28,13 @@ namespace vlk::reproduction {
 
 void registerReproductionProcedures(ui::ProcedureRegistry& registry);
 
-// Where a form opens: the user's rights, the window-settings file and the
-// window it stands over.
+// Where a form opens: the user's rights, the window-settings file, the
+// window it stands over and the rights set-up Ctrl+F8 reaches (none: unset).
 struct FormPlace {
     AccessControl* access = nullptr;
     std::filesystem::path settings;
     QWidget* parent = nullptr;
+    std::function<void(QWidget& window, const RightsList& rights)> setUpRights{};
 };
 
 // The forms of a ewe's reproduction rows, each with its request: `row` is

@@ -2,9 +2,11 @@
 // reproduction browse as the animal lists' popup opens it, records her heat,
 // a mating with semen on that heat and a pregnant diagnosis, and sees them in
 // the list, in her status panel and in the view of the right-click menu;
-// a sire recommended and deleted again. Each form's refusals that only the
-// window shows: a date in the future, a sire without semen, a canister
-// short of straws, a ewe out of the flock.
+// a sire recommended and deleted again; the health records of a heat's day
+// and of an open diagnosis's, with the buttons their rights leave. Each
+// form's refusals that only the window shows: a date in the future, a code
+// or mating date refused as it is left, a sire without semen, a canister
+// short of straws, a ewe out of the flock, a production group left out.
 #include "reproduction/ui/reproductionwindows.h"
 
 #include <QApplication>
@@ -29,11 +31,17 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01D.h"
 #include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "health/ui/healthwindows.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
@@ -43,6 +51,7 @@
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -174,6 +183,47 @@ class ReproductionWindowsTest : public QObject {
         d.rec().SEMSTOCK = Decimal::fromUnits(inCanister * 100, 2);
         QCOMPARE(d->insert(), 0);
     }
+    void changeEwe(const std::function<void(ADAMD::Record&)>& change)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = kEwe;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        change(a.rec());
+        QCOMPARE(a->update(), 0);
+    }
+    void addActivity(std::uint32_t number, const char* category, const char* activity)
+    {
+        auto a = ctx().access<GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = number;
+        a.rec().AHACODE = code("AHAC", category);
+        a.rec().ACTCODE = activity;
+        a.rec().ACTDESC = std::string("Activity ") + activity;
+        a.rec().TREATGROUP = code("TRGC", "000");
+        a.rec().REPUNITS = "N";
+        QCOMPARE(a->insert(), 0);
+    }
+    // An ailment of the ewe an earlier session stored, with a treatment.
+    void addAilment(std::uint32_t number, std::uint32_t activity, Date date)
+    {
+        auto a = ctx().access<ADMED01A>();
+        a->clear();
+        a.rec().AILNUMB = number;
+        a.rec().ANIMNUMB = kEwe;
+        a.rec().AILDATE = date;
+        a.rec().LACTNUMB = 1;
+        a.rec().AHNUMBER = activity;
+        a.rec().FUPTYPE = "N";
+        QCOMPARE(a->insert(), 0);
+        auto t = ctx().access<ADMED01B>();
+        t->clear();
+        t.rec().TRTNUMB = number;
+        t.rec().AILNUMB = number;
+        t.rec().TREATDATE = date;
+        QCOMPARE(t->insert(), 0);
+    }
+    std::int64_t count(const TableDecl& table) { return ctx().manager(table).recordCount(); }
     ADAMD::Record animal(std::uint32_t number)
     {
         auto a = ctx().access<ZADATA01AZ>();
@@ -228,7 +278,11 @@ class ReproductionWindowsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { reproduction::registerReproductionProcedures(ui::ProcedureRegistry::instance()); }
+    void initTestCase()
+    {
+        reproduction::registerReproductionProcedures(ui::ProcedureRegistry::instance());
+        health::registerHealthProcedures(ui::ProcedureRegistry::instance());
+    }
     void init()
     {
         set_ = std::make_unique<test::QtDataSet>("reproductionwindows");
@@ -254,6 +308,21 @@ private slots:
         u.rec().USERCODE = "007";
         u.rec().UCDESCRIP = "Lame";
         QCOMPARE(u->insert(), 0);
+        // The ewe's production group; the flock's animals are graded, so a
+        // ewe that lambed is kept in one.
+        auto g = ctx().access<HDATA06A>();
+        for (std::uint32_t group : {5u, 6u}) {
+            g->clear();
+            g.rec().GROUPNUMB = group;
+            g.rec().GROUPCODE = "PG" + std::to_string(group);
+            QCOMPARE(g->insert(), 0);
+        }
+        changeEwe([&](ADAMD::Record& a) {
+            a.PRODNUMB = 5;
+            a.PGDATE = today.addDays(-100);
+        });
+        addActivity(1, "FER", "FERT");
+        addActivity(2, "OVA", "OVEX");
         GBL.CURRENTLOGIN = "NEWUSER";
         GBL.CURRENTLEVEL = 3;
     }
@@ -318,6 +387,9 @@ private slots:
             type(form, "Mating Operator Iden .:", "AI");
             type(form, "No Straws .:", "1");
             QVERIFY(test::screenshot(form, "reproduction-mating.png"));
+            QCOMPARE(form.tabs()->tabText(1), QStringLiteral("&Treatments"));
+            test::showTabOf(form.list(0).browse().table());
+            QVERIFY(test::screenshot(form, "reproduction-mating-treatments.png"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
         });
@@ -333,13 +405,9 @@ private slots:
             type(form, "PD Date .:", dateText(diagnosed));
             QCOMPARE(entry(form, "Days Ewe in Lamb .:")->text().trimmed(), QStringLiteral("50"));
             type(form, "PD Inspector .:", "PD");
-            // The ewe's first comment, set with the diagnosis.
-            QVERIFY(entry(form, "Comment No .:")->isReadOnly());
-            test::showTabOf(form.optionButton(ui::heldField(4), QStringLiteral("1")));
-            form.optionButton(ui::heldField(4), QStringLiteral("1"))->click();
-            QVERIFY(!entry(form, "Comment No .:")->isReadOnly());
-            type(form, "Comment No .:", "7");
-            QCOMPARE(form.description(ui::heldField(5))->text(), QStringLiteral("Lame"));
+            // Her production group is proposed; a pregnant ewe's ovaries are not examined.
+            QCOMPARE(entry(form, "Production Group .:")->text(), QStringLiteral("PG5"));
+            QVERIFY(!form.tabs()->isTabVisible(1));
             QVERIFY(test::screenshot(form, "reproduction-diagnosis.png"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
@@ -358,7 +426,6 @@ private slots:
         QCOMPARE(ewe.PREGSTATUS, std::uint8_t{1});
         QVERIFY(!ewe.EXPCALFDATE.isNull());
         QCOMPARE(header(kRam).POSCONAI, std::uint16_t{1});
-        QCOMPARE(ewe.BLACKMARK1, std::uint16_t{77});
 
         // The list shows the row, pregnant; the panel the ewe in lamb.
         ui::BrowseModel& model = frame->list(0).model();
@@ -413,6 +480,192 @@ private slots:
         QCOMPARE(frame->panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open (1m)"));
     }
 
+    // The heat day's health records on the heat's Treatments tab: the ailment
+    // of that day with its treatment, another added through the health
+    // form; a code the ewe cannot have is refused as it is left; the heat
+    // cancelled takes back the ailment it added and keeps the earlier one.
+    void aHeatShowsTheHealthRecordsOfItsDay()
+    {
+        addAilment(1, 1, heatDay());
+        addAilment(2, 1, heatDay().addDays(-3));
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        bool added = false;
+        press(*frame, "Heats/Insert", [&](UpdateForm& form) {
+            if (form.procedure().procedure() == "UpdAnimalHealthStatisticsAdvanced") {
+                // The heat's day and the fertility category come with the call.
+                QCOMPARE(entry(form, "Ailment Date .:")->text(), dateText(heatDay()));
+                QCOMPARE(entry(form, "Health Category .:")->text(), QStringLiteral("FER"));
+                type(form, "Activity Code .:", "FERT");
+                form.okButton()->click();
+                added = form.response() == Response::Completed;
+                return;
+            }
+            type(form, "Heat/Oestrus Date .:", dateText(heatDay()));
+            type(form, "Heat/Oestrus Time .:", "20:00");
+            // An unmated ewe has no resorption or abortion.
+            type(form, "Observation Code .:", "5");
+            QCOMPARE(lastText().startsWith(QStringLiteral("The use of the Resorption or Abortion")), true);
+            QTRY_VERIFY(entry(form, "Observation Code .:")->hasFocus());
+            type(form, "Observation Code .:", "1");
+
+            QStringList tabs;
+            for (int i = 0; i < form.tabs()->count(); ++i) tabs << form.tabs()->tabText(i);
+            QCOMPARE(tabs, (QStringList{"&General", "Re&commendations", "&Treatments", "&Remarks"}));
+            ui::ListPane& ailments = form.list(0);
+            ui::ListPane& treatments = form.list(1);
+            QCOMPARE(ailments.model().rowCount(), 1);
+            QCOMPARE(ailments.model().index(0, 3).data().toString(), QStringLiteral("FERT"));
+            QCOMPARE(treatments.model().rowCount(), 1);
+            test::showTabOf(ailments.browse().table());
+            QVERIFY(test::screenshot(form, "reproduction-heat-treatments.png"));
+            ailments.insertButton()->click();
+            QVERIFY(added);
+            QCOMPARE(ailments.model().rowCount(), 2);
+            QCOMPARE(count(ADMED01A::decl()), std::int64_t{3});
+            // The new ailment highlighted has no treatment yet.
+            for (int row = 0; row < 2; ++row)
+                if (ailments.model().value(row, ADMED::AILNUMB) != SqlValue(std::int64_t{1}))
+                    ailments.browse().setCurrentRow(row);
+            QCOMPARE(treatments.model().rowCount(), 0);
+            QVERIFY(!treatments.editButton()->isEnabled());
+            form.cancelButton()->click();
+        });
+        QVERIFY(rows().empty());
+        QCOMPARE(count(ADMED01A::decl()), std::int64_t{2});
+        QCOMPARE(count(ADMED01B::decl()), std::int64_t{2});
+    }
+
+    // An open ewe's diagnosis captured on her stored mating: unticked, the
+    // group typed for the pregnant result goes back to hers, and the ovary
+    // tab shows her ailments of the day with their examinations and her
+    // comment, whose prompt names the one chosen. She lambed in a graded
+    // flock, so OK wants her production group.
+    void anOpenDiagnosisShowsHerOvariesAndComment()
+    {
+        auto r = ctx().access<ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = 1;
+        r.rec().ANIMNUMB = kEwe;
+        r.rec().LACTNUMB = 1;
+        r.rec().OESDATE = heatDay();
+        r.rec().OESTIME = Time::fromHms(20, 0);
+        r.rec().MATDATE = heatDay().addDays(1);
+        r.rec().MATTIME = Time::fromHms(8, 0);
+        r.rec().IMPREGNATION = code("IMPC", "001");
+        r.rec().SIRENUMB = kRam;
+        QCOMPARE(r->insert(), 0);
+        const Date diagnosed = Date::today().addDays(-10);
+        addAilment(1, 2, diagnosed);
+        auto exam = ctx().access<ADMED01D>();
+        exam->clear();
+        exam.rec().OVANUMB = 1;
+        exam.rec().AILNUMB = 1;
+        exam.rec().EXAMDATE = diagnosed;
+        exam.rec().EXAMTYPE = "P";
+        exam.rec().RECHECK = 1;
+        QCOMPARE(exam->insert(), 0);
+
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "PD's/Edit", [&](UpdateForm& form) {
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Production Group .:", "PG6");
+            QCOMPARE(entry(form, "Production Group .:")->text(), QStringLiteral("PG6"));
+            QVERIFY(!form.tabs()->isTabVisible(1));
+            form.checkBox(ADOES::PDRESULT)->click();
+            QCOMPARE(entry(form, "Production Group .:")->text(), QStringLiteral("PG5"));
+            QCOMPARE(entry(form, "Group Date .:")->text(), dateText(Date::today().addDays(-100)));
+            QVERIFY(form.tabs()->isTabVisible(1));
+
+            QCOMPARE(form.list(0).model().rowCount(), 1);
+            QCOMPARE(form.list(1).model().rowCount(), 1);
+            QVERIFY(!form.list(1).model().data(form.list(1).model().index(0, 2), Qt::DecorationRole)
+                         .value<QIcon>()
+                         .isNull());
+            const auto prompt = [&] {
+                QLineEdit* comment = form.editor(ui::heldField(5));
+                for (QLabel* l : form.findChildren<QLabel*>())
+                    if (l->buddy() == comment) return l->text();
+                return QString();
+            };
+            QCOMPARE(prompt(), QStringLiteral("Comment No 0 .:"));
+            test::showTabOf(form.optionButton(ui::heldField(4), QStringLiteral("2")));
+            form.optionButton(ui::heldField(4), QStringLiteral("2"))->click();
+            QCOMPARE(prompt(), QStringLiteral("Comment No 2 .:"));
+            type(form, "Comment No 0 .:", "7");
+            QCOMPARE(form.description(ui::heldField(5))->text(), QStringLiteral("Lame"));
+            QVERIFY(test::screenshot(form, "reproduction-diagnosis-ovary.png"));
+
+            type(form, "Production Group .:", "");
+            form.okButton()->click();
+            QCOMPARE(lastText(), QStringLiteral("A value is required for: Production Group"));
+            QCOMPARE(form.response(), Response::Cancelled);
+            type(form, "Production Group .:", "PG5");
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().front().PDRESULT, std::uint8_t{0});
+        QCOMPARE(rows().front().PGNUMB, 5u);
+        QCOMPARE(animal(kEwe).BLACKMARK2, std::uint16_t{77});
+    }
+
+    // The six buttons of the health lists follow the form's rights: hidden
+    // where a right is missing, read again when the user comes back to the
+    // form; Ctrl+F8 reaches the rights set-up for a supervisor.
+    void theHealthButtonsFollowTheRights()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        AccessControl& access = *owner;
+        QCOMPARE(access.setRights("UpdOestrusRecord", "CLERK", "1111110"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QStringList setUps;
+        const reproduction::FormPlace place{&access, {}, nullptr, [&](QWidget&, const RightsList& rights) {
+                                                setUps << QString::fromStdString(rights.window);
+                                            }};
+        bool opened = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            if (form.procedure().procedure() == "UpdAnimalHealthStatisticsAdvanced") {
+                // Meanwhile the supervisor refuses the ailments' Insert and gives the treatments' Delete.
+                QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+                QCOMPARE(access.setRights("UpdOestrusRecord", "CLERK", "1011111"), AccessResult::Ok);
+                QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+                form.cancelButton()->click();
+                return;
+            }
+            opened = true;
+            QTRY_VERIFY(form.isActiveWindow());
+            ui::ListPane& ailments = form.list(0);
+            ui::ListPane& treatments = form.list(1);
+            QVERIFY(!ailments.insertButton()->isHidden());
+            QVERIFY(!treatments.insertButton()->isHidden());
+            QVERIFY(treatments.deleteButton()->isHidden());
+            ailments.insertButton()->click();
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            QTRY_VERIFY(ailments.insertButton()->isHidden());
+            QVERIFY(!treatments.deleteButton()->isHidden());
+            // The clerk may not set rights up.
+            QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+            QCOMPARE(setUps, QStringList());
+            form.cancelButton()->click();
+        });
+        reproduction::UpdOestrusRecord(ctx(), Request::Insert, kEwe, 0, place);
+        QVERIFY(opened);
+
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+            form.cancelButton()->click();
+        });
+        reproduction::UpdOestrusRecord(ctx(), Request::Insert, kEwe, 0, place);
+        ui::setModalDriver({});
+        QCOMPARE(setUps, QStringList{QStringLiteral("UpdOestrusRecord")});
+    }
+
     // A diagnosis of a ewe whose mating was never recorded: the mating it
     // implies from the days in lamb, and a flushing refused as its code is left.
     void aDiagnosisBringsItsMating()
@@ -427,6 +680,13 @@ private slots:
                      true);
             type(form, "Impregnation .:", "001");
             type(form, "PD Date .:", dateText(diagnosed));
+            // An open ewe's mating is typed, and refused after the diagnosis as it is left.
+            form.checkBox(ADOES::PDRESULT)->click();
+            type(form, "Mating Date .:", dateText(diagnosed.addDays(1)));
+            QCOMPARE(lastText(), QStringLiteral("Mating Date cannot be after the PD Date"));
+            QTRY_VERIFY(entry(form, "Mating Date .:")->hasFocus());
+            type(form, "Mating Date .:", "");
+            form.checkBox(ADOES::PDRESULT)->click();
             type(form, "Days Ewe in Lamb .:", "50");
             QCOMPARE(entry(form, "Mating Date .:")->text(), dateText(diagnosed.addDays(-50)));
             QVERIFY(entry(form, "Mating Date .:")->isReadOnly());
