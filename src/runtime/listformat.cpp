@@ -35,6 +35,26 @@ private:
         return u == 'L' || u == 'C' || u == 'R' || u == 'D';
     }
 
+    // A colour of E(...): decimal, or hexadecimal ending in H; -1 when empty or not a number.
+    static long colourValue(std::string_view text)
+    {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        if (text.empty()) return -1;
+        const bool hex = text.back() == 'H' || text.back() == 'h';
+        if (hex) text.remove_suffix(1);
+        if (text.empty() || text.size() > 8) return -1;
+        long value = 0;
+        for (const char c : text) {
+            const int digit = isDigit(c) ? c - '0' : hex && std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                                         ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
+                                                         : -1;
+            if (digit < 0) return -1;
+            value = value * (hex ? 16 : 10) + digit;
+        }
+        return value > 0xFFFFFF ? -1 : value;
+    }
+
     int number()
     {
         if (!isDigit(peek())) fail("a number expected");
@@ -133,10 +153,17 @@ private:
             col.colours = true;
             ++i_;
         } else if (u == 'E' && i_ + 1 < s_.size() && s_[i_ + 1] == '(') {
-            // Fixed cell colours: the column is coloured; the colours are the list's business.
+            // Fixed cell colours: up to four, each a number ("0FFFFFFH" in
+            // hexadecimal) or empty; anything else leaves its colour as usual.
             const std::size_t close = s_.find(')', i_);
             if (close == std::string_view::npos) fail("an unclosed colour list");
             col.colours = true;
+            std::string_view list = s_.substr(i_ + 2, close - i_ - 2);
+            for (std::size_t n = 0; n < col.cellColours.size() && !list.empty(); ++n) {
+                const std::size_t comma = list.find(',');
+                col.cellColours[n] = colourValue(list.substr(0, comma));
+                list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            }
             i_ = close + 1;
         } else if (u == 'Y' || u == 'I' || u == 'T' || u == 'P') {
             (u == 'Y' ? col.style : u == 'I' ? col.icon : u == 'T' ? col.tree : col.tip) = true;

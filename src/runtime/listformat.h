@@ -10,6 +10,7 @@
 // and is followed by the group's own flags and header.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct ListColumn {
     bool lastOnLine = false;
     bool locator = false;
     bool colours = false;
+    // E(text,background,selected text,selected background): fixed colours of
+    // the cells as 0xBBGGRR values, -1 where the list leaves the usual one.
+    std::array<long, 4> cellColours{-1, -1, -1, -1};
     bool style = false;
     bool icon = false;
     bool tree = false;

@@ -1,6 +1,7 @@
 #include "ui/browseview.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -67,6 +68,33 @@ public:
             painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
             painter->restore();
         }
+    }
+
+protected:
+    // A column's fixed colours (E(...) in the format) stand over the list's:
+    // a selected cell with its own background is drawn in it, unhighlighted.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const ListFormat& format = view_.model().format();
+        const auto c = static_cast<std::size_t>(index.column());
+        if (c >= format.columns.size()) return;
+        const std::array<long, 4>& colours = format.columns[c].cellColours;
+        const auto colour = [](long bgr) {
+            return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                          static_cast<int>((bgr >> 16) & 0xFF));
+        };
+        const bool selected = (option->state & QStyle::State_Selected) != 0;
+        const long text = colours[selected ? 2 : 0];
+        const long background = colours[selected ? 3 : 1];
+        if (selected && background >= 0) {
+            option->state &= ~QStyle::State_Selected;
+            option->backgroundBrush = colour(background);
+            option->palette.setColor(QPalette::Text, text >= 0 ? colour(text) : option->palette.color(QPalette::Text));
+            return;
+        }
+        if (background >= 0) option->backgroundBrush = colour(background);
+        if (text >= 0) option->palette.setColor(selected ? QPalette::HighlightedText : QPalette::Text, colour(text));
     }
 
 private:

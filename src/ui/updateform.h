@@ -491,6 +491,9 @@ public:
     using FormAccess::state;
 
     Response response() const { return response_; }
+    // The rights of the form's own control list (else the member's), as last
+    // read: again each time the user comes back to the form.
+    const WindowRights& formRights() const { return fieldRights_; }
     // The last record written, 0 when none was.
     std::int64_t writtenRowid() const { return written_; }
     int added() const { return added_; }

@@ -101,7 +101,14 @@ TEST(ListFormatTest, FieldNumbersAndIcons)
     const ListFormat c = ListFormat::parse("12L(2)|MI~PD~C(0)@n3@E(,,0FFFFFFH,0FFFFFFH)30L(2)|M~PD Opr~C(0)@s6@");
     ASSERT_EQ(c.columns.size(), 2u);
     EXPECT_TRUE(c.columns[0].colours);
+    EXPECT_EQ(c.columns[0].cellColours, (std::array<long, 4>{-1, -1, 0xFFFFFF, 0xFFFFFF}));
     EXPECT_EQ(c.columns[1].header, "PD Opr");
+    EXPECT_EQ(c.columns[1].cellColours, (std::array<long, 4>{-1, -1, -1, -1}));
+    // Decimal, blanks, a colour by name (left as usual) and only the first given.
+    EXPECT_EQ(ListFormat::parse("12L~B~E( 255 ,COLOR:Red)").columns[0].cellColours,
+              (std::array<long, 4>{255, -1, -1, -1}));
+    EXPECT_EQ(ListFormat::parse("12L~B~E(0A09E5FH,,,1000000H)").columns[0].cellColours,
+              (std::array<long, 4>{0xA09E5F, -1, -1, -1}));
     EXPECT_THROW(ListFormat::parse("12L~PD~E(,,0FFH"), ListFormatError);
 }
 

@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
 
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/formmember.h"
 #include "support/qtdataset.h"
 #include "ui/procedureregistry.h"
 
@@ -47,8 +49,11 @@ public:
     UserPort& port() override { return ctx_.errors().port(); }
     QWidget* hostWidget() override { return nullptr; }
     AccessControl* accessControl() override { return access; }
+    // Told, in place of the rights editor: the windows whose rights were set up.
+    void setUpRights(QWidget&, const RightsList& rights) override { setUps << QString::fromStdString(rights.window); }
 
     AccessControl* access = nullptr;
+    QStringList setUps;
 
 private:
     DataContext& ctx_;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -173,6 +174,33 @@ private slots:
         const BrowseModel& model = browse.model();
         for (int row = 0; row < 3; ++row)
             QCOMPARE(model.data(model.index(row, 0), Qt::DecorationRole).value<QIcon>().isNull(), row != 1);
+    }
+
+    // A column's own colours stand over the list's: the highlighted row's
+    // mark stays on white, its name on the highlight.
+    void aColumnsFixedColoursStandOverTheHighlight()
+    {
+        BrowseMember def = tables();
+        def.format = "45L(2)|M~Table Name~@s20@12L(12)|MI~TT~@n3@24L(12)|MI~Sel~@n3@E(,,,0FFFFFFH)";
+        MaintenanceBrowse browse(*set_->ctx, def, nullptr, {});
+        browse.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browse));
+        QTableView* list = browse.browse().table();
+        list->setCurrentIndex(browse.model().index(0, 0));
+        list->selectRow(0);
+        const QImage shot = list->viewport()->grab().toImage();
+        const auto colourAt = [&](int column) {
+            const QRect cell = list->visualRect(browse.model().index(0, column));
+            return QColor(shot.pixel(cell.right() - 3, cell.center().y()));
+        };
+        // The style shades its highlight a little: near the palette's, far from white.
+        const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+        };
+        QCOMPARE(colourAt(2), QColor(Qt::white));
+        QVERIFY(near(colourAt(0), highlight));
+        QVERIFY(!near(colourAt(0), QColor(Qt::white)));
     }
 
     void anIconForAFieldTheListDoesNotShowIsRefused()

@@ -103,14 +103,6 @@ BrowseMember systemCodes()
     return def;
 }
 
-// The frame's stand-in that counts the rights set-ups it is asked for.
-class RightsHost : public test::QtProcedureHost {
-public:
-    using QtProcedureHost::QtProcedureHost;
-    void setUpRights(QWidget&, const RightsList& rights) override { setUps << QString::fromStdString(rights.window); }
-    QStringList setUps;
-};
-
 void pressRightsKey(QWidget& window)
 {
     window.show();
@@ -457,7 +449,7 @@ private slots:
         for (const Case& c : {Case{"BOSS", test::OwnerPassword, {"BrwSystemCodes", "UpdSystemCodes"}},
                               Case{"CLERK", test::ClerkPassword, {}}}) {
             QCOMPARE(access.logIn(c.login, c.password), AccessResult::Ok);
-            RightsHost host(ctx());
+            test::QtProcedureHost host(ctx());
             host.access = &access;
             const std::size_t told = port().messages().size();
             for (const char* procedure : {"BrwSystemCodes", "UpdSystemCodes"}) {

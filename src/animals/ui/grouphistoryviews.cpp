@@ -13,6 +13,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
+#include "ui/singlerecordform.h"
 
 namespace vlk::animals {
 
@@ -80,8 +81,9 @@ QWidget* makeGroupHistoryView(ui::ProcedureHost& host, GroupKind kind, std::uint
     if (animal == 0) return nullptr;
     const auto caption = groupHistoryCaption(ctx, kind, animal, ctx.errors().port());
     if (!caption) return nullptr;
-    return ui::openMaintenanceBrowse(ctx, groupHistoryMember(host.accessControl(), kind, animal, *caption),
-                                     host.accessControl(), host.windowSettingsFile());
+    ui::BrowseMember def = groupHistoryMember(host.accessControl(), kind, animal, *caption);
+    ui::offerRightsSetUp(def.form, host);
+    return ui::openMaintenanceBrowse(ctx, std::move(def), host.accessControl(), host.windowSettingsFile());
 }
 
 }  // namespace vlk::animals

@@ -56,7 +56,7 @@ BrowseOrder byColumn(KeyId key, int column)
     return order;
 }
 
-common::AnimalFrameList historyList(AccessControl* access, std::filesystem::path settings,
+common::AnimalFrameList historyList(ui::ProcedureHost& host, std::filesystem::path settings,
                                     std::shared_ptr<ShownBy> shown)
 {
     common::AnimalFrameList list;
@@ -77,9 +77,13 @@ common::AnimalFrameList historyList(AccessControl* access, std::filesystem::path
     m.deleteTip = QStringLiteral("Delete the Highlighted Historical Transaction");
     m.levelTest = true;
     m.form.member = historyMember();
-    m.runForm = [access, settings, shown](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*,
-                                          QWidget* parent) {
-        return UpdHistoricalStats(ctx, access, request, shown->animal(), rowid, settings, parent);
+    // The frame outlives every form it opened.
+    m.runForm = [&host, settings, shown](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*,
+                                         QWidget* parent) {
+        return UpdHistoricalStats(ctx, host.accessControl(), request, shown->animal(), rowid, settings, parent,
+                                  [&host](QWidget& window, const RightsList& rights) {
+                                      host.setUpRights(window, rights);
+                                  });
     };
     list.animal = ADHIS::ANIMNUMB;
     list.tab = QStringLiteral("Tab 2");
@@ -123,7 +127,7 @@ common::AnimalFrameList partyList(Party party, std::filesystem::path settings, s
     m.procedure = std::string(HistoryBrowseProcedure);
     if (buyer) {
         m.listTip = QStringLiteral("Browsing Buyer Records");
-        m.format = "[20L(2)|M~Code~C(0)@s3@]|M~Trf~100L(2)|M~Buyer Name~C(0)@s40@[12L(12)|MI~B~C(0)@n3@](9)|M~Pr~"
+        m.format = "[20L(2)|M~Code~C(0)@s3@]|M~Trf~100L(2)|M~Buyer Name~C(0)@s40@[12L(12)|MI~B~C(0)@n3@E(,,,0FFFFFFH)](9)|M~Pr~"
                    "75L(2)|M~Tel Number~C(0)@s20@44L(2)|M~Price~@n10.2@";
         m.queue = {ListField(1, GDSCDA::SYSCODE), ListField(0, GUBUY::BUYERNAME), ADBUY::PRMOWNER,
                    ListField(0, GUBUY::TELNUMBER), ADBUY::PRICE, ADBUY::HISNUMB, ADBUY::BUYNUMB, ADBUY::TRFCODE};
@@ -131,6 +135,8 @@ common::AnimalFrameList partyList(Party party, std::filesystem::path settings, s
                    ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADBUY::TRFCODE}};
         m.icons = {{ADBUY::PRMOWNER, {{1, ui::listMark(ui::ListMark::Tick)}}}};
         m.orders = {byColumn(ADBUY::HISNUMBK, 1)};
+        // A descending header sort marks the buyers' header in a blue of its own.
+        m.sortColours.descendingHeader = QColor(0x5F, 0x9E, 0xA0);
         m.memos = {ui::MemoField{ADBUY::Remarks, QStringLiteral("Remarks .:"),
                                  QStringLiteral("Any remarks with regard to the purchase")}};
         m.insertTip = QStringLiteral("Add a new Buyer record");
@@ -182,7 +188,7 @@ common::AnimalFrameDefinition BrwHistoricalStats(ui::ProcedureHost& host)
     def.caption = QStringLiteral("Update Historical Statistics for: xxxx-ccyy-nnnn");
     def.rights = historyBrowseRights();
     def.lookupSex = 'G';
-    def.lists.push_back(historyList(host.accessControl(), settings, shown));
+    def.lists.push_back(historyList(host, settings, shown));
     def.lists.push_back(reasonList());
     def.lists.push_back(partyList(Party::Buyer, settings, shown));
     def.lists.push_back(partyList(Party::Seller, settings, shown));

@@ -10,6 +10,7 @@
 
 #include "animals/buyersellers.h"
 #include "animals/cancellationreasons.h"
+#include "ui/updateform.h"
 
 class QWidget;
 
@@ -20,9 +21,11 @@ class AccessControl;
 namespace vlk::animals {
 
 // UpdHistoricalStats: a new transaction of `animal`, or the stored one
-// `rowid` (its delete goes without a form); the response.
+// `rowid` (its delete goes without a form); the response. Ctrl+F8 in the
+// form hands its control list to `setUpRights`, when given.
 Response UpdHistoricalStats(DataContext& ctx, AccessControl* access, Request request, std::uint32_t animal,
-                            std::int64_t rowid, const std::filesystem::path& settings, QWidget* parent);
+                            std::int64_t rowid, const std::filesystem::path& settings, QWidget* parent,
+                            const ui::RightsSetUp& setUpRights = {});
 
 // UpdCullingReasons / UpdMortalityReasons on the history form's reason
 // `index` (none for an insert): what OK accepts goes into the form's list.

@@ -252,9 +252,10 @@ ui::HeldList reasonList(const State& state)
     return list;
 }
 
-ui::FormDefinition historyForm(const State& state)
+ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpRights)
 {
     ui::FormDefinition def;
+    def.setUpRights = setUpRights;
     def.member = historyMember();
     def.formRights = historyFormRights();
     def.fields = historyFields(state);
@@ -277,7 +278,7 @@ ui::FormDefinition historyForm(const State& state)
             for (std::size_t i = 0; i < field.options.size(); ++i)
                 if (!form.stateRadios[i]) look.lockedOptions.push_back(field.options[i].first);
             look.button = f.request() == Request::Change && form.rejectedButton &&
-                          state->rights.allowed(RejectedAcceptedEntry);
+                          f.formRights().allowed(RejectedAcceptedEntry);
         }
         return look;
     };
@@ -306,7 +307,8 @@ ui::FormDefinition historyForm(const State& state)
 }  // namespace
 
 Response UpdHistoricalStats(DataContext& ctx, AccessControl* access, Request request, std::uint32_t animal,
-                            std::int64_t rowid, const std::filesystem::path& settings, QWidget* parent)
+                            std::int64_t rowid, const std::filesystem::path& settings, QWidget* parent,
+                            const ui::RightsSetUp& setUpRights)
 {
     std::uint32_t number = 0;
     if (request != Request::Insert) {
@@ -321,7 +323,7 @@ Response UpdHistoricalStats(DataContext& ctx, AccessControl* access, Request req
     if (!form) return Response::Cancelled;
     state->form = std::move(*form);
     state->typedCode = ui::fromUtf8(state->form.CANCODE);
-    UpdateForm window(ctx, historyForm(state), request, rowid, access, settings, parent);
+    UpdateForm window(ctx, historyForm(state, setUpRights), request, rowid, access, settings, parent);
     window.runModal();
     window.procedure().passHaltOn();
     return window.response();

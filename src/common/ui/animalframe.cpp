@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QFormLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -239,6 +241,12 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     pedigree_->setEnabled(ui::ProcedureRegistry::instance().hasWindow(QStringLiteral("ViewAnimalPedigree")));
     if (!pedigree_->isEnabled()) pedigree_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    if (def_.rights.protects()) {
+        auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+        connect(rightsKey, &QShortcut::activated, this, [this] {
+            if (rights_.requireSetUp(ctx_->errors().port())) host_.setUpRights(*this, def_.rights);
+        });
+    }
 
     if (def_.dress) def_.dress(*this);
     // The declared size, wider where the lists' columns need it, and room
@@ -481,6 +489,24 @@ QHBoxLayout* AnimalFrame::makeGroups(std::size_t index)
     }
     row->addStretch(1);
     return row;
+}
+
+void AnimalFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) refreshRights();
+    ui::ProcedureDialog::changeEvent(event);
+}
+
+void AnimalFrame::refreshRights()
+{
+    rights_.refresh();
+    for (const GroupButton& g : groupButtons_) {
+        const bool allowed = g.def->rightsEntry.empty() || rights_.allowed(g.def->rightsEntry);
+        g.button->setVisible(allowed);
+        g.button->setEnabled(allowed);
+    }
+    updateGroupButtons();
+    for (ui::ListPane* pane : lists_) pane->refreshRights();
 }
 
 void AnimalFrame::updateGroupButtons()

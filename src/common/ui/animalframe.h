@@ -230,6 +230,12 @@ public:
     void step(bool up);
     // Reads the shown animal again (after a form changed its records).
     void refresh();
+    // Reads the window's rights again and shows or hides what they govern.
+    void refreshRights();
+
+protected:
+    // Rights an administrator changed meanwhile apply when the user comes back.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool showAnimal(std::uint32_t animal);

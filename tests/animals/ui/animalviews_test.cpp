@@ -2,6 +2,7 @@
 // pedigree printed for the animal it shows (on paper, read back from its
 // PDF), the production group history that only deletes a change and keeps
 // its animal, and the breeding values window with its one udder prompt.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADATA01E.h"
 #include "dictionary/generated/HDATA06A.h"
+#include "runtime/accesscontrol.h"
 #include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
@@ -132,6 +135,19 @@ private slots:
         QCOMPARE(view->model().rowCount(), 1);
         QCOMPARE(code(0), QStringLiteral("PG5"));
         QCOMPARE(w_->ctx().manager(ADATA01E::decl()).recordCount(), std::int64_t{2});
+
+        // Ctrl+F8 sets the view's rights up, under the view's name.
+        auto users = test::ownerAndClerk(w_->ctx().db());
+        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        w_->host().access = users.get();
+        auto feeding = w_->start<ui::MaintenanceBrowse>("ViewFeedingGroupHistory", 1);
+        QVERIFY(feeding);
+        feeding->show();
+        QApplication::setActiveWindow(feeding.get());
+        QVERIFY(QTest::qWaitForWindowActive(feeding.get()));
+        QTest::keyClick(feeding.get(), Qt::Key_F8, Qt::ControlModifier);
+        QCOMPARE(w_->host().setUps, QStringList{QStringLiteral("ViewFeedingGroupHistory")});
+        w_->host().access = nullptr;
     }
 
     void theBreedingValuesShowARamsPanel()

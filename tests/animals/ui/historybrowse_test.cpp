@@ -19,7 +19,9 @@
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADHIS01B.h"
 #include "dictionary/generated/ADHIS01C.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "support/ownerandclerk.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
@@ -62,6 +64,19 @@ class HistoryBrowseTest : public QObject {
         return w_->start<AnimalFrame>("BrwHistoricalStats", animal);
     }
     std::int64_t rows(const TableDecl& table) { return w_->ctx().manager(table).recordCount(); }
+    // A stored transaction `number` of `animal` with its cancellation code
+    // and notification state.
+    int store(std::uint32_t number, std::uint32_t animal, const char* code, const char* state)
+    {
+        auto h = w_->ctx().access<ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        h.rec().ANIMNUMB = animal;
+        h.rec().CANCODE = w_->code("CANC", code);
+        h.rec().CNOTTYPE = "N";
+        h.rec().CNOTFLAG = state;
+        return h->insert();
+    }
 
 private slots:
     void init()
@@ -147,18 +162,36 @@ private slots:
         QVERIFY(edited);
     }
 
+    // Ctrl+F8 in the history form sets its own rights up for a supervisor.
+    void theHistoryFormSetsItsRightsUp()
+    {
+        QCOMPARE(store(3, 1, "013", "U"), 0);
+        auto users = test::ownerAndClerk(w_->ctx().db());
+        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        w_->host().access = users.get();
+        auto frame = open(1);
+        QVERIFY(frame);
+        frame->show();
+        bool drove = false;
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            drove = true;
+            form.activateWindow();
+            QTRY_VERIFY(form.isActiveWindow());
+            QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
+            form.reject();
+        });
+        QCOMPARE(frame->list(0).run(Request::Change), Response::Cancelled);
+        QVERIFY(drove);
+        QCOMPARE(w_->host().setUps, QStringList{QStringLiteral("UpdHistoricalStats")});
+        frame.reset();
+        w_->host().access = nullptr;
+    }
+
     // A single buyer of a sale is its primary owner, the box locked.
     void aSaleTakesItsBuyer()
     {
         w_->buyer(9, "JVR", "J van Rensburg");
-        auto h = w_->ctx().access<ADHIS01A>();
-        h->clear();
-        h.rec().HISNUMB = 4;
-        h.rec().ANIMNUMB = 1;
-        h.rec().CANCODE = w_->code("CANC", "012");
-        h.rec().CNOTTYPE = "N";
-        h.rec().CNOTFLAG = "U";
-        QCOMPARE(h->insert(), 0);
+        QCOMPARE(store(4, 1, "012", "U"), 0);
         auto frame = open(1);
         QVERIFY(frame);
         frame->show();
@@ -177,18 +210,12 @@ private slots:
         QCOMPARE(frame->list(2).run(Request::Insert), Response::Completed);
         QCOMPARE(frame->list(2).model().rowCount(), 1);
         QCOMPARE(cell(frame->list(2), 0, GUBUY::BUYERNAME, 0), QStringLiteral("J van Rensburg"));
+        QVERIFY(test::screenshot(*frame, "historybrowse-buyers.png"));
     }
 
     void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()
     {
-        auto h = w_->ctx().access<ADHIS01A>();
-        h->clear();
-        h.rec().HISNUMB = 5;
-        h.rec().ANIMNUMB = 2;
-        h.rec().CANCODE = w_->code("CANC", "011");
-        h.rec().CNOTTYPE = "N";
-        h.rec().CNOTFLAG = "A";
-        QCOMPARE(h->insert(), 0);
+        QCOMPARE(store(5, 2, "011", "A"), 0);
         int forms = 0;
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             ++forms;

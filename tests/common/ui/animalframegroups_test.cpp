@@ -5,6 +5,7 @@
 // highlighted row's text.
 #include "common/ui/animalframe.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -166,6 +167,27 @@ private slots:
         QVERIFY(!frame.groupButton(QStringLiteral("Rows/Edit"))->isHidden());
         QCOMPARE(frame.runButton(0, frame.definition().lists[0].groups[0].buttons[1]), Response::Cancelled);
         QVERIFY(runs->told.empty());
+
+        // Rights changed meanwhile apply when the user comes back to the frame.
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access.setRights("BrwTestHeats", "CLERK", "1110"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QWidget elsewhere;
+        for (QWidget* window : {static_cast<QWidget*>(&frame), &elsewhere, static_cast<QWidget*>(&frame)}) {
+            window->show();
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        }
+        QVERIFY(!frame.groupButton(QStringLiteral("Rows/Insert"))->isHidden());
+        QVERIFY(frame.groupButton(QStringLiteral("Rows/Insert"))->isEnabled());
+        QVERIFY(frame.groupButton(QStringLiteral("Rows/Delete"))->isHidden());
+
+        // Ctrl+F8 sets the frame's rights up for a supervisor alone.
+        QTest::keyClick(&frame, Qt::Key_F8, Qt::ControlModifier);
+        QVERIFY(host_->setUps.empty());
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QTest::keyClick(&frame, Qt::Key_F8, Qt::ControlModifier);
+        QCOMPARE(host_->setUps, QStringList{QStringLiteral("BrwTestHeats")});
         host_->access = nullptr;
     }
 };
