@@ -82,7 +82,7 @@ protected:
     std::map<std::uint32_t, std::vector<Cleared>> cleared_;
 };
 
-// Everything the spec's list of the animal's tables names is in the cascade,
+// Every table of the animal named in the list of its records is in the cascade,
 // and nothing else.
 TEST_F(MasterDeleteTest, TheCascadeCoversEveryTableOfTheAnimal)
 {
