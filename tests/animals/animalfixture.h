@@ -155,15 +155,6 @@ public:
         g.rec().GROUPDESC = "Group " + code;
         ASSERT_EQ(g->insert(), 0);
     }
-    void addComposition(std::uint32_t animal, const std::string& breed, std::int64_t tenThousandths)
-    {
-        auto c = ctx().access<dict::ADATA01D>();
-        c->clear();
-        c.rec().ANIMNUMB = animal;
-        c.rec().BRDCODE = breed;
-        c.rec().PERCENTAGE = Decimal::fromUnits(tenThousandths, 4);
-        ASSERT_EQ(c->insert(), 0);
-    }
     // A stored animal of flock 1 as an earlier session left it, with the
     // codes a complete record has; gender "001" female, "002" male.
     std::uint32_t addStored(std::uint32_t number, const std::string& iden, const std::string& gender,

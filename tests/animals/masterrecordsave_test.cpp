@@ -3,9 +3,7 @@
 // history, in one write scope that stores all or nothing.
 #include "animals/masterrecordsave.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <functional>
 #include <set>
 
 #include "animalfixture.h"
@@ -16,6 +14,7 @@
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/procedurehalted.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -31,24 +30,6 @@ protected:
         EXPECT_TRUE(outcome.passed) << (port_.messages().empty() ? "" : port_.lastMessage().text);
         if (!outcome.passed) return -1;
         return saveMasterRecord(ctx(), form, "owner");
-    }
-    std::vector<std::pair<std::string, std::string>> composition(std::uint32_t animal)
-    {
-        std::vector<std::pair<std::string, std::string>> rows;
-        auto c = ctx().access<dict::ADBCMP99>();
-        c->clear();
-        c.rec().ANIMNUMB = animal;
-        c->setRange(dict::ADBCPZ::ANIMNUMBBRDCODEK, 1);
-        while (c->next() == 0) rows.emplace_back(clip(c.rec().BRDCODE), c.rec().PERCENTAGE.toString());
-        return rows;
-    }
-    std::array<std::uint32_t, 3> pedigree(std::uint32_t animal)
-    {
-        auto p = ctx().access<dict::ZADATA01BZ>();
-        p->clear();
-        p.rec().ANIMNUMB = animal;
-        if (p->fetch(dict::ADPEDZ::ANIMNUMBK) != 0) return {99, 99, 99};
-        return {p.rec().SIRENUMB, p.rec().GDAMNUMB, p.rec().SDAMNUMB};
     }
     dict::ADREP::Record lambing(std::uint32_t number)
     {
@@ -408,12 +389,11 @@ TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
 {
     structure(1, {0, 1, 2, 0}, {0, 2, 4, 0});
     constexpr int kEach = 25;
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    // Checks its forms, tells the other process, waits for it, then saves.
-    const auto insertAll = [](DataContext& context, UserPort& port, const std::string& prefix, int tell, int await) {
+    Meeting meeting;
+    ASSERT_TRUE(meeting.made());
+    // Checks its forms, meets the other process, then saves.
+    const auto insertAll = [](DataContext& context, UserPort& port, const std::string& prefix,
+                              const std::function<bool()>& meet) {
         int failed = 0;
         std::vector<MasterRecord> forms;
         for (int i = 0; i < kEach; ++i) {
@@ -424,31 +404,16 @@ TEST_F(SaveTest, TwoProcessesInsertingAtOnceGetNumbersAndIdentitiesOfTheirOwn)
             failed += !runOkChecks(context, form, port).passed;
             forms.push_back(std::move(form));
         }
-        char ready = 1;
-        failed += ::write(tell, &ready, 1) != 1;
-        failed += ::read(await, &ready, 1) != 1;
+        failed += !meet();
         for (MasterRecord& form : forms) failed += saveMasterRecord(context, form, prefix) != 0;
         return failed;
     };
-    const DatabasePaths paths = db().paths();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DatabasePaths own = paths;
-        own.work = paths.data.parent_path() / "second.db";
-        auto station = Database::open(own, OpenMode::Existing);
-        if (!station) ::_exit(2);
-        QuietUserPort port;
-        ErrorManager errors(port);
-        DataContext second(*station, errors);
-        ::_exit(insertAll(second, port, "second", toParent[1], toChild[0]) == 0 ? 0 : 1);
-    }
-    const int failed = insertAll(ctx(), port_, "first", toChild[1], toParent[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "an insert of the other process failed";
+    SecondStation<> second(db().paths(), [&](DataContext& context, UserPort& port) {
+        return insertAll(context, port, "second", [&] { return meeting.meetThere(); }) == 0 ? 0 : 1;
+    });
+    ASSERT_TRUE(second.started());
+    const int failed = insertAll(ctx(), port_, "first", [&] { return meeting.meetHere(); });
+    EXPECT_EQ(second.wait(), 0) << "an insert of the other process failed";
     EXPECT_EQ(failed, 0);
 
     std::set<std::uint32_t> numbers;

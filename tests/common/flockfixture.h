@@ -5,16 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADATA01D.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
 #include "runtime/datacontext.h"
+#include "runtime/decimal.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
 #include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 
@@ -77,6 +87,54 @@ protected:
         p.rec().SIRENUMB = sire;
         p.rec().GDAMNUMB = dam;
         EXPECT_EQ(p->insert(), 0);
+    }
+
+    // An operator with the responsibilities of the RSPC codes given.
+    void addOperator(std::uint16_t number, const std::string& iden, std::initializer_list<std::string> responsibilities)
+    {
+        auto o = ctx().access<dict::GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = number;
+        o.rec().HOPRIDEN = iden;
+        o.rec().HOPRNAME = "Operator " + iden;
+        ASSERT_EQ(o->insert(), 0);
+        auto r = ctx().access<dict::GUSER06B>();
+        for (const std::string& code : responsibilities) {
+            r->clear();
+            r.rec().HOPRNUMB = number;
+            r.rec().RESPCODE = codeNumber("RSPC", code);
+            ASSERT_EQ(r->insert(), 0);
+        }
+    }
+    // A breed of the animal's composition, in ten-thousandths.
+    void addComposition(std::uint32_t animal, const std::string& breed, std::int64_t tenThousandths)
+    {
+        auto c = ctx().access<dict::ADATA01D>();
+        c->clear();
+        c.rec().ANIMNUMB = animal;
+        c.rec().BRDCODE = breed;
+        c.rec().PERCENTAGE = Decimal::fromUnits(tenThousandths, 4);
+        ASSERT_EQ(c->insert(), 0);
+    }
+    // The animal's composition as stored: each breed and its percentage.
+    std::vector<std::pair<std::string, std::string>> composition(std::uint32_t animal)
+    {
+        std::vector<std::pair<std::string, std::string>> rows;
+        auto c = ctx().access<dict::ADBCMP99>();
+        c->clear();
+        c.rec().ANIMNUMB = animal;
+        c->setRange(dict::ADBCPZ::ANIMNUMBBRDCODEK, 1);
+        while (c->next() == 0) rows.emplace_back(clip(c.rec().BRDCODE), c.rec().PERCENTAGE.toString());
+        return rows;
+    }
+    // The animal's sire, dam and surrogate dam as stored; 99 for each when it has no pedigree.
+    std::array<std::uint32_t, 3> pedigree(std::uint32_t animal)
+    {
+        auto p = ctx().access<dict::ZADATA01BZ>();
+        p->clear();
+        p.rec().ANIMNUMB = animal;
+        if (p->fetch(dict::ADPEDZ::ANIMNUMBK) != 0) return {99, 99, 99};
+        return {p.rec().SIRENUMB, p.rec().GDAMNUMB, p.rec().SDAMNUMB};
     }
 
     TempDir dir_{"flock"};

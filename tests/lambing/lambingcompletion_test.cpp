@@ -4,9 +4,7 @@
 // change; and two processes completing lambings at once.
 #include "lambing/lambingcompletion.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,6 +14,7 @@
 #include "lambingfixture.h"
 #include "lambing/multilambform.h"
 #include "runtime/procedurehalted.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -290,14 +289,11 @@ TEST_F(CompletionTest, TwoProcessesCompletingLambingsAtOnceGetNumbersOfTheirOwn)
         });
         addMating(1000 + static_cast<std::uint32_t>(i), matingDay(), kRam, "001", 0, 0, ewe, 1);
     }
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const auto lambAll = [](DataContext& context, UserPort& port, int first, const std::string& prefix, int tell,
-                            int await) {
+    Meeting meeting;
+    ASSERT_TRUE(meeting.made());
+    const auto lambAll = [](DataContext& context, UserPort& port, int first, const std::string& prefix,
+                            const std::function<bool()>& meet) {
         int failed = 0;
-        char ready = 1;
         ScriptedWindows windows;
         std::vector<LambingForm> forms;
         for (int i = first; i < first + kEach; ++i) {
@@ -306,8 +302,7 @@ TEST_F(CompletionTest, TwoProcessesCompletingLambingsAtOnceGetNumbersOfTheirOwn)
             walkGeneralTab(context, windows, *form, port, prefix + std::to_string(i), "001", 2, "002");
             forms.push_back(std::move(*form));
         }
-        failed += ::write(tell, &ready, 1) != 1;
-        failed += ::read(await, &ready, 1) != 1;
+        failed += !meet();
         for (LambingForm& form : forms) {
             const ListOutcome button = multiLambButton(context, form, port, ListButton::Insert, 0);
             if (!button.handOver) return 101;
@@ -324,37 +319,17 @@ TEST_F(CompletionTest, TwoProcessesCompletingLambingsAtOnceGetNumbersOfTheirOwn)
             adoptMultiLamb(form, *twin);
             failed += !lambingOkChecks(context, form, port).passed;
         }
-        failed += ::write(tell, &ready, 1) != 1;
-        failed += ::read(await, &ready, 1) != 1;
+        failed += !meet();
         for (LambingForm& form : forms) failed += completeLambing(context, form, prefix, port) != 0;
         return failed;
     };
-    const DatabasePaths paths = db().paths();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DatabasePaths own = paths;
-        own.work = paths.data.parent_path() / "second.db";
-        auto station = Database::open(own, OpenMode::Existing);
-        if (!station) ::_exit(2);
-        QuietUserPort port;
-        ErrorManager errors(port);
-        DataContext second(*station, errors);
-        int failed = 1;
-        try {
-            failed = lambAll(second, port, kEach, "S", toParent[1], toChild[0]);
-        } catch (...) {
-            failed = 99;
-        }
-        ::_exit(failed == 0 ? 0 : 1);
-    }
+    SecondStation<> second(db().paths(), [&](DataContext& context, UserPort& port) {
+        return lambAll(context, port, kEach, "S", [&] { return meeting.meetThere(); }) == 0 ? 0 : 1;
+    });
+    ASSERT_TRUE(second.started());
     QuietUserPort quiet;
-    const int failed = lambAll(ctx(), quiet, 0, "F", toChild[1], toParent[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a lambing of the other process failed";
+    const int failed = lambAll(ctx(), quiet, 0, "F", [&] { return meeting.meetHere(); });
+    EXPECT_EQ(second.wait(), 0) << "a lambing of the other process failed";
     EXPECT_EQ(failed, 0);
 
     std::set<std::uint32_t> numbers;

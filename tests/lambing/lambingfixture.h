@@ -198,22 +198,6 @@ public:
         if (a->fetch(dict::ADAMDZ::IDENNUMBK) != 0) return std::nullopt;
         return a.rec();
     }
-    void addOperator(std::uint16_t number, const std::string& iden, std::initializer_list<std::string> responsibilities)
-    {
-        auto o = ctx().access<dict::GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = number;
-        o.rec().HOPRIDEN = iden;
-        o.rec().HOPRNAME = "Operator " + iden;
-        ASSERT_EQ(o->insert(), 0);
-        auto r = ctx().access<dict::GUSER06B>();
-        for (const std::string& code : responsibilities) {
-            r->clear();
-            r.rec().HOPRNUMB = number;
-            r.rec().RESPCODE = codeNumber("RSPC", code);
-            ASSERT_EQ(r->insert(), 0);
-        }
-    }
     // The ewe's mating of her current lactation, diagnosed pregnant.
     void addMating(std::uint32_t number, Date mated, std::uint32_t sire, const std::string& service = "001",
                    std::uint32_t donor = 0, std::uint32_t embryo = 0, std::uint32_t ewe = kEwe,
@@ -235,33 +219,6 @@ public:
         r.PDRESULT = 1;
         r.PDDATE = mated.addDays(40);
         ASSERT_EQ(m->insert(), 0);
-    }
-    void addComposition(std::uint32_t animal, const std::string& breed, std::int64_t tenThousandths)
-    {
-        auto c = ctx().access<dict::ADATA01D>();
-        c->clear();
-        c.rec().ANIMNUMB = animal;
-        c.rec().BRDCODE = breed;
-        c.rec().PERCENTAGE = Decimal::fromUnits(tenThousandths, 4);
-        ASSERT_EQ(c->insert(), 0);
-    }
-    std::vector<std::pair<std::string, std::string>> composition(std::uint32_t animal)
-    {
-        std::vector<std::pair<std::string, std::string>> rows;
-        auto c = ctx().access<dict::ADBCMP99>();
-        c->clear();
-        c.rec().ANIMNUMB = animal;
-        c->setRange(dict::ADBCPZ::ANIMNUMBBRDCODEK, 1);
-        while (c->next() == 0) rows.emplace_back(clip(c.rec().BRDCODE), c.rec().PERCENTAGE.toString());
-        return rows;
-    }
-    std::array<std::uint32_t, 3> pedigree(std::uint32_t animal)
-    {
-        auto p = ctx().access<dict::ZADATA01BZ>();
-        p->clear();
-        p.rec().ANIMNUMB = animal;
-        if (p->fetch(dict::ADPEDZ::ANIMNUMBK) != 0) return {99, 99, 99};
-        return {p.rec().SIRENUMB, p.rec().GDAMNUMB, p.rec().SDAMNUMB};
     }
     std::optional<dict::ADREP::Record> lambing(std::uint32_t number)
     {

@@ -3,9 +3,6 @@
 // from another process at the same time, and the stock print's rows.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
@@ -22,6 +19,7 @@
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -252,30 +250,21 @@ TEST_F(DispensaryTest, PurchasesAndDebitsFromTwoProcessesAllCount)
 {
     addItem(1, "OXY", "50");
     constexpr int kEach = 1000;
-    const DatabasePaths paths = db().paths();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DatabasePaths own = paths;
-        own.work = paths.data.parent_path() / "debits.db";
-        auto station = Database::open(own, OpenMode::Existing);
-        if (!station) ::_exit(2);
-        QuietUserPort port;
-        ErrorManager errors(port);
-        DataContext debits(*station, errors);
-        for (int i = 0; i < kEach; ++i)
-            if (addDispensaryStock(debits, 1, Decimal::fromInt(-1)) != 0) ::_exit(1);
-        ::_exit(0);
-    }
+    SecondStation<> debits(
+        db().paths(),
+        [](DataContext& context, UserPort&) {
+            for (int i = 0; i < kEach; ++i)
+                if (addDispensaryStock(context, 1, Decimal::fromInt(-1)) != 0) return 1;
+            return 0;
+        },
+        "debits.db");
+    ASSERT_TRUE(debits.started());
     int failed = 0;
     for (int i = 0; i < kEach; ++i) {
         GUDIP::Record p = purchase(1, 1, 2, 1, "4.00");
         failed += postDispensaryPurchase(ctx(), p) != 0;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a debit failed";
+    EXPECT_EQ(debits.wait(), 0) << "a debit failed";
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(stockOf(1), Decimal::fromInt(50 + 2 * kEach - kEach));
     EXPECT_EQ(purchaseCount(), kEach);

@@ -101,22 +101,6 @@ protected:
     {
         return storedAnimal(ctx(), number);
     }
-    void addOperator(std::uint16_t number, const std::string& iden, std::initializer_list<std::string> responsibilities)
-    {
-        auto o = ctx().access<dict::GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = number;
-        o.rec().HOPRIDEN = iden;
-        o.rec().HOPRNAME = "Operator " + iden;
-        ASSERT_EQ(o->insert(), 0);
-        auto r = ctx().access<dict::GUSER06B>();
-        for (const std::string& code : responsibilities) {
-            r->clear();
-            r.rec().HOPRNUMB = number;
-            r.rec().RESPCODE = codeNumber("RSPC", code);
-            ASSERT_EQ(r->insert(), 0);
-        }
-    }
     // A row as an earlier session wrote it; its parts follow what is given.
     dict::ADOES::Record& addRow(std::uint32_t number, Date heat, Time heatTime = Time::fromHms(8, 0),
                                 std::uint32_t ewe = kEwe, std::uint16_t lactation = 2)

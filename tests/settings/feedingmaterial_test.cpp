@@ -4,9 +4,6 @@
 // and purchases and sales from two processes at once all counted.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "common/flockfixture.h"
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER15B.h"
@@ -27,6 +24,7 @@
 #include "settings/feedmaterialpricelist.h"
 #include "settings/feedmaterialpurchases.h"
 #include "settings/feedmaterialsales.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -307,32 +305,23 @@ TEST(FeedingMaterialPeriod, DatesInTheFutureOrTheWrongWayRoundAreRefused)
 TEST_F(FeedingMaterial, PurchasesAndSalesFromTwoProcessesAllCount)
 {
     constexpr int kEach = 300;
-    const DatabasePaths paths = db().paths();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DatabasePaths own = paths;
-        own.work = paths.data.parent_path() / "sales.db";
-        auto station = Database::open(own, OpenMode::Existing);
-        if (!station) ::_exit(2);
-        QuietUserPort port;
-        ErrorManager errors(port);
-        DataContext sales(*station, errors);
-        for (int i = 0; i < kEach; ++i) {
-            GUFMS::Record s = sale("0.5");
-            if (postFeedMaterialSale(sales, s) != 0) ::_exit(1);
-        }
-        ::_exit(0);
-    }
+    SecondStation<> sales(
+        db().paths(),
+        [&](DataContext& context, UserPort&) {
+            for (int i = 0; i < kEach; ++i) {
+                GUFMS::Record s = sale("0.5");
+                if (postFeedMaterialSale(context, s) != 0) return 1;
+            }
+            return 0;
+        },
+        "sales.db");
+    ASSERT_TRUE(sales.started());
     int failed = 0;
     for (int i = 0; i < kEach; ++i) {
         GUFMP::Record p = purchase("1.25", "100.00");
         failed += postFeedMaterialPurchase(ctx(), p) != 0;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a sale failed";
+    EXPECT_EQ(sales.wait(), 0) << "a sale failed";
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(stock(), tons("225"));   // 300 x 1.25 - 300 x 0.5
     EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), kEach);

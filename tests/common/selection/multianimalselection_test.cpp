@@ -1,6 +1,5 @@
 #include "common/selection/multianimalselection.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -10,6 +9,7 @@
 #include "common/selection/selectionfixture.h"
 #include "runtime/scripteduserport.h"
 #include "runtime/writescope.h"
+#include "support/secondstation.h"
 
 namespace vlk::test {
 namespace {
@@ -121,22 +121,15 @@ TEST_F(MultiAnimalTest, PostingsGoOnWhileAnotherProcessCompiles)
         for (std::uint32_t i = 1; i <= 5000; ++i) addAnimal(i, "A" + std::to_string(i), i % 2 ? "001" : "002");
         ASSERT_EQ(bulk.commit(), 0);
     }
-    const DatabasePaths paths = db().paths();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        DatabasePaths own = paths;
-        own.work = paths.data.parent_path() / "compiling.db";
-        auto station = Database::open(own, OpenMode::Existing);
-        if (!station) ::_exit(2);
-        ScriptedUserPort port;
-        ErrorManager errors(port);
-        DataContext compiling(*station, errors);
-        ::_exit(CmpMultiAnimalSelectionList(compiling, port, MultiAnimalCriteria{}) ? 0 : 1);
-    }
+    SecondStation<ScriptedUserPort> compiling(
+        db().paths(),
+        [](DataContext& context, UserPort& port) {
+            return CmpMultiAnimalSelectionList(context, port, MultiAnimalCriteria{}) ? 0 : 1;
+        },
+        "compiling.db");
+    ASSERT_TRUE(compiling.started());
     int refused = 0;
-    int status = 0;
-    for (std::uint16_t n = 0; ::waitpid(child, &status, WNOHANG) == 0; ++n) {
+    for (std::uint16_t n = 0; !compiling.ended(); ++n) {
         WriteScope posting(ctx());
         auto a = ctx().access<dict::ADATA01A>();
         a->clear();
@@ -149,8 +142,7 @@ TEST_F(MultiAnimalTest, PostingsGoOnWhileAnotherProcessCompiles)
         refused += done ? 0 : 1;
         ::usleep(5000);
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the compile gave up";
+    EXPECT_EQ(compiling.wait(), 0) << "the compile gave up";
     EXPECT_EQ(refused, 0);
 }
 

@@ -1,0 +1,108 @@
+// Another workstation on the same data set, for tests of two users at once:
+// a process of its own, forked from the test, opening the data set with a
+// work file of its own and running its work on a context of its own. A
+// meeting lets both sides wait for each other before they go on.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::test {
+
+// Two pipes, made before the fork: each side tells the other it is ready and
+// waits to hear the same; false when either pipe failed.
+class Meeting {
+public:
+    Meeting() { made_ = ::pipe(toStation_) == 0 && ::pipe(toTest_) == 0; }
+    ~Meeting()
+    {
+        for (int fd : {toStation_[0], toStation_[1], toTest_[0], toTest_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    Meeting(const Meeting&) = delete;
+    Meeting& operator=(const Meeting&) = delete;
+
+    bool made() const { return made_; }
+    // The test's side and the second station's.
+    bool meetHere() { return meet(toStation_[1], toTest_[0]); }
+    bool meetThere() { return meet(toTest_[1], toStation_[0]); }
+
+private:
+    static bool meet(int tell, int await)
+    {
+        char ready = 1;
+        return ::write(tell, &ready, 1) == 1 && ::read(await, &ready, 1) == 1;
+    }
+    int toStation_[2] = {-1, -1};
+    int toTest_[2] = {-1, -1};
+    bool made_ = false;
+};
+
+// Starts the station: `work` runs in the child on the data set of `paths`
+// (the work file `workFile` beside its data) with a port of type Port, and
+// its result is the child's exit code (0 done; 2 when the data set would not
+// open, 99 when the work threw).
+template <class Port = QuietUserPort>
+class SecondStation {
+public:
+    SecondStation(const DatabasePaths& paths, const std::function<int(DataContext&, UserPort&)>& work,
+                  const std::string& workFile = "second.db")
+    {
+        child_ = ::fork();
+        if (child_ != 0) return;
+        DatabasePaths own = paths;
+        own.work = paths.data.parent_path() / workFile;
+        auto station = Database::open(own, OpenMode::Existing);
+        if (!station) ::_exit(2);
+        Port port;
+        ErrorManager errors(port);
+        DataContext ctx(*station, errors);
+        int result = 99;
+        try {
+            result = work(ctx, port);
+        } catch (...) {
+            result = 99;
+        }
+        ::_exit(result);
+    }
+    SecondStation(const SecondStation&) = delete;
+    SecondStation& operator=(const SecondStation&) = delete;
+
+    bool started() const { return child_ > 0; }
+    // Whether the station has ended, without waiting.
+    bool ended()
+    {
+        if (status_ >= -1) return true;
+        int status = 0;
+        if (::waitpid(child_, &status, WNOHANG) != child_) return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+    // Waits for the station: its exit code, -1 when it did not exit.
+    int wait()
+    {
+        if (status_ < -1) {
+            int status = 0;
+            status_ = ::waitpid(child_, &status, 0) == child_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return status_;
+    }
+    ~SecondStation()
+    {
+        if (child_ > 0) wait();
+    }
+
+private:
+    pid_t child_ = -1;
+    int status_ = -2;   // -2: not yet waited for
+};
+
+}  // namespace vlk::test
