@@ -19,6 +19,7 @@
 
 #include "runtime/inifile.h"
 #include "runtime/picture.h"
+#include "ui/focushighlight.h"
 #include "ui/listheader.h"
 
 namespace vlk::ui {
@@ -80,10 +81,7 @@ protected:
         const auto c = static_cast<std::size_t>(index.column());
         if (c >= format.columns.size()) return;
         const std::array<long, 4>& colours = format.columns[c].cellColours;
-        const auto colour = [](long bgr) {
-            return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                          static_cast<int>((bgr >> 16) & 0xFF));
-        };
+        const auto colour = [](long bgr) { return colorFromBgr(static_cast<std::uint32_t>(bgr)); };
         const bool selected = (option->state & QStyle::State_Selected) != 0;
         const long text = colours[selected ? 2 : 0];
         const long background = colours[selected ? 3 : 1];

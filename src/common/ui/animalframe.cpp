@@ -32,6 +32,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/focushighlight.h"
 #include "ui/icons.h"
 #include "ui/listpane.h"
 #include "ui/memobox.h"
@@ -721,17 +722,12 @@ void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane
 
 namespace {
 
-QColor colourOf(std::uint32_t bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
-}
-
 PanelField shownField(QString label, const ShownText& text, QString tip = {})
 {
     PanelField f{std::move(label), ui::fromUtf8(text.text), {}, {}, std::move(tip)};
     if (const auto pair = colourPair(text.colour)) {
-        f.background = colourOf(pair->background);
-        f.foreground = colourOf(pair->text);
+        f.background = ui::colorFromBgr(pair->background);
+        f.foreground = ui::colorFromBgr(pair->text);
     }
     return f;
 }
