@@ -4,8 +4,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTableView>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/datacontext.h"
@@ -25,7 +27,11 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
         box->setToolTip(memo.tip);
         // The focus stays on the list.
         box->setFocusPolicy(Qt::NoFocus);
-        box->setMaximumHeight(list.dluY(40));
+        // Two lines at the least, however little room the window has.
+        const int twoLines = 2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() +
+                             2 * static_cast<int>(box->document()->documentMargin());
+        box->setMaximumHeight(std::max(list.dluY(40), twoLines));
+        box->setMinimumHeight(twoLines);
         form->addRow(new QLabel(memo.label, this), box);
         boxes_.push_back(box);
     }

@@ -3,6 +3,8 @@
 #include "runtime/windowsettings.h"
 
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -85,12 +87,35 @@ bool scrollTabPages(QWidget& contents, const QSize& space)
     return wrapped;
 }
 
-// All of the window's contents in one scroll area.
+// A row of buttons and nothing else (stretches aside).
+bool isButtonRow(QLayoutItem* item)
+{
+    QLayout* row = item ? item->layout() : nullptr;
+    if (!row || row->count() == 0) return false;
+    bool any = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* part = row->itemAt(i);
+        if (part->spacerItem()) continue;
+        if (!qobject_cast<QAbstractButton*>(part->widget())) return false;
+        any = true;
+    }
+    return any;
+}
+
+// All of the window's contents in one scroll area; the row of buttons that
+// closes the window stays below it, in reach.
 bool scrollWhole(QWidget& contents)
 {
     QLayout* layout = contents.layout();
     if (!layout || contents.findChild<QScrollArea*>(QStringLiteral("scrolledWindow"), Qt::FindDirectChildrenOnly))
         return false;
+    QLayout* buttons = nullptr;
+    if (auto* column = qobject_cast<QBoxLayout*>(layout);
+        column && column->direction() == QBoxLayout::TopToBottom && column->count() > 1 &&
+        isButtonRow(column->itemAt(column->count() - 1))) {
+        buttons = column->takeAt(column->count() - 1)->layout();
+        buttons->setParent(nullptr);
+    }
     auto* inner = new QWidget;
     // The layout moves to the inner widget, taking its widgets along.
     inner->setLayout(layout);
@@ -100,6 +125,11 @@ bool scrollWhole(QWidget& contents)
     auto* outer = new QVBoxLayout(&contents);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    if (buttons) {
+        const QMargins margins = layout->contentsMargins();
+        buttons->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+        outer->addLayout(buttons);
+    }
     return true;
 }
 
@@ -130,7 +160,9 @@ void fitWindow(QWidget& window, const QRect& room)
     const QSize space = room.size() - decorationOf(window, true);
     QWidget& contents = contentsOf(window);
     if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
-        const QSize wanted = window.sizeHint();
+        // The size the window was given (a list's declared width), else its own.
+        const QSize wanted =
+            window.testAttribute(Qt::WA_Resized) ? window.size().expandedTo(window.sizeHint()) : window.sizeHint();
         // A minimum taken from the contents before they scrolled no longer holds.
         const bool wrapped = scrollTabPages(contents, space) || scrollWhole(contents);
         if (wrapped) {

@@ -303,6 +303,8 @@ private slots:
         QCOMPARE(browse.memoBox(GUSAG::PosAddr), nullptr);
         QVERIFY(box->isReadOnly());
         QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        // However small its window, the box keeps two lines in sight.
+        QVERIFY(box->minimumHeight() >= 2 * box->fontMetrics().lineSpacing());
         QCOMPARE(box->toPlainText(), QStringLiteral("First"));
 
         browse.browse().setCurrentRow(1);

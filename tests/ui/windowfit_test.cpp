@@ -42,17 +42,19 @@ struct TallForm {
     QLineEdit* first = nullptr;
     QPushButton* ok;
 
-    TallForm(int fields, std::filesystem::path settings = {}) : dialog("TallForm", std::move(settings))
+    // Without tabs the rows stand straight on the window.
+    TallForm(int fields, std::filesystem::path settings = {}, bool onTabs = true)
+        : dialog("TallForm", std::move(settings))
     {
         tabs = new QTabWidget(&dialog);
-        auto* page = new QWidget;
+        auto* page = new QWidget(onTabs ? nullptr : &dialog);
         auto* rows = new QFormLayout(page);
         for (int i = 0; i < fields; ++i) {
             auto* edit = new QLineEdit;
             if (!first) first = edit;
             rows->addRow(QStringLiteral("Field %1 .:").arg(i), edit);
         }
-        tabs->addTab(page, QStringLiteral("General"));
+        if (onTabs) tabs->addTab(page, QStringLiteral("General"));
         tabs->addTab(new QWidget, QStringLiteral("Remarks"));
         tabs->setTabToolTip(0, QStringLiteral("The general fields"));
         ok = new QPushButton(QStringLiteral("&Ok"));
@@ -61,7 +63,13 @@ struct TallForm {
         buttons->addWidget(ok);
         buttons->addWidget(new QPushButton(QStringLiteral("Cancel")));
         auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(tabs);
+        if (onTabs) {
+            layout->addWidget(tabs);
+        } else {
+            layout->addWidget(page);
+            delete tabs;
+            tabs = nullptr;
+        }
         layout->addLayout(buttons);
         dialog.finishOpening();
     }
@@ -127,6 +135,18 @@ private slots:
         // A form that fits keeps its pages as they were.
         TallForm small(4);
         QVERIFY(!qobject_cast<QScrollArea*>(small.tabs->widget(0)));
+
+        // Without tabs the whole window scrolls, its row of buttons below the scroll in reach.
+        TallForm plain(120, {}, false);
+        plain.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain.dialog));
+        QVERIFY(room.contains(plain.dialog.geometry()));
+        auto* whole = plain.dialog.findChild<QScrollArea*>(QStringLiteral("scrolledWindow"));
+        QVERIFY(whole);
+        QVERIFY(whole->isAncestorOf(plain.first));
+        QVERIFY(!whole->isAncestorOf(plain.ok));
+        QVERIFY(plain.dialog.rect().contains(within(*plain.ok, plain.dialog)));
+        QVERIFY(!plain.ok->visibleRegion().isEmpty());
     }
 
     // A saved place larger than the screen or off it comes back within it.

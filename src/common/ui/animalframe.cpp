@@ -38,6 +38,7 @@
 #include "ui/memobox.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
+#include "ui/windowplacement.h"
 
 namespace vlk::common {
 
@@ -348,6 +349,7 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
     if (!def_.panel || !panel_) return;
     const std::vector<PanelField> fields = def_.panel(*ctx_, record, shown_.female);
     const int kColumns = std::max(1, def_.panelColumns);
+    const bool grows = fields.size() > panelFields_.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i >= panelFields_.size()) {
             auto* label = new QLabel(panel_->parentWidget());
@@ -372,6 +374,16 @@ void AnimalFrame::showPanel(const ADAMD::Record& record)
         if (fields[i].background.isValid()) palette.setColor(QPalette::Base, fields[i].background);
         if (fields[i].foreground.isValid()) palette.setColor(QPalette::Text, fields[i].foreground);
         field->setPalette(palette);
+    }
+    // A frame opened without an animal gets its panel at the first one it
+    // shows: fitted to the screen again, its contents scroll rather than
+    // squeeze when they no longer fit.
+    if (!grows) return;
+    // The frame's layout measured the panel before its fields came.
+    panel_->parentWidget()->updateGeometry();
+    if (isVisible()) {
+        layout()->activate();
+        ui::fitWindow(*this, ui::roomOf(*this));
     }
 }
 

@@ -247,6 +247,9 @@ private slots:
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Historical Statistics for: E-01 - Animal E-01"));
         QLineEdit* status = frame.panelField(QStringLiteral("Status .:"));
         QVERIFY(status);
+        // Not yet shown, the frame counts its whole panel in its minimum: it
+        // is fitted to the screen as it will stand.
+        QVERIFY(frame.minimumSizeHint().height() > status->parentWidget()->minimumSizeHint().height());
         QCOMPARE(status->text(), QStringLiteral("Alive"));
         QCOMPARE(status->palette().color(QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(frame.panelField(QStringLiteral("Pregnancy .:"))->text(), QStringLiteral("Open"));
