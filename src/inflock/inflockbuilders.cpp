@@ -238,7 +238,10 @@ BuildResult build(DataContext& ctx, const Setup& s, const TableDecl& workDecl, c
 
     CodeBook codes(ctx, s.procedure);
     const std::uint16_t inFlock[] = {codes.numberOf("CANC", "000"), codes.numberOf("CANC", "001")};
-    const std::uint16_t femaleGenders[] = {codes.numberOf("GENC", "001"), codes.numberOf("GENC", "003")};
+    // The female list is the ewes that breed: a spayed ewe ("003") stands
+    // only on the list of every animal.
+    const std::uint16_t eweGender = codes.numberOf("GENC", "001");
+    const std::uint16_t femaleGenders[] = {eweGender, s.kind == Kind::All ? codes.numberOf("GENC", "003") : eweGender};
     const std::uint16_t maleGenders[] = {codes.numberOf("GENC", "002"), codes.numberOf("GENC", "004")};
     auto either = [](const std::uint16_t (&numbers)[2], std::uint16_t n) { return n == numbers[0] || n == numbers[1]; };
 

@@ -2,7 +2,9 @@
 // (BuildInFlockFemaleBrowse, WRKTAB03), the males (BuildInFlockMaleBrowse,
 // WRKTAB04) and both (BuildInFlockAnimalBrowse, WRKTAB14), one row per animal
 // in the flock (in-flock status "000" or "001") that passes the list's
-// filter. The female and all-animal builders also write the day's
+// filter: the female list the ewes ("001"), the male list the rams and
+// wethers ("002", "004"), the list of both every one of them and the spayed
+// ewes ("003"). The female and all-animal builders also write the day's
 // potential-problem rows (WRKTAB09) while the system parameters' problem
 // date is not today.
 //

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(InFlockBuilders, FemalesAndMalesMakeUpTheAllAnimalList)
+TEST_F(InFlockBuilders, TheAllAnimalListIsTheFemaleAndMaleListsAndTheSpayedEwes)
 {
     mixedFlock();
     DataContext femaleList(db(), errors_), maleList(db(), errors_), allList(db(), errors_);
@@ -68,12 +68,14 @@ TEST_F(InFlockBuilders, FemalesAndMalesMakeUpTheAllAnimalList)
     const BuildResult m = BuildInFlockMaleBrowse(maleList, {}, today);
     const BuildResult a = BuildInFlockAnimalBrowse(allList, {}, today);
 
-    EXPECT_EQ(females(femaleList), (std::vector<std::string>{"E01", "E02", "E03", "E04", "E05"}));
+    // The spayed ewe breeds no more: she stands on the list of every animal only.
+    EXPECT_EQ(females(femaleList), (std::vector<std::string>{"E01", "E02", "E03", "E05"}));
     EXPECT_EQ(males(maleList), (std::vector<std::string>{"R07", "W08"}));
     EXPECT_EQ(all(allList), (std::vector<std::string>{"E01", "E02", "E03", "E04", "E05", "R07", "W08"}));
 
-    EXPECT_EQ(f.rows + m.rows, a.rows);
-    EXPECT_EQ(a.counts.females, f.rows);
+    EXPECT_EQ(f.rows, 4);
+    EXPECT_EQ(f.counts.females, f.rows);
+    EXPECT_EQ(a.counts.females, f.rows + 1);
     EXPECT_EQ(a.counts.males, m.rows);
     EXPECT_EQ(a.counts.females + a.counts.males, a.rows);
     EXPECT_EQ(f.counts.lactating, 1);
@@ -252,7 +254,7 @@ TEST_F(InFlockBuilders, TwoListsOfOneKindKeepTheirOwnRows)
     BuildInFlockFemaleBrowse(first, lactating, today);
     BuildInFlockFemaleBrowse(second, {}, today);
     EXPECT_EQ(females(first), (std::vector<std::string>{"E01"}));
-    EXPECT_EQ(females(second).size(), 5u);
+    EXPECT_EQ(females(second).size(), 4u);
     BuildInFlockFemaleBrowse(second, {}, today);   // a refresh of one leaves the other alone
     EXPECT_EQ(females(first), (std::vector<std::string>{"E01"}));
 }
