@@ -5,6 +5,7 @@
 // once the finding is stored; and what the browse and view read.
 #include "health/hoofcare.h"
 
+#include "dictionary/globals.h"
 #include "health/hoofcarebrowse.h"
 #include "health/hoofdetail.h"
 #include "healthfixture.h"
@@ -226,10 +227,26 @@ TEST(HoofDetailTab, TabGoesToTheSeverityOfAFilledDiagnosisElseOn)
 TEST_F(HoofCareTest, TheViewKeepsTheAnimalItWasOpenedFor)
 {
     EXPECT_FALSE(openHoofCareView(ctx(), 0, port_));
-    auto view = openHoofCareView(ctx(), kEwe, port_);
+    for (const std::uint32_t animal : {kEwe, kRam}) {
+        auto t = ctx().access<dict::ADMED11A>();
+        t->clear();
+        t.rec().HHNUMB = animal;
+        t.rec().ANIMNUMB = animal;
+        t.rec().TRIMDATE = Date::fromYmd(2024, 5, 1);
+        t.rec().HOPRNUMB = kVet;
+        ASSERT_EQ(t->insert(), 0);
+    }
+    dict::GBL.ANIMNUMB = kEwe;
+    auto view = openHoofCareView(ctx(), dict::GBL.ANIMNUMB, port_);
     ASSERT_TRUE(view);
+    // Another window hands the ram over meanwhile: the view still reads the ewe's.
+    dict::GBL.ANIMNUMB = kRam;
     EXPECT_EQ(view->caption, "View Hoof Care Statistics for: EWE-10 - Bella");
     EXPECT_EQ(view->animal, kEwe);
+    const auto trimmings = trimmingsOf(ctx(), view->animal);
+    ASSERT_EQ(trimmings.size(), 1u);
+    EXPECT_EQ(trimmings[0].ANIMNUMB, kEwe);
+    dict::GBL.ANIMNUMB = 0;
     const auto conditions = hoofCareConditions(false, view->animal);
     ASSERT_EQ(conditions.size(), 1u);
     EXPECT_EQ(conditions[0].field, dict::ADHCH::ANIMNUMB.index);

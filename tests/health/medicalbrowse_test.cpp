@@ -6,6 +6,7 @@
 
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01F.h"
+#include "dictionary/globals.h"
 #include "healthfixture.h"
 
 namespace vlk::test {
@@ -120,11 +121,17 @@ TEST_F(MedicalBrowseTest, TheViewKeepsTheAnimalItWasOpenedFor)
     EXPECT_TRUE(port_.messages().empty());
     EXPECT_FALSE(openVeterinaryView(ctx(), 99, port_));
     EXPECT_EQ(lastText().substr(0, 29), "Unable to read Animal record:");
-    auto view = openVeterinaryView(ctx(), kRam, port_);
+    dict::GBL.ANIMNUMB = kRam;
+    auto view = openVeterinaryView(ctx(), dict::GBL.ANIMNUMB, port_);
     ASSERT_TRUE(view);
+    // Another window hands the ewe over meanwhile: the view still reads the ram's.
+    dict::GBL.ANIMNUMB = kEwe;
     EXPECT_EQ(view->caption, "View Veterinary Statistics for: RAM-20");
-    EXPECT_EQ(ailmentsOf(ctx(), view->animal).size(), 1u);
+    const auto ailments = ailmentsOf(ctx(), view->animal);
+    ASSERT_EQ(ailments.size(), 1u);
+    EXPECT_EQ(ailments[0].AILNUMB, 4u);
     EXPECT_EQ(std::get<std::int64_t>(medicalConditions(MedicalList::Ailments, view->animal)[0].value), kRam);
+    dict::GBL.ANIMNUMB = 0;
 }
 
 }  // namespace

@@ -246,6 +246,8 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
     common::AnimalFrameDefinition def =
         healthFrame(MedicalBrowseProcedure, QStringLiteral("Update Veterinary Statistics for: xxxx-ccyy-nnnn"),
                     medicalBrowseRights(), VeterinaryViewProcedure, 440);
+    // Room for the ailment's four lists, two to a row.
+    def.widthDlu = 680;
 
     auto activity = std::make_shared<std::uint32_t>(0);
     common::AnimalFrameList ailments;
@@ -267,13 +269,16 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
     ailments.animal = ADMED::ANIMNUMB;
     def.lists.push_back(std::move(ailments));
 
-    const auto following = [&](ui::BrowseMember member, FieldId link, const char* tab) {
+    // The records of the highlighted ailment stand together on one sheet,
+    // two lists to a row.
+    const auto following = [&](ui::BrowseMember member, FieldId link, bool beside) {
         common::AnimalFrameList l;
         l.member = std::move(member);
         l.follows = 0;
         l.link = link;
         l.key = ADMED::AILNUMB;
-        l.tab = q(tab);
+        l.tab = QStringLiteral("Treatments && Mastitis Statistics");
+        l.beside = beside;
         def.lists.push_back(std::move(l));
     };
     ui::BrowseMember treatments = treatmentList(
@@ -283,14 +288,14 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
             return TreatmentTarget{shownAnimal(parent), shownAilment(ctx), std::nullopt};
         });
     treatments.summaries = {costTotal("Total Treatment Costs .:")};
-    following(std::move(treatments), ADMTS::AILNUMB, "Treatments");
+    following(std::move(treatments), ADMTS::AILNUMB, false);
 
     ui::BrowseMember udder = udderList(false);
     udder.form.member.rights = medicalRights("InsertMASBtn", "EditMASBtn", "DeleteMASBtn");
     udder.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
         return UpdMastitisStatistics(ctx, access, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
     };
-    following(std::move(udder), ADMAS::AILNUMB, "Mastitis");
+    following(std::move(udder), ADMAS::AILNUMB, true);
     for (const ExamKind kind : {ExamKind::Ovary, ExamKind::PostPartum}) {
         const bool ovary = kind == ExamKind::Ovary;
         ui::BrowseMember exams = examList(kind, false);
@@ -300,7 +305,7 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
                                        QWidget* parent) {
             return UpdUterusExam(ctx, access, kind, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
         };
-        following(std::move(exams), ovary ? ADOVA::AILNUMB : ADPPE::AILNUMB, ovary ? "Ovary" : "Post Partum");
+        following(std::move(exams), ovary ? ADOVA::AILNUMB : ADPPE::AILNUMB, !ovary);
     }
 
     // Only an animal in the flock falls ill.

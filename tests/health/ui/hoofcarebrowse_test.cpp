@@ -178,6 +178,9 @@ private slots:
         QVERIFY(view);
         view->show();
         QCOMPARE(view->windowTitle(), QStringLiteral("View Hoof Care Statistics for: DP-0001 - Bella"));
+        // Another window hands the gone ewe over meanwhile: the view still reads Bella's.
+        GBL.ANIMNUMB = test::HealthWindows::kGone;
+        view->browse().refresh();
         QCOMPARE(view->model().rowCount(), 1);
         QCOMPARE(view->following(0).model().rowCount(), 2);
         QCOMPARE(view->following(0).model().index(0, 0).data().toString(), QStringLiteral("LF"));

@@ -100,6 +100,9 @@ private slots:
         auto frame = openBrowse(test::HealthWindows::kEwe);
         QCOMPARE(frame->windowTitle(), QStringLiteral("Update Veterinary Statistics for: DP-0001 - Bella"));
         QVERIFY(test::screenshot(*frame, "medicalbrowse-empty.png"));
+        // Another window hands the gone ewe over meanwhile: the browse's
+        // check and form are still Bella's.
+        GBL.ANIMNUMB = test::HealthWindows::kGone;
         const Date ill = Date::today().addDays(-2);
         bool filled = false;
         ui::setModalDriver([&](QDialog& dialog) {
@@ -167,7 +170,14 @@ private slots:
         QVERIFY(!frame->list(2).model().index(0, 3).data(Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(frame->list(3).model().rowCount(), 0);
         QVERIFY(test::screenshot(*frame, "medicalbrowse-ailment.png"));
-        frame->listTabs()->setCurrentIndex(1);
+        // The ailment's treatments and examinations stand on one sheet
+        // beside the panel's, the ailments above both.
+        QTabWidget* sheets = frame->listTabs();
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->tabText(1), QStringLiteral("Treatments && Mastitis Statistics"));
+        QVERIFY(!sheets->isAncestorOf(frame->list(0).browse().table()));
+        for (std::size_t i = 1; i <= 4; ++i) QVERIFY(sheets->widget(1)->isAncestorOf(frame->list(i).browse().table()));
+        sheets->setCurrentIndex(1);
         QVERIFY(test::screenshot(*frame, "medicalbrowse-mastitis.png"));
         // Mastitis alone is not carried to the ewe's record.
         auto a = ctx().access<ADATA01A>();
