@@ -41,9 +41,10 @@ constexpr StatisticsColumn value(std::string_view group, std::string_view header
     return {group, header, &table, f, picture, width, align};
 }
 
-constexpr StatisticsColumn operatorName(std::string_view header, Align headerAlign = Align::Centre)
+constexpr StatisticsColumn operatorName(std::string_view header, Align headerAlign = Align::Centre,
+                                        Align align = Align::Left)
 {
-    return {{}, header, &GUSER06A_decl, GUHOP::HOPRNAME, "@s30", 120, Align::Left, headerAlign};
+    return {{}, header, &GUSER06A_decl, GUHOP::HOPRNAME, "@s30", 120, align, headerAlign};
 }
 
 constexpr StatisticsColumn operatorIden(std::string_view header)
@@ -112,6 +113,7 @@ constexpr StatisticsBrowse kGrowthBrowse{"BrwGrowthStats",
                                          kGrowthPanes,
                                          kGrowthViews,
                                          AliveTest::Numeric,
+                                         true,
                                          true};
 
 // BrwRuminantStats.
@@ -153,7 +155,8 @@ constexpr StatisticsBrowse kRuminantBrowse{"BrwRuminantStats",
                                            kRuminantPanes,
                                            kRuminantViews,
                                            AliveTest::Numeric,
-                                           true};
+                                           true,
+                                           false};
 
 // BrwInternalParisitesStats: its buttons carry no tips and no rights.
 constexpr StatisticsColumn kDischargeColumns[] = {
@@ -164,7 +167,7 @@ constexpr StatisticsColumn kDischargeColumns[] = {
 constexpr StatisticsColumn kFamachaColumns[] = {
     date("Evaluation", "Date", ADGRW08A_decl, ADAFS::EVALDATE),
     value({}, "Famacha", ADGRW08A_decl, ADAFS::FAMACHA, "@n1", 35, Align::Centre),
-    operatorName(kOprerator),
+    operatorName(kOprerator, Align::Centre, Align::Centre),
 };
 constexpr StatisticsColumn kSwellingColumns[] = {
     date("Evaluation", "Date", ADGRW11A_decl, ADJSS::EVALDATE),
@@ -193,6 +196,7 @@ constexpr StatisticsBrowse kParasiteBrowse{"BrwInternalParisitesStats",
                                            kParasitePanes,
                                            kParasiteViews,
                                            AliveTest::Codes,
+                                           false,
                                            false};
 
 // ViewGrowthStatistics.

@@ -84,6 +84,9 @@ struct StatisticsBrowse {
     std::span<const PopupItem> views;   // the pop-up's views, after each pane's graphs
     AliveTest alive;
     bool headerSort;                    // kept per list under the procedure
+    // After a form only the panel's value it changed is read again
+    // (panelValueAfterForm); otherwise the whole panel is.
+    bool panelValueOnly;
 };
 
 const StatisticsBrowse& growthStatisticsBrowse();

@@ -163,7 +163,11 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             }
             return present && (!def_.mayInsert || def_.mayInsert(*this, i));
         };
-        pane->ran = [this](Response) { refresh(); };
+        pane->ran = [this, i](Response) {
+            if (!def_.panelAfterForm) return refresh();
+            refreshLists();
+            def_.panelAfterForm(*this, i);
+        };
         lists_.push_back(pane);
         auto* column = new QVBoxLayout;
         if (list.beside && previousColumn) {
@@ -289,6 +293,14 @@ QPlainTextEdit* AnimalFrame::memoBox(std::size_t index, MemoId memo) const
 {
     ui::MemoBoxes* boxes = memos_.at(index);
     return boxes ? boxes->box(memo) : nullptr;
+}
+
+void AnimalFrame::showPanelField(const PanelField& shown)
+{
+    if (QLineEdit* field = panelField(shown.label)) {
+        field->setText(shown.text);
+        field->setCursorPosition(0);
+    }
 }
 
 QLineEdit* AnimalFrame::panelField(const QString& label) const
@@ -624,6 +636,12 @@ void AnimalFrame::refresh()
         showPanel(*record);
         if (def_.captionOf) setWindowTitle(def_.captionOf(*ctx_, *record));
     }
+    refreshLists();
+}
+
+void AnimalFrame::refreshLists()
+{
+    if (shown_.number == 0) return;
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         if (def_.lists[i].fill) def_.lists[i].fill(*this);
         lists_[i]->browse().refresh();
@@ -752,6 +770,18 @@ QString pictured(const char* picture, const auto& value)
 
 }  // namespace
 
+PanelField latestMassField(const Decimal& mass)
+{
+    return {QStringLiteral("Latest Mass .:"), pictured("@n5.1B", mass), {}, {},
+            QStringLiteral("Latest Mass of the animal {Kg}")};
+}
+
+PanelField latestScoreField(const Decimal& score)
+{
+    return {QStringLiteral("CS .:"), pictured("@n3.1B", score), {}, {},
+            QStringLiteral("Latest Condition Score of the animal")};
+}
+
 std::vector<PanelField> statusPanelFields(const StatusPanel& p)
 {
     const auto text = [](const char* label, const std::string& value, const char* tip = "") {
@@ -789,9 +819,9 @@ std::vector<PanelField> statusPanelFields(const StatusPanel& p)
         text("Comment No 1 .:", p.BLACKMARK1.empty() ? std::string() : p.BLACKMARK1 + "  " + p.BMDESC1),
         text("Comment No 2 .:", p.BLACKMARK2.empty() ? std::string() : p.BLACKMARK2 + "  " + p.BMDESC2),
         text("Comment No 3 .:", p.BLACKMARK3.empty() ? std::string() : p.BLACKMARK3 + "  " + p.BMDESC3),
-        number("Latest Mass .:", "@n5.1B", p.CURWEIGHT, "Latest Mass of the animal {Kg}"),
+        latestMassField(p.CURWEIGHT),
         number("Prev. Mass .:", "@n5.1B", p.PRVWEIGHT, "Previous Mass of the animal {Kg}"),
-        number("CS .:", "@n3.1B", p.CURCONDSC, "Latest Condition Score of the animal"),
+        latestScoreField(p.CURCONDSC),
         number("Prev. CS .:", "@n3.1B", p.PRVCONDSC, "Previous Condition Score of the animal"),
         number("Famacha .:", "@n1b", std::int64_t{p.CURFAMACHA}),
         number("Prev. Famacha .:", "@n1b", std::int64_t{p.PRVFAMACHA}),

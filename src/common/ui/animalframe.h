@@ -173,6 +173,9 @@ struct AnimalFrameDefinition {
     std::function<StepSkip(DataContext&)> stepping{};
     // Asked before a list's Insert; false refuses (it told why).
     std::function<bool(AnimalFrame&, std::size_t list)> mayInsert{};
+    // What of the panel a list's form changed, shown again after it in place
+    // of the whole panel; unset: the whole panel is read again.
+    std::function<void(AnimalFrame&, std::size_t list)> panelAfterForm{};
     // What the member adds to the window.
     std::function<void(AnimalFrame&)> dress{};
     int widthDlu = 480;
@@ -217,6 +220,8 @@ public:
     QTabWidget* listTabs() const { return listTabs_; }
     // The panel's text field of `label`, or null.
     QLineEdit* panelField(const QString& label) const;
+    // Shows the text of one field of the panel, the others as they stand.
+    void showPanelField(const PanelField& shown);
     // The button of a list's groups named by its object name (the group's
     // caption and the button's text, "Heats/Insert"), or null.
     QPushButton* groupButton(const QString& name) const;
@@ -230,6 +235,8 @@ public:
     void step(bool up);
     // Reads the shown animal again (after a form changed its records).
     void refresh();
+    // Reads the lists again, the panel as it stands.
+    void refreshLists();
     // Reads the window's rights again and shows or hides what they govern.
     void refreshRights();
 
@@ -299,6 +306,9 @@ void addAnimalViews(QMenu& menu, ui::ProcedureHost& host, const std::vector<Anim
 
 // The status panel's fields as the frame shows them, and its caption.
 std::vector<PanelField> statusPanelFields(const StatusPanel& panel);
+// Its latest mass and latest condition score (0: blank).
+PanelField latestMassField(const Decimal& mass);
+PanelField latestScoreField(const Decimal& score);
 // The definition's panel and caption from the status panel of `member`.
 void showStatusPanel(AnimalFrameDefinition& def, const PanelMember& member);
 

@@ -17,7 +17,11 @@
 #include "common/ui/animalframe.h"
 #include "common/ui/animalview.h"
 #include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW08A.h"
+#include "dictionary/generated/ADGRW09A.h"
 #include "dictionary/generated/ADGRW10A.h"
+#include "dictionary/generated/ADGRW11A.h"
+#include "dictionary/generated/GUSER06A.h"
 #include "growth/ui/growthwindows.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -115,8 +119,10 @@ private slots:
         QCOMPARE(cell(masses, 1, ADAWS::ADA), QStringLiteral("268"));
         QCOMPARE(cell(masses, 2, ADAWS::WGHTYPE), QStringLiteral("1"));
         QCOMPARE(cell(masses, 2, ADAWS::ADG), QString());
+        // A form reads the panel's latest mass again, nothing else of it:
+        // the previous mass stays as the lamb was shown, without one.
         QCOMPARE(frame.panelField(QStringLiteral("Latest Mass .:"))->text(), QStringLiteral("36.0"));
-        QCOMPARE(frame.panelField(QStringLiteral("Prev. Mass .:"))->text(), QStringLiteral("31.0"));
+        QCOMPARE(frame.panelField(QStringLiteral("Prev. Mass .:"))->text(), QString());
         QVERIFY(masses.editButton()->isEnabled());
         QVERIFY(test::screenshot(frame, "growthstatistics.png"));
 
@@ -190,6 +196,37 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(frame.list(0).model().rowCount(), 0);
         QVERIFY(!frame.list(0).deleteButton()->isEnabled());
+    }
+
+    // The parasite browse's operators stand at the left of their columns,
+    // but in the eye anaemia list, where they are centred.
+    void theEyeAnaemiaOperatorIsCentred()
+    {
+        GrowthWindows w("parasiteoperators");
+        w.addOperator(1, "JV", "");
+        const auto score = [&]<class Table>(Table) {
+            auto t = w.ctx().access<Table>();
+            t->clear();
+            t.rec().ANIMNUMB = GrowthWindows::kEwe;
+            t.rec().EVALDATE = Date::today();
+            t.rec().HOPRNUMB = 1;
+            QCOMPARE(t->insert(), 0);
+        };
+        score(ADGRW10A{});
+        score(ADGRW08A{});
+        score(ADGRW11A{});
+        score(ADGRW09A{});
+        AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse()), GrowthWindows::kEwe);
+        QVERIFY(frame.opened());
+        const Qt::Alignment expected[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
+        for (std::size_t i = 0; i < 4; ++i) {
+            ui::ListPane& list = frame.list(i);
+            QCOMPARE(list.model().rowCount(), 1);
+            const QModelIndex name = list.model().index(0, list.member().columnOf(GUHOP::HOPRNAME, 0));
+            QCOMPARE(name.data().toString().trimmed(), QStringLiteral("Operator JV"));
+            const auto align = name.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            QCOMPARE(align & Qt::AlignHorizontal_Mask, expected[i]);
+        }
     }
 
     // The growth view, started for the lamb, shows the lamb's masses with a
