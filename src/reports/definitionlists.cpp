@@ -109,7 +109,8 @@ ReportLayout makeTableDefinitionsLayout()
     };
     Band fieldRow(BandKind::Detail, 9);
     fieldRow.controls = {
-        field(0, 0, "GDFLD:FLDNAME", "s16", 29),
+        // Its first 16 characters, however wide.
+        field(0, 0, "GDFLD:FLDNAME", "s16", 29).printedWhole(),
         field(29, 0, "GDFLD:DESCRIPTION", "s80", 127),
         field(173, 0, "GDFLD:HEADLINE1", "s20", 33),
         field(207, 0, "GDFLD:HEADLINE2", "s20", 33),

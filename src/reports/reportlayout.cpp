@@ -76,6 +76,13 @@ Control Control::growing() const
     return c;
 }
 
+Control Control::printedWhole() const
+{
+    Control c = *this;
+    c.whole = true;
+    return c;
+}
+
 Control Control::sized(double w, double h) const
 {
     Control c = *this;
@@ -328,7 +335,7 @@ HAlign alignmentOf(const Control& c)
 
 bool cutAtItsBox(const Control& c)
 {
-    return c.kind == ControlKind::Field && !c.grows && !widestText(c);
+    return c.kind == ControlKind::Field && !c.grows && !c.whole && !widestText(c);
 }
 
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure)
@@ -350,6 +357,10 @@ std::vector<std::string> overprintingControls(const ReportLayout& layout, const 
             const double em = font.pointSize * 25.4 / 72;
             Place p{&c, c.x, c.x + boxWidth, c.y, c.y + (c.height > 0 ? c.height : em)};
             if (c.grows) p.bottom = 1e9;
+            if (c.whole)
+                if (const auto picture = pictureOf(c); picture && picture->width() > 0)
+                    p.right = std::max(p.right,
+                                       c.x + measure.width(std::string(static_cast<std::size_t>(picture->width()), '8'), font));
             if (const auto widest = c.grows ? std::nullopt : widestText(c)) {
                 const double w = measure.width(*widest, font);
                 const HAlign align = alignmentOf(c);

@@ -47,12 +47,16 @@ struct Control {
     std::optional<FontSpec> font;   // none: the layout's page font
     std::optional<HAlign> align;    // none: numbers right, everything else left
     bool grows = false;             // wraps on words to its width and grows its band
+    // The design gives the value's width as its picture's characters ("its
+    // first 16 characters"): they print whole, never cut at the box.
+    bool whole = false;
 
     // Copies with one property changed, so that layouts read as one line per control.
     Control withFont(FontSpec f) const;
     Control aligned(HAlign a) const;
     Control centred() const { return aligned(HAlign::Centre); }
     Control growing() const;
+    Control printedWhole() const;
     Control sized(double w, double h = 0) const;
 };
 
@@ -139,16 +143,18 @@ bool isPagePattern(std::string_view picture);
 // counts and page numbers too) right and everything else left.
 HAlign alignmentOf(const Control& c);
 // Whether the writer cuts the control's text at the right edge of its box:
-// the text of a bound value of no number, date or time picture. Fixed texts
-// and numbers are never cut.
+// the text of a bound value of no number, date or time picture, unless the
+// design gives its width in characters (`whole`). Fixed texts and numbers
+// are never cut.
 bool cutAtItsBox(const Control& c);
 
 // What would print over what: each pair of controls of one band that can
 // print in the same place, as "layout: band: what (where) and what (where)".
-// A control's place is its box (a text value is cut there); fixed text,
-// numbers, dates and times take the room their widest text needs, aligned in
-// the box; a growing control takes the rest of its band below it; each
-// stands as high as its font's em.
+// A control's place is its box (a text value is cut there; one printed
+// whole reaches at least as far as its characters, taken as figures);
+// fixed text, numbers, dates and times take the room their widest text
+// needs, aligned in the box; a growing control takes the rest of its band
+// below it; each stands as high as its font's em.
 std::vector<std::string> overprintingControls(const ReportLayout& layout, const TextMeasure& measure);
 
 

@@ -152,7 +152,8 @@ TEST_F(DefinitionLists, MarkedTablesPrintATableToAPageByNameWithFieldsByDescript
     addCatalogueTable(2, "ATABLE", "First by name", 1);
     addCatalogueTable(3, "MTABLE", "Without fields", 1);
     addCatalogueTable(4, "BTABLE", "Not marked", 0);
-    addCatalogueField(2, 21, "A_VERY_LONG_FIELD_NAME", "Zeta comes last");
+    // Sixteen capitals are wider than the room before the description.
+    addCatalogueField(2, 21, "ANIMLACTNUMBMATDATETIME", "Zeta comes last");
     addCatalogueField(2, 22, "SHORT", "Alpha comes first");
     addCatalogueField(1, 11, "ONLY", "The one field");
     addCatalogueField(4, 41, "NEVER", "Of an unmarked table");
@@ -167,8 +168,8 @@ TEST_F(DefinitionLists, MarkedTablesPrintATableToAPageByNameWithFieldsByDescript
                     "Field Type | FT | FS | SA | Picture | Width | Table Prefix & Field Name | Related Table Prefix & "
                     "Field Name | Related Table Prefix & Field Name of Export Field",
                     "SHORT | Alpha comes first | Head 1 | 22", "Number | N | R | S | n6 | 6 | PX:SHORT",
-                    "A_VERY_LONG_FIEL | Zeta comes last | Head 1 | 21",
-                    "Number | N | R | S | n6 | 6 | PX:A_VERY_LONG_FIELD_NAME", "17/12/2026 | Page .: | 1"}));
+                    "ANIMLACTNUMBMATD | Zeta comes last | Head 1 | 21",
+                    "Number | N | R | S | n6 | 6 | PX:ANIMLACTNUMBMATDATETIME", "17/12/2026 | Page .: | 1"}));
     // The band stands 7 mm from the paper's edge.
     EXPECT_EQ(findText(doc.pages[0], "SHORT")->x, 7);
     EXPECT_EQ(bodyRows(doc.pages[1], 22, 23), Rows{"MTABLE | MT | Without fields | 3"});

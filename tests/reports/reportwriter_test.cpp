@@ -68,12 +68,16 @@ TEST(ReportWriter, FullBodyMovesTheNextRowToAPageWithItsHeaderAndNumber)
 
 // A text value wider than its box is left off at the box's edge, whole
 // characters at a time, so it never runs into the next column; one that fits
-// and a fixed text are printed whole.
+// and a fixed text are printed whole, and so is a value whose width the
+// design gives as its picture's characters.
 TEST(ReportWriter, ATextValueIsCutAtItsBox)
 {
     ReportLayout l = ReportLayout::a4("Cut");
     l.variables = {"LOC:NAME"};
-    l.bands = {{BandKind::Detail, 4, {field(5, 0, "LOC:NAME", "s14", 14), text(19, 0, "Fixed text wider than it", 5)}}};
+    l.bands = {{BandKind::Detail,
+                4,
+                {field(5, 0, "LOC:NAME", "s14", 14), text(19, 0, "Fixed text wider than it", 5),
+                 field(100, 0, "LOC:NAME", "s5", 4).printedWhole()}}};
     ReportVariables vars;
     ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
     for (const char* name : {"IVOMEC", "WWWWWWWWWWWW", "Ab\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}) {
@@ -92,6 +96,7 @@ TEST(ReportWriter, ATextValueIsCutAtItsBox)
     EXPECT_EQ(names[2].rfind("Ab", 0), 0u);
     EXPECT_EQ((static_cast<unsigned char>(names[2].back()) & 0xC0), 0x80) << "a character cut in half";
     EXPECT_EQ(countText(doc, "Fixed text wider than it"), 3);
+    EXPECT_EQ(columnAt(doc.pages.at(0), 110), (std::vector<std::string>{"IVOME", "WWWWW", "Ab\u00e9\u00e9\u00e9"}));
 }
 
 TEST(ReportWriter, GrowingTextWrapsOnWordsAndPushesTheNextRowDown)
