@@ -13,6 +13,17 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kAliasNameTaken = "There is already a Table with the Alias Name";
+const std::string kAliasPrefixTaken = "There is already a Table with the Alias Prefix";
+const std::string kMissingRelatedField = "There is not a Field Definition record with the entered Prefix/Name";
+const std::string kReferenceTail = "...\rThe record cannot be deleted while this reference exist.";
+const std::string kSameTableRelatedField = "Fields in the same table are not allowed to reference each other";
+const std::string kSumOfNonNumber = "Only Numerical Fields can be Averaged or Summed";
+const std::string kUnknownAlias = "The Alias Name and Prefix are not those of an Alias of this Table in this program";
+const std::string kUnknownComputedField = "The Calculated Field Function Name is not the name of a Computed Report Field";
+const std::string kUnknownFieldName = "The Prefix/Name is not a Field of a Table of this program";
+
 using namespace vlk::codes;
 using namespace vlk::dict;
 
@@ -81,8 +92,8 @@ TEST(CatalogueNames, TypeWordsAndTheirClasses)
     EXPECT_EQ(fieldTypeWarning(),
               "The Valid Field Types are:\r\"SHORT\", \"USHORT\", \"LONG\", \"ULONG\", \"REAL\", \"SREAL\", \"DECIMAL\",\r"
               "\"STRING\", \"CSTRING\", \"PSTRING\", \"MEMO\", \"DATE\", \"TIME\", \"BYTE\", \"UNKNOWN\"");
-    EXPECT_EQ(checkSumAverage("S", "S"), std::string(SumOfNonNumber));
-    EXPECT_EQ(checkSumAverage("A", "D"), std::string(SumOfNonNumber));
+    EXPECT_EQ(checkSumAverage("S", "S"), kSumOfNonNumber);
+    EXPECT_EQ(checkSumAverage("A", "D"), kSumOfNonNumber);
     EXPECT_FALSE(checkSumAverage("S", "N"));
     EXPECT_FALSE(checkSumAverage("N", "S"));
 }
@@ -93,9 +104,9 @@ TEST_F(Catalogue, RelatedFieldsMustBeKnownFieldsOfAnotherTable)
     ASSERT_NE(animals, 0u);
     EXPECT_FALSE(checkRelatedField(ctx(), "", animals));
     EXPECT_FALSE(checkRelatedField(ctx(), "GDBRD:BRDCODE", animals));
-    EXPECT_EQ(checkRelatedField(ctx(), "ADAMD:ANIMNUMB", animals), std::string(SameTableRelatedField));
-    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:NOSUCH", animals), std::string(MissingRelatedField));
-    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:BRDCODE' OR 1=1 --", animals), std::string(MissingRelatedField));
+    EXPECT_EQ(checkRelatedField(ctx(), "ADAMD:ANIMNUMB", animals), kSameTableRelatedField);
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:NOSUCH", animals), kMissingRelatedField);
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:BRDCODE' OR 1=1 --", animals), kMissingRelatedField);
 
     // A catalogue row whose name the program does not know (an import of a
     // foreign dictionary) is refused all the same.
@@ -109,8 +120,8 @@ TEST_F(Catalogue, RelatedFieldsMustBeKnownFieldsOfAnotherTable)
     f.rec().SUMAVGFLD = "N";
     f.rec().PREFIXFIELD = "GDBRD:FOREIGN";
     ASSERT_EQ(f->tryInsert(), 0);
-    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:FOREIGN", animals), std::string(UnknownFieldName));
-    EXPECT_EQ(checkFieldName("GDBRD:FOREIGN"), std::string(UnknownFieldName));
+    EXPECT_EQ(checkRelatedField(ctx(), "GDBRD:FOREIGN", animals), kUnknownFieldName);
+    EXPECT_EQ(checkFieldName("GDBRD:FOREIGN"), kUnknownFieldName);
     EXPECT_FALSE(checkFieldName("GDBRD:BRDCODE"));
 }
 
@@ -126,11 +137,11 @@ TEST_F(Catalogue, AnAliasCopiesItsTablesFieldsUnderItsPrefix)
         std::string_view warning;
     };
     for (const Refusal& r : std::vector<Refusal>{
-             {{"GDATA00C", "GDNEW", 0, ""}, AliasNameTaken},
-             {{"NEWNAME", "GDTAB", 0, ""}, AliasPrefixTaken},
-             {{"GDTABLES", "GDTABZ", 0, ""}, UnknownAlias},   // an alias of another table
-             {{"GDFIELDS", "GDFLDX", 0, ""}, UnknownAlias},   // its prefix is not the alias's
-             {{"MYALIAS", "MYAL", 0, ""}, UnknownAlias},
+             {{"GDATA00C", "GDNEW", 0, ""}, kAliasNameTaken},
+             {{"NEWNAME", "GDTAB", 0, ""}, kAliasPrefixTaken},
+             {{"GDTABLES", "GDTABZ", 0, ""}, kUnknownAlias},   // an alias of another table
+             {{"GDFIELDS", "GDFLDX", 0, ""}, kUnknownAlias},   // its prefix is not the alias's
+             {{"MYALIAS", "MYAL", 0, ""}, kUnknownAlias},
          }) {
         const AliasOutcome refused = addAlias(ctx(), base, r.entries);
         EXPECT_EQ(refused.warning, std::string(r.warning)) << r.entries.name;
@@ -153,7 +164,7 @@ TEST_F(Catalogue, AnAliasCopiesItsTablesFieldsUnderItsPrefix)
     // Field numbers go on after the highest of the whole catalogue.
     EXPECT_GT(f.rec().FLDNUMB, static_cast<std::uint32_t>(fieldsBefore));
     // The same alias a second time.
-    EXPECT_EQ(addAlias(ctx(), base, {"GDFIELDS", "GDFLDZ", 0, ""}).warning, std::string(AliasNameTaken));
+    EXPECT_EQ(addAlias(ctx(), base, {"GDFIELDS", "GDFLDZ", 0, ""}).warning, kAliasNameTaken);
 }
 
 TEST_F(Catalogue, MarksAreSetForAllOrOneTable)
@@ -214,7 +225,7 @@ TEST(CatalogueNames, ComputedFieldNamesAreNamesNeverText)
     for (const char* good : {"", "   ", "AGEINDAYS", "EWE_LAMBS_2", "X"})
         EXPECT_FALSE(checkComputedFieldName(good)) << good;
     for (const char* bad : {"ageindays", "2LAMBS", "_X", "AGE IN DAYS", "AGE()", "ADAMD:ANIMNUMB", "X;DROP", "X'--"})
-        EXPECT_EQ(checkComputedFieldName(bad), std::string(UnknownComputedField)) << bad;
+        EXPECT_EQ(checkComputedFieldName(bad), kUnknownComputedField) << bad;
 }
 
 // A new field takes its class from its type word and its prefix-and-field
@@ -271,7 +282,7 @@ TEST_F(Catalogue, AFieldInUseStays)
     EXPECT_EQ(deleteRecord(ctx(), fieldDefinitionMember(), everyone, usedRow), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     EXPECT_EQ(port_.lastMessage().text,
-              "The Field Definition is Referenced in the ISO Data Dictionary Link table" + std::string(ReferenceTail));
+              "The Field Definition is Referenced in the ISO Data Dictionary Link table" + kReferenceTail);
     EXPECT_EQ(fieldRow("GDBRD:BRDCODE").second, usedRow);
 
     const auto tableRow = [&](const char* label) {

@@ -19,6 +19,11 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kRemoveAllQuestion = "Must all the records in Table/Field Tables be removed";
+const std::string kTxdDialogCaption = "Select the Database 'TXD' File...";
+const std::string kTxdDialogFilter = "Database Export Files|*.TXD";
+
 using namespace vlk::codes;
 using namespace vlk::dict;
 
@@ -325,11 +330,11 @@ TEST_F(CatalogueImportTest, TheLaunchersAskChooseAndTell)
     EXPECT_EQ(port_.unusedAnswers(), 0u);
     for (const auto& entry : port_.entries()) {
         if (entry.kind == ScriptedUserPort::Kind::ChooseFile) {
-            EXPECT_EQ(entry.caption, TxdDialogCaption);
-            EXPECT_EQ(entry.filter, TxdDialogFilter);
+            EXPECT_EQ(entry.caption, kTxdDialogCaption);
+            EXPECT_EQ(entry.filter, kTxdDialogFilter);
             EXPECT_EQ(entry.startFolder, program);
         }
-        if (entry.kind == ScriptedUserPort::Kind::Message && entry.text == RemoveAllQuestion) {
+        if (entry.kind == ScriptedUserPort::Kind::Message && entry.text == kRemoveAllQuestion) {
             EXPECT_EQ(entry.defaultButton, static_cast<unsigned>(Button::No));
         }
         EXPECT_EQ(entry.openTransactions, 0);

@@ -17,6 +17,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kItemNumberNotNumeric = "The DDI Number must be Numeric";
+
 using namespace vlk::codes;
 using namespace vlk::dict;
 
@@ -153,7 +156,7 @@ TEST_F(IsoDictionary, AnItemIsWrittenOnlyWithANumericNumberUniqueInItsDictionary
     item.DICTNUMB = first;
     item.DDINUMB = "12x";
     EXPECT_NE(insert<GDATA07B>(isoItemMember(), item), 0);
-    EXPECT_EQ(port_.lastMessage().text, std::string(ItemNumberNotNumeric));
+    EXPECT_EQ(port_.lastMessage().text, kItemNumberNotNumeric);
     EXPECT_EQ(ctx().access<GDATA07B>()->recordCount(), 0);
     item.DDINUMB = "123";
     ASSERT_EQ(insert<GDATA07B>(isoItemMember(), item), 0);

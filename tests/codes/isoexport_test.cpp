@@ -16,6 +16,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kIsoExportWriteFailure = "Unable to Add Export Table record";
+
 using namespace vlk::codes;
 using namespace vlk::dict;
 namespace fs = std::filesystem;
@@ -140,7 +143,7 @@ TEST_F(IsoExport, AFileThatCannotBeWrittenIsToldAndTheOlderFileStays)
     const IsoExportResult refused = ExportISODataDictionary(ctx(), dict, folder());
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
-    EXPECT_NE(port_.lastMessage().text.find(IsoExportWriteFailure), std::string::npos);
+    EXPECT_NE(port_.lastMessage().text.find(kIsoExportWriteFailure), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folder() / "DD_ABC_2.CSV"));
 
     const IsoExportResult missing = ExportISODataDictionary(ctx(), dict, folder() / "no such folder");

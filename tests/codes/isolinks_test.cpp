@@ -18,6 +18,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kDictionaryUnreadable = "Unable to read Dictionary record:\r";
+
 using namespace vlk::codes;
 using namespace vlk::dict;
 
@@ -259,7 +262,7 @@ TEST_F(IsoLinks, ThePrintShowsEachSubsetOnItsOwnPageWithPositionsAndTotals)
     EXPECT_FALSE(none.previewed());
     PrintPRXtoISODDLinks(ctx(), none, 999999);
     EXPECT_FALSE(none.previewed());
-    EXPECT_EQ(port_.lastMessage().text.rfind(DictionaryUnreadable, 0), 0u);
+    EXPECT_EQ(port_.lastMessage().text.rfind(kDictionaryUnreadable, 0), 0u);
 }
 
 }  // namespace

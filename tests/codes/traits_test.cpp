@@ -21,6 +21,9 @@ using namespace vlk::dict;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kBreedZeroRefused = "The Breed Code \"000\" is not allowed";
+
 const std::string kTail = "...\rThe record cannot be deleted while this reference exist.";
 
 class Traits : public test::FlockTest {
@@ -215,7 +218,7 @@ TEST_F(Traits, TraitNumbersAreStoredAsEightDigits)
 
 TEST_F(Traits, BreedZeroIsRefusedHoweverTyped)
 {
-    for (const char* typed : {"0", "00", "000"}) EXPECT_EQ(breedCodeRefusal(typed), std::string(BreedZeroRefused));
+    for (const char* typed : {"0", "00", "000"}) EXPECT_EQ(breedCodeRefusal(typed), kBreedZeroRefused);
     for (const char* typed : {"", "7", "ALP", "0A"}) EXPECT_EQ(breedCodeRefusal(typed), std::nullopt) << typed;
 }
 

@@ -24,6 +24,12 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kConfirmDeleteCaption = "Confirm Delete...";
+const std::string kNoRightText = "Access Restricted!\r\rYou have no right to do this.";
+const std::string kShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+const std::string kWindowRefusedText = "AccessRestricted\r\rYou have no right to use this window.";
+
 using namespace vlk::dict;
 
 class FormMemberTest : public FlockUsersTest {
@@ -204,7 +210,7 @@ TEST_F(FormMemberTest, TheDeleteQuestionFollowsTheNumberOfDataSetsAndNoKeepsTheR
         bool deleted;
     };
     const std::vector<Case> cases = {
-        {1, Button::No, std::string(ShortDeleteQuestion), false},
+        {1, Button::No, kShortDeleteQuestion, false},
         {0, Button::Yes, SeveralDataSetsQuestion, true},   // one more: two data sets
     };
     for (const Case& c : cases) {
@@ -237,7 +243,7 @@ TEST_F(FormMemberTest, RightsAreCheckedByTheOperationsThemselves)
     EXPECT_FALSE(rights.allowed(DeleteEntry));
     EXPECT_FALSE(rights.maySetUp());
     EXPECT_EQ(deleteRecord(ctx(), member_, rights, rowidOf("GENC", "002")), Response::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_EQ(port_.lastMessage().text, kNoRightText);
     EXPECT_NE(rowidOf("GENC", "002"), 0);
 
     // Without the OK right nothing is written, whatever the other rights say.
@@ -304,7 +310,7 @@ TEST_F(FormMemberTest, EachListsOperationsAreGovernedByTheEntriesItNames)
         const auto before = port_.messages().size();
         EXPECT_EQ(deleteRecord(ctx(), member_, rights, rowid), Response::Cancelled);
         ASSERT_EQ(port_.messages().size(), before + 1);
-        EXPECT_EQ(port_.lastMessage().caption == ConfirmDeleteCaption, c.deletes);
+        EXPECT_EQ(port_.lastMessage().caption == kConfirmDeleteCaption, c.deletes);
     }
 }
 
@@ -389,7 +395,7 @@ TEST_F(FormMemberTest, ARefusedWindowIsToldAndAnswersCancelled)
     ctx().GLOBALRESPONSE = Response::None;
     EXPECT_FALSE(openAllowed(ctx(), open()));
     ASSERT_EQ(port_.messages().size(), before + 1);
-    EXPECT_EQ(port_.lastMessage().text, std::string(WindowRefusedText));
+    EXPECT_EQ(port_.lastMessage().text, kWindowRefusedText);
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
 }
 

@@ -167,8 +167,10 @@ TEST_F(WriteScopeTest, ALockItCannotGetIsToldWithTheTextOfThatMoment)
     ASSERT_EQ(db().exec("SELECT 1"), 0);
     EXPECT_FALSE(action.reportUnlessStarted(errors_, "TST01A"));
     ASSERT_EQ(port_.messages().size(), 1u);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::AbortTransaction));
-    EXPECT_NE(port_.lastMessage().text.find("locked"), std::string::npos) << port_.lastMessage().text;
+    EXPECT_EQ(port_.lastMessage().caption, "Transaction cancelled");
+    EXPECT_EQ(port_.lastMessage().text.rfind("Error: (", 0), 0u) << port_.lastMessage().text;
+    EXPECT_NE(port_.lastMessage().text.find("locked) attempting to frame the transaction on TST01A."), std::string::npos)
+        << port_.lastMessage().text;
     EXPECT_NE(action.commit(), 0);
 }
 

@@ -16,6 +16,11 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kChangeRefusedText = "This form cannot be used to update a record";
+const std::string kNoOvaryResponsibilityText = "This Operator does not have Pregnancy Determination\r"
+    "or Post Partum Examination Responsibility";
+
 using namespace vlk::health;
 
 class HealthActivityTest : public HealthTest {
@@ -213,7 +218,7 @@ TEST_F(HealthActivityTest, TheCategoryIsHeldToTheCallersAndToTheAnimal)
     EXPECT_EQ(ewe->rec.AHNUMBER, 0u);
 
     EXPECT_FALSE(openHealthActivity(ctx(), Request::Change, kEwe, Date(), std::nullopt, port_));
-    EXPECT_EQ(lastText(), ChangeRefusedText);
+    EXPECT_EQ(lastText(), kChangeRefusedText);
     EXPECT_FALSE(openHealthActivity(ctx(), Request::Insert, 0, Date(), std::nullopt, port_));
 }
 
@@ -259,7 +264,7 @@ TEST_F(HealthActivityTest, AnOvaryCaseWritesItsExaminationOnlyWhenAStatusIsGiven
 {
     HealthActivityForm form = opened(ctx(), "OVA", 3);
     EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 4, port_), ActivityField::OvaryOperator);
-    EXPECT_EQ(lastText(), NoOvaryResponsibilityText);
+    EXPECT_EQ(lastText(), kNoOvaryResponsibilityText);
     EXPECT_EQ(acceptOperator(ctx(), form, OperatorEntry::Ovary, 3, port_), ActivityField::None);
     form.ovary.remarks = "Dropped without a status";
     ASSERT_EQ(okAndSave(ctx(), form), 0);

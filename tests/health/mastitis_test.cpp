@@ -10,6 +10,15 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kDeadOnEditText = "Changing the Quarter Status to 'D'ead during\r"
+    "editing does not change the Master Animal record...\r"
+    "\r"
+    "Only the 'Insert' function will change the Master\r"
+    "Animal record... It must be changed Manually if the\r"
+    "new Status is Applicable with regard to the Editing";
+const std::string kNoMedicalTreatmentText = "This Operator does not have the Medical Treatment Responsibility";
+
 using namespace vlk::health;
 
 class MastitisTest : public HealthTest {
@@ -67,7 +76,7 @@ TEST_F(MastitisTest, ADeadHalfOfANewExaminationIsCarriedToTheEwe)
     EXPECT_TRUE(change->leftLocked);
     change->rec.RFQSTATUS = "D";
     ASSERT_EQ(okAndSave(*change), 0);
-    EXPECT_EQ(port_.lastMessage().text, DeadOnEditText);
+    EXPECT_EQ(port_.lastMessage().text, kDeadOnEditText);
     EXPECT_EQ(clip(stored(kEwe).RFQSTATUS), "");
     expectNothingShownInTransaction();
 }
@@ -98,7 +107,7 @@ TEST_F(MastitisTest, TheFormServesMastitisOnlyAndRefusesWhatDoesNotFit)
     auto form = open();
     ASSERT_TRUE(form);
     EXPECT_EQ(acceptMastitisExaminer(ctx(), *form, 4, port_), MastitisField::Examiner);
-    EXPECT_EQ(lastText(), NoMedicalTreatmentText);
+    EXPECT_EQ(lastText(), kNoMedicalTreatmentText);
     form->rec.MASTDATE = day(2024, 3, 4);
     EXPECT_EQ(acceptMastitisDate(*form, port_), MastitisField::ExamDate);
     EXPECT_EQ(lastText(), "The Mastitis Date cannot be before the Ailment Date (05/03/2024)");

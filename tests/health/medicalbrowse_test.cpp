@@ -12,6 +12,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kOneActivityOnlyText = "Please select ONLY ONE Animal Health\rActivity record for Filtering Purposes.";
+
 using namespace vlk::health;
 
 class MedicalBrowseTest : public HealthTest {
@@ -91,7 +94,7 @@ TEST_F(MedicalBrowseTest, TheFilterTakesOneActivityOnly)
     EXPECT_EQ(filterButtonText(0), "Set Filter");
     EXPECT_TRUE(port_.messages().empty());
     EXPECT_TRUE(chooseActivityFilter({1, 2}, port_).again);
-    EXPECT_EQ(lastText(), OneActivityOnlyText);
+    EXPECT_EQ(lastText(), kOneActivityOnlyText);
 }
 
 TEST_F(MedicalBrowseTest, OnlyAnActiveAnimalGetsANewAilment)

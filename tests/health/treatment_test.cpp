@@ -12,6 +12,10 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kInsertRefusedText = "This form cannot be used to insert a record";
+const std::string kNoMedicalTreatmentText = "This Operator does not have the Medical Treatment Responsibility";
+
 using namespace vlk::health;
 
 class TreatmentTest : public HealthTest {
@@ -169,7 +173,7 @@ TEST_F(TreatmentTest, TheFieldsRefuseWhatDoesNotFit)
     EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("CANC", "001")), TreatmentField::Half);
     EXPECT_EQ(acceptHalf(ctx(), mastitis, codeNumber("UQTC", "002")), TreatmentField::None);
     EXPECT_EQ(acceptTreatmentOperator(ctx(), mastitis, 2, port_), TreatmentField::Operator);
-    EXPECT_EQ(lastText(), NoMedicalTreatmentText);
+    EXPECT_EQ(lastText(), kNoMedicalTreatmentText);
     mastitis.rec.TREATDATE = day(2024, 3, 4);
     EXPECT_EQ(treatmentOkChecks(ctx(), mastitis, port_).focus, TreatmentField::TreatmentDate);
     EXPECT_EQ(lastText(), "The Treatment Date cannot be before the Ailment Date (05/03/2024)");
@@ -185,7 +189,7 @@ TEST_F(TreatmentTest, TheFieldsRefuseWhatDoesNotFit)
 TEST_F(TreatmentTest, AnAilmentChangesItsHeaderAndIsDeletedOnlyWithoutDetails)
 {
     EXPECT_FALSE(openAilmentChange(ctx(), Request::Insert, kEwe, 1, std::nullopt, port_));
-    EXPECT_EQ(lastText(), InsertRefusedText);
+    EXPECT_EQ(lastText(), kInsertRefusedText);
     auto form = openAilmentChange(ctx(), Request::Change, kRam, 1, std::nullopt, port_);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->category.code, "GEN");

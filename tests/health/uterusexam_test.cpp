@@ -18,6 +18,13 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kCystsNotReconcilable = "The No of Cysts and Cyst Type is not reconcilable";
+const std::string kNoOvaryResponsibilityText = "This Operator does not have Pregnancy Determination\r"
+    "or Post Partum Examination Responsibility";
+const std::string kNoPostPartumResponsibilityText = "This Operator does not have the Post Partum Examination Responsibility";
+const std::string kWindowRefusedText = "AccessRestricted\r\rYou have no right to use this window.";
+
 using namespace vlk::health;
 
 class ExamTest : public HealthTest {
@@ -90,7 +97,7 @@ TEST_F(ExamTest, OkWritesTheStoredExaminationAsAChange)
     auto form = open(ExamKind::Ovary, 1);
     ASSERT_TRUE(form);
     EXPECT_EQ(acceptExaminer(ctx(), *form, 4, port_), ExamField::Examiner);
-    EXPECT_EQ(lastText(), NoOvaryResponsibilityText);
+    EXPECT_EQ(lastText(), kNoOvaryResponsibilityText);
     EXPECT_EQ(acceptExaminer(ctx(), *form, 3, port_), ExamField::None);
     acceptStatus(ctx(), form->exam, Status::Uterus, 1);
     acceptStatus(ctx(), form->exam, Status::RightCorpusLuteum, 2);
@@ -148,7 +155,7 @@ TEST_F(ExamTest, APostPartumExaminationFollowsTheSamePattern)
     EXPECT_EQ(form->exam.type, "S");
     EXPECT_EQ(form->exam.date, day(2024, 3, 6));
     EXPECT_EQ(acceptExaminer(ctx(), *form, 3, port_), ExamField::Examiner);
-    EXPECT_EQ(lastText(), NoPostPartumResponsibilityText);
+    EXPECT_EQ(lastText(), kNoPostPartumResponsibilityText);
     EXPECT_EQ(acceptExaminer(ctx(), *form, 0, port_), ExamField::None);  // none is accepted
     treat(2, day(2024, 3, 6));
     treat(2, day(2024, 3, 7));
@@ -188,7 +195,7 @@ TEST_F(ExamTest, AFormOpensOnlyForItsCategoryAndItsRights)
     ASSERT_EQ(access->logIn("CLERK", ClerkPassword), AccessResult::Ok);
     const WindowRights refused(access.get(), list);
     EXPECT_FALSE(openUterusExam(ctx(), ExamKind::Ovary, refused, Request::Insert, kEwe, 1, 0, port_));
-    EXPECT_EQ(lastText(), WindowRefusedText);
+    EXPECT_EQ(lastText(), kWindowRefusedText);
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
     EXPECT_EQ(rowsOf<dict::ADMED01D>(), 0);
 }
@@ -217,7 +224,7 @@ TEST_F(ExamTest, SubstancesAreEnteredOneAfterAnother)
     acceptCystCount(*s);
     EXPECT_TRUE(s->expressedEnabled);
     EXPECT_FALSE(substanceOkCheck(*s, port_));
-    EXPECT_EQ(lastText(), CystsNotReconcilable);
+    EXPECT_EQ(lastText(), kCystsNotReconcilable);
     s->rec.CYSTTYPE = "L";
     s->rec.CYSTEXPRES = 1;
     s->rec.CYSTNUMB = 0;

@@ -18,6 +18,20 @@ namespace {
 
 using namespace vlk::inflock;
 
+// The notice of the day's potential problems, word for word, for two animals.
+const std::string kTwoProblems =
+    "There is 2 Potential Problem Animals...\r\r"
+    "Any one of the following problems was Identified:\r\r"
+    "Animal is pregnant and should have Lambed already.\r"
+    "Animal is still lactating and has passed the Projected Wean Date.\r"
+    "Animal is NOT Mated and Beyond the specified days since Lambing or Birth.\r"
+    "Animal is NOT in Lamb and Beyond the specified days since Lambing or Birth.\r\r"
+    "The potential problems are displayed once a day the first time the Active\r"
+    "Browse is used for the day. To view the potential problems for today again...\r\r"
+    "Delete/Modify the Potential Problem Warning Date from the System\r"
+    "Parameters record and open the Active Female Animal Browse again.\r\r"
+    "                    To view and/or print them Answer \"Yes\".\r";
+
 class InFlockListTest : public InFlockTest {
 protected:
     void SetUp() override
@@ -65,8 +79,7 @@ TEST_F(InFlockListTest, TheDaysProblemsAreOfferedAfterTheBuildAndYesStampsTheDay
     for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
     EXPECT_NE(port_.messages()[0].text.find("2/MER"), std::string::npos);
     const auto question = port_.lastMessage();
-    EXPECT_EQ(question.text, problemQuestion(2));
-    EXPECT_EQ(question.text.rfind("There is 2 Potential Problem Animals...\r\r", 0), 0u);
+    EXPECT_EQ(question.text, kTwoProblems);
     EXPECT_EQ(question.defaultButton, Button::Yes);
     EXPECT_EQ(views, 1);
     EXPECT_EQ(viewed, (std::vector<std::string>{"D:E01", "F:E01"}));

@@ -10,6 +10,12 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kLambGenderText = "A Lamb cannot be born as an Ox or Spayed Female...\r"
+    "Use codes \"000\", \"001\" or \"002\" for the Gender Code please";
+const std::string kNoGenderStatusText = "The Gender can only be \"000\" if it is an\rAbortion or an Abnormal fetus being born";
+const std::string kSameTagText = "The Electronic Number of the Dam and the Progeny Cannot be the Same";
+
 using namespace vlk::lambing;
 
 class LambingFormTest : public LambingTest {
@@ -250,7 +256,7 @@ TEST_F(LambingFormTest, TheRegistrationLocksTheKeyFieldsAndARecordOnlyLambIsClea
     EXPECT_EQ(form.rec.COUNTRY, codeNumber("CTYC", "ZA"));
     type(form.LOC.GEN, "003");
     EXPECT_EQ(acceptGender(ctx(), windows_, form, port_).focus, LambField::Gender);
-    EXPECT_EQ(lastText(), LambGenderText);
+    EXPECT_EQ(lastText(), kLambGenderText);
     type(form.LOC.GEN, "");
     EXPECT_TRUE(acceptGender(ctx(), windows_, form, port_).passed);
     EXPECT_EQ(form.LOC.GEN.code, "000");
@@ -413,13 +419,13 @@ TEST_F(LambingFormTest, OkRefusesWhatDoesNotAgree)
          "The Gestation Period was Normal...\ruse Lamb Status code \"001\", \"004\",\r\"021\", \"024\", \"031\" or "
          "\"034\"if the Lamb Date is correct"},
         {"no gender with a live lamb", [](LambingForm& f) { f.LOC.GEN = {"000", {}}; }, LambField::LambStatus,
-         NoGenderStatusText.data()},
+         kNoGenderStatusText.c_str()},
         {"a cross-bred lamb of one breed's parents", [](LambingForm& f) { f.rec.BRDCODE = "SXS"; }, LambField::Breed,
          "The Progeny's Breed Code should be the\rsame as the Parent's"},
         {"an identity another animal has", [](LambingForm& f) { f.rec.PROGIDEN = "TAKEN"; }, LambField::Structure,
          "There is already a Animal with this Identity Number"},
         {"the dam's tag on the lamb", [](LambingForm& f) { f.rec.PROGELTNUMB = f.rec.DAMELTNUMB; }, LambField::DamTag,
-         SameTagText.data()},
+         kSameTagText.c_str()},
         {"twins with one lamb captured", [](LambingForm& f) { f.rec.PROGBORN = 2; }, LambField::MultiLambInsert,
          "The number of Lamb Transactions is not\rthe same as the Progeny Born amount?.."},
     };

@@ -8,6 +8,12 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kLambGenderText = "A Lamb cannot be born as an Ox or Spayed Female...\r"
+    "Use codes \"000\", \"001\" or \"002\" for the Gender Code please";
+const std::string kNoGenderStatusText = "The Gender can only be \"000\" if it is an\rAbortion or an Abnormal fetus being born";
+const std::string kSameTagText = "The Electronic Number of the Dam and the Progeny Cannot be the Same";
+
 using namespace vlk::lambing;
 
 class MultiLambTest : public LambingTest {
@@ -139,7 +145,7 @@ TEST_F(MultiLambTest, ARecordOnlySiblingIsClearedAndLocked)
     type(other.LOC.GEN, "004");
     other.LOC.OKCHECKED = false;
     EXPECT_FALSE(acceptMultiCode(ctx(), windows_, other, port_, MultiField::Gender).passed);
-    EXPECT_EQ(lastText(), LambGenderText);
+    EXPECT_EQ(lastText(), kLambGenderText);
 }
 
 TEST_F(MultiLambTest, OkRefusesASiblingThatDoesNotFitTheBirth)
@@ -161,7 +167,7 @@ TEST_F(MultiLambTest, OkRefusesASiblingThatDoesNotFitTheBirth)
          "Main Lamb was an Abortion before 7 months\rthen the other Lambs born must also be an Abortion\rbefore 7 "
          "months for example !"},
         {"no gender with a live lamb", [](MultiLambForm& t) { t.LOC.GEN = {"000", {}}; }, MultiField::LambStatus,
-         std::string(NoGenderStatusText)},
+         kNoGenderStatusText},
         {"the main lamb's identity", [](MultiLambForm& t) { t.rec.PROGIDEN = "MAIN-1"; }, MultiField::ReqCode,
          "There is already a Lamb with this Identity Number"},
         {"an identity held in the sibling's own flock",
@@ -171,7 +177,7 @@ TEST_F(MultiLambTest, OkRefusesASiblingThatDoesNotFitTheBirth)
          },
          MultiField::ReqCode, "There is already a Animal with this Identity Number"},
         {"the dam's tag", [](MultiLambForm& t) { t.rec.PROGELTNUMB = "DAMTAG"; }, MultiField::Tag,
-         std::string(SameTagText)},
+         kSameTagText},
         {"no colour", [](MultiLambForm& t) { t.rec.COLOUR = 0; }, MultiField::Colour, ""},
     };
     for (const auto& c : cases) {

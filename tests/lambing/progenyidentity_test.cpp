@@ -105,10 +105,11 @@ TEST_F(ProgenyIdentityTest, ASequenceTooWideIsWarnedAndWrittenAsHashes)
     FillProgenyIdentityParts(ctx(), port_, p, facts(), lamb.target(), true);
     EXPECT_EQ(p.parts[2], "####");
     ASSERT_EQ(port_.messages().size(), 1u);
-    EXPECT_EQ(lastText(), overflowText(10000));
+    EXPECT_EQ(lastText(),
+              "The numeric value (10000) of the Sequence number requires more digits\r"
+              "that were allocated for the construction of a Structured Identity Number...\r\r"
+              "This may cause the generation of duplicated Identity Numbers...");
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
-    EXPECT_NE(lastText().find("The numeric value (10000) of the Sequence number requires more digits\r"),
-              std::string::npos);
 }
 
 // A lamb identified by tattoo: the mark, the two-digit year, the sequence.

@@ -19,6 +19,9 @@ namespace vlk::main {
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNothingDueText = "No automatic compile is due: the Flock Composition Summary, the Flock/Breed Analysis and the Dispensary Stock History are up to date.";
+
 using namespace vlk::dict;
 
 Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d); }
@@ -297,7 +300,7 @@ TEST_F(AutoCompileTest, EveryRunHasAnOutcomeToTell)
     EXPECT_EQ(told(run(DispensaryStockHistoryProcedure)),
               "The Dispensary Stock History is due, but this version of Velkora cannot compile it yet.");
     addStockTake(ymd(2026, 3, 2));
-    EXPECT_EQ(told(run("")), std::string(NothingDueText));
+    EXPECT_EQ(told(run("")), kNothingDueText);
     EXPECT_TRUE(tried.empty());
 }
 

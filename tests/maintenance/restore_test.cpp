@@ -31,6 +31,10 @@
 namespace vlk::maintenance {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kDataTablesRestoredText = "The Data Folder Tables was Successfully Restored...";
+const std::string kProgramTablesRestoredText = "The Program Folder Tables was Successfully Restored...";
+
 namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
@@ -244,8 +248,8 @@ TEST_P(RestoreRoundTrip, BringsBackEveryTableRowByRowAndLeavesTheSystemTables)
     EXPECT_GT(tables, 0);
     EXPECT_TRUE(r.userTablesRestored && r.dataTablesRestored && r.settingsRestored);
     ASSERT_EQ(r.messages.size(), 2u);
-    EXPECT_EQ(r.messages[0].text, ProgramTablesRestoredText);
-    EXPECT_EQ(r.messages[1].text, DataTablesRestoredText);
+    EXPECT_EQ(r.messages[0].text, kProgramTablesRestoredText);
+    EXPECT_EQ(r.messages[1].text, kDataTablesRestoredText);
 
     const Snapshot restored = restorable();
     for (const auto& [label, rows] : backedUp) EXPECT_EQ(restored.at(label), rows) << label;
@@ -532,7 +536,7 @@ TEST_F(RestoreTest, ADatabaseEntryIsRefusedAtItsFirstBytesUnlessTheyAreADatabase
                   std::string::npos)
             << r.reason;
         ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_EQ(r.messages[0].text, restoreFailureText(r.reason));
+        EXPECT_EQ(r.messages[0].text, "Restore Operation was NOT Successful:\r" + r.reason);
         EXPECT_LT(mostRead, std::uint64_t{1} << 20);
         EXPECT_LT(mostOnDisk, bytesIn(data_) + (std::uint64_t{1} << 20));
         fs::remove(archive);

@@ -24,6 +24,12 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFuturePurchaseDate = "The Purchase Date cannot be a date in the future";
+const std::string kNoStockToPrint = "There is not any Dispensary Stock to Print";
+const std::string kReferenceTail = "...\rThe record cannot be deleted while this reference exist.";
+const std::string kUnreadablePurchaseItem = "Unable to read Dispensary Item:";
+
 using namespace vlk::masterdata;
 using namespace vlk::dict;
 
@@ -149,7 +155,7 @@ TEST_F(DispensaryTest, UnitPriceNeedsEveryPackagingFigure)
 
 TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
 {
-    EXPECT_EQ(*checkPurchaseDate(kToday.addDays(1), kToday), std::string(FuturePurchaseDate));
+    EXPECT_EQ(*checkPurchaseDate(kToday.addDays(1), kToday), kFuturePurchaseDate);
     EXPECT_FALSE(checkPurchaseDate(kToday, kToday));
     EXPECT_FALSE(checkPurchaseDate(Date(), kToday));
 
@@ -158,7 +164,7 @@ TEST_F(DispensaryTest, PurchaseDatesAndFilterDates)
     p.PURDATE = kToday.addDays(1);
     EXPECT_FALSE(leavePurchaseDate(ctx(), p, kToday));
     EXPECT_TRUE(p.PURDATE.isNull());
-    EXPECT_EQ(port_.lastMessage().text, FuturePurchaseDate);
+    EXPECT_EQ(port_.lastMessage().text, kFuturePurchaseDate);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
     p.PURDATE = kToday;
     EXPECT_TRUE(leavePurchaseDate(ctx(), p, kToday));
@@ -200,9 +206,9 @@ TEST_F(DispensaryTest, ThePurchaseFormsItemIsReadByItsNumber)
     EXPECT_FALSE(purchaseItemReadable(ctx(), 8));
     ASSERT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
-    EXPECT_EQ(port_.lastMessage().text.rfind(std::string(UnreadablePurchaseItem) + "\r", 0), 0u)
+    EXPECT_EQ(port_.lastMessage().text.rfind(kUnreadablePurchaseItem + "\r", 0), 0u)
         << port_.lastMessage().text;
-    EXPECT_GT(port_.lastMessage().text.size(), UnreadablePurchaseItem.size() + 1);
+    EXPECT_GT(port_.lastMessage().text.size(), kUnreadablePurchaseItem.size() + 1);
 }
 
 // The stock is read and raised inside the purchase's own transaction: a
@@ -289,7 +295,7 @@ TEST_F(DispensaryTest, AnItemInUseIsNotDeleted)
     ASSERT_EQ(items->fetch(GUDID::DPENNUMBK), 0);
     EXPECT_EQ(deleteRecord(ctx(), member, rights, items->currentRowid()), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "The Dispensary Item is Referenced in the Treatment table" +
-                                            std::string(ReferenceTail));
+                                            kReferenceTail);
     EXPECT_EQ(stockOf(1), Decimal::fromInt(5));
 
     items->clear();
@@ -335,7 +341,7 @@ TEST_F(DispensaryTest, NoStockNoPrint)
     reports::HeadlessReportHost host;
     PrtDispensaryStock(ctx(), host, kToday);
     EXPECT_FALSE(host.previewed().has_value());
-    EXPECT_EQ(port_.lastMessage().text, std::string(NoStockToPrint));
+    EXPECT_EQ(port_.lastMessage().text, kNoStockToPrint);
     EXPECT_EQ(port_.lastMessage().caption, "Warning...");
 }
 

@@ -24,6 +24,10 @@
 namespace vlk::masterdata {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kOperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
+const std::string kOperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
+
 using namespace vlk::dict;
 
 class OperatorsTest : public test::FlockTest {
@@ -153,9 +157,9 @@ TEST_F(OperatorsTest, anOperatorWithoutHisIdentifierOrNameIsRefused)
         FieldId focus;
     };
     const Case cases[] = {
-        {"", "", OperatorIdenBlankWarning, GUHOP::HOPRIDEN},
-        {"   ", "Jan", OperatorIdenBlankWarning, GUHOP::HOPRIDEN},
-        {"JV", "", OperatorNameBlankWarning, GUHOP::HOPRNAME},
+        {"", "", kOperatorIdenBlankWarning, GUHOP::HOPRIDEN},
+        {"   ", "Jan", kOperatorIdenBlankWarning, GUHOP::HOPRIDEN},
+        {"JV", "", kOperatorNameBlankWarning, GUHOP::HOPRNAME},
         {"JV", "Jan", "", FieldId{-1}},
     };
     const FormMember member = flockOperatorMember();

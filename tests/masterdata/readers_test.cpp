@@ -16,6 +16,9 @@
 namespace vlk::masterdata {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kPastVisitDateWarning = "A Scheduled or Planned Veterinary Surgeon Visit Date cannot be a Date in the Past";
+
 TEST(ReaderRules, aLocationCodeIsDigitsKeptWithTwoPlaces)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -51,7 +54,7 @@ TEST(ScheduledDateRules, onlyANewVisitIsHeldToTodayOrLater)
     EXPECT_FALSE(scheduledDateRefusal(Request::Insert, today, today));
     EXPECT_FALSE(scheduledDateRefusal(Request::Insert, today.addDays(30), today));
     EXPECT_FALSE(scheduledDateRefusal(Request::Insert, Date(), today));
-    EXPECT_EQ(scheduledDateRefusal(Request::Insert, today.addDays(-1), today), std::string(PastVisitDateWarning));
+    EXPECT_EQ(scheduledDateRefusal(Request::Insert, today.addDays(-1), today), kPastVisitDateWarning);
     EXPECT_FALSE(scheduledDateRefusal(Request::Change, today.addDays(-100), today));
 }
 

@@ -18,6 +18,10 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNoStockToPrint = "There is not any Dispensary Stock to Print";
+const std::string kShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+
 using namespace vlk::masterdata;
 using namespace vlk::dict;
 
@@ -125,7 +129,7 @@ TEST_F(StockHistoryTest, DeletingASnapshotTakesItsLinesAndLeavesTheItems)
     port_.answer(Button::Yes);
     EXPECT_EQ(deleteRecord(ctx(), member, WindowRights(nullptr, member.rights), header->currentRowid()),
               Response::Completed);
-    EXPECT_EQ(port_.lastMessage().text, std::string(ShortDeleteQuestion));
+    EXPECT_EQ(port_.lastMessage().text, kShortDeleteQuestion);
     EXPECT_EQ(snapshots(), (std::vector<Date>{Date::fromYmd(2026, 10, 31)}));
     EXPECT_EQ(linesOf(day), 0);
     EXPECT_EQ(ctx().access<GUSER02B>()->recordCount(), 2);
@@ -158,7 +162,7 @@ TEST_F(StockHistoryTest, ThePrintShowsTheSnapshotWithTheItemsCurrentDosage)
     reports::HeadlessReportHost none;
     PrtDispensaryStockHistory(ctx(), none, empty, empty);
     EXPECT_FALSE(none.previewed().has_value());
-    EXPECT_EQ(port_.lastMessage().text, std::string(NoStockToPrint));
+    EXPECT_EQ(port_.lastMessage().text, kNoStockToPrint);
 }
 
 }  // namespace

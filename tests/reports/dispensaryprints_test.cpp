@@ -13,6 +13,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kPurchasesProgressCaption = "Dispensary Purchases";
+
 using namespace vlk::reports;
 
 class DispensaryPrints : public ReferenceListTest {
@@ -100,7 +103,7 @@ TEST_F(DispensaryPrints, GatheringPurchasesShowsProgressAndCancelEndsThePrint)
     EXPECT_EQ(PrintDispensaryPurchases(ctx(), host_, all, Date::fromYmd(2026, 12, 17)), Response::Completed);
     const auto shown = port_.entries();
     const auto start = std::find_if(shown.begin(), shown.end(), [](const auto& e) {
-        return e.kind == ScriptedUserPort::Kind::ProgressStart && e.caption == PurchasesProgressCaption;
+        return e.kind == ScriptedUserPort::Kind::ProgressStart && e.caption == kPurchasesProgressCaption;
     });
     ASSERT_NE(start, shown.end());
     EXPECT_EQ(start->count, 3);

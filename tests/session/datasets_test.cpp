@@ -16,6 +16,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNoRightText = "Access Restricted!\r\rYou have no right to do this.";
+
 using session::addDataSet;
 using session::listDataSets;
 using session::DataSetRecord;
@@ -51,7 +54,7 @@ TEST_F(DataSetsTest, AClerkWithoutTheRightAddsAndRenamesNothing)
     ASSERT_EQ(access_->logIn("CLERK", "clerk password"), AccessResult::Ok);
 
     EXPECT_EQ(addDataSet(ctx(), *access_, "Vale", "/farm/VALE"), 0);
-    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_EQ(port_.lastMessage().text, kNoRightText);
     DataSetRecord asRead = listDataSets(ctx()).front();
     ASSERT_EQ(asRead.number, hill);
     EXPECT_FALSE(renameDataSet(ctx(), *access_, asRead, "Hill Top"));

@@ -26,6 +26,10 @@
 namespace vlk::session {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kAccessRestrictedText = "Access Restricted!\r\rYou have no right to use this window.";
+const std::string kNoRightText = "Access Restricted!\r\rYou have no right to do this.";
+
 namespace fs = std::filesystem;
 using namespace vlk::dict;
 
@@ -410,7 +414,7 @@ TEST_F(ProgramRunTest, RightsRefusingTheFrameEndTheStartAsRefused)
     }
     auto run = loggedIn("ANN", "ann password");
     EXPECT_EQ(run->start(), StartOutcome::Refused);
-    EXPECT_EQ(port_.lastMessage().text, std::string(AccessRestrictedText));
+    EXPECT_EQ(port_.lastMessage().text, kAccessRestrictedText);
     EXPECT_FALSE(run->started());
     EXPECT_TRUE(run->shutdown());
     EXPECT_FALSE(run->access().loggedIn());
@@ -596,7 +600,7 @@ TEST_F(ProgramRunTest, SwitchWithoutTheListsAccessRightIsRefusedUntouched)
     ASSERT_EQ(run->start(), StartOutcome::Ready);
     const fs::path north = dir_.path() / "north";
     EXPECT_EQ(run->switchDataSet({2, "North", north.string()}), StartOutcome::Refused);
-    EXPECT_EQ(port_.lastMessage().text, std::string(NoRightText));
+    EXPECT_EQ(port_.lastMessage().text, kNoRightText);
     EXPECT_FALSE(fs::exists(north));
     EXPECT_EQ(run->dataFolder(), dataFolder());
     EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");

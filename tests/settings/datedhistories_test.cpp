@@ -12,6 +12,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kEndOverlapText = "The End Date overlap with another period";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
 
@@ -182,7 +185,7 @@ TEST_F(DatedHistories, PrefixesAndSuffixesShareOneHistory)
     EXPECT_NE(changeRecord(ctx(), member, allowed(member), &asRead, refused), 0);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->field.index, HDHPS::ACTDATE.index);
-    EXPECT_EQ(port_.lastMessage().text, EndOverlapText);
+    EXPECT_EQ(port_.lastMessage().text, kEndOverlapText);
 
     // Neither indicator nor text may be what the table does not allow.
     EXPECT_NE(addPrefix("X", "Other", d(2020, 1, 1)), 0);

@@ -29,6 +29,12 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFutureDateText = "The Date cannot be a Date in the Future";
+const std::string kNoTonnagePurchasedText = "The Tonnage Purchased cannot be 0\r\rA Purchase without a Tonnage has no Price per Ton";
+const std::string kPriceOnOrAfterText = "There is Already a Price Record on or After the new Date";
+const std::string kSaleAfterText = "There is Already a Sale Record After the new Date";
+
 using namespace vlk::settings;
 using namespace vlk::dict;
 
@@ -143,7 +149,7 @@ TEST_F(FeedingMaterial, ATonnageOfZeroHasNoPricePerTonAndIsRefused)
 {
     EXPECT_FALSE(costPerTon(money("100.00"), tons("0")));
     EXPECT_NE(insertPurchase(purchase("0", "100.00")), 0);
-    EXPECT_EQ(port_.lastMessage().text, NoTonnagePurchasedText);
+    EXPECT_EQ(port_.lastMessage().text, kNoTonnagePurchasedText);
     GUFMP::Record p = purchase("0", "100.00");
     EXPECT_NE(postFeedMaterialPurchase(ctx(), p), 0);
     EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 0);
@@ -210,11 +216,11 @@ TEST_F(FeedingMaterial, NewPricesExtendTheListForwardAndSalesMayShareTheLatestDa
 {
     addPrice(Date::fromYmd(2024, 6, 5), "300.00");
     GUFMC::Record entry{1, Date::fromYmd(2024, 6, 5), money("310.00")};
-    EXPECT_EQ(priceDateRefusal(ctx(), entry, kToday), std::string(PriceOnOrAfterText));
+    EXPECT_EQ(priceDateRefusal(ctx(), entry, kToday), kPriceOnOrAfterText);
     entry.COSTDATE = Date::fromYmd(2024, 6, 6);
     EXPECT_FALSE(priceDateRefusal(ctx(), entry, kToday));
     entry.COSTDATE = kToday.addDays(1);
-    EXPECT_EQ(priceDateRefusal(ctx(), entry, kToday), std::string(FutureDateText));
+    EXPECT_EQ(priceDateRefusal(ctx(), entry, kToday), kFutureDateText);
     // Checked again at OK of an insert only.
     const FormMember insert = feedMaterialPriceListMember(Request::Insert, kToday);
     auto list = ctx().access<GUSER16B>();
@@ -225,7 +231,7 @@ TEST_F(FeedingMaterial, NewPricesExtendTheListForwardAndSalesMayShareTheLatestDa
     GUFMS::Record s = sale("1", Date::fromYmd(2024, 6, 10));
     ASSERT_EQ(postFeedMaterialSale(ctx(), s), 0);
     EXPECT_FALSE(saleDateRefusal(ctx(), sale("1", Date::fromYmd(2024, 6, 10)), kToday));
-    EXPECT_EQ(saleDateRefusal(ctx(), sale("1", Date::fromYmd(2024, 6, 9)), kToday), std::string(SaleAfterText));
+    EXPECT_EQ(saleDateRefusal(ctx(), sale("1", Date::fromYmd(2024, 6, 9)), kToday), kSaleAfterText);
 }
 
 TEST_F(FeedingMaterial, AnOlderPurchaseIsAskedAndThenNoPriceDateIsWarned)
@@ -247,7 +253,7 @@ TEST_F(FeedingMaterial, AnOlderPurchaseIsAskedAndThenNoPriceDateIsWarned)
     EXPECT_FALSE(leavePurchaseDate(ctx(), fresh, between, kToday));
     EXPECT_EQ(port_.lastMessage().text, "There is Already a Price Record After the Purchase Date");
     EXPECT_FALSE(leavePurchaseDate(ctx(), fresh, purchase("1", "1", kToday.addDays(1)), kToday));
-    EXPECT_EQ(port_.lastMessage().text, FutureDateText);
+    EXPECT_EQ(port_.lastMessage().text, kFutureDateText);
     fresh.okPressed = true;
     EXPECT_TRUE(leavePurchaseDate(ctx(), fresh, between, kToday));
 

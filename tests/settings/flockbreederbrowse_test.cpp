@@ -10,6 +10,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFutureSequenceYearText = "The Sequence Number Year cannot be a year in the future";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
 
@@ -47,13 +50,13 @@ protected:
 TEST_F(SequenceCounters, AYearAfterThisOneIsRefused)
 {
     const Date today = Date::fromYmd(2026, 6, 15);
-    EXPECT_EQ(sequenceYearRefusal(2027, today), std::string(FutureSequenceYearText));
+    EXPECT_EQ(sequenceYearRefusal(2027, today), kFutureSequenceYearText);
     EXPECT_EQ(sequenceYearRefusal(2026, today), std::nullopt);
     EXPECT_EQ(sequenceYearRefusal(9999, today), std::nullopt);
 
     const auto thisYear = static_cast<std::uint16_t>(Date::today().year());
     EXPECT_NE(add(thisYear + 1, 3), 0);
-    EXPECT_EQ(port_.lastMessage().text, FutureSequenceYearText);
+    EXPECT_EQ(port_.lastMessage().text, kFutureSequenceYearText);
     EXPECT_EQ(add(thisYear, 3), 0);
     EXPECT_EQ(add(9999, 120), 0);
     EXPECT_EQ(rowsOf<HDATA01E>(), 2);

@@ -17,10 +17,21 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kBreedInFlockText = "There is already a Record for this Breed in the Selected Flock";
+const std::string kBreedNotAllowedText = "The Selected Breed Code is not Allowed";
+const std::string kFlockSequenceLengthText = "The Flock Sequence Number Length is Compulsory";
+const std::string kIdentityWidthText = "The maximum accumalated length of the Identity Number elements are > 14";
+const std::string kMarkLengthText = "The FDM Length is Compulsory";
+const std::string kNameWidthText = "The maximum accumalated length of the Name Number elements are > 65";
+const std::string kOneSequenceText = "Only one of Sequence Number Elements can be used";
+const std::string kSequenceLengthText = "The Year Sequence Number Length is Compulsory";
+const std::string kThreePartsText = "A maximum of three elements can be used to construct the Identity Number";
+const std::string kUniquePositionText = "Each Identity Number Component must have a Unique Position";
+const std::string kYearLengthText = "The Year Length must be \"2\" or \"4\"";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
-using common::IdentityWidthText;
-using common::UniquePositionText;
 
 // A grade Merino row of flock 1 with the structures a new row of its species
 // gets: HHHH-yyyy-nnnn and prefix, family, family number and sire code.
@@ -64,23 +75,23 @@ TEST(FlockBreedChecks, RefuseInTheOrderOfTheForm)
         FieldId field;
         std::string_view message;
     } cases[] = {
-        {"blank breed", [](auto& r) { r.BRDCODE = ""; }, HDHBT::BRDCODE, BreedNotAllowedText},
-        {"breed 000", [](auto& r) { r.BRDCODE = "000"; }, HDHBT::BRDCODE, BreedNotAllowedText},
-        {"breed MCM", [](auto& r) { r.BRDCODE = "MCM"; }, HDHBT::BRDCODE, BreedNotAllowedText},
-        {"breed BCM", [](auto& r) { r.BRDCODE = "BCM"; r.REGSTATUS = ""; }, HDHBT::BRDCODE, BreedNotAllowedText},
+        {"blank breed", [](auto& r) { r.BRDCODE = ""; }, HDHBT::BRDCODE, kBreedNotAllowedText},
+        {"breed 000", [](auto& r) { r.BRDCODE = "000"; }, HDHBT::BRDCODE, kBreedNotAllowedText},
+        {"breed MCM", [](auto& r) { r.BRDCODE = "MCM"; }, HDHBT::BRDCODE, kBreedNotAllowedText},
+        {"breed BCM", [](auto& r) { r.BRDCODE = "BCM"; r.REGSTATUS = ""; }, HDHBT::BRDCODE, kBreedNotAllowedText},
         {"no status", [](auto& r) { r.REGSTATUS = ""; }, HDHBT::REGSTATUS, ""},
-        {"mark's position", [](auto& r) { r.IDNOYEAR = 1; }, HDHBT::IDNOHDM, UniquePositionText},
-        {"year's position", [](auto& r) { r.IDNOHDM = 0; r.IDNOSEQNO = 2; }, HDHBT::IDNOYEAR, UniquePositionText},
+        {"mark's position", [](auto& r) { r.IDNOYEAR = 1; }, HDHBT::IDNOHDM, kUniquePositionText},
+        {"year's position", [](auto& r) { r.IDNOHDM = 0; r.IDNOSEQNO = 2; }, HDHBT::IDNOYEAR, kUniquePositionText},
         {"sequence's position", [](auto& r) { r.IDNOHDM = 0; r.IDNOSEQNOH = 3; r.LGTHSEQNOH = 2; },
-         HDHBT::IDNOSEQNO, UniquePositionText},
+         HDHBT::IDNOSEQNO, kUniquePositionText},
         {"two sequences", [](auto& r) { r.IDNOHDM = 0; r.IDNOSEQNOH = 1; r.LGTHSEQNOH = 2; }, HDHBT::IDNOSEQNO,
-         common::OneSequenceText},
-        {"mark's length", [](auto& r) { r.LGTHHDM = 0; }, HDHBT::LGTHHDM, common::MarkLengthText},
-        {"year's length 3", [](auto& r) { r.LGTHYEAR = 3; }, HDHBT::LGTHYEAR, common::YearLengthText},
-        {"sequence's length", [](auto& r) { r.LGTHSEQNO = 0; }, HDHBT::LGTHSEQNO, common::SequenceLengthText},
+         kOneSequenceText},
+        {"mark's length", [](auto& r) { r.LGTHHDM = 0; }, HDHBT::LGTHHDM, kMarkLengthText},
+        {"year's length 3", [](auto& r) { r.LGTHYEAR = 3; }, HDHBT::LGTHYEAR, kYearLengthText},
+        {"sequence's length", [](auto& r) { r.LGTHSEQNO = 0; }, HDHBT::LGTHSEQNO, kSequenceLengthText},
         {"flock sequence's length", [](auto& r) { r.IDNOSEQNO = 0; r.IDNOSEQNOH = 3; }, HDHBT::LGTHSEQNOH,
-         common::FlockSequenceLengthText},
-        {"too long a number", [](auto& r) { r.LGTHSEQNO = 5; }, HDHBT::LGTHHDM, IdentityWidthText},
+         kFlockSequenceLengthText},
+        {"too long a number", [](auto& r) { r.LGTHSEQNO = 5; }, HDHBT::LGTHHDM, kIdentityWidthText},
         {"prefix's position", [](auto& r) { r.NAMEBULL = 1; }, HDHBT::NAMEPRESUF,
          "Each Name Component must have a Unique Position"},
         {"own code's position", [](auto& r) { r.NAMEIDNO = 3; r.LGTHIDNO = 4; r.NAMESEQNO = 0; r.NAMEBULL = 3; },
@@ -92,7 +103,7 @@ TEST(FlockBreedChecks, RefuseInTheOrderOfTheForm)
         {"ram code's length", [](auto& r) { r.LGTHBULL = 0; }, HDHBT::LGTHBULL, "The Ram Code Length is Compulsory"},
         {"own code's length", [](auto& r) { r.NAMEIDNO = 5; }, HDHBT::LGTHIDNO,
          "The Identity Number Length is Compulsory"},
-        {"too long a name", [](auto& r) { r.NAMEIDNO = 5; r.LGTHIDNO = 14; }, HDHBT::LGTHPRESUF, NameWidthText},
+        {"too long a name", [](auto& r) { r.NAMEIDNO = 5; r.LGTHIDNO = 14; }, HDHBT::LGTHPRESUF, kNameWidthText},
     };
     EXPECT_EQ(checkFlockBreedGeneral(validRow()), std::nullopt);
     for (const auto& c : cases) {
@@ -113,12 +124,12 @@ TEST_F(FlockBreedGeneral, BadStructuresAreRefusedAndNothingIsStored)
         Change change;
         std::string told;
     } cases[] = {
-        {"parts on one position", [](auto& r) { r.IDNOSEQNO = 2; }, std::string(UniquePositionText)},
+        {"parts on one position", [](auto& r) { r.IDNOSEQNO = 2; }, kUniquePositionText},
         {"wider than the number", [](auto& r) { r.LGTHHDM = 4, r.LGTHYEAR = 4, r.IDNOSEQNO = 0, r.LGTHSEQNO = 0,
                                                  r.IDNOSEQNOH = 3, r.LGTHSEQNOH = 6; },
-         std::string(IdentityWidthText)},
-        {"a year of 3", [](auto& r) { r.LGTHYEAR = 3; }, std::string(common::YearLengthText)},
-        {"a year of 1", [](auto& r) { r.LGTHYEAR = 1; }, std::string(common::YearLengthText)},
+         kIdentityWidthText},
+        {"a year of 3", [](auto& r) { r.LGTHYEAR = 3; }, kYearLengthText},
+        {"a year of 1", [](auto& r) { r.LGTHYEAR = 1; }, kYearLengthText},
         {"separator 7", [](auto& r) { r.IDNOSEPER = "7"; }, "Identity Number Seperator"},
         {"name separator 0", [](auto& r) { r.NAMESEPER = "0"; }, "Name Seperator"},
     };
@@ -183,7 +194,7 @@ TEST(FlockBreedExamples, IdentityExampleAndItsLimits)
     auto rebuilt = rebuildIdentityExample(r);
     EXPECT_EQ(rebuilt.example, "");
     ASSERT_TRUE(rebuilt.refusal);
-    EXPECT_EQ(rebuilt.refusal->message, IdentityWidthText);
+    EXPECT_EQ(rebuilt.refusal->message, kIdentityWidthText);
     EXPECT_EQ(rebuilt.refusal->field.index, HDHBT::LGTHHDM.index);
     EXPECT_EQ(std::tuple(r.IDNOSEQNO, r.LGTHSEQNO, r.IDNOHDM, r.LGTHHDM), std::tuple(0, 0, 1, 4));
 
@@ -199,7 +210,7 @@ TEST(FlockBreedExamples, IdentityExampleAndItsLimits)
     r.IDNOSEQNOH = 1, r.LGTHSEQNOH = 1;
     rebuilt = rebuildIdentityExample(r);
     ASSERT_TRUE(rebuilt.refusal);
-    EXPECT_EQ(rebuilt.refusal->message, common::ThreePartsText);
+    EXPECT_EQ(rebuilt.refusal->message, kThreePartsText);
     EXPECT_EQ(rebuilt.refusal->field.index, HDHBT::IDNOHDM.index);
     EXPECT_EQ(std::tuple(r.IDNOSEQNOH, r.LGTHSEQNOH), std::tuple(0, 0));
 
@@ -219,7 +230,7 @@ TEST(FlockBreedExamples, NameExampleAndItsLimit)
     r.NAMEIDNO = 5, r.LGTHIDNO = 4;   // 61 + 1 + 4 = 66
     const auto rebuilt = rebuildNameExample(r);
     ASSERT_TRUE(rebuilt.refusal);
-    EXPECT_EQ(rebuilt.refusal->message, NameWidthText);
+    EXPECT_EQ(rebuilt.refusal->message, kNameWidthText);
     EXPECT_EQ(rebuilt.refusal->field.index, HDHBT::LGTHPRESUF.index);
     EXPECT_EQ(std::tuple(r.LGTHSEQNUMB, r.LGTHBULL, r.LGTHIDNO, r.NAMEIDNO), std::tuple(0, 0, 0, 5));
 }
@@ -230,13 +241,13 @@ TEST_F(FlockBreedGeneral, TheBreedOfANewRow)
         HDHBT::Record r;
         primeFlockBreed(r, 1);
         r.BRDCODE = code;
-        EXPECT_EQ(acceptNewBreed(ctx(), r, "000"), std::string(BreedNotAllowedText)) << code;
+        EXPECT_EQ(acceptNewBreed(ctx(), r, "000"), kBreedNotAllowedText) << code;
     }
     addFlockBreed(7, 1, "MER");
     HDHBT::Record r;
     primeFlockBreed(r, 1);
     r.BRDCODE = "MER";
-    EXPECT_EQ(acceptNewBreed(ctx(), r, "021"), std::string(BreedInFlockText));
+    EXPECT_EQ(acceptNewBreed(ctx(), r, "021"), kBreedInFlockText);
     EXPECT_EQ(r.BRDCODE, "");
 
     // Another flock may keep it: the breed's defaults are applied.

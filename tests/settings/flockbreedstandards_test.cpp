@@ -13,6 +13,13 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kGestationQuestion = "  The Average Gestation Period was Altered!\r"
+    "\r"
+    "Must the Expected Lamb Date of the Pregnant\r"
+    "  Animals and Projected Wean Date of the\r"
+    " Lactating Animals be changed accordingly?";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
 
@@ -92,7 +99,7 @@ TEST_F(FlockBreedStandards, ANewAverageGestationMovesTheExpectedLambDatesWithThe
     // The question came before the transaction, the warnings after it.
     const auto told = port_.messages();
     ASSERT_EQ(told.size(), 3u);
-    EXPECT_EQ(told[0].text, GestationQuestion);
+    EXPECT_EQ(told[0].text, kGestationQuestion);
     EXPECT_EQ(told[0].caption, "Warning/Question");
     EXPECT_EQ(told[0].defaultButton, Button::Yes);
     EXPECT_EQ(told[1].text, "NODATE1 is Marked Pregnant but is without an Expected Lamb Date");

@@ -12,6 +12,9 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFlockNumberRangeText = "The Flock Number must be in range 1 .. 65535";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
 
@@ -94,7 +97,7 @@ TEST_F(FlockRecord, AnotherFlocksNumberIsADuplicate)
 TEST_F(FlockRecord, NumbersOutsideASixteenBitFlockAreRefused)
 {
     for (const char* typed : {"0", "65536", "70000", "", "  ", "12a", "-1", "1.5"})
-        EXPECT_EQ(flockNumberRefusal(typed), std::string(FlockNumberRangeText)) << typed;
+        EXPECT_EQ(flockNumberRefusal(typed), kFlockNumberRangeText) << typed;
     for (const char* typed : {"1", "65535", " 12 "}) EXPECT_EQ(flockNumberRefusal(typed), std::nullopt) << typed;
 
     // Flock 0 gets no further than the record check: nothing is stored.
@@ -103,7 +106,7 @@ TEST_F(FlockRecord, NumbersOutsideASixteenBitFlockAreRefused)
     flock->clear();
     flock.rec().HERDNAME = "Nameless";
     EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
-    EXPECT_EQ(port_.lastMessage().text, FlockNumberRangeText);
+    EXPECT_EQ(port_.lastMessage().text, kFlockNumberRangeText);
     EXPECT_EQ(rowsOf<HDATA01A>(), 2);
 }
 

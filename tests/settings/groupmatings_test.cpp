@@ -153,7 +153,10 @@ TEST_F(GroupMatings, SeveralSiresOfOneSpeciesGenerateARepresentingSireFoundAgain
 
     const PostingResult r = post();
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_EQ(asked_[0], representingSireQuestion("RAMS-A", 2));
+    EXPECT_EQ(asked_[0],
+              "There is not a Sire (RAMS-A) Record to Represent the 2 Nominated Sires of the Sub-Breeding Group.\r\r"
+              "\tCan the Post Function Generate a Sire Record with the Sub-Breeding Group Code as Identity\r"
+              "\t\tor do you want to Select a \"Representing\" Sire?");
     EXPECT_EQ(r.created, 2u);
     ASSERT_EQ(r.sire, 102u);   // the next animal number
     const ADAMD::Record generated = stored(102);

@@ -9,6 +9,11 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kHeightBandText = "The Minimum Height should be smaller than the Maximum Height";
+const std::string kMassBandText = "The Minimum Mass should be smaller than the Maximum Mass";
+const std::string kNoAgeLeftText = "The Age cannot be more than 255 Weeks";
+
 using namespace vlk::dict;
 using namespace vlk::settings;
 
@@ -61,7 +66,7 @@ TEST_F(GrowthStandards, ThereIsNoAgeAfterTwoHundredAndFiftyFiveWeeks)
     EXPECT_EQ(proposeGrowthAge(ctx(), 11, male_), 255);
     ASSERT_EQ(add(11, male_, 255), 0);
     EXPECT_EQ(proposeGrowthAge(ctx(), 11, male_), 0);
-    EXPECT_EQ(port_.lastMessage().text, NoAgeLeftText);
+    EXPECT_EQ(port_.lastMessage().text, kNoAgeLeftText);
     EXPECT_EQ(port_.lastMessage().caption, "Warning");
 }
 
@@ -69,9 +74,9 @@ TEST_F(GrowthStandards, ABandWhoseMaximumIsBelowItsMinimumIsRefused)
 {
     EXPECT_EQ(add(11, female_, 1, "12.5", "12.5", 30, 30), 0);
     EXPECT_NE(add(11, female_, 2, "13.0", "12.5", 30, 40), 0);
-    EXPECT_EQ(port_.lastMessage().text, MassBandText);
+    EXPECT_EQ(port_.lastMessage().text, kMassBandText);
     EXPECT_NE(add(11, female_, 2, "12.0", "12.5", 41, 40), 0);
-    EXPECT_EQ(port_.lastMessage().text, HeightBandText);
+    EXPECT_EQ(port_.lastMessage().text, kHeightBandText);
     EXPECT_EQ(rowsOf<HDATA01F>(), 1);
     // The same flock/breed, gender and age again is the key's to refuse.
     EXPECT_NE(add(11, female_, 1, "1.0", "2.0"), 0);

@@ -14,6 +14,13 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kAlreadyNominatedText = "This Animal was already Nominated for the Sub-Breeding Group!";
+const std::string kNoSiresToPostText = "There is not any Nominated Sire(s) that could be used in the Mating Records?";
+const std::string kNominationPostedText = "Mating Records for the Nominated Ewe(s) were Posted!\r"
+    "\r"
+    "Un-Post the Mating Records before a Nominated Animal can be Deleted";
+
 using namespace vlk::settings;
 using namespace vlk::dict;
 
@@ -84,7 +91,7 @@ TEST_F(Nominations, TheIdentityIsRefusedForTheWrongGenderOrASecondNomination)
 
     nominateSire(10, 100);
     EXPECT_FALSE(accept(sires, "RAM-100"));
-    EXPECT_EQ(port_.lastMessage().text, AlreadyNominatedText);
+    EXPECT_EQ(port_.lastMessage().text, kAlreadyNominatedText);
 
     // An identity no animal has opens the selection of its gender.
     NominationForm ewes = open(Nominee::Ewe);
@@ -136,7 +143,7 @@ TEST_F(Nominations, ADeleteRefusesAPostedSubGroupAndKeepsTheAnimalsOtherGroup)
     animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
     changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 1; });
     EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
-    EXPECT_EQ(port_.lastMessage().text, NominationPostedText);
+    EXPECT_EQ(port_.lastMessage().text, kNominationPostedText);
     EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 0));
 
     changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 0; });
@@ -244,7 +251,7 @@ TEST_F(Nominations, TheBrowseRefusesToPostOrUnPostASubGroupInTheWrongState)
     const PostingChoices choices{};
     const Poster poster{"CLERK"};
     EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Sires);
-    EXPECT_EQ(port_.lastMessage().text, NoSiresToPostText);
+    EXPECT_EQ(port_.lastMessage().text, kNoSiresToPostText);
     nominateSire(10, 100);
     EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Ewes);
     EXPECT_EQ(port_.lastMessage().text, "There is not any Nominated Ewe(s) that could be Mated?");

@@ -17,6 +17,15 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kAgeUnitText = "The Age Unit cannot be \"Not Applicable\" when an age limit is defined";
+const std::string kMinAgeText = "Minimum Age cannot be bigger than Maximum Age";
+const std::string kMinCondScoreText = "Minimum Condition Score cannot be bigger than Maximum Condition Score";
+const std::string kMinHeightText = "Minimum Height cannot be bigger than Maximum Height";
+const std::string kMinLactNoText = "Minimum Lactation Number cannot be bigger than Maximum Lactation Number";
+const std::string kMinLactText = "Minimum Lactation Length cannot be bigger than Maximum Lactation Length";
+const std::string kMinMassText = "Minimum Mass cannot be bigger than Maximum Mass";
+
 using namespace vlk::settings;
 using namespace vlk::dict;
 
@@ -61,13 +70,13 @@ TEST_F(ProductionGroups, LimitsAreRefusedInTheirOrderBeforeAnythingIsWritten)
         std::function<void(HDPGT::Record&)> fill;
         std::string_view message;
     } cases[] = {
-        {[](HDPGT::Record& r) { r.MINAGE = tenths(50); }, MinAgeText},
-        {[](HDPGT::Record& r) { r.MAXAGE = tenths(120); }, AgeUnitText},
-        {[](HDPGT::Record& r) { r.MINLACTNO = 3; r.MINMASS = tenths(10); }, MinLactNoText},
-        {[](HDPGT::Record& r) { r.MINLACT = 5; }, MinLactText},
-        {[](HDPGT::Record& r) { r.MINMASS = tenths(10); }, MinMassText},
-        {[](HDPGT::Record& r) { r.MINHEIGHT = 5; }, MinHeightText},
-        {[](HDPGT::Record& r) { r.MINCONDSCORE = tenths(30); r.MAXCONDSCORE = tenths(25); }, MinCondScoreText},
+        {[](HDPGT::Record& r) { r.MINAGE = tenths(50); }, kMinAgeText},
+        {[](HDPGT::Record& r) { r.MAXAGE = tenths(120); }, kAgeUnitText},
+        {[](HDPGT::Record& r) { r.MINLACTNO = 3; r.MINMASS = tenths(10); }, kMinLactNoText},
+        {[](HDPGT::Record& r) { r.MINLACT = 5; }, kMinLactText},
+        {[](HDPGT::Record& r) { r.MINMASS = tenths(10); }, kMinMassText},
+        {[](HDPGT::Record& r) { r.MINHEIGHT = 5; }, kMinHeightText},
+        {[](HDPGT::Record& r) { r.MINCONDSCORE = tenths(30); r.MAXCONDSCORE = tenths(25); }, kMinCondScoreText},
     };
     for (const auto& c : cases) {
         port_.clear();
@@ -172,11 +181,11 @@ TEST_F(GroupsTest, FeedingGroupsHaveNoLactationNumberAndGuardTheirDefaults)
     g.rec().GROUPCODE = "FG1";
     g.rec().MAXAGE = tenths(10);
     EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
-    EXPECT_EQ(port_.lastMessage().text, AgeUnitText);
+    EXPECT_EQ(port_.lastMessage().text, kAgeUnitText);
     g.rec().AGEUNIT = "W";
     g.rec().MINMASS = tenths(20);
     EXPECT_NE(insertRecord(ctx(), member, allowed(member)), 0);
-    EXPECT_EQ(port_.lastMessage().text, MinMassText);
+    EXPECT_EQ(port_.lastMessage().text, kMinMassText);
     g.rec().MAXMASS = tenths(20);
     ASSERT_EQ(insertRecord(ctx(), member, allowed(member)), 0);
     EXPECT_EQ(g.rec().GROUPNUMB, 1u);

@@ -38,6 +38,9 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kWindowRefusedText = "AccessRestricted\r\rYou have no right to use this window.";
+
 FormDefinition flocks()
 {
     FormDefinition def;
@@ -138,7 +141,7 @@ private slots:
         ctx().GLOBALREQUEST = Request::Change;
         QCOMPARE(runUpdateForm(ctx(), def, flock, &access, {}, nullptr), Response::Cancelled);
         QVERIFY(!opened);
-        QCOMPARE(lastText(), QString::fromUtf8(WindowRefusedText));
+        QCOMPARE(lastText(), QString::fromStdString(kWindowRefusedText));
         port().answer(Button::Yes);
         ctx().GLOBALREQUEST = Request::Delete;
         QCOMPARE(runUpdateForm(ctx(), def, flock, &access, {}, nullptr), Response::Cancelled);

@@ -50,6 +50,11 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNoRightText = "Access Restricted!\r\rYou have no right to do this.";
+const std::string kSetUpRefusedCaption = "Access Restricted!";
+const std::string kShortDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+
 const QString kCaption = QStringLiteral("Browse System Code Records");
 
 BrowseMember systemCodes()
@@ -236,7 +241,7 @@ private slots:
         // Delete with one data set: the short question; No keeps it, Yes removes it.
         port().answer(Button::No);
         QCOMPARE(browse.run(Request::Delete), Response::Cancelled);
-        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(ShortDeleteQuestion.data()));
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromStdString(kShortDeleteQuestion));
         QVERIFY(rowidOf("GENC", "AB") != 0);
         port().answer(Button::Yes);
         browse.browse().setCurrentRow(browse.browse().currentRow());
@@ -413,7 +418,7 @@ private slots:
         form.accept();
         QCOMPARE(form.response(), Response::Cancelled);
         QCOMPARE(storedDescription(rowid), QStringLiteral("Female"));
-        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromUtf8(NoRightText.data()));
+        QCOMPARE(QString::fromStdString(port().lastMessage().text), QString::fromStdString(kNoRightText));
     }
 
     // Ctrl+F8 in a registered browse or single-record form reaches the
@@ -461,7 +466,7 @@ private slots:
             // The clerk hears why, once per window.
             QCOMPARE(port().messages().size() - told, std::size_t(c.reached.isEmpty() ? 2 : 0));
             if (c.reached.isEmpty())
-                QCOMPARE(port().lastMessage().caption, std::string(SetUpRefusedCaption));
+                QCOMPARE(port().lastMessage().caption, kSetUpRefusedCaption);
         }
     }
 

@@ -37,6 +37,15 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFieldTypeWarning =
+    "The Valid Field Types are:\r\"SHORT\", \"USHORT\", \"LONG\", \"ULONG\", \"REAL\", \"SREAL\", \"DECIMAL\",\r"
+    "\"STRING\", \"CSTRING\", \"PSTRING\", \"MEMO\", \"DATE\", \"TIME\", \"BYTE\", \"UNKNOWN\"";
+const std::string kAliasBaseUnreadable = "Unable to read Table Definition Record:";
+const std::string kAliasNameTaken = "There is already a Table with the Alias Name";
+const std::string kMissingRelatedField = "There is not a Field Definition record with the entered Prefix/Name";
+const std::string kSumOfNonNumber = "Only Numerical Fields can be Averaged or Summed";
+
 using Host = test::QtProcedureHost;
 
 // A file that defines one table with one field.
@@ -192,7 +201,7 @@ private slots:
             buttonNamed(dialog, QStringLiteral("&OK"))->click();   // the base table's own name
             QVERIFY(dialog.isVisible());
             QCOMPARE(QString::fromStdString(set_->port.lastMessage().text),
-                     QString::fromUtf8(codes::AliasNameTaken.data()));
+                     QString::fromStdString(kAliasNameTaken));
             edits[0]->setText(QStringLiteral("GDFIELDS"));
             edits[1]->setText(QStringLiteral("GDFLDZ"));
             buttonNamed(dialog, QStringLiteral("&OK"))->click();
@@ -221,7 +230,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(set_->port.messages().size(), std::size_t{1});
         QCOMPARE(set_->port.lastMessage().caption, std::string("Warning"));
-        QCOMPARE(set_->port.lastMessage().text.rfind(std::string(codes::AliasBaseUnreadable) + "\r", 0), std::size_t{0});
+        QCOMPARE(set_->port.lastMessage().text.rfind(kAliasBaseUnreadable + "\r", 0), std::size_t{0});
 
         // A double click turns the mark over; Select All marks every table.
         browse->showRecord(fields);
@@ -279,9 +288,9 @@ private slots:
         browse->following(0).run(Request::Insert);
         QCOMPARE(warnings.size(), std::size_t{3});
         QCOMPARE(browse->summary(1, 0)->text().trimmed().toInt(), before.trimmed().toInt() + 1);
-        QCOMPARE(QString::fromStdString(warnings[0]), QString::fromStdString(codes::fieldTypeWarning()));
-        QCOMPARE(QString::fromStdString(warnings[1]), QString::fromUtf8(codes::MissingRelatedField.data()));
-        QCOMPARE(QString::fromStdString(warnings[2]), QString::fromUtf8(codes::SumOfNonNumber.data()));
+        QCOMPARE(QString::fromStdString(warnings[0]), QString::fromStdString(kFieldTypeWarning));
+        QCOMPARE(QString::fromStdString(warnings[1]), QString::fromStdString(kMissingRelatedField));
+        QCOMPARE(QString::fromStdString(warnings[2]), QString::fromStdString(kSumOfNonNumber));
         auto table = ctx().access<GDATA00C>();
         QCOMPARE(table->fetchRowid(tableRowid("GDATA01A")), 0);
         auto f = ctx().access<GDATA00D>();

@@ -45,6 +45,10 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kItemNumberNotNumeric = "The DDI Number must be Numeric";
+const std::string kNotYetAvailableTip = "Not yet available in this version of Velkora.";
+
 QPushButton* buttonNamed(QWidget& window, const QString& text)
 {
     for (auto* button : window.findChildren<QPushButton*>())
@@ -265,7 +269,7 @@ private slots:
             QLineEdit* unit = form->editor(GDITM::DDUDNUMB);
             form->editor(GDITM::DDINUMB)->setText(QStringLiteral("12x"));
             form->okButton()->click();
-            refused = form->isVisible() && port().lastMessage().text == std::string(ItemNumberNotNumeric);
+            refused = form->isVisible() && port().lastMessage().text == kItemNumberNotNumeric;
             form->editor(GDITM::DDINUMB)->setText(QStringLiteral("123"));
             form->editor(GDITM::DDIDESC)->setText(QStringLiteral("Birth weight"));
             form->editor(GDITM::DDIMIN)->setText(QStringLiteral("-40"));
@@ -494,7 +498,7 @@ private slots:
         QVERIFY(copy);
         if (!ProcedureRegistry::instance().hasWindow(QStringLiteral("CopyDataDictionaryInformation"))) {
             QVERIFY(!copy->isEnabled());
-            QCOMPARE(copy->toolTip(), QString::fromUtf8(NotYetAvailableTip));
+            QCOMPARE(copy->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         }
         QPushButton* exporting = buttonNamed(*browse, QStringLiteral("E&xport"));
         QVERIFY(exporting);

@@ -45,6 +45,9 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kDestinationMissing = "Unable to Locate Destination Dictionary record";
+
 using Host = test::QtProcedureHost;
 
 QPushButton* button(QWidget& window, const QString& text)
@@ -327,7 +330,7 @@ private slots:
             w.codeEdit()->setText(QStringLiteral("ZZZ"));
             w.versionEdit()->setText(QStringLiteral("1"));
             w.chooseDestination();
-            QCOMPARE(set_->port.lastMessage().text, std::string(codes::DestinationMissing));
+            QCOMPARE(set_->port.lastMessage().text, kDestinationMissing);
             QCOMPARE(w.codeEdit()->text(), QString());
             w.codeEdit()->setText(QStringLiteral("BBB"));
             w.versionEdit()->setText(QStringLiteral("1"));

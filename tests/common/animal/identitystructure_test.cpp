@@ -11,6 +11,15 @@
 namespace vlk::test {
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFlockSequenceLengthText = "The Flock Sequence Number Length is Compulsory";
+const std::string kIdentityWidthText = "The maximum accumalated length of the Identity Number elements are > 14";
+const std::string kMarkLengthText = "The FDM Length is Compulsory";
+const std::string kOneSequenceText = "Only one of Sequence Number Elements can be used";
+const std::string kSequenceLengthText = "The Year Sequence Number Length is Compulsory";
+const std::string kUniquePositionText = "Each Identity Number Component must have a Unique Position";
+const std::string kYearLengthText = "The Year Length must be \"2\" or \"4\"";
+
 using namespace vlk::dict;
 using namespace vlk::common;
 
@@ -86,18 +95,18 @@ TEST(IdentityStructure, ChecksInTheOrderTheFormFocuses)
         {structure({1, 2, 3, 0}, {4, 4, 4, 0}), std::nullopt, false, {}},
         {structure({1, 2, 0, 3}, {4, 2, 0, 6}, ""), std::nullopt, false, {}},
         {structure({0, 0, 0, 0}, {0, 0, 0, 0}), std::nullopt, false, {}},
-        {structure({1, 1, 3, 0}, {4, 4, 4, 0}), P::Mark, false, UniquePositionText},
-        {structure({0, 1, 1, 0}, {0, 4, 4, 0}), P::Year, false, UniquePositionText},
-        {structure({0, 2, 1, 1}, {0, 4, 4, 4}), P::Sequence, false, UniquePositionText},
-        {structure({1, 0, 2, 3}, {4, 0, 4, 4}), P::Sequence, false, OneSequenceText},
-        {structure({1, 2, 3, 0}, {0, 4, 4, 0}), P::Mark, true, MarkLengthText},
-        {structure({1, 2, 3, 0}, {4, 3, 4, 0}), P::Year, true, YearLengthText},
-        {structure({1, 2, 3, 0}, {4, 0, 4, 0}), P::Year, true, YearLengthText},
-        {structure({1, 2, 3, 0}, {4, 2, 0, 0}), P::Sequence, true, SequenceLengthText},
-        {structure({1, 2, 0, 3}, {4, 2, 0, 0}), P::FlockSequence, true, FlockSequenceLengthText},
+        {structure({1, 1, 3, 0}, {4, 4, 4, 0}), P::Mark, false, kUniquePositionText},
+        {structure({0, 1, 1, 0}, {0, 4, 4, 0}), P::Year, false, kUniquePositionText},
+        {structure({0, 2, 1, 1}, {0, 4, 4, 4}), P::Sequence, false, kUniquePositionText},
+        {structure({1, 0, 2, 3}, {4, 0, 4, 4}), P::Sequence, false, kOneSequenceText},
+        {structure({1, 2, 3, 0}, {0, 4, 4, 0}), P::Mark, true, kMarkLengthText},
+        {structure({1, 2, 3, 0}, {4, 3, 4, 0}), P::Year, true, kYearLengthText},
+        {structure({1, 2, 3, 0}, {4, 0, 4, 0}), P::Year, true, kYearLengthText},
+        {structure({1, 2, 3, 0}, {4, 2, 0, 0}), P::Sequence, true, kSequenceLengthText},
+        {structure({1, 2, 0, 3}, {4, 2, 0, 0}), P::FlockSequence, true, kFlockSequenceLengthText},
         // Wider than the number: refused, as the example refuses it.
-        {structure({1, 2, 3, 0}, {4, 4, 5, 0}), P::Mark, true, IdentityWidthText},
-        {structure({1, 2, 0, 3}, {4, 4, 0, 6}), P::Mark, true, IdentityWidthText},
+        {structure({1, 2, 3, 0}, {4, 4, 5, 0}), P::Mark, true, kIdentityWidthText},
+        {structure({1, 2, 0, 3}, {4, 4, 0, 6}), P::Mark, true, kIdentityWidthText},
         {structure({1, 2, 0, 3}, {4, 4, 0, 6}, ""), std::nullopt, false, {}},
         // A length without a position is not counted.
         {structure({1, 2, 3, 0}, {4, 4, 4, 6}), std::nullopt, false, {}},

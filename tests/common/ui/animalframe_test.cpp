@@ -44,6 +44,9 @@ using common::AnimalFrame;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kOnlyFemalesText = "Only Female animals can be bred";
+
 // A member of the frame: the shown animal's breed composition.
 common::AnimalFrameDefinition compositionFrame(bool femaleOnly)
 {
@@ -202,7 +205,7 @@ private slots:
 
         // A ram where ewes are bred is refused and nothing is shown.
         frame.locate(QStringLiteral("R-02"));
-        QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+        QCOMPARE(set_->port.lastMessage().text, kOnlyFemalesText);
         QCOMPARE(frame.shown().number, 0u);
         QCOMPARE(firstBreed(frame), QString());
         QCOMPARE(GBL.ANIMNUMB, 0u);
@@ -231,7 +234,7 @@ private slots:
 
         AnimalFrame bred(*host_, compositionFrame(true), 2);
         QVERIFY(!bred.opened());
-        QCOMPARE(set_->port.lastMessage().text, std::string(common::OnlyFemalesText));
+        QCOMPARE(set_->port.lastMessage().text, kOnlyFemalesText);
     }
 
     // Without a panel of its own a member shows the status panel of its

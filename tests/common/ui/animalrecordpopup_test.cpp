@@ -18,6 +18,9 @@
 
 using namespace vlk;
 
+// The texts the program shows, word for word.
+const std::string kNotYetAvailableTip = "Not yet available in this version of Velkora.";
+
 class AnimalRecordPopupTest : public QObject {
     Q_OBJECT
 
@@ -53,7 +56,7 @@ private slots:
         common::enableAnimalToolbar(*bar, true);
         QVERIFY(growth->isEnabled());
         QVERIFY(!hoof->isEnabled());
-        QCOMPARE(hoof->toolTip(), QString::fromUtf8(ui::NotYetAvailableTip));
+        QCOMPARE(hoof->toolTip(), QString::fromStdString(kNotYetAvailableTip));
     }
 
     void anInFlockListsMenuEditsOnly()

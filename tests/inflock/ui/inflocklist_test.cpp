@@ -59,6 +59,9 @@ using inflock::ListKind;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNotYetAvailableTip = "Not yet available in this version of Velkora.";
+
 constexpr int kEwes = 30;
 constexpr int kRams = 5;
 
@@ -220,7 +223,7 @@ private slots:
         QVERIFY(toolbar->findChild<QAction*>(QStringLiteral("REPRODUCTIONBTN"))->isEnabled());
         QAction* lambings = toolbar->findChild<QAction*>(QStringLiteral("LAMBINGSBTN"));
         QVERIFY(!lambings->isEnabled());
-        QCOMPARE(lambings->toolTip(), QString::fromUtf8(ui::NotYetAvailableTip));
+        QCOMPARE(lambings->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         QVERIFY(test::screenshot(*list, "inflockfemale.png"));
 
         // Days in milk, most first; the youngest first; a lactating ewe's icon.
@@ -288,7 +291,7 @@ private slots:
         QCOMPARE(summary(*all, 2), QString::number(kRams));
         // The lists of animals print through the user-defined reports, not here yet.
         QVERIFY(all->printButton()->isVisible() && !all->printButton()->isEnabled());
-        QCOMPARE(all->printButton()->toolTip(), QString::fromUtf8(ui::NotYetAvailableTip));
+        QCOMPARE(all->printButton()->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         QVERIFY(test::screenshot(*all, "inflockall.png"));
         males.reset();
         QCOMPARE(GBL.MALES, 0);
@@ -408,7 +411,7 @@ private slots:
             QCOMPARE(window.nextVisit()->palette().color(QPalette::Base), QColor(0, 255, 0));
             QVERIFY(!window.nextVisit()->text().isEmpty());
             QVERIFY(!window.printButton()->isEnabled());
-            QCOMPARE(window.printButton()->toolTip(), QString::fromUtf8(ui::NotYetAvailableTip));
+            QCOMPARE(window.printButton()->toolTip(), QString::fromStdString(kNotYetAvailableTip));
             QVERIFY(test::screenshot(window, "potentialproblems.png"));
             window.closeButton()->click();
         });

@@ -65,6 +65,12 @@ using ui::UpdateForm;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kEditLambingWarning = "Editing a Lambing Record does NOT Alter\r"
+    "the Master Animal record's information...\r"
+    "\r"
+    "It must be Edited Manually when Applicable !";
+
 constexpr std::uint32_t kEwe = 1;
 constexpr std::uint32_t kRam = 2;
 
@@ -338,7 +344,7 @@ private slots:
         });
         list.browse().setCurrentRow(1);
         QCOMPARE(list.run(Request::Change), Response::Completed);
-        QCOMPARE(lastText(), QString::fromUtf8(lambing::EditLambingWarning));
+        QCOMPARE(lastText(), QString::fromStdString(kEditLambingWarning));
         QCOMPARE(lambings->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("Strong twins"));
         // Its lamb has a master record: the lambing stays.
         QCOMPARE(list.run(Request::Delete), Response::Cancelled);

@@ -28,6 +28,13 @@ using namespace vlk::main;
 
 namespace {
 
+// The texts the program shows, word for word.
+const QString kNotPermitted = QStringLiteral("Access Restricted! Only the super user or a level-3 user may do this.");
+const QString kLastAdministrator = QStringLiteral(
+    "This would leave nobody who can maintain the users: keep the super user or at least one level-3 user.");
+const QString kWrongPassword = QStringLiteral("The old password is wrong.");
+const QString kShortPassword = QStringLiteral("A password needs at least 8 characters.");
+
 // A fresh program database in its own folder, with the cheapest password
 // hashing libsodium allows so the tests stay quick. BOSS is the super user
 // (level 3) and is logged in; CLERK is a level-2 user.
@@ -150,7 +157,7 @@ private slots:
         QVERIFY(!RightsEditorDialog::openRightsEditor(*inst.access, "Main", "Access||BrowseOpr", nullptr));
         QVERIFY(!editorOpened);
         QCOMPARE(title, QStringLiteral("Access Restricted!"));
-        QCOMPARE(text, accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(text, kNotPermitted);
         QVERIFY(text.startsWith(QStringLiteral("Access Restricted!")));
 
         // Opened anyway, the editor shows AccessControl's refusal and has nothing to store.
@@ -158,7 +165,7 @@ private slots:
         editor.show();
         QCOMPARE(editor.table()->rowCount(), 0);
         QVERIFY(editor.messageLabel()->isVisibleTo(&editor));
-        QCOMPARE(editor.messageLabel()->text(), accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(editor.messageLabel()->text(), kNotPermitted);
         QVERIFY(!editor.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
         QCOMPARE(inst.access->setRights("Main", "CLERK", "000"), AccessResult::NotPermitted);
     }
@@ -176,7 +183,7 @@ private slots:
         clickOk(editor.buttons());
         QVERIFY(editor.isVisible());
         QCOMPARE(editor.messageLabel()->text(), QStringLiteral("The rights were not stored (CLERK). ") +
-                                                    accessResultText(AccessResult::NotPermitted));
+                                                    kNotPermitted);
         QCOMPARE(inst.access->rightsFor("Main", "Access||BrowseOpr"), std::string("111"));
     }
 
@@ -266,7 +273,7 @@ private slots:
         });
         browse.insertButton()->click();
         QVERIFY(stayedOpen);
-        QCOMPARE(refusal, QStringLiteral("A password needs at least 8 characters."));
+        QCOMPARE(refusal, kShortPassword);
         QCOMPARE(browse.table()->rowCount(), 3);
 
         bool loginLocked = false;
@@ -312,7 +319,7 @@ private slots:
         browse.deleteButton()->click();
         QCOMPARE(browse.table()->rowCount(), 2);
         QVERIFY(browse.messageLabel()->isVisibleTo(&browse));
-        QCOMPARE(browse.messageLabel()->text(), accessResultText(AccessResult::LastAdministrator));
+        QCOMPARE(browse.messageLabel()->text(), kLastAdministrator);
         QVERIFY(script.steps.empty());
     }
 
@@ -325,7 +332,7 @@ private slots:
         script.attach(browse);
         browse.show();
         QCOMPARE(browse.table()->rowCount(), 0);
-        QCOMPARE(browse.messageLabel()->text(), accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(browse.messageLabel()->text(), kNotPermitted);
 
         QString refusal;
         script.steps.push_back([&](QDialog& d) {
@@ -333,7 +340,7 @@ private slots:
             refusal = dynamic_cast<OperatorFormDialog&>(d).messageLabel()->text();
         });
         browse.insertButton()->click();
-        QCOMPARE(refusal, accessResultText(AccessResult::NotPermitted));
+        QCOMPARE(refusal, kNotPermitted);
         QCOMPARE(inst.another("pc2")->logIn("SNEAK", "sneak pw"), AccessResult::Refused);
     }
 
@@ -349,10 +356,10 @@ private slots:
             QString message;
         };
         const Attempt refused[] = {
-            {"wrong", "new password", "new password", accessResultText(AccessResult::WrongPassword)},
+            {"wrong", "new password", "new password", kWrongPassword},
             {"root password", "new password", "new passworD", QStringLiteral("The passwords do not match. Enter them again.")},
-            {"root password", "", "", accessResultText(AccessResult::InvalidPassword)},
-            {"root password", "1234567", "1234567", QStringLiteral("A password needs at least 8 characters.")},
+            {"root password", "", "", kShortPassword},
+            {"root password", "1234567", "1234567", kShortPassword},
         };
         for (const Attempt& a : refused) {
             dialog.oldEdit()->setText(a.oldPassword);

@@ -45,6 +45,11 @@ using namespace vlk::session;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNotYetAvailableTip = "Not yet available in this version of Velkora.";
+const std::string kOperatorsNeedSupervisorTip = "Only a supervisor (level 3) may browse the operators.";
+const std::string kSetUpRefusedCaption = "Access Restricted!";
+
 // A started run: BOSS (level 3, the super user) and CLERK (level 2, level 1
 // with LOW) exist; the one named logs in.
 struct StartedRun {
@@ -172,7 +177,7 @@ private slots:
 
         QAction* missing = frame.menuAction(QStringLiteral("BrwEmbryoFlushing"));
         QVERIFY(missing && !missing->isEnabled());
-        QCOMPARE(missing->toolTip(), QString::fromUtf8(NotYetAvailableTip));
+        QCOMPARE(missing->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
         // The in-flock lists open from the menu and from their toolbar buttons.
         for (const char* list : {"BrwInFlockFemaleRecords", "BrwInFlockMaleRecords", "BrwInFlockAnimalRecords"}) {
@@ -351,14 +356,14 @@ private slots:
             QAction* operators = frame.menuAction(QStringLiteral("ds_operatorbrowse"));
             QVERIFY(!operators->isEnabled());
             // Greyed, it says why, as the items not yet built do.
-            QCOMPARE(operators->toolTip(), QString::fromUtf8(OperatorsNeedSupervisorTip));
+            QCOMPARE(operators->toolTip(), QString::fromStdString(kOperatorsNeedSupervisorTip));
         }
         {
             StartedRun started;
             Frame frame(*started.run, started.port);
             QAction* operators = frame.menuAction(QStringLiteral("ds_operatorbrowse"));
             QVERIFY(operators->isEnabled());
-            QVERIFY(operators->toolTip() != QString::fromUtf8(OperatorsNeedSupervisorTip));
+            QVERIFY(operators->toolTip() != QString::fromStdString(kOperatorsNeedSupervisorTip));
         }
     }
 
@@ -613,7 +618,7 @@ private slots:
         press(list);
         QVERIFY(opened.isEmpty());
         QCOMPARE(started.port.messages().size(), told + 1);
-        QCOMPARE(started.port.lastMessage().caption, std::string(SetUpRefusedCaption));
+        QCOMPARE(started.port.lastMessage().caption, kSetUpRefusedCaption);
         ui::setModalDriver({});
     }
 

@@ -45,6 +45,10 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kFuturePurchaseDate = "The Purchase Date cannot be a date in the future";
+const std::string kUnreadablePurchaseItem = "Unable to read Dispensary Item:";
+
 // A code typed into a field and the field left as the Tab key leaves it.
 void typeAndLeave(QLineEdit* field, const QString& text)
 {
@@ -189,7 +193,7 @@ private slots:
             date->setFocus();
             typeAndLeave(date, QString::fromStdString(formatPicture(Date::today().addDays(1), "@d06B")));
             QCOMPARE(QString::fromStdString(port().lastMessage().text),
-                     QString::fromUtf8(masterdata::FuturePurchaseDate));
+                     QString::fromStdString(kFuturePurchaseDate));
             QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
             QCOMPARE(date->text(), QString());
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(date));
@@ -239,7 +243,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning"));
         QVERIFY2(QString::fromStdString(port().lastMessage().text)
-                     .startsWith(QString::fromUtf8(masterdata::UnreadablePurchaseItem) + QLatin1Char('\r')),
+                     .startsWith(QString::fromStdString(kUnreadablePurchaseItem) + QLatin1Char('\r')),
                  port().lastMessage().text.c_str());
     }
 

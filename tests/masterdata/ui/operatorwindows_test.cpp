@@ -50,6 +50,15 @@ using namespace vlk::ui;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kLocationNotNumericWarning = "The Tag Reader Location must be a Numeric Number";
+const std::string kOperatorIdenBlankWarning = "The Flock Operator Iden cannot be blank";
+const std::string kOperatorNameBlankWarning = "The Flock Operator Name cannot be blank";
+const std::string kPastVisitDateWarning = "A Scheduled or Planned Veterinary Surgeon Visit Date cannot be a Date in the Past";
+const std::string kReaderNotNumericWarning = "The Tag Reader Sequence Number must be Numeric";
+const std::string kReaderTooLargeWarning = "The Tag Reader Sequence Number must be < 274,877,906,944";
+const std::string kReaderTooSmallWarning = "The Tag Reader Sequence Number must be > 100,000,000,000";
+
 QString dateText(Date date)
 {
     return QString::fromStdString(Picture::parse("@d06B")->format(date));
@@ -180,7 +189,7 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new VET Visit Date"));
             type(form.dateEdit(), dateText(today.addDays(-1)));
             form.okButton()->click();
-            QCOMPARE(lastText(), QString::fromUtf8(masterdata::PastVisitDateWarning));
+            QCOMPARE(lastText(), QString::fromStdString(kPastVisitDateWarning));
             QCOMPARE(form.added(), 0);
             type(form.dateEdit(), dateText(today));
             form.okButton()->click();
@@ -244,7 +253,7 @@ private slots:
             type(form.codeEdit(), QStringLiteral("A1"));
             form.editor(GDTRL::READDESC)->setText(QStringLiteral("Shed"));
             form.okButton()->click();
-            QCOMPARE(lastText(), QString::fromUtf8(masterdata::LocationNotNumericWarning));
+            QCOMPARE(lastText(), QString::fromStdString(kLocationNotNumericWarning));
             QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning..."));
             QCOMPARE(form.codeEdit()->text(), QStringLiteral("A1"));
             QCOMPARE(form.added(), 0);
@@ -308,9 +317,9 @@ private slots:
             if (!form) return;
             QCOMPARE(form->windowTitle(), QStringLiteral("Add a new RFID Tag Reader Number Record"));
             const std::pair<const char*, std::string_view> refused[] = {
-                {"100000000000", masterdata::ReaderTooSmallWarning},
-                {"274877906944", masterdata::ReaderTooLargeWarning},
-                {"12345678901X", masterdata::ReaderNotNumericWarning},
+                {"100000000000", kReaderTooSmallWarning},
+                {"274877906944", kReaderTooLargeWarning},
+                {"12345678901X", kReaderNotNumericWarning},
             };
             type(form->locationEdit(), QStringLiteral("7"));
             for (const auto& [typed, warning] : refused) {
@@ -329,7 +338,7 @@ private slots:
             type(form->numberEdit(), QStringLiteral("123456789012"));
             type(form->locationEdit(), QStringLiteral("A"));
             form->okButton()->click();
-            QCOMPARE(lastText(), QString::fromUtf8(masterdata::LocationNotNumericWarning));
+            QCOMPARE(lastText(), QString::fromStdString(kLocationNotNumericWarning));
             QCOMPARE(QString::fromStdString(port().lastMessage().caption), QStringLiteral("Warning..."));
             QCOMPARE(form->added(), 1);
             QCOMPARE(lookups, 0);
@@ -403,13 +412,13 @@ private slots:
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Flock Operator"));
             // OK on the empty form: told, nothing stored, the identifier to fill.
             form.okButton()->click();
-            QCOMPARE(lastText(), QString::fromUtf8(masterdata::OperatorIdenBlankWarning));
+            QCOMPARE(lastText(), QString::fromStdString(kOperatorIdenBlankWarning));
             QCOMPARE(form.added(), 0);
             QVERIFY(form.isVisible());
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.editor(GUHOP::HOPRIDEN)));
             form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("JS"));
             form.okButton()->click();
-            QCOMPARE(lastText(), QString::fromUtf8(masterdata::OperatorNameBlankWarning));
+            QCOMPARE(lastText(), QString::fromStdString(kOperatorNameBlankWarning));
             QCOMPARE(form.added(), 0);
             form.editor(GUHOP::HOPRIDEN)->setText(QStringLiteral("JS"));
             form.editor(GUHOP::HOPRNAME)->setText(QStringLiteral("John Smith"));

@@ -22,6 +22,9 @@
 using namespace vlk;
 using namespace vlk::dict;
 
+// The texts the program shows, word for word.
+const std::string kNoPurchasesText = "No Purchases were made for the Filtered Selection";
+
 class DispensaryPrintsTest : public QObject {
     Q_OBJECT
 
@@ -121,7 +124,7 @@ private slots:
         QCOMPARE(reports::PrintDispensaryPurchases(*set.ctx, none, filter), Response::Cancelled);
         QVERIFY(!none.previewed().has_value());
         QCOMPARE(QString::fromStdString(set.port.lastMessage().text),
-                 QString::fromUtf8(reports::NoPurchasesText));
+                 QString::fromStdString(kNoPurchasesText));
         // Either way the work table is left empty.
         QCOMPARE(set.ctx->access<WRK02TAB>()->recordCount(), std::int64_t{0});
     }

@@ -37,6 +37,11 @@ using test::GroupWindows;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kNominationPostedText = "Mating Records for the Nominated Ewe(s) were Posted!\r"
+    "\r"
+    "Un-Post the Mating Records before a Nominated Animal can be Deleted";
+
 enum { SubGroups = 0, Sires = 1, Ewes = 2 };
 
 // What a list shows in a cell, joined columns included.
@@ -217,7 +222,7 @@ private slots:
                  QStringLiteral("Mating Records for the Highlighted Sub-Breeding Group was already Posted"));
         // A posted sub-group keeps its nominations.
         QCOMPARE(browse->following(Ewes).run(Request::Delete), Response::Cancelled);
-        QCOMPARE(w_->lastText(), QString::fromUtf8(settings::NominationPostedText));
+        QCOMPARE(w_->lastText(), QString::fromStdString(kNominationPostedText));
         QCOMPARE(browse->following(Ewes).model().rowCount(), 3);
         click(*browse, "Un-Post Mating Records");
         QVERIFY(matings().empty());

@@ -42,6 +42,10 @@ using test::GroupWindows;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kEditPurchaseWarning = "Editing the Purchase Record do NOT Alter the Available Tonnage\r"
+    "   or Price List record... They have to be altered Manually.";
+
 enum { Purchases = 0, Sales = 1, Consumed = 2, Prices = 3 };
 
 QString dateText(Date date)
@@ -161,7 +165,7 @@ private slots:
             form.cancelButton()->click();
         });
         browse->following(Purchases).run(Request::Change);
-        QCOMPARE(w_->lastText(), QString::fromUtf8(settings::EditPurchaseWarning));
+        QCOMPARE(w_->lastText(), QString::fromStdString(kEditPurchaseWarning));
         browse->listTabs()->setCurrentIndex(Purchases);
         QVERIFY(test::screenshot(*browse, "feeding-material.png"));
 

@@ -52,6 +52,11 @@ using test::SettingsWindows;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kBreedNotAllowedText = "The Selected Breed Code is not Allowed";
+const std::string kFlockNumberRangeText = "The Flock Number must be in range 1 .. 65535";
+const std::string kFutureSequenceYearText = "The Sequence Number Year cannot be a year in the future";
+
 enum { Counters = 0, Breeds = 1, Prefixes = 2, Marks = 3 };
 
 QString dateText(Date date)
@@ -111,7 +116,7 @@ class FlockBreederBrowseTest : public QObject {
             for (const char* refused : {"0", "65536"}) {
                 type(form.editor(HDHBS::HRDNUMB), QString::fromLatin1(refused));
                 form.okButton()->click();
-                QCOMPARE(lastText(), QString::fromUtf8(settings::FlockNumberRangeText));
+                QCOMPARE(lastText(), QString::fromStdString(kFlockNumberRangeText));
                 QCOMPARE(form.response(), Response::Cancelled);
             }
             type(form.editor(HDHBS::HRDNUMB), QStringLiteral("12"));
@@ -148,7 +153,7 @@ class FlockBreederBrowseTest : public QObject {
             QLineEdit* breed = form.editor(HDHBT::BRDCODE);
             type(breed, QStringLiteral("UNK"));
             leave(breed, form.editor(HDHBT::SOCEXTCNT));
-            QCOMPARE(lastText(), QString::fromUtf8(settings::BreedNotAllowedText));
+            QCOMPARE(lastText(), QString::fromStdString(kBreedNotAllowedText));
             type(breed, QStringLiteral("DOP"));
             leave(breed, form.editor(HDHBT::SOCEXTCNT));
             QCOMPARE(form.description(HDHBT::BRDCODE)->text(), QStringLiteral("Dorper"));
@@ -247,7 +252,7 @@ private slots:
             type(counter.cell(HDSEQ::YEAR), nextYear);
             type(counter.cell(HDSEQ::SEQNUMB), QStringLiteral("40"));
             QTest::keyClick(counter.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
-            QCOMPARE(lastText(), QString::fromUtf8(settings::FutureSequenceYearText));
+            QCOMPARE(lastText(), QString::fromStdString(kFutureSequenceYearText));
             type(counter.cell(HDSEQ::YEAR), QStringLiteral("9999"));
             QTest::keyClick(counter.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
             QCOMPARE(counter.response(), Response::Completed);

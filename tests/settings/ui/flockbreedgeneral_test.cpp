@@ -29,6 +29,11 @@ using test::SettingsWindows;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kBreedInFlockText = "There is already a Record for this Breed in the Selected Flock";
+const std::string kThreePartsText = "A maximum of three elements can be used to construct the Identity Number";
+const std::string kYearLengthText = "The Year Length must be \"2\" or \"4\"";
+
 constexpr std::size_t kBreeds = 1;
 constexpr std::size_t kMarks = 3;
 
@@ -66,7 +71,7 @@ private slots:
             SettingsWindows::type(form.editor(HDHBT::IDNOSEQNOH), QStringLiteral("3"));
             SettingsWindows::type(form.editor(HDHBT::LGTHSEQNOH), QStringLiteral("2"));
             SettingsWindows::leave(form.editor(HDHBT::LGTHSEQNOH), counter);
-            QCOMPARE(w_->lastText(), QString::fromUtf8(common::ThreePartsText));
+            QCOMPARE(w_->lastText(), QString::fromStdString(kThreePartsText));
             QCOMPARE(form.editor(HDHBT::IDNOSEQNOH)->text(), QStringLiteral("0"));
             QCOMPARE(form.editor(HDHBT::LGTHSEQNOH)->text(), QStringLiteral("0"));
 
@@ -77,7 +82,7 @@ private slots:
 
             SettingsWindows::type(form.editor(HDHBT::LGTHYEAR), QStringLiteral("3"));
             form.okButton()->click();
-            QCOMPARE(w_->lastText(), QString::fromUtf8(common::YearLengthText));
+            QCOMPARE(w_->lastText(), QString::fromStdString(kYearLengthText));
             QCOMPARE(form.focusWidget(), form.editor(HDHBT::LGTHYEAR));
             QCOMPARE(form.response(), Response::Cancelled);
             form.reject();
@@ -96,7 +101,7 @@ private slots:
             QLineEdit* counter = form.editor(HDHBT::SOCEXTCNT);
             SettingsWindows::type(breed, QStringLiteral("DOP"));
             SettingsWindows::leave(breed, counter);
-            QCOMPARE(w_->lastText(), QString::fromUtf8(settings::BreedInFlockText));
+            QCOMPARE(w_->lastText(), QString::fromStdString(kBreedInFlockText));
             QCOMPARE(breed->text(), QString());
             SettingsWindows::type(breed, QStringLiteral("MER"));
             SettingsWindows::leave(breed, counter);

@@ -21,6 +21,9 @@ using test::SettingsWindows;
 
 namespace {
 
+// The texts the program shows, word for word.
+const std::string kWithoutLambDateText = " is Marked Pregnant but is without an Expected Lamb Date";
+
 const Date kDue = Date::fromYmd(2026, 9, 1);
 
 }  // namespace
@@ -90,7 +93,7 @@ private slots:
         QCOMPARE(save("148", Button::Yes), std::size_t{2});
         const auto told = w_->set.port.messages();
         QCOMPARE(QString::fromStdString(told[told.size() - 2].caption), QStringLiteral("Warning/Question"));
-        QCOMPARE(w_->lastText(), QStringLiteral("NODATE") + QString::fromUtf8(settings::WithoutLambDateText));
+        QCOMPARE(w_->lastText(), QStringLiteral("NODATE") + QString::fromStdString(kWithoutLambDateText));
         QCOMPARE(due(1), kDue.addDays(2));
         QCOMPARE(w_->flockBreed(1).AVGGESTATION, std::uint16_t{148});
         // A minimum above the average is stored as typed.

@@ -23,6 +23,9 @@ using namespace vlk::dict;
 using namespace vlk::ui;
 using test::SettingsWindows;
 
+// The texts the program shows, word for word.
+const std::string kMassBandText = "The Minimum Mass should be smaller than the Maximum Mass";
+
 class GrowthStandardsTest : public QObject {
     Q_OBJECT
 
@@ -77,7 +80,7 @@ private slots:
             SettingsWindows::type(form.editor(HDGRC::MINMASS), QStringLiteral("13.0"));
             SettingsWindows::type(form.editor(HDGRC::MAXMASS), QStringLiteral("12.5"));
             form.okButton()->click();
-            QCOMPARE(w_->lastText(), QString::fromUtf8(settings::MassBandText));
+            QCOMPARE(w_->lastText(), QString::fromStdString(kMassBandText));
             QCOMPARE(form.focusWidget(), form.editor(HDGRC::MINMASS));
             SettingsWindows::type(form.editor(HDGRC::MINMASS), QStringLiteral("12.5"));
             form.okButton()->click();

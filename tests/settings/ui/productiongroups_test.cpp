@@ -23,6 +23,9 @@ using namespace vlk::dict;
 using namespace vlk::ui;
 using test::GroupWindows;
 
+// The texts the program shows, word for word.
+const std::string kAgeUnitText = "The Age Unit cannot be \"Not Applicable\" when an age limit is defined";
+
 class ProductionGroupsTest : public QObject {
     Q_OBJECT
 
@@ -83,7 +86,7 @@ private slots:
             QVERIFY(none->isEnabled());
             QVERIFY(test::screenshot(form, "production-group-form.png"));
             form.okButton()->click();
-            QCOMPARE(w_->lastText(), QString::fromUtf8(settings::AgeUnitText));
+            QCOMPARE(w_->lastText(), QString::fromStdString(kAgeUnitText));
             QCOMPARE(form.added(), 0);
             form.optionButton(HDPGT::AGEUNIT, QStringLiteral("M"))->click();
             form.okButton()->click();
