@@ -218,6 +218,7 @@ private slots:
         score(ADGRW09A{});
         AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse()), GrowthWindows::kEwe);
         QVERIFY(frame.opened());
+        QVERIFY(test::screenshot(frame, "parasitestatistics.png"));
         const Qt::Alignment expected[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};
         for (std::size_t i = 0; i < 4; ++i) {
             ui::ListPane& list = frame.list(i);
