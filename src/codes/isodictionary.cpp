@@ -89,7 +89,7 @@ FormMember isoUserTableMember()
     };
     m.insert = [sixDigits](DataContext& ctx, void* record) {
         sixDigits(record);
-        return ctx.manager(GDATA07F::decl()).tryInsert();
+        return ctx.manager(GDATA07F::decl()).insert();
     };
     m.change = [sixDigits](DataContext& ctx, void* record, void* asRead) {
         sixDigits(record);

@@ -298,14 +298,15 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
 {
     if (form.request != Request::Insert && form.request != Request::Change) return 0;
     const EvaluationMember& m = *form.member;
+    // A refused save leaves the form as the user typed it, without the stamp
+    // and the values worked out for the write.
+    const EvaluationRecord typed = form.rec;
     form.rec.stamp(login);
     TableManager& t = ctx.manager(*m.table);
     // The table's checks are told before anything is locked.
     t.copyRecordFrom(form.rec.data());
-    if (const int rc = t.validateRecord(true); rc != 0) return rc;
-
-    int rc = 0;
-    {
+    int rc = t.validateRecord(true);
+    if (rc == 0) {
         WriteScope scope(ctx);
         common::haltUnlessStarted(scope, ctx, m.procedure, 3, m.table->label);
         if (steps.before) steps.before(ctx, form);
@@ -313,11 +314,7 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
             t.copyRecordFrom(form.rec.data());
             rc = t.insert();
         } else if (fetchStored(ctx, m, form.asRead.animal(), form.asRead.date()) != 0) {
-            MessageArgs args;
-            args.file = m.table->label;
-            args.message = "The record has been deleted by another user";
-            ctx.errors().throwMessage(Msg::PutError, args);
-            rc = ErrorCode::RecordNotAvailable;
+            rc = ctx.errors().recordDeleted(m.table->label);
         } else {
             t.copyRecordFrom(form.rec.data());
             // Another user's change is refused and becomes the row as read.
@@ -326,6 +323,7 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
         if (rc == 0 && steps.after) steps.after(ctx, form);
         if (rc == 0) common::commitOrHalt(scope, ctx, m.procedure, 3, m.table->label);
     }
+    if (rc != 0) form.rec = typed;
     return rc;
 }
 

@@ -110,6 +110,23 @@ EvaluationOutcome eweWeanCheck(const MassForm& form, Date date, UserPort& port)
                            ") on the Measuring Day.\r\r" + std::string(kAcceptEweWean));
 }
 
+// The gain since birth needs the flock/breed parameters of the animal as
+// stored now; without them (no breed code, or none kept for its breed in its
+// flock) the weighing is stored without it.
+bool gainSinceBirthKnown(DataContext& ctx, std::uint32_t animal)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) return true;  // the gain's own read tells what went wrong
+    if (clip(a.rec().BRDCODE).empty()) return false;
+    auto p = ctx.access<HDHBRB99>();
+    p->clear();
+    p.rec().HRDNUMB = a.rec().HRDNUMB;
+    p.rec().BRDCODE = a.rec().BRDCODE;
+    return p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0;
+}
+
 // Inside the weighing's write scope, once it was added.
 void dryOff(DataContext& ctx, std::uint32_t ewe)
 {
@@ -200,7 +217,9 @@ int saveMass(DataContext& ctx, MassForm& form, std::string_view login)
         auto& w = *static_cast<ADAWS::Record*>(f.rec.data());
         const ADAMD::Record& a = f.animal;
         w.ADG = common::CALCADG(c, a.ANIMNUMB, w.WEIGHT, w.MEASDATE);
-        w.ADA = common::CalcADA(c, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, w.WEIGHT, w.MEASDATE);
+        w.ADA = gainSinceBirthKnown(c, a.ANIMNUMB)
+                    ? common::CalcADA(c, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, w.WEIGHT, w.MEASDATE)
+                    : std::int16_t{0};
     };
     if (form.form.inserting() && form.weighing().WGHTYPE == static_cast<std::uint8_t>(WeighCategory::EweWean))
         steps.after = [](DataContext& c, EvaluationForm& f) { dryOff(c, f.animal.ANIMNUMB); };

@@ -72,7 +72,8 @@ EvaluationOutcome weighCategoryCheck(DataContext& ctx, MassForm& form, UserPort&
 EvaluationOutcome massOkChecks(DataContext& ctx, MassForm& form, const ChooseOperator& choose, UserPort& port);
 
 // OK's write: the weighing with its daily gains worked out in the write
-// scope, and, on an add of a ewe's wean weight, the ewe dried off once the
+// scope (no gain since birth for an animal without flock/breed parameters:
+// no breed code, or none kept for its breed), and, on an add of a ewe's wean weight, the ewe dried off once the
 // weighing was added: her lactation status and projected dry date cleared on
 // her record as stored then, nothing else of it. A failure to dry her off
 // ends the procedure with nothing written.

@@ -60,6 +60,7 @@ struct TreatmentRow {
     std::uint16_t withdrawal = 0;
     CodeValue half;  // "UQTC" code
     std::string remarks;
+    friend bool operator==(const TreatmentRow&, const TreatmentRow&) = default;
 };
 
 // The Mastitis tab.
@@ -75,6 +76,7 @@ struct UdderTab {
     std::uint16_t cellCount = 0;
     std::uint16_t conductivity = 0;
     std::string remarks;
+    friend bool operator==(const UdderTab&, const UdderTab&) = default;
 };
 
 struct HealthActivityForm {

@@ -280,13 +280,7 @@ int writeRecord(DataContext& ctx, const TableDecl& table, const void* rec, void*
     // key, the first.
     t.clear();
     t.copyRecordFrom(asRead);
-    if (t.fetch(KeyId{0}) != 0) {
-        MessageArgs args;
-        args.file = table.main().label;
-        args.message = "The record has been deleted by another user";
-        ctx.errors().throwMessage(Msg::PutError, args);
-        return ErrorCode::RecordNotAvailable;
-    }
+    if (t.fetch(KeyId{0}) != 0) return ctx.errors().recordDeleted(table.main().label);
     t.copyRecordFrom(rec);
     if (const int rc = validate ? t.validateRecord(true) : 0; rc != 0) return rc;
     return ctx.relation(table).updateIfUnchanged(asRead);

@@ -57,6 +57,7 @@ struct ClawBlock {
     std::array<CodeValue, 3> diagnoses{};
     std::array<std::string, 3> severities{std::string(NoSeverity), std::string(NoSeverity), std::string(NoSeverity)};
     std::array<std::uint8_t, 13> zones{};
+    friend bool operator==(const ClawBlock&, const ClawBlock&) = default;
 };
 
 struct HoofCareForm {

@@ -65,6 +65,7 @@ struct UterusExam {
     const CodeValue& status(Status s) const { return statuses[static_cast<std::size_t>(s)]; }
     // The examination says something: an ovary or the uterus has a status.
     bool anyStatus() const;
+    friend bool operator==(const UterusExam&, const UterusExam&) = default;
 };
 
 // The values of a stored row, its codes and examiner read for showing.

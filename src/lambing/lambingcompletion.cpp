@@ -82,6 +82,7 @@ struct Lamb {
 struct Completion {
     DataContext& ctx;
     LambingForm& form;
+    const ADREP::Record& lambing;  // the lambing as it is stored
     std::string user;
     std::string damTag;  // the dam's tag as the form left it
     std::uint32_t damFamily = 0;
@@ -127,7 +128,7 @@ void deleteRecommendations(Completion& c, std::string_view type, std::uint16_t s
     rec->setRange(ADRES::ANIMNUMBRECOTYPEDATEDK, 2);
     std::vector<std::int64_t> doomed;
     while (rec->next() == 0)
-        if (!(c.form.rec.CALFDATE < rec.rec().RECODATE)) doomed.push_back(rec->currentRowid());
+        if (!(c.lambing.CALFDATE < rec.rec().RECODATE)) doomed.push_back(rec->currentRowid());
     for (const std::int64_t rowid : doomed) {
         int rc = rec->fetchRowid(rowid);
         if (rc == 0) rc = rec->remove();
@@ -226,7 +227,7 @@ void putMeasurement(Completion& c, KeyId key, Date date, Date Tag::Record::*date
 
 void damMeasurements(Completion& c)
 {
-    const ADREP::Record& r = c.form.rec;
+    const ADREP::Record& r = c.lambing;
     if (!r.DAMMASS.isZero())
         putMeasurement<ADGRW01A, ADWGHT99>(c, ADAWS::ANIMNUMBMEASDATEK, r.DAMWMEASDATE, &ADAWS::Record::MEASDATE, 36,
                                           37, "Unable to Update Mass record", "Unable to Add Mass record",
@@ -411,7 +412,7 @@ void registerLamb(Completion& c, Lamb& lamb)
 // The dam's record at lambing (B6): her lactation and state, groups, tag.
 void updateDam(Completion& c)
 {
-    const ADREP::Record& r = c.form.rec;
+    const ADREP::Record& r = c.lambing;
     const Time now = Time::now();
     updateAnimal(c, c.form.dam.ANIMNUMB, 27, "Unable to read Dam record", 32, [&](ADAMD::Record& d) {
         d.PREGSTATUS = 0;
@@ -467,7 +468,7 @@ void nominatedEwe(Completion& c)
     n.rec().ANIMNUMB = d.rec().ANIMNUMB;
     if (n->fetch(HDBGE::SUBGRPANIMNUMBK) != 0) return;
     n.rec().PREGSTATUS = 3;
-    n.rec().MULTPROG = static_cast<std::uint8_t>(c.form.rec.PROGBORN);
+    n.rec().MULTPROG = static_cast<std::uint8_t>(c.lambing.PROGBORN);
     haltUnless(c.ctx, n->tryUpdate(), 72, HDATA04D_decl, "Unable to Update Nominated Ewe Record");
 }
 
@@ -509,15 +510,15 @@ ADREP::Record lambingOfRow(const ADREP::Record& lambing, const ADMPL::Record& ro
     return l;
 }
 
-int changeLambing(DataContext& ctx, LambingForm& form)
+int changeLambing(DataContext& ctx, LambingForm& form, const ADREP::Record& r)
 {
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, LambingProcedure, 23, ADREP01A_decl.label);
     auto l = ctx.access<ADREP01A>();
     l->clear();
-    l.rec().BNOTNUMB = form.rec.BNOTNUMB;
-    if (const int rc = l->fetch(ADREP::BNOTNUMBK); rc != 0) return rc;
-    l.rec() = form.rec;
+    l.rec().BNOTNUMB = r.BNOTNUMB;
+    if (l->fetch(ADREP::BNOTNUMBK) != 0) return ctx.errors().recordDeleted(ADREP01A_decl.label);
+    l.rec() = r;
     if (const int rc = l->validateRecord(true); rc != 0) return rc;
     if (const int rc = ctx.relate<ADREP01A>().updateIfUnchanged(&form.asRead); rc != 0) return rc;
     common::commitOrHalt(scope, ctx, LambingProcedure, 23, ADREP01A_decl.label);
@@ -529,7 +530,9 @@ int changeLambing(DataContext& ctx, LambingForm& form)
 int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login, UserPort& port, LambField* focus)
 {
     if (!form.inserting() && !form.changing()) return 0;
-    ADREP::Record& r = form.rec;
+    // What is stored: the form's record keeps what the user typed until it
+    // is, so that a refused OK can be pressed again.
+    ADREP::Record r = form.rec;
     LambingLocals& L = form.LOC;
     const std::string user = assignString(login, 12);
     // The tags live in the animals' records alone.
@@ -541,9 +544,10 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
     r.USERDATE = Date::today();
     r.USERTIME = Time::now();
     if (form.changing()) {
-        const int rc = changeLambing(ctx, form);
-        if (rc == 0) form.asRead = r;
-        return rc;
+        const int rc = changeLambing(ctx, form, r);
+        if (rc != 0) return rc;
+        form.rec = form.asRead = r;
+        return 0;
     }
     // Every question before the scope: which male lambs join the dam's ewe family.
     const auto linked = [&](std::string_view gender, std::string_view identity) {
@@ -574,7 +578,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
         further.push_back(std::move(lamb));
     }
 
-    Completion c{ctx, form, user, damTag, form.dam.FAMILY, {}};
+    Completion c{ctx, form, r, user, damTag, form.dam.FAMILY, {}};
     std::optional<std::string> refusal;
     {
         WriteScope scope(ctx);
@@ -646,7 +650,7 @@ int completeLambing(DataContext& ctx, LambingForm& form, std::string_view login,
     }
     for (const std::string& warning : c.warnings) tellWarning(port, warning);
     form.ownRows.clear();
-    form.asRead = r;
+    form.rec = form.asRead = r;
     return 0;
 }
 

@@ -125,6 +125,7 @@ struct ControlState {
     bool required = false;
     bool disabled = false;
     bool hidden = false;
+    friend bool operator==(const ControlState&, const ControlState&) = default;
 };
 
 // What a rule did: passed, or refused (with its message already told) with
@@ -177,6 +178,7 @@ struct LambingLocals {
     // The breed of the genetic dam the form read last (on a change's opening
     // or an embryo transfer's mating), for the sire's species check.
     std::string GDAMBRDCODE;
+    friend bool operator==(const LambingLocals&, const LambingLocals&) = default;
 };
 
 struct LambingForm {

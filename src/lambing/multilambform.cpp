@@ -857,7 +857,9 @@ MultiOutcome multiLambOkChecks(DataContext& ctx, MultiLambForm& form, UserPort& 
 int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
 {
     if (!form.inserting() && !form.changing()) return 0;
-    Row& r = form.rec;
+    // What is stored; the form keeps what the user typed until it is.
+    Row r = form.rec;
+    std::uint32_t lambing = form.main.lambing;
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, MultiLambProcedure, 1, ADREP01B_decl.label);
     int rc = 0;
@@ -866,20 +868,20 @@ int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
         // (or a lambing completed meanwhile) stand under it.
         if (form.main.ownRows.empty()) {
             bool taken = false;
-            auto lambing = ctx.access<ADCALF99>();
-            lambing->clear();
-            lambing.rec().BNOTNUMB = form.main.lambing;
-            taken = lambing->fetch(ADREPZ::BNOTNUMBK) == 0;
+            auto stored = ctx.access<ADCALF99>();
+            stored->clear();
+            stored.rec().BNOTNUMB = lambing;
+            taken = stored->fetch(ADREPZ::BNOTNUMBK) == 0;
             if (!taken) {
                 auto rows = ctx.access<ADCALM99>();
                 rows->clear();
-                rows.rec().BNOTNUMB = form.main.lambing;
+                rows.rec().BNOTNUMB = lambing;
                 rows->setRange(ADMPLZ::BNOTNUMBPROGIDENK, 1);
                 taken = rows->next() == 0;
             }
-            if (taken) form.main.lambing = nextLambingNumber(ctx, MultiLambProcedure, 2);
+            if (taken) lambing = nextLambingNumber(ctx, MultiLambProcedure, 2);
         }
-        r.BNOTNUMB = form.main.lambing;
+        r.BNOTNUMB = lambing;
         auto last = ctx.access<ADCALM99>();
         last->clear();
         last->setOrder(ADMPLZ::MULTINUMBK);
@@ -897,8 +899,9 @@ int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
         auto row = ctx.access<ADREP01B>();
         row->clear();
         row.rec().MULTINUMB = r.MULTINUMB;
-        rc = row->fetch(ADMPL::MULTINUMBK);
-        if (rc == 0) {
+        if (row->fetch(ADMPL::MULTINUMBK) != 0) {
+            rc = ctx.errors().recordDeleted(ADREP01B_decl.label);
+        } else {
             row.rec() = r;
             rc = row->validateRecord(true);
             if (rc == 0) rc = ctx.relate<ADREP01B>().updateIfUnchanged(&form.asRead);
@@ -906,11 +909,11 @@ int saveMultiLamb(DataContext& ctx, MultiLambForm& form)
     }
     if (rc == 0) common::commitOrHalt(scope, ctx, MultiLambProcedure, 1, ADREP01B_decl.label);
     if (rc != 0) {
-        if (form.inserting()) r.MULTINUMB = 0;
         form.LOC.OKCHECKED = false;
         return rc;
     }
-    form.asRead = r;
+    form.main.lambing = lambing;
+    form.rec = form.asRead = r;
     return 0;
 }
 

@@ -42,6 +42,7 @@ struct LambHandOver {
     std::uint16_t status = 0, colour = 0, farmIdm = 0, officialIdm = 0;
     std::uint16_t damFlock = 0, progenyBorn = 0, familySequence = 0, lambFlock = 0;
     bool aborted = false;  // the dam still lactating: an abortion
+    friend bool operator==(const LambHandOver&, const LambHandOver&) = default;
 };
 
 enum class ListButton : std::uint8_t { Insert, Edit, Delete };
@@ -106,6 +107,7 @@ struct MultiLambLocals {
     CodeText BRTMHOPR, BRTHHOPR;
     std::string MAINBRSCODE;
     bool OKCHECKED = false;
+    friend bool operator==(const MultiLambLocals&, const MultiLambLocals&) = default;
 };
 
 struct MultiLambForm {

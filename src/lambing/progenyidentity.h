@@ -55,6 +55,7 @@ struct NameStructure {
     std::string separator;  // the character itself, empty for none
     std::uint8_t positionOf(NamePart p) const { return position[static_cast<std::size_t>(p)]; }
     std::uint8_t lengthOf(NamePart p) const { return length[static_cast<std::size_t>(p)]; }
+    friend bool operator==(const NameStructure&, const NameStructure&) = default;
 };
 
 // The form's copy of the lamb's flock/breed structure.
@@ -65,6 +66,7 @@ struct ProgenySettings {
     common::IdentityStructure identity{};
     NameStructure name{};
     bool stripIdentity = false;    // HDHBT:STRIPIDNO
+    friend bool operator==(const ProgenySettings&, const ProgenySettings&) = default;
 };
 // The copy taken from a flock/breed row. A separator code outside the list
 // leaves the separator of `before` (the copy it replaces).
@@ -78,6 +80,7 @@ struct PartField {
     bool locked = true;
     bool required = false;
     bool upper = false;
+    friend bool operator==(const PartField&, const PartField&) = default;
 };
 
 // Where the identity of the lamb being built lives: the record's fields.
@@ -122,6 +125,7 @@ struct ProgenyIdentity {
     // ADMPL:FAMSEQNUMB).
     std::uint16_t familySequence = 0;
     std::string prefixText;              // the last prefix or suffix found
+    friend bool operator==(const ProgenyIdentity&, const ProgenyIdentity&) = default;
 };
 
 // A number in `length` digits with leading zeros; '#' × length when it

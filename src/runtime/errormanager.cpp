@@ -81,7 +81,7 @@ std::string ErrorManager::text(int id, const MessageArgs& args)
                 return true;
             };
             if (take("%Field", args.field) || take("%File", args.file) || take("%Message", args.message)
-                || take("%ErrorText", args.errorText) || take("%ErrorCode", std::to_string(args.errorCode)))
+                || take("%ErrorText", args.errorText.empty() ? args.message : args.errorText) || take("%ErrorCode", std::to_string(args.errorCode)))
                 continue;
         }
         out.push_back(pattern[i++]);
@@ -100,6 +100,16 @@ Level ErrorManager::throwMessage(int id, const MessageArgs& args)
     }
     port_->message(body, caption, Icon::Exclamation, Button::Ok);
     return Level::Notify;
+}
+
+int ErrorManager::recordDeleted(std::string_view file)
+{
+    MessageArgs args;
+    args.file = file;
+    args.errorText = RecordDeletedText;
+    args.errorCode = ErrorCode::RecordNotAvailable;
+    throwMessage(Msg::PutError, args);
+    return ErrorCode::RecordNotAvailable;
 }
 
 void ErrorManager::setLastError(int code, std::string_view text, std::string_view file)

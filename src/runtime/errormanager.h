@@ -57,9 +57,12 @@ struct MessageArgs {
     std::string_view field;       // %Field: the description of the field a check is about
     std::string_view file;        // %File: the table's name
     std::string_view message;     // %Message: the text the caller gives
-    std::string_view errorText;   // %ErrorText
+    std::string_view errorText;   // %ErrorText; empty: the caller's %Message is the reason
     int errorCode = 0;            // %ErrorCode
 };
+
+// Why a change found no record to write over.
+inline constexpr std::string_view RecordDeletedText = "The record has been deleted by another user";
 
 struct LastError {
     int code = 0;
@@ -77,6 +80,10 @@ public:
     // Shows message `id`. A notice returns Notify; a question returns Benign
     // for Yes and Cancel for No. An unknown number shows a plain notice.
     Level throwMessage(int id, const MessageArgs& args);
+
+    // A change whose record of `file` another user deleted since it was
+    // read: message 41 with that reason. Gives RecordNotAvailable.
+    int recordDeleted(std::string_view file);
 
     // The text message `id` would show, placeholders filled.
     static std::string text(int id, const MessageArgs& args);

@@ -51,6 +51,27 @@ bool foundByValue(DataContext& ctx, const ReferenceSearch& search, int field, co
     return false;
 }
 
+// The record as the user typed it, which a write that was not stored hands
+// back whole (its number and whatever the member's own write put in), so
+// that OK can be pressed again. A Restrict rule's refusal is the exception:
+// its linking fields were reset to what is stored, and the message says so.
+class TypedRecord {
+public:
+    explicit TypedRecord(TableManager& table) : table_(table), typed_(makeRecord(table.decl()))
+    {
+        table.decl().copyRecord(typed_.get(), table.record());
+    }
+    void restore(int rc) const
+    {
+        if (rc == ErrorCode::Restricted) return;
+        table_.copyRecordFrom(typed_.get());
+    }
+
+private:
+    TableManager& table_;
+    RecordPtr typed_;
+};
+
 }  // namespace
 
 std::optional<std::size_t> RightsList::position(std::string_view entry) const
@@ -187,12 +208,11 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     refused = checkRecord(ctx, member);
     if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
+    const TypedRecord typed(table);
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), member.table->label)) return ErrorCode::DataError;
     void* record = table.record();
-    std::optional<SqlValue> before;
     if (member.numberAlias) {
-        before = elementSqlValue(*member.table, record, member.numberField.index, 0);
         const auto number = nextNumber(ctx, member);
         if (!number) return ErrorCode::DataError;
         setElementFromSql(*member.table, record, member.numberField.index, 0, SqlValue(*number));
@@ -201,8 +221,7 @@ int insertRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     int rc = table.validateRecord(true);
     if (rc == 0) rc = member.insert ? member.insert(ctx, record) : table.insert();
     if (rc == 0) rc = scope.commit();
-    // A record that was not stored keeps what the user typed, number included.
-    if (rc != 0 && before) setElementFromSql(*member.table, record, member.numberField.index, 0, *before);
+    if (rc != 0) typed.restore(rc);
     return rc;
 }
 
@@ -221,9 +240,13 @@ int changeRecord(DataContext& ctx, const FormMember& member, const WindowRights&
     refused = checkRecord(ctx, member);
     if (refused) return ErrorCode::Cancelled;
     TableManager& table = ctx.manager(*member.table);
-    if (const int rc = table.validateRecord(true); rc != 0) return rc;
-    if (member.change) return member.change(ctx, table.record(), asRead);
-    return ctx.relation(*member.table).updateIfUnchanged(asRead);
+    const TypedRecord typed(table);
+    int rc = table.validateRecord(true);
+    if (rc == 0)
+        rc = member.change ? member.change(ctx, table.record(), asRead)
+                           : ctx.relation(*member.table).updateIfUnchanged(asRead);
+    if (rc != 0) typed.restore(rc);
+    return rc;
 }
 
 ReferenceResult checkReferences(DataContext& ctx, const TableDecl& decl, const std::vector<ReferenceSearch>& searches,

@@ -513,8 +513,7 @@ int TableManager::unchangedSinceRead(void* asRead, bool showErrors)
     RecordPtr stored = makeRecord(decl_);
     if (const int rc = readStored(rowid_, stored.get()); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
-            return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors,
-                                 "The record has been deleted by another user");
+            return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
         return reportFailure(rc, Msg::PutError, showErrors);
     }
     if (sameRow(sql(), decl_, stored.get(), asRead)) return ErrorCode::None;

@@ -1,5 +1,6 @@
 #include "settings/feedmaterialpurchases.h"
 
+#include "dictionary/generated/GUSER16B.h"
 #include "dictionary/generated/GUSER16C.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
@@ -14,16 +15,27 @@ namespace {
 
 constexpr std::string_view kProcedure = FeedMaterialPurchasesProcedure;
 
+// The cost per ton the purchase gives the price entry of its date; nullopt
+// when it gives none the price list can hold.
+std::optional<Decimal> priceListCost(const GUFMP::Record& p)
+{
+    const auto cost = costPerTon(p.TOTPRICE, p.TONNAGE);
+    const FieldDecl& field = GUSER16B_decl.fields[static_cast<std::size_t>(GUFMC::COSTTON.index)];
+    if (!cost || !cost->fits({field.digits, field.places})) return std::nullopt;
+    return cost;
+}
+
 std::optional<RecordRefusal> tonnageRefusal(const GUFMP::Record& p)
 {
-    if (costPerTon(p.TOTPRICE, p.TONNAGE)) return std::nullopt;
-    return RecordRefusal{GUFMP::TONNAGE, std::string(NoTonnagePurchasedText)};
+    if (priceListCost(p)) return std::nullopt;
+    return RecordRefusal{GUFMP::TONNAGE, std::string(costPerTon(p.TOTPRICE, p.TONNAGE) ? PricePerTonTooLargeText
+                                                                                         : NoTonnagePurchasedText)};
 }
 
 // Inside the caller's scope: the purchase, the stock and the price entry.
 int insertPurchase(DataContext& ctx, GUFMP::Record& purchase)
 {
-    const auto cost = costPerTon(purchase.TOTPRICE, purchase.TONNAGE);
+    const auto cost = priceListCost(purchase);
     if (!cost) return ErrorCode::Cancelled;
     auto purchases = ctx.access<GUSER16C>();
     if (purchases.manager().record() != &purchase) purchases->copyRecordFrom(&purchase);

@@ -20,6 +20,9 @@ namespace vlk::settings {
 inline constexpr std::string_view FeedMaterialPurchasesProcedure = "UpdFeedMaterialPurchases";
 inline constexpr std::string_view NoTonnagePurchasedText =
     "The Tonnage Purchased cannot be 0\r\rA Purchase without a Tonnage has no Price per Ton";
+inline constexpr std::string_view PricePerTonTooLargeText =
+    "The Price per Ton of this Purchase is too large for the Price List\r\rA Cost per Ton cannot be more than "
+    "9999999.99";
 inline constexpr std::string_view OlderPurchaseQuestion =
     "        There is Already a Purchase Record On or After the new Purchase Date!\r\rIs this an Old Purchase that "
     "should be Accepted with the supplied Purchase Date?\r\rIf the Answer is \"Yes\", new Ration Prices for the "
@@ -39,7 +42,7 @@ struct PurchaseFormState {
 bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const dict::GUFMP::Record& purchase, Date today);
 
 // For `request`: an insert's check at OK refuses a tonnage of 0, which
-// gives no price per ton.
+// gives no price per ton, and a price per ton too large for the price list.
 FormMember feedMaterialPurchaseMember(Request request = Request::Insert);
 
 // A purchase (its material set) stored with its stock and price in a write

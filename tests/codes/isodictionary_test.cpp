@@ -13,6 +13,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -103,6 +104,26 @@ TEST_F(IsoDictionary, NumbersContinueAcrossDictionariesAndCodesAreFoundOnlyInThe
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->code, "TWO");
     EXPECT_FALSE(dictionaryHeading(ctx(), 0));
+}
+
+// A user table the data set refuses keeps its code as typed, and is stored
+// with its six digits when OK is pressed again.
+TEST_F(IsoDictionary, ARefusedUserTableKeepsItsCodeAsTypedForOkAgain)
+{
+    const std::uint32_t dictionary = addDictionary("ONE");
+    auto t = ctx().access<GDATA07F>();
+    t->clear();
+    t.rec() = {dictionary, 0, "7", "Colours"};
+    refuseMemberThenRetry(ctx(), port_, isoUserTableMember());
+    const auto colours = findLinked(ctx(), ItemLink::UserTable, dictionary, "7");
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->code, "000007");
+
+    ASSERT_EQ(t->fetchRowid(t->currentRowid()), 0);
+    GDUSR::Record asRead = t.rec();
+    t.rec().UTCODE = "8";
+    refuseMemberThenRetry(ctx(), port_, isoUserTableMember(), &asRead);
+    EXPECT_TRUE(findLinked(ctx(), ItemLink::UserTable, dictionary, "000008"));
 }
 
 TEST_F(IsoDictionary, TheRelationsKeepWhatIsInUseAndAUserTableTakesItsCodeRowsWithIt)

@@ -6,6 +6,7 @@
 #include "codes/partycodes.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "runtime/fixedstring.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -80,6 +81,24 @@ TEST_F(PartyCodes, TheSystemCodeIsMatchedUnderTheBreedOfItsIcarCode)
     EXPECT_EQ(matchSystemCode(ctx(), "COLC", "Q01", "005")->description, "Speckled");
     EXPECT_EQ(breedOfIcarCode(ctx(), "Q01"), std::string("Test breed"));
     EXPECT_EQ(breedOfIcarCode(ctx(), "Q99"), std::nullopt);
+}
+
+// A row the data set refuses keeps its codes as typed; OK again stores them
+// matched to the system's code.
+TEST_F(PartyCodes, ARefusedRowKeepsItsCodesAsTypedForOkAgain)
+{
+    addBreed("XQA", "Q01", "Test breed");
+    const std::uint16_t mine = addCode("XQA", "005", "Speckled");
+    const std::uint32_t table = addUserTable(addDictionary("ONE", "1"), "000001");
+    auto t = ctx().access<GDATA08C>();
+    t->clear();
+    t.rec() = {table, "COLC", "Q01", "5", "7", "Speckled", 0};
+    refuseMemberThenRetry(ctx(), port_, partyCodeMember(table));
+    ASSERT_EQ(t->fetchRowid(t->currentRowid()), 0);
+    EXPECT_EQ(t.rec().DDUTNUMB, table);
+    EXPECT_EQ(clip(t.rec().PRXCODE), "005");
+    EXPECT_EQ(t.rec().PRXSCNUMB, mine);
+    EXPECT_EQ(clip(t.rec().USERCODE), "000007");
 }
 
 TEST_F(PartyCodes, CopyAddsTheRowsUnderTheDestinationsTablesOfTheSameCode)

@@ -14,6 +14,7 @@
 #include "dictionary/generated/GDATA04C.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "support/refusedwrite.h"
 
 using namespace vlk;
 using namespace vlk::codes;
@@ -195,22 +196,22 @@ TEST_F(Traits, TraitNumbersAreStoredAsEightDigits)
     };
     for (const auto& [typed, stored] : cases) EXPECT_EQ(storedTraitNumber(typed), stored) << typed;
 
-    // What the form writes: the number as typed becomes eight digits, on insert and on change.
+    // What the form writes: the number as typed becomes eight digits, on
+    // insert and on change; a write the data set refuses keeps it as typed.
     const FormMember member = traitMember(TraitKind::Rsa);
-    const WindowRights rights(nullptr, member.rights);
     auto t = ctx().access<GDATA04B>();
     t->clear();
     t.rec().BRDCODE = "ALP";
     t.rec().TRAITNUMB = "7";
     t.rec().TRAITSEQNO = 1;
     t.rec().TRAITGENDER = "M";
-    ASSERT_EQ(insertRecord(ctx(), member, rights), 0);
+    test::refuseMemberThenRetry(ctx(), port_, member);
     RecordPtr asRead = makeRecord(GDATA04B::decl());
     ASSERT_EQ(t->fetchRowid(t->currentRowid()), 0);
     EXPECT_EQ(t.rec().TRAITNUMB, "00000007");
     GDATA04B::decl().copyRecord(asRead.get(), t->record());
     t.rec().TRAITNUMB = "8";
-    ASSERT_EQ(changeRecord(ctx(), member, rights, asRead.get()), 0);
+    test::refuseMemberThenRetry(ctx(), port_, member, asRead.get());
     t->clear();
     t.rec().TRAITNUMB = "00000008";
     EXPECT_EQ(t->fetch(GDRBT::TRAITNUMBK), 0);

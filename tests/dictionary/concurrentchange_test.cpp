@@ -142,6 +142,31 @@ TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsNotRecreated)
     EXPECT_TRUE(port_.messages().empty());
 }
 
+// The reason stands in the message wherever the change is told: by the
+// table manager, by a form that finds its record gone before it writes, or
+// by a caller that gives the reason as its message.
+TEST_F(ConcurrentChangeTest, ARecordDeletedMeanwhileIsToldWithItsReason)
+{
+    const std::string told =
+        "Error: (The record has been deleted by another user) attempting to change a record in TST01A.";
+    TSTA::Record asRead = readParent(ctx());
+    readParent(*other_);
+    ASSERT_EQ(other_->access<TST01A>()->remove(), 0);
+    auto p = ctx().access<TST01A>();
+    p.rec().KIND = "B";
+    EXPECT_EQ(p->updateIfUnchanged(&asRead), ErrorCode::RecordNotAvailable);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().text, told);
+    EXPECT_EQ(port_.lastMessage().caption, "Record Update Error");
+
+    EXPECT_EQ(errors_.recordDeleted("TST01A"), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(port_.lastMessage().text, told);
+    MessageArgs args;
+    args.file = "TST01A";
+    args.message = RecordDeletedText;
+    EXPECT_EQ(ErrorManager::text(Msg::PutError, args), told);
+}
+
 // Said inside an open action, the refusal waits until the action has ended
 // (the transaction guard fails the test otherwise), and the action's other
 // writes stay the caller's to commit or roll back.

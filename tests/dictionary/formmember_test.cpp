@@ -17,8 +17,10 @@
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "support/ownerandclerk.h"
+#include "support/refusedwrite.h"
 #include "support/systemcodemember.h"
 
 namespace vlk::test {
@@ -365,6 +367,38 @@ TEST_F(FormMemberTest, TheRecordCheckRefusesNamingTheFieldOrSetsWhatFollows)
     EXPECT_EQ(refusal->field.index, GDSCD::SCDESCRIP.index);
     ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "L")), 0);
     EXPECT_EQ(clip(t.rec().SCDESCRIP), "Lower");
+}
+
+// A write the data set refuses hands the record back as the user typed it,
+// without its number or what the member's own write put in; OK again
+// stores it, the member's write included.
+TEST_F(FormMemberTest, ARefusedWriteLeavesTheRecordAsTypedForOkAgain)
+{
+    const auto upper = [](void* record) {
+        auto& r = *static_cast<GDSCD::Record*>(record);
+        r.SCDESCRIP = "WRITTEN " + std::string(clip(r.SCDESCRIP));
+    };
+    member_.insert = [upper](DataContext& c, void* record) {
+        upper(record);
+        return c.manager(GDATA02A::decl()).insert();
+    };
+    member_.change = [upper](DataContext& c, void* record, void* asRead) {
+        upper(record);
+        return c.relation(GDATA02A::decl()).updateIfUnchanged(asRead);
+    };
+    type(ctx(), "GENC", "R");
+    refuseMemberThenRetry(ctx(), port_, member_);
+    auto t = ctx().access<GDATA02A>();
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "R")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "WRITTEN Typed R");
+    EXPECT_NE(t.rec().SCNUMBER, 0);
+
+    RecordPtr asRead = makeRecord(GDATA02A::decl());
+    GDATA02A::decl().copyRecord(asRead.get(), t->record());
+    t.rec().SCDESCRIP = "Changed";
+    refuseMemberThenRetry(ctx(), port_, member_, asRead.get());
+    ASSERT_EQ(t->fetchRowid(rowidOf("GENC", "R")), 0);
+    EXPECT_EQ(clip(t.rec().SCDESCRIP), "WRITTEN Changed");
 }
 
 // A member with a second question deletes only when both are answered Yes.

@@ -4,6 +4,8 @@
 // another user's change, and the delete.
 #include "growth/evaluationrecord.h"
 
+#include <functional>
+
 #include "dictionary/generated/ADGRW04A.h"
 #include "dictionary/generated/ADGRW08A.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -312,6 +314,82 @@ TEST_F(EvaluationTest, AChangeKeepsItsDateAndRefusesAnotherUsersChange)
     s.rec().EVALDATE = Date::fromYmd(2024, 3, 1);
     ASSERT_EQ(s->fetch(dict::ADACS::ANIMNUMBEVALDATEK), 0);
     EXPECT_EQ(s.rec().CONDSCORE, kg("4.0"));
+}
+
+// OK refused inside its write scope leaves the form as the user typed it,
+// without the stamp of the save; once the cause is gone, OK again stores
+// what was typed. A row another user deleted is said to be gone.
+TEST_F(EvaluationTest, ARefusedOkLeavesTheFormAsTypedForOkAgain)
+{
+    const Date day = Date::fromYmd(2024, 4, 2);
+    addHeight(kEwe, day, 70);
+    const auto storedHeight = [&] {
+        auto h = ctx().access<dict::ADHGHT99>();
+        h->clear();
+        h.rec().ANIMNUMB = kEwe;
+        h.rec().MEASDATE = day;
+        return h->fetch(dict::ADAHSZ::ANIMNUMBMEASDATEK) == 0 ? std::optional<std::uint16_t>(h.rec().HEIGHT)
+                                                              : std::nullopt;
+    };
+    const struct {
+        const char* what;
+        Evaluation which;
+        Request request;
+        std::function<void()> meanwhile;
+        int refusal;
+        const char* told;
+        std::function<void()> clear;  // none: nothing to try again
+    } cases[] = {
+        {"a score of that day added meanwhile", Evaluation::ConditionScore, Request::Insert,
+         [&] { addScore(kEwe, day, "2.0"); }, ErrorCode::DuplicateKey, nullptr,
+         [&] { ASSERT_EQ(db().exec("DELETE FROM ADGRW03A"), 0); }},
+        {"the height changed meanwhile", Evaluation::Height, Request::Change,
+         [&] { ASSERT_EQ(db().exec("UPDATE ADGRW02A SET HEIGHT = 75"), 0); }, ErrorCode::ChangedByOther, nullptr,
+         [] {}},
+        {"the height deleted meanwhile", Evaluation::Height, Request::Change,
+         [&] { ASSERT_EQ(db().exec("DELETE FROM ADGRW02A"), 0); }, ErrorCode::RecordNotAvailable,
+         "Error: (The record has been deleted by another user) attempting to change a record in ADGRW02A.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EvaluationForm form = c.request == Request::Insert ? adding(c.which) : changing(c.which, day);
+        form.rec.setDate(day);
+        form.rec.setValue(c.which == Evaluation::Height ? Decimal::fromInt(72) : kg("3.5"));
+        form.rec.setRemarks("typed");
+        form.rec.setOperator(0);
+        form.operatorIden.clear();
+        ASSERT_TRUE(evaluationOkChecks(ctx(), form, {}, port_).passed) << lastText();
+        c.meanwhile();
+        EvaluationForm typed = form;
+        port_.clear();
+        EXPECT_EQ(saveEvaluation(ctx(), form, "owner"), c.refusal);
+        ASSERT_FALSE(port_.messages().empty());
+        if (c.told) {
+            EXPECT_EQ(lastText(), c.told);
+        }
+        if (c.refusal == ErrorCode::ChangedByOther) {
+            EXPECT_EQ(form.asRead.value(), Decimal::fromInt(75));
+            typed.asRead = form.asRead;
+        }
+        EXPECT_EQ(changedOf(typed, form), "");
+        if (!c.clear) continue;
+        c.clear();
+        ASSERT_EQ(saveEvaluation(ctx(), form, "owner"), 0);
+        if (c.which == Evaluation::Height) {
+            EXPECT_EQ(storedHeight(), 72);
+        } else {
+            auto s = ctx().access<dict::ADCDSC99>();
+            s->clear();
+            s.rec().ANIMNUMB = kEwe;
+            s.rec().EVALDATE = day;
+            ASSERT_EQ(s->fetch(dict::ADACSZ::ANIMNUMBEVALDATEK), 0);
+            EXPECT_EQ(s.rec().CONDSCORE, kg("3.5"));
+            EXPECT_EQ(s.rec().Remarks, "typed");
+            EXPECT_EQ(clip(s.rec().USERNAME), "owner");
+        }
+    }
+    EXPECT_FALSE(storedHeight());
+    for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
 }
 
 TEST_F(EvaluationTest, ADeleteAsksAndRemovesOnlyItsRow)

@@ -11,9 +11,11 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/HDATA01F.h"
+#include "growth/evaluationrecord.h"
 #include "reproduction/reproductionfixture.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/formdifferences.h"
 
 namespace vlk::test {
 
@@ -132,5 +134,25 @@ protected:
     std::string lastCaption() { return port_.messages().empty() ? std::string() : port_.lastMessage().caption; }
 
 };
+
+// What a refused OK changed of an evaluation form: empty when it stands as
+// the user typed it. A change refused by another user's change takes the
+// stored row as its new base, which the caller puts in typed.asRead.
+inline std::string changedOf(const growth::EvaluationForm& typed, const growth::EvaluationForm& form)
+{
+    const TableDecl& table = *typed.member->table;
+    FormDifferences d;
+    d.record("rec", table, typed.rec.data(), form.rec.data())
+        .record("asRead", table, typed.asRead.data(), form.asRead.data())
+        .record<dict::ADATA01A>("animal", typed.animal, form.animal)
+        .part("params", typed.params.has_value(), form.params.has_value())
+        .part("member", typed.member, form.member)
+        .part("request", typed.request, form.request)
+        .part("operatorIden", typed.operatorIden, form.operatorIden)
+        .part("operatorName", typed.operatorName, form.operatorName)
+        .part("caption", typed.caption, form.caption);
+    if (typed.params && form.params) d.record<dict::HDATA01B>("params", *typed.params, *form.params);
+    return d.text();
+}
 
 }  // namespace vlk::test

@@ -7,6 +7,7 @@
 
 #include "growthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -228,16 +229,57 @@ TEST_F(MassTest, AEwesWeanWeightDriesHerOffWithTheWeighing)
     EXPECT_EQ(stored(kEwe).LACTSTATUS, 1);
 }
 
-TEST_F(MassTest, AFailedAddLeavesTheEweAsSheWas)
+// The form stays as the user typed it, without the gains worked out for the
+// write, and OK again stores it and dries her off.
+TEST_F(MassTest, AFailedAddLeavesTheEweAndTheFormAsTheyWereForOkAgain)
 {
-    refuseInsertsInto("ADGRW01A");
+    addWeighing(kEwe, Date::fromYmd(2024, 3, 19), "60.0");
+    RefusedWrite refused(db(), "INSERT", "ADGRW01A");
+    ASSERT_TRUE(refused.made());
     MassForm form = typed(kEwe, Date::fromYmd(2024, 4, 19), "61.5", WeighCategory::EweWean);
+    const MassForm before = form;
     EXPECT_GT(ok(form), 0);
     const dict::ADAMD::Record ewe = stored(kEwe);
     EXPECT_EQ(ewe.LACTSTATUS, 1);
     EXPECT_EQ(ewe.PROJDRYDATE, Date::fromYmd(2024, 5, 1));
-    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);
     EXPECT_FALSE(port_.messages().empty());  // the failure, told once the scope ended
+    EXPECT_EQ(changedOf(before.form, form.form), "");
+    EXPECT_EQ(form.gender, before.gender);
+
+    refused.lift();
+    ASSERT_EQ(ok(form), 0) << lastText();
+    const auto saved = weighing(kEwe, Date::fromYmd(2024, 4, 19));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->WEIGHT, kg("61.5"));
+    EXPECT_EQ(saved->ADG, 48);
+    EXPECT_EQ(stored(kEwe).LACTSTATUS, 0);
+}
+
+// The gain since birth stands on the animal's flock/breed parameters: a
+// weighing of an animal without them, with no breed code or with none kept
+// for its breed since the form opened, is stored without that gain.
+TEST_F(MassTest, WithoutFlockBreedParametersAWeighingHasNoGainSinceBirth)
+{
+    const Date born = lambed();
+    MassForm birth = typed(kLamb, born, "4.0", WeighCategory::Birth);
+    ASSERT_EQ(ok(birth), 0) << lastText();
+
+    animal(kLamb, [](dict::ADAMD::Record& r) { r.BRDCODE = ""; });
+    MassForm blank = typed(kLamb, born.addDays(100), "34.0", WeighCategory::Reweigh);
+    EXPECT_FALSE(blank.form.params);
+    ASSERT_EQ(ok(blank), 0) << lastText();
+    EXPECT_EQ(weighing(kLamb, born.addDays(100))->ADG, 300);
+    EXPECT_EQ(weighing(kLamb, born.addDays(100))->ADA, 0);
+
+    animal(kLamb, [](dict::ADAMD::Record& r) { r.BRDCODE = "DOP"; });
+    MassForm unkept = typed(kLamb, born.addDays(107), "35.4", WeighCategory::Reweigh);
+    ASSERT_TRUE(unkept.form.params);
+    ASSERT_EQ(db().exec("DELETE FROM HDATA01B"), 0);
+    ASSERT_EQ(ok(unkept), 0) << lastText();
+    EXPECT_EQ(weighing(kLamb, born.addDays(107))->ADG, 200);
+    EXPECT_EQ(weighing(kLamb, born.addDays(107))->ADA, 0);
+    EXPECT_EQ(port_.messages().size(), 0u);
 }
 
 TEST_F(MassTest, AFailedDryingOffTakesTheWeighingBack)

@@ -237,7 +237,8 @@ TEST_F(CompletionTest, AChangeWritesTheLambingOnlyWhileItIsAsRead)
     ASSERT_EQ(completeLambing(ctx(), *changing, "clerk", port_), 0);
     EXPECT_EQ(lambing(number)->DAMDRY, 60);
 
-    // Another user changes it meanwhile: refused with the stored values.
+    // Another user changes it meanwhile: refused, the form as typed with the
+    // stored row as its new base; OK again writes what was typed.
     auto stale = openLambing(ctx(), {Request::Change, kEwe, number, "L"}, port_);
     ASSERT_TRUE(stale);
     auto l = ctx().access<dict::ADREP01A>();
@@ -247,8 +248,28 @@ TEST_F(CompletionTest, AChangeWritesTheLambingOnlyWhileItIsAsRead)
     l.rec().DAMDRY = 70;
     ASSERT_EQ(l->update(), 0);
     stale->rec.DAMDRY = 80;
+    stale->rec.PROGELTNUMB = "LATETAG";
+    LambingForm typed = *stale;
     EXPECT_EQ(completeLambing(ctx(), *stale, "clerk", port_), ErrorCode::ChangedByOther);
     EXPECT_EQ(lambing(number)->DAMDRY, 70);
+    typed.asRead = *lambing(number);
+    EXPECT_EQ(changedOf(typed, *stale), "");
+    ASSERT_EQ(completeLambing(ctx(), *stale, "clerk", port_), 0);
+    EXPECT_EQ(lambing(number)->DAMDRY, 80);
+    EXPECT_TRUE(clip(lambing(number)->PROGELTNUMB).empty());
+
+    // Another user deletes it meanwhile: said, and the form stays as typed.
+    auto gone = openLambing(ctx(), {Request::Change, kEwe, number, "L"}, port_);
+    ASSERT_TRUE(gone);
+    ASSERT_EQ(db().exec("DELETE FROM ADREP01A WHERE BNOTNUMB = " + std::to_string(number)), 0);
+    gone->rec.DAMDRY = 90;
+    typed = *gone;
+    port_.clear();
+    EXPECT_EQ(completeLambing(ctx(), *gone, "clerk", port_), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(lastText(),
+              "Error: (The record has been deleted by another user) attempting to change a record in ADREP01A.");
+    EXPECT_EQ(changedOf(typed, *gone), "");
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
     expectNothingShownInTransaction();
 }
 
@@ -383,22 +404,40 @@ TEST_F(CompletionTest, TheEweFamilyQuestionComesBeforeTheWrites)
     EXPECT_EQ(family.rec().SEQNO, 8);
 }
 
-// Another user saved a lamb of that identity after OK: nothing is written
-// and the refusal is told once the scope ended.
-TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothing)
+// Another user saved a lamb of that identity after OK: nothing is written,
+// the refusal is told once the scope ended and the form stands as typed, its
+// tags included; the identity corrected, OK again stores every lambing with
+// the tags the user recorded.
+TEST_F(CompletionTest, AnIdentityTakenMeanwhileWritesNothingAndTheRetryKeepsTheTags)
 {
     addMating(kMating, matingDay(), kRam);
     ScriptedWindows windows;
-    LambingForm form = newLambing(ctx(), windows, port_, "L-001");
+    LambingForm form = newLambing(ctx(), windows, port_, "L-001", "001", 2);
+    addTwin(ctx(), windows, port_, form, "L-002", "001");
+    form.rec.DAMELTNUMB = "NEWDAMTAG";
+    form.rec.PROGELTNUMB = "LAMBTAG";
     ASSERT_TRUE(ok(form).passed) << lastText();
     addSheep(60, 1, "DOP", "L-001", "001");
+    const LambingForm typed = form;
     LambField focus = LambField::None;
     EXPECT_EQ(completeLambing(ctx(), form, "owner", port_, &focus), ErrorCode::Cancelled);
     EXPECT_EQ(focus, LambField::Structure);
     EXPECT_EQ(lastText(), "There is already a Animal with this Identity Number");
     EXPECT_FALSE(form.LOC.OKCHECKED);
+    EXPECT_EQ(changedOf(typed, form), "");
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 1);
     EXPECT_EQ(stored(kEwe).LACTNUMB, 2);
+
+    form.rec.PROGIDEN = "L-003";
+    ASSERT_TRUE(ok(form).passed) << lastText();
+    ASSERT_EQ(completeLambing(ctx(), form, "owner", port_), 0);
+    EXPECT_EQ(rowsOf<dict::ADREP01A>(), 2);
+    EXPECT_EQ(clip(stored(kEwe).ELTNUMB), "NEWDAMTAG");
+    const auto lamb = animalByIdentity("L-003");
+    ASSERT_TRUE(lamb);
+    EXPECT_EQ(clip(lamb->ELTNUMB), "LAMBTAG");
+    EXPECT_TRUE(animalByIdentity("L-002"));
     expectNothingShownInTransaction();
 }
 

@@ -29,9 +29,11 @@
 #include "dictionary/generated/HDATA01E.h"
 #include "lambing/lambingcodes.h"
 #include "lambing/lambingform.h"
+#include "lambing/multilambform.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "settings/settingsfixture.h"
+#include "support/formdifferences.h"
 
 namespace vlk::test {
 
@@ -283,5 +285,44 @@ private:
         ASSERT_EQ(p->insert(), 0);
     }
 };
+
+// What a refused OK changed of a form besides its checks, which run again:
+// empty when the form stands as the user typed it. `typed` is the form as OK
+// found it (a change refused by another user's change takes the stored row
+// as its new base, which the caller puts in typed.asRead).
+inline std::string changedOf(lambing::LambingForm typed, const lambing::LambingForm& form)
+{
+    typed.LOC.OKCHECKED = false;
+    return FormDifferences()
+        .record<dict::ADREP01A>("rec", typed.rec, form.rec)
+        .record<dict::ADREP01A>("asRead", typed.asRead, form.asRead)
+        .record<dict::ADATA01A>("dam", typed.dam, form.dam)
+        .record<dict::HDATA01B>("damParams", typed.damParams, form.damParams)
+        .record<dict::HDATA01B>("lambParams", typed.lambParams, form.lambParams)
+        .part("LOC", typed.LOC, form.LOC)
+        .part("progeny", typed.progeny, form.progeny)
+        .part("states", typed.states, form.states)
+        .part("notification", typed.notification, form.notification)
+        .part("ownRows", typed.ownRows, form.ownRows)
+        .part("request", typed.request, form.request)
+        .part("tagType", typed.tagType, form.tagType)
+        .text();
+}
+inline std::string changedOf(lambing::MultiLambForm typed, const lambing::MultiLambForm& form)
+{
+    typed.LOC.OKCHECKED = false;
+    return FormDifferences()
+        .record<dict::ADREP01B>("rec", typed.rec, form.rec)
+        .record<dict::ADREP01B>("asRead", typed.asRead, form.asRead)
+        .record<dict::ADATA01A>("dam", typed.dam, form.dam)
+        .record<dict::HDATA01B>("params", typed.params, form.params)
+        .part("LOC", typed.LOC, form.LOC)
+        .part("main", typed.main, form.main)
+        .part("progeny", typed.progeny, form.progeny)
+        .part("states", typed.states, form.states)
+        .part("request", typed.request, form.request)
+        .part("tagType", typed.tagType, form.tagType)
+        .text();
+}
 
 }  // namespace vlk::test

@@ -4,6 +4,7 @@
 #include "lambing/multilambform.h"
 
 #include "lambingfixture.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -229,6 +230,56 @@ TEST_F(MultiLambTest, AChangedRowIsNotItsOwnDuplicate)
     forgetMultiLamb(*form_, twin.rec.MULTINUMB);
     EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
     EXPECT_TRUE(form_->ownRows.empty());
+}
+
+// A row the data set refuses leaves the form as the user typed it, and OK
+// again stores it; a row deleted meanwhile is said to be.
+TEST_F(MultiLambTest, ARefusedRowLeavesTheFormAsTypedForOkAgain)
+{
+    for (const Request request : {Request::Insert, Request::Change}) {
+        SCOPED_TRACE(request == Request::Insert ? "insert" : "change");
+        MultiLambForm twin = sibling(request == Request::Insert ? "MAIN-2" : "MAIN-3");
+        if (request == Request::Change) {
+            save(twin);
+            auto changing = openMultiLamb(ctx(), Request::Change, handOver(), twin.rec.MULTINUMB, "L", port_);
+            ASSERT_TRUE(changing);
+            twin = std::move(*changing);
+        }
+        const std::string tag = request == Request::Insert ? "TAG-2" : "TAG-3";
+        twin.rec.PROGNAME = "Typed";
+        twin.rec.PROGELTNUMB = tag;
+        ASSERT_TRUE(multiLambOkChecks(ctx(), twin, port_).passed) << lastText();
+        const MultiLambForm typed = twin;
+        RefusedWrite refused(db(), request == Request::Insert ? "INSERT" : "UPDATE", "ADREP01B");
+        ASSERT_TRUE(refused.made());
+        port_.clear();
+        EXPECT_NE(saveMultiLamb(ctx(), twin), 0);
+        EXPECT_FALSE(port_.messages().empty());
+        EXPECT_EQ(changedOf(typed, twin), "");
+        refused.lift();
+        save(twin);
+        auto row = ctx().access<dict::ADREP01B>();
+        row->clear();
+        row.rec().MULTINUMB = twin.rec.MULTINUMB;
+        ASSERT_EQ(row->fetch(dict::ADMPL::MULTINUMBK), 0);
+        EXPECT_EQ(clip(row.rec().PROGNAME), "Typed");
+        EXPECT_EQ(clip(row.rec().PROGELTNUMB), tag);
+        EXPECT_EQ(row.rec().BNOTNUMB, form_->LOC.BNOTNUMB);
+    }
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 2);
+
+    auto gone = openMultiLamb(ctx(), Request::Change, handOver(), form_->ownRows.front(), "L", port_);
+    ASSERT_TRUE(gone);
+    ASSERT_EQ(db().exec("DELETE FROM ADREP01B WHERE MULTINUMB = " + std::to_string(gone->rec.MULTINUMB)), 0);
+    gone->rec.PROGNAME = "Late";
+    ASSERT_TRUE(multiLambOkChecks(ctx(), *gone, port_).passed) << lastText();
+    const MultiLambForm typed = *gone;
+    EXPECT_EQ(saveMultiLamb(ctx(), *gone), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(lastText(),
+              "Error: (The record has been deleted by another user) attempting to change a record in ADREP01B.");
+    EXPECT_EQ(changedOf(typed, *gone), "");
+    EXPECT_EQ(rowsOf<dict::ADREP01B>(), 1);
+    for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
 }
 
 TEST_F(MultiLambTest, TheListsButtonsCheckTheLambingFirst)

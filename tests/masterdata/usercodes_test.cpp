@@ -13,6 +13,7 @@
 #include "dictionary/generated/tables.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -81,6 +82,26 @@ TEST_F(UserCodeTest, TheFirstCodeIsNumberOneAndTheCodeIsStoredAsItsCategoryWants
     t.rec().USERCODE = "005";
     EXPECT_NE(insertRecord(ctx(), member_, WindowRights(nullptr, {})), 0);
     addCode("BLK", "5");
+}
+
+// The code stays as typed when the data set refuses its write, and is
+// stored in its category's form when OK is pressed again.
+TEST_F(UserCodeTest, ARefusedWriteLeavesTheCodeAsTypedForOkAgain)
+{
+    auto t = ctx().access<GUSER01A>();
+    t->clear();
+    t.rec().CATEGORY = "ATT";
+    t.rec().USERCODE = "5";
+    t.rec().UCDESCRIP = "Typed";
+    refuseMemberThenRetry(ctx(), port_, member_);
+    const std::int64_t rowid = t->currentRowid();
+    EXPECT_EQ(clip(stored(rowid).USERCODE), "005");
+
+    ASSERT_EQ(t->fetchRowid(rowid), 0);
+    GUUCD::Record asRead = t.rec();
+    t.rec().USERCODE = "7";
+    refuseMemberThenRetry(ctx(), port_, member_, &asRead);
+    EXPECT_EQ(clip(stored(rowid).USERCODE), "007");
 }
 
 TEST_F(UserCodeTest, AReferencedCodeIsRefusedWithItsCategorysMessageAndAFreeOneGoes)

@@ -1,7 +1,8 @@
 // The feeding material's stock and prices: a purchase raises the stock and
-// prices its date in its own write, a sale lowers it, a tonnage of 0 is
-// refused, a change or delete of either leaves them, the forms' date checks,
-// and purchases and sales from two processes at once all counted.
+// prices its date in its own write, a sale lowers it, a purchase without a
+// price per ton the price list holds is refused, a change or delete of either
+// leaves them, every form's refused write, the forms' date checks, and
+// purchases and sales from two processes at once all counted.
 #include <gtest/gtest.h>
 
 #include "common/flockfixture.h"
@@ -24,6 +25,7 @@
 #include "settings/feedmaterialpricelist.h"
 #include "settings/feedmaterialpurchases.h"
 #include "settings/feedmaterialsales.h"
+#include "support/refusedwrite.h"
 #include "support/secondstation.h"
 
 namespace vlk::test {
@@ -32,6 +34,8 @@ namespace {
 // The texts the program shows, word for word.
 const std::string kFutureDateText = "The Date cannot be a Date in the Future";
 const std::string kNoTonnagePurchasedText = "The Tonnage Purchased cannot be 0\r\rA Purchase without a Tonnage has no Price per Ton";
+const std::string kPricePerTonTooLargeText =
+    "The Price per Ton of this Purchase is too large for the Price List\r\rA Cost per Ton cannot be more than 9999999.99";
 const std::string kPriceOnOrAfterText = "There is Already a Price Record on or After the new Date";
 const std::string kSaleAfterText = "There is Already a Sale Record After the new Date";
 
@@ -145,17 +149,67 @@ TEST_F(FeedingMaterial, APurchaseRaisesTheStockAndPricesItsDateInOneWrite)
     EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 2);
 }
 
-TEST_F(FeedingMaterial, ATonnageOfZeroHasNoPricePerTonAndIsRefused)
+// A tonnage of 0 gives no price per ton, and one too small for its price a
+// price per ton the price list cannot hold: each is refused at OK, nothing
+// stored; the largest price the list holds is taken.
+TEST_F(FeedingMaterial, APurchaseWithoutAPricePerTonForThePriceListIsRefused)
 {
     EXPECT_FALSE(costPerTon(money("100.00"), tons("0")));
-    EXPECT_NE(insertPurchase(purchase("0", "100.00")), 0);
-    EXPECT_EQ(port_.lastMessage().text, kNoTonnagePurchasedText);
-    GUFMP::Record p = purchase("0", "100.00");
-    EXPECT_NE(postFeedMaterialPurchase(ctx(), p), 0);
-    EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 0);
-    EXPECT_TRUE(prices().empty());
-    EXPECT_TRUE(stock().isZero());
-    for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0);
+    const struct {
+        const char* tonnage;
+        const char* price;
+        std::string_view told;
+    } cases[] = {
+        {"0", "100.00", kNoTonnagePurchasedText},
+        {"0.0001", "1000.00", kPricePerTonTooLargeText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tonnage);
+        port_.clear();
+        EXPECT_EQ(insertPurchase(purchase(c.tonnage, c.price)), ErrorCode::Cancelled);
+        EXPECT_EQ(port_.lastMessage().text, c.told);
+        GUFMP::Record p = purchase(c.tonnage, c.price);
+        EXPECT_NE(postFeedMaterialPurchase(ctx(), p), 0);
+        EXPECT_EQ(port_.lastMessage().text, c.told);
+        EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 0);
+        EXPECT_TRUE(prices().empty());
+        EXPECT_TRUE(stock().isZero());
+        for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0);
+    }
+    ASSERT_EQ(insertPurchase(purchase("0.0001", "999.99")), 0);
+    ASSERT_EQ(prices().size(), 1u);
+    EXPECT_EQ(prices()[0].COSTTON, money("9999900.00"));
+}
+
+// Each feeding-material form's write refused by the data set: the form as
+// typed, and OK again stores it with its stock and price once.
+TEST_F(FeedingMaterial, EveryFormsRefusedWriteLeavesItAsTypedForOkAgain)
+{
+    auto materials = ctx().access<GUSER16A>();
+    materials->clear();
+    materials.rec().MATNUMB = 1;
+    ASSERT_EQ(materials->fetch(GUFMI::MATNUMBK), 0);
+    GUFMI::Record materialAsRead = materials.rec();
+    materials.rec().MATDESC = "Lucerne bales";
+    refuseMemberThenRetry(ctx(), port_, feedMaterialMember(), &materialAsRead);
+    ASSERT_EQ(materials->fetch(GUFMI::MATNUMBK), 0);
+    EXPECT_EQ(clip(materials.rec().MATDESC), "Lucerne bales");
+
+    ctx().access<GUSER16C>().rec() = purchase("3", "1000.00");
+    refuseMemberThenRetry(ctx(), port_, purchaseMember_);
+    EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 1);
+    EXPECT_EQ(stock(), tons("3"));
+    ASSERT_EQ(prices().size(), 1u);
+    EXPECT_EQ(prices()[0].COSTTON, money("333.33"));
+
+    ctx().access<GUSER16B>().rec() = {1, Date::fromYmd(2024, 6, 2), money("340.00")};
+    refuseMemberThenRetry(ctx(), port_, feedMaterialPriceListMember(Request::Insert, kToday));
+    EXPECT_EQ(prices().size(), 2u);
+
+    ctx().access<GUSER16E>().rec() = sale("1");
+    refuseMemberThenRetry(ctx(), port_, feedMaterialSaleMember(Request::Insert, kToday));
+    EXPECT_EQ(ctx().access<GUSER16E>()->recordCount(), 1);
+    EXPECT_EQ(stock(), tons("2"));
 }
 
 TEST_F(FeedingMaterial, APurchaseWithoutASupplierIsRefusedByTheTable)

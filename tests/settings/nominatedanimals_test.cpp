@@ -10,6 +10,7 @@
 #include "settings/breedinggroupforms.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -70,15 +71,39 @@ TEST_F(Nominations, AnAnimalIsNominatedWithItsBreedingGroupInOneWrite)
     EXPECT_TRUE(form.identity.empty());
     EXPECT_EQ(form.lastAdded, 100u);
 
-    // The nomination refused by the table leaves the animal as it was.
+    // The nomination refused by the data set leaves the animal as it was and
+    // the form as typed; OK again nominates her.
     addEwe(201, "EWE-201");
-    refuse("INSERT", "HDATA04D");
     NominationForm ewes = open(Nominee::Ewe);
     ASSERT_TRUE(accept(ewes, "EWE-201"));
-    EXPECT_NE(saveNomination(ctx(), ewes, kToday), 0);
-    EXPECT_EQ(ewes.animal, 201u);   // still there to try again
-    EXPECT_EQ(stored(201).BRDGNUMB, 0u);
-    EXPECT_EQ(subGroup(10).NOEWES, 0);
+    refuseThenRetry<NominationForm>(
+        db(), port_, "INSERT", "HDATA04D", ewes,
+        [&](NominationForm& f) {
+            const int rc = saveNomination(ctx(), f, kToday);
+            if (rc != 0) {
+                EXPECT_EQ(stored(201).BRDGNUMB, 0u);
+                EXPECT_EQ(subGroup(10).NOEWES, 0);
+            }
+            return rc;
+        },
+        [](const NominationForm& a, const NominationForm& b) {
+            return FormDifferences()
+                .record<HDATA04B>("sub", a.sub, b.sub)
+                .record<HDATA04A>("group", a.group, b.group)
+                .part("side", a.side, b.side)
+                .part("requiredGender", a.requiredGender, b.requiredGender)
+                .part("identity", a.identity, b.identity)
+                .part("animal", a.animal, b.animal)
+                .part("gender", a.gender, b.gender)
+                .part("name", a.name, b.name)
+                .part("birth", a.birth, b.birth)
+                .part("breed", a.breed, b.breed)
+                .part("lastAdded", a.lastAdded, b.lastAdded)
+                .text();
+        });
+    EXPECT_EQ(stored(201).BRDGNUMB, 1u);
+    EXPECT_EQ(subGroup(10).NOEWES, 1);
+    EXPECT_EQ(ewes.lastAdded, 201u);
 }
 
 TEST_F(Nominations, TheIdentityIsRefusedForTheWrongGenderOrASecondNomination)

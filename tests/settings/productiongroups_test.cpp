@@ -1,7 +1,7 @@
 // The production and feeding groups as members of the form kit: numbered in
 // the inserting write, the limits refused in their order, the age unit stored
 // "N" while no age limit is set, and the delete guards with their searches in
-// each table's own order.
+// each table's own order; every group form's refused write.
 #include <gtest/gtest.h>
 
 #include "dictionary/generated/ADREP01A.h"
@@ -10,9 +10,12 @@
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "groupsfixture.h"
+#include "runtime/recordio.h"
+#include "settings/breedinggroupforms.h"
 #include "settings/feedinggroups.h"
 #include "settings/grouplimits.h"
 #include "settings/productiongroups.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::test {
 namespace {
@@ -201,6 +204,49 @@ TEST_F(GroupsTest, FeedingGroupsHaveNoLactationNumberAndGuardTheirDefaults)
     EXPECT_EQ(port_.lastMessage().text, "The Feeding Group is Referenced in the Flock/Breed Parameters "
                                         "table...\rThe record cannot be deleted while this reference exist.");
     EXPECT_EQ(ChkFeedGroupRefInt(ctx(), 2), ReferenceResult::Free);
+}
+
+// Each group form's insert and change refused by the data set: the form as
+// typed, its number not taken; OK again stores what was typed.
+TEST_F(GroupsTest, EveryGroupFormsRefusedWriteLeavesItAsTypedForOkAgain)
+{
+    addGroup(1, "BG24", Date(), Date());
+    const struct {
+        const char* what;
+        FormMember member;
+        std::function<void(void*)> prime;
+        const char* code;
+        const char* description;
+    } cases[] = {
+        {"breeding group", breedingGroupMember(), [](void*) {}, "GROUPCODE", "GROUPDESC"},
+        {"sub-breeding group", subBreedingGroupMember(),
+         [](void* r) { primeSubBreedingGroup(*static_cast<HDSBG::Record*>(r), 1); }, "SUBGRPCDE", "SUBGRPDESC"},
+        {"production group", productionGroupMember(),
+         [](void* r) { primeProductionGroup(*static_cast<HDPGT::Record*>(r)); }, "GROUPCODE", "GROUPDESC"},
+        {"feeding group", feedingGroupMember(),
+         [](void* r) { primeFeedingGroup(*static_cast<HDFGT::Record*>(r)); }, "GROUPCODE", "GROUPDESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableDecl& decl = *c.member.table;
+        TableManager& t = ctx().manager(decl);
+        const int description = findField(decl, c.description);
+        t.clear();
+        c.prime(t.record());
+        setFieldValue(decl, t.record(), findField(decl, c.code), 0, std::string("NEW1"));
+        setFieldValue(decl, t.record(), description, 0, std::string("Typed"));
+        refuseMemberThenRetry(ctx(), port_, c.member);
+        const std::int64_t rowid = t.currentRowid();
+        ASSERT_EQ(t.fetchRowid(rowid), 0);
+        EXPECT_EQ(std::get<std::string>(getFieldValue(decl, t.record(), description)), "Typed");
+
+        RecordPtr asRead = makeRecord(decl);
+        decl.copyRecord(asRead.get(), t.record());
+        setFieldValue(decl, t.record(), description, 0, std::string("Changed"));
+        refuseMemberThenRetry(ctx(), port_, c.member, asRead.get());
+        ASSERT_EQ(t.fetchRowid(rowid), 0);
+        EXPECT_EQ(std::get<std::string>(getFieldValue(decl, t.record(), description)), "Changed");
+    }
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ struct IdentityStructure {
     bool uses(IdentityPart part) const { return positionOf(part) != 0; }
     // The four parts with their letters H, y, n and s.
     std::array<StructurePart, 4> parts() const;
+    friend bool operator==(const IdentityStructure&, const IdentityStructure&) = default;
 };
 
 // The structure a flock/breed row holds. A separator code the list does not

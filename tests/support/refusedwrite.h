@@ -1,0 +1,98 @@
+// A write the data set refuses until the test lifts it, as a failing disk or
+// another program's lock would refuse it: a trigger of the test's connection
+// aborts each INSERT, UPDATE or DELETE of the table for which `when` holds
+// (NEW.x and OLD.x name the row's columns). refuseThenRetry presses a form's
+// OK against it and again once it is lifted; refuseMemberThenRetry does so
+// for a member of the form kit, whose form is its table's buffer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/formmember.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablemanager.h"
+#include "support/formdifferences.h"
+
+namespace vlk::test {
+
+class RefusedWrite {
+public:
+    RefusedWrite(Database& db, std::string_view what, std::string_view table, std::string_view when = "1")
+        : db_(db), name_("refused" + std::string(what) + std::string(table))
+    {
+        made_ = db_.exec("CREATE TEMP TRIGGER " + name_ + " BEFORE " + std::string(what) + " ON " +
+                         std::string(table) + " WHEN " + std::string(when) +
+                         " BEGIN SELECT RAISE(ABORT, 'refused'); END") == 0;
+    }
+    ~RefusedWrite() { lift(); }
+    RefusedWrite(const RefusedWrite&) = delete;
+    RefusedWrite& operator=(const RefusedWrite&) = delete;
+
+    bool made() const { return made_; }
+    void lift()
+    {
+        if (made_) db_.exec("DROP TRIGGER IF EXISTS " + name_);
+        made_ = false;
+    }
+
+private:
+    Database& db_;
+    std::string name_;
+    bool made_ = false;
+};
+
+// OK refused by the data set inside its write scope: the refusal is told
+// (after the scope), the form stays as OK found it (`changed` names what
+// differs; `expected` adjusts the form as OK found it for what a refusal
+// rightly resets), and OK pressed again once the write is taken stores it.
+template <class Form>
+void refuseThenRetry(Database& db, ScriptedUserPort& port, std::string_view what, std::string_view table, Form& form,
+                     const std::function<int(Form&)>& save,
+                     const std::function<std::string(const Form&, const Form&)>& changed,
+                     const std::function<void(Form&)>& expected = {})
+{
+    Form typed = form;
+    if (expected) expected(typed);
+    RefusedWrite refused(db, what, table);
+    ASSERT_TRUE(refused.made());
+    const std::size_t told = port.messages().size();
+    EXPECT_NE(save(form), 0);
+    EXPECT_GT(port.messages().size(), told) << "the refusal was not told";
+    EXPECT_EQ(changed(typed, form), "");
+    refused.lift();
+    EXPECT_EQ(save(form), 0) << (port.messages().empty() ? std::string() : port.lastMessage().text);
+    for (const auto& m : port.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
+}
+
+// The member's insert (a change over `asRead`, when given) of the record in
+// its table's buffer of `ctx`, refused by the data set and then taken: the
+// buffer stands as typed after the refusal, and is stored by the retry.
+inline void refuseMemberThenRetry(DataContext& ctx, ScriptedUserPort& port, const FormMember& member,
+                                  void* asRead = nullptr)
+{
+    const TableDecl& decl = *member.table;
+    TableManager& table = ctx.manager(decl);
+    const RecordPtr typed = makeRecord(decl);
+    decl.copyRecord(typed.get(), table.record());
+    const WindowRights rights(nullptr, member.rights);
+    const auto write = [&] {
+        return asRead ? changeRecord(ctx, member, rights, asRead) : insertRecord(ctx, member, rights);
+    };
+    RefusedWrite refused(ctx.db(), asRead ? "UPDATE" : "INSERT", decl.main().label);
+    ASSERT_TRUE(refused.made());
+    const std::size_t told = port.messages().size();
+    EXPECT_NE(write(), 0);
+    EXPECT_GT(port.messages().size(), told) << "the refusal was not told";
+    EXPECT_EQ(FormDifferences().record("buffer", decl, typed.get(), table.record()).text(), "");
+    refused.lift();
+    EXPECT_EQ(write(), 0) << (port.messages().empty() ? std::string() : port.lastMessage().text);
+    for (const auto& m : port.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
+}
+
+}  // namespace vlk::test
