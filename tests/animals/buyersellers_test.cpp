@@ -85,10 +85,13 @@ TEST_F(BuyerSellerTest, WhichTransactionsTakeBuyersAndSellers)
     addTransaction(2, "020");
     addTransaction(3, "012");
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 1));
-    EXPECT_EQ(port_.lastMessage().text, animals::NotASaleText);
+    EXPECT_EQ(port_.lastMessage().text, "The History Header record is not a \"Test Station\", \"Sold\" or \"Culled\" "
+                                        "Transaction...\r\rBuyer Particulars are Applicable only to these Cancellation "
+                                        "codes");
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 2));
     EXPECT_FALSE(open(Party::Seller, Request::Insert, 3));
-    EXPECT_EQ(port_.lastMessage().text, animals::NotAPurchaseText);
+    EXPECT_EQ(port_.lastMessage().text, "The History Header record is not a 'Bought' Transaction...\r\rSeller "
+                                        "Particulars are Applicable only to this Cancellation code");
     const std::size_t told = port_.messages().size();
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 0));
     EXPECT_EQ(port_.messages().size(), told);
@@ -116,15 +119,18 @@ TEST_F(BuyerSellerTest, TheCoOwnerRules)
     EXPECT_EQ(animals::partyOkChecks(ctx(), *single, port_).focus, PartyControl::PartyCode);
     ASSERT_EQ(enter(1, "001", "B1"), 0);
     EXPECT_EQ(enter(1, "001", "B2"), -2);
-    EXPECT_EQ(port_.lastMessage().text, animals::SingleBuyerText);
+    EXPECT_EQ(port_.lastMessage().text, "There can be only own Buyer for the Selected Transfer Code");
 
     addTransaction(2, "012");
     ASSERT_EQ(enter(2, "002", "B1", false, 0), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::OnePrimaryOwnerText);
+    EXPECT_EQ(port_.lastMessage().text, "\"One\" of the Co-Owners/Users must be marked as the Primary Owner\r\rHis "
+                                        "particulars will be used by the Electronic Notification Function...");
     ASSERT_EQ(enter(2, "002", "B2", false, 50000), 0);
-    EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text, animals::PrimaryPriceText);
+    EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text, "Enter the total Selling Price on the record of the "
+                                                                  "Primary Buyer");
     EXPECT_EQ(enter(2, "003", "B3"), -2);
-    EXPECT_EQ(port_.lastMessage().text, animals::SameTransferCodeText);
+    EXPECT_EQ(port_.lastMessage().text, "The Transfer Code for all the Co-Owner/User\rTransactions must all be the "
+                                        "same code...");
     const auto buyers = animals::buyerRows(ctx(), 2);
     ASSERT_EQ(buyers.size(), 2u);
     EXPECT_EQ(buyers[1].rec.PRICE, Decimal::fromUnits(0, 2));

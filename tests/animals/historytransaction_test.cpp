@@ -123,7 +123,8 @@ TEST_F(HistoryTest, WhatEachCodeChanges)
     });
     HistoryForm sale = withCode("12");
     ASSERT_EQ(okAndSave(sale), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::BuyerReminder);
+    EXPECT_EQ(port_.lastMessage().text, "Remeber to Add the Buyer's particilars if it is important\ror if the "
+                                        "Society/Studbook must be notified, in which case it is compulsory !");
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
 
     addStored(6, "EWE-6", "001");
@@ -136,7 +137,7 @@ TEST_F(HistoryTest, WhatEachCodeChanges)
     addStored(7, "EWE-7", "001");
     HistoryForm bought = withCode("020", Date::fromYmd(2024, 3, 1), 7);
     ASSERT_EQ(okAndSave(bought), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::SellerReminder);
+    EXPECT_EQ(port_.lastMessage().text, "Remeber to Add the Seller's particilars if it is important");
     EXPECT_EQ(stored(7).INHRDSTATUS, codeNumber("CANC", "000"));
     EXPECT_EQ(clip(bought.rec.CNOTTYPE), "N");
     EXPECT_EQ(clip(bought.rec.CNOTFLAG), "A");
@@ -151,7 +152,7 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "", port_).result, FieldResult::Accepted);
     EXPECT_EQ(form.CANCODE, "000");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "999", port_).result, FieldResult::Refused);
-    EXPECT_EQ(port_.lastMessage().text, animals::NotApplicableRefusal);
+    EXPECT_EQ(port_.lastMessage().text, "The 'Not Applicable' Cancellation Code is not Allowed");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "77", port_).result, FieldResult::OpenLookup);
     EXPECT_EQ(animals::chooseCancellationCode(ctx(), form, std::nullopt, port_).result, FieldResult::Refused);
     EXPECT_EQ(form.rec.CANCODE, 0);
@@ -163,7 +164,7 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     HistoryForm again = opened();
     EXPECT_EQ(again.ACTIVESTATUS, "013");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), again, "012", port_).result, FieldResult::Refused);
-    EXPECT_EQ(port_.lastMessage().text, animals::AlreadyCancelledRefusal);
+    EXPECT_EQ(port_.lastMessage().text, "The Animal is Already Cancelled !\rIt cannot be cancelled again...");
     port_.answer(Button::No);
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), again, "000", port_).result, FieldResult::Refused);
     port_.answer(Button::Yes);
@@ -205,7 +206,8 @@ TEST_F(HistoryTest, ADeathWithoutAMortalityReasonIsRefused)
     ASSERT_GE(port_.messages().size(), 2u);
     EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text,
               "The Mortality Category with Code: 001\ris not a Mortality Category record... was deleted");
-    EXPECT_EQ(port_.lastMessage().text, animals::MortalityCompulsory);
+    EXPECT_EQ(port_.lastMessage().text, "At least one Mortality Reason is Compulsory\rwhen the Cancellation Reason is "
+                                        "\"Animal Died\"");
     EXPECT_TRUE(form.reasons.empty());
     EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 0);
 

@@ -188,7 +188,11 @@ TEST_F(SaveTest, ChangedParentsRewriteThePedigreeAndComposition)
     EXPECT_EQ(composition(number),
               (std::vector<std::pair<std::string, std::string>>{{"DOP", "25.0000"}, {"MER", "75.0000"}}));
     ASSERT_EQ(warningsSince(shown), 1u);
-    EXPECT_EQ(port_.lastMessage().text, ParentsChangedText);
+    EXPECT_EQ(port_.lastMessage().text, "Changing the parents of an animal would invariably\reffect the breed "
+                                        "composition of the animal as well as that of\rits progeny, especially if "
+                                        "cross breeding practices are employed.\r\rExecute the \"Utilities\" Pull-Down "
+                                        "menu function \"Re-Calculate Breed\rComposition Percentages\" to update the "
+                                        "breed composition information.");
     expectNothingShownInTransaction();
 }
 
@@ -292,7 +296,7 @@ TEST_F(SaveTest, AChangeOfARecordChangedMeanwhileIsRefused)
     form.rec.NAME = "Mine";
     form.LOC.SIRENUMB = 1;
     EXPECT_EQ(okAndSave(form), ErrorCode::ChangedByOther);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::RecordChanged));
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
     EXPECT_EQ(clip(form.asRead.NAME), "Changed elsewhere");
     EXPECT_EQ(clip(stored(3).NAME), "Changed elsewhere");
     EXPECT_EQ(rowsOf<dict::ADATA01B>(), 0);
@@ -351,7 +355,7 @@ TEST_F(SaveTest, ARefusedMasterRecordStoresNothing)
     ASSERT_TRUE(runOkChecks(ctx(), form, port_).passed);
     addStored(9, "E-1", "001");
     EXPECT_NE(saveMasterRecord(ctx(), form, "owner"), 0);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::DuplicateKey));
+    EXPECT_EQ(port_.lastMessage().caption, "Duplicate Key Error");
     EXPECT_EQ(form.rec.ANIMNUMB, 0u);
     EXPECT_FALSE(form.LOC.VALIDATED);
     EXPECT_EQ(rowsOf<dict::ADATA01A>(), 1);

@@ -277,7 +277,7 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
 
     // Only the newest heat of the lactation may go.
     EXPECT_FALSE(deleteHeat(ctx(), 1, port_));
-    EXPECT_EQ(port_.lastMessage().caption, DeleteRefusedCaption);
+    EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Deletion Error...");
 
     // No keeps it; a failed delete keeps the pregnancy too.
     port_.answer(Button::No);
@@ -292,7 +292,8 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
     ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
     port_.answer(Button::Yes);
     EXPECT_TRUE(deleteHeat(ctx(), 2, port_));
-    EXPECT_EQ(port_.lastMessage().text, StockNotAdjustedText);
+    EXPECT_EQ(port_.lastMessage().text, "Deleting Mating records does NOT adjust Semen Stock levels !\rIf the stock "
+                                        "levels are effected, then it must be adjusted manually");
     EXPECT_FALSE(row(2));
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());

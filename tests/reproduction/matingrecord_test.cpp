@@ -240,7 +240,7 @@ TEST_F(MatingTest, TheLastStrawIsUsedOnce)
 
     ASSERT_EQ(saveMating(ctx(), first, "owner", port_), 0);
     EXPECT_EQ(saveMating(ctx(), *second, "clerk", port_), ErrorCode::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, NotEnoughInCanisterText);
+    EXPECT_EQ(port_.lastMessage().text, "There is not Enough Semen Stock\rin the Selected Flask/Canister");
     EXPECT_EQ(canister(1), straws(0));
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(0));
     EXPECT_EQ(header(kRam).SEMUSED, straws(100));
@@ -274,7 +274,8 @@ TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
         {"a heat observer as inseminator", [](MatingForm& f) { f.rec.MATHOPRNUMB = 1; },
          "This Operator does not have the Artificial or Laparoscopic Inseminator Responsibility",
          MatingField::Operator},
-        {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); }, NotEnoughForSireText.data(),
+        {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); },
+         "There is not enough Semen Stock for the Sire...",
          MatingField::Straws},
     };
     for (const Case& c : cases) {

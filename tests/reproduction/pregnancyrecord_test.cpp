@@ -316,7 +316,9 @@ TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)
     auto final = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
     ASSERT_TRUE(final);
     EXPECT_EQ(final->mode, DiagnosisMode::Final);
-    EXPECT_EQ(port_.lastMessage().text, FinalDiagnosisNotice);
+    EXPECT_EQ(port_.lastMessage().text, "Editing the PD Record of an Animal that was Confirmed Either Pregnant\ror Not "
+                                        "Pregnant will NOT alter the pregnancy status of the Animal...\r\rDelete the "
+                                        "PD Transaction and Re-Enter to alter/correct the status...\r");
     final->rec.PDRESULT = 0;
     ASSERT_TRUE(diagnosisOkChecks(ctx(), *final, port_).passed) << lastText();
     ASSERT_EQ(saveDiagnosis(ctx(), *final, "owner", port_), 0);

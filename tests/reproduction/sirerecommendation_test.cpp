@@ -53,7 +53,7 @@ TEST_F(RecommendationTest, AFourthChoiceBehindEmptyOnesIsStoredWithTheFirstInBet
     RecommendationForm again = inserting();
     ASSERT_TRUE(recommendationOkChecks(ctx(), again, port_).passed);
     EXPECT_NE(saveRecommendation(ctx(), again, "owner"), 0);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::DuplicateKey));
+    EXPECT_EQ(port_.lastMessage().caption, "Duplicate Key Error");
     EXPECT_FALSE(again.validated);
     EXPECT_EQ(stored(), 1);
     expectNothingShownInTransaction();

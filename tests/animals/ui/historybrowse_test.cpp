@@ -122,7 +122,8 @@ private slots:
             type(*form, "Transaction Date .:", "03/04/2024");
             // No reason yet: OK is refused and the focus goes to the reasons' Insert.
             form->accept();
-            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::CullingCompulsory));
+            QCOMPARE(w_->set().port.lastMessage().text, std::string("At least one Culling Reason is Compulsory\rwhen "
+                                                                    "the Cancellation Reason is \"Animal Culled\""));
             QVERIFY(form->isVisible() || form->result() == 0);
             QVERIFY(form->runHeldList(0, Request::Insert));
             QCOMPARE(reasons->rowCount(), 1);
@@ -226,7 +227,10 @@ private slots:
             QVERIFY(frame);
             QCOMPARE(frame->listTabs()->tabText(1), QStringLiteral("Buyers"));
             QCOMPARE(frame->list(2).run(Request::Insert), Response::Cancelled);
-            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::NotASaleText));
+            QCOMPARE(w_->set().port.lastMessage().text, std::string("The History Header record is not a \"Test Station"
+                                                                    "\", \"Sold\" or \"Culled\" Transaction...\r\r"
+                                                                    "Buyer Particulars are Applicable only to these "
+                                                                    "Cancellation codes"));
             QCOMPARE(forms, 0);
         }
         // With nobody shown, Insert opens nothing and the identity takes the focus.
