@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -769,6 +771,35 @@ private slots:
         QCOMPARE(d->fetch(ADSSD::STKNUMBK), 0);
         QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(0, 2));
         QCOMPARE(frame->list(0).model().rowCount(), 1);
+    }
+
+    // Each insert reads the ewe's in-flock status at a step of its own: a
+    // status that cannot be read ends the frame with that step logged.
+    void eachInsertReadsTheEwesStatusAtAStepOfItsOwn()
+    {
+        const std::pair<const char*, std::uint16_t> inserts[] = {
+            {"Heats/Insert", 2}, {"Matings/Insert", 3}, {"PD's/Insert", 4}};
+        for (const auto& [button, step] : inserts) {
+            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = " +
+                                     std::to_string(code("CANC", "000")) + " WHERE ANIMNUMB = 10"),
+                     0);
+            QPointer<AnimalFrame> frame = popUp("BrwReproductionStats");
+            QVERIFY(frame);
+            // Meanwhile her status is set to a code that is not on file.
+            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = 65000 WHERE ANIMNUMB = 10"), 0);
+            test::driveModal<UpdateForm>([](UpdateForm&) { QFAIL("no form opens"); });
+            frame->groupButton(QString::fromUtf8(button))->click();
+            ui::setModalDriver({});
+            QTRY_VERIFY(!frame || !frame->isVisible());
+            auto log = ctx().access<GDERRLOG>();
+            log->setOrder(GDERR::LOGDATETIMEK);
+            GDERR::Record last;
+            while (log->next() == 0) last = log.rec();
+            QCOMPARE(last.POSITION, step);
+            QCOMPARE(std::string(clip(last.MODULE)), std::string("BrwReproductionStats"));
+            QCOMPARE(std::string(clip(last.MESSAGE)), std::string("Unable to read Animal's In-Flock Status Code"));
+        }
+        QVERIFY(rows().empty());
     }
 
     // A ewe that left the flock gets no new heat; the frame says why.
