@@ -253,7 +253,7 @@ PartyOutcome partyOkChecks(DataContext& ctx, PartyForm& form, UserPort& port)
             warn(port, SameTransferCodeText);
             return {FieldResult::Refused, PartyControl::TransferCode};
         }
-    } else if (!others.empty()) {
+    } else if (form.inserting() && !others.empty()) {
         warn(port, SingleBuyerText);
         return {FieldResult::Refused, PartyControl::TransferCode};
     }

@@ -135,6 +135,15 @@ TEST_F(BuyerSellerTest, TheCoOwnerRules)
     ASSERT_EQ(buyers.size(), 2u);
     EXPECT_EQ(buyers[1].rec.PRICE, Decimal::fromUnits(0, 2));
     EXPECT_EQ(buyers[0].transferCode, "002");
+
+    // The single buyer's rule guards a new row: a co-owner's row changed to a
+    // single buyer's code is stored beside the other.
+    auto changed = open(Party::Buyer, Request::Change, 2, buyers[1].rowid);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(animals::acceptTransferCode(ctx(), *changed, "001").result, FieldResult::Accepted);
+    ASSERT_EQ(animals::partyOkChecks(ctx(), *changed, port_).result, FieldResult::Accepted) << port_.lastMessage().text;
+    ASSERT_EQ(animals::saveParty(ctx(), *changed, "owner", port_), 0);
+    EXPECT_EQ(animals::buyerRows(ctx(), 2)[1].transferCode, "001");
     expectNothingShownInTransaction();
 
     // A transaction with buyers is not deleted.
