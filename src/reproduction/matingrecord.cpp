@@ -48,16 +48,20 @@ MatingField fieldOf(MatingFocus focus)
     return MatingField::None;
 }
 
-// The dam's own flock and breed's puberty age; the ewe's when hers are not on file.
-std::uint16_t damPuberty(DataContext& ctx, std::uint32_t damNumber, const Ewe& ewe)
+// The puberty age a biological dam is held to: a new mating holds her to the
+// ewe's flock and breed, a stored mating's change to her own, whose
+// parameters must be on file.
+std::uint16_t damPuberty(DataContext& ctx, const MatingForm& form, const ADAMD::Record& dam)
 {
-    const auto dam = readAnimal(ctx, damNumber);
-    if (!dam) return ewe.params.PUBERTYFEM;
+    if (form.inserting()) return form.ewe.params.PUBERTYFEM;
     auto p = ctx.access<HDHBRB99>();
     p->clear();
-    p.rec().HRDNUMB = dam->HRDNUMB;
-    p.rec().BRDCODE = dam->BRDCODE;
-    return p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYFEM : ewe.params.PUBERTYFEM;
+    p.rec().HRDNUMB = dam.HRDNUMB;
+    p.rec().BRDCODE = dam.BRDCODE;
+    if (const int rc = p->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, MatingProcedure, 7, 1, rc, HDATA01B_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to read Biological Dam Flock/Breed Parameter record");
+    return p.rec().PUBERTYFEM;
 }
 
 // A measurement at mating when the animal already has one on or after the
@@ -378,7 +382,8 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
     if (const auto focus = checkSireAtMating(ctx, form.ewe, r.SIRENUMB, code, r.MATDATE, p.PUBERTYMALE, port))
         return refused(port, {}, fieldOf(*focus));
     if (const auto focus =
-            checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE, damPuberty(ctx, r.GDAMNUMB, form.ewe),
+            checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE,
+                             [&](const ADAMD::Record& dam) { return damPuberty(ctx, form, dam); },
                              "The recipient and donor is the same animal", port))
         return refused(port, {}, fieldOf(*focus));
     if (const auto refusal = matingOperatorRefusal(ctx, r.MATHOPRNUMB, code))

@@ -236,6 +236,45 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form)
         r.OESINTER = heatInterval(previous->OESDATE, r.OESDATE);
 }
 
+ImpregnationFields impliedMatingFields(std::string_view code)
+{
+    if (!codeIn(code, {"001", "003", "006", "008"})) return {};
+    ImpregnationFields fields = impregnationFields(code);
+    if (fields.batch == Entry::Required) fields.batch = Entry::Open;
+    return fields;
+}
+
+void setUpImpregnation(DataContext& ctx, DiagnosisForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (form.mode != DiagnosisMode::Insert || form.validated || r.IMPREGNATION == 0) return;
+    const std::string code = codeOf(ctx, r.IMPREGNATION);
+    if (codeIn(code, {"004", "007"})) return;
+    form.setUpCode = r.IMPREGNATION;
+    const HDHBT::Record& p = form.ewe.params;
+    const ImpregnationFields fields = impliedMatingFields(code);
+    if (fields.matingOperator == Entry::Required && r.MATHOPRNUMB == 0 && operatorOnFile(ctx, p.MATHOPRNUMB))
+        r.MATHOPRNUMB = p.MATHOPRNUMB;
+    if (fields.straws == Entry::Cleared) {
+        r.NOSTRAWS = Decimal::fromUnits(0, 2);
+        form.stockRow = 0;
+    }
+    if (fields.batch == Entry::Cleared) r.BATNUMB.clear();
+    r.GDAMNUMB = 0;
+    if (fields.sire == Entry::Cleared) {
+        r.SIRENUMB = 0;
+        r.MATHOPRNUMB = 0;
+        return;
+    }
+    if (r.SIRENUMB != 0) return;
+    const auto recommendation = latestRecommendation(ctx, form.ewe.animal.ANIMNUMB);
+    if (!recommendation) return;
+    // The fourth choice is no diagnosis's.
+    const RecommendedSire proposed = recommendedSire(*recommendation, form.services, p, false);
+    if (proposed.sire != 0 && readAnimal(ctx, proposed.sire)) r.SIRENUMB = proposed.sire;
+    if (!codeOf(ctx, proposed.code).empty()) r.RECOCODE = proposed.code;
+}
+
 DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port)
 {
     const HDHBT::Record& p = form.ewe.params;
@@ -359,8 +398,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
             return refused(port, "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime);
         if (const DiagnosisField focus = acceptMatingDate(form, port); focus != DiagnosisField::None)
             return refused(port, {}, focus);
+        // An embryo transfer or a flushing left after its notice is not checked again.
         const std::string code = codeOf(ctx, r.IMPREGNATION);
-        if (codeIn(code, {"004", "007"})) return refused(port, {}, DiagnosisField::Impregnation);
         const auto fail = [&](MatingFocus focus) {
             form.validated = false;
             return refused(port, {}, fieldOf(focus));
@@ -368,7 +407,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
         if (const auto focus = checkEweAtMating(ctx, form.ewe, r.MATDATE, port)) return fail(*focus);
         if (const auto focus = checkSireAtMating(ctx, form.ewe, r.SIRENUMB, code, r.MATDATE, p.PUBERTYMALE, port))
             return fail(*focus);
-        if (const auto focus = checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE, p.PUBERTYFEM,
+        if (const auto focus = checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE,
+                                                [&](const ADAMD::Record&) { return p.PUBERTYFEM; },
                                                 "The recipient and donar is the same animal", port))
             return fail(*focus);
         if (const auto focus = checkSpacing(ctx, form.ewe, r.LACTNUMB, r.MATDATE, r.MATTIME, r.OESINTER,

@@ -79,8 +79,9 @@ struct RecommendedSire {
 };
 RecommendedSire recommendedSire(const dict::ADRES::Record& recommendation, std::uint16_t matings,
                                 const dict::HDHBT::Record& params, bool fourth = true);
-// The ewe's newest recommendation of type "N" or "F".
+// The ewe's newest recommendation of type "N" or "F", or of either type.
 std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe, std::string_view type);
+std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe);
 
 // The newest row of the lactation by heat (date and time), by mating and by
 // diagnosis; read through the alias, so the caller's row stays as it was.

@@ -86,7 +86,8 @@ protected:
 
 // A sire named for a mating: a ewe is no sire; her own sire is asked about
 // (Yes the default); a ram too young on the day, inactive or sterile is
-// refused or asked about.
+// refused or asked about. The sire of a diagnosis's mating is not asked
+// about in-breeding, and his age counts only when the diagnosis says so.
 TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
 {
     addRam(21, "RAM-21", Date::fromYmd(2024, 1, 1));  // five months on the day
@@ -102,31 +103,44 @@ TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
     ASSERT_EQ(pedigree->insert(), 0);
     const dict::ADAMD::Record ewe = stored(kEwe);
     const Date on = Date::fromYmd(2024, 6, 1);
+    NamedSireRules openDiagnosis = DiagnosisSireRules;
+    openDiagnosis.checkPuberty = false;
+    constexpr const char* kInactive = "The Sire is not an Active Breeding Animal\r\r       Accept him as the Mating Sire";
+    constexpr const char* kSterile = "  The Sire is marked Sterile\r\rAccept him as the Mating Sire";
     struct Case {
+        const NamedSireRules& rules;
         std::uint32_t sire;
         std::vector<unsigned> answers;
         SireVerdict verdict;
-        std::string told;  // the last message's start
+        std::string told;  // the last message, or its start where it names the ewe's relation
     };
     const Case cases[] = {
-        {kMaiden, {}, SireVerdict::NotMale, "The Selected Sire is not a Male Animal"},
-        {kRam, {Button::Yes}, SireVerdict::Accepted, "Potential In-Breeding Problem with: RAM-20\r\rSire of EWE-10"},
-        {kRam, {Button::No}, SireVerdict::Refused, "Potential In-Breeding Problem with: RAM-20"},
-        {21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
-        {22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, "  The Sire is marked Sterile\r\rAccept him as the Mating Sire"},
-        {22, {Button::No}, SireVerdict::Refused, "The Sire is not an Active Breeding Animal\r\r"},
+        {MatingSireRules, kMaiden, {}, SireVerdict::NotMale, "The Selected Sire is not a Male Animal"},
+        {MatingSireRules, kRam, {Button::Yes}, SireVerdict::Accepted,
+         "Potential In-Breeding Problem with: RAM-20\r\rSire of EWE-10"},
+        {MatingSireRules, kRam, {Button::No}, SireVerdict::Refused, "Potential In-Breeding Problem with: RAM-20"},
+        {MatingSireRules, 21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
+        {MatingSireRules, 22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, kSterile},
+        {MatingSireRules, 22, {Button::No}, SireVerdict::Refused, kInactive},
+        {DiagnosisSireRules, kRam, {}, SireVerdict::Accepted, ""},
+        {DiagnosisSireRules, 22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, kSterile},
+        {DiagnosisSireRules, 22, {Button::No}, SireVerdict::Refused, kInactive},
+        {DiagnosisSireRules, 21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
+        {openDiagnosis, 21, {}, SireVerdict::Accepted, ""},
     };
     for (const Case& c : cases) {
         port_.clear();
         for (unsigned a : c.answers) port_.answer(a);
-        EXPECT_EQ(acceptNamedSire(ctx(), ewe, c.sire, on, MatingSireTexts, port_), c.verdict) << c.sire;
-        EXPECT_EQ(lastText().substr(0, c.told.size()), c.told) << c.sire;
-        EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire;
+        const bool diagnosis = !c.rules.askInbreeding;
+        EXPECT_EQ(acceptNamedSire(ctx(), ewe, c.sire, on, c.rules, port_), c.verdict) << c.sire << diagnosis;
+        const bool whole = c.told.find("In-Breeding") == std::string::npos;
+        EXPECT_EQ(whole ? lastText() : lastText().substr(0, c.told.size()), c.told) << c.sire << diagnosis;
+        EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire << diagnosis;
     }
     // The in-breeding question offers Yes first.
     port_.clear();
     port_.answer(Button::Yes);
-    acceptNamedSire(ctx(), ewe, kRam, on, MatingSireTexts, port_);
+    acceptNamedSire(ctx(), ewe, kRam, on, MatingSireRules, port_);
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::Yes);
 }
 
@@ -247,6 +261,34 @@ TEST_F(MatingTest, TheLastStrawIsUsedOnce)
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
     EXPECT_FALSE(second->validated);
     expectNothingShownInTransaction();
+}
+
+// A biological dam is held to the ewe's age at puberty on a new mating, and
+// to her own flock and breed's on a stored one's change, whose parameters
+// must then be on file.
+TEST_F(MatingTest, ABiologicalDamIsHeldToHerOwnFlockAndBreedOnAChange)
+{
+    // A donor of another breed, six months old on the day, which the flock has no parameters for.
+    addSheep(30, 1, "MER", "DON-30");
+    animal(30, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2023, 9, 1); });
+    // A new mating reads no parameters of hers: she is too young by the ewe's.
+    MatingForm mating = insemination(Date::fromYmd(2024, 3, 12));
+    mating.rec.GDAMNUMB = 30;
+    EXPECT_EQ(matingOkChecks(ctx(), mating, port_).focus, MatingField::BiologicalDam);
+    EXPECT_EQ(lastText(), "The Biological Dam has not reached puberty on the Mating Date");
+
+    auto& heat = addRow(1, Date::fromYmd(2024, 3, 9), Time::fromHms(20, 0));
+    heat.MATDATE = Date::fromYmd(2024, 3, 12);
+    heat.MATTIME = Time::fromHms(8, 0);
+    heat.IMPREGNATION = codeNumber("IMPC", "004");
+    heat.SIRENUMB = kRam;
+    heat.GDAMNUMB = 30;
+    store(1);
+    auto transfer = openMatingChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(transfer);
+    EXPECT_THROW(matingOkChecks(ctx(), *transfer, port_), ProcedureHalted);
+    EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to read Biological Dam Flock/Breed Parameter record");
+    EXPECT_EQ(clip(lastLogged().MODULE), "UpdMatingRecords");
 }
 
 TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)

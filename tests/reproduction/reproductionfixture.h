@@ -13,6 +13,7 @@
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -238,6 +239,15 @@ protected:
         for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
     }
     std::string lastText() { return port_.messages().empty() ? std::string() : port_.lastMessage().text; }
+    // The error log's newest row.
+    dict::GDERR::Record lastLogged()
+    {
+        auto log = ctx().access<dict::GDERRLOG>();
+        log->setOrder(dict::GDERR::LOGDATETIMEK);
+        dict::GDERR::Record last;
+        while (log->next() == 0) last = log.rec();
+        return last;
+    }
 
     Date lambed_ = Date::fromYmd(2024, 1, 10);
     std::map<std::uint32_t, dict::ADOES::Record> rows_;

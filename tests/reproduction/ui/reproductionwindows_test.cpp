@@ -773,6 +773,78 @@ private slots:
         QCOMPARE(frame->list(0).model().rowCount(), 1);
     }
 
+    // A new diagnosis's impregnation code proposes the sire of the ewe's
+    // latest recommendation, whatever its type, with its code, and an
+    // insemination the flock's inseminator; the focus goes on to the sire,
+    // who is asked about as he is left. An embryo transfer left in the field
+    // after its notice is stored as it stands.
+    void aDiagnosisProposesItsSireAndKeepsATransferLeftAfterItsNotice()
+    {
+        auto rec = ctx().access<ADREP03A>();
+        rec->clear();
+        rec.rec().ANIMNUMB = kEwe;
+        rec.rec().RECOTYPE = "F";
+        rec.rec().RECODATE = Date::today().addDays(-90);
+        rec.rec().SIRENUMB1 = kRam;
+        rec.rec().RECOCODE1 = code("SIRC", "002");
+        QCOMPARE(rec->insert(), 0);
+        auto p = ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().BRDNUMB = 1;
+        QCOMPARE(p->fetch(HDHBT::BRDNUMBK), 0);
+        p.rec().MATHOPRNUMB = 2;
+        QCOMPARE(p->update(), 0);
+        auto ram = ctx().access<ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = kRam;
+        QCOMPARE(ram->fetch(ADAMD::ANIMNUMBK), 0);
+        ram.rec().ACTSTATUS = 0;
+        QCOMPARE(ram->update(), 0);
+
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date diagnosed = Date::today().addDays(-20);
+        press(*frame, "PD's/Insert", [&](UpdateForm& form) {
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Days Ewe in Lamb .:", "50");
+            type(form, "PD Inspector Iden .:", "PD");
+            type(form, "Impregnation .:", "3");
+            QCOMPARE(entry(form, "Sire Identity No .:")->text(), QStringLiteral("RAM-20"));
+            QCOMPARE(entry(form, "Sire Recommendation .:")->text(), QStringLiteral("002"));
+            QCOMPARE(entry(form, "Mating Operator Iden .:")->text(), QStringLiteral("AI"));
+            QTRY_VERIFY(entry(form, "Sire Identity No .:")->hasFocus());
+            QVERIFY(test::screenshot(form, "reproduction-new-diagnosis-insemination.png"));
+            // Leaving him asks about him, and takes up his only canister.
+            port().answer(Button::Yes);
+            test::leaveFor(entry(form, "Sire Identity No .:"), form.okButton());
+            QCOMPARE(lastText(),
+                     QStringLiteral("The Sire is not an Active Breeding Animal\r\r       Accept him as the Mating Sire"
+                                    ));
+            QCOMPARE(entry(form, "Canister Identity .:")->text(), QStringLiteral("C1"));
+            // A natural service takes no straws, nor the inseminator.
+            type(form, "Impregnation .:", "1");
+            QCOMPARE(entry(form, "Canister Identity .:")->text(), QString());
+            QVERIFY(entry(form, "No Straws .:")->isReadOnly());
+            QTRY_VERIFY(entry(form, "Sire Identity No .:")->hasFocus());
+            port().answer(Button::Yes);
+            type(form, "Mating Operator Iden .:", "");
+            type(form, "Impregnation .:", "4");
+            QCOMPARE(lastText().startsWith(QStringLiteral("Due to the fact that the period between the Heat date")),
+                     true);
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(port().unusedAnswers(), std::size_t{0});
+        const auto stored = rows();
+        QCOMPARE(stored.size(), std::size_t{1});
+        QCOMPARE(stored.front().IMPREGNATION, code("IMPC", "004"));
+        QCOMPARE(stored.front().SIRENUMB, kRam);
+        QCOMPARE(stored.front().RECOCODE, code("SIRC", "002"));
+        QCOMPARE(stored.front().MATDATE, diagnosed.addDays(-50));
+        QCOMPARE(header(kRam).POSCONET, std::uint16_t{1});
+        QCOMPARE(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+    }
+
     // Each insert reads the ewe's in-flock status at a step of its own: a
     // status that cannot be read ends the frame with that step logged.
     void eachInsertReadsTheEwesStatusAtAStepOfItsOwn()
