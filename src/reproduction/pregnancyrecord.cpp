@@ -13,6 +13,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::reproduction {
@@ -425,90 +426,87 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
     return {true, DiagnosisField::None, false};
 }
 
-int saveDiagnosis(DataContext& ctx, DiagnosisForm& form, std::string_view login, UserPort& port)
+int saveDiagnosis(DataContext& ctx, DiagnosisForm& typed, std::string_view login, UserPort& port)
 {
-    if (form.request != Request::Insert && form.request != Request::Change) return 0;
-    ADOES::Record& r = form.rec;
-    const std::string_view procedure = procedureOf(form);
-    const std::string user = assignString(login, 12);
-    const Date today = Date::today();
-    const Time now = Time::now();
-    r.PDUSERNAME = user;
-    r.PDUSERDATE = today;
-    r.PDUSERTIME = now;
-    const bool inserting = form.mode == DiagnosisMode::Insert;
-    const bool capturing = form.mode != DiagnosisMode::Final;
-    const std::uint32_t eweNumber = form.ewe.animal.ANIMNUMB;
+    if (typed.request != Request::Insert && typed.request != Request::Change) return 0;
+    const int rc = writeAsTyped(typed, [&](DiagnosisForm& form) {
+        ADOES::Record& r = form.rec;
+        const std::string_view procedure = procedureOf(form);
+        const std::string user = assignString(login, 12);
+        const Date today = Date::today();
+        const Time now = Time::now();
+        r.PDUSERNAME = user;
+        r.PDUSERDATE = today;
+        r.PDUSERTIME = now;
+        const bool inserting = form.mode == DiagnosisMode::Insert;
+        const bool capturing = form.mode != DiagnosisMode::Final;
+        const std::uint32_t eweNumber = form.ewe.animal.ANIMNUMB;
 
-    // Asked before the scope opens.
-    const bool clearBarren =
-        capturing && form.pregnant() && form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
+        // Asked before the scope opens.
+        const bool clearBarren =
+            capturing && form.pregnant() && form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
 
-    std::vector<std::string> notices;
-    std::optional<std::string> refusal;
-    int rc = 0;
-    AsReadGuard asRead(form.asRead);
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedure, 14, kScopeTables);
-        if (inserting) {
-            r.OESNUMB = takeCycleNumber(ctx, procedure, 13);
-            r.ANIMNUMB = eweNumber;
-            r.OESUSERNAME = r.MATUSERNAME = user;
-            r.OESUSERDATE = r.MATUSERDATE = today;
-            r.OESUSERTIME = r.MATUSERTIME = now;
-        }
-        const std::string code = codeOf(ctx, form.borrowed ? form.borrowed->IMPREGNATION : r.IMPREGNATION);
-        if (capturing) {
-            const HDHBT::Record& p = form.ewe.params;
-            if (!form.pregnant() && form.borrowed && r.RECHECK == 0)
-                r.OESCODE = codeNumberOf(ctx, "OESC", r.OESINTER < p.RESGESTATION ? "004" : "005");
-            ADAMD::Record written;
-            updateEwe(ctx, eweNumber, procedure, 16, [&](ADAMD::Record& a) {
-                if (form.pregnant()) {
-                    a.PREGSTATUS = 1;
-                    if (clearBarren && a.FERTSTATUS == 0) {
-                        a.FERTSTATUS = 1;
-                        a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
+        std::vector<std::string> notices;
+        std::optional<std::string> refusal;
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, procedure, 14, kScopeTables);
+            if (inserting) {
+                r.OESNUMB = takeCycleNumber(ctx, procedure, 13);
+                r.ANIMNUMB = eweNumber;
+                r.OESUSERNAME = r.MATUSERNAME = user;
+                r.OESUSERDATE = r.MATUSERDATE = today;
+                r.OESUSERTIME = r.MATUSERTIME = now;
+            }
+            const std::string code = codeOf(ctx, form.borrowed ? form.borrowed->IMPREGNATION : r.IMPREGNATION);
+            if (capturing) {
+                const HDHBT::Record& p = form.ewe.params;
+                if (!form.pregnant() && form.borrowed && r.RECHECK == 0)
+                    r.OESCODE = codeNumberOf(ctx, "OESC", r.OESINTER < p.RESGESTATION ? "004" : "005");
+                ADAMD::Record stored;
+                updateEwe(ctx, eweNumber, procedure, 16, [&](ADAMD::Record& a) {
+                    if (form.pregnant()) {
+                        a.PREGSTATUS = 1;
+                        if (clearBarren && a.FERTSTATUS == 0) {
+                            a.FERTSTATUS = 1;
+                            a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
+                        }
+                        // The insert counts from its mating, a capture from the heat.
+                        a.EXPCALFDATE = (inserting ? r.MATDATE : form.heatDate()).addDays(p.AVGGESTATION);
+                    } else {
+                        clearPregnancy(a);
                     }
-                    // The insert counts from its mating, a capture from the heat.
-                    a.EXPCALFDATE = (inserting ? r.MATDATE : form.heatDate()).addDays(p.AVGGESTATION);
-                } else {
-                    clearPregnancy(a);
-                }
-                if (r.PGNUMB != form.openingProduction) a.PRODNUMB = r.PGNUMB, a.PGDATE = r.PGDATE;
-                if (r.FGNUMB != form.openingFeeding) a.FEEDNUMB = r.FGNUMB, a.FGDATE = r.FGDATE;
-                if (form.commentSlot >= 1 && form.commentSlot <= 3) {
-                    std::uint16_t* marks[] = {&a.BLACKMARK1, &a.BLACKMARK2, &a.BLACKMARK3};
-                    *marks[form.commentSlot - 1] = form.comment;
-                }
-                written = a;
-            });
-            writeHistory(ctx, form, written, procedure);
-            if (form.pregnant())
-                countPositiveConception(ctx, form.borrowed ? form.borrowed->SIRENUMB : r.SIRENUMB, code, procedure,
-                                        17);
-            if (inserting)
-                refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, p, procedure, notices);
-            if (refusal) rc = ErrorCode::Cancelled;
+                    if (r.PGNUMB != form.openingProduction) a.PRODNUMB = r.PGNUMB, a.PGDATE = r.PGDATE;
+                    if (r.FGNUMB != form.openingFeeding) a.FEEDNUMB = r.FGNUMB, a.FGDATE = r.FGDATE;
+                    if (form.commentSlot >= 1 && form.commentSlot <= 3) {
+                        std::uint16_t* marks[] = {&a.BLACKMARK1, &a.BLACKMARK2, &a.BLACKMARK3};
+                        *marks[form.commentSlot - 1] = form.comment;
+                    }
+                    stored = a;
+                });
+                writeHistory(ctx, form, stored, procedure);
+                if (form.pregnant())
+                    countPositiveConception(ctx, form.borrowed ? form.borrowed->SIRENUMB : r.SIRENUMB, code,
+                                            procedure, 17);
+                if (inserting)
+                    refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, p, procedure, notices);
+                if (refusal) written = ErrorCode::Cancelled;
+            }
+            if (written == 0) written = writeCycleRow(ctx, r, form.asRead, inserting);
+            if (written == 0 && capturing && !inserting) {
+                if (code == "004" && r.EMBNUMB != 0) common::CNTPOSITIVECONCEPTIONS(ctx, r.OESNUMB);
+                nominatedEweDiagnosed(ctx, form.ewe.animal, r.OESNUMB, r.PDRESULT, r.MULTPROG, procedure, 25);
+            }
+            if (written == 0) common::commitOrHalt(scope, ctx, procedure, 14, kScopeTables);
         }
-        if (rc == 0) rc = writeCycleRow(ctx, r, form.asRead, inserting);
-        if (rc == 0 && capturing && !inserting) {
-            if (code == "004" && r.EMBNUMB != 0) common::CNTPOSITIVECONCEPTIONS(ctx, r.OESNUMB);
-            nominatedEweDiagnosed(ctx, form.ewe.animal, r.OESNUMB, r.PDRESULT, r.MULTPROG, procedure, 25);
-        }
-        if (rc == 0) common::commitOrHalt(scope, ctx, procedure, 14, kScopeTables);
-    }
-    if (refusal) tellWarning(port, *refusal);
-    for (const std::string& notice : notices) tellWarning(port, notice);
-    asRead.keepAfter(rc);
-    if (rc != 0) {
-        if (inserting) r.OESNUMB = 0;
-        form.validated = false;
-        return rc;
-    }
-    form.asRead = r;
-    return 0;
+        if (refusal) tellWarning(port, *refusal);
+        for (const std::string& notice : notices) tellWarning(port, notice);
+        if (written == 0) form.asRead = r;
+        return written;
+    });
+    if (rc != 0) typed.validated = false;
+    return rc;
 }
 
 bool deleteDiagnosis(DataContext& ctx, std::uint32_t number, UserPort& port)

@@ -13,6 +13,8 @@
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 
 namespace vlk::test {
 namespace {
@@ -211,6 +213,71 @@ TEST_F(BuyerSellerTest, TwoRowsWithEqualValuesChangeSeparately)
     port_.answer(Button::No);
     EXPECT_EQ(animals::deleteParty(ctx(), Party::Buyer, rows[0].rowid, port_), Response::Cancelled);
     EXPECT_EQ(rowsIn(dict::ADHIS01C_decl), 1);
+}
+
+// OK refused inside its write scope leaves the row as typed, its stamp not
+// taken: a buyer another user changed meanwhile, a seller whose write fails;
+// OK again, once told or once the write goes, stores what was typed.
+TEST_F(BuyerSellerTest, ARefusedWriteLeavesTheRowAsTypedForOkAgain)
+{
+    addTransaction(1, "012");
+    addTransaction(2, "020");
+    ASSERT_EQ(enter(1, "001", "B1"), 0);
+    const auto ok = [&](PartyForm& f) {
+        return animals::partyOkChecks(ctx(), f, port_).result == FieldResult::Accepted;
+    };
+    const auto save = [&](PartyForm& f) { return animals::saveParty(ctx(), f, "clerk", port_); };
+    const auto asTyped = [](const PartyForm& typed, const PartyForm& now) {
+        EXPECT_EQ(differingFields(dict::ADHIS01C_decl, typed.buyer, now.buyer), std::vector<std::string>{});
+        EXPECT_EQ(differingFields(dict::ADHIS01D_decl, typed.seller, now.seller), std::vector<std::string>{});
+        EXPECT_EQ(now.rowid, typed.rowid);
+        EXPECT_EQ(now.partyCode, typed.partyCode);
+    };
+
+    const std::int64_t rowid = animals::buyerRows(ctx(), 1)[0].rowid;
+    auto buyer = open(Party::Buyer, Request::Change, 1, rowid);
+    ASSERT_TRUE(buyer);
+    buyer->buyer.Remarks = "Mine";
+    buyer->buyer.PRICE = Decimal::fromUnits(90000, 2);
+    expectRefusedThenStored<PartyForm>(
+        *buyer, {.ok = ok,
+                 .meanwhile =
+                     [&] {
+                         auto other = open(Party::Buyer, Request::Change, 1, rowid);
+                         ASSERT_TRUE(other);
+                         other->buyer.Remarks = "Theirs";
+                         ASSERT_EQ(animals::saveParty(ctx(), *other, "owner", port_), 0);
+                     },
+                 .save = save,
+                 .refusal = ErrorCode::ChangedByOther,
+                 .asTyped =
+                     [&](const PartyForm& typed, const PartyForm& now) {
+                         asTyped(typed, now);
+                         EXPECT_EQ(now.buyerAsRead.Remarks, "Theirs");
+                     },
+                 .clearCause = {}});
+    EXPECT_EQ(animals::buyerRows(ctx(), 1)[0].rec.Remarks, "Mine");
+    EXPECT_EQ(clip(animals::buyerRows(ctx(), 1)[0].rec.USERNAME), "clerk");
+
+    auto seller = open(Party::Seller, Request::Insert, 2);
+    ASSERT_TRUE(seller);
+    ASSERT_EQ(animals::acceptTransferCode(ctx(), *seller, "1").result, FieldResult::Accepted);
+    ASSERT_EQ(animals::acceptPartyCode(ctx(), *seller, "S1").result, FieldResult::Accepted);
+    seller->seller.Remarks = "Bought at the sale";
+    expectRefusedThenStored<PartyForm>(
+        *seller, {.ok = ok,
+                  .meanwhile = [&] { refuse("INSERT", "ADHIS01D"); },
+                  .save = save,
+                  .refusal = ErrorCode::DuplicateKey,  // as the engine reports a row the database refuses
+                  .asTyped =
+                      [&](const PartyForm& typed, const PartyForm& now) {
+                          asTyped(typed, now);
+                          EXPECT_EQ(rowsIn(dict::ADHIS01D_decl), 0);
+                      },
+                  .clearCause = [&] { ASSERT_EQ(db().exec("DROP TRIGGER refuseINSERTADHIS01D"), 0); }});
+    ASSERT_EQ(animals::sellerRows(ctx(), 2).size(), 1u);
+    EXPECT_EQ(animals::sellerRows(ctx(), 2)[0].rec.Remarks, "Bought at the sale");
+    expectNothingShownInTransaction();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 
 namespace vlk::test {
 namespace {
@@ -286,6 +288,42 @@ TEST_F(HistoryTest, ADeadUnacceptedLambIsRecordedAndNotNotified)
     EXPECT_EQ(l.rec().REQREGSTS, codeNumber("REQC", "003"));
     EXPECT_EQ(clip(form.rec.CNOTTYPE), "N");
     EXPECT_EQ(clip(form.rec.CNOTFLAG), "A");
+}
+
+// A transaction another user changed meanwhile is refused with the form as
+// typed, its stamp not taken; OK again, told, stores what was typed.
+TEST_F(HistoryTest, ARefusedWriteLeavesTheTransactionAsTypedForOkAgain)
+{
+    HistoryForm form = withCode("012");
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    ASSERT_TRUE(change);
+    change->rec.Remarks = "Sold at the auction";
+    expectRefusedThenStored<HistoryForm>(
+        *change,
+        {.ok = [&](HistoryForm& f) {
+             return animals::historyOkChecks(ctx(), f, port_).result == FieldResult::Accepted;
+         },
+         .meanwhile =
+             [&] {
+                 auto other = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+                 ASSERT_TRUE(other);
+                 other->rec.Remarks = "Theirs";
+                 ASSERT_EQ(okAndSave(*other), 0);
+             },
+         .save = [&](HistoryForm& f) { return animals::saveHistory(ctx(), f, "clerk"); },
+         .refusal = ErrorCode::ChangedByOther,
+         .asTyped =
+             [&](const HistoryForm& typed, const HistoryForm& now) {
+                 EXPECT_EQ(differingFields(dict::ADHIS01A_decl, typed.rec, now.rec), std::vector<std::string>{});
+                 EXPECT_EQ(now.asRead.Remarks, "Theirs");
+                 EXPECT_EQ(now.reasons.size(), typed.reasons.size());
+                 EXPECT_FALSE(now.okPressed);
+             },
+         .clearCause = {}});
+    EXPECT_EQ(animals::historyRows(ctx(), kEwe)[0].rec.Remarks, "Sold at the auction");
+    EXPECT_EQ(clip(animals::historyRows(ctx(), kEwe)[0].rec.USERNAME), "clerk");
+    expectNothingShownInTransaction();
 }
 
 // A change edits the remarks and the notification state only: the code and

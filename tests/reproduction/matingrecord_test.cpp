@@ -18,6 +18,8 @@ namespace {
 
 using namespace vlk::reproduction;
 
+constexpr const char* kNotEnoughInCanister = "There is not Enough Semen Stock\rin the Selected Flask/Canister";
+
 Decimal straws(std::int64_t hundredths)
 {
     return Decimal::fromUnits(hundredths, 2);
@@ -254,12 +256,73 @@ TEST_F(MatingTest, TheLastStrawIsUsedOnce)
 
     ASSERT_EQ(saveMating(ctx(), first, "owner", port_), 0);
     EXPECT_EQ(saveMating(ctx(), *second, "clerk", port_), ErrorCode::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, "There is not Enough Semen Stock\rin the Selected Flask/Canister");
+    EXPECT_EQ(port_.lastMessage().text, kNotEnoughInCanister);
     EXPECT_EQ(canister(1), straws(0));
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(0));
     EXPECT_EQ(header(kRam).SEMUSED, straws(100));
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
     EXPECT_FALSE(second->validated);
+    expectNothingShownInTransaction();
+}
+
+// The last straw used meanwhile by another user: the mating is refused as
+// typed, without its number, stamps or generated heat code; once straws are
+// loaded OK stores it as typed.
+TEST_F(MatingTest, ARefusedWriteLeavesTheMatingAsTypedForOkAgain)
+{
+    addStock(kRam, straws(100), {{"C1", straws(100)}});
+    addEwe(12, "EWE-12", Date::fromYmd(2020, 4, 1), lambed_, 2);
+    MatingForm form = insemination();
+    form.rec.MatRemarks = "AI by the vet";
+    form.measured.mass = Decimal::fromUnits(552, 1);
+    form.measured.massOperator = 4;
+    expectRefusedThenStored<MatingForm>(
+        form, {.ok = [&](MatingForm& f) { return matingOkChecks(ctx(), f, port_).passed; },
+               .meanwhile =
+                   [&] {
+                       auto other = openNewMating(ctx(), 12, port_);
+                       ASSERT_TRUE(other);
+                       other->rec = insemination().rec;
+                       other->rec.LACTNUMB = 2;
+                       other->stockRow = 1;
+                       ASSERT_TRUE(matingOkChecks(ctx(), *other, port_).passed) << lastText();
+                       ASSERT_EQ(saveMating(ctx(), *other, "clerk", port_), 0);
+                   },
+               .save = [&](MatingForm& f) { return saveMating(ctx(), f, "owner", port_); },
+               .refusal = ErrorCode::Cancelled,
+               .asTyped =
+                   [&](const MatingForm& typed, const MatingForm& now) {
+                       expectAsTyped(dict::ADREP02A_decl, typed, now, ErrorCode::Cancelled);
+                       EXPECT_EQ(now.rec.OESNUMB, 0u);
+                       EXPECT_EQ(now.rec.OESCODE, 0);
+                       EXPECT_EQ(now.stockRow, 1u);
+                       EXPECT_EQ(now.measured.mass, typed.measured.mass);
+                       EXPECT_EQ(port_.lastMessage().text, kNotEnoughInCanister);
+                       EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
+                       EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+                   },
+               .clearCause =
+                   [&] {
+                       auto d = ctx().access<dict::ADCSS01B>();
+                       d->clear();
+                       d.rec().STKNUMB = 1;
+                       ASSERT_EQ(d->fetch(dict::ADSSD::STKNUMBK), 0);
+                       d.rec().SEMSTOCK = straws(500);
+                       ASSERT_EQ(d->update(), 0);
+                       auto h = ctx().access<dict::ADCSS01A>();
+                       h->clear();
+                       h.rec().ANIMNUMB = kRam;
+                       ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
+                       h.rec().SEMSTOCK = straws(500);
+                       ASSERT_EQ(h->update(), 0);
+                   }});
+    const auto saved = row(form.rec.OESNUMB);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ANIMNUMB, kEwe);
+    EXPECT_EQ(saved->MatRemarks, "AI by the vet");
+    EXPECT_EQ(clip(saved->MATUSERNAME), "owner");
+    EXPECT_EQ(canister(1), straws(400));
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);
     expectNothingShownInTransaction();
 }
 

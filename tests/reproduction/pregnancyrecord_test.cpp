@@ -301,6 +301,40 @@ TEST_F(DiagnosisTest, OkPassesAnEmbryoTransferOrAFlushingLeftInTheField)
     EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
 }
 
+// A heat recorded meanwhile at the hour the diagnosis implies: the diagnosis
+// is refused as typed, without its number or stamps, its mating not debited;
+// once that heat is gone OK stores it as typed.
+TEST_F(DiagnosisTest, ARefusedWriteLeavesTheDiagnosisAsTypedForOkAgain)
+{
+    DiagnosisForm form = maidenPregnant();
+    form.rec.PDRemarks = "Twins likely";
+    expectRefusedThenStored<DiagnosisForm>(
+        form, {.ok = [&](DiagnosisForm& f) { return diagnosisOkChecks(ctx(), f, port_).passed; },
+               .meanwhile =
+                   [&] {
+                       addRow(9, Date::fromYmd(2024, 2, 29), Time::fromHms(18, 0), kMaiden, 0);
+                       store(9);
+                   },
+               .save = [&](DiagnosisForm& f) { return saveDiagnosis(ctx(), f, "owner", port_); },
+               .refusal = ErrorCode::DuplicateKey,
+               .asTyped =
+                   [&](const DiagnosisForm& typed, const DiagnosisForm& now) {
+                       expectAsTyped(dict::ADREP02A_decl, typed, now, ErrorCode::DuplicateKey);
+                       EXPECT_EQ(now.rec.OESNUMB, 0u);
+                       EXPECT_EQ(now.stockRow, 1u);
+                       EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+                       EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+                   },
+               .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADREP02A WHERE OESNUMB = 9"), 0); }});
+    const auto saved = row(form.rec.OESNUMB);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->PDRemarks, "Twins likely");
+    EXPECT_EQ(clip(saved->PDUSERNAME), "owner");
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 1);
+    EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(900, 2));
+    expectNothingShownInTransaction();
+}
+
 // A new diagnosis's mating date is checked as it is left.
 TEST_F(DiagnosisTest, AMatingDateAfterTheDiagnosisIsRefusedAsItIsLeft)
 {

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "support/animalrows.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
@@ -247,6 +250,19 @@ protected:
         dict::GDERR::Record last;
         while (log->next() == 0) last = log.rec();
         return last;
+    }
+    // A form whose write was refused holds its row as typed, and its row as
+    // read as read (after message 42: what is stored now); OK's checks are to
+    // pass again.
+    template <class Form>
+    void expectAsTyped(const TableDecl& table, const Form& typed, const Form& now, int refusal)
+    {
+        EXPECT_EQ(differingFields(table, typed.rec, now.rec), std::vector<std::string>{});
+        if (refusal != ErrorCode::ChangedByOther) {
+            EXPECT_EQ(differingFields(table, typed.asRead, now.asRead), std::vector<std::string>{});
+        }
+        EXPECT_EQ(now.request, typed.request);
+        EXPECT_FALSE(now.validated);
     }
 
     Date lambed_ = Date::fromYmd(2024, 1, 10);

@@ -225,6 +225,19 @@ class ReproductionWindowsTest : public QObject {
         t.rec().TREATDATE = date;
         QCOMPARE(t->insert(), 0);
     }
+    // The ewe's heat 1 of heatDay() at 20:00 as an earlier session stored it; `more` adds to it.
+    void storeHeat(const std::function<void(ADOES::Record&)>& more)
+    {
+        auto r = ctx().access<ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = 1;
+        r.rec().ANIMNUMB = kEwe;
+        r.rec().LACTNUMB = 1;
+        r.rec().OESDATE = heatDay();
+        r.rec().OESTIME = Time::fromHms(20, 0);
+        more(r.rec());
+        QCOMPARE(r->insert(), 0);
+    }
     std::int64_t count(const TableDecl& table) { return ctx().manager(table).recordCount(); }
     ADAMD::Record animal(std::uint32_t number)
     {
@@ -545,18 +558,12 @@ private slots:
     // flock, so OK wants her production group.
     void anOpenDiagnosisShowsHerOvariesAndComment()
     {
-        auto r = ctx().access<ADREP02A>();
-        r->clear();
-        r.rec().OESNUMB = 1;
-        r.rec().ANIMNUMB = kEwe;
-        r.rec().LACTNUMB = 1;
-        r.rec().OESDATE = heatDay();
-        r.rec().OESTIME = Time::fromHms(20, 0);
-        r.rec().MATDATE = heatDay().addDays(1);
-        r.rec().MATTIME = Time::fromHms(8, 0);
-        r.rec().IMPREGNATION = code("IMPC", "001");
-        r.rec().SIRENUMB = kRam;
-        QCOMPARE(r->insert(), 0);
+        storeHeat([&](ADOES::Record& r) {
+            r.MATDATE = heatDay().addDays(1);
+            r.MATTIME = Time::fromHms(8, 0);
+            r.IMPREGNATION = code("IMPC", "001");
+            r.SIRENUMB = kRam;
+        });
         const Date diagnosed = Date::today().addDays(-10);
         addAilment(1, 2, diagnosed);
         auto exam = ctx().access<ADMED01D>();
@@ -843,6 +850,32 @@ private slots:
         QCOMPARE(stored.front().MATDATE, diagnosed.addDays(-50));
         QCOMPARE(header(kRam).POSCONET, std::uint16_t{1});
         QCOMPARE(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+    }
+
+    // A heat another user changed while the form was open: OK tells so and
+    // the form keeps what was typed; OK again stores it.
+    void aHeatChangedMeanwhileKeepsWhatWasTyped()
+    {
+        storeHeat([&](ADOES::Record& r) { r.OESCODE = code("OESC", "001"); });
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "Heats/Edit", [&](UpdateForm& form) {
+            type(form, "Heat/Oestrus Time .:", "21:00");
+            auto other = ctx().access<ADOEST99>();
+            other->clear();
+            other.rec().OESNUMB = 1;
+            QCOMPARE(other->fetch(ADOESZ::OESNUMBK), 0);
+            other.rec().OesRemarks = "theirs";
+            QCOMPARE(other->update(), 0);
+            form.okButton()->click();
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(entry(form, "Heat/Oestrus Time .:")->text(), QStringLiteral("21:00"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().front().OESTIME, Time::fromHms(21, 0));
+        QCOMPARE(rows().front().OesRemarks, std::string());
     }
 
     // Each insert reads the ewe's in-flock status at a step of its own: a
