@@ -14,6 +14,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::animals {
@@ -253,7 +254,7 @@ PartyOutcome partyOkChecks(DataContext& ctx, PartyForm& form, UserPort& port)
             warn(port, SameTransferCodeText);
             return {FieldResult::Refused, PartyControl::TransferCode};
         }
-    } else if (!others.empty()) {
+    } else if (form.inserting() && !others.empty()) {
         warn(port, SingleBuyerText);
         return {FieldResult::Refused, PartyControl::TransferCode};
     }
@@ -266,53 +267,54 @@ PartyOutcome partyOkChecks(DataContext& ctx, PartyForm& form, UserPort& port)
 
 int saveParty(DataContext& ctx, PartyForm& form, std::string_view login, UserPort& port)
 {
-    PartyForm work = form;
-    const std::string user(clip(login));
-    if (work.party == Party::Buyer) {
-        work.buyer.USERNAME = user;
-        work.buyer.USERDATE = Date::today();
-        work.buyer.USERTIME = Time::now();
-    } else {
-        work.seller.USERNAME = user;
-        work.seller.USERDATE = Date::today();
-        work.seller.USERTIME = Time::now();
-    }
-    const TableDecl& table = tableOf(work.party);
-    TableManager& t = ctx.manager(table);
-    int rc = 0;
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedureOf(work.party), 1, table.label);
-        if (work.inserting()) {
-            t.clear();
-            t.copyRecordFrom(rowOf(work));
-            rc = t.validateRecord(true);
-            if (rc == 0) rc = t.insert();
-            if (rc == 0) work.rowid = t.currentRowid();
+    const auto write = [&](PartyForm& work) {
+        const std::string user(clip(login));
+        if (work.party == Party::Buyer) {
+            work.buyer.USERNAME = user;
+            work.buyer.USERDATE = Date::today();
+            work.buyer.USERTIME = Time::now();
         } else {
-            rc = t.fetchRowid(work.rowid);
-            if (rc == 0) {
+            work.seller.USERNAME = user;
+            work.seller.USERDATE = Date::today();
+            work.seller.USERTIME = Time::now();
+        }
+        const TableDecl& table = tableOf(work.party);
+        TableManager& t = ctx.manager(table);
+        int rc = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, procedureOf(work.party), 1, table.label);
+            if (work.inserting()) {
+                t.clear();
                 t.copyRecordFrom(rowOf(work));
                 rc = t.validateRecord(true);
-                if (rc == 0) rc = t.updateIfUnchanged(asReadOf(work));
+                if (rc == 0) rc = t.insert();
+                if (rc == 0) work.rowid = t.currentRowid();
+            } else {
+                rc = t.fetchRowid(work.rowid);
+                if (rc == 0) {
+                    t.copyRecordFrom(rowOf(work));
+                    rc = t.validateRecord(true);
+                    if (rc == 0) rc = t.updateIfUnchanged(asReadOf(work));
+                }
+            }
+            if (rc != 0) {
+                scope.rollback();
+            } else {
+                common::commitOrHalt(scope, ctx, procedureOf(work.party), 1, table.label);
             }
         }
-        if (rc != 0) {
-            scope.rollback();
-        } else {
-            common::commitOrHalt(scope, ctx, procedureOf(work.party), 1, table.label);
-        }
-    }
-    if (rc != 0) {
-        if (rc == ErrorCode::ChangedByOther) {
-            form.buyerAsRead = work.buyerAsRead;
-            form.sellerAsRead = work.sellerAsRead;
+        if (rc == 0) {
+            work.buyerAsRead = work.buyer;
+            work.sellerAsRead = work.seller;
         }
         return rc;
-    }
-    work.buyerAsRead = work.buyer;
-    work.sellerAsRead = work.seller;
-    form = std::move(work);
+    };
+    const int rc = writeAsTyped(form, write, [](PartyForm& kept, const PartyForm& copy) {
+        kept.buyerAsRead = copy.buyerAsRead;
+        kept.sellerAsRead = copy.sellerAsRead;
+    });
+    if (rc != 0) return rc;
     if (form.party == Party::Buyer && coOwners(form.TRFCODE)) {
         int primary = form.buyer.PRMOWNER != 0 ? 1 : 0;
         for (const ADBUY::Record& r : otherBuyers(ctx, form)) primary += r.PRMOWNER != 0 ? 1 : 0;

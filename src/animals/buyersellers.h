@@ -81,8 +81,8 @@ PartyOutcome acceptPartyCode(DataContext& ctx, PartyForm& form, std::string_view
 PartyOutcome choosePartyCode(DataContext& ctx, PartyForm& form, std::optional<std::uint32_t> number);
 
 // OK's checks, told before anything is written: both codes required; the
-// co-owners' one transfer code and a single buyer's being alone, both over
-// the transaction's other rows (the row being edited left out); a price on
+// co-owners' one transfer code over the transaction's other rows (the row
+// being edited left out), and a new single buyer's being alone; a price on
 // a row other than the primary owner's is cleared, told.
 PartyOutcome partyOkChecks(DataContext& ctx, PartyForm& form, UserPort& port);
 

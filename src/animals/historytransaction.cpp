@@ -17,6 +17,7 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::animals {
@@ -423,56 +424,53 @@ FieldOutcome historyOkChecks(DataContext& ctx, HistoryForm& form, UserPort& port
 
 int saveHistory(DataContext& ctx, HistoryForm& form, std::string_view login)
 {
-    HistoryForm work = form;
-    ADHIS::Record& r = work.rec;
-    r.USERNAME = std::string(clip(login));
-    r.USERDATE = Date::today();
-    r.USERTIME = Time::now();
-    if (unnotified(work.CANCODE)) {
-        r.CNOTTYPE = "N";
-        r.CNOTFLAG = "A";
-    }
-    const FormMember member = historyMember();
-    int rc = 0;
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, HistoryProcedure, 13, kSaveTables);
-        auto history = ctx.access<ADHIS01A>();
-        if (work.inserting()) {
-            const auto number = nextNumber(ctx, member);
-            if (!number) return ErrorCode::DataError;   // told, the procedure ended
-            r.HISNUMB = static_cast<std::uint32_t>(*number);
-            applyToAnimal(ctx, work);
-            applyToBirthRecord(ctx, work);
-            history->clear();
-            history.rec() = r;
-            rc = history->validateRecord(true);
-            if (rc == 0) rc = history->insert();
-        } else {
-            history->clear();
-            history.rec().HISNUMB = r.HISNUMB;
-            rc = history->fetch(ADHIS::HISNUMBK);
-            if (rc == 0) {
+    const int rc = writeAsTyped(form, [&](HistoryForm& work) {
+        ADHIS::Record& r = work.rec;
+        r.USERNAME = std::string(clip(login));
+        r.USERDATE = Date::today();
+        r.USERTIME = Time::now();
+        if (unnotified(work.CANCODE)) {
+            r.CNOTTYPE = "N";
+            r.CNOTFLAG = "A";
+        }
+        const FormMember member = historyMember();
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, HistoryProcedure, 13, kSaveTables);
+            auto history = ctx.access<ADHIS01A>();
+            if (work.inserting()) {
+                const auto number = nextNumber(ctx, member);
+                if (!number) return ErrorCode::DataError;   // told, the procedure ended
+                r.HISNUMB = static_cast<std::uint32_t>(*number);
+                applyToAnimal(ctx, work);
+                applyToBirthRecord(ctx, work);
+                history->clear();
                 history.rec() = r;
-                rc = history->validateRecord(true);
-                if (rc == 0) rc = history->updateIfUnchanged(&work.asRead);
+                written = history->validateRecord(true);
+                if (written == 0) written = history->insert();
+            } else {
+                history->clear();
+                history.rec().HISNUMB = r.HISNUMB;
+                written = history->fetch(ADHIS::HISNUMBK);
+                if (written == 0) {
+                    history.rec() = r;
+                    written = history->validateRecord(true);
+                    if (written == 0) written = history->updateIfUnchanged(&work.asRead);
+                }
+            }
+            if (written == 0) writeReasons(ctx, work);
+            if (written != 0) {
+                scope.rollback();
+            } else {
+                common::commitOrHalt(scope, ctx, HistoryProcedure, 13, kSaveTables);
             }
         }
-        if (rc == 0) writeReasons(ctx, work);
-        if (rc != 0) {
-            scope.rollback();
-        } else {
-            common::commitOrHalt(scope, ctx, HistoryProcedure, 13, kSaveTables);
-        }
-    }
-    if (rc == ErrorCode::ChangedByOther) form.asRead = work.asRead;
-    if (rc != 0) {
-        form.okPressed = false;
-        return rc;
-    }
-    work.asRead = work.rec;
-    form = std::move(work);
-    return 0;
+        if (written == 0) work.asRead = work.rec;
+        return written;
+    });
+    if (rc != 0) form.okPressed = false;
+    return rc;
 }
 
 Response deleteHistory(DataContext& ctx, std::uint32_t number, const WindowRights& rights)

@@ -15,6 +15,7 @@
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::animals {
@@ -240,36 +241,39 @@ int changeMasterRecordIn(DataContext& ctx, MasterRecord& form, std::vector<std::
     return 0;
 }
 
-int saveMasterRecord(DataContext& ctx, MasterRecord& form, std::string_view login)
+int saveMasterRecord(DataContext& ctx, MasterRecord& typed, std::string_view login)
 {
     // A view's OK saves nothing.
-    if (!form.inserting() && !form.changing()) return 0;
-    auto& r = form.rec;
-    r.USERNAME = assignString(login, 12);
-    r.USERDATE = Date::today();
-    r.USERTIME = Time::now();
-
-    std::vector<std::string> notices;
-    int rc = 0;
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, MasterRecordsProcedure, 20, kScopeTables);
-        rc = form.inserting() ? insertMasterRecordIn(ctx, form, notices) : changeMasterRecordIn(ctx, form, notices);
-        if (rc == 0) common::commitOrHalt(scope, ctx, MasterRecordsProcedure, 20, kScopeTables);
-    }
+    if (!typed.inserting() && !typed.changing()) return 0;
     UserPort& port = ctx.errors().port();
-    for (const std::string& notice : notices) tellWarning(port, notice);
+    const int rc = writeAsTyped(typed, [&](MasterRecord& form) {
+        auto& r = form.rec;
+        r.USERNAME = assignString(login, 12);
+        r.USERDATE = Date::today();
+        r.USERTIME = Time::now();
+
+        std::vector<std::string> notices;
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, MasterRecordsProcedure, 20, kScopeTables);
+            written = form.inserting() ? insertMasterRecordIn(ctx, form, notices)
+                                       : changeMasterRecordIn(ctx, form, notices);
+            if (written == 0) common::commitOrHalt(scope, ctx, MasterRecordsProcedure, 20, kScopeTables);
+        }
+        for (const std::string& notice : notices) tellWarning(port, notice);
+        return written;
+    });
+    // Nothing was stored: a new animal takes its number afresh at the next OK.
     if (rc != 0) {
-        // Nothing was stored: a new animal takes its number afresh at the next OK.
-        if (form.inserting()) r.ANIMNUMB = form.LOC.ANIMNUMB = 0;
-        form.LOC.VALIDATED = false;
+        typed.LOC.VALIDATED = false;
         return rc;
     }
-    if (form.inserting()) {
-        form.LOC.PARMBRDCODE = std::string(clip(r.BRDCODE));
+    if (typed.inserting()) {
+        typed.LOC.PARMBRDCODE = std::string(clip(typed.rec.BRDCODE));
     } else {
-        if (parentsChanged(form)) tellWarning(port, ParentsChangedText);
-        form.asRead = r;
+        if (parentsChanged(typed)) tellWarning(port, ParentsChangedText);
+        typed.asRead = typed.rec;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::reproduction {
@@ -206,53 +207,50 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port)
     return {true, HeatField::None, false};
 }
 
-int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort& port)
+int saveHeat(DataContext& ctx, HeatForm& typed, std::string_view login, UserPort& port)
 {
-    if (!form.inserting() && form.request != Request::Change) return 0;
-    ADOES::Record& r = form.rec;
-    r.OESUSERNAME = assignString(login, 12);
-    r.OESUSERDATE = Date::today();
-    r.OESUSERTIME = Time::now();
+    if (!typed.inserting() && typed.request != Request::Change) return 0;
+    const int rc = writeAsTyped(typed, [&](HeatForm& form) {
+        ADOES::Record& r = form.rec;
+        r.OESUSERNAME = assignString(login, 12);
+        r.OESUSERDATE = Date::today();
+        r.OESUSERTIME = Time::now();
 
-    std::vector<std::string> notices;
-    const auto sire = r.NSSIRENUMB != 0 ? readAnimal(ctx, r.NSSIRENUMB) : std::nullopt;
-    SireRemarks remarks = nominatedSireRemarks(r.OesRemarks, sire ? &*sire : nullptr);
-    r.OesRemarks = remarks.remarks;
-    if (remarks.warning) notices.push_back(*remarks.warning);
+        std::vector<std::string> notices;
+        const auto sire = r.NSSIRENUMB != 0 ? readAnimal(ctx, r.NSSIRENUMB) : std::nullopt;
+        SireRemarks remarks = nominatedSireRemarks(r.OesRemarks, sire ? &*sire : nullptr);
+        r.OesRemarks = remarks.remarks;
+        if (remarks.warning) notices.push_back(*remarks.warning);
 
-    // Asked before anything is locked: the re-check flags of a ewe this heat
-    // leaves open.
-    const bool postPd = heatCode(ctx, form) == "003";
-    std::vector<std::uint32_t> rechecks;
-    if (form.inserting() && (!pregnant(form) || !postPd))
-        rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, r.LACTNUMB);
+        // Asked before anything is locked: the re-check flags of a ewe this heat
+        // leaves open.
+        const bool postPd = heatCode(ctx, form) == "003";
+        std::vector<std::uint32_t> rechecks;
+        if (form.inserting() && (!pregnant(form) || !postPd))
+            rechecks = askRechecksToClear(ctx, port, form.ewe.animal.ANIMNUMB, r.LACTNUMB);
 
-    int rc = 0;
-    AsReadGuard asRead(form.asRead);
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
-        if (form.inserting()) {
-            r.OESNUMB = takeCycleNumber(ctx, HeatProcedure, 15);
-            r.ANIMNUMB = form.ewe.animal.ANIMNUMB;
-            if (!postPd)
-                updateEwe(ctx, r.ANIMNUMB, HeatProcedure, 17, [](ADAMD::Record& ewe) {
-                    if (ewe.PREGSTATUS != 0) clearPregnancy(ewe);
-                });
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
+            if (form.inserting()) {
+                r.OESNUMB = takeCycleNumber(ctx, HeatProcedure, 15);
+                r.ANIMNUMB = form.ewe.animal.ANIMNUMB;
+                if (!postPd)
+                    updateEwe(ctx, r.ANIMNUMB, HeatProcedure, 17, [](ADAMD::Record& ewe) {
+                        if (ewe.PREGSTATUS != 0) clearPregnancy(ewe);
+                    });
+            }
+            written = writeCycleRow(ctx, r, form.asRead, form.inserting());
+            if (written == 0) clearRechecks(ctx, rechecks, HeatProcedure, 18);
+            if (written == 0) common::commitOrHalt(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
         }
-        rc = writeCycleRow(ctx, r, form.asRead, form.inserting());
-        if (rc == 0) clearRechecks(ctx, rechecks, HeatProcedure, 18);
-        if (rc == 0) common::commitOrHalt(scope, ctx, HeatProcedure, 16, "ADATA01A,ADREP02A");
-    }
-    for (const std::string& notice : notices) tellWarning(port, notice);
-    asRead.keepAfter(rc);
-    if (rc != 0) {
-        if (form.inserting()) r.OESNUMB = 0;
-        form.validated = false;
-        return rc;
-    }
-    form.asRead = r;
-    return 0;
+        for (const std::string& notice : notices) tellWarning(port, notice);
+        if (written == 0) form.asRead = r;
+        return written;
+    });
+    if (rc != 0) typed.validated = false;
+    return rc;
 }
 
 bool deleteHeat(DataContext& ctx, std::uint32_t number, UserPort& port)

@@ -111,33 +111,37 @@ std::optional<MatingFocus> checkSireAtMating(DataContext& ctx, const Ewe& ewe, s
 }
 
 SireVerdict acceptNamedSire(DataContext& ctx, const ADAMD::Record& ewe, std::uint32_t number, Date on,
-                            const NamedSireTexts& texts, UserPort& port)
+                            const NamedSireRules& rules, UserPort& port)
 {
     const auto sire = readAnimal(ctx, number);
     if (!sire || !isMale(ctx, *sire)) {
         tellWarning(port, "The Selected Sire is not a Male Animal");
         return SireVerdict::NotMale;
     }
-    const std::string accept(texts.accept);
-    if (const auto bits = common::CheckInbreedingLevel(ctx, ewe.ANIMNUMB, sire->ANIMNUMB); bits != 0) {
+    const std::string accept(rules.accept);
+    if (const auto bits = rules.askInbreeding ? common::CheckInbreedingLevel(ctx, ewe.ANIMNUMB, sire->ANIMNUMB) : 0;
+        bits != 0) {
         const std::string text = "Potential In-Breeding Problem with: " + std::string(clip(sire->IDENNUMB)) + "\r\r" +
                                  std::string(clip(common::BUILDINBREEDINGMESSAGE(static_cast<std::uint32_t>(bits),
                                                                                  clip(ewe.IDENNUMB)))) +
                                  "\r\r" + accept;
-        const unsigned shown = texts.relatedDefaultYes ? Button::Yes : Button::No;
+        const unsigned shown = rules.relatedDefaultYes ? Button::Yes : Button::No;
         if (port.message(text, "Warning", Icon::Exclamation, Button::Yes | Button::No, shown) != Button::Yes)
             return SireVerdict::Refused;
     }
-    auto p = ctx.access<HDHBRB99>();
-    p->clear();
-    p.rec().HRDNUMB = sire->HRDNUMB;
-    p.rec().BRDCODE = sire->BRDCODE;
-    const std::uint16_t puberty = p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYMALE : 0;
-    if (youngerThanMonths(sire->BRTDATE, on, puberty)) {
-        tellWarning(port, "This Sire has not reached puberty on the " + std::string(texts.day));
-        return SireVerdict::Refused;
+    if (rules.checkPuberty) {
+        auto p = ctx.access<HDHBRB99>();
+        p->clear();
+        p.rec().HRDNUMB = sire->HRDNUMB;
+        p.rec().BRDCODE = sire->BRDCODE;
+        const std::uint16_t puberty = p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYMALE : 0;
+        if (youngerThanMonths(sire->BRTDATE, on, puberty)) {
+            tellWarning(port, "This Sire has not reached puberty on the " + std::string(rules.day));
+            return SireVerdict::Refused;
+        }
     }
-    if (sire->ACTSTATUS == 0 && !askWarning(port, "The Sire is not an Active Breeding Animal\r\r" + accept))
+    if (sire->ACTSTATUS == 0 &&
+        !askWarning(port, "The Sire is not an Active Breeding Animal\r\r" + std::string(rules.inactiveIndent) + accept))
         return SireVerdict::Refused;
     if (sire->FERTSTATUS == 0 && !askWarning(port, "  The Sire is marked Sterile\r\r" + accept))
         return SireVerdict::Refused;
@@ -150,7 +154,8 @@ SireVerdict acceptNamedSire(DataContext& ctx, const ADAMD::Record& ewe, std::uin
 }
 
 std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, std::uint32_t damNumber, Date mating,
-                                            std::uint16_t puberty, std::string_view sameAnimalText, UserPort& port)
+                                            const DamPuberty& puberty, std::string_view sameAnimalText,
+                                            UserPort& port)
 {
     if (damNumber == 0) return std::nullopt;
     const auto dam = readAnimal(ctx, damNumber);
@@ -159,7 +164,7 @@ std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, st
     if (damNumber == ewe.animal.ANIMNUMB &&
         !askWarning(port, std::string(sameAnimalText) + "\rAccept the entered Mating Information"))
         return MatingFocus::BiologicalDam;
-    if (youngerThanMonths(dam->BRTDATE, mating, puberty))
+    if (youngerThanMonths(dam->BRTDATE, mating, puberty(*dam)))
         return told(port, "The Biological Dam has not reached puberty on the Mating Date", MatingFocus::BiologicalDam);
     return std::nullopt;
 }

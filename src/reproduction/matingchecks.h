@@ -6,6 +6,7 @@
 // field the focus goes to; nullopt when it passes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,21 +31,30 @@ std::optional<MatingFocus> checkSireAtMating(DataContext& ctx, const Ewe& ewe, s
 // male, asked about when related to the ewe, past puberty by his own flock
 // and breed's age on the day, asked about when he is no active breeding
 // animal or is marked sterile, of a species that may be crossed with the ewe.
-// The questions end in `accept`; `on` names the day in the puberty refusal.
-struct NamedSireTexts {
-    std::string_view accept;          // "Accept him as the Mating Sire"
-    std::string_view day;             // "Mating Date"
-    bool relatedDefaultYes = false;   // the in-breeding question's default button
+// The questions end in `accept`; `day` names the day in the puberty refusal.
+// A diagnosis names the sire of the mating it implies without asking about
+// in-breeding, and an open ewe's sire's age waits for the mating typed.
+struct NamedSireRules {
+    std::string_view accept;              // "Accept him as the Mating Sire"
+    std::string_view day;                 // "Mating Date"
+    bool relatedDefaultYes = false;       // the in-breeding question's default button
+    std::string_view inactiveIndent{};    // the blanks before `accept` in the inactive question
+    bool askInbreeding = true;
+    bool checkPuberty = true;
 };
 enum class SireVerdict { Accepted, NotMale, Refused };
 SireVerdict acceptNamedSire(DataContext& ctx, const dict::ADAMD::Record& ewe, std::uint32_t sire, Date on,
-                            const NamedSireTexts& texts, UserPort& port);
-inline constexpr NamedSireTexts MatingSireTexts{"Accept him as the Mating Sire", "Mating Date", true};
+                            const NamedSireRules& rules, UserPort& port);
+inline constexpr NamedSireRules MatingSireRules{"Accept him as the Mating Sire", "Mating Date", true, "       "};
+inline constexpr NamedSireRules DiagnosisSireRules{"Accept him as the Mating Sire", "Mating Date", false, "       ",
+                                                   false};
 
 // The biological dam: a female, not the ewe herself unless the user says so,
-// past puberty by `puberty` months.
+// past puberty by the months `puberty` gives for her.
+using DamPuberty = std::function<std::uint16_t(const dict::ADAMD::Record& dam)>;
 std::optional<MatingFocus> checkDamAtMating(DataContext& ctx, const Ewe& ewe, std::uint32_t dam, Date mating,
-                                            std::uint16_t puberty, std::string_view sameAnimalText, UserPort& port);
+                                            const DamPuberty& puberty, std::string_view sameAnimalText,
+                                            UserPort& port);
 
 // The spacing from the newest row of the lactation (its mating, or its heat
 // when it has none): never before or at it; outside the cycle the user is

@@ -16,6 +16,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::reproduction {
@@ -48,16 +49,20 @@ MatingField fieldOf(MatingFocus focus)
     return MatingField::None;
 }
 
-// The dam's own flock and breed's puberty age; the ewe's when hers are not on file.
-std::uint16_t damPuberty(DataContext& ctx, std::uint32_t damNumber, const Ewe& ewe)
+// The puberty age a biological dam is held to: a new mating holds her to the
+// ewe's flock and breed, a stored mating's change to her own, whose
+// parameters must be on file.
+std::uint16_t damPuberty(DataContext& ctx, const MatingForm& form, const ADAMD::Record& dam)
 {
-    const auto dam = readAnimal(ctx, damNumber);
-    if (!dam) return ewe.params.PUBERTYFEM;
+    if (form.inserting()) return form.ewe.params.PUBERTYFEM;
     auto p = ctx.access<HDHBRB99>();
     p->clear();
-    p.rec().HRDNUMB = dam->HRDNUMB;
-    p.rec().BRDCODE = dam->BRDCODE;
-    return p->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0 ? p.rec().PUBERTYFEM : ewe.params.PUBERTYFEM;
+    p.rec().HRDNUMB = dam.HRDNUMB;
+    p.rec().BRDCODE = dam.BRDCODE;
+    if (const int rc = p->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, MatingProcedure, 7, 1, rc, HDATA01B_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to read Biological Dam Flock/Breed Parameter record");
+    return p.rec().PUBERTYFEM;
 }
 
 // A measurement at mating when the animal already has one on or after the
@@ -378,7 +383,8 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
     if (const auto focus = checkSireAtMating(ctx, form.ewe, r.SIRENUMB, code, r.MATDATE, p.PUBERTYMALE, port))
         return refused(port, {}, fieldOf(*focus));
     if (const auto focus =
-            checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE, damPuberty(ctx, r.GDAMNUMB, form.ewe),
+            checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE,
+                             [&](const ADAMD::Record& dam) { return damPuberty(ctx, form, dam); },
                              "The recipient and donor is the same animal", port))
         return refused(port, {}, fieldOf(*focus));
     if (const auto refusal = matingOperatorRefusal(ctx, r.MATHOPRNUMB, code))
@@ -398,76 +404,74 @@ MatingOutcome matingOkChecks(DataContext& ctx, MatingForm& form, UserPort& port)
     return {true, MatingField::None, false};
 }
 
-int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserPort& port)
+int saveMating(DataContext& ctx, MatingForm& typed, std::string_view login, UserPort& port)
 {
-    if (!form.inserting() && form.request != Request::Change) return 0;
-    ADOES::Record& r = form.rec;
-    const std::string_view procedure = procedureOf(form);
-    const std::string user = assignString(login, 12);
-    r.MATUSERNAME = user;
-    r.MATUSERDATE = Date::today();
-    r.MATUSERTIME = Time::now();
-    const std::uint32_t ewe = form.ewe.animal.ANIMNUMB;
+    if (!typed.inserting() && typed.request != Request::Change) return 0;
+    const int rc = writeAsTyped(typed, [&](MatingForm& form) {
+        ADOES::Record& r = form.rec;
+        const std::string_view procedure = procedureOf(form);
+        const std::string user = assignString(login, 12);
+        r.MATUSERNAME = user;
+        r.MATUSERDATE = Date::today();
+        r.MATUSERTIME = Time::now();
+        const std::uint32_t ewe = form.ewe.animal.ANIMNUMB;
 
-    // Every question before the scope opens.
-    bool clearBarren = false;
-    std::vector<std::uint32_t> rechecks;
-    if (form.newMating()) {
-        clearBarren = form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
-        if (form.inserting()) rechecks = askRechecksToClear(ctx, port, ewe, r.LACTNUMB);
-    }
-
-    std::vector<std::string> notices;
-    std::optional<std::string> refusal;
-    int rc = 0;
-    AsReadGuard asRead(form.asRead);
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedure, 5, kScopeTables);
-        if (form.inserting()) {
-            r.OESNUMB = takeCycleNumber(ctx, procedure, 1);
-            r.ANIMNUMB = ewe;
-            const std::uint16_t generated = codeNumberOf(ctx, "OESC", "999");
-            if (r.OESCODE == 0) r.OESCODE = generated;
-            if (r.OESCODE == generated) r.OESHOPRNUMB = 0;
-            r.OESUSERNAME = user;
-            r.OESUSERDATE = r.MATUSERDATE;
-            r.OESUSERTIME = r.MATUSERTIME;
+        // Every question before the scope opens.
+        bool clearBarren = false;
+        std::vector<std::uint32_t> rechecks;
+        if (form.newMating()) {
+            clearBarren = form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
+            if (form.inserting()) rechecks = askRechecksToClear(ctx, port, ewe, r.LACTNUMB);
         }
-        rc = writeCycleRow(ctx, r, form.asRead, form.inserting());
-        if (rc == 0 && form.newMating()) {
-            updateEwe(ctx, ewe, procedure, 6, [&](ADAMD::Record& a) {
-                if (a.PREGSTATUS != 0) clearPregnancy(a);
-                if (clearBarren && a.FERTSTATUS == 0) {
-                    a.FERTSTATUS = 1;
-                    a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
-                }
-            });
-            const std::string code = codeOf(ctx, r.IMPREGNATION);
-            refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, form.ewe.params, procedure,
-                                 notices);
-            if (!refusal) {
-                if (code == "004") countEmbryoTransfer(ctx, r.SIRENUMB, procedure);
-                writeMeasurements(ctx, form, login);
-                clearRechecks(ctx, rechecks, procedure, 12);
-            } else {
-                rc = ErrorCode::Cancelled;
+
+        std::vector<std::string> notices;
+        std::optional<std::string> refusal;
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, procedure, 5, kScopeTables);
+            if (form.inserting()) {
+                r.OESNUMB = takeCycleNumber(ctx, procedure, 1);
+                r.ANIMNUMB = ewe;
+                const std::uint16_t generated = codeNumberOf(ctx, "OESC", "999");
+                if (r.OESCODE == 0) r.OESCODE = generated;
+                if (r.OESCODE == generated) r.OESHOPRNUMB = 0;
+                r.OESUSERNAME = user;
+                r.OESUSERDATE = r.MATUSERDATE;
+                r.OESUSERTIME = r.MATUSERTIME;
             }
+            written = writeCycleRow(ctx, r, form.asRead, form.inserting());
+            if (written == 0 && form.newMating()) {
+                updateEwe(ctx, ewe, procedure, 6, [&](ADAMD::Record& a) {
+                    if (a.PREGSTATUS != 0) clearPregnancy(a);
+                    if (clearBarren && a.FERTSTATUS == 0) {
+                        a.FERTSTATUS = 1;
+                        a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
+                    }
+                });
+                const std::string code = codeOf(ctx, r.IMPREGNATION);
+                refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, form.ewe.params, procedure,
+                                     notices);
+                if (!refusal) {
+                    if (code == "004") countEmbryoTransfer(ctx, r.SIRENUMB, procedure);
+                    writeMeasurements(ctx, form, login);
+                    clearRechecks(ctx, rechecks, procedure, 12);
+                } else {
+                    written = ErrorCode::Cancelled;
+                }
+            }
+            if (written == 0) common::commitOrHalt(scope, ctx, procedure, 5, kScopeTables);
         }
-        if (rc == 0) common::commitOrHalt(scope, ctx, procedure, 5, kScopeTables);
-    }
-    if (refusal) tellWarning(port, *refusal);
-    for (const std::string& notice : notices) tellWarning(port, notice);
-    asRead.keepAfter(rc);
-    if (rc != 0) {
-        if (form.inserting()) r.OESNUMB = 0;
-        form.validated = false;
-        return rc;
-    }
-    form.asRead = r;
-    form.firstMating = false;
-    if (form.inserting()) form.request = Request::Change;
-    return 0;
+        if (refusal) tellWarning(port, *refusal);
+        for (const std::string& notice : notices) tellWarning(port, notice);
+        if (written != 0) return written;
+        form.asRead = r;
+        form.firstMating = false;
+        if (form.inserting()) form.request = Request::Change;
+        return 0;
+    });
+    if (rc != 0) typed.validated = false;
+    return rc;
 }
 
 bool deleteMating(DataContext& ctx, std::uint32_t number, UserPort& port)

@@ -13,6 +13,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::reproduction {
@@ -236,6 +237,45 @@ void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form)
         r.OESINTER = heatInterval(previous->OESDATE, r.OESDATE);
 }
 
+ImpregnationFields impliedMatingFields(std::string_view code)
+{
+    if (!codeIn(code, {"001", "003", "006", "008"})) return {};
+    ImpregnationFields fields = impregnationFields(code);
+    if (fields.batch == Entry::Required) fields.batch = Entry::Open;
+    return fields;
+}
+
+void setUpImpregnation(DataContext& ctx, DiagnosisForm& form)
+{
+    ADOES::Record& r = form.rec;
+    if (form.mode != DiagnosisMode::Insert || form.validated || r.IMPREGNATION == 0) return;
+    const std::string code = codeOf(ctx, r.IMPREGNATION);
+    if (codeIn(code, {"004", "007"})) return;
+    form.setUpCode = r.IMPREGNATION;
+    const HDHBT::Record& p = form.ewe.params;
+    const ImpregnationFields fields = impliedMatingFields(code);
+    if (fields.matingOperator == Entry::Required && r.MATHOPRNUMB == 0 && operatorOnFile(ctx, p.MATHOPRNUMB))
+        r.MATHOPRNUMB = p.MATHOPRNUMB;
+    if (fields.straws == Entry::Cleared) {
+        r.NOSTRAWS = Decimal::fromUnits(0, 2);
+        form.stockRow = 0;
+    }
+    if (fields.batch == Entry::Cleared) r.BATNUMB.clear();
+    r.GDAMNUMB = 0;
+    if (fields.sire == Entry::Cleared) {
+        r.SIRENUMB = 0;
+        r.MATHOPRNUMB = 0;
+        return;
+    }
+    if (r.SIRENUMB != 0) return;
+    const auto recommendation = latestRecommendation(ctx, form.ewe.animal.ANIMNUMB);
+    if (!recommendation) return;
+    // The fourth choice is no diagnosis's.
+    const RecommendedSire proposed = recommendedSire(*recommendation, form.services, p, false);
+    if (proposed.sire != 0 && readAnimal(ctx, proposed.sire)) r.SIRENUMB = proposed.sire;
+    if (!codeOf(ctx, proposed.code).empty()) r.RECOCODE = proposed.code;
+}
+
 DaysInLambVerdict acceptDaysInLamb(DiagnosisForm& form, UserPort& port)
 {
     const HDHBT::Record& p = form.ewe.params;
@@ -359,8 +399,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
             return refused(port, "The Mating Time must be a time from 00:00 to 23:59", DiagnosisField::MatingTime);
         if (const DiagnosisField focus = acceptMatingDate(form, port); focus != DiagnosisField::None)
             return refused(port, {}, focus);
+        // An embryo transfer or a flushing left after its notice is not checked again.
         const std::string code = codeOf(ctx, r.IMPREGNATION);
-        if (codeIn(code, {"004", "007"})) return refused(port, {}, DiagnosisField::Impregnation);
         const auto fail = [&](MatingFocus focus) {
             form.validated = false;
             return refused(port, {}, fieldOf(focus));
@@ -368,7 +408,8 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
         if (const auto focus = checkEweAtMating(ctx, form.ewe, r.MATDATE, port)) return fail(*focus);
         if (const auto focus = checkSireAtMating(ctx, form.ewe, r.SIRENUMB, code, r.MATDATE, p.PUBERTYMALE, port))
             return fail(*focus);
-        if (const auto focus = checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE, p.PUBERTYFEM,
+        if (const auto focus = checkDamAtMating(ctx, form.ewe, r.GDAMNUMB, r.MATDATE,
+                                                [&](const ADAMD::Record&) { return p.PUBERTYFEM; },
                                                 "The recipient and donar is the same animal", port))
             return fail(*focus);
         if (const auto focus = checkSpacing(ctx, form.ewe, r.LACTNUMB, r.MATDATE, r.MATTIME, r.OESINTER,
@@ -385,90 +426,87 @@ DiagnosisOutcome diagnosisOkChecks(DataContext& ctx, DiagnosisForm& form, UserPo
     return {true, DiagnosisField::None, false};
 }
 
-int saveDiagnosis(DataContext& ctx, DiagnosisForm& form, std::string_view login, UserPort& port)
+int saveDiagnosis(DataContext& ctx, DiagnosisForm& typed, std::string_view login, UserPort& port)
 {
-    if (form.request != Request::Insert && form.request != Request::Change) return 0;
-    ADOES::Record& r = form.rec;
-    const std::string_view procedure = procedureOf(form);
-    const std::string user = assignString(login, 12);
-    const Date today = Date::today();
-    const Time now = Time::now();
-    r.PDUSERNAME = user;
-    r.PDUSERDATE = today;
-    r.PDUSERTIME = now;
-    const bool inserting = form.mode == DiagnosisMode::Insert;
-    const bool capturing = form.mode != DiagnosisMode::Final;
-    const std::uint32_t eweNumber = form.ewe.animal.ANIMNUMB;
+    if (typed.request != Request::Insert && typed.request != Request::Change) return 0;
+    const int rc = writeAsTyped(typed, [&](DiagnosisForm& form) {
+        ADOES::Record& r = form.rec;
+        const std::string_view procedure = procedureOf(form);
+        const std::string user = assignString(login, 12);
+        const Date today = Date::today();
+        const Time now = Time::now();
+        r.PDUSERNAME = user;
+        r.PDUSERDATE = today;
+        r.PDUSERTIME = now;
+        const bool inserting = form.mode == DiagnosisMode::Insert;
+        const bool capturing = form.mode != DiagnosisMode::Final;
+        const std::uint32_t eweNumber = form.ewe.animal.ANIMNUMB;
 
-    // Asked before the scope opens.
-    const bool clearBarren =
-        capturing && form.pregnant() && form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
+        // Asked before the scope opens.
+        const bool clearBarren =
+            capturing && form.pregnant() && form.ewe.animal.FERTSTATUS == 0 && askQuestion(port, BarrenQuestion);
 
-    std::vector<std::string> notices;
-    std::optional<std::string> refusal;
-    int rc = 0;
-    AsReadGuard asRead(form.asRead);
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, procedure, 14, kScopeTables);
-        if (inserting) {
-            r.OESNUMB = takeCycleNumber(ctx, procedure, 13);
-            r.ANIMNUMB = eweNumber;
-            r.OESUSERNAME = r.MATUSERNAME = user;
-            r.OESUSERDATE = r.MATUSERDATE = today;
-            r.OESUSERTIME = r.MATUSERTIME = now;
-        }
-        const std::string code = codeOf(ctx, form.borrowed ? form.borrowed->IMPREGNATION : r.IMPREGNATION);
-        if (capturing) {
-            const HDHBT::Record& p = form.ewe.params;
-            if (!form.pregnant() && form.borrowed && r.RECHECK == 0)
-                r.OESCODE = codeNumberOf(ctx, "OESC", r.OESINTER < p.RESGESTATION ? "004" : "005");
-            ADAMD::Record written;
-            updateEwe(ctx, eweNumber, procedure, 16, [&](ADAMD::Record& a) {
-                if (form.pregnant()) {
-                    a.PREGSTATUS = 1;
-                    if (clearBarren && a.FERTSTATUS == 0) {
-                        a.FERTSTATUS = 1;
-                        a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
+        std::vector<std::string> notices;
+        std::optional<std::string> refusal;
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, procedure, 14, kScopeTables);
+            if (inserting) {
+                r.OESNUMB = takeCycleNumber(ctx, procedure, 13);
+                r.ANIMNUMB = eweNumber;
+                r.OESUSERNAME = r.MATUSERNAME = user;
+                r.OESUSERDATE = r.MATUSERDATE = today;
+                r.OESUSERTIME = r.MATUSERTIME = now;
+            }
+            const std::string code = codeOf(ctx, form.borrowed ? form.borrowed->IMPREGNATION : r.IMPREGNATION);
+            if (capturing) {
+                const HDHBT::Record& p = form.ewe.params;
+                if (!form.pregnant() && form.borrowed && r.RECHECK == 0)
+                    r.OESCODE = codeNumberOf(ctx, "OESC", r.OESINTER < p.RESGESTATION ? "004" : "005");
+                ADAMD::Record stored;
+                updateEwe(ctx, eweNumber, procedure, 16, [&](ADAMD::Record& a) {
+                    if (form.pregnant()) {
+                        a.PREGSTATUS = 1;
+                        if (clearBarren && a.FERTSTATUS == 0) {
+                            a.FERTSTATUS = 1;
+                            a.Remarks = common::STRIPMEMOTEXT(1, a.Remarks, BarrenTag);
+                        }
+                        // The insert counts from its mating, a capture from the heat.
+                        a.EXPCALFDATE = (inserting ? r.MATDATE : form.heatDate()).addDays(p.AVGGESTATION);
+                    } else {
+                        clearPregnancy(a);
                     }
-                    // The insert counts from its mating, a capture from the heat.
-                    a.EXPCALFDATE = (inserting ? r.MATDATE : form.heatDate()).addDays(p.AVGGESTATION);
-                } else {
-                    clearPregnancy(a);
-                }
-                if (r.PGNUMB != form.openingProduction) a.PRODNUMB = r.PGNUMB, a.PGDATE = r.PGDATE;
-                if (r.FGNUMB != form.openingFeeding) a.FEEDNUMB = r.FGNUMB, a.FGDATE = r.FGDATE;
-                if (form.commentSlot >= 1 && form.commentSlot <= 3) {
-                    std::uint16_t* marks[] = {&a.BLACKMARK1, &a.BLACKMARK2, &a.BLACKMARK3};
-                    *marks[form.commentSlot - 1] = form.comment;
-                }
-                written = a;
-            });
-            writeHistory(ctx, form, written, procedure);
-            if (form.pregnant())
-                countPositiveConception(ctx, form.borrowed ? form.borrowed->SIRENUMB : r.SIRENUMB, code, procedure,
-                                        17);
-            if (inserting)
-                refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, p, procedure, notices);
-            if (refusal) rc = ErrorCode::Cancelled;
+                    if (r.PGNUMB != form.openingProduction) a.PRODNUMB = r.PGNUMB, a.PGDATE = r.PGDATE;
+                    if (r.FGNUMB != form.openingFeeding) a.FEEDNUMB = r.FGNUMB, a.FGDATE = r.FGDATE;
+                    if (form.commentSlot >= 1 && form.commentSlot <= 3) {
+                        std::uint16_t* marks[] = {&a.BLACKMARK1, &a.BLACKMARK2, &a.BLACKMARK3};
+                        *marks[form.commentSlot - 1] = form.comment;
+                    }
+                    stored = a;
+                });
+                writeHistory(ctx, form, stored, procedure);
+                if (form.pregnant())
+                    countPositiveConception(ctx, form.borrowed ? form.borrowed->SIRENUMB : r.SIRENUMB, code,
+                                            procedure, 17);
+                if (inserting)
+                    refusal = debitSemen(ctx, {r.SIRENUMB, form.stockRow, r.NOSTRAWS, code}, p, procedure, notices);
+                if (refusal) written = ErrorCode::Cancelled;
+            }
+            if (written == 0) written = writeCycleRow(ctx, r, form.asRead, inserting);
+            if (written == 0 && capturing && !inserting) {
+                if (code == "004" && r.EMBNUMB != 0) common::CNTPOSITIVECONCEPTIONS(ctx, r.OESNUMB);
+                nominatedEweDiagnosed(ctx, form.ewe.animal, r.OESNUMB, r.PDRESULT, r.MULTPROG, procedure, 25);
+            }
+            if (written == 0) common::commitOrHalt(scope, ctx, procedure, 14, kScopeTables);
         }
-        if (rc == 0) rc = writeCycleRow(ctx, r, form.asRead, inserting);
-        if (rc == 0 && capturing && !inserting) {
-            if (code == "004" && r.EMBNUMB != 0) common::CNTPOSITIVECONCEPTIONS(ctx, r.OESNUMB);
-            nominatedEweDiagnosed(ctx, form.ewe.animal, r.OESNUMB, r.PDRESULT, r.MULTPROG, procedure, 25);
-        }
-        if (rc == 0) common::commitOrHalt(scope, ctx, procedure, 14, kScopeTables);
-    }
-    if (refusal) tellWarning(port, *refusal);
-    for (const std::string& notice : notices) tellWarning(port, notice);
-    asRead.keepAfter(rc);
-    if (rc != 0) {
-        if (inserting) r.OESNUMB = 0;
-        form.validated = false;
-        return rc;
-    }
-    form.asRead = r;
-    return 0;
+        if (refusal) tellWarning(port, *refusal);
+        for (const std::string& notice : notices) tellWarning(port, notice);
+        if (written == 0) form.asRead = r;
+        return written;
+    });
+    if (rc != 0) typed.validated = false;
+    return rc;
 }
 
 bool deleteDiagnosis(DataContext& ctx, std::uint32_t number, UserPort& port)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "reproduction/matingrecord.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
 
@@ -57,6 +58,9 @@ struct DiagnosisForm {
     std::uint32_t openingProduction = 0;  // the ewe's groups when the form opened
     std::uint32_t openingFeeding = 0;
     std::uint16_t services = 0;        // earlier services of the lactation
+    // The impregnation code the mating fields were last set up for (insert);
+    // a refused code sets nothing up.
+    std::uint16_t setUpCode = 0;
     // The comment (black mark) 1, 2 or 3 being edited (0 none) and its code.
     int commentSlot = 0;
     std::uint16_t comment = 0;
@@ -85,6 +89,19 @@ std::optional<DiagnosisForm> openDiagnosisChange(DataContext& ctx, Request reque
 // before), with the services, days in milk and interval; a
 // captured diagnosis's days in lamb from the stored heat, and its services.
 void deriveImpliedMating(DataContext& ctx, DiagnosisForm& form);
+// How a new diagnosis's mating fields stand for its impregnation code: a
+// natural service ("001") names its sire, an insemination ("003", "006",
+// "008") its sire, inseminator and straws and where they come from; any
+// other code none of them, nor a biological dam.
+ImpregnationFields impliedMatingFields(std::string_view code);
+
+// Leaving a new diagnosis's impregnation code (an embryo transfer or a
+// flushing is refused there and sets nothing up): what the code leaves out
+// emptied, the flock's inseminator where none is named, and an empty sire
+// the one the ewe's latest recommendation (of either type) names for her
+// services so far, with his recommendation code.
+void setUpImpregnation(DataContext& ctx, DiagnosisForm& form);
+
 // The groups a diagnosis date proposes: a pregnant maiden's groups of the
 // flock, else the ewe's own; and the flock's sire recommendation code.
 void proposeGroups(DataContext& ctx, DiagnosisForm& form);

@@ -114,6 +114,16 @@ std::optional<ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_
     return r.rec();
 }
 
+std::optional<ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe)
+{
+    auto r = ctx.access<ADRSIRE99>();
+    r->clear();
+    r.rec().ANIMNUMB = ewe;
+    r->setRange(ADRESZ::ANIMNUMBRECODATEDK, 1);
+    if (r->next() != 0) return std::nullopt;
+    return r.rec();
+}
+
 namespace {
 
 // Walks the ewe's rows of the lactation along `key` until `wanted` says yes.

@@ -79,8 +79,9 @@ struct RecommendedSire {
 };
 RecommendedSire recommendedSire(const dict::ADRES::Record& recommendation, std::uint16_t matings,
                                 const dict::HDHBT::Record& params, bool fourth = true);
-// The ewe's newest recommendation of type "N" or "F".
+// The ewe's newest recommendation of type "N" or "F", or of either type.
 std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe, std::string_view type);
+std::optional<dict::ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t ewe);
 
 // The newest row of the lactation by heat (date and time), by mating and by
 // diagnosis; read through the alias, so the caller's row stays as it was.
@@ -149,26 +150,6 @@ std::uint32_t takeCycleNumber(DataContext& ctx, std::string_view procedure, std:
 // only while the stored row is still `asRead` (message 42 otherwise, the
 // stored values handed back in `asRead`). 0, or the told failure's code.
 int writeCycleRow(DataContext& ctx, const dict::ADOES::Record& rec, dict::ADOES::Record& asRead, bool inserting);
-// The row as read, put back when a save does not complete: a change written
-// and then rolled back with the rest must still be compared with what is
-// stored. Kept when the save completed or another user's change was met
-// (the stored values are then the row as read).
-class AsReadGuard {
-public:
-    explicit AsReadGuard(dict::ADOES::Record& asRead) : asRead_(asRead), before_(asRead) {}
-    ~AsReadGuard()
-    {
-        if (!kept_) asRead_ = before_;
-    }
-    AsReadGuard(const AsReadGuard&) = delete;
-    AsReadGuard& operator=(const AsReadGuard&) = delete;
-    void keepAfter(int rc) { kept_ = rc == 0 || rc == ErrorCode::ChangedByOther; }
-
-private:
-    dict::ADOES::Record& asRead_;
-    dict::ADOES::Record before_;
-    bool kept_ = false;
-};
 // The ewe re-read in the scope, changed and written; a failure ends the procedure.
 void updateEwe(DataContext& ctx, std::uint32_t ewe, std::string_view procedure, std::uint16_t step,
                const std::function<void(dict::ADAMD::Record&)>& change);

@@ -9,6 +9,7 @@
 #include "runtime/formmember.h"
 #include "runtime/relationmanager.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writeastyped.h"
 #include "runtime/writescope.h"
 
 namespace vlk::reproduction {
@@ -173,45 +174,46 @@ void fillChoiceGaps(ADRES::Record& r)
     }
 }
 
-int saveRecommendation(DataContext& ctx, RecommendationForm& form, std::string_view login)
+int saveRecommendation(DataContext& ctx, RecommendationForm& typed, std::string_view login)
 {
-    if (form.request != Request::Insert && form.request != Request::Change) return 0;
-    ADRES::Record& r = form.rec;
-    r.USERNAME = assignString(login, 12);
-    r.USERDATE = Date::today();
-    r.USERTIME = Time::now();
-    fillChoiceGaps(r);
-    int rc = 0;
-    {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, SireRecommendationProcedure, 20, ADREP03A_decl.label);
-        auto stored = ctx.access<ADREP03A>();
-        if (form.request == Request::Insert) {
-            stored->clear();
-            stored.rec() = r;
-            rc = stored->validateRecord(true);
-            if (rc == 0) rc = stored->insert();
-        } else {
-            rc = fetchAsRead(ctx, form.asRead);
-            if (rc != 0) {
-                MessageArgs args;
-                args.file = ADREP03A_decl.label;
-                args.message = "The record has been deleted by another user";
-                ctx.errors().throwMessage(Msg::PutError, args);
-            } else {
+    if (typed.request != Request::Insert && typed.request != Request::Change) return 0;
+    const int rc = writeAsTyped(typed, [&](RecommendationForm& form) {
+        ADRES::Record& r = form.rec;
+        r.USERNAME = assignString(login, 12);
+        r.USERDATE = Date::today();
+        r.USERTIME = Time::now();
+        fillChoiceGaps(r);
+        int written = 0;
+        {
+            WriteScope scope(ctx);
+            common::haltUnlessStarted(scope, ctx, SireRecommendationProcedure, 20, ADREP03A_decl.label);
+            auto stored = ctx.access<ADREP03A>();
+            if (form.request == Request::Insert) {
+                stored->clear();
                 stored.rec() = r;
-                rc = stored->validateRecord(true);
-                if (rc == 0) rc = ctx.relate<ADREP03A>().updateIfUnchanged(&form.asRead);
+                written = stored->validateRecord(true);
+                if (written == 0) written = stored->insert();
+            } else {
+                written = fetchAsRead(ctx, form.asRead);
+                if (written != 0) {
+                    MessageArgs args;
+                    args.file = ADREP03A_decl.label;
+                    args.message = "The record has been deleted by another user";
+                    ctx.errors().throwMessage(Msg::PutError, args);
+                } else {
+                    stored.rec() = r;
+                    written = stored->validateRecord(true);
+                    if (written == 0) written = ctx.relate<ADREP03A>().updateIfUnchanged(&form.asRead);
+                }
             }
+            if (written == 0)
+                common::commitOrHalt(scope, ctx, SireRecommendationProcedure, 20, ADREP03A_decl.label);
         }
-        if (rc == 0) common::commitOrHalt(scope, ctx, SireRecommendationProcedure, 20, ADREP03A_decl.label);
-    }
-    if (rc != 0) {
-        form.validated = false;
-        return rc;
-    }
-    form.asRead = r;
-    return 0;
+        if (written == 0) form.asRead = r;
+        return written;
+    });
+    if (rc != 0) typed.validated = false;
+    return rc;
 }
 
 bool deleteRecommendation(DataContext& ctx, const ADRES::Record& stored, UserPort& port)

@@ -13,6 +13,8 @@
 #include "dictionary/generated/ADHIS01D.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 
 namespace vlk::test {
 namespace {
@@ -85,10 +87,13 @@ TEST_F(BuyerSellerTest, WhichTransactionsTakeBuyersAndSellers)
     addTransaction(2, "020");
     addTransaction(3, "012");
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 1));
-    EXPECT_EQ(port_.lastMessage().text, animals::NotASaleText);
+    EXPECT_EQ(port_.lastMessage().text, "The History Header record is not a \"Test Station\", \"Sold\" or \"Culled\" "
+                                        "Transaction...\r\rBuyer Particulars are Applicable only to these Cancellation "
+                                        "codes");
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 2));
     EXPECT_FALSE(open(Party::Seller, Request::Insert, 3));
-    EXPECT_EQ(port_.lastMessage().text, animals::NotAPurchaseText);
+    EXPECT_EQ(port_.lastMessage().text, "The History Header record is not a 'Bought' Transaction...\r\rSeller "
+                                        "Particulars are Applicable only to this Cancellation code");
     const std::size_t told = port_.messages().size();
     EXPECT_FALSE(open(Party::Buyer, Request::Insert, 0));
     EXPECT_EQ(port_.messages().size(), told);
@@ -116,19 +121,31 @@ TEST_F(BuyerSellerTest, TheCoOwnerRules)
     EXPECT_EQ(animals::partyOkChecks(ctx(), *single, port_).focus, PartyControl::PartyCode);
     ASSERT_EQ(enter(1, "001", "B1"), 0);
     EXPECT_EQ(enter(1, "001", "B2"), -2);
-    EXPECT_EQ(port_.lastMessage().text, animals::SingleBuyerText);
+    EXPECT_EQ(port_.lastMessage().text, "There can be only own Buyer for the Selected Transfer Code");
 
     addTransaction(2, "012");
     ASSERT_EQ(enter(2, "002", "B1", false, 0), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::OnePrimaryOwnerText);
+    EXPECT_EQ(port_.lastMessage().text, "\"One\" of the Co-Owners/Users must be marked as the Primary Owner\r\rHis "
+                                        "particulars will be used by the Electronic Notification Function...");
     ASSERT_EQ(enter(2, "002", "B2", false, 50000), 0);
-    EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text, animals::PrimaryPriceText);
+    EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text, "Enter the total Selling Price on the record of the "
+                                                                  "Primary Buyer");
     EXPECT_EQ(enter(2, "003", "B3"), -2);
-    EXPECT_EQ(port_.lastMessage().text, animals::SameTransferCodeText);
+    EXPECT_EQ(port_.lastMessage().text, "The Transfer Code for all the Co-Owner/User\rTransactions must all be the "
+                                        "same code...");
     const auto buyers = animals::buyerRows(ctx(), 2);
     ASSERT_EQ(buyers.size(), 2u);
     EXPECT_EQ(buyers[1].rec.PRICE, Decimal::fromUnits(0, 2));
     EXPECT_EQ(buyers[0].transferCode, "002");
+
+    // The single buyer's rule guards a new row: a co-owner's row changed to a
+    // single buyer's code is stored beside the other.
+    auto changed = open(Party::Buyer, Request::Change, 2, buyers[1].rowid);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(animals::acceptTransferCode(ctx(), *changed, "001").result, FieldResult::Accepted);
+    ASSERT_EQ(animals::partyOkChecks(ctx(), *changed, port_).result, FieldResult::Accepted) << port_.lastMessage().text;
+    ASSERT_EQ(animals::saveParty(ctx(), *changed, "owner", port_), 0);
+    EXPECT_EQ(animals::buyerRows(ctx(), 2)[1].transferCode, "001");
     expectNothingShownInTransaction();
 
     // A transaction with buyers is not deleted.
@@ -196,6 +213,71 @@ TEST_F(BuyerSellerTest, TwoRowsWithEqualValuesChangeSeparately)
     port_.answer(Button::No);
     EXPECT_EQ(animals::deleteParty(ctx(), Party::Buyer, rows[0].rowid, port_), Response::Cancelled);
     EXPECT_EQ(rowsIn(dict::ADHIS01C_decl), 1);
+}
+
+// OK refused inside its write scope leaves the row as typed, its stamp not
+// taken: a buyer another user changed meanwhile, a seller whose write fails;
+// OK again, once told or once the write goes, stores what was typed.
+TEST_F(BuyerSellerTest, ARefusedWriteLeavesTheRowAsTypedForOkAgain)
+{
+    addTransaction(1, "012");
+    addTransaction(2, "020");
+    ASSERT_EQ(enter(1, "001", "B1"), 0);
+    const auto ok = [&](PartyForm& f) {
+        return animals::partyOkChecks(ctx(), f, port_).result == FieldResult::Accepted;
+    };
+    const auto save = [&](PartyForm& f) { return animals::saveParty(ctx(), f, "clerk", port_); };
+    const auto asTyped = [](const PartyForm& typed, const PartyForm& now) {
+        EXPECT_EQ(differingFields(dict::ADHIS01C_decl, typed.buyer, now.buyer), std::vector<std::string>{});
+        EXPECT_EQ(differingFields(dict::ADHIS01D_decl, typed.seller, now.seller), std::vector<std::string>{});
+        EXPECT_EQ(now.rowid, typed.rowid);
+        EXPECT_EQ(now.partyCode, typed.partyCode);
+    };
+
+    const std::int64_t rowid = animals::buyerRows(ctx(), 1)[0].rowid;
+    auto buyer = open(Party::Buyer, Request::Change, 1, rowid);
+    ASSERT_TRUE(buyer);
+    buyer->buyer.Remarks = "Mine";
+    buyer->buyer.PRICE = Decimal::fromUnits(90000, 2);
+    expectRefusedThenStored<PartyForm>(
+        *buyer, {.ok = ok,
+                 .meanwhile =
+                     [&] {
+                         auto other = open(Party::Buyer, Request::Change, 1, rowid);
+                         ASSERT_TRUE(other);
+                         other->buyer.Remarks = "Theirs";
+                         ASSERT_EQ(animals::saveParty(ctx(), *other, "owner", port_), 0);
+                     },
+                 .save = save,
+                 .refusal = ErrorCode::ChangedByOther,
+                 .asTyped =
+                     [&](const PartyForm& typed, const PartyForm& now) {
+                         asTyped(typed, now);
+                         EXPECT_EQ(now.buyerAsRead.Remarks, "Theirs");
+                     },
+                 .clearCause = {}});
+    EXPECT_EQ(animals::buyerRows(ctx(), 1)[0].rec.Remarks, "Mine");
+    EXPECT_EQ(clip(animals::buyerRows(ctx(), 1)[0].rec.USERNAME), "clerk");
+
+    auto seller = open(Party::Seller, Request::Insert, 2);
+    ASSERT_TRUE(seller);
+    ASSERT_EQ(animals::acceptTransferCode(ctx(), *seller, "1").result, FieldResult::Accepted);
+    ASSERT_EQ(animals::acceptPartyCode(ctx(), *seller, "S1").result, FieldResult::Accepted);
+    seller->seller.Remarks = "Bought at the sale";
+    expectRefusedThenStored<PartyForm>(
+        *seller, {.ok = ok,
+                  .meanwhile = [&] { refuse("INSERT", "ADHIS01D"); },
+                  .save = save,
+                  .refusal = ErrorCode::DuplicateKey,  // as the engine reports a row the database refuses
+                  .asTyped =
+                      [&](const PartyForm& typed, const PartyForm& now) {
+                          asTyped(typed, now);
+                          EXPECT_EQ(rowsIn(dict::ADHIS01D_decl), 0);
+                      },
+                  .clearCause = [&] { ASSERT_EQ(db().exec("DROP TRIGGER refuseINSERTADHIS01D"), 0); }});
+    ASSERT_EQ(animals::sellerRows(ctx(), 2).size(), 1u);
+    EXPECT_EQ(animals::sellerRows(ctx(), 2)[0].rec.Remarks, "Bought at the sale");
+    expectNothingShownInTransaction();
 }
 
 }  // namespace

@@ -87,11 +87,11 @@ TEST_F(GroupHistoryTest, TheFormDeletesOneRowAndNothingElse)
 
     EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Change, rows[0].rowid, rights),
               Response::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, animals::NoUpdateText);
-    EXPECT_EQ(port_.lastMessage().caption, animals::InvalidRequestCaption);
+    EXPECT_EQ(port_.lastMessage().text, "This form cannot be used to update a record");
+    EXPECT_EQ(port_.lastMessage().caption, "Invalid Request");
     EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Insert, 0, rights),
               Response::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, animals::NoInsertText);
+    EXPECT_EQ(port_.lastMessage().text, "This form cannot be used to insert a record");
 
     port_.answer(Button::No);
     EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Delete, rows[0].rowid, rights),

@@ -15,6 +15,8 @@
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 
 namespace vlk::test {
 namespace {
@@ -123,7 +125,8 @@ TEST_F(HistoryTest, WhatEachCodeChanges)
     });
     HistoryForm sale = withCode("12");
     ASSERT_EQ(okAndSave(sale), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::BuyerReminder);
+    EXPECT_EQ(port_.lastMessage().text, "Remeber to Add the Buyer's particilars if it is important\ror if the "
+                                        "Society/Studbook must be notified, in which case it is compulsory !");
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
 
     addStored(6, "EWE-6", "001");
@@ -136,7 +139,7 @@ TEST_F(HistoryTest, WhatEachCodeChanges)
     addStored(7, "EWE-7", "001");
     HistoryForm bought = withCode("020", Date::fromYmd(2024, 3, 1), 7);
     ASSERT_EQ(okAndSave(bought), 0);
-    EXPECT_EQ(port_.lastMessage().text, animals::SellerReminder);
+    EXPECT_EQ(port_.lastMessage().text, "Remeber to Add the Seller's particilars if it is important");
     EXPECT_EQ(stored(7).INHRDSTATUS, codeNumber("CANC", "000"));
     EXPECT_EQ(clip(bought.rec.CNOTTYPE), "N");
     EXPECT_EQ(clip(bought.rec.CNOTFLAG), "A");
@@ -151,7 +154,7 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "", port_).result, FieldResult::Accepted);
     EXPECT_EQ(form.CANCODE, "000");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "999", port_).result, FieldResult::Refused);
-    EXPECT_EQ(port_.lastMessage().text, animals::NotApplicableRefusal);
+    EXPECT_EQ(port_.lastMessage().text, "The 'Not Applicable' Cancellation Code is not Allowed");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), form, "77", port_).result, FieldResult::OpenLookup);
     EXPECT_EQ(animals::chooseCancellationCode(ctx(), form, std::nullopt, port_).result, FieldResult::Refused);
     EXPECT_EQ(form.rec.CANCODE, 0);
@@ -163,7 +166,7 @@ TEST_F(HistoryTest, TheCancellationCodeRules)
     HistoryForm again = opened();
     EXPECT_EQ(again.ACTIVESTATUS, "013");
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), again, "012", port_).result, FieldResult::Refused);
-    EXPECT_EQ(port_.lastMessage().text, animals::AlreadyCancelledRefusal);
+    EXPECT_EQ(port_.lastMessage().text, "The Animal is Already Cancelled !\rIt cannot be cancelled again...");
     port_.answer(Button::No);
     EXPECT_EQ(animals::acceptCancellationCode(ctx(), again, "000", port_).result, FieldResult::Refused);
     port_.answer(Button::Yes);
@@ -205,7 +208,8 @@ TEST_F(HistoryTest, ADeathWithoutAMortalityReasonIsRefused)
     ASSERT_GE(port_.messages().size(), 2u);
     EXPECT_EQ(port_.messages()[port_.messages().size() - 2].text,
               "The Mortality Category with Code: 001\ris not a Mortality Category record... was deleted");
-    EXPECT_EQ(port_.lastMessage().text, animals::MortalityCompulsory);
+    EXPECT_EQ(port_.lastMessage().text, "At least one Mortality Reason is Compulsory\rwhen the Cancellation Reason is "
+                                        "\"Animal Died\"");
     EXPECT_TRUE(form.reasons.empty());
     EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 0);
 
@@ -284,6 +288,42 @@ TEST_F(HistoryTest, ADeadUnacceptedLambIsRecordedAndNotNotified)
     EXPECT_EQ(l.rec().REQREGSTS, codeNumber("REQC", "003"));
     EXPECT_EQ(clip(form.rec.CNOTTYPE), "N");
     EXPECT_EQ(clip(form.rec.CNOTFLAG), "A");
+}
+
+// A transaction another user changed meanwhile is refused with the form as
+// typed, its stamp not taken; OK again, told, stores what was typed.
+TEST_F(HistoryTest, ARefusedWriteLeavesTheTransactionAsTypedForOkAgain)
+{
+    HistoryForm form = withCode("012");
+    ASSERT_EQ(okAndSave(form), 0);
+    auto change = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+    ASSERT_TRUE(change);
+    change->rec.Remarks = "Sold at the auction";
+    expectRefusedThenStored<HistoryForm>(
+        *change,
+        {.ok = [&](HistoryForm& f) {
+             return animals::historyOkChecks(ctx(), f, port_).result == FieldResult::Accepted;
+         },
+         .meanwhile =
+             [&] {
+                 auto other = animals::openHistory(ctx(), Request::Change, kEwe, form.rec.HISNUMB, port_);
+                 ASSERT_TRUE(other);
+                 other->rec.Remarks = "Theirs";
+                 ASSERT_EQ(okAndSave(*other), 0);
+             },
+         .save = [&](HistoryForm& f) { return animals::saveHistory(ctx(), f, "clerk"); },
+         .refusal = ErrorCode::ChangedByOther,
+         .asTyped =
+             [&](const HistoryForm& typed, const HistoryForm& now) {
+                 EXPECT_EQ(differingFields(dict::ADHIS01A_decl, typed.rec, now.rec), std::vector<std::string>{});
+                 EXPECT_EQ(now.asRead.Remarks, "Theirs");
+                 EXPECT_EQ(now.reasons.size(), typed.reasons.size());
+                 EXPECT_FALSE(now.okPressed);
+             },
+         .clearCause = {}});
+    EXPECT_EQ(animals::historyRows(ctx(), kEwe)[0].rec.Remarks, "Sold at the auction");
+    EXPECT_EQ(clip(animals::historyRows(ctx(), kEwe)[0].rec.USERNAME), "clerk");
+    expectNothingShownInTransaction();
 }
 
 // A change edits the remarks and the notification state only: the code and

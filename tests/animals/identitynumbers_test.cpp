@@ -77,11 +77,11 @@ TEST_F(IdentityNumbersTest, PartsAreLaidOutByTheirStructure)
 {
     structure(1, {1, 2, 3, 0}, {2, 4, 3, 0});
     MasterRecord form = proposed(Date::fromYmd(2009, 3, 14));
-    EXPECT_EQ(form.partLayout[0].tip, MarkTip);
+    EXPECT_EQ(form.partLayout[0].tip, "Animal's Flock Designation Mark");
     EXPECT_EQ(form.partLayout[0].picture, "@s2");
-    EXPECT_EQ(form.partLayout[1].tip, YearTip);
+    EXPECT_EQ(form.partLayout[1].tip, "Animal's Year Letters");
     EXPECT_EQ(form.partLayout[1].picture, "@n04");
-    EXPECT_EQ(form.partLayout[2].tip, SequenceTip);
+    EXPECT_EQ(form.partLayout[2].tip, "Animal's Sequence Number");
     EXPECT_EQ(form.partLayout[2].picture, "@n03");
     EXPECT_TRUE(form.state(Control::IdentityPart1).required);
     EXPECT_FALSE(form.state(Control::IdentityPart2).required);

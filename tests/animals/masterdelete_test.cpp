@@ -28,6 +28,15 @@
 namespace vlk::test {
 namespace {
 
+constexpr const char* kReferenceCheckQuestion =
+    "The Program is about to perform Referential Integrity\rchecks to make certain that it is possible to "
+    "delete\rthe Master Animal record... If it is possible, then\rthe program will ask you again to confirm the "
+    "deletion\rbefore the Master Animal record will actually be deleted";
+constexpr const char* kSemenStockQuestion =
+    "There is Semen Stock record(s) for this Animal...\r\rAre you sure you want to delete the Sire "
+    "record\rincluding the Semen Stock records?";
+constexpr const char* kFinalDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+
 using animals::CascadeAction;
 using animals::CascadeStep;
 
@@ -216,11 +225,13 @@ TEST_F(MasterDeleteTest, ARefusedDeleteWritesNothing)
     };
     const auto no = Button::No;
     const auto y = Button::Yes;
-    const std::string referenced(animals::ReferencedText);
+    const std::string referenced("The animal record is refereced by a Progeny,\rLambing, Mating and/or Ovum Donar "
+                                 "record(s)...\r\rIt cannot be deleted while these references exists !");
     const std::vector<Case> cases{
-        {"below level 3", true, 2, {}, std::string(animals::SupervisorOnlyText), {}},
-        {"no to the first question", true, 3, {no}, std::string(animals::ReferenceCheckQuestion), {}},
-        {"no to the last question", true, 3, {y, no}, std::string(animals::FinalDeleteQuestion), {}},
+        {"below level 3", true, 2, {}, "Only Users with Supervisor Status are\rallowed to Delete Master Animal records",
+         {}},
+        {"no to the first question", true, 3, {no}, kReferenceCheckQuestion, {}},
+        {"no to the last question", true, 3, {y, no}, kFinalDeleteQuestion, {}},
         {"a lamb of hers", true, 3, {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADATA01B_decl, dict::ADPED::GDAMNUMB, a); }},
         {"a lamb she carried", true, 3, {y}, referenced,
@@ -233,12 +244,14 @@ TEST_F(MasterDeleteTest, ARefusedDeleteWritesNothing)
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADATA01B_decl, dict::ADPED::SIRENUMB, a); }},
         {"a sire of a flushing", false, 3, {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADREP04A_decl, dict::ADFLH::SIRENUMB3, a); }},
-        {"no to the semen stock", false, 3, {y, no}, std::string(animals::SemenStockQuestion),
+        {"no to the semen stock", false, 3, {y, no}, kSemenStockQuestion,
          [](MasterDeleteTest& t, std::uint32_t a) {
              t.addRow(dict::ADCSS01A_decl, dict::ADSSH::ANIMNUMB, a);
              t.addRow(dict::ADFAS01B_decl, dict::ADFAD::ANIMNUMB, a);
          }},
-        {"no to the feed allowance", true, 3, {y, no}, std::string(animals::FeedAllowanceQuestion),
+        {"no to the feed allowance", true, 3, {y, no},
+         "There is Feed Allowace Record(s) for this Animal...\r\rAre you sure you want to delete the Animal "
+         "record\rincluding the Feed Allowance records?",
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADFAS01B_decl, dict::ADFAD::ANIMNUMB, a); }},
     };
     std::uint32_t animal = 100;
@@ -287,9 +300,8 @@ TEST_F(MasterDeleteTest, ARamsSemenStockQuestionCoversThePurchases)
     EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kRam, 3), Response::Completed);
     std::vector<std::string> questions;
     for (const auto& m : port_.messages()) questions.push_back(m.text);
-    EXPECT_EQ(questions, (std::vector<std::string>{std::string(animals::ReferenceCheckQuestion),
-                                                   std::string(animals::SemenStockQuestion),
-                                                   std::string(animals::FinalDeleteQuestion)}));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{kReferenceCheckQuestion, kSemenStockQuestion, kFinalDeleteQuestion}));
     EXPECT_EQ(rowsIn(dict::ADCSS01A_decl), 0);
     EXPECT_EQ(rowsIn(dict::ADCSS03A_decl), 0);
 }

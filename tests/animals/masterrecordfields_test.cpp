@@ -13,6 +13,8 @@
 namespace vlk::test {
 namespace {
 
+constexpr const char* kSireNotMale = "The Selected Sire is not a Male Animal";
+
 using namespace vlk::animals;
 
 class FieldsTest : public AnimalTest {
@@ -114,7 +116,9 @@ TEST_F(FieldsTest, TheActiveStatus)
     const FieldOutcome bought = leave(form, Control::ActiveStatus);
     EXPECT_FALSE(bought.accepted);
     EXPECT_EQ(bought.focus, Control::ActiveStatus);
-    EXPECT_EQ(port_.lastMessage().text, AnimalBoughtText);
+    EXPECT_EQ(port_.lastMessage().text, "The 'Animal Bought' Status is only applicable to the\rHistorical Information "
+                                        "Transactions for the recording\rof Seller Particulars associated with "
+                                        "purchased animals");
     // Taken back out, so OK refuses it as missing rather than storing it.
     EXPECT_EQ(form.rec.INHRDSTATUS, 0);
     EXPECT_TRUE(form.LOC.ACTIVESTATUS.code.empty());
@@ -226,12 +230,12 @@ TEST_F(FieldsTest, ParentsAreFoundByIdentityAndMustBeOfTheirSex)
     form.LOC.SIREIDENNUMB = "EWE-2";
     const FieldOutcome ewe = leave(form, Control::SireIden);
     EXPECT_FALSE(ewe.accepted);
-    EXPECT_EQ(port_.lastMessage().text, SireNotMaleText);
+    EXPECT_EQ(port_.lastMessage().text, kSireNotMale);
     EXPECT_EQ(form.LOC.SIRENUMB, 0u);
     EXPECT_TRUE(form.LOC.SIREIDENNUMB.empty());
     form.LOC.SDAMIDENNUMB = "SPAY-3";
     EXPECT_FALSE(leave(form, Control::SdamIden).accepted);
-    EXPECT_EQ(port_.lastMessage().text, SurrogateDamNotFemaleText);
+    EXPECT_EQ(port_.lastMessage().text, "The Selected Surrogate Dam is not a Female Animal");
 
     // Not found: chosen among the males.
     form.LOC.SIREIDENNUMB = "NOBODY";
@@ -262,7 +266,7 @@ TEST_F(FieldsTest, AParentWithoutAGenderOrTheAnimalItselfIsRefused)
     MasterRecord form = inserting();
     form.LOC.SIREIDENNUMB = "NOGENDER";
     EXPECT_FALSE(leave(form, Control::SireIden).accepted);
-    EXPECT_EQ(port_.lastMessage().text, SireNotMaleText);
+    EXPECT_EQ(port_.lastMessage().text, kSireNotMale);
 
     MasterRecord ram = changing(1);
     ram.LOC.SIREIDENNUMB = "RAM-1";
@@ -277,7 +281,7 @@ TEST_F(FieldsTest, TheBirthDate)
     form.rec.BRTDATE = Date::today().addDays(1);
     const FieldOutcome future = leave(form, Control::BirthDate);
     EXPECT_FALSE(future.accepted);
-    EXPECT_EQ(port_.lastMessage().text, FutureBirthText);
+    EXPECT_EQ(port_.lastMessage().text, "The Birth Date cannot be a date in the future ?");
     form.rec.HRDNUMB = 0;
     EXPECT_EQ(leave(form, Control::BirthDate).focus, Control::Flock);
 

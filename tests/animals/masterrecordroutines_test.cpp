@@ -58,7 +58,16 @@ TEST_F(RoutinesTest, TheCullingReasonsOfABarrenEwe)
     const std::string three = block({"[001] - Old age, worn or broken teeth", "[002] - Failed to conceive (infertile)",
                                      "[003] - Repeated abortions or lamb losses"});
     EXPECT_EQ(barren("", {"001", "002", "003"}), three);
-    EXPECT_EQ(port_.lastMessage().text, BarrenReasonsQuestion);
+    EXPECT_EQ(port_.lastMessage().text, "If the Reason(s) for marking the animal barren can be attributed\rto culling "
+                                        "reasons, answer, \"Yes\" to this question. The function\rwill then add the "
+                                        "selected culling reasons to the remarks field of\rthe animal. If the reason "
+                                        "for marking the animal barren has nothing\rto do with culling reason(s), "
+                                        "answer, \"No\". You must then add your\rown reasons for marking the animal "
+                                        "barren to the remarks field.\r\rIf the function has added culling reason(s) "
+                                        "to the remarks field,\rplease DO NOT REMOVE the \"/ ... \\\" characters or "
+                                        "anything in between\rfrom the remarks field if you want them to be printed on "
+                                        "the Barren\rAttention List report or for the program to allocate them by "
+                                        "default\rwhen the animal is actually culled.");
     EXPECT_EQ(port_.lastMessage().caption, "Question");
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::Yes);
     EXPECT_EQ(lookups_.ticked.back(), "CULC");

@@ -14,6 +14,8 @@
 #include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 #include "support/secondstation.h"
 
 namespace vlk::test {
@@ -188,7 +190,11 @@ TEST_F(SaveTest, ChangedParentsRewriteThePedigreeAndComposition)
     EXPECT_EQ(composition(number),
               (std::vector<std::pair<std::string, std::string>>{{"DOP", "25.0000"}, {"MER", "75.0000"}}));
     ASSERT_EQ(warningsSince(shown), 1u);
-    EXPECT_EQ(port_.lastMessage().text, ParentsChangedText);
+    EXPECT_EQ(port_.lastMessage().text, "Changing the parents of an animal would invariably\reffect the breed "
+                                        "composition of the animal as well as that of\rits progeny, especially if "
+                                        "cross breeding practices are employed.\r\rExecute the \"Utilities\" Pull-Down "
+                                        "menu function \"Re-Calculate Breed\rComposition Percentages\" to update the "
+                                        "breed composition information.");
     expectNothingShownInTransaction();
 }
 
@@ -292,11 +298,62 @@ TEST_F(SaveTest, AChangeOfARecordChangedMeanwhileIsRefused)
     form.rec.NAME = "Mine";
     form.LOC.SIRENUMB = 1;
     EXPECT_EQ(okAndSave(form), ErrorCode::ChangedByOther);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::RecordChanged));
+    EXPECT_EQ(port_.lastMessage().caption, "Record Changed");
     EXPECT_EQ(clip(form.asRead.NAME), "Changed elsewhere");
     EXPECT_EQ(clip(stored(3).NAME), "Changed elsewhere");
     EXPECT_EQ(rowsOf<dict::ADATA01B>(), 0);
     EXPECT_FALSE(form.LOC.VALIDATED);
+    expectNothingShownInTransaction();
+}
+
+// OK refused inside its write scope leaves the record as typed, its number
+// and stamp not taken: a change another user saved meanwhile, then a new
+// animal whose identity another user gave meanwhile; OK again, once told or
+// once the other animal is gone, stores what was typed.
+TEST_F(SaveTest, ARefusedWriteLeavesTheRecordAsTypedForOkAgain)
+{
+    addStored(1, "RAM-1", "002");
+    addStored(3, "EWE-3", "001");
+    const auto asTyped = [&](int refusal) {
+        return [&, refusal](const MasterRecord& typed, const MasterRecord& now) {
+            EXPECT_EQ(differingFields(dict::ADATA01A_decl, typed.rec, now.rec), std::vector<std::string>{});
+            if (refusal != ErrorCode::ChangedByOther) {
+                EXPECT_EQ(differingFields(dict::ADATA01A_decl, typed.asRead, now.asRead), std::vector<std::string>{});
+            }
+            EXPECT_EQ(now.LOC.ANIMNUMB, typed.LOC.ANIMNUMB);
+            EXPECT_EQ(now.LOC.SIRENUMB, typed.LOC.SIRENUMB);
+            EXPECT_EQ(now.LAR, typed.LAR);
+            EXPECT_FALSE(now.LOC.VALIDATED);
+        };
+    };
+    const auto ok = [&](MasterRecord& f) { return runOkChecks(ctx(), f, port_).passed; };
+    const auto save = [&](MasterRecord& f) { return saveMasterRecord(ctx(), f, "owner"); };
+
+    MasterRecord change = changing(3);
+    change.rec.NAME = "Mine";
+    change.LOC.SIRENUMB = 1;
+    expectRefusedThenStored<MasterRecord>(
+        change, {.ok = ok,
+                 .meanwhile = [&] { updateStored(3, [](dict::ADAMD::Record& r) { r.NAME = "Changed elsewhere"; }); },
+                 .save = save,
+                 .refusal = ErrorCode::ChangedByOther,
+                 .asTyped = asTyped(ErrorCode::ChangedByOther),
+                 .clearCause = {}});
+    EXPECT_EQ(clip(stored(3).NAME), "Mine");
+    EXPECT_EQ(clip(stored(3).USERNAME), "owner");
+    EXPECT_EQ(pedigree(3), (std::array<std::uint32_t, 3>{1, 0, 0}));
+
+    MasterRecord fresh = newAnimal("E-7", "001");
+    expectRefusedThenStored<MasterRecord>(
+        fresh, {.ok = ok,
+                .meanwhile = [&] { addStored(50, "E-7", "001"); },
+                .save = save,
+                .refusal = ErrorCode::DuplicateKey,
+                .asTyped = asTyped(ErrorCode::DuplicateKey),
+                .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADATA01A WHERE ANIMNUMB = 50"), 0); }});
+    ASSERT_NE(fresh.rec.ANIMNUMB, 0u);
+    EXPECT_EQ(fresh.LOC.ANIMNUMB, fresh.rec.ANIMNUMB);
+    EXPECT_EQ(clip(stored(fresh.rec.ANIMNUMB).IDENNUMB), "E-7");
     expectNothingShownInTransaction();
 }
 
@@ -351,7 +408,7 @@ TEST_F(SaveTest, ARefusedMasterRecordStoresNothing)
     ASSERT_TRUE(runOkChecks(ctx(), form, port_).passed);
     addStored(9, "E-1", "001");
     EXPECT_NE(saveMasterRecord(ctx(), form, "owner"), 0);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::DuplicateKey));
+    EXPECT_EQ(port_.lastMessage().caption, "Duplicate Key Error");
     EXPECT_EQ(form.rec.ANIMNUMB, 0u);
     EXPECT_FALSE(form.LOC.VALIDATED);
     EXPECT_EQ(rowsOf<dict::ADATA01A>(), 1);

@@ -88,12 +88,12 @@ TEST_F(ParentChecksTest, ParentsSpeciesAndDonors)
         {"23 sire born on the same day", [](auto& t, auto&) { t.setBirth(1, kBorn); }, ""},
         {"23 sire born the day after", [](auto& t, auto&) { t.setBirth(1, kBorn.addDays(1)); },
          "An Animal cannot be born before it's Sire", Control::BirthDate},
-        {"23 a ewe as sire", [](auto&, auto& f) { f.LOC.SIRENUMB = 3; }, std::string(SireNotMaleText),
+        {"23 a ewe as sire", [](auto&, auto& f) { f.LOC.SIRENUMB = 3; }, "The Selected Sire is not a Male Animal",
          Control::SireIden},
         {"24 dam born the day after", [](auto& t, auto&) { t.setBirth(2, kBorn.addDays(1)); },
          "An Animal cannot be born before it's Biological Dam", Control::BirthDate},
-        {"24 a ram as dam", [](auto&, auto& f) { f.LOC.GDAMNUMB = 4; }, std::string(BiologicalDamNotFemaleText),
-         Control::GdamIden},
+        {"24 a ram as dam", [](auto&, auto& f) { f.LOC.GDAMNUMB = 4; },
+         "The Selected Biological Dam is not a Female Animal", Control::GdamIden},
         {"25 a goat sire of a sheep",
          [](auto&, auto& f) {
              f.LOC.SIRENUMB = 5;
@@ -114,8 +114,8 @@ TEST_F(ParentChecksTest, ParentsSpeciesAndDonors)
              t.setBirth(3, kBorn.addDays(1));
          },
          "An Animal cannot be born before it's Surrogate Dam", Control::BirthDate},
-        {"26 a ram as surrogate", [](auto&, auto& f) { f.LOC.SDAMNUMB = 4; }, std::string(SurrogateDamNotFemaleText),
-         Control::SdamIden},
+        {"26 a ram as surrogate", [](auto&, auto& f) { f.LOC.SDAMNUMB = 4; },
+         "The Selected Surrogate Dam is not a Female Animal", Control::SdamIden},
         {"26 a surrogate dam", [](auto&, auto& f) { f.LOC.SDAMNUMB = 3; }, ""},
         {"27 a female semen donor", [](auto& t, auto& f) { t.setCode(f, Control::RegStatus, "006"); },
          "Only Male Animals can be Semen Donors", Control::Gender},

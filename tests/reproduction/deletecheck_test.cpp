@@ -86,7 +86,7 @@ protected:
             const auto result =
                 ChkMatingRefInt(ctx(), kinds[i], r.OESDATE, r.MATDATE, r.PDDATE, r.ANIMNUMB, r.OESNUMB, r.LACTNUMB);
             if (result == 3) {
-                EXPECT_EQ(port_.lastMessage().caption, DeleteRefusedCaption);
+                EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Deletion Error...");
                 seen[i] = port_.lastMessage().text;
             } else {
                 EXPECT_EQ(result, 0);

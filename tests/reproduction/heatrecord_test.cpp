@@ -36,6 +36,16 @@ protected:
         EXPECT_TRUE(outcome.passed) << lastText();
         return outcome.passed ? saveHeat(ctx(), form, "owner", port_) : -1;
     }
+    // Another user's remarks on the stored row `number`.
+    void remarkedElsewhere(std::uint32_t number, const std::string& remarks)
+    {
+        auto other = ctx().access<dict::ADREP02A>();
+        other->clear();
+        other.rec().OESNUMB = number;
+        ASSERT_EQ(other->fetch(dict::ADOES::OESNUMBK), 0);
+        other.rec().OesRemarks = remarks;
+        ASSERT_EQ(other->update(), 0);
+    }
     void pregnantEwe()
     {
         animal(kEwe, [](dict::ADAMD::Record& r) {
@@ -247,18 +257,43 @@ TEST_F(HeatTest, AChangeSavedMeanwhileByAnotherUserIsNotOverwritten)
     store(1);
     auto form = openHeat(ctx(), Request::Change, kEwe, 1, port_);
     ASSERT_TRUE(form);
-    auto other = ctx().access<dict::ADREP02A>();
-    other->clear();
-    other.rec().OESNUMB = 1;
-    ASSERT_EQ(other->fetch(dict::ADOES::OESNUMBK), 0);
-    other.rec().OesRemarks = "theirs";
-    ASSERT_EQ(other->update(), 0);
+    remarkedElsewhere(1, "theirs");
 
     form->rec.OesRemarks = "mine";
     ASSERT_TRUE(heatOkChecks(ctx(), *form, port_).passed) << lastText();
     EXPECT_EQ(saveHeat(ctx(), *form, "owner", port_), ErrorCode::ChangedByOther);
     EXPECT_EQ(row(1)->OesRemarks, "theirs");
     EXPECT_EQ(form->asRead.OesRemarks, "theirs");
+    expectNothingShownInTransaction();
+}
+
+// A heat another user changed meanwhile is refused with the form as typed,
+// its nominated sire not yet named in its remarks nor its stamp taken; OK
+// again, told, stores what was typed.
+TEST_F(HeatTest, ARefusedWriteLeavesTheHeatAsTypedForOkAgain)
+{
+    addRow(1, Date::fromYmd(2024, 3, 1));
+    store(1);
+    auto form = openHeat(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(form);
+    form->rec.OesRemarks = "mine";
+    form->rec.NSSIRENUMB = kRam;
+    expectRefusedThenStored<HeatForm>(
+        *form, {.ok = [&](HeatForm& f) { return heatOkChecks(ctx(), f, port_).passed; },
+                .meanwhile = [&] { remarkedElsewhere(1, "theirs"); },
+                .save = [&](HeatForm& f) { return saveHeat(ctx(), f, "owner", port_); },
+                .refusal = ErrorCode::ChangedByOther,
+                .asTyped =
+                    [&](const HeatForm& typed, const HeatForm& now) {
+                        expectAsTyped(dict::ADREP02A_decl, typed, now, ErrorCode::ChangedByOther);
+                        EXPECT_EQ(now.rec.OesRemarks, "mine");
+                        EXPECT_EQ(now.asRead.OesRemarks, "theirs");
+                        EXPECT_EQ(row(1)->OesRemarks, "theirs");
+                    },
+                .clearCause = {}});
+    EXPECT_EQ(row(1)->OesRemarks.substr(0, 4), "mine");
+    EXPECT_NE(row(1)->OesRemarks.find("RAM-20"), std::string::npos);
+    EXPECT_EQ(clip(row(1)->OESUSERNAME), "owner");
     expectNothingShownInTransaction();
 }
 
@@ -277,7 +312,7 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
 
     // Only the newest heat of the lactation may go.
     EXPECT_FALSE(deleteHeat(ctx(), 1, port_));
-    EXPECT_EQ(port_.lastMessage().caption, DeleteRefusedCaption);
+    EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Deletion Error...");
 
     // No keeps it; a failed delete keeps the pregnancy too.
     port_.answer(Button::No);
@@ -292,7 +327,8 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
     ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
     port_.answer(Button::Yes);
     EXPECT_TRUE(deleteHeat(ctx(), 2, port_));
-    EXPECT_EQ(port_.lastMessage().text, StockNotAdjustedText);
+    EXPECT_EQ(port_.lastMessage().text, "Deleting Mating records does NOT adjust Semen Stock levels !\rIf the stock "
+                                        "levels are effected, then it must be adjusted manually");
     EXPECT_FALSE(row(2));
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_TRUE(stored(kEwe).EXPCALFDATE.isNull());

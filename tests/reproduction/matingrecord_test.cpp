@@ -18,6 +18,8 @@ namespace {
 
 using namespace vlk::reproduction;
 
+constexpr const char* kNotEnoughInCanister = "There is not Enough Semen Stock\rin the Selected Flask/Canister";
+
 Decimal straws(std::int64_t hundredths)
 {
     return Decimal::fromUnits(hundredths, 2);
@@ -86,7 +88,8 @@ protected:
 
 // A sire named for a mating: a ewe is no sire; her own sire is asked about
 // (Yes the default); a ram too young on the day, inactive or sterile is
-// refused or asked about.
+// refused or asked about. The sire of a diagnosis's mating is not asked
+// about in-breeding, and his age counts only when the diagnosis says so.
 TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
 {
     addRam(21, "RAM-21", Date::fromYmd(2024, 1, 1));  // five months on the day
@@ -102,31 +105,44 @@ TEST_F(MatingTest, ASireNamedForAMatingIsCheckedAsHeIsNamed)
     ASSERT_EQ(pedigree->insert(), 0);
     const dict::ADAMD::Record ewe = stored(kEwe);
     const Date on = Date::fromYmd(2024, 6, 1);
+    NamedSireRules openDiagnosis = DiagnosisSireRules;
+    openDiagnosis.checkPuberty = false;
+    constexpr const char* kInactive = "The Sire is not an Active Breeding Animal\r\r       Accept him as the Mating Sire";
+    constexpr const char* kSterile = "  The Sire is marked Sterile\r\rAccept him as the Mating Sire";
     struct Case {
+        const NamedSireRules& rules;
         std::uint32_t sire;
         std::vector<unsigned> answers;
         SireVerdict verdict;
-        std::string told;  // the last message's start
+        std::string told;  // the last message, or its start where it names the ewe's relation
     };
     const Case cases[] = {
-        {kMaiden, {}, SireVerdict::NotMale, "The Selected Sire is not a Male Animal"},
-        {kRam, {Button::Yes}, SireVerdict::Accepted, "Potential In-Breeding Problem with: RAM-20\r\rSire of EWE-10"},
-        {kRam, {Button::No}, SireVerdict::Refused, "Potential In-Breeding Problem with: RAM-20"},
-        {21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
-        {22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, "  The Sire is marked Sterile\r\rAccept him as the Mating Sire"},
-        {22, {Button::No}, SireVerdict::Refused, "The Sire is not an Active Breeding Animal\r\r"},
+        {MatingSireRules, kMaiden, {}, SireVerdict::NotMale, "The Selected Sire is not a Male Animal"},
+        {MatingSireRules, kRam, {Button::Yes}, SireVerdict::Accepted,
+         "Potential In-Breeding Problem with: RAM-20\r\rSire of EWE-10"},
+        {MatingSireRules, kRam, {Button::No}, SireVerdict::Refused, "Potential In-Breeding Problem with: RAM-20"},
+        {MatingSireRules, 21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
+        {MatingSireRules, 22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, kSterile},
+        {MatingSireRules, 22, {Button::No}, SireVerdict::Refused, kInactive},
+        {DiagnosisSireRules, kRam, {}, SireVerdict::Accepted, ""},
+        {DiagnosisSireRules, 22, {Button::Yes, Button::Yes}, SireVerdict::Accepted, kSterile},
+        {DiagnosisSireRules, 22, {Button::No}, SireVerdict::Refused, kInactive},
+        {DiagnosisSireRules, 21, {}, SireVerdict::Refused, "This Sire has not reached puberty on the Mating Date"},
+        {openDiagnosis, 21, {}, SireVerdict::Accepted, ""},
     };
     for (const Case& c : cases) {
         port_.clear();
         for (unsigned a : c.answers) port_.answer(a);
-        EXPECT_EQ(acceptNamedSire(ctx(), ewe, c.sire, on, MatingSireTexts, port_), c.verdict) << c.sire;
-        EXPECT_EQ(lastText().substr(0, c.told.size()), c.told) << c.sire;
-        EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire;
+        const bool diagnosis = !c.rules.askInbreeding;
+        EXPECT_EQ(acceptNamedSire(ctx(), ewe, c.sire, on, c.rules, port_), c.verdict) << c.sire << diagnosis;
+        const bool whole = c.told.find("In-Breeding") == std::string::npos;
+        EXPECT_EQ(whole ? lastText() : lastText().substr(0, c.told.size()), c.told) << c.sire << diagnosis;
+        EXPECT_EQ(port_.unusedAnswers(), 0u) << c.sire << diagnosis;
     }
     // The in-breeding question offers Yes first.
     port_.clear();
     port_.answer(Button::Yes);
-    acceptNamedSire(ctx(), ewe, kRam, on, MatingSireTexts, port_);
+    acceptNamedSire(ctx(), ewe, kRam, on, MatingSireRules, port_);
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::Yes);
 }
 
@@ -240,13 +256,102 @@ TEST_F(MatingTest, TheLastStrawIsUsedOnce)
 
     ASSERT_EQ(saveMating(ctx(), first, "owner", port_), 0);
     EXPECT_EQ(saveMating(ctx(), *second, "clerk", port_), ErrorCode::Cancelled);
-    EXPECT_EQ(port_.lastMessage().text, NotEnoughInCanisterText);
+    EXPECT_EQ(port_.lastMessage().text, kNotEnoughInCanister);
     EXPECT_EQ(canister(1), straws(0));
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(0));
     EXPECT_EQ(header(kRam).SEMUSED, straws(100));
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
     EXPECT_FALSE(second->validated);
     expectNothingShownInTransaction();
+}
+
+// The last straw used meanwhile by another user: the mating is refused as
+// typed, without its number, stamps or generated heat code; once straws are
+// loaded OK stores it as typed.
+TEST_F(MatingTest, ARefusedWriteLeavesTheMatingAsTypedForOkAgain)
+{
+    addStock(kRam, straws(100), {{"C1", straws(100)}});
+    addEwe(12, "EWE-12", Date::fromYmd(2020, 4, 1), lambed_, 2);
+    MatingForm form = insemination();
+    form.rec.MatRemarks = "AI by the vet";
+    form.measured.mass = Decimal::fromUnits(552, 1);
+    form.measured.massOperator = 4;
+    expectRefusedThenStored<MatingForm>(
+        form, {.ok = [&](MatingForm& f) { return matingOkChecks(ctx(), f, port_).passed; },
+               .meanwhile =
+                   [&] {
+                       auto other = openNewMating(ctx(), 12, port_);
+                       ASSERT_TRUE(other);
+                       other->rec = insemination().rec;
+                       other->rec.LACTNUMB = 2;
+                       other->stockRow = 1;
+                       ASSERT_TRUE(matingOkChecks(ctx(), *other, port_).passed) << lastText();
+                       ASSERT_EQ(saveMating(ctx(), *other, "clerk", port_), 0);
+                   },
+               .save = [&](MatingForm& f) { return saveMating(ctx(), f, "owner", port_); },
+               .refusal = ErrorCode::Cancelled,
+               .asTyped =
+                   [&](const MatingForm& typed, const MatingForm& now) {
+                       expectAsTyped(dict::ADREP02A_decl, typed, now, ErrorCode::Cancelled);
+                       EXPECT_EQ(now.rec.OESNUMB, 0u);
+                       EXPECT_EQ(now.rec.OESCODE, 0);
+                       EXPECT_EQ(now.stockRow, 1u);
+                       EXPECT_EQ(now.measured.mass, typed.measured.mass);
+                       EXPECT_EQ(port_.lastMessage().text, kNotEnoughInCanister);
+                       EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
+                       EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 0);
+                   },
+               .clearCause =
+                   [&] {
+                       auto d = ctx().access<dict::ADCSS01B>();
+                       d->clear();
+                       d.rec().STKNUMB = 1;
+                       ASSERT_EQ(d->fetch(dict::ADSSD::STKNUMBK), 0);
+                       d.rec().SEMSTOCK = straws(500);
+                       ASSERT_EQ(d->update(), 0);
+                       auto h = ctx().access<dict::ADCSS01A>();
+                       h->clear();
+                       h.rec().ANIMNUMB = kRam;
+                       ASSERT_EQ(h->fetch(dict::ADSSH::ANIMNUMBK), 0);
+                       h.rec().SEMSTOCK = straws(500);
+                       ASSERT_EQ(h->update(), 0);
+                   }});
+    const auto saved = row(form.rec.OESNUMB);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->ANIMNUMB, kEwe);
+    EXPECT_EQ(saved->MatRemarks, "AI by the vet");
+    EXPECT_EQ(clip(saved->MATUSERNAME), "owner");
+    EXPECT_EQ(canister(1), straws(400));
+    EXPECT_EQ(rowsOf<dict::ADGRW01A>(), 1);
+    expectNothingShownInTransaction();
+}
+
+// A biological dam is held to the ewe's age at puberty on a new mating, and
+// to her own flock and breed's on a stored one's change, whose parameters
+// must then be on file.
+TEST_F(MatingTest, ABiologicalDamIsHeldToHerOwnFlockAndBreedOnAChange)
+{
+    // A donor of another breed, six months old on the day, which the flock has no parameters for.
+    addSheep(30, 1, "MER", "DON-30");
+    animal(30, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2023, 9, 1); });
+    // A new mating reads no parameters of hers: she is too young by the ewe's.
+    MatingForm mating = insemination(Date::fromYmd(2024, 3, 12));
+    mating.rec.GDAMNUMB = 30;
+    EXPECT_EQ(matingOkChecks(ctx(), mating, port_).focus, MatingField::BiologicalDam);
+    EXPECT_EQ(lastText(), "The Biological Dam has not reached puberty on the Mating Date");
+
+    auto& heat = addRow(1, Date::fromYmd(2024, 3, 9), Time::fromHms(20, 0));
+    heat.MATDATE = Date::fromYmd(2024, 3, 12);
+    heat.MATTIME = Time::fromHms(8, 0);
+    heat.IMPREGNATION = codeNumber("IMPC", "004");
+    heat.SIRENUMB = kRam;
+    heat.GDAMNUMB = 30;
+    store(1);
+    auto transfer = openMatingChange(ctx(), Request::Change, kEwe, 1, port_);
+    ASSERT_TRUE(transfer);
+    EXPECT_THROW(matingOkChecks(ctx(), *transfer, port_), ProcedureHalted);
+    EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to read Biological Dam Flock/Breed Parameter record");
+    EXPECT_EQ(clip(lastLogged().MODULE), "UpdMatingRecords");
 }
 
 TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
@@ -274,7 +379,8 @@ TEST_F(MatingTest, OkRefusesWhatCannotBeAMating)
         {"a heat observer as inseminator", [](MatingForm& f) { f.rec.MATHOPRNUMB = 1; },
          "This Operator does not have the Artificial or Laparoscopic Inseminator Responsibility",
          MatingField::Operator},
-        {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); }, NotEnoughForSireText.data(),
+        {"more straws than stock", [](MatingForm& f) { f.rec.NOSTRAWS = straws(600); },
+         "There is not enough Semen Stock for the Sire...",
          MatingField::Straws},
     };
     for (const Case& c : cases) {

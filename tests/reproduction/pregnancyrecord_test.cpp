@@ -206,6 +206,135 @@ TEST_F(DiagnosisTest, OkRefusesWhatCannotBeADiagnosis)
     EXPECT_EQ(rowsOf<dict::ADREP02A>(), 1);
 }
 
+// The impregnation code sets a new diagnosis's mating up: a natural service
+// names a sire, an insemination also its inseminator and straws, any other
+// code none of them; the sire proposed is the one of the ewe's latest
+// recommendation, whatever its type, with its code, and the flock's
+// inseminator is proposed where none is named.
+TEST_F(DiagnosisTest, TheImpregnationCodeSetsTheImpliedMatingUp)
+{
+    using E = Entry;
+    struct Fields {
+        const char* code;
+        Entry sire, matingOperator, straws, canister, batch;
+    };
+    const Fields table[] = {
+        {"001", E::Required, E::Open, E::Cleared, E::Cleared, E::Cleared},
+        {"002", E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared},
+        {"003", E::Required, E::Required, E::Required, E::Required, E::Open},
+        {"005", E::Cleared, E::Cleared, E::Cleared, E::Cleared, E::Cleared},
+        {"006", E::Required, E::Required, E::Required, E::Required, E::Open},
+        {"008", E::Required, E::Required, E::Required, E::Required, E::Open},
+    };
+    for (const Fields& f : table) {
+        const ImpregnationFields fields = impliedMatingFields(f.code);
+        EXPECT_EQ((std::vector{fields.sire, fields.matingOperator, fields.straws, fields.canister, fields.batch}),
+                  (std::vector{f.sire, f.matingOperator, f.straws, f.canister, f.batch}))
+            << f.code;
+        EXPECT_EQ(fields.biologicalDam, E::Cleared) << f.code;
+    }
+
+    addRam(21, "RAM-21", Date::fromYmd(2019, 6, 1));
+    params([](dict::HDHBT::Record& p) { p.MATHOPRNUMB = 2; });
+    const auto recommend = [&](const char* type, Date on, std::uint32_t sire, const char* code) {
+        auto rec = ctx().access<dict::ADREP03A>();
+        rec->clear();
+        rec.rec().ANIMNUMB = kMaiden;
+        rec.rec().RECOTYPE = type;
+        rec.rec().RECODATE = on;
+        rec.rec().SIRENUMB1 = sire;
+        rec.rec().RECOCODE1 = codeNumber("SIRC", code);
+        ASSERT_EQ(rec->insert(), 0);
+    };
+    recommend("N", Date::fromYmd(2024, 1, 1), kRam, "001");
+    recommend("F", Date::fromYmd(2024, 2, 1), 21, "002");
+
+    auto opened = openNewDiagnosis(ctx(), kMaiden, port_);
+    ASSERT_TRUE(opened);
+    DiagnosisForm form = *opened;
+    form.rec.IMPREGNATION = codeNumber("IMPC", "003");
+    setUpImpregnation(ctx(), form);
+    EXPECT_EQ(form.setUpCode, codeNumber("IMPC", "003"));
+    EXPECT_EQ(form.rec.SIRENUMB, 21u);
+    EXPECT_EQ(form.rec.RECOCODE, codeNumber("SIRC", "002"));
+    EXPECT_EQ(form.rec.MATHOPRNUMB, 2);
+
+    // A paddock mating names nobody and uses no straws.
+    form.rec.NOSTRAWS = Decimal::fromUnits(100, 2);
+    form.rec.BATNUMB = "B7";
+    form.rec.GDAMNUMB = kEwe;
+    form.stockRow = 1;
+    form.rec.IMPREGNATION = codeNumber("IMPC", "002");
+    setUpImpregnation(ctx(), form);
+    EXPECT_EQ(form.rec.SIRENUMB, 0u);
+    EXPECT_EQ(form.rec.MATHOPRNUMB, 0);
+    EXPECT_EQ(form.rec.NOSTRAWS, Decimal::fromUnits(0, 2));
+    EXPECT_EQ(form.stockRow, 0u);
+    EXPECT_EQ(clip(form.rec.BATNUMB), "");
+    EXPECT_EQ(form.rec.GDAMNUMB, 0u);
+
+    // An embryo transfer, refused as it is left, sets nothing up.
+    form.rec.SIRENUMB = kRam;
+    form.rec.IMPREGNATION = codeNumber("IMPC", "004");
+    setUpImpregnation(ctx(), form);
+    EXPECT_EQ(form.setUpCode, codeNumber("IMPC", "002"));
+    EXPECT_EQ(form.rec.SIRENUMB, kRam);
+}
+
+// An embryo transfer or a flushing left in the field after its notice is not
+// checked again at OK; the pregnant diagnosis of a transfer counts on the
+// sire's embryo transfers.
+TEST_F(DiagnosisTest, OkPassesAnEmbryoTransferOrAFlushingLeftInTheField)
+{
+    for (const char* code : {"007", "004"}) {
+        DiagnosisForm form = maidenPregnant();
+        form.rec.IMPREGNATION = codeNumber("IMPC", code);
+        form.rec.MATHOPRNUMB = 0;
+        form.stockRow = 0;
+        ASSERT_TRUE(diagnosisOkChecks(ctx(), form, port_).passed) << code << lastText();
+        if (std::string(code) == "004") {
+            ASSERT_EQ(saveDiagnosis(ctx(), form, "owner", port_), 0);
+        }
+    }
+    EXPECT_EQ(header(kRam).POSCONET, 1);
+    EXPECT_EQ(header(kRam).POSCONAI, 0);
+    EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+}
+
+// A heat recorded meanwhile at the hour the diagnosis implies: the diagnosis
+// is refused as typed, without its number or stamps, its mating not debited;
+// once that heat is gone OK stores it as typed.
+TEST_F(DiagnosisTest, ARefusedWriteLeavesTheDiagnosisAsTypedForOkAgain)
+{
+    DiagnosisForm form = maidenPregnant();
+    form.rec.PDRemarks = "Twins likely";
+    expectRefusedThenStored<DiagnosisForm>(
+        form, {.ok = [&](DiagnosisForm& f) { return diagnosisOkChecks(ctx(), f, port_).passed; },
+               .meanwhile =
+                   [&] {
+                       addRow(9, Date::fromYmd(2024, 2, 29), Time::fromHms(18, 0), kMaiden, 0);
+                       store(9);
+                   },
+               .save = [&](DiagnosisForm& f) { return saveDiagnosis(ctx(), f, "owner", port_); },
+               .refusal = ErrorCode::DuplicateKey,
+               .asTyped =
+                   [&](const DiagnosisForm& typed, const DiagnosisForm& now) {
+                       expectAsTyped(dict::ADREP02A_decl, typed, now, ErrorCode::DuplicateKey);
+                       EXPECT_EQ(now.rec.OESNUMB, 0u);
+                       EXPECT_EQ(now.stockRow, 1u);
+                       EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+                       EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+                   },
+               .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADREP02A WHERE OESNUMB = 9"), 0); }});
+    const auto saved = row(form.rec.OESNUMB);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->PDRemarks, "Twins likely");
+    EXPECT_EQ(clip(saved->PDUSERNAME), "owner");
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 1);
+    EXPECT_EQ(header(kRam).SEMSTOCK, Decimal::fromUnits(900, 2));
+    expectNothingShownInTransaction();
+}
+
 // A new diagnosis's mating date is checked as it is left.
 TEST_F(DiagnosisTest, AMatingDateAfterTheDiagnosisIsRefusedAsItIsLeft)
 {
@@ -316,7 +445,9 @@ TEST_F(DiagnosisTest, ACaptureSetsTheEweAndHerBreedingGroup)
     auto final = openDiagnosisChange(ctx(), Request::Change, kEwe, 1, port_);
     ASSERT_TRUE(final);
     EXPECT_EQ(final->mode, DiagnosisMode::Final);
-    EXPECT_EQ(port_.lastMessage().text, FinalDiagnosisNotice);
+    EXPECT_EQ(port_.lastMessage().text, "Editing the PD Record of an Animal that was Confirmed Either Pregnant\ror Not "
+                                        "Pregnant will NOT alter the pregnancy status of the Animal...\r\rDelete the "
+                                        "PD Transaction and Re-Enter to alter/correct the status...\r");
     final->rec.PDRESULT = 0;
     ASSERT_TRUE(diagnosisOkChecks(ctx(), *final, port_).passed) << lastText();
     ASSERT_EQ(saveDiagnosis(ctx(), *final, "owner", port_), 0);

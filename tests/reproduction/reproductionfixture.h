@@ -5,14 +5,18 @@
 #pragma once
 
 #include "support/animalrows.h"
+#include "support/refusedwrite.h"
+#include "support/samerecord.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/ADCSS01B.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -238,6 +242,28 @@ protected:
         for (const auto& m : port_.messages()) EXPECT_EQ(m.openTransactions, 0) << m.text;
     }
     std::string lastText() { return port_.messages().empty() ? std::string() : port_.lastMessage().text; }
+    // The error log's newest row.
+    dict::GDERR::Record lastLogged()
+    {
+        auto log = ctx().access<dict::GDERRLOG>();
+        log->setOrder(dict::GDERR::LOGDATETIMEK);
+        dict::GDERR::Record last;
+        while (log->next() == 0) last = log.rec();
+        return last;
+    }
+    // A form whose write was refused holds its row as typed, and its row as
+    // read as read (after message 42: what is stored now); OK's checks are to
+    // pass again.
+    template <class Form>
+    void expectAsTyped(const TableDecl& table, const Form& typed, const Form& now, int refusal)
+    {
+        EXPECT_EQ(differingFields(table, typed.rec, now.rec), std::vector<std::string>{});
+        if (refusal != ErrorCode::ChangedByOther) {
+            EXPECT_EQ(differingFields(table, typed.asRead, now.asRead), std::vector<std::string>{});
+        }
+        EXPECT_EQ(now.request, typed.request);
+        EXPECT_FALSE(now.validated);
+    }
 
     Date lambed_ = Date::fromYmd(2024, 1, 10);
     std::map<std::uint32_t, dict::ADOES::Record> rows_;

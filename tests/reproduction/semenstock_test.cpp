@@ -50,9 +50,12 @@ TEST_F(SemenStockTest, WhatTheFormsShowWhenTheSireIsChosen)
     const Case cases[] = {
         {"one row", straws(1200), {{"C1", straws(1200)}}, "C1", {}},
         {"two rows", straws(1200), {{"C1", straws(600)}, {"C2", straws(600)}}, "", {}},
-        {"no straws", straws(0), {{"C1", straws(0)}}, "C1", NoStockText},
+        {"no straws", straws(0), {{"C1", straws(0)}}, "C1", "There is not Semen Stock for this Animal.\r  First load "
+                                                            "Semen Stock before adding\r     mating records for the "
+                                                            "Sire..."},
         {"half a straw", straws(50), {{"C1", straws(50)}}, "C1", {}},
-        {"no rows", straws(1200), {}, "", NoStockRecordText},
+        {"no rows", straws(1200), {}, "", "There is not a Semen Stock record for this Animal\rFirst add a Semen Stock "
+                                          "Header and Detail record\rbefore adding mating records for the Sire..."},
     };
     std::uint32_t sire = 30;
     for (const Case& c : cases) {
@@ -89,7 +92,7 @@ TEST_F(SemenStockTest, AFlushingDonorsStrawsCountTwiceAndALimitedSireReordersSoo
 
     // More straws than the canister holds: refused, nothing written.
     debit({kRam, 1, straws(900), "003"}, refusal);
-    EXPECT_EQ(refusal, std::string(NotEnoughInCanisterText));
+    EXPECT_EQ(refusal, std::string("There is not Enough Semen Stock\rin the Selected Flask/Canister"));
     EXPECT_EQ(canister(1), straws(850));
     // No canister chosen: nothing is debited.
     EXPECT_TRUE(debit({kRam, 0, straws(100), "001"}, refusal).empty());

@@ -53,8 +53,42 @@ TEST_F(RecommendationTest, AFourthChoiceBehindEmptyOnesIsStoredWithTheFirstInBet
     RecommendationForm again = inserting();
     ASSERT_TRUE(recommendationOkChecks(ctx(), again, port_).passed);
     EXPECT_NE(saveRecommendation(ctx(), again, "owner"), 0);
-    EXPECT_EQ(port_.lastMessage().caption, ErrorManager::title(Msg::DuplicateKey));
+    EXPECT_EQ(port_.lastMessage().caption, "Duplicate Key Error");
     EXPECT_FALSE(again.validated);
+    EXPECT_EQ(stored(), 1);
+    expectNothingShownInTransaction();
+}
+
+// Another user's recommendation of the type on the date, stored meanwhile:
+// the form is refused as typed, its gaps not yet filled nor its stamp taken;
+// once that one is gone OK stores it as typed.
+TEST_F(RecommendationTest, ARefusedWriteLeavesTheRecommendationAsTypedForOkAgain)
+{
+    RecommendationForm form = inserting();
+    form.rec.SIRENUMB4 = kRam2;
+    form.rec.RECOCODE4 = codeNumber("SIRC", "002");
+    expectRefusedThenStored<RecommendationForm>(
+        form, {.ok = [&](RecommendationForm& f) { return recommendationOkChecks(ctx(), f, port_).passed; },
+               .meanwhile =
+                   [&] {
+                       RecommendationForm theirs = inserting();
+                       ASSERT_TRUE(recommendationOkChecks(ctx(), theirs, port_).passed);
+                       ASSERT_EQ(saveRecommendation(ctx(), theirs, "clerk"), 0);
+                   },
+               .save = [&](RecommendationForm& f) { return saveRecommendation(ctx(), f, "owner"); },
+               .refusal = ErrorCode::DuplicateKey,
+               .asTyped =
+                   [&](const RecommendationForm& typed, const RecommendationForm& now) {
+                       expectAsTyped(dict::ADREP03A_decl, typed, now, ErrorCode::DuplicateKey);
+                       EXPECT_EQ(now.rec.SIRENUMB2, 0u);
+                       EXPECT_EQ(clip(now.rec.USERNAME), "");
+                   },
+               .clearCause = [&] { ASSERT_EQ(db().exec("DELETE FROM ADREP03A"), 0); }});
+    const auto saved = latestRecommendation(ctx(), kEwe, "N");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->SIRENUMB4, kRam2);
+    EXPECT_EQ(saved->SIRENUMB2, kRam);
+    EXPECT_EQ(clip(saved->USERNAME), "owner");
     EXPECT_EQ(stored(), 1);
     expectNothingShownInTransaction();
 }

@@ -191,17 +191,8 @@ ui::FormDefinition partyForm(const State& state)
             settle(f, checked);
             return 1;
         }
-        const int rc = saveParty(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)), ctx.errors().port());
-        if (rc == ErrorCode::ChangedByOther) {
-            // Another user's change is shown as stored.
-            if (buying(s))
-                s.form.buyer = s.form.buyerAsRead;
-            else
-                s.form.seller = s.form.sellerAsRead;
-            putBuffer(f.record(), s);
-            f.refresh();
-        }
-        return rc;
+        // A refused write leaves the form as typed.
+        return saveParty(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)), ctx.errors().port());
     };
     return def;
 }

@@ -292,14 +292,8 @@ ui::FormDefinition historyForm(const State& state, const ui::RightsSetUp& setUpR
             focus(f, checked.focus);
             return 1;
         }
-        const int rc = saveHistory(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
-        if (rc == ErrorCode::ChangedByOther) {
-            // Another user's change is shown as stored.
-            s.form.rec = s.form.asRead;
-            bufferOf(f) = s.form.rec;
-            f.refresh();
-        }
-        return rc;
+        // A refused write leaves the form as typed.
+        return saveHistory(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
     };
     return def;
 }

@@ -479,11 +479,8 @@ int writeMaster(UpdateForm& f)
         MasterFields::focusControl(f, checked.focus);
         return 1;
     }
+    // A refused write leaves the form as typed.
     const int rc = saveMasterRecord(ctx, s.form, std::string(clip(GBL.CURRENTLOGIN)));
-    if (rc == ErrorCode::ChangedByOther) {
-        // Another user saved the animal meanwhile: the form shows what is stored now.
-        loadMasterRecord(ctx, s.form, s.form.asRead);
-    }
     bufferOf(f) = s.form.rec;
     if (rc != 0) f.refresh();
     return rc;

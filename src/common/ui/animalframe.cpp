@@ -156,11 +156,12 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         pane->mayRun = [this, i](Request request) {
             const int follows = def_.lists[i].follows;
             const bool present = follows < 0 || loadChain(follows);
-            if (request != Request::Insert) return true;
+            // Rows still shown after a cancelled lookup belong to no animal.
             if (shown_.number == 0) {
                 identity_->setFocus();
                 return false;
             }
+            if (request != Request::Insert) return true;
             return present && (!def_.mayInsert || def_.mayInsert(*this, i));
         };
         pane->ran = [this, i](Response) {
@@ -547,13 +548,13 @@ Response AnimalFrame::runButton(std::size_t index, const FrameButton& b)
 {
     if (!b.rightsEntry.empty() && !rights_.allowed(b.rightsEntry)) return Response::Cancelled;
     ui::ListPane& pane = *lists_.at(index);
-    if (b.request == Request::Insert) {
-        if (shown_.number == 0) {
-            identity_->setFocus();
-            return Response::Cancelled;
-        }
-        if (def_.mayInsert && !def_.mayInsert(*this, index)) return Response::Cancelled;
+    // Rows still shown after a cancelled lookup belong to no animal.
+    if (shown_.number == 0) {
+        identity_->setFocus();
+        return Response::Cancelled;
     }
+    if (b.request == Request::Insert && def_.mayInsert && !def_.mayInsert(*this, index)) return Response::Cancelled;
+    if (b.guard && !b.guard(*this)) return Response::Cancelled;
     const std::int64_t rowid = b.request == Request::Insert ? 0 : pane.browse().currentRowid();
     if (b.request != Request::Insert && rowid == 0) return Response::Cancelled;
     const Response response = b.run(*this, b.request, rowid);
@@ -611,7 +612,12 @@ void AnimalFrame::locate(const QString& typed)
     } else if (SelAnimals(ctx, ctx.errors().port(), this)) {
         animal = ctx.access<ZADATA01AZ>().rec().ANIMNUMB;
     } else {
-        clearShown();
+        // No animal is shown; the panel and the lists keep the one before.
+        shown_ = ShownAnimal{};
+        GBL.ANIMNUMB = 0;
+        GBL.FLKNUMB = 0;
+        name_->clear();
+        flock_->clear();
         identity_->setFocus();
         return;
     }

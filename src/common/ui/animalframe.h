@@ -77,6 +77,8 @@ struct FrameButton {
     Request request = Request::View;
     std::string rightsEntry{};
     std::function<Response(AnimalFrame&, Request, std::int64_t rowid)> run;
+    // Asked before `run`, after the frame's insert guard; false refuses (it told why).
+    std::function<bool(AnimalFrame&)> guard{};
 };
 // Buttons under a list in a captioned box ("Heats", "Matings").
 struct FrameButtonGroup {
@@ -229,7 +231,8 @@ public:
     Response runButton(std::size_t list, const FrameButton& button);
 
     // Locates the animal of `identity` (typed or stepped to); an identity not
-    // on file opens the animal lookup.
+    // on file opens the animal lookup. A lookup cancelled shows no animal:
+    // the panel and the lists keep the one before, but nothing runs on them.
     void locate(const QString& identity);
     // The animal before or after the shown one in identity order.
     void step(bool up);

@@ -151,11 +151,11 @@ void setPrompt(ui::UpdateForm& f, FieldId field, const QString& text);
 // A refusal: its message told (none when empty), the focus on `field`.
 bool refuse(ui::UpdateForm& f, std::string_view text, FieldId field);
 
-// Who mated the ewe: the sire (held as `sire`), checked as he is chosen and,
-// for a mating that uses stock (`stockUsed`), with his straws taken up (a
-// sire without any ends the form); the biological dam (`dam`); the mating
-// operator with the responsibility the impregnation wants (the diagnosis
-// form words two refusals its own way).
+// Who mated the ewe: the sire (held as `sire`), checked as he is chosen
+// (the diagnosis form by its own rules) and, for a mating that uses stock
+// (`stockUsed`), with his straws taken up (a sire without any ends the form);
+// the biological dam (`dam`); the mating operator with the responsibility the
+// impregnation wants (the diagnosis form words two refusals its own way).
 template <class Form>
 void addMatingParties(std::vector<ui::FormField>& fields, int sire, int dam, const SemenIds& semen, const char* tab,
                       std::function<bool(ui::UpdateForm&)> stockUsed, bool diagnosisTexts)
@@ -167,15 +167,13 @@ void addMatingParties(std::vector<ui::FormField>& fields, int sire, int dam, con
             auto& r = bufferOf<Form>(f);
             dict::GBL.SIRENUMB = r.SIRENUMB;
             if (r.SIRENUMB == 0 || form.validated) return true;
-            UserPort& port = f.context().errors().port();
-            if (diagnosisTexts) {
-                // The diagnosis checks its implied mating's sire as OK does.
-                if (checkSireAtMating(f.context(), form.ewe, r.SIRENUMB, codeOf(f.context(), r.IMPREGNATION),
-                                      r.MATDATE, form.ewe.params.PUBERTYMALE, port))
-                    return refuse(f, {}, ui::heldField(sire));
-            } else if (const SireVerdict verdict =
-                           acceptNamedSire(f.context(), form.ewe.animal, r.SIRENUMB, r.MATDATE, MatingSireTexts, port);
-                       verdict != SireVerdict::Accepted) {
+            // A diagnosis's sire is held to his age on the mating it implies
+            // only when the ewe is pregnant.
+            NamedSireRules rules = diagnosisTexts ? DiagnosisSireRules : MatingSireRules;
+            if (diagnosisTexts) rules.checkPuberty = r.PDRESULT != 0;
+            const SireVerdict verdict = acceptNamedSire(f.context(), form.ewe.animal, r.SIRENUMB, r.MATDATE, rules,
+                                                        f.context().errors().port());
+            if (verdict != SireVerdict::Accepted) {
                 if (verdict == SireVerdict::NotMale) {
                     r.SIRENUMB = 0;
                     f.refresh();

@@ -348,7 +348,22 @@ std::vector<FormField> insertFields()
         // An embryo transfer or a flushing is no mating a diagnosis may imply.
         if (code == "004") return refuse(f, EmbryoTransferNotice, ADOES::IMPREGNATION);
         if (code == "007") return refuse(f, FlushingNotice, ADOES::IMPREGNATION);
-        return derive(f);
+        if (code.empty()) return derive(f);
+        withForm<DiagnosisForm>(f, [&](DataContext& ctx, DiagnosisForm& form) {
+            setUpImpregnation(ctx, form);
+            deriveImpliedMating(ctx, form);
+            // A code without straws takes them from no flask or canister.
+            if (impliedMatingFields(code).canister == Entry::Cleared) {
+                stateOf<DiagnosisForm>(f).texts[Flask].clear();
+                stateOf<DiagnosisForm>(f).texts[Canister].clear();
+            }
+        });
+        // A mating with a sire goes on to him, one without to the recommendation.
+        if (impliedMatingFields(code).sire != Entry::Cleared)
+            f.focusField(ui::heldField(Sire));
+        else if (codeIn(code, {"002", "005"}))
+            f.focusField(ADOES::RECOCODE);
+        return true;
     };
     fields.push_back(std::move(impregnation));
     addMatingParties<DiagnosisForm>(fields, Sire, Dam, kSemen, tab, [](UpdateForm&) { return true; }, true);
@@ -452,8 +467,9 @@ FieldLook diagnosisLook(UpdateForm& f, const FormField& field)
         look.locked = pregnant;
         look.required = !pregnant;
     }
-    if (r.IMPREGNATION == 0) return look;
-    matingEntryLook(look, impregnationFields(codeOf(f.context(), r.IMPREGNATION), true), field, Sire, Dam, kSemen);
+    // Until a code is set up every mating field is open.
+    if (form.setUpCode == 0) return look;
+    matingEntryLook(look, impliedMatingFields(codeOf(f.context(), form.setUpCode)), field, Sire, Dam, kSemen);
     return look;
 }
 

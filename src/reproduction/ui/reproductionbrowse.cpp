@@ -42,6 +42,18 @@ FrameButton button(const char* text, const char* tip, Request request, const cha
                        }};
 }
 
+// A new heat, mating or diagnosis is for a living ewe of the flock; each
+// insert reads her status at a step of its own.
+FrameButton guarded(FrameButton insert, std::uint16_t step)
+{
+    insert.guard = [step](AnimalFrame& frame) {
+        if (common::inFlockForInsert(frame.context(), frame.shown().number, kProcedure, step)) return true;
+        tellWarning(frame.context().errors().port(), "Only Animal's that is Alive can be bred");
+        return false;
+    };
+    return insert;
+}
+
 // After a heat's delete, whether or not it went: a diagnosis on the newest
 // heat may have left the ewe's pregnancy as it was.
 void warnOfLatestDiagnosis(AnimalFrame& frame)
@@ -66,11 +78,6 @@ common::AnimalFrameDefinition BrwReproductionStats(ui::ProcedureHost& host)
     def.rights.entries = KitEntries{"", "", "", ""};
     def.femaleOnly = true;
     def.viewsLeftOut = {"ViewReproductionStatistics"};
-    def.mayInsert = [](AnimalFrame& frame, std::size_t) {
-        if (common::inFlockForInsert(frame.context(), frame.shown().number, kProcedure, 2)) return true;
-        tellWarning(frame.context().errors().port(), "Only Animal's that is Alive can be bred");
-        return false;
-    };
     def.widthDlu = 560;
     def.heightDlu = 340;
 
@@ -96,25 +103,28 @@ common::AnimalFrameDefinition BrwReproductionStats(ui::ProcedureHost& host)
     list.groups = {
         {QStringLiteral("Heats"),
          {button("&View", "View the Highlighted Oestrus record", Request::View, "", heat, host),
-          button("&Insert", "Add a new Oestrus record", Request::Insert, "HeatInser", heat, host),
+          guarded(button("&Insert", "Add a new Oestrus record", Request::Insert, "HeatInser", heat, host), 2),
           button("&Edit", "Edit the Highlighted Oestrus record", Request::Change, "HeatEdit", heat, host),
           button("&Delete", "Delete the Highlighted Oestrus record", Request::Delete, "HeatDelet", heat, host)}},
         {QStringLiteral("Matings"),
          {button("View", "View the Highlighted Mating record", Request::View, "", mating, host),
-          button("Insert",
-                 "Add a default Oestrus and Mating record.\nThis function can be used if the breeder does not "
-                 "record\nthe heats. It will generate a default heat record as well as\nthe mating record.",
-                 Request::Insert, "MatInsert", mating, host),
+          guarded(button("Insert",
+                         "Add a default Oestrus and Mating record.\nThis function can be used if the breeder does not "
+                         "record\nthe heats. It will generate a default heat record as well as\nthe mating record.",
+                         Request::Insert, "MatInsert", mating, host),
+                  3),
           button("Edit", "Edit the Highlighted Mating record", Request::Change, "MatEdit", mating, host),
           button("Delete", "Delete the Highlighted Mating record", Request::Delete, "MatDelete", mating, host)}},
         {QStringLiteral("PD's"),
          {button("View", "View the Highlighted Pregnancy Determination record", Request::View, "", diagnosis, host),
-          button("Insert",
-                 "Add a new Oestrus, Mating and Pregnancy Determination record.\nThis function must be used when "
-                 "the breeder does not record the \nHeats and Matings. It will create a default heat record as "
-                 "well as the\nmating record but the mating date will default to the PD Date minus\nthe Days Ewe "
-                 "in Lamb supplied.\n\nThis function must only be used for animals confirmed pregnant.",
-                 Request::Insert, "PDInsert", diagnosis, host),
+          guarded(button("Insert",
+                         "Add a new Oestrus, Mating and Pregnancy Determination record.\nThis function must be used "
+                         "when the breeder does not record the \nHeats and Matings. It will create a default heat "
+                         "record as well as the\nmating record but the mating date will default to the PD Date "
+                         "minus\nthe Days Ewe in Lamb supplied.\n\nThis function must only be used for animals "
+                         "confirmed pregnant.",
+                         Request::Insert, "PDInsert", diagnosis, host),
+                  4),
           button("Edit", "Edit the Highlighted Pregnancy Determination record", Request::Change, "PDEdit", diagnosis,
                  host),
           button("Delete", "Delete the Highlighted Pregnancy Determination record", Request::Delete, "PDDelete",

@@ -128,7 +128,7 @@ private slots:
         QVERIFY(test::screenshot(*view, "productiongrouphistory.png"));
 
         QCOMPARE(view->run(Request::Change), Response::Cancelled);
-        QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::NoUpdateText));
+        QCOMPARE(w_->set().port.lastMessage().text, std::string("This form cannot be used to update a record"));
         GBL.ANIMNUMB = 2;
         w_->set().port.answer(Button::Yes);
         QCOMPARE(view->run(Request::Delete), Response::Completed);
@@ -157,10 +157,10 @@ private slots:
         QCOMPARE(frame->windowTitle(), QStringLiteral("Update Breeding Values for: DP-000002 - Ram DP-000002"));
         QCOMPARE(frame->listCount(), std::size_t{0});
         QCOMPARE(frame->panelField(QStringLiteral("Status .:"))->text(), QStringLiteral("Alive"));
-        QVERIFY(!frame->panelField(QString::fromUtf8(common::LeftUdderPrompt)));
+        QVERIFY(!frame->panelField(QStringLiteral("LQ .:")));
         int shared = 0;
         for (QLabel* label : frame->findChildren<QLabel*>())
-            if (label->text() == QString::fromUtf8(common::SharedUdderPrompt)) ++shared;
+            if (label->text() == QStringLiteral("FQ .:")) ++shared;
         QCOMPARE(shared, 2);
         // Any kind of animal is stepped to.
         frame->step(false);

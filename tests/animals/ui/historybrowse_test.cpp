@@ -21,6 +21,7 @@
 #include "dictionary/generated/ADHIS01C.h"
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "support/ownerandclerk.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
@@ -122,7 +123,8 @@ private slots:
             type(*form, "Transaction Date .:", "03/04/2024");
             // No reason yet: OK is refused and the focus goes to the reasons' Insert.
             form->accept();
-            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::CullingCompulsory));
+            QCOMPARE(w_->set().port.lastMessage().text, std::string("At least one Culling Reason is Compulsory\rwhen "
+                                                                    "the Cancellation Reason is \"Animal Culled\""));
             QVERIFY(form->isVisible() || form->result() == 0);
             QVERIFY(form->runHeldList(0, Request::Insert));
             QCOMPARE(reasons->rowCount(), 1);
@@ -213,6 +215,58 @@ private slots:
         QVERIFY(test::screenshot(*frame, "historybrowse-buyers.png"));
     }
 
+    // A transaction and a buyer another user changed while their forms were
+    // open: OK tells so and the form keeps what was typed; OK again stores it.
+    void aRowChangedMeanwhileKeepsWhatWasTyped()
+    {
+        w_->buyer(9, "JVR", "J van Rensburg");
+        QCOMPARE(store(6, 1, "012", "U"), 0);
+        auto b = w_->ctx().access<ADHIS01C>();
+        b->clear();
+        b.rec().HISNUMB = 6;
+        b.rec().TRFCODE = w_->code("TRFC", "001");
+        b.rec().BUYNUMB = 9;
+        b.rec().PRMOWNER = 1;
+        QCOMPARE(b->insert(), 0);
+        const std::int64_t buyerRow = b->currentRowid();
+        auto frame = open(1);
+        QVERIFY(frame);
+        frame->show();
+        const auto changedMeanwhile = [&](const TableDecl& table, std::int64_t rowid, MemoId memo) {
+            TableManager& t = w_->ctx().manager(table);
+            QCOMPARE(t.fetchRowid(rowid), 0);
+            *static_cast<std::string*>(table.memoAddress(t.record(), memo.index)) = "Theirs";
+            QCOMPARE(t.update(), 0);
+        };
+        const auto okTwice = [&](UpdateForm& form, MemoId memo) {
+            form.memoEditor(memo)->setPlainText(QStringLiteral("Mine"));
+            form.okButton()->click();
+            QCOMPARE(w_->set().port.lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(form.memoEditor(memo)->toPlainText(), QStringLiteral("Mine"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        };
+        const std::int64_t historyRow = frame->list(0).browse().currentRowid();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            changedMeanwhile(ADHIS01A::decl(), historyRow, ADHIS::Remarks);
+            okTwice(form, ADHIS::Remarks);
+        });
+        QCOMPARE(frame->list(0).run(Request::Change), Response::Completed);
+        QCOMPARE(frame->memoBox(0, ADHIS::Remarks)->toPlainText(), QStringLiteral("Mine"));
+
+        frame->listTabs()->setCurrentIndex(1);
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            changedMeanwhile(ADHIS01C::decl(), buyerRow, ADBUY::Remarks);
+            okTwice(form, ADBUY::Remarks);
+        });
+        QCOMPARE(frame->list(2).run(Request::Change), Response::Completed);
+        ui::setModalDriver({});
+        TableManager& buyers = w_->ctx().manager(ADHIS01C::decl());
+        QCOMPARE(buyers.fetchRowid(buyerRow), 0);
+        QCOMPARE(static_cast<const ADBUY::Record*>(buyers.record())->Remarks, std::string("Mine"));
+    }
+
     void aBuyerOfADeathIsRefusedAndNoAnimalTakesNoTransaction()
     {
         QCOMPARE(store(5, 2, "011", "A"), 0);
@@ -226,7 +280,10 @@ private slots:
             QVERIFY(frame);
             QCOMPARE(frame->listTabs()->tabText(1), QStringLiteral("Buyers"));
             QCOMPARE(frame->list(2).run(Request::Insert), Response::Cancelled);
-            QCOMPARE(w_->set().port.lastMessage().text, std::string(animals::NotASaleText));
+            QCOMPARE(w_->set().port.lastMessage().text, std::string("The History Header record is not a \"Test Station"
+                                                                    "\", \"Sold\" or \"Culled\" Transaction...\r\r"
+                                                                    "Buyer Particulars are Applicable only to these "
+                                                                    "Cancellation codes"));
             QCOMPARE(forms, 0);
         }
         // With nobody shown, Insert opens nothing and the identity takes the focus.

@@ -251,6 +251,36 @@ private slots:
         QVERIFY(!opened);
     }
 
+    // An animal another user saved while the form was open: OK tells so and
+    // the form keeps what was typed; OK again stores it.
+    void aChangeMeanwhileKeepsWhatWasTyped()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "RAM-3", "Max", "002", "01/03/19");
+            form.okButton()->click();
+            form.cancelButton()->click();
+        });
+        const std::uint32_t number = animal("RAM-3").ANIMNUMB;
+        select("RAM-3");
+        const Response response = open(Request::Change, [&](UpdateForm& form) {
+            type(form, "Name .:", "Maximus");
+            auto other = ctx().access<ZADATA01AZ>();
+            other->clear();
+            other.rec().ANIMNUMB = number;
+            QCOMPARE(other->fetch(ADAMDZ::ANIMNUMBK), 0);
+            other.rec().NAME = "Theirs";
+            QCOMPARE(other->update(), 0);
+            form.okButton()->click();
+            QCOMPARE(set_->port.lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(entry(form, "Name .:")->text(), QStringLiteral("Maximus"));
+            form.okButton()->click();
+        });
+        QCOMPARE(response, Response::Completed);
+        QCOMPARE(std::string(clip(animal("RAM-3").NAME)), std::string("Maximus"));
+    }
+
     // A delete opens no form: below a supervisor's level it is refused, and a
     // supervisor's, once its questions are answered, takes the animal away.
     void aDeleteIsASupervisors()

@@ -237,6 +237,38 @@ private slots:
         QCOMPARE(set_->port.lastMessage().text, kOnlyFemalesText);
     }
 
+    // A lookup cancelled leaves no animal shown: the globals and the name are
+    // cleared and nothing runs on the rows, but the panel and the list keep
+    // the animal shown before until another is shown.
+    void aCancelledLookupKeepsThePanelAndListsOfTheAnimalBefore()
+    {
+        AnimalFrame frame(*host_, compositionFrame(true), 1);
+        QVERIFY(frame.opened());
+        frame.show();
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        frame.locate(QStringLiteral("X-99"));
+        ui::setModalDriver({});
+        QCOMPARE(frame.shown().number, 0u);
+        QCOMPARE(GBL.ANIMNUMB, 0u);
+        QCOMPARE(GBL.FLKNUMB, std::uint16_t{0});
+        QCOMPARE(frame.nameField()->text(), QString());
+        QCOMPARE(frame.panelField(QStringLiteral("Sex .:"))->text(), QStringLiteral("Ewe"));
+        QCOMPARE(firstBreed(frame), QStringLiteral("DOP"));
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Update Test Statistics for: E-01"));
+        int forms = 0;
+        test::driveModal<QDialog>([&](QDialog& dialog) {
+            ++forms;
+            dialog.reject();
+        });
+        QCOMPARE(frame.list(0).run(Request::Insert), Response::Cancelled);
+        QCOMPARE(frame.list(0).run(Request::Change), Response::Cancelled);
+        ui::setModalDriver({});
+        QCOMPARE(forms, 0);
+        frame.locate(QStringLiteral("E-03"));
+        QCOMPARE(frame.shown().number, 3u);
+        QCOMPARE(frame.nameField()->text(), QStringLiteral("Animal E-03"));
+    }
+
     // Without a panel of its own a member shows the status panel of its
     // procedure, and its caption.
     void aMemberShowsItsStatusPanel()

@@ -1,8 +1,8 @@
 // A member of the animal frame whose list runs its forms through groups of
-// buttons: Edit and Delete wait for a row, an insert passes the insert guard,
-// a refused entry hides its button, each run is told the highlighted row and
-// leaves the list on its first row, and the list's memos show the
-// highlighted row's text.
+// buttons: Edit and Delete wait for a row, an insert passes the insert guard
+// and its button's own, a refused entry hides its button, each run is told
+// the highlighted row and leaves the list on its first row, and the list's
+// memos show the highlighted row's text.
 #include "common/ui/animalframe.h"
 
 #include <QApplication>
@@ -150,6 +150,18 @@ private slots:
         guarded.mayInsert = [](AnimalFrame&, std::size_t) { return false; };
         AnimalFrame refusing(*host_, std::move(guarded), 1);
         refusing.groupButton(QStringLiteral("Rows/Insert"))->click();
+        QCOMPARE(runs->told.size(), std::size_t{3});
+
+        // So does the button's own guard, asked after the frame's.
+        auto ownGuard = heatsFrame(runs);
+        int asked = 0;
+        ownGuard.lists[0].groups[0].buttons[1].guard = [&asked](AnimalFrame& f) {
+            ++asked;
+            return f.shown().number != 1;
+        };
+        AnimalFrame guardedButton(*host_, std::move(ownGuard), 1);
+        guardedButton.groupButton(QStringLiteral("Rows/Insert"))->click();
+        QCOMPARE(asked, 1);
         QCOMPARE(runs->told.size(), std::size_t{3});
     }
 

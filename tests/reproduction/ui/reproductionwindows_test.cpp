@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/ADMED01D.h"
@@ -222,6 +224,19 @@ class ReproductionWindowsTest : public QObject {
         t.rec().AILNUMB = number;
         t.rec().TREATDATE = date;
         QCOMPARE(t->insert(), 0);
+    }
+    // The ewe's heat 1 of heatDay() at 20:00 as an earlier session stored it; `more` adds to it.
+    void storeHeat(const std::function<void(ADOES::Record&)>& more)
+    {
+        auto r = ctx().access<ADREP02A>();
+        r->clear();
+        r.rec().OESNUMB = 1;
+        r.rec().ANIMNUMB = kEwe;
+        r.rec().LACTNUMB = 1;
+        r.rec().OESDATE = heatDay();
+        r.rec().OESTIME = Time::fromHms(20, 0);
+        more(r.rec());
+        QCOMPARE(r->insert(), 0);
     }
     std::int64_t count(const TableDecl& table) { return ctx().manager(table).recordCount(); }
     ADAMD::Record animal(std::uint32_t number)
@@ -543,18 +558,12 @@ private slots:
     // flock, so OK wants her production group.
     void anOpenDiagnosisShowsHerOvariesAndComment()
     {
-        auto r = ctx().access<ADREP02A>();
-        r->clear();
-        r.rec().OESNUMB = 1;
-        r.rec().ANIMNUMB = kEwe;
-        r.rec().LACTNUMB = 1;
-        r.rec().OESDATE = heatDay();
-        r.rec().OESTIME = Time::fromHms(20, 0);
-        r.rec().MATDATE = heatDay().addDays(1);
-        r.rec().MATTIME = Time::fromHms(8, 0);
-        r.rec().IMPREGNATION = code("IMPC", "001");
-        r.rec().SIRENUMB = kRam;
-        QCOMPARE(r->insert(), 0);
+        storeHeat([&](ADOES::Record& r) {
+            r.MATDATE = heatDay().addDays(1);
+            r.MATTIME = Time::fromHms(8, 0);
+            r.IMPREGNATION = code("IMPC", "001");
+            r.SIRENUMB = kRam;
+        });
         const Date diagnosed = Date::today().addDays(-10);
         addAilment(1, 2, diagnosed);
         auto exam = ctx().access<ADMED01D>();
@@ -769,6 +778,133 @@ private slots:
         QCOMPARE(d->fetch(ADSSD::STKNUMBK), 0);
         QCOMPARE(d.rec().SEMSTOCK, Decimal::fromUnits(0, 2));
         QCOMPARE(frame->list(0).model().rowCount(), 1);
+    }
+
+    // A new diagnosis's impregnation code proposes the sire of the ewe's
+    // latest recommendation, whatever its type, with its code, and an
+    // insemination the flock's inseminator; the focus goes on to the sire,
+    // who is asked about as he is left. An embryo transfer left in the field
+    // after its notice is stored as it stands.
+    void aDiagnosisProposesItsSireAndKeepsATransferLeftAfterItsNotice()
+    {
+        auto rec = ctx().access<ADREP03A>();
+        rec->clear();
+        rec.rec().ANIMNUMB = kEwe;
+        rec.rec().RECOTYPE = "F";
+        rec.rec().RECODATE = Date::today().addDays(-90);
+        rec.rec().SIRENUMB1 = kRam;
+        rec.rec().RECOCODE1 = code("SIRC", "002");
+        QCOMPARE(rec->insert(), 0);
+        auto p = ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().BRDNUMB = 1;
+        QCOMPARE(p->fetch(HDHBT::BRDNUMBK), 0);
+        p.rec().MATHOPRNUMB = 2;
+        QCOMPARE(p->update(), 0);
+        auto ram = ctx().access<ADATA01A>();
+        ram->clear();
+        ram.rec().ANIMNUMB = kRam;
+        QCOMPARE(ram->fetch(ADAMD::ANIMNUMBK), 0);
+        ram.rec().ACTSTATUS = 0;
+        QCOMPARE(ram->update(), 0);
+
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        const Date diagnosed = Date::today().addDays(-20);
+        press(*frame, "PD's/Insert", [&](UpdateForm& form) {
+            type(form, "PD Date .:", dateText(diagnosed));
+            type(form, "Days Ewe in Lamb .:", "50");
+            type(form, "PD Inspector Iden .:", "PD");
+            type(form, "Impregnation .:", "3");
+            QCOMPARE(entry(form, "Sire Identity No .:")->text(), QStringLiteral("RAM-20"));
+            QCOMPARE(entry(form, "Sire Recommendation .:")->text(), QStringLiteral("002"));
+            QCOMPARE(entry(form, "Mating Operator Iden .:")->text(), QStringLiteral("AI"));
+            QTRY_VERIFY(entry(form, "Sire Identity No .:")->hasFocus());
+            QVERIFY(test::screenshot(form, "reproduction-new-diagnosis-insemination.png"));
+            // Leaving him asks about him, and takes up his only canister.
+            port().answer(Button::Yes);
+            test::leaveFor(entry(form, "Sire Identity No .:"), form.okButton());
+            QCOMPARE(lastText(),
+                     QStringLiteral("The Sire is not an Active Breeding Animal\r\r       Accept him as the Mating Sire"
+                                    ));
+            QCOMPARE(entry(form, "Canister Identity .:")->text(), QStringLiteral("C1"));
+            // A natural service takes no straws, nor the inseminator.
+            type(form, "Impregnation .:", "1");
+            QCOMPARE(entry(form, "Canister Identity .:")->text(), QString());
+            QVERIFY(entry(form, "No Straws .:")->isReadOnly());
+            QTRY_VERIFY(entry(form, "Sire Identity No .:")->hasFocus());
+            port().answer(Button::Yes);
+            type(form, "Mating Operator Iden .:", "");
+            type(form, "Impregnation .:", "4");
+            QCOMPARE(lastText().startsWith(QStringLiteral("Due to the fact that the period between the Heat date")),
+                     true);
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(port().unusedAnswers(), std::size_t{0});
+        const auto stored = rows();
+        QCOMPARE(stored.size(), std::size_t{1});
+        QCOMPARE(stored.front().IMPREGNATION, code("IMPC", "004"));
+        QCOMPARE(stored.front().SIRENUMB, kRam);
+        QCOMPARE(stored.front().RECOCODE, code("SIRC", "002"));
+        QCOMPARE(stored.front().MATDATE, diagnosed.addDays(-50));
+        QCOMPARE(header(kRam).POSCONET, std::uint16_t{1});
+        QCOMPARE(header(kRam).SEMSTOCK, Decimal::fromUnits(1000, 2));
+    }
+
+    // A heat another user changed while the form was open: OK tells so and
+    // the form keeps what was typed; OK again stores it.
+    void aHeatChangedMeanwhileKeepsWhatWasTyped()
+    {
+        storeHeat([&](ADOES::Record& r) { r.OESCODE = code("OESC", "001"); });
+        AnimalFrame* frame = popUp("BrwReproductionStats");
+        QVERIFY(frame);
+        press(*frame, "Heats/Edit", [&](UpdateForm& form) {
+            type(form, "Heat/Oestrus Time .:", "21:00");
+            auto other = ctx().access<ADOEST99>();
+            other->clear();
+            other.rec().OESNUMB = 1;
+            QCOMPARE(other->fetch(ADOESZ::OESNUMBK), 0);
+            other.rec().OesRemarks = "theirs";
+            QCOMPARE(other->update(), 0);
+            form.okButton()->click();
+            QCOMPARE(port().lastMessage().caption, std::string("Record Changed"));
+            QVERIFY(form.response() != Response::Completed);
+            QCOMPARE(entry(form, "Heat/Oestrus Time .:")->text(), QStringLiteral("21:00"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        });
+        QCOMPARE(rows().front().OESTIME, Time::fromHms(21, 0));
+        QCOMPARE(rows().front().OesRemarks, std::string());
+    }
+
+    // Each insert reads the ewe's in-flock status at a step of its own: a
+    // status that cannot be read ends the frame with that step logged.
+    void eachInsertReadsTheEwesStatusAtAStepOfItsOwn()
+    {
+        const std::pair<const char*, std::uint16_t> inserts[] = {
+            {"Heats/Insert", 2}, {"Matings/Insert", 3}, {"PD's/Insert", 4}};
+        for (const auto& [button, step] : inserts) {
+            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = " +
+                                     std::to_string(code("CANC", "000")) + " WHERE ANIMNUMB = 10"),
+                     0);
+            QPointer<AnimalFrame> frame = popUp("BrwReproductionStats");
+            QVERIFY(frame);
+            // Meanwhile her status is set to a code that is not on file.
+            QCOMPARE(ctx().db().exec("UPDATE ADATA01A SET INHRDSTATUS = 65000 WHERE ANIMNUMB = 10"), 0);
+            test::driveModal<UpdateForm>([](UpdateForm&) { QFAIL("no form opens"); });
+            frame->groupButton(QString::fromUtf8(button))->click();
+            ui::setModalDriver({});
+            QTRY_VERIFY(!frame || !frame->isVisible());
+            auto log = ctx().access<GDERRLOG>();
+            log->setOrder(GDERR::LOGDATETIMEK);
+            GDERR::Record last;
+            while (log->next() == 0) last = log.rec();
+            QCOMPARE(last.POSITION, step);
+            QCOMPARE(std::string(clip(last.MODULE)), std::string("BrwReproductionStats"));
+            QCOMPARE(std::string(clip(last.MESSAGE)), std::string("Unable to read Animal's In-Flock Status Code"));
+        }
+        QVERIFY(rows().empty());
     }
 
     // A ewe that left the flock gets no new heat; the frame says why.
