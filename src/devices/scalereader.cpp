@@ -72,11 +72,14 @@ ScaleFrame takeScaleFrame(ScaleType type, std::string& received)
         // Decimal's parse would also take tabs around the number.
         if (!text.empty() && text.front() != '\t' && text.back() != '\t') mass = Decimal::parse(text);
     }
+    const std::string number(text);
     received.erase(0, at + mark.size());
-    if (!mass) return {ScaleFrame::Kind::NoReading, {}};
-    const auto fitted = mass->rounded(1).tryFitted(kMassSpec);
-    if (!fitted) return {ScaleFrame::Kind::NoReading, {}};
-    return {ScaleFrame::Kind::Reading, *fitted};
+    if (!mass) return {ScaleFrame::Kind::NoReading, {}, {}};
+    // Fitting rounds in a wider type: rounding the parsed number first
+    // would overflow on the longest numbers a frame can carry.
+    const auto fitted = mass->tryFitted(kMassSpec);
+    if (!fitted) return {ScaleFrame::Kind::TooLarge, {}, number};
+    return {ScaleFrame::Kind::Reading, *fitted, {}};
 }
 
 Decimal scaleFinalMass(const ScaleRing& slots, int readings)
@@ -114,6 +117,7 @@ void ScaleReader::start()
 {
     port_.purge();
     received_.clear();
+    refused_.clear();
     slots_.fill(emptyScaleSlot());
     current_ = Decimal::fromUnits(0, 1);
     final_ = Decimal::fromUnits(0, 1);
@@ -147,6 +151,10 @@ bool ScaleReader::tick()
         const ScaleFrame frame = takeScaleFrame(type_, received_);
         if (frame.kind == ScaleFrame::Kind::Incomplete) return false;
         if (frame.kind == ScaleFrame::Kind::NoReading) continue;
+        if (frame.kind == ScaleFrame::Kind::TooLarge) {
+            refused_ = frame.text;
+            continue;
+        }
         if (frame.mass >= minimum_) store(frame.mass);
         // The next reading comes from a fresh frame, not from what queued
         // up while this one was taken.

@@ -38,18 +38,19 @@ using ScaleRing = std::array<Decimal, kScaleSlots>;
 Decimal emptyScaleSlot();
 
 struct ScaleFrame {
-    enum class Kind { Incomplete, NoReading, Reading };
+    enum class Kind { Incomplete, NoReading, TooLarge, Reading };
     Kind kind = Kind::Incomplete;
-    Decimal mass;   // Reading: rounded to 0.1 kg
+    Decimal mass;       // Reading: rounded to 0.1 kg
+    std::string text;   // TooLarge: the number as the scale sent it
 };
 
 // Takes the next frame off the front of `received` (upper case). A unit mark
 // counts only with at least 11 characters before it; text up to an earlier
 // mark is dropped. Type "A" reads the 9 characters before the mark, type "L"
 // what stands between the first "+" and the mark. A frame without a number
-// (or one a mass field cannot hold) is NoReading. Incomplete leaves in
-// `received` only the tail that may still begin a frame, for the next bytes
-// to complete.
+// is NoReading, one whose number a mass field cannot hold TooLarge.
+// Incomplete leaves in `received` only the tail that may still begin a
+// frame, for the next bytes to complete.
 ScaleFrame takeScaleFrame(ScaleType type, std::string& received);
 
 // The final mass of a full ring of `readings` slots: the early slots taken
@@ -77,6 +78,9 @@ public:
     int passCounter() const { return pass_; }
     int slotCounter() const { return slot_; }
     int readings() const { return readings_; }
+    // The last number of this reading that no mass field can hold (passed
+    // over, as a frame without a number is); empty when none came.
+    const std::string& refusedReading() const { return refused_; }
 
 private:
     void store(Decimal mass);
@@ -86,6 +90,7 @@ private:
     int readings_;
     Decimal minimum_;
     std::string received_;
+    std::string refused_;
     ScaleRing slots_;
     Decimal current_;
     Decimal final_;
