@@ -82,7 +82,8 @@ ui::GraphWindow* makeGrowthGraph(DataContext& caller, GrowthGraphKind kind, std:
 {
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     std::optional<LineGraphPoints> points;
-    if (!ui::ProcedureWindow::beforeOpening([&] { points = ViewGrowthGraph(*own, kind, animal, own->errors().port()); }) ||
+    if (!ui::ProcedureWindow::beforeOpening(
+            growthProcedure(kind), [&] { points = ViewGrowthGraph(*own, kind, animal, own->errors().port()); }) ||
         !points)
         return nullptr;
     auto* window = new ui::GraphWindow(std::string(growthProcedure(kind)), ui::fromUtf8(points->title),
@@ -98,7 +99,7 @@ ui::GraphWindow* makeLactationGraph(DataContext& caller, LactationGraphKind kind
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     std::optional<LactationGraph> graph;
     if (!ui::ProcedureWindow::beforeOpening(
-            [&] { graph = ViewLactationGraph(*own, kind, animal, own->errors().port()); }) ||
+            lactationProcedure(kind), [&] { graph = ViewLactationGraph(*own, kind, animal, own->errors().port()); }) ||
         !graph)
         return nullptr;
     auto* window = new LactationGraphWindow(std::move(*graph), settings, parent);
