@@ -13,6 +13,7 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
+#include "ui/updateform.h"
 #include "ui/icons.h"
 #include "ui/windowplacement.h"
 
@@ -303,6 +304,7 @@ void Frame::selectDataSet()
         close();
         return;
     }
+    if (choice) ui::forgetFormHistory();
     refreshFrameStatus();
 }
 
