@@ -111,6 +111,13 @@ void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedur
         GLOBALERRORHANDLER(ctx, procedure, step, 1, ErrorCode::IsLocked, tables, scope.errorText(), message);
 }
 
+void reportEscapedFailure(DataContext& ctx, std::string_view procedure, std::string_view what)
+{
+    constexpr std::string_view message = "The procedure met an unexpected error";
+    GLOBALERRORHANDLER(ctx, procedure, 0, 1, ErrorCode::Unexpected, "", what, message);
+    throw ProcedureHalted(ErrorCode::Unexpected, std::string(message));   // not reached: the handler halts
+}
+
 void showTerminationText(UserPort& port, const ProcedureHalted& halt)
 {
     if (!halt.endShown()) showTerminationText(port);

@@ -60,6 +60,11 @@ void haltUnlessStarted(const WriteScope& scope, DataContext& ctx, std::string_vi
 void commitOrHalt(WriteScope& scope, DataContext& ctx, std::string_view procedure, std::uint16_t step,
                   std::string_view tables, std::string_view message = "Unable to Commit Relevant Table(s)");
 
+// An exception other than a halt that escaped `procedure`: logged and shown
+// as that procedure's fatal error (the exception's text as the error), and
+// ended as a halt. The window kit's failure report of the program.
+[[noreturn]] void reportEscapedFailure(DataContext& ctx, std::string_view procedure, std::string_view what);
+
 // The text shown when the program itself ends after a fatal error; with the
 // halt, only when the handler has not already shown its own end.
 void showTerminationText(UserPort& port);

@@ -1,16 +1,6 @@
-// The low-frequency stick readers: one scan of an animal's ISO ear tag,
-// turned into the tag number the system stores.
-//
-// A reader sends one record per scan. Types "A", "I" and "T" end it with a
-// carriage return and send either "LA"/"LR" lines (the tag's country code and
-// national number between separators, "LA;982;000012345678") or, types "I"
-// and "T", the bare digits; type "R" sends the digits between the start mark
-// SOH DLE and a line feed. Any other type reads nothing.
-//
-// formatLowFrequencyTag is the pure parsing; the four formatters are the
-// exported procedures that also read the separator setting;
-// LowFrequencyTagReader is the protocol the window's timer drives ten times a
-// second; LowFrequencyTagReading is the window's logic.
+// The low-frequency stick readers' procedures: the exported formatters,
+// which read the separator setting, and LowFrequencyTagReading, the window's
+// logic around the line protocol (devices/lftagprotocol.h).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/lftagprotocol.h"
 #include "runtime/serialport.h"
 
 namespace vlk {
@@ -25,18 +16,6 @@ class DataContext;
 }
 
 namespace vlk::devices {
-
-struct LowFrequencyTag {
-    bool valid = false;
-    std::string tag;       // an "LA"/"LR" record as read, or the digits
-    std::string display;   // country code and national number run together, or the digits
-};
-
-// Parses what a reader of `readerType` sent (the first 44 characters count).
-// Records with fewer than 16 characters before their end are skipped when
-// more follows. `separator` splits "LA"/"LR" lines; blank, no such line is
-// valid. A tag holds at least one digit and at most 24 characters.
-LowFrequencyTag formatLowFrequencyTag(std::string_view readerType, std::string_view line, std::string_view separator);
 
 // The exported formatters: 1 when `line` holds a valid tag, with `tag` and,
 // when given, `displayTag` set (both are blanked first). They read the
@@ -50,30 +29,6 @@ std::uint8_t FormatLFTagNo_TruTestXRS2(DataContext& ctx, std::string_view line, 
                                        std::string* displayTag = nullptr);
 std::uint8_t FormatLFTagNo_RPD403Reader(DataContext& ctx, std::string_view line, std::string& tag,
                                         std::string* displayTag = nullptr);
-
-class LowFrequencyTagReader {
-public:
-    // Timer events with nothing new after which what has come of a record
-    // is given up.
-    static constexpr int kQuietTicks = 3;
-
-    LowFrequencyTagReader(SerialPort& port, std::string readerType, std::string separator);
-
-    // Waits for a new scan: purges the port, forgets what had come.
-    void start();
-    // One timer event. True once a scan gave a valid tag (then tag()).
-    bool tick();
-    const LowFrequencyTag& tag() const { return tag_; }
-
-private:
-    SerialPort& port_;
-    std::string type_;
-    std::string separator_;
-    char end_;
-    std::string pending_;
-    int quiet_ = 0;
-    LowFrequencyTag tag_;
-};
 
 // The window "Read & Format the Low Frequency Tag Numbers Electronicly...":
 // opened with the caller's tag (and optional text, blanked on opening); when

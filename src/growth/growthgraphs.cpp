@@ -219,7 +219,11 @@ LineGraphPoints growthGraph(GrowthGraphKind kind, std::string title, const std::
     }
     // The age axis ends at the even month past the greatest age drawn.
     const int extent = (greatest + 2) / 2 * 2;
-    for (int age = 0; age <= extent; ++age) g.labels.push_back(std::to_string(age));
+    g.labels.assign(static_cast<std::size_t>(extent) + 1, std::string());
+    for (std::size_t row = 0; row < months.size(); row += 2) {
+        const int age = months[row].age;
+        if (age <= extent) g.labels[static_cast<std::size_t>(age)] = std::to_string(age);
+    }
     g.scale = bounds.scale(kGrowthDivisions);
     return g;
 }

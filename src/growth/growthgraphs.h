@@ -69,7 +69,8 @@ Date growthPeriodEnd(DataContext& ctx, const dict::ADAMD::Record& animal, std::s
 std::vector<GrowthMonth> growthPointList(DataContext& ctx, GrowthGraphKind kind, const dict::ADAMD::Record& animal,
                                          UserPort& port);
 // The graph of the list: an age axis from 0 to the even month past the
-// greatest age with a point, every month labelled, and a y axis of 5 steps.
+// greatest age with a point, labelled at the age of every second month of
+// the list (the first, the third...), and a y axis of 5 steps.
 LineGraphPoints growthGraph(GrowthGraphKind kind, std::string title, const std::vector<GrowthMonth>& months);
 
 // The lactation a graph shows, from its lambing to the next or to today.

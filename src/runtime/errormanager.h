@@ -32,6 +32,7 @@ constexpr int InvalidValue = 47;        // a value the field cannot hold
 constexpr int Restricted = 36;          // refused by a Restrict rule
 constexpr int Cancelled = 4;            // the user said no
 constexpr int DataError = 90;           // any other failure of the database
+constexpr int Unexpected = 91;          // an exception other than a halt ended a procedure
 }  // namespace ErrorCode
 
 namespace Msg {

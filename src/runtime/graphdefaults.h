@@ -1,16 +1,22 @@
 // What every graph of the system starts with before its window sets its own
 // properties: the legend's place and text size, the sizes of the header, axis
-// and data texts, the look of the data and axes, and the texts of the graph's
-// pop-up menu. A graph window takes a copy and may change any of it; the
-// kit's chart applies what the copy holds. Colours are the chart's own: no
-// set's colour is overridden.
+// and data texts, the look of the data and axes, the items of the graph's
+// pop-up menu and their texts. A graph window takes a copy and may change any
+// of it; the kit's chart applies what the copy holds. The sets' colours are
+// the chart's own: none is overridden.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vlk {
 
 enum class LegendPlacement { Top, Bottom, Left, Right };
+
+// What the pop-up menu may offer: zooming about the point clicked, the graph
+// as a picture on the clipboard, and printing.
+enum class GraphMenuItem { ZoomOut, ZoomIn, Copy, Print };
 
 struct GraphMenuTexts {
     std::string_view zoomIn = "Zoom In";
@@ -47,6 +53,16 @@ struct GraphDefaults {
     bool markPoints = true;
     bool gridLines = true;
     bool shadeBack = false;
+    // The chart's background and the plot's, as 0xRRGGBB.
+    std::uint32_t backColour = 0xFFFFFF;
+    std::uint32_t plotColour = 0xFFFFFF;
+    // Black lines one pixel wide: the plot's frame, the chart's border and
+    // the grid.
+    bool blackLines = false;
+    // The sets' lines this many pixels wide; 0 keeps the chart's own.
+    int lineWidth = 0;
+    // The pop-up menu's items in order.
+    std::vector<GraphMenuItem> items{GraphMenuItem::ZoomOut, GraphMenuItem::ZoomIn, GraphMenuItem::Print};
     GraphMenuTexts menu{};
 };
 

@@ -1,6 +1,8 @@
 // What a line graph draws, worked out without Qt: its titles, the x axis's
-// labels, each line's name and points, and the y axis's scale. An area works
-// its graphs out as these, and the window kit draws them (ui/linegraph.h).
+// labels (one a place along the axis; an empty one leaves its place
+// unlabelled, and two places may have the same label), each line's name and
+// points, and the y axis's scale. An area works its graphs out as these, and
+// the window kit draws them (ui/linegraph.h).
 #pragma once
 
 #include <cstddef>

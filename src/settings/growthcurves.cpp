@@ -26,7 +26,7 @@ struct Value {
     double minimum;
 };
 
-// One graph: the entries that give at least one point, each labelled by its age.
+// One graph: every entry labelled by its age, its points where its values are given.
 GrowthCurve curve(std::string title, std::string yTitle, const char* maxName, const char* minName,
                   const std::vector<GrowthBand>& bands, Value (*valueOf)(const GrowthBand&))
 {
@@ -38,7 +38,6 @@ GrowthCurve curve(std::string title, std::string yTitle, const char* maxName, co
     double highest = 0;
     for (const GrowthBand& band : bands) {
         const Value v = valueOf(band);
-        if (v.maximum <= 0 && v.minimum <= 0) continue;
         const std::size_t index = c.labels.size();
         c.labels.push_back(std::to_string(band.age));
         if (v.maximum > 0) c.lines[0].points.emplace_back(index, v.maximum);

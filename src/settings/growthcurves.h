@@ -2,8 +2,8 @@
 // window: the mass band and the height band of its growth standards against
 // age, as the points, axis labels, titles and scales a chart draws. Each
 // graph has a maximum and a minimum set; a row gives a set no point where its
-// value is not given (a mass of 0 or less, a height of 0), and an age none of
-// whose values is given is not on the axis.
+// value is not given (a mass of 0 or less, a height of 0), and its age stays
+// on the axis even when none of its values is given.
 #pragma once
 
 #include <array>

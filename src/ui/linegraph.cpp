@@ -2,7 +2,9 @@
 
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -47,7 +50,30 @@ QString text(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+constexpr double ZoomStep = 1.25;
+// A category axis takes each text once: places left unlabelled, and labels
+// that stand twice, get zero-width spaces of their own to tell them apart.
+constexpr QChar Invisible(0x200B);
+
+QStringList categoriesOf(const QStringList& labels)
+{
+    QStringList categories;
+    for (const QString& label : labels) {
+        QString category = label;
+        while (category.isEmpty() || categories.contains(category)) category += Invisible;
+        categories << category;
+    }
+    return categories;
+}
+
 }  // namespace
+
+QString graphLabel(const QString& category)
+{
+    QString label = category;
+    label.remove(Invisible);
+    return label;
+}
 
 LineGraphData lineGraphData(const LineGraphPoints& points)
 {
@@ -70,15 +96,24 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     chart->setTitleFont(sized(chart->titleFont(), defaults.headerPoints));
     chart->legend()->setAlignment(legendAlignment(defaults.legend));
     chart->legend()->setFont(sized(chart->legend()->font(), defaults.legendPoints));
-    // An unshaded background is plain white.
-    if (!defaults.shadeBack) chart->setBackgroundBrush(Qt::white);
+    // An unshaded background is of one colour.
+    if (!defaults.shadeBack) chart->setBackgroundBrush(QColor::fromRgb(defaults.backColour));
+    chart->setPlotAreaBackgroundBrush(QColor::fromRgb(defaults.plotColour));
+    chart->setPlotAreaBackgroundVisible(true);
+    const QPen black(Qt::black, 1);
+    if (defaults.blackLines) {
+        chart->setPlotAreaBackgroundPen(black);
+        chart->setBackgroundPen(black);
+        chart->setBackgroundRoundness(0);
+    }
 
     auto* x = new QBarCategoryAxis;
-    x->append(data.labels);
+    x->append(categoriesOf(data.labels));
     x->setTitleText(data.xTitle);
     x->setTitleFont(sized(x->titleFont(), defaults.axisTitlePoints));
     x->setLabelsFont(sized(x->labelsFont(), defaults.axisLabelPoints));
     x->setGridLineVisible(defaults.gridLines);
+    if (defaults.blackLines) x->setGridLinePen(black);
     auto* y = new QValueAxis;
     y->setRange(data.minimum, data.maximum);
     if (data.step > 0) y->setTickCount(static_cast<int>(std::lround((data.maximum - data.minimum) / data.step)) + 1);
@@ -88,6 +123,7 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     y->setTitleFont(sized(y->titleFont(), defaults.axisTitlePoints));
     y->setLabelsFont(sized(y->labelsFont(), defaults.axisLabelPoints));
     y->setGridLineVisible(defaults.gridLines);
+    if (defaults.blackLines) y->setGridLinePen(black);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
 
@@ -97,6 +133,12 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
         line->setPointsVisible(defaults.markPoints);
         for (const auto& [index, value] : set.points) line->append(static_cast<double>(index), value);
         chart->addSeries(line);
+        // The chart gives a set its colour as it takes it: the width goes on that pen.
+        if (defaults.lineWidth > 0) {
+            QPen pen = line->pen();
+            pen.setWidth(defaults.lineWidth);
+            line->setPen(pen);
+        }
         line->attachAxis(x);
         line->attachAxis(y);
     }
@@ -108,19 +150,43 @@ LineGraph::LineGraph(const LineGraphData& data, const GraphDefaults& defaults, Q
     setRenderHint(QPainter::Antialiasing);
 
     menu_ = new QMenu(this);
-    connect(menu_->addAction(text(defaults.menu.zoomOut)), &QAction::triggered, this, [this] { zoomOut(); });
-    connect(menu_->addAction(text(defaults.menu.zoomIn)), &QAction::triggered, this, [this] { zoomIn(); });
-    connect(menu_->addAction(text(defaults.menu.print)), &QAction::triggered, this, [this] { print(); });
+    for (const GraphMenuItem item : defaults.items) {
+        const auto [label, run] = menuItem(item, defaults.menu);
+        connect(menu_->addAction(text(label)), &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+    }
+}
+
+std::pair<std::string_view, void (LineGraph::*)()> LineGraph::menuItem(GraphMenuItem item, const GraphMenuTexts& texts)
+{
+    switch (item) {
+    case GraphMenuItem::ZoomOut: return {texts.zoomOut, &LineGraph::zoomOut};
+    case GraphMenuItem::ZoomIn: return {texts.zoomIn, &LineGraph::zoomIn};
+    case GraphMenuItem::Copy: return {texts.copy, &LineGraph::copy};
+    case GraphMenuItem::Print: break;
+    }
+    return {texts.print, &LineGraph::print};
 }
 
 void LineGraph::zoomIn()
 {
-    chart()->zoomIn();
+    zoomBy(ZoomStep);
 }
 
 void LineGraph::zoomOut()
 {
-    chart()->zoomOut();
+    zoomBy(1 / ZoomStep);
+}
+
+void LineGraph::zoomBy(double factor)
+{
+    const QRectF area = chart()->plotArea();
+    const QPointF at = clicked_ && area.contains(*clicked_) ? *clicked_ : area.center();
+    chart()->zoomIn(QRectF(at + (area.topLeft() - at) / factor, at + (area.bottomRight() - at) / factor));
+}
+
+void LineGraph::copy()
+{
+    QGuiApplication::clipboard()->setPixmap(grab());
 }
 
 void LineGraph::print()
@@ -135,17 +201,18 @@ void LineGraph::print()
 
 void LineGraph::contextMenuEvent(QContextMenuEvent* event)
 {
+    clicked_ = chart()->mapFromScene(mapToScene(event->pos()));
     menu_->popup(event->globalPos());
 }
 
 GraphWindow::GraphWindow(std::string procedure, const QString& caption,
-                         const std::vector<std::pair<QString, LineGraphData>>& tabs,
+                         const std::vector<std::pair<QString, LineGraphData>>& tabs, GraphDefaults defaults,
                          const std::filesystem::path& settingsFile, QWidget* parent)
-    : ProcedureDialog(std::move(procedure), settingsFile, parent)
+    : ProcedureDialog(std::move(procedure), settingsFile, parent), defaults_(std::move(defaults))
 {
     setWindowTitle(caption);
     tabs_ = new QTabWidget(this);
-    for (const auto& [name, data] : tabs) tabs_->addTab(new LineGraph(data, {}, tabs_), name);
+    for (const auto& [name, data] : tabs) tabs_->addTab(new LineGraph(data, defaults_, tabs_), name);
     close_ = new QPushButton(appIcon(AppIcon::Close), QStringLiteral("  Cl&ose"), this);
     close_->setAutoDefault(false);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
@@ -187,7 +254,7 @@ void GraphWindow::setGraph(int tab, const LineGraphData& data)
     const QString name = tabs_->tabText(tab);
     const bool current = tabs_->currentIndex() == tab;
     tabs_->removeTab(tab);
-    tabs_->insertTab(tab, new LineGraph(data, {}, tabs_), name);
+    tabs_->insertTab(tab, new LineGraph(data, defaults_, tabs_), name);
     if (current) tabs_->setCurrentIndex(tab);
     old->deleteLater();
 }

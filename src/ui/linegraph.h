@@ -1,16 +1,21 @@
 // The kit's graphs on Qt Charts. A graph window hands over what to draw as
 // data worked out without Qt (the titles, the x axis's labels, the sets with
 // their points, the y axis's scale); the chart draws it with the graph
-// defaults every graph starts with (runtime/graphdefaults.h), offers its
-// pop-up menu (zoom in, zoom out, print) and prints through the modal driver.
+// defaults every graph starts with (runtime/graphdefaults.h) as the window
+// changed them, offers the window's items on its pop-up menu (zooming by a
+// quarter about the point clicked, a copy to the clipboard, printing) and
+// prints through the modal driver.
 #pragma once
 
 #include <QChartView>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,7 +32,8 @@ class QVBoxLayout;
 namespace vlk::ui {
 
 // A line of a graph: its name in the legend, and its points as (index of
-// the x axis's label, value); a label without a point leaves a gap.
+// the x axis's label, value); a label without a point leaves a gap. A label
+// may be empty (its place unlabelled) or stand twice.
 struct GraphSet {
     QString name;
     std::vector<std::pair<std::size_t, double>> points;
@@ -48,14 +54,22 @@ struct LineGraphData {
 // The data of a graph worked out without Qt.
 LineGraphData lineGraphData(const LineGraphPoints& points);
 
+// The x axis's label a category of the chart's axis shows (the axis takes
+// each text once, so its categories carry invisible marks).
+QString graphLabel(const QString& category);
+
 class LineGraph : public QChartView {
 public:
     LineGraph(const LineGraphData& data, const GraphDefaults& defaults = {}, QWidget* parent = nullptr);
 
-    // The pop-up menu (a right click): zoom in, zoom out, print.
+    // The pop-up menu (a right click) with the window's items.
     QMenu* menu() const { return menu_; }
+    // A quarter larger or smaller, about the point of the last right click
+    // (the plot's centre before the first): that point keeps its place.
     void zoomIn();
     void zoomOut();
+    // The graph as a picture on the clipboard.
+    void copy();
     // Prints the graph after the print dialog (through the modal driver).
     void print();
 
@@ -63,15 +77,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // An item's text and what it does.
+    static std::pair<std::string_view, void (LineGraph::*)()> menuItem(GraphMenuItem item, const GraphMenuTexts& texts);
+    void zoomBy(double factor);
+
     QMenu* menu_ = nullptr;
+    std::optional<QPointF> clicked_;
 };
 
-// A window of graphs, one on each tab, with "  Cl&ose" under them; its place
-// is kept under the procedure's name.
+// A window of graphs, one on each tab, each drawn with the window's
+// `defaults`, and "  Cl&ose" under them; its place is kept under the
+// procedure's name.
 class GraphWindow : public ProcedureDialog {
 public:
     GraphWindow(std::string procedure, const QString& caption,
-                const std::vector<std::pair<QString, LineGraphData>>& tabs,
+                const std::vector<std::pair<QString, LineGraphData>>& tabs, GraphDefaults defaults = {},
                 const std::filesystem::path& settingsFile = {}, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
@@ -85,6 +105,7 @@ public:
     void setGraph(int tab, const LineGraphData& data);
 
 private:
+    GraphDefaults defaults_;
     QTabWidget* tabs_ = nullptr;
     QPushButton* close_ = nullptr;
     QVBoxLayout* layout_ = nullptr;

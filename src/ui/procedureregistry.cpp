@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/procedurewindow.h"
+
 #include <utility>
 
 namespace vlk::ui {
@@ -10,7 +12,9 @@ bool ProcedureHost::startProcedure(const QString& procedure, const QString& mode
 {
     const auto* factory = ProcedureRegistry::instance().window(procedure);
     if (!factory) return false;
-    QWidget* window = (*factory)(*this, mode);
+    QWidget* window = nullptr;
+    if (!ProcedureWindow::beforeOpening(procedure.toStdString(), [&] { window = (*factory)(*this, mode); }))
+        return false;
     if (!window) return false;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <iostream>
+
 #include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
 #include "ui/focushighlight.h"
 #include "ui/mainframe.h"
 #include "ui/windowlooks.h"
@@ -22,7 +25,18 @@ ModalDriver& driver()
 
 constexpr const char* ProcedureProperty = "vlkProcedureWindow";
 
+FailureReport& failureReport()
+{
+    static FailureReport report;
+    return report;
+}
+
 }  // namespace
+
+void setFailureReport(FailureReport report)
+{
+    failureReport() = std::move(report);
+}
 
 WaitCursor::WaitCursor()
 {
@@ -108,6 +122,25 @@ FocusHighlightClass& ProcedureWindow::highlightFocus()
 void ProcedureWindow::passHaltOn() const
 {
     if (halt_) std::rethrow_exception(halt_);
+}
+
+std::exception_ptr ProcedureWindow::reportEscaped(std::string_view procedure, const char* what) noexcept
+{
+    try {
+        if (failureReport())
+            failureReport()(procedure, what);
+        else
+            std::cerr << "velkora: " << procedure << ": " << what << '\n';
+    } catch (const ProcedureHalted&) {
+        return std::current_exception();
+    } catch (...) {
+        // A report that fails itself still ends the procedure as a halt would.
+    }
+    try {
+        return std::make_exception_ptr(ProcedureHalted(ErrorCode::Unexpected, what));
+    } catch (...) {
+        return std::current_exception();
+    }
 }
 
 void ProcedureWindow::halted(std::exception_ptr halt)

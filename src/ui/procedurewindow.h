@@ -7,7 +7,9 @@
 // also the one barrier of a halted procedure: a handler dispatched through
 // guard() or on() that meets a fatal data error (ProcedureHalted, thrown once
 // the error was rolled back, logged and shown) closes this window and no
-// other, and the halt never crosses the Qt event loop.
+// other, and the halt never crosses the Qt event loop. Any other exception
+// that reaches the barrier ends the procedure the same way, once the
+// program's failure report has logged it and told the user.
 //
 // Modal windows run through runModal(), where the one test driver answers
 // them: message boxes, file dialogs, lookups, tick lists and forms alike.
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -57,6 +60,14 @@ int runModal(QDialog& dialog);
 // dialog keeps its place in the file of the window that opened it.
 std::filesystem::path windowSettingsOf(const QWidget* widget);
 
+// How an exception other than a halt that escaped a procedure is reported
+// before the procedure ends: logged and told to the user as a fatal error of
+// that procedure, with the exception's text. The program sets it once (the
+// common error handler, which ends by throwing the halt it reported); unset,
+// the failure goes to the standard error stream.
+using FailureReport = std::function<void(std::string_view procedure, std::string_view what)>;
+void setFailureReport(FailureReport report);
+
 class ProcedureWindow : public QObject {
 public:
     // Attaches to `window`, which owns it. An empty settings file keeps no place.
@@ -85,8 +96,9 @@ public:
     // The frame's focus highlight on the window's controls (made once).
     FocusHighlightClass& highlightFocus();
 
-    // The barrier. Runs `handler`; when the procedure halts, the window
-    // closes (unless it is closing already) and false is returned.
+    // The barrier. Runs `handler`; when the procedure halts or any other
+    // exception escapes it (reported first), the window closes (unless it
+    // is closing already) and false is returned.
     template <class F>
     bool guard(F&& handler)
     {
@@ -95,8 +107,12 @@ public:
             return true;
         } catch (const ProcedureHalted&) {
             halted(std::current_exception());
-            return false;
+        } catch (const std::exception& e) {
+            halted(reportEscaped(procedure_, e.what()));
+        } catch (...) {
+            halted(reportEscaped(procedure_, UnknownFailure));
         }
+        return false;
     }
 
     // Connects `signal` of `sender` to `handler` behind the barrier; the
@@ -114,17 +130,22 @@ public:
         });
     }
 
-    // Runs work that builds or fills a window before it exists (nothing to
-    // close yet); false when the procedure halted.
+    // Runs work that builds or fills the window of `procedure` before it
+    // exists (nothing to close yet); false when the procedure halted or
+    // another exception escaped it (reported).
     template <class F>
-    static bool beforeOpening(F&& work)
+    static bool beforeOpening(std::string_view procedure, F&& work)
     {
         try {
             std::forward<F>(work)();
             return true;
         } catch (const ProcedureHalted&) {
-            return false;
+        } catch (const std::exception& e) {
+            reportEscaped(procedure, e.what());
+        } catch (...) {
+            reportEscaped(procedure, UnknownFailure);
         }
+        return false;
     }
 
     // What else a halt ends besides the window (the program, for one that
@@ -139,6 +160,10 @@ public:
     bool closing() const { return closing_; }
 
 private:
+    static constexpr const char* UnknownFailure = "An exception of an unknown kind";
+    // Reports what escaped `procedure` through the failure report, and gives
+    // the halt that ends it.
+    static std::exception_ptr reportEscaped(std::string_view procedure, const char* what) noexcept;
     void halted(std::exception_ptr halt);
 
     QWidget& window_;

@@ -18,7 +18,7 @@ QWidget* openSingleRecordForm(ProcedureHost& host, FormDefinition def, const Sin
     // Opening reads (or adds) the record before any window stands: a halt
     // there ends the opening here.
     std::optional<std::int64_t> rowid;
-    if (!ProcedureWindow::beforeOpening([&] { rowid = open(*own); }) || !rowid) return nullptr;
+    if (!ProcedureWindow::beforeOpening(def.member.procedure, [&] { rowid = open(*own); }) || !rowid) return nullptr;
     offerRightsSetUp(def, host);
     if (settingsFile.empty()) settingsFile = host.windowSettingsFile();
     auto* form =

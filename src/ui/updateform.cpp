@@ -185,6 +185,43 @@ void UpdateForm::readRecord(std::int64_t rowid)
     if (def_.read) def_.read(*this);
 }
 
+namespace {
+
+// What each procedure's form wrote last, kept from one opening of the form
+// to the next for the run of the program (forms live on the GUI thread
+// only). The table is part of the key, so a record is only ever read
+// through its own declaration.
+std::map<std::pair<std::string, const TableDecl*>, RecordPtr>& lastWrittenRecords()
+{
+    static std::map<std::pair<std::string, const TableDecl*>, RecordPtr> written;
+    return written;
+}
+
+RecordPtr& lastWrittenOf(const std::string& procedure, const TableDecl& table)
+{
+    return lastWrittenRecords()[{procedure, &table}];
+}
+
+}  // namespace
+
+void forgetFormHistory()
+{
+    lastWrittenRecords().clear();
+}
+
+void* UpdateForm::lastWritten() const
+{
+    return lastWrittenOf(def_.member.procedure, *def_.member.table).get();
+}
+
+void UpdateForm::keepWritten()
+{
+    const TableDecl& decl = *def_.member.table;
+    RecordPtr& kept = lastWrittenOf(def_.member.procedure, decl);
+    if (!kept) kept = makeRecord(decl);
+    decl.copyRecord(kept.get(), table_.record());
+}
+
 void UpdateForm::freshRecord()
 {
     table_.clear();
@@ -192,7 +229,7 @@ void UpdateForm::freshRecord()
     const TableDecl& decl = *def_.member.table;
     for (FieldId field : def_.carried)
         setElementFromSql(decl, table_.record(), field.index, 0,
-                          elementSqlValue(decl, lastWritten_.get(), field.index, 0));
+                          elementSqlValue(decl, lastWritten(), field.index, 0));
 }
 
 QFormLayout& UpdateForm::pageFor(const QString& tab)
@@ -1145,9 +1182,9 @@ void UpdateForm::storeMemos()
 
 void UpdateForm::restoreHistory(MemoControl& control)
 {
-    if (!lastWritten_ || !control.def->history || control.edit->isReadOnly()) return;
-    control.edit->setPlainText(
-        QString::fromStdString(memoOf(*def_.member.table, lastWritten_.get(), control.def->memo)));
+    void* last = lastWritten();
+    if (!last || !control.def->history || control.edit->isReadOnly()) return;
+    control.edit->setPlainText(QString::fromStdString(memoOf(*def_.member.table, last, control.def->memo)));
     control.edit->selectAll();
 }
 
@@ -1342,18 +1379,22 @@ bool UpdateForm::acceptAll()
 
 void UpdateForm::restoreHistory(Control& control)
 {
-    if (!lastWritten_ || !control.def->history || control.def->held || control.edit->isReadOnly()) return;
+    void* last = lastWritten();
+    if (!last || !control.def->history || control.def->held || control.edit->isReadOnly()) return;
     if (numbered(*control.def)) {
         const TableDecl& decl = *def_.member.table;
         setElementFromSql(decl, table_.record(), control.def->field.index, 0,
-                          elementSqlValue(decl, lastWritten_.get(), control.def->field.index, 0));
+                          elementSqlValue(decl, last, control.def->field.index, 0));
         showNumbered(control);
         control.edit->selectAll();
         return;
     }
-    control.edit->setText(fieldText(*def_.member.table, lastWritten_.get(), control.def->field,
-                                    control.picture ? &*control.picture : nullptr));
+    control.edit->setText(
+        fieldText(*def_.member.table, last, control.def->field, control.picture ? &*control.picture : nullptr));
+    control.edit->setModified(true);
     control.edit->selectAll();
+    // A box or a button takes up its value as a click would.
+    if (control.check || control.options || control.combo) acceptField(control);
 }
 
 void UpdateForm::accept()
@@ -1382,8 +1423,7 @@ void UpdateForm::accept()
             return;
         }
         written_ = table_.currentRowid();
-        lastWritten_ = makeRecord(decl);
-        decl.copyRecord(lastWritten_.get(), table_.record());
+        keepWritten();
         ++added_;
         response_ = Response::Completed;
         if (!def_.batchInsert) {
@@ -1401,6 +1441,7 @@ void UpdateForm::accept()
     if (refused) focusRefusal(*refused);
     if (rc == 0) {
         written_ = table_.currentRowid();
+        keepWritten();
         if (def_.afterWrite && !def_.afterWrite(*this)) return;
         response_ = Response::Completed;
         QDialog::accept();
@@ -1416,12 +1457,10 @@ void UpdateForm::accept()
 void UpdateForm::writeOwn()
 {
     if (def_.write(*this) != 0) return;   // told; the form stays open as it stands
-    const TableDecl& decl = *def_.member.table;
     written_ = table_.currentRowid();
     response_ = Response::Completed;
+    keepWritten();
     if (request_ == Request::Insert) {
-        lastWritten_ = makeRecord(decl);
-        decl.copyRecord(lastWritten_.get(), table_.record());
         ++added_;
         if (def_.batchInsert) {
             freshRecord();

@@ -11,7 +11,8 @@
 // - OK first accepts every field in turn (a check that refuses ends the pass
 //   with the focus on its field, and nothing is written);
 // - the history key (Ctrl+' or Ctrl+H) restores, in the fields that keep
-//   history, the value of the record last written;
+//   history, the value of the record the form's procedure wrote last, in
+//   this opening or an earlier one of the program's run;
 // - a batch insert stays open for the next record until Cancel;
 // - memos are multi-line boxes after the fields, on a tab of their own unless
 //   they name one.
@@ -655,7 +656,10 @@ private:
     WindowRights fieldRights_;
     TableManager& table_;
     RecordPtr asRead_;
-    RecordPtr lastWritten_;
+    // The record the procedure's form wrote last (null before the first),
+    // and keeping the one just written as such.
+    void* lastWritten() const;
+    void keepWritten();
     std::vector<Control> controls_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
@@ -691,6 +695,10 @@ private:
     QHBoxLayout* lastRow_ = nullptr;
     std::vector<QLabel*> rowLabels_;
 };
+
+// Forgets what every form wrote last: the records of another data set are no
+// history of this one's.
+void forgetFormHistory();
 
 // Runs the member's form with the request its caller left in the context
 // (GLOBALREQUEST, cleared here) on the record `rowid`, and leaves the

@@ -94,6 +94,24 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProcedureWithItsTransactionRolledBackAndTheL
     EXPECT_TRUE(again.started());
 }
 
+// What escaped a procedure besides a halt is logged and told as its fatal
+// error, with the exception's text, and ends the procedure as a halt.
+TEST_F(ErrorHandlerTest, AnEscapedExceptionIsLoggedToldAndEndsTheProcedure)
+{
+    WriteScope tx(db());
+    addAnimal(1, "ZA1");
+    EXPECT_THROW(common::reportEscapedFailure(ctx(), "UpdMassStats", "map::at"), common::ProcedureHalted);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    const GDERR::Record row = lastLogRow();
+    EXPECT_EQ(row.MODULE, "UpdMassStats");
+    EXPECT_EQ(row.ERROR_, "map::at");
+    EXPECT_EQ(row.ERRCODE, ErrorCode::Unexpected);
+    EXPECT_EQ(row.MESSAGE, "The procedure met an unexpected error");
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.lastMessage().caption, "Fatal Data Access Error...");
+    EXPECT_EQ(port_.lastMessage().text, "Table: \rError: map::at\rMessage: The procedure met an unexpected error");
+}
+
 TEST_F(ErrorHandlerTest, AnErrorThatCannotBeLoggedEndsWithItsOwnTextAlone)
 {
     ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON prg.GDERRLOG BEGIN INSERT INTO gone VALUES (1); END"),

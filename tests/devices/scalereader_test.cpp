@@ -24,7 +24,7 @@ TEST(ScaleFrames, TakesTheMassBeforeTheUnitMark)
         ScaleType type;
         std::string received;
         K kind;
-        const char* mass;
+        const char* mass;   // a reading's mass, or the number a mass cannot hold
         std::string left;
     };
     const Case cases[] = {
@@ -36,12 +36,17 @@ TEST(ScaleFrames, TakesTheMassBeforeTheUnitMark)
         {ScaleType::Adam, "X   +52.34KGST,GS,    -1.25KG", K::Reading, "-1.3", ""},
         {ScaleType::Adam, "X   +52.34KG", K::Incomplete, "", "X   +52.34KG"},
         {ScaleType::Adam, "ST,GS,OVERLOAD KG..", K::NoReading, "", ".."},
-        {ScaleType::Adam, "ST,GS,123456.78KG", K::NoReading, "", ""},   // beyond a mass field
+        {ScaleType::Adam, "ST,GS,123456.78KG", K::TooLarge, "123456.78", ""},   // beyond a mass field
         // Without a mark only what may still begin a frame is kept.
         {ScaleType::Adam, "0123456789ABCDEFGHIJ", K::Incomplete, "", "89ABCDEFGHIJ"},
         {ScaleType::Loadtech, "ST,GS,+   52.3 KG\r\n", K::Reading, "52.3", "\r\n"},
         {ScaleType::Loadtech, "ST,GS,+ 52.35 KG", K::Reading, "52.4", ""},
         {ScaleType::Loadtech, "ST,GS,-   52.3 KG", K::NoReading, "", ""},   // no "+" before the mark
+        // Beyond what rounding to 0.1 kg can take in the number's own digits.
+        {ScaleType::Loadtech, "ST,GS,   +999999999999999999 KG\r\n", K::TooLarge, "999999999999999999", "\r\n"},
+        {ScaleType::Loadtech, "ST,GS,+-999999999999999999 KG", K::TooLarge, "-999999999999999999", ""},
+        {ScaleType::Loadtech, "ST,GS,+9999.94 KG", K::Reading, "9999.9", ""},
+        {ScaleType::Loadtech, "ST,GS,+9999.95 KG", K::TooLarge, "9999.95", ""},
         {ScaleType::Loadtech, "ST,GS,    52.3 KG+", K::NoReading, "", "+"},
         {ScaleType::Loadtech, "ST,GS,+   52.3KG  ", K::Incomplete, "", ",+   52.3KG  "},   // "KG" is not " KG"
         {ScaleType::Loadtech, "ST,GS,+   52.3 K", K::Incomplete, "", "GS,+   52.3 K"},
@@ -54,6 +59,9 @@ TEST(ScaleFrames, TakesTheMassBeforeTheUnitMark)
         EXPECT_EQ(frame.kind, c.kind);
         if (c.kind == K::Reading) {
             EXPECT_EQ(frame.mass, kg(c.mass)) << frame.mass.toString();
+        }
+        if (c.kind == K::TooLarge) {
+            EXPECT_EQ(frame.text, c.mass);
         }
         EXPECT_EQ(received, c.left);
     }
@@ -176,6 +184,28 @@ TEST_F(ScaleOnTheLine, FramesCutAcrossReadsNoiseAndLightReadings)
     EXPECT_EQ(reader.ring()[0], devices::emptyScaleSlot());
     EXPECT_FALSE(reader.tick());
     EXPECT_EQ(reader.slotCounter(), 0);
+}
+
+// A number no mass can hold is passed over and noted; the reading goes on,
+// and starting over forgets the note.
+TEST_F(ScaleOnTheLine, ANumberNoMassCanHoldIsPassedOver)
+{
+    ScaleReader reader(port_, ScaleType::Loadtech, 2, kg("10.0"));
+    reader.start();
+    scale_.send("ST,GS,   +999999999999999999 KG\r\n");
+    EXPECT_FALSE(reader.tick());
+    EXPECT_EQ(reader.slotCounter(), 0);
+    EXPECT_EQ(reader.refusedReading(), "999999999999999999");
+    for (const char* mass : {"50.0", "52.0"}) {
+        scale_.send(loadtech(mass));
+        EXPECT_FALSE(reader.tick());
+    }
+    scale_.send(loadtech("54.0"));
+    EXPECT_TRUE(reader.tick());
+    EXPECT_EQ(reader.finalMass(), kg("53.0"));
+    EXPECT_EQ(reader.refusedReading(), "999999999999999999");
+    reader.start();
+    EXPECT_EQ(reader.refusedReading(), "");
 }
 
 TEST_F(ScaleOnTheLine, AnUnknownTypeReadsNothing)

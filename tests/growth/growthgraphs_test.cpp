@@ -79,7 +79,8 @@ TEST_F(GrowthGraphTest, TheStandardsStandAtTheMonthsOfTheirWeeksBetweenTheAnimal
     ASSERT_TRUE(graph);
     EXPECT_EQ(graph->title, "Mass Growth Curve for: LAMB-30");
     EXPECT_EQ(std::tuple(graph->xTitle, graph->yTitle), std::tuple("Age (Months)", "Kilogram"));
-    EXPECT_EQ(graph->labels, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+    // The axis to month 6, the age of every second month of the list on it.
+    EXPECT_EQ(graph->labels, (std::vector<std::string>{"0", "", "2", "", "4", "", ""}));
     ASSERT_EQ(graph->lines.size(), 3u);
     EXPECT_EQ(graph->lines[0].name, "Maximum Mass");
     EXPECT_EQ(graph->lines[1].name, "Animal's Mass");
@@ -107,14 +108,19 @@ TEST_F(GrowthGraphTest, TheStandardsStandAtTheMonthsOfTheirWeeksBetweenTheAnimal
 TEST_F(GrowthGraphTest, TheAgeAxisEndsAtTheEvenMonthPastTheGreatestAge)
 {
     EXPECT_EQ(growthGraph(GrowthGraphKind::Mass, "", {{24, 0, 50, 0}}).labels.size(), 27u);
-    EXPECT_EQ(growthGraph(GrowthGraphKind::Mass, "", {{25, 0, 50, 0}}).labels.back(), "26");
+    const auto past25 = growthGraph(GrowthGraphKind::Mass, "", {{25, 0, 50, 0}}).labels;
+    EXPECT_EQ(past25.size(), 27u);
+    EXPECT_EQ(past25[25], "25");
     // A month with nothing to draw is no point: the axis ends past the drawn ones.
-    EXPECT_EQ(growthGraph(GrowthGraphKind::Mass, "", {{3, 0, 50, 0}, {30, 0, 0, 0}}).labels.back(), "4");
+    EXPECT_EQ(growthGraph(GrowthGraphKind::Mass, "", {{3, 0, 50, 0}, {30, 0, 0, 0}}).labels.size(), 5u);
+    // Every second month of the list is labelled, however far apart they stand.
+    EXPECT_EQ(growthGraph(GrowthGraphKind::Mass, "", {{0, 0, 4, 0}, {1, 0, 9, 0}, {3, 0, 20, 0}, {7, 0, 40, 0}}).labels,
+              (std::vector<std::string>{"0", "", "", "3", "", "", "", "", ""}));
 
     // Neither standards nor measurements: an empty graph to month 2.
     const auto empty = ViewGrowthGraph(ctx(), GrowthGraphKind::Mass, kRam, port_);
     ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->labels, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(empty->labels, (std::vector<std::string>{"", "", ""}));
     for (const GraphLine& line : empty->lines) EXPECT_TRUE(line.points.empty());
     EXPECT_EQ(port_.messages().size(), 0u);
     EXPECT_FALSE(ViewGrowthGraph(ctx(), GrowthGraphKind::Mass, 0, port_));

@@ -27,7 +27,7 @@ TEST(GrowthCurves, PointsWithoutAValueAreLeftOutOfTheirSetOnly)
         {1, kg("3.0"), kg("4.0"), 0, 25},
         {2, kg("0.0"), kg("5.0"), 0, 0},    // no minimum mass, no heights
         {3, kg("0.0"), kg("0.0"), 20, 26},  // no mass at all
-        {4, kg("0.0"), kg("0.0"), 0, 0},    // nothing: not on either axis
+        {4, kg("0.0"), kg("0.0"), 0, 0},    // nothing: on both axes all the same
     });
     EXPECT_EQ(curves.caption, "Growth Curves for: Karoo Flock - Merino - Female");
     EXPECT_EQ(curves.mass.title, "Mass Growth Curve for: Karoo Flock - Merino - Female");
@@ -39,13 +39,14 @@ TEST(GrowthCurves, PointsWithoutAValueAreLeftOutOfTheirSetOnly)
     EXPECT_EQ(std::tuple(curves.height.lines[0].name, curves.height.lines[1].name),
               std::tuple("Maximum Height", "Minimum Height"));
 
-    // In age order, each graph with the ages it has a value for.
-    EXPECT_EQ(curves.mass.labels, (std::vector<std::string>{"1", "2", "27"}));
-    EXPECT_EQ(pointsOf(curves.mass.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 4.0}, {1, 5.0}, {2, 40.5}}));
-    EXPECT_EQ(pointsOf(curves.mass.lines[1]), (std::vector<std::pair<std::size_t, double>>{{0, 3.0}, {2, 30.0}}));
-    EXPECT_EQ(curves.height.labels, (std::vector<std::string>{"1", "3", "27"}));
-    EXPECT_EQ(pointsOf(curves.height.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 25}, {1, 26}, {2, 60}}));
-    EXPECT_EQ(pointsOf(curves.height.lines[1]), (std::vector<std::pair<std::size_t, double>>{{1, 20}, {2, 50}}));
+    // In age order, every age on each axis; the points where values are given.
+    const std::vector<std::string> ages{"1", "2", "3", "4", "27"};
+    EXPECT_EQ(curves.mass.labels, ages);
+    EXPECT_EQ(pointsOf(curves.mass.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 4.0}, {1, 5.0}, {4, 40.5}}));
+    EXPECT_EQ(pointsOf(curves.mass.lines[1]), (std::vector<std::pair<std::size_t, double>>{{0, 3.0}, {4, 30.0}}));
+    EXPECT_EQ(curves.height.labels, ages);
+    EXPECT_EQ(pointsOf(curves.height.lines[0]), (std::vector<std::pair<std::size_t, double>>{{0, 25}, {2, 26}, {4, 60}}));
+    EXPECT_EQ(pointsOf(curves.height.lines[1]), (std::vector<std::pair<std::size_t, double>>{{2, 20}, {4, 50}}));
     EXPECT_EQ(std::tuple(curves.mass.scale.maximum, curves.mass.scale.step), std::tuple(50.0, 10.0));
     EXPECT_EQ(std::tuple(curves.height.scale.maximum, curves.height.scale.step), std::tuple(60.0, 10.0));
 
@@ -84,8 +85,11 @@ TEST_F(StoredGrowthCurves, AFreshlySeededRowShowsGraphsWithoutPoints)
     const auto curves = ViewGrowthCurveGraphs(ctx(), 11, codeNumber("GENC", "001"));
     ASSERT_TRUE(curves);
     EXPECT_EQ(curves->caption, "Growth Curves for: Karoo Flock - Merino - Female");
-    EXPECT_TRUE(curves->mass.labels.empty());
-    EXPECT_TRUE(curves->height.lines[0].points.empty());
+    const std::size_t ages = curves->mass.labels.size();
+    EXPECT_GT(ages, 0u);
+    EXPECT_EQ(curves->height.labels.size(), ages);
+    for (const GrowthCurve* graph : {&curves->mass, &curves->height})
+        for (const CurveSet& set : graph->lines) EXPECT_TRUE(set.points.empty());
 
     // Values given later show, in age order, for that gender only.
     auto g = ctx().access<HDATA01F>();
@@ -98,8 +102,11 @@ TEST_F(StoredGrowthCurves, AFreshlySeededRowShowsGraphsWithoutPoints)
         ASSERT_EQ(g->update(), 0);
     }
     const auto filled = ViewGrowthCurveGraphs(ctx(), 11, codeNumber("GENC", "001"));
-    EXPECT_EQ(filled->mass.labels, (std::vector<std::string>{"1", "39"}));
-    EXPECT_TRUE(ViewGrowthCurveGraphs(ctx(), 11, codeNumber("GENC", "002"))->mass.labels.empty());
+    EXPECT_EQ(filled->mass.labels.size(), ages);
+    std::vector<std::string> drawn;
+    for (const auto& [index, value] : filled->mass.lines[0].points) drawn.push_back(filled->mass.labels[index]);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"1", "39"}));
+    EXPECT_TRUE(ViewGrowthCurveGraphs(ctx(), 11, codeNumber("GENC", "002"))->mass.lines[0].points.empty());
 }
 
 TEST_F(StoredGrowthCurves, NoRowOrGenderOpensNoWindowAndAMissingOneEndsIt)

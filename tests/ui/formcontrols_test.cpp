@@ -225,6 +225,67 @@ private slots:
         QCOMPARE(int(item.rec().NOREPEATS), 0);
     }
 
+    // The history key brings back what the procedure's form wrote last, in
+    // an earlier opening too: a field's text, and an option group's choice,
+    // which opens the fields it rules as a click would. A change is a write
+    // it keeps; another procedure's form over the table has its own, and
+    // a change of data set forgets them all.
+    void theHistoryKeyReachesBackAcrossOpenings()
+    {
+        FormDefinition def = dispensaryItems();
+        def.fields[0].history = true;
+        def.fields[2].history = true;
+        const auto press = [](QWidget* target) { QTest::keyClick(target, Qt::Key_Apostrophe, Qt::ControlModifier); };
+        {
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.editor(GUDID::DPENCODE)->setText(QStringLiteral("VAC2"));
+            form.optionButton(GUDID::REPUNITS, QStringLiteral("W"))->click();
+            form.editor(GUDID::REPINTER)->setText(QStringLiteral("2"));
+            form.editor(GUDID::NOREPEATS)->setText(QStringLiteral("4"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        {
+            UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+            form.show();
+            QVERIFY(form.optionButton(GUDID::REPUNITS, QStringLiteral("N"))->isChecked());
+            QVERIFY(form.editor(GUDID::REPINTER)->isReadOnly());
+            press(form.optionButton(GUDID::REPUNITS, QStringLiteral("N")));
+            QVERIFY(form.optionButton(GUDID::REPUNITS, QStringLiteral("W"))->isChecked());
+            QVERIFY(!form.editor(GUDID::REPINTER)->isReadOnly());
+            press(form.editor(GUDID::REPINTER));
+            QCOMPARE(form.editor(GUDID::REPINTER)->text(), QStringLiteral("2"));
+            press(form.editor(GUDID::NOREPEATS));   // keeps no history
+            QCOMPARE(form.editor(GUDID::NOREPEATS)->text(), QStringLiteral("0"));
+            press(form.editor(GUDID::DPENCODE));
+            QCOMPARE(form.editor(GUDID::DPENCODE)->text(), QStringLiteral("VAC2"));
+            form.cancelButton()->click();
+        }
+        {
+            UpdateForm form(ctx(), def, Request::Change, itemRowid("VAC2"), nullptr);
+            form.editor(GUDID::REPINTER)->setText(QStringLiteral("5"));
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Completed);
+        }
+        FormDefinition other = def;
+        other.member.procedure = "UpdOtherDispensaryItems";
+        UpdateForm elsewhere(ctx(), other, Request::Insert, 0, nullptr);
+        elsewhere.show();
+        press(elsewhere.editor(GUDID::DPENCODE));
+        QCOMPARE(elsewhere.editor(GUDID::DPENCODE)->text(), QString());
+        elsewhere.cancelButton()->click();
+        UpdateForm form(ctx(), def, Request::Insert, 0, nullptr);
+        form.show();
+        press(form.optionButton(GUDID::REPUNITS, QStringLiteral("N")));
+        press(form.editor(GUDID::REPINTER));
+        QCOMPARE(form.editor(GUDID::REPINTER)->text(), QStringLiteral("5"));
+        // Another data set's records are no history of this one's.
+        forgetFormHistory();
+        press(form.editor(GUDID::DPENCODE));
+        QCOMPARE(form.editor(GUDID::DPENCODE)->text(), QString());
+        form.cancelButton()->click();
+    }
+
     // A field the rights disable stays disabled whatever its rule says.
     void aFieldTheRightsRefuseIsNotOpenedByItsRule()
     {

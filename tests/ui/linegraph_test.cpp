@@ -1,8 +1,9 @@
 // The kit's line graphs: what a window hands over is what the chart draws
 // (titles, the x axis's labels in order, each set's points, the y scale),
-// with the graph defaults every graph starts with and its pop-up menu; a
-// graph window holds one graph per tab and closes with "  Cl&ose", may carry
-// an entry above its graphs and draws a graph anew in place of another.
+// with the graph defaults every graph starts with as the window changed them
+// and the window's items on its pop-up menu; a graph window holds one graph
+// per tab and closes with "  Cl&ose", may carry an entry above its graphs and
+// draws a graph anew in place of another.
 #include "ui/linegraph.h"
 
 #include "support/modaldriver.h"
@@ -12,11 +13,16 @@
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QPen>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -70,7 +76,9 @@ private slots:
         QCOMPARE(xs.size(), 1);
         auto* x = qobject_cast<QBarCategoryAxis*>(xs.front());
         QVERIFY(x);
-        QCOMPARE(x->categories(), masses().labels);
+        QStringList labels;
+        for (const QString& category : x->categories()) labels << graphLabel(category);
+        QCOMPARE(labels, masses().labels);
         QCOMPARE(x->titleText(), QStringLiteral("Age (Weeks)"));
         auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
         QVERIFY(y);
@@ -115,15 +123,87 @@ private slots:
         QCOMPARE(std::tuple(data.minimum, data.maximum, data.step), std::tuple(50.0, 70.0, 5.0));
     }
 
-    // A window's own setting wins over a default.
+    // A window's own setting wins over a default: the legend, the menu's
+    // items and texts, the colours, black frames and grid, the lines' width.
     void aWindowsSettingWinsOverTheDefault()
     {
+        const LineGraph plain(masses());
+        QCOMPARE(plain.chart()->backgroundBrush().color(), QColor(Qt::white));
+
         GraphDefaults defaults;
         defaults.legend = LegendPlacement::Right;
         defaults.menu.print = "Print";
+        defaults.items = {GraphMenuItem::ZoomOut, GraphMenuItem::ZoomIn, GraphMenuItem::Copy, GraphMenuItem::Print};
+        defaults.backColour = 0xC0C0C0;
+        defaults.blackLines = true;
+        defaults.lineWidth = 2;
         LineGraph graph(masses(), defaults);
-        QCOMPARE(graph.chart()->legend()->alignment(), Qt::AlignRight);
-        QCOMPARE(graph.menu()->actions().back()->text(), QStringLiteral("Print"));
+        QChart* chart = graph.chart();
+        QCOMPARE(chart->legend()->alignment(), Qt::AlignRight);
+        QStringList menu;
+        for (QAction* a : graph.menu()->actions()) menu << a->text();
+        QCOMPARE(menu, (QStringList{"Zoom Out", "Zoom In", "Copy", "Print"}));
+        QCOMPARE(chart->backgroundBrush().color(), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(chart->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+        QCOMPARE(chart->plotAreaBackgroundPen().color(), QColor(Qt::black));
+        QCOMPARE(chart->backgroundPen().color(), QColor(Qt::black));
+        for (QAbstractAxis* axis : chart->axes()) QCOMPARE(axis->gridLinePen(), QPen(Qt::black, 1));
+        // Wider, in the chart's own colours.
+        for (int i = 0; i < 2; ++i) {
+            const QPen pen = qobject_cast<QLineSeries*>(chart->series()[i])->pen();
+            QCOMPARE(pen.width(), 2);
+            QCOMPARE(pen.color(), qobject_cast<QLineSeries*>(plain.chart()->series()[i])->pen().color());
+        }
+        QVERIFY(qobject_cast<QLineSeries*>(chart->series()[0])->pen().color() !=
+                qobject_cast<QLineSeries*>(chart->series()[1])->pen().color());
+    }
+
+    // Places the window leaves unlabelled, and labels that stand twice, keep
+    // their places along the axis.
+    void unlabelledPlacesAndLabelsTwice()
+    {
+        LineGraphData data = masses();
+        data.labels = {QStringLiteral("0"), QString(), QStringLiteral("30"), QStringLiteral("30"), QString()};
+        data.sets = {{QStringLiteral("Lactation Number: 1"), {{0, 50}, {2, 52}, {3, 51}, {4, 53}}}};
+        LineGraph graph(data);
+        auto* x = qobject_cast<QBarCategoryAxis*>(graph.chart()->axes(Qt::Horizontal).front());
+        QCOMPARE(x->count(), 5);
+        QStringList labels;
+        for (const QString& category : x->categories()) labels << graphLabel(category);
+        QCOMPARE(labels, data.labels);
+        QCOMPARE(qobject_cast<QLineSeries*>(graph.chart()->series().front())->count(), 4);
+    }
+
+    // Zoom In and Out take a quarter about the point of the right click,
+    // which keeps its place; Copy puts the graph on the clipboard.
+    void zoomAboutThePointClickedAndCopy()
+    {
+        GraphDefaults defaults;
+        defaults.items = {GraphMenuItem::ZoomOut, GraphMenuItem::ZoomIn, GraphMenuItem::Copy, GraphMenuItem::Print};
+        LineGraph graph(masses(), defaults);
+        graph.resize(600, 400);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        auto* y = qobject_cast<QValueAxis*>(graph.chart()->axes(Qt::Vertical).front());
+        const QRectF area = graph.chart()->plotArea();
+        const QPointF at(area.left() + area.width() / 4, area.top() + area.height() / 4);
+        const QPoint click = graph.mapFromScene(graph.chart()->mapToScene(at));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, click, graph.viewport()->mapToGlobal(click));
+        QApplication::sendEvent(graph.viewport(), &event);
+        graph.menu()->close();
+        const double before = graph.chart()->mapToValue(at).y();
+        graph.menu()->actions()[1]->trigger();   // Zoom In
+        QVERIFY(qAbs(y->max() - y->min() - 60 / 1.25) < 0.01);
+        QVERIFY(qAbs(graph.chart()->mapToValue(at).y() - before) < 0.01);
+        graph.menu()->actions()[0]->trigger();   // Zoom Out
+        QVERIFY(qAbs(y->max() - y->min() - 60) < 0.01);
+        QVERIFY(qAbs(y->max() - 60) < 0.01);
+
+        QGuiApplication::clipboard()->clear();
+        graph.menu()->actions()[2]->trigger();   // Copy
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.size(), graph.grab().size());
     }
 
     // Print asks through the print dialog first; cancelled, nothing prints.
@@ -159,8 +239,10 @@ private slots:
     // takes the old one's place and tab.
     void anEntryAndAGraphDrawnAnew()
     {
+        GraphDefaults looks;
+        looks.lineWidth = 2;
         GraphWindow window("ViewTestGraph", QStringLiteral("Test"),
-                           {{QStringLiteral("Tab 1"), masses()}, {QStringLiteral("Tab 2"), masses()}});
+                           {{QStringLiteral("Tab 1"), masses()}, {QStringLiteral("Tab 2"), masses()}}, looks);
         QLineEdit* entry = window.addEntry(QStringLiteral("Lactation Number .:"), QStringLiteral("The number"), 2);
         QCOMPARE(entry->maxLength(), 2);
         QCOMPARE(entry->toolTip(), QStringLiteral("The number"));
@@ -178,6 +260,8 @@ private slots:
         QCOMPARE(window.tabs()->currentIndex(), 1);
         QCOMPARE(window.graph(1)->chart()->title(), other.title);
         QCOMPARE(window.graph(0)->chart()->title(), masses().title);
+        // Drawn anew with the window's own looks.
+        QCOMPARE(qobject_cast<QLineSeries*>(window.graph(1)->chart()->series().front())->pen().width(), 2);
     }
 };
 

@@ -41,6 +41,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <vector>
 
@@ -247,6 +248,37 @@ private slots:
         browse.browse().setCurrentRow(browse.browse().currentRow());
         QCOMPARE(browse.run(Request::Delete), Response::Completed);
         QCOMPARE(rowidOf("GENC", "AB"), std::int64_t{0});
+    }
+
+    // A member whose hook throws ends its procedure as a halt would: once the
+    // failure was reported, the form and the browse that ran it close, and
+    // the other windows stay with their work.
+    void aMemberThatThrowsEndsOnlyItsProcedure()
+    {
+        QStringList reported;
+        setFailureReport([&](std::string_view procedure, std::string_view what) {
+            reported << QString::fromUtf8(procedure.data(), qsizetype(procedure.size())) + QStringLiteral(": ") +
+                            QString::fromUtf8(what.data(), qsizetype(what.size()));
+        });
+        BrowseMember throwing = systemCodes();
+        throwing.form.fields[3].check = [](FormAccess&, const QString&) -> std::optional<std::string> {
+            throw std::out_of_range("no such description");
+        };
+        MaintenanceBrowse browse(ctx(), throwing, nullptr, {});
+        MaintenanceBrowse other(ctx(), systemCodes(), nullptr, {});
+        browse.show();
+        other.show();
+        test::driveModal<UpdateForm>([&](UpdateForm& form) {
+            fill(form, "GENC", "0", "7", "Speckled");
+            form.okButton()->click();
+            QVERIFY(!form.isVisible());
+        });
+        browse.insertButton()->click();
+        setFailureReport({});
+        QCOMPARE(reported, QStringList{QStringLiteral("UpdSystemCodes: no such description")});
+        QVERIFY(!browse.isVisible());
+        QVERIFY(other.isVisible());
+        QCOMPARE(rowidOf("GENC", "007"), std::int64_t{0});
     }
 
     // Another connection saves the record while the form is open: OK says so

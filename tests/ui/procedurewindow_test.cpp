@@ -14,10 +14,16 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 using vlk::ProcedureHalted;
 using vlk::ui::ProcedureDialog;
 using vlk::ui::ProcedureWindow;
 using vlk::ui::runModal;
+using vlk::ui::setFailureReport;
 using vlk::ui::setModalDriver;
 using vlk::ui::WaitCursor;
 
@@ -50,6 +56,7 @@ private slots:
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         setModalDriver({});
+        setFailureReport({});
     }
 
     void aHaltClosesItsOwnWindowOnlyAndRestoresTheCursor()
@@ -83,8 +90,68 @@ private slots:
         QVERIFY(!procedure->guard([] { throw ProcedureHalted(1, "halt"); }));
         QVERIFY(!window.isVisible());
         // Before a window exists, a halt only reports that it happened.
-        QVERIFY(!ProcedureWindow::beforeOpening([] { throw ProcedureHalted(1, "halt"); }));
-        QVERIFY(ProcedureWindow::beforeOpening([] {}));
+        QVERIFY(!ProcedureWindow::beforeOpening("Plain", [] { throw ProcedureHalted(1, "halt"); }));
+        QVERIFY(ProcedureWindow::beforeOpening("Plain", [] {}));
+    }
+
+    // Anything else that escapes a handler is reported with the procedure's
+    // name and its text, then ends that procedure as a halt does: its window
+    // closes, the caller's stays, and the halt handed on is no second report.
+    void anEscapedExceptionIsReportedAndEndsItsProcedureAsAHalt()
+    {
+        std::vector<std::pair<std::string, std::string>> reported;
+        setFailureReport([&](std::string_view procedure, std::string_view what) {
+            reported.emplace_back(procedure, what);
+        });
+        ProcedureDialog caller("Caller", {});
+        caller.show();
+        ProcedureDialog dialog("UpdThrowing", {});
+        auto* button = new QPushButton(QStringLiteral("Go"), &dialog);
+        dialog.procedure().on(button, &QPushButton::clicked, [] {
+            const WaitCursor wait;
+            throw std::out_of_range("map::at");
+        });
+        setModalDriver([button](QDialog&) { button->click(); });
+        QCOMPARE(runModal(dialog), int(QDialog::Rejected));
+        QCOMPARE(reported, (std::vector<std::pair<std::string, std::string>>{{"UpdThrowing", "map::at"}}));
+        QVERIFY(dialog.procedure().halted());
+        QVERIFY(caller.isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY_THROWS_EXCEPTION(ProcedureHalted, dialog.procedure().passHaltOn());
+        QVERIFY(caller.procedure().guard([&] { dialog.procedure().passHaltOn(); }) == false);
+        QCOMPARE(reported.size(), std::size_t{1});
+
+        // Not even an exception of the standard library's.
+        QWidget plain;
+        auto* procedure = new ProcedureWindow(plain, "Plain");
+        plain.show();
+        QVERIFY(!procedure->guard([] { throw 42; }));
+        QVERIFY(!plain.isVisible());
+        QCOMPARE(reported.back(), (std::pair<std::string, std::string>{"Plain", "An exception of an unknown kind"}));
+
+        // Before a window exists the report is all there is.
+        QVERIFY(!ProcedureWindow::beforeOpening("ViewOpening", [] { throw std::runtime_error("no room"); }));
+        QCOMPARE(reported.back(), (std::pair<std::string, std::string>{"ViewOpening", "no room"}));
+    }
+
+    // A report that ends the procedure itself (the error handler's halt)
+    // hands on that halt.
+    void aReportThatHaltsHandsOnItsOwnHalt()
+    {
+        setFailureReport([](std::string_view, std::string_view what) {
+            throw ProcedureHalted(91, "told: " + std::string(what));
+        });
+        QWidget window;
+        auto* procedure = new ProcedureWindow(window, "Plain");
+        window.show();
+        QVERIFY(!procedure->guard([] { throw std::logic_error("bad state"); }));
+        try {
+            procedure->passHaltOn();
+            QFAIL("no halt handed on");
+        } catch (const std::exception& handedOn) {
+            QVERIFY(dynamic_cast<const ProcedureHalted*>(&handedOn));
+            QCOMPARE(std::string(handedOn.what()), std::string("told: bad state"));
+        }
     }
 
     void aHaltWhileClosingDoesNotCloseTwice()

@@ -49,7 +49,7 @@ QWidget* makeBreedCompositionView(DataContext& caller, std::uint32_t animal, con
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     std::optional<BreedCompositionView> view;
     if (!ui::ProcedureWindow::beforeOpening(
-            [&] { view = ViewBreedComposition(*own, animal, own->errors().port()); }) ||
+            BreedCompositionProcedure, [&] { view = ViewBreedComposition(*own, animal, own->errors().port()); }) ||
         !view)
         return nullptr;
 

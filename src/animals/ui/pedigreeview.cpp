@@ -60,7 +60,7 @@ QWidget* makeAnimalPedigreeView(DataContext& caller, std::uint32_t animal, const
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     auto view = std::make_shared<PedigreeView>();
     bool shown = false;
-    if (!ui::ProcedureWindow::beforeOpening([&] {
+    if (!ui::ProcedureWindow::beforeOpening(PedigreeProcedure, [&] {
             if (auto read = ViewAnimalPedigree(*own, animal, Date::today(), own->errors().port())) {
                 *view = std::move(*read);
                 shown = true;

@@ -268,7 +268,7 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
     }
     rangeLists();
     updateGroupButtons();
-    if (animal != 0 && !ui::ProcedureWindow::beforeOpening([&] { opened_ = showAnimal(animal); })) return;
+    if (animal != 0 && !ui::ProcedureWindow::beforeOpening(def_.procedure, [&] { opened_ = showAnimal(animal); })) return;
     if (animal == 0) opened_ = true;
     if (!opened_) return;
     finishOpening();

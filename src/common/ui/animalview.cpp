@@ -29,7 +29,7 @@ AnimalView::AnimalView(ui::ProcedureHost& host, AnimalViewDefinition def, std::u
     setWindowTitle(def_.caption);
     std::optional<dict::ADAMD::Record> record;
     if (!ui::ProcedureWindow::beforeOpening(
-            [&] { record = readShownAnimal(*ctx_, animal, ctx_->errors().port(), Icon::Information); }) ||
+            def_.procedure, [&] { record = readShownAnimal(*ctx_, animal, ctx_->errors().port(), Icon::Information); }) ||
         !record)
         return;
     animal_ = record->ANIMNUMB;

@@ -283,7 +283,7 @@ std::unique_ptr<BreedingGroupTickList> breedingGroupTickList(DataContext& ctx, s
 Response SelMultipleBreedingGroups(DataContext& ctx, std::string_view caption, QWidget* parent)
 {
     std::unique_ptr<BreedingGroupTickList> window;
-    if (!ui::ProcedureWindow::beforeOpening([&] { window = breedingGroupTickList(ctx, caption, parent); })) {
+    if (!ui::ProcedureWindow::beforeOpening(__func__, [&] { window = breedingGroupTickList(ctx, caption, parent); })) {
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
     }

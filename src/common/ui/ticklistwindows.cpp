@@ -85,10 +85,10 @@ std::unique_ptr<QueueTickList> openTickList(DataContext& ctx, TickListSetup setu
 
 // Builds and runs a window; a fatal error while filling ends it as cancelled.
 template <class Build>
-Response run(DataContext& ctx, Build build)
+Response run(DataContext& ctx, std::string_view procedure, Build build)
 {
     std::unique_ptr<QueueTickList> window;
-    if (!ui::ProcedureWindow::beforeOpening([&] { window = build(); })) {
+    if (!ui::ProcedureWindow::beforeOpening(procedure, [&] { window = build(); })) {
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
     }
@@ -347,55 +347,55 @@ std::unique_ptr<QueueTickList> feedingGroupTickList(DataContext& ctx, std::strin
 
 Response SelMultipleWhereIsAnimal(DataContext& ctx, QWidget* parent)
 {
-    return run(ctx, [&] { return whereIsAnimalTickList(ctx, parent); });
+    return run(ctx, __func__, [&] { return whereIsAnimalTickList(ctx, parent); });
 }
 
 Response SelMultipleUserComments(DataContext& ctx, QWidget* parent)
 {
-    return run(ctx, [&] { return userCommentTickList(ctx, parent); });
+    return run(ctx, __func__, [&] { return userCommentTickList(ctx, parent); });
 }
 
 Response SelMultipleHealthActivity(DataContext& ctx, std::string_view category, std::string_view repeatUnits,
                               QWidget* parent)
 {
-    return run(ctx, [&] { return healthActivityTickList(ctx, category, repeatUnits, parent); });
+    return run(ctx, __func__, [&] { return healthActivityTickList(ctx, category, repeatUnits, parent); });
 }
 
 Response SelMultipleSystemCodes(DataContext& ctx, std::string_view category, std::string_view breed, QWidget* parent)
 {
-    return run(ctx, [&] { return systemCodeTickList(ctx, category, breed, parent); });
+    return run(ctx, __func__, [&] { return systemCodeTickList(ctx, category, breed, parent); });
 }
 
 Response SelMultipleVetVisitCodes(DataContext& ctx, QWidget* parent)
 {
-    return run(ctx, [&] { return vetVisitCodeTickList(ctx, parent); });
+    return run(ctx, __func__, [&] { return vetVisitCodeTickList(ctx, parent); });
 }
 
 Response SelMultipleCancellationReasons(DataContext& ctx, std::string_view category, QWidget* parent)
 {
-    return run(ctx, [&] { return cancellationReasonTickList(ctx, category, parent); });
+    return run(ctx, __func__, [&] { return cancellationReasonTickList(ctx, category, parent); });
 }
 
 Response SelMultipleFlockNumbers(DataContext& ctx, QWidget* parent)
 {
-    return run(ctx, [&] { return flockTickList(ctx, parent); });
+    return run(ctx, __func__, [&] { return flockTickList(ctx, parent); });
 }
 
 Response SelMultipleDispensaryItem(DataContext& ctx, std::string_view repeatUnits, QWidget* parent)
 {
-    return run(ctx, [&] { return dispensaryItemTickList(ctx, repeatUnits, parent); });
+    return run(ctx, __func__, [&] { return dispensaryItemTickList(ctx, repeatUnits, parent); });
 }
 
 Response SelMultipleProductionGroups(DataContext& ctx, std::optional<std::uint16_t> flock, std::string_view category,
                                 std::string_view caption, QWidget* parent)
 {
-    return run(ctx, [&] { return productionGroupTickList(ctx, flock, category, caption, parent); });
+    return run(ctx, __func__, [&] { return productionGroupTickList(ctx, flock, category, caption, parent); });
 }
 
 Response SelMultipleFeedingGroups(DataContext& ctx, std::string_view category, std::string_view caption,
                              QWidget* parent)
 {
-    return run(ctx, [&] { return feedingGroupTickList(ctx, category, caption, parent); });
+    return run(ctx, __func__, [&] { return feedingGroupTickList(ctx, category, caption, parent); });
 }
 
 }  // namespace vlk::common

@@ -81,6 +81,10 @@ ScaleMassWindow::ScaleMassWindow(ScaleMassReading& reading, QWidget* parent)
     addPrompted(*masses, QStringLiteral("Final Mass .:"), final_);
     masses->addStretch();
     page->addLayout(masses);
+    refused_ = new QLabel(this);
+    refused_->setWordWrap(true);
+    refused_->hide();
+    page->addWidget(refused_);
 
     auto* ring = new QGroupBox(QStringLiteral("Mass being Read"), this);
     auto* grid = new QGridLayout(ring);
@@ -154,6 +158,12 @@ void ScaleMassWindow::showReading()
     }
     pass_->setText(counter(reader->passCounter()));
     slot_->setText(counter(reader->slotCounter()));
+    const std::string& refused = reader->refusedReading();
+    refused_->setVisible(!refused.empty());
+    if (!refused.empty())
+        refused_->setText(QStringLiteral("The scale sent a mass of %1 kg, more than a mass can hold: that reading "
+                                         "was passed over.")
+                              .arg(QString::fromStdString(refused)));
 }
 
 void ScaleMassWindow::showPolling(bool polling)

@@ -2,7 +2,8 @@
 // ScaleMassReading (devices/scalereader.h) as it goes, ticked ten times a
 // second. It shows the last accepted reading, the ring of 45 slots with a
 // "*" at the slot written last, the pass and slot counters and the clock,
-// and closes once the ring is full and the final mass is taken.
+// and closes once the ring is full and the final mass is taken. A number no
+// mass can hold is passed over, and the window says so under the masses.
 #pragma once
 
 #include <array>
@@ -37,6 +38,8 @@ public:
     QLabel* passCounter() const { return pass_; }
     QLabel* slotCounter() const { return slot_; }
     QLabel* clock() const { return clock_; }
+    // What the window says of a reading it passed over; hidden while none was.
+    QLabel* refusedNote() const { return refused_; }
     QTimer* timer() const { return timer_; }
 
     // One timer event, as the timer runs it.
@@ -60,6 +63,7 @@ private:
     QLabel* pass_ = nullptr;
     QLabel* slot_ = nullptr;
     QLabel* clock_ = nullptr;
+    QLabel* refused_ = nullptr;
     QTimer* timer_ = nullptr;
 };
 

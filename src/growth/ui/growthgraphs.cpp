@@ -34,12 +34,27 @@ std::string_view lactationProcedure(LactationGraphKind kind)
 constexpr const char* kTab = "Tab 1";
 constexpr const char* kCloseTip = "Close the Lactation Graph Window";
 
+// The four windows' graphs: light grey round a white plot, black frames and
+// grid, lines two pixels wide; only the growth graphs offer a copy.
+GraphDefaults graphLooks(bool growth)
+{
+    GraphDefaults looks;
+    looks.backColour = 0xC0C0C0;
+    looks.plotColour = 0xFFFFFF;
+    looks.blackLines = true;
+    looks.lineWidth = 2;
+    looks.items = {GraphMenuItem::ZoomOut, GraphMenuItem::ZoomIn, GraphMenuItem::Print};
+    if (growth) looks.items.insert(looks.items.begin() + 2, GraphMenuItem::Copy);
+    return looks;
+}
+
 // The window of a lactation graph: the lactation's number above the graph.
 class LactationGraphWindow : public ui::GraphWindow {
 public:
     LactationGraphWindow(LactationGraph graph, const std::filesystem::path& settings, QWidget* parent)
         : ui::GraphWindow(std::string(lactationProcedure(graph.kind)), ui::fromUtf8(graph.graph.title),
-                          {{QString::fromLatin1(kTab), ui::lineGraphData(graph.graph)}}, settings, parent),
+                          {{QString::fromLatin1(kTab), ui::lineGraphData(graph.graph)}}, graphLooks(false), settings,
+                          parent),
           graph_(std::move(graph))
     {
         closeButton()->setToolTip(QString::fromLatin1(kCloseTip));
@@ -82,11 +97,13 @@ ui::GraphWindow* makeGrowthGraph(DataContext& caller, GrowthGraphKind kind, std:
 {
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     std::optional<LineGraphPoints> points;
-    if (!ui::ProcedureWindow::beforeOpening([&] { points = ViewGrowthGraph(*own, kind, animal, own->errors().port()); }) ||
+    if (!ui::ProcedureWindow::beforeOpening(
+            growthProcedure(kind), [&] { points = ViewGrowthGraph(*own, kind, animal, own->errors().port()); }) ||
         !points)
         return nullptr;
     auto* window = new ui::GraphWindow(std::string(growthProcedure(kind)), ui::fromUtf8(points->title),
-                                       {{QString::fromLatin1(kTab), ui::lineGraphData(*points)}}, settings, parent);
+                                       {{QString::fromLatin1(kTab), ui::lineGraphData(*points)}}, graphLooks(true),
+                                       settings, parent);
     window->closeButton()->setToolTip(QString::fromLatin1(kCloseTip));
     window->procedure().adoptContext(std::move(own));
     return window;
@@ -98,7 +115,7 @@ ui::GraphWindow* makeLactationGraph(DataContext& caller, LactationGraphKind kind
     auto own = std::make_unique<DataContext>(caller.db(), caller.errors());
     std::optional<LactationGraph> graph;
     if (!ui::ProcedureWindow::beforeOpening(
-            [&] { graph = ViewLactationGraph(*own, kind, animal, own->errors().port()); }) ||
+            lactationProcedure(kind), [&] { graph = ViewLactationGraph(*own, kind, animal, own->errors().port()); }) ||
         !graph)
         return nullptr;
     auto* window = new LactationGraphWindow(std::move(*graph), settings, parent);

@@ -523,8 +523,9 @@ ui::MaintenanceBrowse* openInFlockList(ui::ProcedureHost& host, ListKind kind)
     ui::BrowseMember def = listMember(host, kind);
     ui::offerRightsSetUp(def.form, host);
     ui::MaintenanceBrowse* window = nullptr;
+    const std::string procedure = def.procedure;
     // The build runs as the window is made; a halt in it opens nothing.
-    ui::ProcedureWindow::beforeOpening([&] {
+    ui::ProcedureWindow::beforeOpening(procedure, [&] {
         window = ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(),
                                            host.windowSettingsFile());
     });

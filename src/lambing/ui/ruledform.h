@@ -244,7 +244,9 @@ public:
     }
 
     // The form as a definition: the fields, the rules' form it opened as its
-    // state, how each field looks, OK's write and the caption.
+    // state, how each field looks, OK's write and the caption. Every field of
+    // the record keeps its history: the history key brings back what the
+    // form saved last, in an earlier opening too.
     static ui::FormDefinition definition(const TableDecl& table, std::string_view procedure,
                                          std::shared_ptr<ControlMap> controls, std::vector<ui::FormField> fields,
                                          std::shared_ptr<Form> opened)
@@ -253,6 +255,7 @@ public:
         def.member.table = &table;
         def.member.procedure = std::string(procedure);
         def.fields = std::move(fields);
+        for (ui::FormField& f : def.fields) f.history = !f.held && !f.shows;
         const auto take = [controls, opened](ui::FormAccess& f) {
             State& s = stateOf(f);
             s.controls = controls;

@@ -1,5 +1,6 @@
 #include "main/ui/frame.h"
 
+#include "common/errorhandler.h"
 #include "dictionary/globals.h"
 #include "main/ui/datasetwindows.h"
 #include "main/ui/mainmenu.h"
@@ -12,6 +13,7 @@
 #include "main/ui/accessdialogs.h"
 #include "ui/focushighlight.h"
 #include "ui/procedurewindow.h"
+#include "ui/updateform.h"
 #include "ui/icons.h"
 #include "ui/windowplacement.h"
 
@@ -103,9 +105,17 @@ Frame::Frame(ProgramRun& run, UserPort& port, QWidget* parent)
     focusHighlight_ = new ui::FocusHighlightClass(*this);
     focusHighlight_->Init(ui::FocusHighlightSettings::standard());
     focusHighlight_->SetTouchKeyboard(false, false);
+    // What escapes a window's procedure is logged and told on the run's
+    // context, as a fatal data error of that procedure is.
+    ui::setFailureReport([this](std::string_view procedure, std::string_view what) {
+        common::reportEscapedFailure(context(), procedure, what);
+    });
 }
 
-Frame::~Frame() = default;
+Frame::~Frame()
+{
+    ui::setFailureReport({});
+}
 
 void Frame::buildMenus()
 {
@@ -200,7 +210,9 @@ bool Frame::startProcedure(const QString& procedure, const QString& mode)
 {
     const auto* factory = ui::ProcedureRegistry::instance().window(procedure);
     if (!factory) return false;
-    QWidget* window = (*factory)(*this, mode);
+    QWidget* window = nullptr;
+    if (!ui::ProcedureWindow::beforeOpening(procedure.toStdString(), [&] { window = (*factory)(*this, mode); }))
+        return false;
     if (!window) return false;
     openChild(window, procedure);
     return true;
@@ -208,10 +220,13 @@ bool Frame::startProcedure(const QString& procedure, const QString& mode)
 
 void Frame::runFrameAction(const QString& action)
 {
-    if (const auto own = frameActions().constFind(action); own != frameActions().constEnd())
-        (*own)(*this);
-    else if (const auto* run = ui::ProcedureRegistry::instance().action(action))
-        (*run)(*this);
+    // An action runs its procedure's windows modally: what ends it ends here.
+    ui::ProcedureWindow::beforeOpening(action.toStdString(), [&] {
+        if (const auto own = frameActions().constFind(action); own != frameActions().constEnd())
+            (*own)(*this);
+        else if (const auto* run = ui::ProcedureRegistry::instance().action(action))
+            (*run)(*this);
+    });
     applyFrameRights();
 }
 
@@ -289,6 +304,7 @@ void Frame::selectDataSet()
         close();
         return;
     }
+    if (choice) ui::forgetFormHistory();
     refreshFrameStatus();
 }
 

@@ -180,7 +180,7 @@ Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperat
         return Response::Cancelled;
     }
     std::unique_ptr<ResponsibilityTickList> window;
-    if (!ui::ProcedureWindow::beforeOpening([&] {
+    if (!ui::ProcedureWindow::beforeOpening(__func__, [&] {
             primeResponsibilities(ctx, flockOperator);
             window = std::make_unique<ResponsibilityTickList>(ctx, responsibilityTicks(ui::windowSettingsOf(parent)),
                                                               flockOperator, parent);

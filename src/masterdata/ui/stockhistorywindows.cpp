@@ -144,7 +144,7 @@ void registerStockHistoryProcedures(ui::ProcedureRegistry& registry)
         if (!isAutoCompMode(mode.toStdString())) return open(host, mode);
         // No window stands around this compile: the base's barrier for work
         // without a window stops a halt here.
-        ui::ProcedureWindow::beforeOpening([&] { autoCompileStockHistory(host.context()); });
+        ui::ProcedureWindow::beforeOpening(kProcedure, [&] { autoCompileStockHistory(host.context()); });
         return nullptr;
     });
 }

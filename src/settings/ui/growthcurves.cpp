@@ -16,7 +16,7 @@ void ViewGrowthCurveGraphs(DataContext& ctx, std::uint32_t flockBreed, std::uint
     ui::GraphWindow window(std::string(GrowthCurvesProcedure), ui::fromUtf8(curves->caption),
                            {{QStringLiteral("Mass"), ui::lineGraphData(curves->mass)},
                             {QStringLiteral("Height"), ui::lineGraphData(curves->height)}},
-                           settings, parent);
+                           {}, settings, parent);
     window.runModal();
     window.procedure().passHaltOn();
 }

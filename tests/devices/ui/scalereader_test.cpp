@@ -15,6 +15,7 @@
 #include "runtime/windowsettings.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 
 using namespace vlk;
 using devices::ScaleMassWindow;
@@ -130,6 +131,31 @@ private slots:
         QCOMPARE(mass, kg("0"));
         // The port stays open for the next weighing.
         QCOMPARE(dict::GBL.SCLOPEN, std::uint8_t{1});
+    }
+
+    // A number no mass can hold is passed over with a word under the
+    // masses; the reading goes on to its mass.
+    void aNumberNoMassCanHoldIsSaidAndPassedOver()
+    {
+        ScaleSet set;
+        Decimal mass;
+        test::driveModal<ScaleMassWindow>([&](ScaleMassWindow& w) {
+            QVERIFY(!w.refusedNote()->isVisibleTo(&w));
+            set.device.send("ST,GS,   +999999999999999999 KG\r\n");
+            QTRY_VERIFY(w.refusedNote()->isVisibleTo(&w));
+            QCOMPARE(w.refusedNote()->text(), QString("The scale sent a mass of 999999999999999999 kg, more than a "
+                                                      "mass can hold: that reading was passed over."));
+            QCOMPARE(text(w.slotCounter()), QString());
+            QVERIFY(test::screenshot(w, "scale-refused-reading.png"));
+            for (int k = 1; k <= 13; ++k) {
+                set.device.send(loadtech("52.0"));
+                if (k < 13) QTRY_COMPARE(text(w.slotCounter()), QString::number(k));
+            }
+            QTRY_VERIFY(!w.isVisible());
+        });
+        QVERIFY(devices::ReadScaleMassElectronicly(*set.ctx, mass, set.caller.get()));
+        QCOMPARE(mass, kg("52.0"));
+        QVERIFY(set.port.messages().empty());
     }
 
     void aPortThatCannotBeOpenedShowsNoWindow()

@@ -1,9 +1,13 @@
 // The lactation graphs: a ewe's mass graph opens on her current lactation
 // and draws another as its number is left, refusing a number she has not
 // reached with her count and keeping the graph drawn; a ram has no
-// lactation graph, and nothing opens for no animal.
+// lactation graph, and nothing opens for no animal. The four graphs' own
+// looks and menus.
+#include <QAction>
+#include <QBarCategoryAxis>
 #include <QChart>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -106,6 +110,43 @@ private slots:
         QCOMPARE(qobject_cast<QLineSeries*>(window->graph(0)->chart()->series().front())->name(),
                  QStringLiteral("Lactation Number: 1"));
         QVERIFY(test::screenshot(*window, "lactationgraph.png"));
+    }
+
+    // Light grey round a white plot, black frames and grid, lines two pixels
+    // wide; the growth graph's menu offers its copy and labels every second
+    // month of its list, the lactation graph's every measurement.
+    void theGraphsLooksAndMenus()
+    {
+        std::unique_ptr<ui::GraphWindow> growth(
+            growth::makeGrowthGraph(ctx(), growth::GrowthGraphKind::Mass, GrowthWindows::kLamb, {}));
+        std::unique_ptr<ui::GraphWindow> lactation(
+            growth::makeLactationGraph(ctx(), growth::LactationGraphKind::Mass, GrowthWindows::kEwe, {}));
+        QVERIFY(growth && lactation);
+        const auto items = [](ui::GraphWindow& window) {
+            QStringList texts;
+            for (QAction* a : window.graph(0)->menu()->actions()) texts << a->text();
+            return texts;
+        };
+        QCOMPARE(items(*growth), (QStringList{"Zoom Out", "Zoom In", "Copy", "Print Graph"}));
+        QCOMPARE(items(*lactation), (QStringList{"Zoom Out", "Zoom In", "Print Graph"}));
+        for (ui::GraphWindow* window : {growth.get(), lactation.get()}) {
+            QChart* chart = window->graph(0)->chart();
+            QCOMPARE(chart->backgroundBrush().color(), QColor(0xC0, 0xC0, 0xC0));
+            QCOMPARE(chart->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+            QCOMPARE(chart->plotAreaBackgroundPen().color(), QColor(Qt::black));
+            QCOMPARE(qobject_cast<QLineSeries*>(chart->series().front())->pen().width(), 2);
+        }
+        const auto labels = [](ui::GraphWindow& window) {
+            QStringList shown;
+            auto* x = qobject_cast<QBarCategoryAxis*>(window.graph(0)->chart()->axes(Qt::Horizontal).front());
+            for (const QString& category : x->categories()) shown << ui::graphLabel(category);
+            return shown;
+        };
+        // The lamb's list: the months his standards' weeks come to, every
+        // second one labelled; the axis ends at the even month past the last.
+        QCOMPARE(labels(*growth), (QStringList{"0", "", "2", "", "4", "", "", "", "8", "", ""}));
+        QCOMPARE(labels(*lactation), (QStringList{"0", "30"}));
+        QVERIFY(test::screenshot(*growth, "growthgraph-looks.png"));
     }
 
     void aRamHasNoLactationGraph()

@@ -73,6 +73,7 @@ const std::string kEditLambingWarning = "Editing a Lambing Record does NOT Alter
 
 constexpr std::uint32_t kEwe = 1;
 constexpr std::uint32_t kRam = 2;
+constexpr std::uint32_t kSecondEwe = 3;
 
 Date lambDay()
 {
@@ -152,10 +153,9 @@ class LambingWindowsTest : public QObject {
         QCOMPARE(a->insert(), 0);
     }
     // A ewe that lambed once and was diagnosed pregnant to the ram since.
-    void addPregnantEwe()
+    void addPregnantEwe(std::uint32_t ewe = kEwe, const char* identity = "EWE-1", const char* name = "Bella")
     {
-        addSheep(kRam, "RAM-1", "Brutus", "002");
-        addSheep(kEwe, "EWE-1", "Bella", "001", [](ADAMD::Record& r) {
+        addSheep(ewe, identity, name, "001", [](ADAMD::Record& r) {
             r.LACTNUMB = 1;
             r.LASTCALFDATE = lambDay().addDays(-400);
             r.PREGSTATUS = 1;
@@ -164,8 +164,8 @@ class LambingWindowsTest : public QObject {
         auto m = ctx().access<ADREP02A>();
         m->clear();
         ADOES::Record& r = m.rec();
-        r.OESNUMB = 1;
-        r.ANIMNUMB = kEwe;
+        r.OESNUMB = ewe;
+        r.ANIMNUMB = ewe;
         r.LACTNUMB = 1;
         r.OESDATE = r.MATDATE = lambDay().addDays(-146);
         r.SIRENUMB = kRam;
@@ -247,17 +247,19 @@ class LambingWindowsTest : public QObject {
         form.tabs()->setCurrentIndex(1);
         QVERIFY(test::screenshot(form, "lambingform-groups.png"));
     }
-    // The twin, a ram lamb, through the multiple-lamb form.
-    static void recordTheTwin(UpdateForm& twin)
+    // The twin, a ram lamb, through the multiple-lamb form (or another lamb
+    // of the birth).
+    static void recordTheTwin(UpdateForm& twin, const char* identity = "LAMB-2", const char* name = "Leo",
+                              const char* gender = "002")
     {
         QCOMPARE(twin.windowTitle(), QStringLiteral("Add a Lambing Record for: EWE-1 - Bella"));
         QCOMPARE(entry(twin, "Progeny's Flock Number .:")->text().trimmed(), QStringLiteral("1"));
         type(twin, "Progeny's Flock Number .:", "1");
-        type(twin, "Gender Code .:", "002");
+        type(twin, "Gender Code .:", gender);
         type(twin, "Req Registration .:", "2");
         QCOMPARE(entry(twin, "Req Registration .:")->text(), QStringLiteral("002"));
-        type(twin, twin.editor(ADMPL::PROGIDEN), QStringLiteral("LAMB-2"));
-        type(twin, "Name .:", "Leo");
+        type(twin, twin.editor(ADMPL::PROGIDEN), QString::fromUtf8(identity));
+        type(twin, "Name .:", name);
         QVERIFY(test::screenshot(twin, "multilambform.png"));
         twin.okButton()->click();
     }
@@ -280,6 +282,7 @@ private slots:
         QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
         GBL.TAGTYPE = "N";
         GBL.CURRENTLOGIN = "OWNER";
+        addSheep(kRam, "RAM-1", "Brutus", "002");
         addPregnantEwe();
     }
     void cleanup()
@@ -453,6 +456,69 @@ private slots:
         for (const char* printed :
              {"Progeny Information for: EWE-1 - Bella", "Identity", "LAMB-1", "Lulu", "LAMB-2", "Leo"})
             QVERIFY2(page.contains(QString::fromUtf8(printed)), qPrintable(page));
+    }
+
+    // The history key brings back what the forms saved last, in a later
+    // opening: a triplet's form what its twin's row held, and the next ewe's
+    // lambing what the triplets' lambing held.
+    void theHistoryKeyBringsBackTheLastLambingAndLamb()
+    {
+        addPregnantEwe(kSecondEwe, "EWE-2", "Daisy");
+        const auto press = [](QWidget* target) { QTest::keyClick(target, Qt::Key_Apostrophe, Qt::ControlModifier); };
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        int multiLambs = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                if (++multiLambs == 1) {
+                    form->memoEditor(ADMPL::Remarks)->setPlainText(QStringLiteral("The smaller twin"));
+                    recordTheTwin(*form);
+                    return;
+                }
+                form->activateWindow();
+                QCOMPARE(form->editor(ADMPL::PROGIDEN)->text(), QString());
+                press(form->editor(ADMPL::PROGIDEN));
+                QCOMPARE(form->editor(ADMPL::PROGIDEN)->text(), QStringLiteral("LAMB-2"));
+                press(entry(*form, "Name .:"));
+                QCOMPARE(entry(*form, "Name .:")->text().trimmed(), QStringLiteral("Leo"));
+                press(form->memoEditor(ADMPL::Remarks));
+                QCOMPARE(form->memoEditor(ADMPL::Remarks)->toPlainText(), QStringLiteral("The smaller twin"));
+                recordTheTwin(*form, "LAMB-3", "Lola", "001");
+                return;
+            }
+            form->activateWindow();
+            if (form->windowTitle().contains(QStringLiteral("EWE-2"))) {
+                for (const auto& [label, text] : {std::pair{"Name .:", "Lulu"}, std::pair{"Progeny Born .:", "3"}}) {
+                    QLineEdit* edit = entry(*form, label);
+                    edit->clear();
+                    press(edit);
+                    QCOMPARE(edit->text().trimmed(), QString::fromUtf8(text));
+                }
+                press(form->editor(ADREP::PROGIDEN));
+                QCOMPARE(form->editor(ADREP::PROGIDEN)->text(), QStringLiteral("LAMB-1"));
+                press(form->memoEditor(ADREP::Remarks));
+                QCOMPARE(form->memoEditor(ADREP::Remarks)->toPlainText(), QStringLiteral("Triplets"));
+                form->cancelButton()->click();
+                return;
+            }
+            recordTheFirstLamb(*form);
+            type(*form, "Progeny Born .:", "3");
+            form->memoEditor(ADREP::Remarks)->setPlainText(QStringLiteral("Triplets"));
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+            QCOMPARE(form->list(0).model().rowCount(), 2);
+            form->okButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
+        QCOMPARE(multiLambs, 2);
+        QCOMPARE(lambings->list(0).model().rowCount(), 3);
+        closeAll();
+
+        AnimalFrame* next = start("BrwLambingStats", kSecondEwe);
+        QVERIFY(next);
+        QCOMPARE(next->list(0).run(Request::Insert), Response::Cancelled);
     }
 
     // A twin captured and the lambing cancelled: the twin's working row goes

@@ -2,6 +2,7 @@
 #include "main/ui/frame.h"
 
 #include "dictionary/generated/GDATA00A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
 #include "dictionary/library.h"
 #include "session/datasets.h"
@@ -13,9 +14,12 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/procedurewindow.h"
 #include "ui/updateform.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 using namespace vlk;
@@ -323,6 +328,54 @@ private slots:
 
         QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
         QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).first()->geometry(), placed);
+    }
+
+    // What escapes a window's procedure, as it opens or in a handler, is in
+    // the error log with its text and told; that procedure ends, and the
+    // frame and its other windows go on.
+    void aProcedureThatThrowsIsLoggedAndTheProgramGoesOn()
+    {
+        StartedRun started;
+        ui::ProcedureRegistry& registry = ui::ProcedureRegistry::instance();
+        registry.addWindow(QStringLiteral("BrwSystemCodes"),
+                           [](ui::ProcedureHost&, const QString& mode) { return new Probe(mode); });
+        registry.addWindow(QStringLiteral("BrwBreedCodes"), [](ui::ProcedureHost&, const QString&) -> QWidget* {
+            auto* window = new QWidget;
+            auto* procedure = new ui::ProcedureWindow(*window, "BrwBreedCodes");
+            auto* button = new QPushButton(QStringLiteral("Go"), window);
+            button->setObjectName(QStringLiteral("go"));
+            procedure->on(button, &QPushButton::clicked, [] { throw std::out_of_range("vector::at"); });
+            return window;
+        });
+        registry.addWindow(QStringLiteral("BrwSpeciesCodes"), [](ui::ProcedureHost&, const QString&) -> QWidget* {
+            throw std::runtime_error("no room for the list");
+        });
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwBreedCodes")));
+        QMdiSubWindow* throwing = frame.children(QStringLiteral("BrwBreedCodes")).first();
+        throwing->widget()->findChild<QPushButton*>(QStringLiteral("go"))->click();
+        QTRY_VERIFY(frame.children(QStringLiteral("BrwBreedCodes")).isEmpty());
+        QVERIFY(!frame.startProcedure(QStringLiteral("BrwSpeciesCodes")));
+        QVERIFY(frame.isVisible());
+        QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).size(), 1);
+
+        // After the question of the run's start, one text for each.
+        const auto shown = started.port.messages();
+        QCOMPARE(shown.size(), std::size_t{3});
+        QCOMPARE(shown[1].caption, std::string("Fatal Data Access Error..."));
+        QCOMPARE(shown[1].text, std::string("Table: \rError: vector::at\rMessage: The procedure met an unexpected error"));
+        QCOMPARE(shown[2].text,
+                 std::string("Table: \rError: no room for the list\rMessage: The procedure met an unexpected error"));
+        auto log = frame.context().access<dict::GDERRLOG>();
+        log->setOrder(dict::GDERR::LOGDATETIMEK);
+        QStringList logged;
+        while (log->next() == 0)
+            logged << QString::fromStdString(std::string(clip(log.rec().MODULE)) + ": " +
+                                             std::string(clip(log.rec().ERROR_)));
+        QCOMPARE(logged, (QStringList{QStringLiteral("BrwBreedCodes: vector::at"),
+                                      QStringLiteral("BrwSpeciesCodes: no room for the list")}));
     }
 
     void aWindowThatClosesItselfTakesItsChildFrameAlong()

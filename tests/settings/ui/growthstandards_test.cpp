@@ -1,16 +1,19 @@
 // The growth standards of a flock/breed row and their row form: a series of
 // new rows keeps its gender and is proposed the week after the oldest of it;
 // the age waits for a gender; an inverted band is refused; the graphs show
-// only the values given.
+// only the values given, at every age of the rows.
 #include "settings/ui/settingsprocedures.h"
 
 #include "dictionary/generated/HDATA01F.h"
 #include "settings/growthstandards.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "ui/browseview.h"
 #include "ui/linegraph.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -98,7 +101,8 @@ private slots:
         QCOMPARE(standard(male, 40)->MAXMASS, Decimal::fromDouble(12.5, 1));
     }
 
-    // The curves of the female rows: only the masses given are points.
+    // The curves of the female rows: only the masses given are points, and
+    // the ages without any still stand on the axis.
     void theCurvesOfAGender()
     {
         const std::uint16_t female = w_->code("GENC", "001");
@@ -120,6 +124,11 @@ private slots:
             const auto series = graphs.graph(0)->chart()->series();
             QCOMPARE(qobject_cast<QLineSeries*>(series[0])->count(), 1);
             QCOMPARE(qobject_cast<QLineSeries*>(series[1])->count(), 0);
+            auto* ages = qobject_cast<QBarCategoryAxis*>(graphs.graph(0)->chart()->axes(Qt::Horizontal).front());
+            QCOMPARE(ages->count(), 19);
+            QCOMPARE(ui::graphLabel(ages->at(1)), QStringLiteral("2"));
+            QCOMPARE(qobject_cast<QLineSeries*>(series[0])->at(0), QPointF(1, 8));
+            QVERIFY(test::screenshot(graphs, "growthcurves-one-age.png"));
             graphs.closeButton()->click();
         });
         settings::ViewGrowthCurveGraphs(w_->ctx(), 1, female, {}, nullptr);
