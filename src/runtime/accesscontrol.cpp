@@ -207,20 +207,43 @@ bool AccessControl::hasUsers()
     return st.step() == SQLITE_ROW;
 }
 
-std::optional<UserInfo> AccessControl::findUser(std::string_view login)
+std::optional<UserInfo> AccessControl::findUser(std::string_view login, bool* unread)
 {
     Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, normalLogin(login));
-    if (st.step() != SQLITE_ROW) return std::nullopt;
-    return UserInfo{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) return UserInfo{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
+    if (rc != SQLITE_DONE) {
+        storageError();
+        if (unread) *unread = true;
+    }
+    return std::nullopt;
 }
 
-std::optional<std::string> AccessControl::passwordHash(std::string_view login)
+std::optional<std::string> AccessControl::passwordHash(std::string_view login, bool* unread)
 {
     Statement st(db_, "SELECT pwhash FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, normalLogin(login));
-    if (st.step() != SQLITE_ROW) return std::nullopt;
-    return st.text(0);
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) return st.text(0);
+    if (rc != SQLITE_DONE) {
+        storageError();
+        if (unread) *unread = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<UserInfo> AccessControl::sessionUser(bool* unread)
+{
+    if (!loggedIn()) return std::nullopt;
+    bool failed = false;
+    auto user = findUser(sessionLogin_, &failed);
+    if (failed) {
+        if (unread) *unread = true;
+        return sessionUser_;
+    }
+    sessionUser_ = user;
+    return user;
 }
 
 bool AccessControl::isAdministrator(const UserInfo& user) const
@@ -230,8 +253,7 @@ bool AccessControl::isAdministrator(const UserInfo& user) const
 
 bool AccessControl::isAdministrator()
 {
-    if (!loggedIn()) return false;
-    const auto user = findUser(sessionLogin_);
+    const auto user = sessionUser();
     return user && isAdministrator(*user);
 }
 
@@ -239,7 +261,10 @@ AccessResult AccessControl::checkAdministrator()
 {
     if (!ready_) return AccessResult::StorageError;
     if (!loggedIn()) return AccessResult::NotLoggedIn;
-    return isAdministrator() ? AccessResult::Ok : AccessResult::NotPermitted;
+    bool unread = false;
+    const auto user = sessionUser(&unread);
+    if (!user && unread) return AccessResult::StorageError;
+    return user && isAdministrator(*user) ? AccessResult::Ok : AccessResult::NotPermitted;
 }
 
 // Someone must remain who can maintain users, or the installation is locked.
@@ -294,7 +319,10 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
             return storageError();
         }
     }
-    const auto stored = passwordHash(login);
+    bool unread = false;
+    const auto stored = passwordHash(login, &unread);
+    // Tables that cannot be read say nothing of the password: no attempt is counted.
+    if (unread) return AccessResult::StorageError;
     if (!stored) {
         if (dummyHash_.empty()) dummyHash_ = hash("-");
         [[maybe_unused]] const int ignored =
@@ -303,8 +331,8 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     }
     if (crypto_pwhash_str_verify(stored->c_str(), password.data(), password.size()) != 0)
         return recordFailure(login) ? AccessResult::Refused : transactionFailed();
-    const auto user = findUser(login);
-    if (!user) return AccessResult::Refused;
+    const auto user = findUser(login, &unread);
+    if (!user) return unread ? AccessResult::StorageError : AccessResult::Refused;
     // Hashes made with older, cheaper limits are brought up to date while the password is at hand.
     std::string rehashed;
     if (crypto_pwhash_str_needs_rehash(stored->c_str(), options_.opsLimit, options_.memLimit) != 0)
@@ -331,6 +359,7 @@ AccessResult AccessControl::logIn(std::string_view login, std::string_view passw
     if (tx.commit() != SQLITE_OK) return transactionFailed();
     sessionId_ = id;
     sessionLogin_ = user->login;
+    sessionUser_ = user;
     return AccessResult::Ok;
 }
 
@@ -377,10 +406,15 @@ AccessResult AccessControl::accessLog(std::vector<AccessLogEntry>& entries)
 void AccessControl::logOut()
 {
     if (!loggedIn()) return;
-    Statement st(db_, "DELETE FROM " + table("ac_sessions") + " WHERE id = ?1");
-    st.bind(1, sessionId_).run();
+    {
+        // A session that could not be removed expires.
+        WriteScope tx(db_, Writes::SingleWrite);
+        Statement st(db_, "DELETE FROM " + table("ac_sessions") + " WHERE id = ?1");
+        if (tx.started() && st.bind(1, sessionId_).run()) tx.commit();
+    }
     sessionId_ = 0;
     sessionLogin_.clear();
+    sessionUser_.reset();
 }
 
 std::string AccessControl::currentLogin()
@@ -390,8 +424,7 @@ std::string AccessControl::currentLogin()
 
 int AccessControl::currentLevel()
 {
-    if (!loggedIn()) return 0;
-    const auto user = findUser(sessionLogin_);
+    const auto user = sessionUser();
     return user ? user->level : 0;
 }
 
@@ -403,14 +436,18 @@ AccessResult AccessControl::createUser(std::string_view login, std::string_view 
     if (!validLogin(login)) return AccessResult::InvalidLogin;
     if (!validLevel(level)) return AccessResult::InvalidLevel;
     if (!validPassword(password)) return AccessResult::InvalidPassword;
-    if (findUser(login)) return AccessResult::DuplicateLogin;
+    bool unread = false;
+    if (findUser(login, &unread)) return AccessResult::DuplicateLogin;
+    if (unread) return AccessResult::StorageError;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
+    WriteScope tx(db_, Writes::SingleWrite);
+    if (!tx.started()) return transactionFailed();
     Statement st(db_, "INSERT INTO " + table("ac_users") + " (login, name, level, pwhash) VALUES (?1, ?2, ?3, ?4)");
     st.bind(1, login).bind(2, name).bind(3, std::int64_t{level}).bind(4, h);
     const int rc = st.step();
-    if (rc == SQLITE_DONE) return AccessResult::Ok;
-    return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : storageError();
+    if (rc != SQLITE_DONE) return rc == SQLITE_CONSTRAINT_PRIMARYKEY ? AccessResult::DuplicateLogin : storageError();
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::changeUser(std::string_view login, std::string_view name, int level)
@@ -446,6 +483,7 @@ AccessResult AccessControl::deleteUser(std::string_view login)
     if (equalKeyText(login, sessionLogin_)) {
         sessionId_ = 0;
         sessionLogin_.clear();
+        sessionUser_.reset();
     }
     return AccessResult::Ok;
 }
@@ -464,27 +502,35 @@ AccessResult AccessControl::setPassword(std::string_view login, std::string_view
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     if (!validPassword(password)) return AccessResult::InvalidPassword;
-    if (!findUser(login)) return AccessResult::UnknownUser;
+    bool unread = false;
+    if (!findUser(login, &unread)) return unread ? AccessResult::StorageError : AccessResult::UnknownUser;
     const std::string h = hash(password);
     if (h.empty()) return storageError("out of memory");
+    WriteScope tx(db_, Writes::SingleWrite);
+    if (!tx.started()) return transactionFailed();
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
     if (!st.bind(1, normalLogin(login)).bind(2, h).run()) return storageError();
-    return db_.changes() == 0 ? AccessResult::UnknownUser : AccessResult::Ok;
+    if (db_.changes() == 0) return AccessResult::UnknownUser;
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::changePassword(std::string_view oldPassword, std::string_view newPassword)
 {
     if (!ready_) return AccessResult::StorageError;
     if (!loggedIn()) return AccessResult::NotLoggedIn;
-    const auto stored = passwordHash(sessionLogin_);
-    if (!stored) return AccessResult::UnknownUser;
+    bool unread = false;
+    const auto stored = passwordHash(sessionLogin_, &unread);
+    if (!stored) return unread ? AccessResult::StorageError : AccessResult::UnknownUser;
     if (crypto_pwhash_str_verify(stored->c_str(), oldPassword.data(), oldPassword.size()) != 0)
         return AccessResult::WrongPassword;
     if (!validPassword(newPassword)) return AccessResult::InvalidPassword;
     const std::string h = hash(newPassword);
     if (h.empty()) return storageError("out of memory");
+    WriteScope tx(db_, Writes::SingleWrite);
+    if (!tx.started()) return transactionFailed();
     Statement st(db_, "UPDATE " + table("ac_users") + " SET pwhash = ?2 WHERE login = ?1");
-    return st.bind(1, sessionLogin_).bind(2, h).run() ? AccessResult::Ok : storageError();
+    if (!st.bind(1, sessionLogin_).bind(2, h).run()) return storageError();
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 std::size_t AccessControl::entryCount(std::string_view controlList)
@@ -498,9 +544,14 @@ std::size_t AccessControl::entryCount(std::string_view controlList)
 std::string AccessControl::rightsFor(std::string_view window, std::string_view controlList)
 {
     const std::size_t n = entryCount(controlList);
+    rightsUnread_ = false;
     if (!ready_ || !loggedIn()) return std::string(n, '0');
-    const auto user = findUser(sessionLogin_);
-    if (!user) return std::string(n, '0');
+    bool unread = false;
+    const auto user = sessionUser(&unread);
+    if (!user) {
+        rightsUnread_ = unread;
+        return std::string(n, '0');
+    }
     std::string rights(n, '1');
     if (isAdministrator(*user)) return rights;
     Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
@@ -512,6 +563,8 @@ std::string AccessControl::rightsFor(std::string_view window, std::string_view c
             if (stored[i] == '0') rights[i] = '0';
     } else if (rc != SQLITE_DONE) {
         // Rights that cannot be read deny rather than allow.
+        storageError();
+        rightsUnread_ = true;
         return std::string(n, '0');
     }
     return rights;
@@ -521,18 +574,22 @@ AccessResult AccessControl::setRights(std::string_view window, std::string_view 
 {
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
     if (rights.find_first_not_of("01") != std::string_view::npos) return AccessResult::InvalidRights;
-    const auto user = findUser(login);
-    if (!user) return AccessResult::UnknownUser;
+    bool unread = false;
+    const auto user = findUser(login, &unread);
+    if (!user) return unread ? AccessResult::StorageError : AccessResult::UnknownUser;
     window = clip(window);
+    WriteScope tx(db_, Writes::SingleWrite);
+    if (!tx.started()) return transactionFailed();
     if (rights.empty()) {
         Statement st(db_, "DELETE FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
-        return st.bind(1, window).bind(2, user->login).run() ? AccessResult::Ok : storageError();
+        if (!st.bind(1, window).bind(2, user->login).run()) return storageError();
+    } else {
+        Statement st(db_, "INSERT INTO " + table("ac_rights")
+                              + " (window, login, rights) VALUES (?1, ?2, ?3)"
+                                " ON CONFLICT (window, login) DO UPDATE SET rights = excluded.rights");
+        if (!st.bind(1, window).bind(2, user->login).bind(3, rights).run()) return storageError();
     }
-    Statement st(db_, "INSERT INTO " + table("ac_rights")
-                          + " (window, login, rights) VALUES (?1, ?2, ?3)"
-                            " ON CONFLICT (window, login) DO UPDATE SET rights = excluded.rights");
-    return st.bind(1, window).bind(2, user->login).bind(3, rights).run() ? AccessResult::Ok
-                                                                         : storageError();
+    return tx.commit() == SQLITE_OK ? AccessResult::Ok : transactionFailed();
 }
 
 AccessResult AccessControl::setRights(std::string_view window, const std::vector<RightsChange>& changes,
@@ -554,7 +611,8 @@ AccessResult AccessControl::storedRights(std::string_view window, std::string_vi
 {
     rights.clear();
     if (const AccessResult r = checkAdministrator(); r != AccessResult::Ok) return r;
-    if (!findUser(login)) return AccessResult::UnknownUser;
+    bool unread = false;
+    if (!findUser(login, &unread)) return unread ? AccessResult::StorageError : AccessResult::UnknownUser;
     Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
     st.bind(1, clip(window)).bind(2, normalLogin(login));
     const int rc = st.step();
@@ -567,15 +625,18 @@ bool AccessControl::requireRight(UserPort& port, std::string_view window, std::s
 {
     const std::string rights = rightsFor(window, controlList);
     if (position < rights.size() && rights[position] == '1') return true;
-    port.message(NoRightText, "Velkora", Icon::Exclamation, Button::Ok);
+    port.message(rightsUnread_ ? storageFailureText() : std::string(NoRightText), "Velkora", Icon::Exclamation,
+                 Button::Ok);
     return false;
 }
 
 bool AccessControl::heartbeat()
 {
     if (!ready_ || !loggedIn()) return false;
+    WriteScope tx(db_, Writes::SingleWrite);
+    if (!tx.started()) return false;
     Statement st(db_, "UPDATE " + table("ac_sessions") + " SET heartbeat = ?2 WHERE id = ?1");
-    return st.bind(1, sessionId_).bind(2, now()).run() && db_.changes() == 1;
+    return st.bind(1, sessionId_).bind(2, now()).run() && db_.changes() == 1 && tx.commit() == SQLITE_OK;
 }
 
 std::vector<SessionInfo> AccessControl::loggedOnUsers()

@@ -28,6 +28,12 @@
 // Operations that change data check the same right their window shows
 // (requireRight), so a caller that skips the window's check is refused too.
 //
+// Every write is a transaction that waits its turn among the writers, and a
+// read waits out a writer's lock as long as the writer is at work
+// (database.h). Tables that still cannot be read are a storage failure,
+// never a refusal: an operation asking for a right then says why it could
+// not be checked, and a user's level is the one last read.
+//
 // Sessions: every log-in is a row with its machine, process and heartbeat.
 // A running program calls heartbeat() well within the timeout; a session
 // whose heartbeat is older (a program that crashed) no longer counts as
@@ -173,7 +179,8 @@ public:
     AccessResult storedRights(std::string_view window, std::string_view login, std::string& rights);
     // An operation's own check of the right at `position` of a window's
     // control list: false, after telling the user through `port`, when the
-    // logged-in user does not hold it.
+    // logged-in user does not hold it or the rights cannot be read (then
+    // storageFailureText()).
     bool requireRight(UserPort& port, std::string_view window, std::string_view controlList, std::size_t position);
 
     // Keeps this program's session alive; false when it is gone (logged
@@ -192,8 +199,13 @@ private:
     AccessResult storageError(std::string_view cause = {});
     // The same for a transaction that could not begin or commit.
     AccessResult transactionFailed();
-    std::optional<UserInfo> findUser(std::string_view login);
-    std::optional<std::string> passwordHash(std::string_view login);
+    // nullopt for a login nobody has; `unread` set (and the cause kept) when
+    // the table could not be read.
+    std::optional<UserInfo> findUser(std::string_view login, bool* unread = nullptr);
+    std::optional<std::string> passwordHash(std::string_view login, bool* unread = nullptr);
+    // The logged-in user read afresh, or as last read when the table cannot
+    // be read now (`unread` set); nullopt when logged out or deleted.
+    std::optional<UserInfo> sessionUser(bool* unread = nullptr);
     bool isAdministrator(const UserInfo& user) const;
     AccessResult checkAdministrator();
     bool administratorRemains();
@@ -213,6 +225,8 @@ private:
     bool ready_ = false;
     std::int64_t sessionId_ = 0;
     std::string sessionLogin_;
+    std::optional<UserInfo> sessionUser_;   // as last read
+    bool rightsUnread_ = false;             // the last rightsFor() could not read the rights
     std::string dummyHash_;  // verified against for an unknown login, so it costs as long as a known one
     std::string storageCause_;
     std::int64_t retryAfter_ = 0;

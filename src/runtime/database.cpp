@@ -8,10 +8,11 @@
 #include "runtime/writerqueue.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 namespace vlk {
 namespace {
@@ -302,8 +303,8 @@ std::unique_ptr<Database> Database::open(const DatabasePaths& paths, OpenMode mo
         return nullptr;
     }
     sqlite3_extended_result_codes(db->db_, 1);
+    db->queue_ = std::make_unique<WriterQueue>(queueFile(paths));
     db->setBusyTimeout(kBusyTimeoutMs);
-    db->queue_ = std::make_unique<WriterQueue>(dataName + "-queue");
     if (!paths.program.empty() && !attach(db->db_, paths.program, "prg", error)) return nullptr;
     if (!paths.work.empty() && !attach(db->db_, paths.work, "wrk", error)) return nullptr;
     // Rollback journals make a commit over attached databases atomic; the
@@ -384,7 +385,7 @@ sqlite3* Database::reader()
         sqlite3_extended_result_codes(r, 1);
         // Attaching reads the program database's schema: it waits out a
         // writer's commit as every read does.
-        sqlite3_busy_timeout(r, busyTimeoutMs_);
+        waitOnBusy(r, readerBusyWait_);
         opened = paths_.program.empty() || attach(r, paths_.program, "prg", nullptr);
     }
     if (!opened) {
@@ -416,11 +417,45 @@ std::string Database::failureCause() const
     return causeOf(db_);
 }
 
+struct Database::BusyWait {
+    Database* db;
+    std::chrono::steady_clock::time_point since;
+};
+
+int Database::waitWhileBusy(void* wait, int count)
+{
+    // Short waits first, as most locks are a commit's moment.
+    constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    auto& w = *static_cast<BusyWait*>(wait);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) w.since = now;
+    // The limit counts only the time in which no writer of the queue was at
+    // work: the lock of one is its own and goes when it is done.
+    if (w.db->queue_ && w.db->queue_->othersWriting())
+        w.since = now;
+    else if (now - w.since >= std::chrono::milliseconds(w.db->busyTimeoutMs_))
+        return 0;
+    const int step = std::min(count, static_cast<int>(std::size(kDelaysMs)) - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDelaysMs[step]));
+    return 1;
+}
+
+void Database::waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait)
+{
+    if (!wait) wait = std::make_unique<BusyWait>(BusyWait{this, {}});
+    sqlite3_busy_handler(connection, waitWhileBusy, wait.get());
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     busyTimeoutMs_ = milliseconds;
-    sqlite3_busy_timeout(db_, milliseconds);
-    if (reader_) sqlite3_busy_timeout(reader_, milliseconds);
+    waitOnBusy(db_, busyWait_);
+    if (reader_) waitOnBusy(reader_, readerBusyWait_);
+}
+
+std::filesystem::path Database::queueFile(const DatabasePaths& paths)
+{
+    return (paths.program.empty() ? paths.data : paths.program).string() + "-queue";
 }
 
 std::string_view Database::schemaFor(Location location) const
@@ -517,7 +552,7 @@ int Database::begin(Writes writes)
 {
     int rc = SQLITE_OK;
     // Work tables kept in the data set's database are written there.
-    const bool locksDataSet = writes == Writes::DataSet || paths_.work.empty();
+    const bool locksDataSet = writes != Writes::WorkOnly || paths_.work.empty();
     if (depth_ > 0) {
         rc = exec("SAVEPOINT vlk" + std::to_string(depth_));
     } else if (!locksDataSet) {
@@ -525,19 +560,15 @@ int Database::begin(Writes writes)
         // data set is read apart, so nothing of it is locked at all.
         rc = exec("BEGIN");
     } else {
-        // Wait in turn first; the limit covers the queue and the begin together.
-        const auto start = std::chrono::steady_clock::now();
-        const WriterQueue::Turn turn = queue_ ? queue_->enter(busyTimeoutMs_) : WriterQueue::Turn::NoQueue;
-        if (turn == WriterQueue::Turn::TimedOut) {
+        // In turn first: with the queue's turn, a lock the transaction still
+        // meets is nobody's at work, and the limit applies to it alone.
+        const WriterQueue::Turn turn = queue_ ? queue_->enter() : WriterQueue::Turn::NoQueue;
+        if (turn == WriterQueue::Turn::HeldHere) {
             transactionError_ = sqlite3_errstr(SQLITE_BUSY);
             transactionCause_ = transactionError_;
             return SQLITE_BUSY;
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        const int left = std::max(0, busyTimeoutMs_ - static_cast<int>(waited.count()));
-        sqlite3_busy_timeout(db_, left);
-        rc = exec("BEGIN IMMEDIATE");
-        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        rc = exec(writes == Writes::SingleWrite ? "BEGIN" : "BEGIN IMMEDIATE");
         if (rc != SQLITE_OK && queue_) queue_->leave();
     }
     if (rc == SQLITE_OK) {

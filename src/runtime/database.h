@@ -48,8 +48,11 @@ struct DatabasePaths {
 // transaction, as it would take the data set's lock without a place in the
 // queue: the default is the data set. Where the work tables live in the data
 // set's database (no work database), a work-only transaction writes there
-// and so waits its turn and locks it as any writer does.
-enum class Writes { DataSet, WorkOnly };
+// and so waits its turn and locks it as any writer does. A single write's
+// own transaction waits its turn as well but locks only the database its
+// statement writes, as it writes it: the error log is written while another
+// user holds the data set.
+enum class Writes { DataSet, WorkOnly, SingleWrite };
 
 enum class OpenMode {
     Existing,      // the data set's database must exist
@@ -98,9 +101,15 @@ public:
     // denied" (a read-only file or folder), "disk full", or the system's or
     // the database's own text.
     std::string failureCause() const;
-    // How long a write waits for another connection's lock before it fails
-    // (the user is told then).
+    // How long a lock of the databases is waited on while no writer in the
+    // queue answers for it (one left behind, or taken outside the queue)
+    // before the operation fails and the user is told. A lock held by a
+    // writer that is still at work is waited out however long it takes.
     void setBusyTimeout(int milliseconds);
+    // The side file the writers of these databases queue on
+    // (runtime/writerqueue.h): beside the database of the program tables,
+    // which every writer of every data set of the program folder locks.
+    static std::filesystem::path queueFile(const DatabasePaths& paths);
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
     std::string_view schemaFor(Location location) const;
@@ -126,8 +135,9 @@ public:
     bool createTables(std::span<const TableDecl* const> decls);
 
     // Transactions nest: the outermost is BEGIN IMMEDIATE, after waiting in
-    // turn (a deferred BEGIN when it writes only the work database), inner
-    // ones savepoints.
+    // turn for as long as the writers ahead take (a deferred BEGIN when it
+    // writes only the work database), inner ones savepoints. One whose turn
+    // this thread already holds through another connection fails at once.
     int begin(Writes writes = Writes::DataSet);
     // What the outermost open transaction writes.
     Writes transactionWrites() const { return outerWrites_; }
@@ -157,6 +167,11 @@ public:
 
 private:
     Database() = default;
+
+    // A connection's waiting for a lock (setBusyTimeout()).
+    struct BusyWait;
+    static int waitWhileBusy(void* wait, int count);
+    void waitOnBusy(sqlite3* connection, std::unique_ptr<BusyWait>& wait);
 
     // The connection that reads the data set apart, opened when first needed;
     // nullptr when it cannot be opened (the reads then stay on db_).
@@ -188,6 +203,8 @@ private:
     bool apart_ = false;   // the open transaction reads the data set apart
     int busyTimeoutMs_ = 0;
     std::unique_ptr<WriterQueue> queue_;
+    std::unique_ptr<BusyWait> busyWait_;
+    std::unique_ptr<BusyWait> readerBusyWait_;
     std::string transactionError_;
     std::string transactionCause_;
 };

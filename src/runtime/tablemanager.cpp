@@ -393,8 +393,8 @@ bool TableManager::beginOwn(std::optional<WriteScope>& own, bool numbering)
     Database& db = context_.db();
     if (numbering)
         own.emplace(db, decl_.main().location == Location::Work ? Writes::WorkOnly : Writes::DataSet);
-    else if (db.transactionDepth() == 0 && sql().schema() == "main")
-        own.emplace(db, Writes::DataSet);
+    else if (db.transactionDepth() == 0 && sql().schema() != "wrk")
+        own.emplace(db, Writes::SingleWrite);
     return !own || own->started();
 }
 

@@ -154,11 +154,10 @@ private:
     WalkPosition settledPosition() const;
     int write(bool inserting, bool showErrors);
     // The write's own transaction where it needs one. A write of the data
-    // set's database outside any transaction is one of its own, so that it
-    // waits its turn among the data set's writers as every scope does rather
-    // than poll for the lock; a write of the program folder's or the run's
-    // work database locks only that, as it always did, and so never waits on
-    // the data set (the error log is written while the data set may be held).
+    // set's or the program folder's database outside any transaction is one
+    // of its own, so that it waits its turn among the writers as every scope
+    // does rather than poll for the lock; it locks only the database it
+    // writes. A write of the run's own work database waits for nobody.
     // `numbering` begins one (a savepoint) inside an open transaction too.
     // False when it could not begin (own->errorText() says why).
     bool beginOwn(std::optional<WriteScope>& own, bool numbering);

@@ -1,14 +1,12 @@
 #include "runtime/writerqueue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 namespace vlk {
 namespace {
@@ -37,63 +35,67 @@ bool setLock(int fd, short type, off_t at, bool wait)
 }
 
 // Gate, then write lock, then the gate given back for the next in line.
-bool queueUp(int fd, bool wait)
+bool queueUp(int fd)
 {
-    return setLock(fd, F_WRLCK, kGate, wait) && setLock(fd, F_WRLCK, kWrite, wait) && setLock(fd, F_UNLCK, kGate, false);
+    return setLock(fd, F_WRLCK, kGate, true) && setLock(fd, F_WRLCK, kWrite, true)
+           && setLock(fd, F_UNLCK, kGate, false);
 }
 
-// A blocking wait on a thread of its own, so the caller can stop waiting; a
-// wait given up closes its file once it ends, and with it its place.
-struct Waiting {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    bool ok = false;
-    bool abandoned = false;
-};
+int openSideFile(const std::filesystem::path& file)
+{
+    return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// The queues whose turn this thread holds, by file: a second connection of
+// the same thread waiting behind the first would wait for ever, as the
+// first cannot go on while its thread waits.
+thread_local std::vector<std::pair<dev_t, ino_t>> heldHere;
 
 }  // namespace
 
-WriterQueue::Turn WriterQueue::enter(int timeoutMs)
+bool WriterQueue::identify(int fd, FileId& id)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+bool WriterQueue::heldByThisThread(const FileId& id)
+{
+    return std::find(heldHere.begin(), heldHere.end(), std::pair{id.device, id.inode}) != heldHere.end();
+}
+
+WriterQueue::~WriterQueue()
+{
+    leave();
+    if (probe_ >= 0) ::close(probe_);
+}
+
+WriterQueue::Turn WriterQueue::enter()
 {
 #ifndef F_OFD_SETLKW
-    (void)timeoutMs;
     return Turn::NoQueue;
 #else
     if (fd_ >= 0) return Turn::Ours;
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = openSideFile(file_);
     if (fd < 0) return Turn::NoQueue;
-    if (queueUp(fd, false)) {
-        fd_ = fd;
-        return Turn::Ours;
-    }
-    if (errno != EAGAIN && errno != EACCES) {
+    FileId id;
+    if (!identify(fd, id)) {
         ::close(fd);
         return Turn::NoQueue;
     }
-    if (timeoutMs <= 0) {
+    if (heldByThisThread(id)) {
         ::close(fd);
-        return Turn::TimedOut;
+        return Turn::HeldHere;
     }
-    auto waiting = std::make_shared<Waiting>();
-    std::thread([waiting, fd] {
-        const bool ok = queueUp(fd, true);
-        std::lock_guard lock(waiting->mutex);
-        waiting->done = true;
-        waiting->ok = ok;
-        if (waiting->abandoned) ::close(fd);
-        waiting->ended.notify_one();
-    }).detach();
-    std::unique_lock lock(waiting->mutex);
-    if (!waiting->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return waiting->done; })) {
-        waiting->abandoned = true;
-        return Turn::TimedOut;
-    }
-    if (!waiting->ok) {
+    if (!queueUp(fd)) {
         ::close(fd);
         return Turn::NoQueue;
     }
     fd_ = fd;
+    id_ = id;
+    heldHere.emplace_back(id.device, id.inode);
     return Turn::Ours;
 #endif
 }
@@ -103,6 +105,33 @@ void WriterQueue::leave()
     if (fd_ < 0) return;
     ::close(fd_);   // closing lets go of every lock of the file
     fd_ = -1;
+    const auto at = std::find(heldHere.begin(), heldHere.end(), std::pair{id_.device, id_.inode});
+    if (at != heldHere.end()) heldHere.erase(at);
+}
+
+bool WriterQueue::othersWriting()
+{
+#ifndef F_OFD_GETLK
+    return false;
+#else
+    if (fd_ >= 0) return false;
+    if (probe_ < 0) {
+        probe_ = openSideFile(file_);
+        if (probe_ < 0) return false;
+        if (!identify(probe_, probeId_)) {
+            ::close(probe_);
+            probe_ = -1;
+            return false;
+        }
+    }
+    if (heldByThisThread(probeId_)) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWrite;
+    lock.l_len = 1;
+    return ::fcntl(probe_, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+#endif
 }
 
 }  // namespace vlk

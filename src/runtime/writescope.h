@@ -1,15 +1,16 @@
 // One user action's writes as one transaction.
 //
-// A scope waits its turn among the data set's writers and begins BEGIN
-// IMMEDIATE, so that a lock it cannot get is met before anything is read for
-// writing; a scope opened inside another is a savepoint of it. One that
-// writes only the run's work tables says so and locks nothing of the data
-// set, however long it stays open: it reads the data set apart, one short
-// read at a time (database.h, Writes); a write of another table inside it is
-// refused. It rolls back unless committed. While any transaction of the
-// thread is open the user port holds back its notices and shows them after
-// the last one ends (userport.h), so nothing is said while the tables are
-// locked.
+// A scope waits its turn among the data set's writers, however long the
+// writers ahead take, and begins BEGIN IMMEDIATE, so that a lock it cannot
+// get is met before anything is read for writing (a single write's own
+// waits its turn too but locks only what it writes); a scope opened inside
+// another is a savepoint of it. One that writes only the run's work tables
+// says so and locks nothing of the data set, however long it stays open: it
+// reads the data set apart, one short read at a time (database.h, Writes);
+// a write of another table inside it is refused. It rolls back unless
+// committed. While any transaction of the thread is open the user port
+// holds back its notices and shows them after the last one ends
+// (userport.h), so nothing is said while the tables are locked.
 //
 // The database's error text of a failed begin or commit is kept as it was at
 // that moment, so a report never shows what a later statement left behind.

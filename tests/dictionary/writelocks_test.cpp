@@ -19,6 +19,7 @@
 #include "runtime/scripteduserport.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
+#include "support/secondstation.h"
 #include "support/tempdir.h"
 #include "testdict/generated/tables.h"
 
@@ -221,7 +222,9 @@ TEST_F(WriteLocksTest, OpeningACompleteDataSetTakesNoWriteLock)
     EXPECT_EQ(single(*newRun, "SELECT COUNT(*) FROM wrk.sqlite_master WHERE name = 'TST05A'"), 1);
 }
 
-TEST_F(WriteLocksTest, AWriterThatCannotGetItsTurnIsToldTheDatabaseIsLocked)
+// A writer whose turn its own thread holds through another connection would
+// wait for ever: it is told at once that the database is locked.
+TEST_F(WriteLocksTest, AWriterWhoseTurnItsThreadHoldsIsToldTheDatabaseIsLocked)
 {
     auto first = station();
     WriteScope held(*first);
@@ -235,14 +238,54 @@ TEST_F(WriteLocksTest, AWriterThatCannotGetItsTurnIsToldTheDatabaseIsLocked)
     EXPECT_TRUE(next.started()) << "the place given up was not let go";
 }
 
+// Another workstation's posting held well past the limit is waited out by a
+// scope and by a single write alike; a lock taken outside the queue, which
+// no writer at work answers for, is refused once the limit has passed.
+TEST_F(WriteLocksTest, AWriterAtWorkIsWaitedOutPastTheLimitALockOutsideTheQueueIsNot)
+{
+    addTally();
+    auto db = station(OpenMode::Existing, 100);
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors);
+    auto child = ctx.access<TST02A>();
+    const auto whilePosting = [&](const std::function<void()>& write) {
+        Meeting posting;
+        ASSERT_TRUE(posting.made());
+        SecondStation<> other(paths_, [&](DataContext& at, UserPort&) {
+            WriteScope scope(at);
+            if (!scope.started() || !posting.meetThere()) return 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            return scope.commit() == 0 ? 0 : 2;
+        }, "posting.db");
+        ASSERT_TRUE(posting.meetHere());
+        write();
+        EXPECT_EQ(other.wait(), 0);
+    };
+    whilePosting([&] { EXPECT_EQ(post(ctx), 0); });
+    whilePosting([&] {
+        child->clear();
+        child.rec().SEQ = 1;
+        EXPECT_EQ(child->tryInsert(), 0);
+    });
+
+    auto outside = station();
+    ASSERT_EQ(outside->exec("BEGIN IMMEDIATE"), 0);
+    child.rec().AMOUNT = 5;
+    EXPECT_EQ(child->tryUpdate(), ErrorCode::IsLocked);
+    EXPECT_FALSE(WriteScope(ctx).started());
+    outside->exec("ROLLBACK");
+    EXPECT_EQ(child->tryUpdate(), 0);
+    EXPECT_EQ(single(*db, "SELECT GRID_1_1 FROM TST01A WHERE NUMB = 0"), 1);
+}
+
 // A write outside any scope is a transaction of its own that waits its turn
 // behind the writers queued before it, rather than slip past them; a work
 // table's write waits for nobody.
 TEST_F(WriteLocksTest, AWriteOutsideAScopeTakesItsPlaceInTheQueue)
 {
     addTally();
-    WriterQueue ahead(paths_.data.string() + "-queue");
-    ASSERT_EQ(ahead.enter(0), WriterQueue::Turn::Ours);
+    WriterQueue ahead(Database::queueFile(paths_));
+    ASSERT_EQ(ahead.enter(), WriterQueue::Turn::Ours);
     auto db = station(OpenMode::Existing, 300);
     ErrorManager errors(port_);
     DataContext ctx(*db, errors);
@@ -261,7 +304,7 @@ TEST_F(WriteLocksTest, AWriteOutsideAScopeTakesItsPlaceInTheQueue)
     child.rec().AMOUNT = 5;
     EXPECT_EQ(child->tryUpdate(), 0);
     EXPECT_EQ(single(*db, "SELECT AMOUNT FROM TST02A"), 5);
-    ASSERT_EQ(ahead.enter(0), WriterQueue::Turn::Ours);
+    ASSERT_EQ(ahead.enter(), WriterQueue::Turn::Ours);
     EXPECT_EQ(child->remove(), ErrorCode::IsLocked);
     ahead.leave();
     EXPECT_EQ(child->remove(), 0);
@@ -269,9 +312,9 @@ TEST_F(WriteLocksTest, AWriteOutsideAScopeTakesItsPlaceInTheQueue)
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
-// Four processes post back to back, each waiting at most the program's five
-// seconds, each posting followed by a single write outside any scope: none
-// is refused, no count is lost and no number is given twice.
+// Four processes post back to back with the program's five-second limit,
+// each posting followed by a single write outside any scope: none is
+// refused, no count is lost and no number is given twice.
 TEST_F(WriteLocksTest, FourProcessesPostingBackToBackAreServedInTurn)
 {
     constexpr int kProcesses = 4;

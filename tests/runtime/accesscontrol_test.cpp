@@ -5,11 +5,16 @@
 #include <sqlite3.h>
 
 #include "runtime/database.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/writerqueue.h"
 #include "support/ordinaryuser.h"
+#include "support/secondstation.h"
 #include "support/tempdir.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vlk {
@@ -26,17 +31,61 @@ struct Program {
     std::unique_ptr<AccessControl> ac;
 };
 
+// Another program's writer at work on the program database, in a process of
+// its own: from the moment it is started until `ms` later it holds the
+// writers' turn and the file's exclusive lock, as a long commit does.
+class WriterAtWork {
+public:
+    WriterAtWork(const DatabasePaths& paths, int ms)
+    {
+        child_ = ::fork();
+        if (child_ == 0) {
+            WriterQueue queue(Database::queueFile(paths));
+            sqlite3* db = nullptr;
+            const bool holding = queue.enter() == WriterQueue::Turn::Ours
+                                 && sqlite3_open(paths.program.c_str(), &db) == SQLITE_OK
+                                 && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!holding || !meeting_.meetThere()) ::_exit(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::_exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 2);
+        }
+        holding_ = child_ > 0 && meeting_.meetHere();
+    }
+    ~WriterAtWork() { wait(); }
+    bool holding() const { return holding_; }
+    int wait()
+    {
+        if (child_ > 0) {
+            int status = 0;
+            status_ = ::waitpid(child_, &status, 0) == child_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            child_ = -1;
+        }
+        return status_;
+    }
+
+private:
+    test::Meeting meeting_;
+    pid_t child_ = -1;
+    bool holding_ = false;
+    int status_ = -1;
+};
+
 class AccessTest : public ::testing::Test {
 protected:
-    Program start(std::int64_t pid = 100, bool withProgramDb = true,
-                  unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_MIN)
+    DatabasePaths paths(bool withProgramDb = true) const
     {
         DatabasePaths paths;
         paths.data = dir_.path() / "data.db";
         if (withProgramDb) paths.program = dir_.path() / "program.db";
+        return paths;
+    }
+
+    Program start(std::int64_t pid = 100, bool withProgramDb = true,
+                  unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_MIN)
+    {
         std::string error;
         Program p;
-        p.db = Database::open(paths, OpenMode::CreateData, &error);
+        p.db = Database::open(paths(withProgramDb), OpenMode::CreateData, &error);
         EXPECT_TRUE(p.db) << error;
         AccessOptions o;
         o.clock = [this] { return now_; };
@@ -307,6 +356,61 @@ TEST_F(AccessTest, AccessStoredRightsAreReplacedRemovedAndChecked)
     ASSERT_EQ(p.ac->createUser("clerk", "New clerk", 1, "password"), R::Ok);
     ASSERT_EQ(p.ac->logIn("clerk", "password"), R::Ok);
     EXPECT_EQ(p.ac->rightsFor("Main", "Access"), "1");
+}
+
+// A lock that another program's writer holds while it works is waited out,
+// however far past the limit for a lock nobody answers for: the rights are
+// read and written once it goes, and nobody is told of a missing right.
+TEST_F(AccessTest, AccessALockOfAWriterAtWorkIsWaitedOut)
+{
+    Program p = startWithStaff();
+    ASSERT_EQ(p.ac->setRights("Window", "clerk", "10"), R::Ok);
+    p.db->setBusyTimeout(100);
+    ScriptedUserPort port;
+    const auto whileHeld = [&](const char* what, const std::function<void()>& check) {
+        SCOPED_TRACE(what);
+        WriterAtWork writer(paths(), 800);
+        ASSERT_TRUE(writer.holding());
+        check();
+        EXPECT_EQ(writer.wait(), 0);
+    };
+    whileHeld("the super user's right", [&] { EXPECT_TRUE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 1)); });
+    whileHeld("rights stored", [&] { EXPECT_EQ(p.ac->setRights("Window", "clerk", "11"), R::Ok); });
+    whileHeld("a log-in", [&] { EXPECT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok); });
+    whileHeld("a clerk's right", [&] { EXPECT_TRUE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 1)); });
+    EXPECT_TRUE(port.messages().empty()) << port.lastMessage().text;
+}
+
+// A lock nobody in the writers' queue answers for (taken outside it, or left
+// behind) fails once the limit is past, and is told as what it is: a right
+// that could not be read is never told as one the user lacks, and the level
+// stays the one last read.
+TEST_F(AccessTest, AccessALockNobodyAnswersForIsAStorageFailureNotARefusal)
+{
+    Program p = startWithStaff();
+    ASSERT_EQ(p.ac->setRights("Window", "clerk", "10"), R::Ok);
+    ASSERT_EQ(p.ac->logIn("clerk", "clerk pw2"), R::Ok);
+    p.db->setBusyTimeout(100);
+    ScriptedUserPort port;
+    EXPECT_FALSE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 1));
+    EXPECT_EQ(port.lastMessage().text, NoRightText);
+
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.path() / "program.db").c_str(), &outside), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outside, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    port.clear();
+    EXPECT_FALSE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 0));
+    ASSERT_EQ(port.messages().size(), 1u);
+    EXPECT_EQ(port.lastMessage().text, "The user database in the folder \"" + dir_.path().string()
+                                           + "\" could not be read or written: database is locked.");
+    EXPECT_EQ(p.ac->currentLevel(), 2);
+    EXPECT_EQ(p.ac->changePassword("clerk pw2", "clerk pw22"), R::StorageError);
+    sqlite3_exec(outside, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(outside);
+
+    port.clear();
+    EXPECT_TRUE(p.ac->requireRight(port, "Window", "Access|InsertBtn", 0));
+    EXPECT_TRUE(port.messages().empty());
 }
 
 TEST_F(AccessTest, AccessSessionsOfSeveralProgramsAndTheirExpiry)

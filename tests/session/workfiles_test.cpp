@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "dictionary/datasetdb.h"
 #include "dictionary/generated/GDATA00B.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
+#include "support/secondstation.h"
 #include "support/tempdir.h"
 
 namespace vlk::session {
@@ -20,10 +27,9 @@ class StartupWorkFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", {}, false};
-        fs::create_directories(paths.data.parent_path());
+        fs::create_directories(paths_.data.parent_path());
         std::string error;
-        db_ = dict::openDataSet(paths, OpenMode::CreateData, &error);
+        db_ = dict::openDataSet(paths_, OpenMode::CreateData, &error);
         ASSERT_TRUE(db_) << error;
         ctx_ = std::make_unique<DataContext>(*db_, errors_);
     }
@@ -52,6 +58,7 @@ protected:
     const fs::path& folder() const { return dir_.path(); }
 
     test::TempDir dir_{"workfiles"};
+    const DatabasePaths paths_{dir_.path() / "data" / "data.db", dir_.path() / "program.db", {}, false};
     ScriptedUserPort port_;
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
@@ -185,6 +192,67 @@ TEST_F(StartupWorkFiles, CrashedRunsLeaveNothingBehindAStartUpAlone)
     EXPECT_TRUE(logged(7));
     for (const fs::path& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
     for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+// Four workstations have started their runs; while another holds a posting
+// open for ten seconds, each writes a flock record of the data set outside
+// any scope and ends its run, which removes its log record outside any scope
+// too. Each single write waits its turn behind the posting however long it
+// takes: none is refused and none is lost.
+TEST_F(StartupWorkFiles, SingleWritesWaitBehindALongPostingInsteadOfBeingRefused)
+{
+    constexpr int kStations = 4;
+    const auto flock = [](DataContext& ctx, std::uint16_t number) {
+        auto f = ctx.access<dict::HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = number;
+        return f;
+    };
+    std::vector<std::unique_ptr<test::Meeting>> meetings;
+    std::vector<std::unique_ptr<test::SecondStation<>>> stations;
+    for (int s = 0; s < kStations; ++s) {
+        const auto number = static_cast<std::uint16_t>(10 + s);
+        test::Meeting& meeting = *meetings.emplace_back(std::make_unique<test::Meeting>());
+        ASSERT_TRUE(meeting.made());
+        stations.push_back(std::make_unique<test::SecondStation<>>(paths_, [&, number](DataContext& ctx, UserPort&) {
+            const RunStart start = startRun(ctx, folder(), "user");
+            // Ready, then on once the posting holds the data set.
+            if (!start.ok() || !meeting.meetThere() || !meeting.meetThere()) return 10;
+            auto f = flock(ctx, number);
+            f.rec().HERDNAME = "Added";
+            if (f->tryInsert() != 0) return 11;
+            f.rec().HERDNAME = "Changed";
+            if (f->tryUpdate() != 0) return 12;
+            return endRun(ctx, folder(), start.run) ? 0 : 13;
+        }, "station" + std::to_string(s) + ".db"));
+        ASSERT_TRUE(stations.back()->started());
+        ASSERT_TRUE(meeting.meetHere());
+    }
+    EXPECT_EQ(ctx_->access<dict::GDATA00B>()->recordCount(), kStations);
+
+    test::Meeting posting;
+    ASSERT_TRUE(posting.made());
+    test::SecondStation<> holder(paths_, [&](DataContext& ctx, UserPort&) {
+        WriteScope scope(ctx);
+        auto f = flock(ctx, 1);
+        f.rec().HERDNAME = "Posted";
+        if (!scope.started() || f->tryInsert() != 0 || !posting.meetThere()) return 1;
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        return scope.commit() == 0 ? 0 : 3;
+    }, "holder.db");
+    ASSERT_TRUE(holder.started());
+    ASSERT_TRUE(posting.meetHere());
+    for (auto& meeting : meetings) ASSERT_TRUE(meeting->meetHere());
+
+    for (auto& station : stations) EXPECT_EQ(station->wait(), 0) << "a single write was refused";
+    EXPECT_EQ(holder.wait(), 0);
+    EXPECT_EQ(ctx_->access<dict::GDATA00B>()->recordCount(), 0) << "a run's log record stayed behind";
+    for (int s = 0; s < kStations; ++s) {
+        auto f = flock(*ctx_, static_cast<std::uint16_t>(10 + s));
+        ASSERT_EQ(f->fetch(dict::HDHBS::FLKNUMBK), 0);
+        EXPECT_EQ(clip(f.rec().HERDNAME), "Changed");
+    }
+    EXPECT_EQ(ctx_->access<dict::HDATA01A>()->recordCount(), kStations + 1);
 }
 
 }  // namespace
