@@ -232,8 +232,13 @@ class LambingWindowsTest : public QObject {
         QVERIFY(!form.tabs()->isTabVisible(form.tabs()->count() - 1));
         type(form, "Progeny Born .:", "2");
         QVERIFY(form.tabs()->isTabVisible(form.tabs()->count() - 1));
-        type(form, "Progeny's Flock No .:", "1");
+        // The mating gave the lamb its flock: passed by, the breed's defaults come with it.
         QCOMPARE(form.description(ADREP::PROGHRDNUMB)->text(), QStringLiteral("Bergvlei"));
+        for (const auto& [label, code] :
+             {std::pair{"Lamb Status .:", "001"}, std::pair{"Dystokia Code .:", "010"},
+              std::pair{"Country Code .:", "ZA"}, std::pair{"Colour Code .:", "000"}, std::pair{"Farm IDM .:", "003"},
+              std::pair{"Official IDM .:", "010"}, std::pair{"Horn/Poll Code .:", "002"}})
+            QCOMPARE(entry(form, label)->text(), QString::fromUtf8(code));
         type(form, "Gender Code .:", "1");
         QCOMPARE(entry(form, "Gender Code .:")->text(), QStringLiteral("001"));
         // A ewe lamb of a grade flock is to be registered.
