@@ -164,6 +164,9 @@ private slots:
         QCOMPARE(browse->following(Sires).model().rowCount(), 1);
         QCOMPARE(shown(browse->following(Sires), 0, 0), QStringLiteral("RAM-1"));
         QCOMPARE(subGroup().NOSIRES, std::uint16_t{1});
+        // The group and its sub-group both count him as they show.
+        QCOMPARE(shown(browse->mainList(), 0, 4), QStringLiteral("1"));
+        QCOMPARE(shown(browse->following(SubGroups), 0, 2), QStringLiteral("1"));
 
         // The ewes of the selection: the criteria compiled as they stand, every row ticked.
         setModalDriver([](QDialog& dialog) {
@@ -184,6 +187,8 @@ private slots:
         QCOMPARE(w_->lastText(), QStringLiteral("3 Female Record(s) were Saved"));
         QCOMPARE(ewes.model().rowCount(), 3);
         QCOMPARE(subGroup().NOEWES, std::uint16_t{3});
+        QCOMPARE(shown(browse->mainList(), 0, 5), QStringLiteral("3"));
+        QCOMPARE(shown(browse->following(SubGroups), 0, 3), QStringLiteral("3"));
         auto ewe = ctx().access<ADATA01A>();
         ewe->clear();
         ewe.rec().ANIMNUMB = 12;
