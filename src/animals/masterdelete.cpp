@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "animals/progenycount.h"
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -178,6 +179,7 @@ constexpr std::uint16_t kNominationStep = 61;
 constexpr std::uint16_t kSubGroupStep = 62;
 constexpr std::uint16_t kGroupStep = 63;
 constexpr std::uint16_t kMasterStep = 64;
+constexpr std::uint16_t kParentStep = 65;
 constexpr std::string_view kScopeTables = "Long List";
 
 // What refuses the delete while it exists: rows of another animal naming
@@ -400,6 +402,13 @@ Response deleteMasterAnimal(DataContext& ctx, std::uint32_t animal, std::int32_t
         const Animal a = readAnimal(ctx, animal);
         refused = referenced(ctx, animal, a.female);
         if (!refused) {
+            // Its parents no longer count it among their progeny.
+            auto pedigree = ctx.access<ADATA01B>();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = animal;
+            if (pedigree->fetch(ADPED::ANIMNUMBK) == 0)
+                moveAmongProgeny(ctx, {pedigree.rec().SIRENUMB, pedigree.rec().GDAMNUMB}, {},
+                                 MasterDeleteProcedure, kParentStep);
             for (const CascadeStep& step : kCascade) runStep(ctx, step, animal);
             removeNominations<HDATA04C>(ctx, animal, HDBGS::ANIMNUMBK, true, groups);
             removeNominations<HDATA04D>(ctx, animal, HDBGE::ANIMNUMBK, false, groups);

@@ -126,6 +126,14 @@ std::optional<HDHBT::Record> readFlockBreedParameters(DataContext& ctx, MasterRe
     return row;
 }
 
+void takeBreedDefaults(DataContext& ctx, MasterRecord& form, const HDHBT::Record& row)
+{
+    form.rec.STRUCTIDNO = std::string(clip(row.STRUCTIDEN));
+    form.rec.COUNTRY = row.COUNTRY;
+    if (const auto country = codeByNumber(ctx, CodeTable::System, row.COUNTRY))
+        form.LOC.COUNTRY = {country->code, country->description};
+}
+
 void loadMasterRecord(DataContext& ctx, MasterRecord& form, const ADAMD::Record& stored)
 {
     form.rec = stored;
@@ -211,8 +219,9 @@ void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock
     if (!loc.PARMBRDCODE.empty()) {
         r.BRDCODE = loc.PARMBRDCODE;
         loc.BREEDNAME = common::GETEXTBREEDNAME(ctx, loc.PARMBRDCODE);
+        // The breed carried over brings its defaults as a breed typed in does.
         if (const auto row = readFlockBreedParameters(ctx, form, r.HRDNUMB, r.BRDCODE))
-            r.STRUCTIDNO = std::string(clip(row->STRUCTIDEN));
+            takeBreedDefaults(ctx, form, *row);
     }
     r.FERTSTATUS = 1;
     setLocked(form,

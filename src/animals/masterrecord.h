@@ -223,6 +223,10 @@ std::string shortName(std::string_view name);
 std::optional<dict::HDHBT::Record> readFlockBreedParameters(DataContext& ctx, MasterRecord& form, std::uint16_t flock,
                                                             std::string_view breed);
 
+// What a new animal takes from its flock/breed row: the identity structure
+// and the country, with the country's code and description.
+void takeBreedDefaults(DataContext& ctx, MasterRecord& form, const dict::HDHBT::Record& row);
+
 // A change or view opening on `stored`: the record, the values at opening,
 // parents, flock, breed and parameters, identity parts, family, codes with
 // their descriptions, groups, and the control states that follow from them.
@@ -231,7 +235,7 @@ void loadMasterRecord(DataContext& ctx, MasterRecord& form, const dict::ADAMD::R
 
 // A fresh record of an insert: the flock handed over (GBL:FLKNUMB, 0 none)
 // and, from the second record of a batch on, the breed of the last one
-// saved; fertile, every code blank, free-format identity, the dependent
+// saved with its defaults; fertile, every code blank, free-format identity, the dependent
 // controls locked until their codes are entered.
 void primeMasterRecord(DataContext& ctx, MasterRecord& form, std::uint16_t flock);
 

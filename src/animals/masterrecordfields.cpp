@@ -259,10 +259,7 @@ FieldOutcome breed(Leave& l)
     if (!row) return kAccepted;
     loc.BREEDNAME = common::GETEXTBREEDNAME(l.ctx, r.BRDCODE);
     if (f.inserting()) {
-        r.STRUCTIDNO = std::string(clip(row->STRUCTIDEN));
-        r.COUNTRY = row->COUNTRY;
-        if (const auto country = codeByNumber(l.ctx, CodeTable::System, row->COUNTRY))
-            loc.COUNTRY = {country->code, country->description};
+        takeBreedDefaults(l.ctx, f, *row);
     } else if (f.changing() && !equalKeyText(r.BRDCODE, loc.ORIGBRDCODE)) {
         ClearIdentityFields(f);
         for (const BreedCode& code : kBreedCodes) {

@@ -2,6 +2,7 @@
 
 #include "animals/identitynumbers.h"
 #include "animals/masterrecordchecks.h"
+#include "animals/progenycount.h"
 #include "common/animal/breedcomposition.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -150,23 +151,29 @@ void keepLambingInStep(DataContext& ctx, const MasterRecord& form, std::vector<s
                       "Unable to Update Lambing record");
 }
 
+// The pedigree as the form names the parents; the sire and the biological
+// dam it names count the animal among their progeny, as stored meanwhile.
 void writePedigree(DataContext& ctx, const MasterRecord& form)
 {
     const MasterLocals& loc = form.LOC;
+    const NamedParents named{loc.SIRENUMB, loc.GDAMNUMB};
     auto pedigree = ctx.access<ADATA01B>();
     pedigree->clear();
     pedigree.rec().ANIMNUMB = form.rec.ANIMNUMB;
     if (pedigree->fetch(ADPED::ANIMNUMBK) == 0) {
+        const NamedParents stored{pedigree.rec().SIRENUMB, pedigree.rec().GDAMNUMB};
         pedigree.rec().SIRENUMB = loc.SIRENUMB;
         pedigree.rec().GDAMNUMB = loc.GDAMNUMB;
         pedigree.rec().SDAMNUMB = loc.SDAMNUMB;
         haltUnlessWritten(ctx, pedigree->tryUpdate(), 26, ADATA01B_decl, "Unable to Update Pedigree record");
+        moveAmongProgeny(ctx, stored, named, MasterRecordsProcedure, 61);
         return;
     }
     pedigree->clear();
     pedigree.rec() = {form.rec.ANIMNUMB, loc.SIRENUMB, loc.GDAMNUMB, loc.SDAMNUMB};
     haltUnlessWritten(ctx, pedigree->tryInsert(), form.inserting() ? 44 : 27, ADATA01B_decl,
                       "Unable to Add Pedigree record");
+    moveAmongProgeny(ctx, {}, named, MasterRecordsProcedure, 61);
 }
 
 bool parentsChanged(const MasterRecord& form)

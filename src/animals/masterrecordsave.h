@@ -1,5 +1,6 @@
 // Saving a master record once the checks at OK have passed: the animal's
-// number, the master record itself, its pedigree, breed composition, the
+// number, the master record itself, its pedigree (the sire and biological
+// dam it names counting the animal among their progeny), breed composition, the
 // flock's sequence counter, its own lambing record kept in step with a
 // changed identity, name, birth date, sex or breed, and the history of its
 // production and feeding groups, all in the one write scope of the OK, so

@@ -132,6 +132,65 @@ void primeNumber(DataContext& ctx, LambingForm& form)
     form.rec.BNOTFLAG = "U";
 }
 
+// The lamb's defaults from the flock/breed row of its flock and breed: the
+// identity and name structures, the codes and groups, and the dam's groups
+// from her own row. False when the lamb's row is not on file.
+bool takeLambDefaults(DataContext& ctx, LambingForm& form)
+{
+    ADREP::Record& r = form.rec;
+    LambingLocals& L = form.LOC;
+    const auto params = flockBreedParams(ctx, r.PROGHRDNUMB, r.BRDCODE);
+    if (!params) return false;
+    const HDHBT::Record& p = *params;
+    form.lambParams = p;
+    L.PBRDNUMB = p.BRDNUMB;
+    form.progeny.settings = progenySettingsOf(p, form.progeny.settings);
+    r.STRUCTIDNO = p.STRUCTIDEN;
+    L.STRUCTNAME = std::string(clip(p.STRUCTNAME));
+    r.BRTSTATUS = p.BRTSTATUS;
+    r.COLOUR = p.COLOUR;
+    r.COUNTRY = p.COUNTRY;
+    r.DYSTOKIA = p.DYSTOKIA;
+    r.CALFIDM = p.CALFIDM;
+    r.MATIDM = p.MATIDM;
+    r.HORNPOLL = p.HORNPOLL;
+    r.EYEPIGMENT = p.EYEPIGMENT;
+    r.BNOTTYPE = p.BNOTTYPE;
+    r.PROGPGNUMB = p.KPGNUMB;
+    r.PROGFGNUMB = p.KFGNUMB;
+    if (r.IMPREGNATION == 0) r.IMPREGNATION = p.IMPREGNATION;
+    const bool lambed = form.dam.LACTNUMB > 0;
+    r.DAMPGNUMB = lambed ? form.damParams.CPGNUMB : form.damParams.HPGNUMB;
+    r.DAMFGNUMB = lambed ? form.damParams.CFGNUMB : form.damParams.HFGNUMB;
+    if (L.ABORTED)
+        r.BRTSTATUS = codeNumberOf(ctx, "BRSC", "000", r.GESTATION <= L.ABOGESTATION ? "011" : "012");
+    for (const auto& [number, text] :
+         {std::pair{r.BRTSTATUS, &L.BRS}, std::pair{r.COLOUR, &L.COL}, std::pair{r.COUNTRY, &L.CTY},
+          std::pair{r.DYSTOKIA, &L.DYS}, std::pair{r.CALFIDM, &L.CIDM}, std::pair{r.MATIDM, &L.MIDM},
+          std::pair{r.HORNPOLL, &L.HOR}, std::pair{r.EYEPIGMENT, &L.EYE}, std::pair{r.IMPREGNATION, &L.IMP}})
+        presetNumber(ctx, number, *text);
+    const GroupShown groups[] = {
+        {GroupKind::Production, r.DAMPGNUMB, &L.PG, &r.DAMPGDATE, LambField::None},
+        {GroupKind::Feeding, r.DAMFGNUMB, &L.FG, &r.DAMFGDATE, LambField::DamFgDate},
+        {GroupKind::Production, r.PROGPGNUMB, &L.PPG, &L.PPGDATE, LambField::ProgPgDate},
+        {GroupKind::Feeding, r.PROGFGNUMB, &L.PFG, &L.PFGDATE, LambField::ProgFgDate},
+    };
+    for (const auto& g : groups) {
+        if (g.number == 0) continue;
+        bool found = false;
+        const CodeText text = groupTextOf(ctx, g.kind, g.number, &found);
+        if (found) {
+            *g.text = text;
+            *g.date = r.CALFDATE;
+        }
+        if (g.dateField != LambField::None) form.state(g.dateField).locked = false;
+    }
+    if (r.GESTATION == 0) r.GESTATION = L.AVGGESTATION;
+    form.state(LambField::Sire).required = sireRequired(L.IMP.code);
+    form.notification = ShowNotificationStatus(r.BNOTFLAG, L.REQ.code);
+    return true;
+}
+
 }  // namespace
 
 LambFacts LambingForm::facts() const
@@ -455,6 +514,9 @@ FieldOutcome acceptLambDate(DataContext& ctx, LambingWindows& windows, LambingFo
                           "in\rthe last confirmed mating record for the Dam.");
         return FieldOutcome::refuse(LambField::LambDate);
     }
+    // The mating gave the lamb its flock and breed: the lamb starts with their
+    // defaults, though the filled-in flock is passed by.
+    takeLambDefaults(ctx, form);
     const Date expected = form.dam.EXPCALFDATE;
     const std::int32_t allowed = L.MAXLAMBVAR + L.MATINGPERIOD;
     if (expected.isNull() || std::abs(r.CALFDATE - expected) <= allowed) return {};
@@ -558,6 +620,7 @@ FieldOutcome acceptMatingDate(DataContext& ctx, LambingWindows& windows, Lambing
                           "in\rthe Selected mating record for the Dam.");
         return FieldOutcome::refuse(LambField::MatingDate);
     }
+    takeLambDefaults(ctx, form);
     const std::uint16_t minimum = form.damParams.MINGESTATION;
     const std::uint16_t maximum = form.damParams.MAXGESTATION;
     if (r.GESTATION >= minimum && r.GESTATION <= maximum) return {};
@@ -620,58 +683,10 @@ FieldOutcome acceptProgenyFlock(DataContext& ctx, LambingWindows& windows, Lambi
     if (!form.inserting() || L.OKCHECKED) return {};
     if (r.CALFDATE.isNull()) return FieldOutcome::refuse(LambField::LambDate);
     if (r.PROGHRDNUMB == 0) return {};
-    const auto params = flockBreedParams(ctx, r.PROGHRDNUMB, r.BRDCODE);
-    if (!params) {
+    if (!takeLambDefaults(ctx, form)) {
         tellWarning(port, paramsUnreadText(r.PROGHRDNUMB, r.BRDCODE, common::readErrorText(ctx, ErrorCode::NoRecord)));
         return FieldOutcome::refuse(LambField::ProgenyFlock);
     }
-    const HDHBT::Record& p = *params;
-    form.lambParams = p;
-    L.PBRDNUMB = p.BRDNUMB;
-    form.progeny.settings = progenySettingsOf(p, form.progeny.settings);
-    r.STRUCTIDNO = p.STRUCTIDEN;
-    L.STRUCTNAME = std::string(clip(p.STRUCTNAME));
-    r.BRTSTATUS = p.BRTSTATUS;
-    r.COLOUR = p.COLOUR;
-    r.COUNTRY = p.COUNTRY;
-    r.DYSTOKIA = p.DYSTOKIA;
-    r.CALFIDM = p.CALFIDM;
-    r.MATIDM = p.MATIDM;
-    r.HORNPOLL = p.HORNPOLL;
-    r.EYEPIGMENT = p.EYEPIGMENT;
-    r.BNOTTYPE = p.BNOTTYPE;
-    r.PROGPGNUMB = p.KPGNUMB;
-    r.PROGFGNUMB = p.KFGNUMB;
-    if (r.IMPREGNATION == 0) r.IMPREGNATION = p.IMPREGNATION;
-    const bool lambed = form.dam.LACTNUMB > 0;
-    r.DAMPGNUMB = lambed ? form.damParams.CPGNUMB : form.damParams.HPGNUMB;
-    r.DAMFGNUMB = lambed ? form.damParams.CFGNUMB : form.damParams.HFGNUMB;
-    if (L.ABORTED)
-        r.BRTSTATUS = codeNumberOf(ctx, "BRSC", "000", r.GESTATION <= L.ABOGESTATION ? "011" : "012");
-    for (const auto& [number, text] :
-         {std::pair{r.BRTSTATUS, &L.BRS}, std::pair{r.COLOUR, &L.COL}, std::pair{r.COUNTRY, &L.CTY},
-          std::pair{r.DYSTOKIA, &L.DYS}, std::pair{r.CALFIDM, &L.CIDM}, std::pair{r.MATIDM, &L.MIDM},
-          std::pair{r.HORNPOLL, &L.HOR}, std::pair{r.EYEPIGMENT, &L.EYE}, std::pair{r.IMPREGNATION, &L.IMP}})
-        presetNumber(ctx, number, *text);
-    const GroupShown groups[] = {
-        {GroupKind::Production, r.DAMPGNUMB, &L.PG, &r.DAMPGDATE, LambField::None},
-        {GroupKind::Feeding, r.DAMFGNUMB, &L.FG, &r.DAMFGDATE, LambField::DamFgDate},
-        {GroupKind::Production, r.PROGPGNUMB, &L.PPG, &L.PPGDATE, LambField::ProgPgDate},
-        {GroupKind::Feeding, r.PROGFGNUMB, &L.PFG, &L.PFGDATE, LambField::ProgFgDate},
-    };
-    for (const auto& g : groups) {
-        if (g.number == 0) continue;
-        bool found = false;
-        const CodeText text = groupTextOf(ctx, g.kind, g.number, &found);
-        if (found) {
-            *g.text = text;
-            *g.date = r.CALFDATE;
-        }
-        if (g.dateField != LambField::None) form.state(g.dateField).locked = false;
-    }
-    if (r.GESTATION == 0) r.GESTATION = L.AVGGESTATION;
-    form.state(LambField::Sire).required = sireRequired(L.IMP.code);
-    form.notification = ShowNotificationStatus(r.BNOTFLAG, L.REQ.code);
     return {};
 }
 

@@ -68,7 +68,10 @@ void MaintenanceBrowse::makeLists(AccessControl* access)
         auto* pane = new ListPane(ctx_, f.member, access, request_, procedure(), *this);
         pane->mayRun = [this, follows = f.follows](Request) { return loadChain(follows); };
         pane->ran = [this, index = following_.size()](Response) {
+            // The lists above it may show what its form changed (a count of its rows).
             main_->browse().refresh();
+            for (int above = def_.following[index].follows; above >= 0; above = def_.following[above].follows)
+                following_[static_cast<std::size_t>(above)]->browse().refresh();
             refreshSummaries();
             if (followed(index)) followFrom(index, false);
         };

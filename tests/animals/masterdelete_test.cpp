@@ -290,6 +290,19 @@ TEST_F(MasterDeleteTest, AEwesOwnLambingsGoWithHer)
     EXPECT_EQ(rowsIn(dict::ADREP01B_decl), 0);
 }
 
+// A lamb deleted no longer counts among its sire's and dam's progeny.
+TEST_F(MasterDeleteTest, ALambsParentsNoLongerCountIt)
+{
+    addStored(900, "LAMB-9", "001");
+    addPedigree(900, kRam, kEwe);
+    for (const std::uint32_t parent : {kRam, kEwe})
+        changeAnimal(ctx(), parent, [](dict::ADAMD::Record& r) { r.NUMBPROG = 1; });
+    yes(2);
+    ASSERT_EQ(animals::deleteMasterAnimal(ctx(), 900, 3), Response::Completed);
+    EXPECT_EQ(storedAnimal(ctx(), kRam).NUMBPROG, 0);
+    EXPECT_EQ(storedAnimal(ctx(), kEwe).NUMBPROG, 0);
+}
+
 // A ram with semen stock and purchases is asked about the stock alone; Yes
 // takes both.
 TEST_F(MasterDeleteTest, ARamsSemenStockQuestionCoversThePurchases)

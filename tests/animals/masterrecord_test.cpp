@@ -14,8 +14,9 @@ using namespace vlk::animals;
 
 class MasterRecordTest : public AnimalTest {};
 
-// The second record of a batch starts with the first one's flock and breed,
-// fertile, every code blank and a free-format identity.
+// The second record of a batch starts with the first one's flock and breed
+// and the breed's defaults (its identity structure and country), fertile,
+// every other code blank and a free-format identity.
 TEST_F(MasterRecordTest, ABatchPrimesEachNewRecord)
 {
     MasterRecord form;
@@ -38,6 +39,8 @@ TEST_F(MasterRecordTest, ABatchPrimesEachNewRecord)
     EXPECT_EQ(clip(first.rec.BRDCODE), "DOP");
     EXPECT_EQ(first.LOC.BRDNUMB, 1u);
     EXPECT_EQ(clip(first.rec.STRUCTIDNO), "F");
+    EXPECT_EQ(first.rec.COUNTRY, codeNumber("CTYC", "ZA"));
+    EXPECT_EQ(first.LOC.COUNTRY.code, "ZA");
     EXPECT_EQ(first.rec.ANIMNUMB, 0u);
     EXPECT_TRUE(first.LOC.GENDER.code.empty());
     EXPECT_EQ(first.rec.GENDER, 0);

@@ -3,6 +3,7 @@
 // history, in one write scope that stores all or nothing.
 #include "animals/masterrecordsave.h"
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -196,6 +197,38 @@ TEST_F(SaveTest, ChangedParentsRewriteThePedigreeAndComposition)
                                         "menu function \"Re-Calculate Breed\rComposition Percentages\" to update the "
                                         "breed composition information.");
     expectNothingShownInTransaction();
+}
+
+// The sire and biological dam a saved pedigree names count the animal among
+// their progeny, as their progeny lists show it: a parent taken off loses it,
+// one set anew gains it, and a change that keeps the parents counts nothing.
+TEST_F(SaveTest, TheParentsCountTheProgenyTheirPedigreesName)
+{
+    addStored(1, "RAM-1", "002");
+    addStored(2, "EWE-2", "001");
+    addStored(3, "EWE-3", "001");
+    changeAnimal(ctx(), 2, [](dict::ADAMD::Record& r) { r.NUMBPROG = 2; });
+    const auto progeny = [&] {
+        return std::array<std::uint16_t, 3>{stored(1).NUMBPROG, stored(2).NUMBPROG, stored(3).NUMBPROG};
+    };
+    MasterRecord lamb = newAnimal("L-1", "001");
+    lamb.LOC.SIRENUMB = 1;
+    lamb.LOC.GDAMNUMB = 2;
+    ASSERT_EQ(okAndSave(lamb), 0);
+    EXPECT_EQ(progeny(), (std::array<std::uint16_t, 3>{1, 3, 0}));
+
+    MasterRecord surrogate = changing(lamb.rec.ANIMNUMB);
+    surrogate.LOC.SDAMNUMB = 3;
+    surrogate.rec.NAME = "Lulu";
+    ASSERT_EQ(okAndSave(surrogate), 0);
+    EXPECT_EQ(progeny(), (std::array<std::uint16_t, 3>{1, 3, 0}));
+
+    MasterRecord dam = changing(lamb.rec.ANIMNUMB);
+    dam.LOC.SDAMNUMB = 0;
+    dam.LOC.GDAMNUMB = 3;
+    dam.LOC.SIRENUMB = 0;
+    ASSERT_EQ(okAndSave(dam), 0);
+    EXPECT_EQ(progeny(), (std::array<std::uint16_t, 3>{0, 2, 1}));
 }
 
 // The animal's own lambing record follows its identity, name, birth date,

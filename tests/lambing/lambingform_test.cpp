@@ -4,6 +4,7 @@
 #include "lambing/lambingform.h"
 
 #include "dictionary/generated/HDATA04A.h"
+#include "dictionary/generated/HDATA06A.h"
 #include "lambingfixture.h"
 #include "lambing/multilambform.h"
 
@@ -231,6 +232,44 @@ TEST_F(LambingFormTest, TheLambsBreedFollowsItsParentsSpecies)
               "The Dam and Sire are not of the Same Specie\r\rIt is not possible to determine the Breed of\rthe "
               "Progeny and Create a Valid Lambing Record");
     EXPECT_EQ(lastText().rfind("Unable to obtain a Usable Mating record.", 0), 0u);
+}
+
+// The flock the mating gives the lamb is filled in, so a user passes it by:
+// the lamb starts with the breed's codes and groups all the same, and its
+// gender takes the breed's required registration.
+TEST_F(LambingFormTest, TheMatingsFlockBringsTheLambsDefaultsWithoutItsFieldLeft)
+{
+    auto groups = ctx().access<dict::HDATA06A>();
+    groups->clear();
+    groups.rec().GROUPNUMB = 7;
+    groups.rec().GROUPCODE = "LAMBS";
+    groups.rec().GROUPDESC = "Lambs at foot";
+    ASSERT_EQ(groups->insert(), 0);
+    params(1, [](dict::HDHBT::Record& p) { p.KPGNUMB = 7; });
+    addMating(kMating, matingDay(), kRam);
+    LambingForm form = atLambDate();
+    EXPECT_EQ(form.rec.PROGHRDNUMB, 1);
+    const struct {
+        const CodeText& shown;
+        std::uint16_t number;
+        const char* code;
+    } codes[] = {{form.LOC.BRS, form.rec.BRTSTATUS, "001"}, {form.LOC.COL, form.rec.COLOUR, "000"},
+                 {form.LOC.CTY, form.rec.COUNTRY, "ZA"},    {form.LOC.DYS, form.rec.DYSTOKIA, "010"},
+                 {form.LOC.CIDM, form.rec.CALFIDM, "003"},  {form.LOC.MIDM, form.rec.MATIDM, "003"},
+                 {form.LOC.HOR, form.rec.HORNPOLL, "001"},  {form.LOC.EYE, form.rec.EYEPIGMENT, "999"}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.shown.code, c.code);
+        EXPECT_NE(c.number, 0);
+    }
+    EXPECT_EQ(form.rec.PROGPGNUMB, 7u);
+    EXPECT_EQ(form.LOC.PPG.code, "LAMBS");
+    EXPECT_EQ(form.LOC.PPGDATE, lambDay());
+    EXPECT_FALSE(form.state(LambField::ProgPgDate).locked);
+    type(form.LOC.GEN, "001");
+    ASSERT_TRUE(acceptGender(ctx(), windows_, form, port_).passed);
+    EXPECT_EQ(form.LOC.REQ.code, "002");
+    EXPECT_TRUE(port_.messages().empty()) << lastText();
 }
 
 TEST_F(LambingFormTest, ProgenyBornOpensTheMultipleLambsAndKeepsItsRange)

@@ -328,6 +328,13 @@ private slots:
             ++forms;
             form.editor(GDDSD::DDINUMBER)->setText(QStringLiteral("7"));
             form.okButton()->click();
+            // What the form writes shows in the lists above it, as a count of its rows would.
+            auto s = ctx().access<GDATA08A>();
+            s->clear();
+            s.rec().DDSNUMB = 2;
+            QCOMPARE(s->fetch(GDDSH::DDSNUMBK), 0);
+            s.rec().DDSUBSET = "WEIGHTS (1)";
+            QCOMPARE(s->update(), 0);
         });
         MaintenanceBrowse browse(ctx(), chain(), nullptr, {});
         ListPane& subsets = browse.following(0);
@@ -347,6 +354,7 @@ private slots:
         QCOMPARE(l->fetchRowid(links.browse().currentRowid()), 0);
         QCOMPARE(l.rec().DDSNUMB, std::uint32_t{2});
         QCOMPARE(subsets.browse().currentRow(), 1);   // the subset stays highlighted
+        QCOMPARE(subsets.model().data(subsets.model().index(1, 0)).toString().trimmed(), QStringLiteral("WEIGHTS (1)"));
 
         highlight(browse, 1);
         QCOMPARE(subsets.model().rowCount(), 0);

@@ -63,13 +63,19 @@ ui::LookupContext animalContext()
 
 }  // namespace
 
-AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent)
+AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent, std::uint16_t gender)
     : ui::LookupWindow(ctx.manager(ZADATA01AZ::decl()), animalList(), animalSetup(parent), animalContext(), parent),
       ctx_(ctx), port_(port), filterType_(clip(context().filterType)), login_(GBL.CURRENTLOGIN)
 {
+    ui::ListFilter kept = keptAnimalFilter(ctx_, port_, login_, filterType_, filter_, "SelAnimals");
+    if (gender != 0)
+        kept.conditions = [filtered = std::move(kept.conditions), held = SqlValue(std::int64_t{gender})] {
+            std::vector<ui::BrowseCondition> conditions = filtered();
+            conditions.emplace_back(ADAMDZ::GENDER, ui::Compare::Equal, held);
+            return conditions;
+        };
     // Every tab reads through the same model, so the filter holds on each.
-    setFilter_ = ui::filterButton(procedure(), browse(),
-                                  keptAnimalFilter(ctx_, port_, login_, filterType_, filter_, "SelAnimals"));
+    setFilter_ = ui::filterButton(procedure(), browse(), std::move(kept));
     // The kit's row of buttons is the second item of the window's layout.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 1) {
         if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(1)->layout())) row->insertWidget(1, setFilter_);
@@ -79,9 +85,9 @@ AnimalLookupWindow::AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget
     procedure().highlightFocus().SetTouchKeyboard(false, false);
 }
 
-bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent)
+bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent, std::uint16_t gender)
 {
-    AnimalLookupWindow window(ctx, port, parent);
+    AnimalLookupWindow window(ctx, port, parent, gender);
     window.runModal();
     return window.completed();
 }

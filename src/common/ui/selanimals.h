@@ -2,6 +2,7 @@
 // user keeps per login and filter type (GBL.FILTYPE "G", "F" or "M").
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,11 @@ namespace vlk::common {
 class AnimalLookupWindow : public ui::LookupWindow {
 public:
     // Reads GBL.FILTYPE, GBL.CURRENTLOGIN and the request when it opens; the
-    // animals are read through ZADATA01AZ, where the chosen one is left.
-    AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
+    // animals are read through ZADATA01AZ, where the chosen one is left. A
+    // gender (a code's number, 0 none) holds the list to the animals of that
+    // gender besides the filter: those a caller that wants it would refuse
+    // are not offered.
+    AnimalLookupWindow(DataContext& ctx, UserPort& port, QWidget* parent = nullptr, std::uint16_t gender = 0);
 
     const AnimalFilter& filter() const { return *filter_; }
     bool filtered() const { return filter_->anySelected(); }
@@ -38,6 +42,6 @@ private:
 
 // The procedure: true (completed) with the chosen animal in the
 // ZADATA01AZ buffer, false when cancelled.
-bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent = nullptr);
+bool SelAnimals(DataContext& ctx, UserPort& port, QWidget* parent = nullptr, std::uint16_t gender = 0);
 
 }  // namespace vlk::common

@@ -41,13 +41,14 @@ ui::FormField shown(FieldId through, const char* label, const char* picture,
     return f;
 }
 
-// The animal selection of the form's sex: the animal chosen, or nullopt.
+// The animal selection of the form's sex, offering the animals of the
+// gender the form takes: the animal chosen, or nullopt.
 std::optional<std::uint32_t> selectAnimal(ui::UpdateForm& form, char filterType)
 {
     DataContext& ctx = form.context();
     GBL.FILTYPE = std::string(1, filterType);
     ctx.GLOBALREQUEST = Request::Select;
-    const bool chosen = common::SelAnimals(ctx, ctx.errors().port(), &form);
+    const bool chosen = common::SelAnimals(ctx, ctx.errors().port(), &form, stateOf(form).requiredGender);
     ctx.GLOBALREQUEST = Request::None;
     if (!chosen) return std::nullopt;
     return ctx.access<ZADATA01AZ>().rec().ANIMNUMB;

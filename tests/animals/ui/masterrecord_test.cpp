@@ -56,7 +56,8 @@ void type(UpdateForm& form, const char* label, const char* text)
     test::leaveFor(edit, form.okButton());
 }
 
-// A new animal of the flock's Dorpers: what a user types for it.
+// A new animal of the flock's Dorpers: what a user types for it (the
+// country comes with the breed).
 void typeAnimal(UpdateForm& form, const char* identity, const char* name, const char* gender, const char* born)
 {
     type(form, "Birth Date .:", born);
@@ -70,7 +71,6 @@ void typeAnimal(UpdateForm& form, const char* identity, const char* name, const 
     type(form, "Identification Method .:", "003");
     type(form, "Section .:", "091");
     type(form, "Colour Code .:", "");
-    type(form, "Country Code. :", "ZA");
     type(form, "Active Status .:", "");
 }
 
@@ -144,6 +144,7 @@ private slots:
             QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1"));
             QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Bergvlei"));
             type(form, "Breed Code .:", "DOP");
+            QCOMPARE(entry(form, "Country Code. :")->text(), QStringLiteral("ZA"));
             typeAnimal(form, "EWE-1", "Bella", "1", "10/05/20");
             // A ewe's udder and pregnancy may be set; a ram's NAAB number not.
             QVERIFY(form.checkBox(ADAMD::PREGSTATUS)->isEnabled());
@@ -151,8 +152,10 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.added(), 1);
 
-            // The next animal starts in the same flock and breed, fertile and blank.
+            // The next animal starts in the same flock and breed with the breed's
+            // country, fertile and otherwise blank.
             QCOMPARE(form.editor(ADAMD::BRDCODE)->text(), QStringLiteral("DOP"));
+            QCOMPARE(entry(form, "Country Code. :")->text(), QStringLiteral("ZA"));
             QCOMPARE(entry(form, "Gender Code .:")->text(), QString());
             QVERIFY(form.checkBox(ADAMD::FERTSTATUS)->isChecked());
             typeAnimal(form, "RAM-1", "Brutus", "002", "01/03/19");

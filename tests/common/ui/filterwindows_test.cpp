@@ -455,6 +455,17 @@ private slots:
             QCOMPARE(w.model().rowCount(), 3);
             QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Set Filter"));
         }
+        // Held to the rams, the list keeps to them under any filter the user sets.
+        {
+            ds.ctx->GLOBALREQUEST = Request::Select;
+            AnimalLookupWindow w(*ds.ctx, ds.port, nullptr, ds.code("GENC", "002"));
+            w.show();
+            QCOMPARE(w.model().rowCount(), 1);
+            w.setFilterButton()->click();
+            QCOMPARE(w.setFilterButton()->text(), QStringLiteral("Filtered"));
+            QCOMPARE(w.model().rowCount(), 0);
+            w.cancelButton()->click();
+        }
     }
 
     void okWithNothingTickedSelectsNoAnimal()

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,6 +44,7 @@
 #include "support/exportfolder.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
+#include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -232,8 +234,13 @@ class LambingWindowsTest : public QObject {
         QVERIFY(!form.tabs()->isTabVisible(form.tabs()->count() - 1));
         type(form, "Progeny Born .:", "2");
         QVERIFY(form.tabs()->isTabVisible(form.tabs()->count() - 1));
-        type(form, "Progeny's Flock No .:", "1");
+        // The mating gave the lamb its flock: passed by, the breed's defaults come with it.
         QCOMPARE(form.description(ADREP::PROGHRDNUMB)->text(), QStringLiteral("Bergvlei"));
+        for (const auto& [label, code] :
+             {std::pair{"Lamb Status .:", "001"}, std::pair{"Dystokia Code .:", "010"},
+              std::pair{"Country Code .:", "ZA"}, std::pair{"Colour Code .:", "000"}, std::pair{"Farm IDM .:", "003"},
+              std::pair{"Official IDM .:", "010"}, std::pair{"Horn/Poll Code .:", "002"}})
+            QCOMPARE(entry(form, label)->text(), QString::fromUtf8(code));
         type(form, "Gender Code .:", "1");
         QCOMPARE(entry(form, "Gender Code .:")->text(), QStringLiteral("001"));
         // A ewe lamb of a grade flock is to be registered.
@@ -262,6 +269,24 @@ class LambingWindowsTest : public QObject {
         type(twin, "Name .:", name);
         QVERIFY(test::screenshot(twin, "multilambform.png"));
         twin.okButton()->click();
+    }
+
+    // The lambing form through its first lamb and the twin's insert; `then`
+    // goes on with the form.
+    void driveTwins(const std::function<void(UpdateForm&)>& then)
+    {
+        ui::setModalDriver([this, then](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                recordTheTwin(*form);
+                return;
+            }
+            form->activateWindow();
+            recordTheFirstLamb(*form);
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+            then(*form);
+        });
     }
 
 private slots:
@@ -303,27 +328,18 @@ private slots:
         QCOMPARE(lambings->list(0).model().rowCount(), 0);
 
         int forms = 0;
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
+        driveTwins([&](UpdateForm& form) {
             ++forms;
-            if (form->procedure().procedure() == "UpdMultiLambings") {
-                recordTheTwin(*form);
-                return;
-            }
-            form->activateWindow();
-            recordTheFirstLamb(*form);
-            ui::ListPane& twins = form->list(0);
-            QCOMPARE(twins.run(Request::Insert), Response::Completed);
+            ui::ListPane& twins = form.list(0);
             QCOMPARE(twins.model().rowCount(), 1);
             QCOMPARE(cell(twins, 0, 1), QStringLiteral("LAMB-2"));
             QCOMPARE(cell(twins, 0, 3), QStringLiteral("002"));
-            form->tabs()->setCurrentIndex(form->tabs()->count() - 1);
-            QVERIFY(test::screenshot(*form, "lambingform-multiplelambs.png"));
-            form->okButton()->click();
+            form.tabs()->setCurrentIndex(form.tabs()->count() - 1);
+            QVERIFY(test::screenshot(form, "lambingform-multiplelambs.png"));
+            form.okButton()->click();
         });
         QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
-        QCOMPARE(forms, 2);
+        QCOMPARE(forms, 1);
         QVERIFY(test::screenshot(*lambings, "lambingbrowse.png"));
 
         // Each lamb has a lambing of its own under the ewe, newest identity first.
@@ -521,24 +537,55 @@ private slots:
         QCOMPARE(next->list(0).run(Request::Insert), Response::Cancelled);
     }
 
+    // The ewe's lamb of last season registered through the master record
+    // form, then her twins lambed: the panel's count of her progeny agrees
+    // with her progeny list.
+    void theProgenyCountAfterTwinsAgreesWithTheList()
+    {
+        test::driveModal<UpdateForm>([](UpdateForm& form) {
+            form.activateWindow();
+            type(form, "Breed Code .:", "DOP");
+            type(form, "Birth Date .:", shown(lambDay().addDays(-400)).toUtf8().constData());
+            form.optionButton(ADAMD::STRUCTIDNO, QStringLiteral("F"))->click();
+            type(form, form.editor(ADAMD::IDENNUMB), QStringLiteral("LAMB-0"));
+            type(form, "Name .:", "Lisa");
+            for (const auto& [label, code] :
+                 {std::pair{"Gender Code .:", "001"}, std::pair{"Registration Status .:", "004"},
+                  std::pair{"Identification Method .:", "003"}, std::pair{"Section .:", "091"},
+                  std::pair{"Colour Code .:", ""}, std::pair{"Active Status .:", ""},
+                  std::pair{"Sire's Identity Number .:", "RAM-1"},
+                  std::pair{"Biological Dam's Identity Number .:", "EWE-1"}})
+                type(form, label, code);
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        GBL.FLKNUMB = 1;
+        ctx().GLOBALREQUEST = Request::Insert;
+        QCOMPARE(animals::UpdMasterRecords(ctx(), nullptr, {}, nullptr), Response::Completed);
+
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        driveTwins([](UpdateForm& form) { form.okButton()->click(); });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Completed);
+        ui::setModalDriver({});
+
+        AnimalFrame* progeny = start("BrwProgenyRecords", kEwe);
+        QVERIFY(progeny);
+        QCOMPARE(progeny->list(0).model().rowCount(), 3);
+        QCOMPARE(progeny->summary(0, 2)->text(), QStringLiteral("3"));
+        QCOMPARE(progeny->panelField(QStringLiteral("Number Progeny .:"))->text().trimmed(), QStringLiteral("3"));
+    }
+
     // A twin captured and the lambing cancelled: the twin's working row goes
     // with the form, and nothing of the lambing is written.
     void cancellingTheLambingTakesItsTwinAway()
     {
         AnimalFrame* lambings = start("BrwLambingStats", kEwe);
         QVERIFY(lambings);
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* form = dynamic_cast<UpdateForm*>(&dialog);
-            if (!form) return;
-            if (form->procedure().procedure() == "UpdMultiLambings") {
-                recordTheTwin(*form);
-                return;
-            }
-            form->activateWindow();
-            recordTheFirstLamb(*form);
-            QCOMPARE(form->list(0).run(Request::Insert), Response::Completed);
+        driveTwins([this](UpdateForm& form) {
             QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 1);
-            form->cancelButton()->click();
+            form.cancelButton()->click();
         });
         QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
         QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 0);

@@ -6,6 +6,7 @@
 #include "settings/ui/settingsprocedures.h"
 
 #include "common/ui/multianimalwindows.h"
+#include "common/ui/selanimals.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace vlk;
 using namespace vlk::dict;
@@ -164,6 +167,9 @@ private slots:
         QCOMPARE(browse->following(Sires).model().rowCount(), 1);
         QCOMPARE(shown(browse->following(Sires), 0, 0), QStringLiteral("RAM-1"));
         QCOMPARE(subGroup().NOSIRES, std::uint16_t{1});
+        // The group and its sub-group both count him as they show.
+        QCOMPARE(shown(browse->mainList(), 0, 4), QStringLiteral("1"));
+        QCOMPARE(shown(browse->following(SubGroups), 0, 2), QStringLiteral("1"));
 
         // The ewes of the selection: the criteria compiled as they stand, every row ticked.
         setModalDriver([](QDialog& dialog) {
@@ -184,11 +190,50 @@ private slots:
         QCOMPARE(w_->lastText(), QStringLiteral("3 Female Record(s) were Saved"));
         QCOMPARE(ewes.model().rowCount(), 3);
         QCOMPARE(subGroup().NOEWES, std::uint16_t{3});
+        QCOMPARE(shown(browse->mainList(), 0, 5), QStringLiteral("3"));
+        QCOMPARE(shown(browse->following(SubGroups), 0, 3), QStringLiteral("3"));
         auto ewe = ctx().access<ADATA01A>();
         ewe->clear();
         ewe.rec().ANIMNUMB = 12;
         QCOMPARE(ewe->fetch(ADAMD::ANIMNUMBK), 0);
         QCOMPARE(ewe.rec().BRDGNUMB, std::uint32_t{1});
+    }
+
+    // F4 in a nomination's identity offers the animals of the gender it takes:
+    // the rams for a sire, the ewes for a ewe.
+    void theNominationLookupsOfferTheSexTheyTake()
+    {
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        for (const auto& [list, offered, chosen] :
+             {std::tuple{Sires, QStringList{"RAM-1", "RAM-2"}, "RAM-2"},
+              std::tuple{Ewes, QStringList{"EWE-11", "EWE-12", "EWE-13"}, "EWE-13"}}) {
+            // What each lookup opened offers.
+            std::vector<QStringList> listed;
+            setModalDriver([&, chosen = chosen](QDialog& dialog) {
+                if (auto* lookup = dynamic_cast<common::AnimalLookupWindow*>(&dialog)) {
+                    listed.emplace_back();
+                    for (int row = 0; row < lookup->model().rowCount(); ++row)
+                        listed.back() << QString::fromStdString(
+                            std::get<std::string>(lookup->model().value(row, ADAMDZ::IDENNUMB))).trimmed();
+                    QVERIFY(lookup->browse().locate(QString::fromUtf8(chosen)));
+                    lookup->selectHighlighted();
+                } else if (auto* form = dynamic_cast<UpdateForm*>(&dialog)) {
+                    form->activateWindow();
+                    QLineEdit* identity = form->editor(QStringLiteral("Identity Number .:"));
+                    identity->setFocus();
+                    QTest::keyClick(identity, Qt::Key_F4);
+                    QCOMPARE(identity->text(), QString::fromUtf8(chosen));
+                    form->okButton()->click();
+                    QCOMPARE(form->added(), 1);
+                    form->cancelButton()->click();
+                }
+            });
+            QCOMPARE(browse->following(list).run(Request::Insert), Response::Completed);
+            QVERIFY(!listed.empty());
+            for (const QStringList& animals : listed) QCOMPARE(animals, offered);
+            QCOMPARE(shown(browse->following(list), 0, 0), QString::fromUtf8(chosen));
+        }
     }
 
     // Post and Un-Post of the highlighted sub-group: a mating for every
