@@ -441,7 +441,7 @@ void ProgramRun::releaseRun()
     run_ = 0;
 }
 
-StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
+StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice, const std::function<bool()>& leaveDataSet)
 {
     if (!access_->requireRight(port_, DataSetWindow, DataSetControlList, DataSetAccessRight))
         return StartOutcome::Refused;
@@ -464,6 +464,7 @@ StartOutcome ProgramRun::switchDataSet(const DataSetChoice& choice)
             return StartOutcome::Refused;
         if (common::CREATENEWFOLDER(port_, chosen.string()) == 0) return StartOutcome::Refused;
     }
+    if (leaveDataSet && !leaveDataSet()) return StartOutcome::Refused;
 
     // Keep the old trailing separator out of the recorded path.
     std::string recorded = chosen.string();

@@ -121,9 +121,12 @@ public:
     // A data-set switch chosen in the data-set list, for a user with the
     // list's access right. Checks the folder
     // (creating it on request), records the choice, upgrades the folder when
-    // its version differs, and reopens the databases on it. Refused: nothing
-    // has changed. Stopped: the upgrade failed; the program must end.
-    StartOutcome switchDataSet(const DataSetChoice& choice);
+    // its version differs, and reopens the databases on it. `leaveDataSet`
+    // runs once the folder has passed, before anything of the data set in
+    // use closes: it ends what still works on it, and false gives the switch
+    // up. Refused: nothing has changed. Stopped: the upgrade failed; the
+    // program must end.
+    StartOutcome switchDataSet(const DataSetChoice& choice, const std::function<bool()>& leaveDataSet = {});
 
     const RunEnvironment& environment() const { return env_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -137,6 +138,24 @@ QList<QMdiSubWindow*> MainFrame::children(const QString& procedure) const
     for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder))
         if (child->property(ProcedureProperty).toString() == procedure) found << child;
     return found;
+}
+
+bool MainFrame::closeChildren()
+{
+    QList<QPointer<QMdiSubWindow>> open;
+    for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder)) open << child;
+    bool closed = true;
+    for (const QPointer<QMdiSubWindow>& child : open) {
+        if (!child || child->isHidden()) continue;
+        if (!child->close()) {
+            closed = false;
+            break;
+        }
+    }
+    // Closed, a child waits for the event loop to be deleted.
+    for (const QPointer<QMdiSubWindow>& child : open)
+        if (child && child->isHidden()) delete child.data();
+    return closed;
 }
 
 void MainFrame::setLoginZone(const QString& login)

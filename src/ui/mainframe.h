@@ -33,6 +33,11 @@ public:
     QMdiSubWindow* openChild(QWidget* window, const QString& procedure);
     // The open children of a procedure, in the order they were opened.
     QList<QMdiSubWindow*> children(const QString& procedure) const;
+    // Closes every child, in the order they were opened, each as its own
+    // Close would (asking where it asks), and deletes them at once, so that
+    // nothing of theirs outlives the call. False, from the first child that
+    // stays open: that one and those after it are left as they were.
+    bool closeChildren();
 
     void setLoginZone(const QString& login);
     void setDateZone(const QString& date);

@@ -1,6 +1,7 @@
 #include "ui/procedurewindow.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -165,6 +166,15 @@ void ProcedureDialog::finishOpening()
 {
     procedure_->restorePlacement();
     procedure_->highlightFocus();
+}
+
+bool ProcedureDialog::leftForAnotherControl(const QEvent& event) const
+{
+    if (event.type() != QEvent::FocusOut || procedure_->closing()) return false;
+    if (static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason) return false;
+    // A press on the way out moves the focus to it before it is clicked: a
+    // check then, with its message or lookup, would swallow the click.
+    return !wayOut_ || QApplication::focusWidget() != wayOut_;
 }
 
 void ProcedureDialog::done(int result)

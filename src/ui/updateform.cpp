@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -796,6 +795,7 @@ void UpdateForm::buildButtons(AccessControl* access)
         ok_->setDefault(true);
     procedure().on(ok_, &QPushButton::clicked, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, &UpdateForm::reject);
+    setWayOut(cancel_);
     if (def_.setUpRights && fieldRights_.list().protects()) {
         auto* rightsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
         connect(rightsKey, &QShortcut::activated, this, [this] {
@@ -1599,9 +1599,9 @@ bool UpdateForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut && !accepting_ &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    } else if (!accepting_ && leftForAnotherControl(*event)) {
         // Leaving a field runs its check; a refusal brings the focus back.
+        // Cancel, Escape and the close leave the form without it.
         for (Control& c : controls_) {
             if (c.edit != watched || (!c.def->check && !c.def->lookup && !c.def->picture.size() && !c.def->describe &&
                                       !c.def->leave && !c.def->tableCheck))

@@ -588,6 +588,30 @@ TEST_F(ProgramRunTest, SwitchRefusedLeavesTheDataSetAsItWas)
     EXPECT_TRUE(run->shutdown());
 }
 
+// What still works on the data set in use is ended only once the chosen
+// folder has passed, and when it cannot be the switch is given up whole.
+TEST_F(ProgramRunTest, SwitchGoesOnOnlyOnceTheDataSetInUseIsLeft)
+{
+    firstStart();
+    auto run = loggedIn();
+    ASSERT_EQ(run->start(), StartOutcome::Ready);
+    int asked = 0;
+    port_.answer(Button::No);
+    EXPECT_EQ(run->switchDataSet({2, "North", (dir_.path() / "none").string()}, [&] { return ++asked, true; }),
+              StartOutcome::Refused);
+    EXPECT_EQ(asked, 0);
+
+    const fs::path north = dir_.path() / "north";
+    fs::create_directories(north);
+    EXPECT_EQ(run->switchDataSet({2, "North", north.string()}, [&] { return ++asked, false; }), StartOutcome::Refused);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(run->dataFolder(), dataFolder());
+    EXPECT_EQ(run->databasePaths().data, dataFolder() / "velkora-data.db");
+    EXPECT_EQ(readIniEntry(env_.programFolder / "VLK_PRG.INI", "DATASET", "LastUsed"), "1");
+    EXPECT_FALSE(fs::exists(north / "velkora-data.db"));
+    EXPECT_TRUE(run->shutdown());
+}
+
 TEST_F(ProgramRunTest, SwitchWithoutTheListsAccessRightIsRefusedUntouched)
 {
     firstStart();

@@ -1,10 +1,13 @@
 // Driving a form's fields as the user does in window tests: the tab of a
-// field brought forward, text typed over what it holds, and a field left for
-// another as Tab would leave it, so that what leaving runs runs.
+// field brought forward, text typed over what it holds, a field left for
+// another as Tab would leave it, so that what leaving runs runs, and a form
+// left unsaved each way the user has.
 #pragma once
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
@@ -37,6 +40,32 @@ inline void leaveFor(QWidget* edit, QWidget* next)
     showTabOf(next);
     next->setFocus();
     QCoreApplication::processEvents();
+}
+
+// Types `text` key by key into `edit`, focused in its active window.
+inline void typeKeys(QLineEdit* edit, const QString& text)
+{
+    QTRY_VERIFY(edit->window()->isActiveWindow());
+    showTabOf(edit);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The ways out of a form without OK: its Cancel clicked, Escape in a field,
+// the title bar's close.
+inline const QStringList kWaysOut{QStringLiteral("Cancel"), QStringLiteral("Escape"), QStringLiteral("close")};
+
+// Leaves `form` from `field` the way named in kWaysOut.
+inline void leaveBy(QWidget& form, QWidget* field, QAbstractButton* cancel, const QString& way)
+{
+    if (way == QLatin1String("Cancel"))
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (way == QLatin1String("Escape"))
+        QTest::keyClick(field, Qt::Key_Escape);
+    else
+        form.close();
 }
 
 }  // namespace vlk::test

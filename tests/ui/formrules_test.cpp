@@ -19,6 +19,7 @@
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
+#include "support/systemcodelookup.h"
 #include "ui/browseview.h"
 #include "ui/lookupwindow.h"
 
@@ -50,27 +51,6 @@ FormDefinition flocks()
                          {"Ins", "Edit", "Del", ""}};
     def.fields = {{HDHBS::HRDNUMB, QStringLiteral("Flock Number .:"), QString()},
                   {HDHBS::HERDNAME, QStringLiteral("Flock Name .:"), QString()}};
-    return def;
-}
-
-// The system codes of a category for every breed, found by the code typed.
-LookupDefinition codesOf(const char* category)
-{
-    LookupDefinition def;
-    def.table = &GDATA02A::decl();
-    def.procedure = "SelSystemCode";
-    def.format = "25C|M~Code~@s3@272L(2)|M~Description~@s68@";
-    def.queue = {GDSCD::SYSCODE, GDSCD::SCDESCRIP, GDSCD::SCNUMBER, GDSCD::CATEGORY, GDSCD::BRDCODE};
-    def.orders = {BrowseOrder{QString(), GDSCD::CATEGORYBREEDSYSCODEK}};
-    def.conditions = [category](const LookupContext&, TableManager&) {
-        return std::vector<BrowseCondition>{
-            BrowseCondition(GDSCD::CATEGORY, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::CATEGORY, category)),
-            BrowseCondition(GDSCD::BRDCODE, Compare::Equal, storedText(GDATA02A::decl(), GDSCD::BRDCODE, "000"))};
-    };
-    def.codeKey = GDSCD::CATEGORYBREEDSYSCODEK;
-    def.description = GDSCD::SCDESCRIP;
-    def.number = GDSCD::SCNUMBER;
-    def.numberKey = GDSCD::SCNUMBERK;
     return def;
 }
 
@@ -279,7 +259,7 @@ private slots:
         def.member.table = &HDATA01B::decl();
         def.member.procedure = "UpdFlockBreedDefaults";
         FormField ewes{HDHBT::HEIFREQREG, QStringLiteral("Ewe Req Reg .:"), QString()};
-        ewes.lookup = lookupThrough(codesOf("GENC"));
+        ewes.lookup = lookupThrough(test::systemCodeLookup("GENC"));
         ewes.lookup->storesNumber = true;
         ewes.threeDigits = true;
         def.fields = {ewes};

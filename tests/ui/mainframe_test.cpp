@@ -1,13 +1,17 @@
-// The frame: a child's own access keys win over the frame's menu bar.
+// The frame: a child's own access keys win over the frame's menu bar, and
+// its children closed all at once.
 #include "ui/mainframe.h"
 
+#include "support/askingwindow.h"
 #include "support/qtransactionguard.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -70,6 +74,31 @@ private slots:
         batch->close();
         // The menu bar is itself again for the next key.
         QTRY_VERIFY(frame.menuBar()->isEnabled());
+    }
+
+    // Every child closes as its own Close would and is gone at once; one
+    // that stays open keeps itself and the children after it.
+    void closingEveryChild()
+    {
+        MainFrame frame;
+        frame.show();
+        QPointer<QWidget> first = new QLabel(QStringLiteral("first"));
+        auto* asking = new vlk::test::AskingWindow;
+        QPointer<QWidget> kept = asking;
+        QPointer<QWidget> last = new QLabel(QStringLiteral("last"));
+        frame.openChild(first, QStringLiteral("BrwFlocks"));
+        frame.openChild(asking, QStringLiteral("BrwBreedingGroups"));
+        frame.openChild(last, QStringLiteral("BrwMasterAnimalRecords"));
+
+        QVERIFY(!frame.closeChildren());
+        QVERIFY(!first);
+        QVERIFY(kept && kept->isVisible());
+        QVERIFY(last && last->isVisible());
+
+        asking->refuse = false;
+        QVERIFY(frame.closeChildren());
+        QVERIFY(!kept && !last);
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
     }
 };
 

@@ -265,7 +265,7 @@ bool UpdBreedCodes::eventFilter(QObject* watched, QEvent* event)
     if (watched == specie_ && !checking_) {
         if (event->type() == QEvent::FocusIn) {
             touched_ = true;
-        } else if (event->type() == QEvent::FocusOut && touched_ && !specie_->isReadOnly()) {
+        } else if (touched_ && !specie_->isReadOnly() && leftForAnotherControl(*event)) {
             checking_ = true;
             bool numeric = false;
             procedure().guard([&] { numeric = checkSpecie(); });

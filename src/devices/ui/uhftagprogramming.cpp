@@ -29,6 +29,7 @@ UhfTagProgrammingWindow::UhfTagProgrammingWindow(std::string name, const QString
     cancel_ = new QPushButton(ui::standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton* b : {program_, ok_, cancel_}) b->setAutoDefault(false);
+    setWayOut(cancel_);
     newTag_ = shownField(this, QStringLiteral("newTag"), 13);
     newSeq_ = shownField(this, QStringLiteral("newSequence"), 6);
     rawTag_ = shownField(this, QStringLiteral("rawTag"), 13);

@@ -189,8 +189,8 @@ bool ReTagWindow::start()
 bool ReTagWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving the field searches, even when its text is unchanged; losing the
-    // focus to a message or another window does not.
-    if (watched == seqNo_ && event->type() == QEvent::FocusOut) {
+    // focus to a message or another window, or to Cancel, does not.
+    if (watched == seqNo_ && leftForAnotherControl(*event)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
             || reason == Qt::ShortcutFocusReason)

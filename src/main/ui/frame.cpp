@@ -299,7 +299,9 @@ void Frame::selectDataSet()
         }
         if (ui::runModal(list) == QDialog::Accepted) choice = list.choice();
     }
-    if (choice && run_.switchDataSet(*choice) == StartOutcome::Stopped) {
+    // The windows open work on the data set in use: they close first, each as
+    // its own Close would, and one that stays open keeps the program on it.
+    if (choice && run_.switchDataSet(*choice, [this] { return closeChildren(); }) == StartOutcome::Stopped) {
         failed_ = true;
         close();
         return;

@@ -136,7 +136,7 @@ void UpdRFIDTagReaderLocation::accept()
 
 bool UpdRFIDTagReaderLocation::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == codeEdit() && event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+    if (watched == codeEdit() && !checking_ && isVisible() && leftForAnotherControl(*event)) {
         checking_ = true;
         procedure().guard([&] { checkCode(); });
         checking_ = false;
@@ -197,7 +197,7 @@ void UpdRFIDTagReaderNumbers::accept()
 
 bool UpdRFIDTagReaderNumbers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == numberEdit() && event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+    if (watched == numberEdit() && !checking_ && isVisible() && leftForAnotherControl(*event)) {
         checking_ = true;
         procedure().guard([&] { checkNumber(); });
         checking_ = false;

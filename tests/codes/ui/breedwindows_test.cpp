@@ -13,6 +13,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "support/formfocus.h"
 #include "support/qtprocedurehost.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
@@ -223,6 +224,25 @@ private slots:
         auto browse = open("BrwBreedCodes");
         QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
         QCOMPARE(lookups, 1);
+    }
+
+    // A species half typed that is no number: each way out leaves the form
+    // at the first press, without the species' warning.
+    void aBreedFormLeavesWithTextInTheSpecies()
+    {
+        auto browse = open("BrwBreedCodes");
+        for (const QString& way : test::kWaysOut) {
+            bool left = false;
+            test::driveModal<codes::UpdBreedCodes>([&](codes::UpdBreedCodes& form) {
+                form.activateWindow();
+                test::typeKeys(form.specieEdit(), QStringLiteral("2B"));
+                test::leaveBy(form, form.specieEdit(), form.cancelButton(), way);
+                left = !form.isVisible();
+            });
+            QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+            QVERIFY2(left, qPrintable(way));
+        }
+        QVERIFY(port().messages().empty());
     }
 
     void gs1SpecieCodesInsertChangeAndDelete()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "devices/ui/hftagpty.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
@@ -154,6 +155,26 @@ private slots:
         a.rec().ANIMNUMB = 7;
         QCOMPARE(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
         QCOMPARE(std::string(a.rec().ELTNUMB), std::string("1234567589012"));
+    }
+
+    // A sequence number half typed that is no number: Cancel leaves at the
+    // first press, the number neither refused nor searched for.
+    void cancelLeavesWithASequenceNumberHalfTyped()
+    {
+        TagDataSet ds("uhfretagcancel");
+        PtyTagReader reader;
+        bool left = false;
+        driveModal<ReTagWindow>([&](ReTagWindow& w) {
+            w.activateWindow();
+            typeKeys(w.sequenceField(), QStringLiteral("12A"));
+            QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+            left = !w.isVisible();
+        });
+        std::string tag = "CALLERS TAG";
+        QCOMPARE(devices::SearchAnimalUHFTagSeqNoReTag(*ds.ctx, tag, nullptr), std::uint8_t{0});
+        QVERIFY(left);
+        QVERIFY(ds.port.messages().empty());
+        QCOMPARE(tag, std::string("CALLERS TAG"));
     }
 };
 

@@ -593,6 +593,73 @@ private slots:
         QCOMPARE(lambings->list(0).model().rowCount(), 0);
     }
 
+    // A ewe without a usable mating: her lamb date is refused as it is left,
+    // and Cancel, Escape and the title bar's close each leave the form at the
+    // first press, the refusal not told again and nothing written; so does a
+    // twin's form left with a flock that is not there.
+    void cancelLeavesTheFormsWhateverTheirFieldsHold()
+    {
+        addSheep(3, "EWE-3", "Hanna", "001", [](ADAMD::Record& r) {
+            r.LACTNUMB = 1;
+            r.LASTCALFDATE = lambDay().addDays(-400);
+        });
+        AnimalFrame* lambings = start("BrwLambingStats", 3);
+        QVERIFY(lambings);
+        for (const QString& way : test::kWaysOut) {
+            bool left = false;
+            std::size_t told = 0;
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* form = dynamic_cast<UpdateForm*>(&dialog);
+                if (!form) return;
+                form->activateWindow();
+                type(*form, "Lamb Date .:", shown(lambDay()).toUtf8().constData());
+                QVERIFY(lastText().startsWith(QStringLiteral("Unable to obtain a Usable Mating record.")));
+                QLineEdit* date = entry(*form, "Lamb Date .:");
+                QTRY_VERIFY(date->hasFocus());
+                told = set_->port.messages().size();
+                test::leaveBy(*form, date, form->cancelButton(), way);
+                left = !form->isVisible();
+            });
+            set_->port.answer(Button::Yes);   // not confirmed pregnant: record her lambing all the same
+            QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+            QVERIFY2(left, qPrintable(way));
+            QCOMPARE(set_->port.messages().size(), told);
+        }
+        QCOMPARE(ctx().access<ADREP01A>()->recordCount(), 0);
+
+        // The twin's form of the pregnant ewe, its flock typed wrong.
+        lambings->close();
+        lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        for (const QString& way : test::kWaysOut) {
+            bool left = false;
+            int lookups = 0;
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* form = dynamic_cast<UpdateForm*>(&dialog);
+                if (!form) {
+                    ++lookups;
+                    return;
+                }
+                form->activateWindow();
+                if (form->procedure().procedure() == "UpdMultiLambings") {
+                    QLineEdit* flock = entry(*form, "Progeny's Flock Number .:");
+                    test::typeKeys(flock, QStringLiteral("77"));
+                    lookups = 0;
+                    test::leaveBy(*form, flock, form->cancelButton(), way);
+                    left = !form->isVisible();
+                    return;
+                }
+                recordTheFirstLamb(*form);
+                form->list(0).run(Request::Insert);
+                form->cancelButton()->click();
+            });
+            QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+            QVERIFY2(left, qPrintable(way));
+            QCOMPARE(lookups, 0);
+        }
+        QCOMPARE(ctx().access<ADREP01B>()->recordCount(), 0);
+    }
+
     // The windows' own refusals: no lambing of a ram, nor of a ewe that is
     // gone; and the lamb-date dialog's choice stands however it is closed.
     void theWindowsRefuseWhatTheyCannotRecord()

@@ -21,6 +21,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
+#include "support/askingwindow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -442,18 +444,19 @@ private slots:
 
     // File > Select Flock/Data Set, a data set added in the list and chosen:
     // the program goes over to it. The list and its data context are gone
-    // before the data set it was opened on closes, and a window opened
-    // before the switch keeps the data set it was opened on until it closes
-    // (a context left on a closed database fails here under the sanitizers).
+    // before the data set it was opened on closes, and so is every window
+    // opened before the switch: none goes on working on the data set left,
+    // and a window opened after it works on the new one.
     void switchingToADataSetAddedInTheList()
     {
         StartedRun started;
         Frame frame(*started.run, started.port);
         frame.show();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwMasterAnimalRecords")));
         QVERIFY(frame.startProcedure(QStringLiteral("BrwFlockOperators")));
-        auto* before = dynamic_cast<ui::MaintenanceBrowse*>(
-            frame.children(QStringLiteral("BrwFlockOperators")).value(0)->widget());
-        QVERIFY(before);
+        QPointer<QWidget> master = frame.children(QStringLiteral("BrwMasterAnimalRecords")).value(0)->widget();
+        QPointer<QWidget> operators = frame.children(QStringLiteral("BrwFlockOperators")).value(0)->widget();
+        QVERIFY(master && operators);
 
         const fs::path second = started.dir.path() / "prog" / "DATA002";
         QStringList seen;
@@ -478,13 +481,16 @@ private slots:
         QVERIFY(fs::exists(second / "velkora-data.db"));
         QCOMPARE(frame.windowTitle(), QStringLiteral("VLK - V10.0r [Second Flock - ") +
                                           QString::fromStdString(second.string()) + QStringLiteral("]"));
-        QCOMPARE(&started.run->context().db() == &before->context().db(), false);
+        QVERIFY(!master && !operators);
+        QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
-        // The window of the first data set still reads it, then closes.
-        before->browse().refresh();
-        frame.children(QStringLiteral("BrwFlockOperators")).value(0)->close();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwMasterAnimalRecords")));
+        auto* again = dynamic_cast<ui::MaintenanceBrowse*>(
+            frame.children(QStringLiteral("BrwMasterAnimalRecords")).value(0)->widget());
+        QVERIFY(again);
+        QCOMPARE(&again->context().db(), &started.run->context().db());
+        frame.children(QStringLiteral("BrwMasterAnimalRecords")).value(0)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(frame.children(QStringLiteral("BrwFlockOperators")).isEmpty());
 
         // And back: the list of the second data set is gone before it closes.
         ui::setModalDriver([](QDialog& dialog) {
@@ -496,6 +502,41 @@ private slots:
         frame.menuAction(QStringLiteral("SelectFlockDataset"))->trigger();
         ui::setModalDriver({});
         QCOMPARE(started.run->dataFolder(), started.dir.path() / "prog" / "DATA001");
+    }
+
+    // A window that will not close when asked keeps the program on its data
+    // set: the switch is given up, the windows closed before it stay closed.
+    void aWindowThatStaysOpenKeepsTheDataSet()
+    {
+        StartedRun started;
+        ui::ProcedureRegistry::instance().addWindow(QStringLiteral("BrwSystemCodes"),
+                                                    [](ui::ProcedureHost&, const QString&) { return new test::AskingWindow; });
+        Frame frame(*started.run, started.port);
+        frame.show();
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwFlockOperators")));
+        QVERIFY(frame.startProcedure(QStringLiteral("BrwSystemCodes")));
+        QPointer<QWidget> operators = frame.children(QStringLiteral("BrwFlockOperators")).value(0)->widget();
+        const QString title = frame.windowTitle();
+
+        const fs::path second = started.dir.path() / "prog" / "DATA002";
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<EditDataSets*>(&dialog)) {
+                form->nameEdit()->setText(QStringLiteral("Second Flock"));
+                form->folderEdit()->setText(QString::fromStdString(second.string()));
+                form->okButton()->click();
+            } else if (auto* list = dynamic_cast<SelectFlockDataset*>(&dialog)) {
+                list->insertDataSet();
+                list->selectButton()->click();
+            }
+        });
+        started.port.answer(Button::Yes);   // create DATA002
+        frame.menuAction(QStringLiteral("SelectFlockDataset"))->trigger();
+        ui::setModalDriver({});
+        QCOMPARE(started.run->dataFolder(), started.dir.path() / "prog" / "DATA001");
+        QCOMPARE(frame.windowTitle(), title);
+        QVERIFY(!operators);
+        QCOMPARE(frame.children(QStringLiteral("BrwSystemCodes")).size(), 1);
+        static_cast<test::AskingWindow*>(frame.children(QStringLiteral("BrwSystemCodes")).value(0)->widget())->refuse = false;
     }
 
     // The forms of the frame's windows highlight the field with the focus as

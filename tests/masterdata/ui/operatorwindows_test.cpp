@@ -20,6 +20,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "masterdata/responsibilityrows.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
@@ -384,6 +385,35 @@ private slots:
         port().answer(Button::Yes);
         QCOMPARE(locations->run(Request::Delete), Response::Completed);
         QCOMPARE(locationRowid("07"), std::int64_t{0});
+    }
+
+    // A location code or a reader number half typed that its form refuses:
+    // each way out leaves at the first press, without the form's warning.
+    void theReaderFormsLeaveWithAFieldHalfTyped()
+    {
+        auto locations = open("BrwRFIDTagReaderLocation");
+        auto numbers = open("BrwRFIDTagReaderNumbers");
+        QVERIFY(locations && numbers);
+        for (const QString& way : test::kWaysOut) {
+            int left = 0;
+            setModalDriver([&](QDialog& dialog) {
+                QLineEdit* field = nullptr;
+                if (auto* location = dynamic_cast<masterdata::UpdRFIDTagReaderLocation*>(&dialog))
+                    field = location->codeEdit();
+                else if (auto* number = dynamic_cast<masterdata::UpdRFIDTagReaderNumbers*>(&dialog))
+                    field = number->numberEdit();
+                if (!field) return;
+                auto& form = static_cast<UpdateForm&>(dialog);
+                form.activateWindow();
+                test::typeKeys(field, QStringLiteral("A1"));
+                test::leaveBy(form, field, form.cancelButton(), way);
+                if (!form.isVisible()) ++left;
+            });
+            QCOMPARE(locations->run(Request::Insert), Response::Cancelled);
+            QCOMPARE(numbers->run(Request::Insert), Response::Cancelled);
+            QVERIFY2(left == 2, qPrintable(way));
+        }
+        QVERIFY(port().messages().empty());
     }
 
     // Operators numbered from 1 with their remarks; responsibilities entered

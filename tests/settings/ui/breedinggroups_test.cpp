@@ -15,6 +15,7 @@
 #include "runtime/fixedstring.h"
 #include "settings/breedinggroups.h"
 #include "settings/nominatedanimals.h"
+#include "support/formfocus.h"
 #include "support/ownerandclerk.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -234,6 +235,43 @@ private slots:
             for (const QStringList& animals : listed) QCOMPARE(animals, offered);
             QCOMPARE(shown(browse->following(list), 0, 0), QString::fromUtf8(chosen));
         }
+    }
+
+    // An identity that is no animal, half typed in either form: Cancel,
+    // Escape and the title bar's close leave at the first press, without the
+    // animal selection opening and with nothing nominated.
+    void cancelLeavesTheNominationForms_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("way");
+        for (const int list : {int(Sires), int(Ewes)})
+            for (const QString& way : test::kWaysOut)
+                QTest::addRow("%s, %s", list == Sires ? "sire" : "ewe", qPrintable(way)) << list << way;
+    }
+    void cancelLeavesTheNominationForms()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, way);
+        auto browse = w_->open("BrwBreedingGroups");
+        QVERIFY(browse);
+        int selections = 0;
+        bool left = false;
+        setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) {
+                ++selections;
+                return;
+            }
+            form->activateWindow();
+            QLineEdit* identity = form->editor(QStringLiteral("Identity Number .:"));
+            test::typeKeys(identity, QStringLiteral("NOBODY"));
+            test::leaveBy(*form, identity, form->cancelButton(), way);
+            left = !form->isVisible();
+        });
+        QCOMPARE(browse->following(list).run(Request::Insert), Response::Cancelled);
+        QVERIFY(left);
+        QCOMPARE(selections, 0);
+        QCOMPARE(ctx().access<HDATA04C>()->recordCount() + ctx().access<HDATA04D>()->recordCount(), std::int64_t{0});
     }
 
     // Post and Un-Post of the highlighted sub-group: a mating for every
