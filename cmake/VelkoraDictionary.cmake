@@ -14,7 +14,7 @@
 # globs them with CONFIGURE_DEPENDS. One command writes them all: it reads
 # every file because tables refer to each other, and it rewrites only files
 # whose text changed, so with the files as BYPRODUCTS Ninja's restat rebuilds
-# only what depends on a changed table.
+# only what depends on a changed table (and the units compiled with it).
 function(vlk_generate_dictionary target)
   cmake_parse_arguments(ARG "" "OUTPUT_DIR;INCLUDE_DIR;NAMESPACE" "FILES;DEPENDS" ${ARGN})
   if(NOT ARG_OUTPUT_DIR)
@@ -47,4 +47,7 @@ function(vlk_generate_dictionary target)
 
   vlk_logic_library(${target} SOURCES ${sources} "${stamp}" DEPENDS vlk_runtime ${ARG_DEPENDS})
   target_include_directories(${target} PUBLIC "${ARG_INCLUDE_DIR}")
+  # A table's unit is small and mostly the headers it reads, so the units are
+  # compiled sixteen to one; editing a declaration rebuilds its sixteen.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()

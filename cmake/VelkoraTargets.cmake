@@ -8,6 +8,112 @@
 
 set_property(GLOBAL PROPERTY VLK_LOGIC_LIBRARIES "")
 
+# Precompiled headers. Parsing the standard library, GoogleTest and above all
+# Qt is most of what compiling a window or a test costs, so each kind of
+# target reuses one header precompiled for all of its kind
+# (vlk_precompiled_headers() makes them): logic libraries the standard
+# library's, window libraries and programs Qt's, Qt Test programs Qt's with
+# Qt Test, GoogleTest programs the standard library's with GoogleTest. Only
+# headers from outside the project go in, so editing our own headers rebuilds
+# no more than before. A reused header is valid only where the compiler's
+# options and the macros it reads match its maker's, so each maker is made
+# like its users; g++ says so where one does not match (-Winvalid-pch, an
+# error in ci).
+option(VLK_PCH "Precompile the headers of the standard library, GoogleTest and Qt" ON)
+
+set(VLK_PCH_STD
+  <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set> <span> <string>
+  <string_view> <utility> <variant> <vector>)
+set(VLK_PCH_QT
+  <QAbstractTableModel> <QAction> <QApplication> <QButtonGroup> <QCheckBox> <QComboBox> <QDialog>
+  <QDialogButtonBox> <QFormLayout> <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMenuBar> <QMessageBox> <QPainter> <QPlainTextEdit> <QPointer>
+  <QProgressBar> <QPushButton> <QRadioButton> <QScrollArea> <QScrollBar> <QShortcut> <QStyle> <QTabBar>
+  <QTableView> <QTabWidget> <QTimer> <QToolBar> <QVBoxLayout>)
+
+# The Qt widgets every window library and Qt program links.
+set(VLK_QT_WIDGETS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+
+# Makes the targets whose precompiled headers the others reuse; called once
+# Qt and GoogleTest are found.
+function(vlk_precompiled_headers)
+  # Qt Test without the macros naming each test's own folders (for
+  # QFINDTESTDATA, which no test uses): they differ between folders and so
+  # would keep one precompiled Qt Test from serving every Qt Test program.
+  add_library(vlk_qttest INTERFACE)
+  target_link_libraries(vlk_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
+  target_include_directories(vlk_qttest SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(vlk_qttest INTERFACE QT_TESTLIB_LIB)
+
+  if(NOT VLK_PCH)
+    return()
+  endif()
+  set(unit "${CMAKE_BINARY_DIR}/pch/empty.cpp")
+  file(CONFIGURE OUTPUT "${unit}" CONTENT "// Only the precompiled header is built from this unit.\n")
+
+  add_library(vlk_pch_logic STATIC "${unit}")
+  target_precompile_headers(vlk_pch_logic PRIVATE ${VLK_PCH_STD})
+  vlk_warnings(vlk_pch_logic)
+
+  add_library(vlk_pch_ui STATIC "${unit}")
+  target_link_libraries(vlk_pch_ui PRIVATE ${VLK_QT_WIDGETS})
+  target_precompile_headers(vlk_pch_ui PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT})
+  vlk_warnings(vlk_pch_ui)
+  vlk_window_sanitizers(vlk_pch_ui)
+
+  # Qt's interface adds -fPIC after an executable's -fPIE, so a library's
+  # header serves the Qt Test programs.
+  add_library(vlk_pch_qttest STATIC "${unit}")
+  target_link_libraries(vlk_pch_qttest PRIVATE ${VLK_QT_WIDGETS} vlk_qttest)
+  target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest>)
+  vlk_warnings(vlk_pch_qttest)
+  vlk_window_sanitizers(vlk_pch_qttest)
+  vlk_test_options(vlk_pch_qttest)
+
+  if(TARGET GTest::gtest)
+    # Compiled as the GoogleTest programs are: position-independent for an
+    # executable.
+    add_library(vlk_pch_gtest OBJECT "${unit}")
+    set_target_properties(vlk_pch_gtest PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(vlk_pch_gtest PRIVATE -fPIE)
+    target_link_libraries(vlk_pch_gtest PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(vlk_pch_gtest PRIVATE ${VLK_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
+    vlk_warnings(vlk_pch_gtest)
+    vlk_test_options(vlk_pch_gtest)
+  endif()
+endfunction()
+
+# vlk_reuse_pch(<target> <logic|ui|qttest|gtest>)
+function(vlk_reuse_pch target kind)
+  if(NOT VLK_PCH OR NOT TARGET vlk_pch_${kind})
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vlk_pch_${kind})
+  # g++ 12 loses a precompiled header's diagnostic pragmas, and with them the
+  # standard library's own silencing of these three warnings in its string
+  # code (bits/char_traits.h), which then fail units that compile cleanly
+  # without the header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()
+
+# The test programs' own code is compiled with less optimisation than the
+# libraries and programs it tests, which keep the build type's: it is a large
+# share of what is compiled, and -O2 would roughly double its cost for no
+# test that runs faster.
+function(vlk_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
+# The undefined-behaviour sanitizer of the asan preset, on a target of the
+# windows (see VLK_SANITIZE).
+function(vlk_window_sanitizers target)
+  if(VLK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+  endif()
+endfunction()
+
 function(vlk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(VLK_WERROR)
@@ -23,6 +129,7 @@ function(vlk_logic_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
     vlk_warnings(${name})
+    vlk_reuse_pch(${name} logic)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -36,9 +143,11 @@ function(vlk_ui_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${VLK_QT_WIDGETS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vlk_warnings(${name})
+  vlk_window_sanitizers(${name})
+  vlk_reuse_pch(${name} ui)
 endfunction()
 
 # vlk_test(<name> SOURCES ... DEPENDS ...): a GoogleTest program under CTest,
@@ -50,6 +159,8 @@ function(vlk_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock vlk_test_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   vlk_warnings(${name})
+  vlk_test_options(${name})
+  vlk_reuse_pch(${name} gtest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -4,6 +4,7 @@
 # does nothing. FUZZ_SECONDS sets the time of each target (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
 
 seconds=${FUZZ_SECONDS:-10}
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -11,28 +12,33 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "No clang++: the fuzz targets are skipped."
   exit 0
 fi
-cmake --preset fuzz >/dev/null
+configure() { cmake --preset fuzz >/dev/null; }
+phase "configure fuzz" configure
 if ! grep -q '^VLK_HAVE_LIBFUZZER:INTERNAL=1' build/fuzz/CMakeCache.txt; then
   echo "clang++ has no libFuzzer: the fuzz targets are skipped."
   exit 0
 fi
-cmake --build --preset fuzz -j "$jobs"
+phase "build fuzz" cmake --build --preset fuzz -j "$jobs"
 
 # The targets' scratch files stay in the build folder.
 export TMPDIR=$PWD/build/fuzz/tmp
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 
-for target in build/fuzz/fuzz/*_fuzz; do
-  name=$(basename "$target" _fuzz)
-  # What a run finds is kept in a corpus of its own; the seeds stay as they are.
-  corpus=build/fuzz/corpus/$name
-  mkdir -p "$corpus"
-  echo "Fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="build/fuzz/$name-" "$corpus" "fuzz/seeds/$name" 2>"build/fuzz/$name.log" || {
-    tail -n 40 "build/fuzz/$name.log" >&2
-    echo "The $name fuzz target found a fault: see build/fuzz/$name.log" >&2
-    exit 1
-  }
-done
+run_targets() {
+  local target name corpus
+  for target in build/fuzz/fuzz/*_fuzz; do
+    name=$(basename "$target" _fuzz)
+    # What a run finds is kept in a corpus of its own; the seeds stay as they are.
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus"
+    echo "Fuzzing $name for ${seconds}s"
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+      -artifact_prefix="build/fuzz/$name-" "$corpus" "fuzz/seeds/$name" 2>"build/fuzz/$name.log" || {
+      tail -n 40 "build/fuzz/$name.log" >&2
+      echo "The $name fuzz target found a fault: see build/fuzz/$name.log" >&2
+      return 1
+    }
+  done
+}
+phase "run fuzz targets" run_targets

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)"
+# The programs a user starts (vlk starts vlk00 and vlk99 itself), not the tests.
+cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)" --target vlk vlk00 vlk99
 
 program=build/dev/programs/vlk
 if [ -x "$program" ]; then

@@ -252,9 +252,15 @@ void recordFunctions(std::ostringstream& o, const Table& t)
     o << "    default: return nullptr;\n    }\n}\n";
 }
 
+// The namespace of a table's arrays and record functions. Named by the table,
+// so that the generated sources can be compiled several to a unit.
+std::string partsOf(const Table& t) { return t.label + "_parts"; }
+
 void tableDecl(std::ostringstream& o, const Table& t, const std::string& label, const std::string& prefix, bool alias,
                const std::string& checks, const std::string& relationSpan)
 {
+    const std::string parts = partsOf(t) + "::";
+    const auto part = [&parts](const std::string& name) { return name == "{}" ? name : parts + name; };
     o << "constinit const TableDecl " << label << "_decl = {\n"
       << "    .label = " << literal(label) << ",\n"
       << "    .prefix = " << literal(prefix) << ",\n"
@@ -265,16 +271,16 @@ void tableDecl(std::ostringstream& o, const Table& t, const std::string& label, 
       << "    .create = " << (t.create ? "true" : "false") << ",\n"
       << "    .exclusive = " << (t.exclusive ? "true" : "false") << ",\n"
       << "    .aliasOf = " << (alias ? "&" + t.label + "_decl" : "nullptr") << ",\n"
-      << "    .fields = kFields,\n"
-      << "    .memos = " << (t.memos.empty() ? "{}" : "kMemos") << ",\n"
-      << "    .keys = " << (t.keys.empty() ? "{}" : "kKeys") << ",\n"
-      << "    .checks = " << checks << ",\n"
-      << "    .relations = " << relationSpan << ",\n"
-      << "    .newRecord = newRecord,\n"
-      << "    .deleteRecord = deleteRecord,\n"
-      << "    .copyRecord = copyRecord,\n"
-      << "    .fieldAddress = fieldAddress,\n"
-      << "    .memoAddress = memoAddress,\n"
+      << "    .fields = " << part("kFields") << ",\n"
+      << "    .memos = " << part(t.memos.empty() ? "{}" : "kMemos") << ",\n"
+      << "    .keys = " << part(t.keys.empty() ? "{}" : "kKeys") << ",\n"
+      << "    .checks = " << part(checks) << ",\n"
+      << "    .relations = " << part(relationSpan) << ",\n"
+      << "    .newRecord = " << part("newRecord") << ",\n"
+      << "    .deleteRecord = " << part("deleteRecord") << ",\n"
+      << "    .copyRecord = " << part("copyRecord") << ",\n"
+      << "    .fieldAddress = " << part("fieldAddress") << ",\n"
+      << "    .memoAddress = " << part("memoAddress") << ",\n"
       << "};\n";
 }
 
@@ -294,7 +300,7 @@ std::string source(const Table& t, const std::string& ns)
     }
     for (const auto& label : others) o << "extern const TableDecl " << label << "_decl;\n";
 
-    o << "\nnamespace {\n\nconstexpr FieldDecl kFields[] = {\n";
+    o << "\nnamespace {\nnamespace " << partsOf(t) << " {\n\nconstexpr FieldDecl kFields[] = {\n";
     for (const auto& f : t.fields) {
         o << "    {" << literal(f.name) << ", FieldType::" << typeName(f.type) << ", " << f.size << ", "
           << (f.type == FieldType::DECIMAL ? decimalCount(f) : "0, 0") << ", " << f.dim1 << ", " << f.dim2 << ", "
@@ -348,7 +354,7 @@ std::string source(const Table& t, const std::string& ns)
         aliasRelations.push_back(relations(o, t, t.aliases[i].label, "Alias" + std::to_string(i) + "Relations"));
     o << "\n";
     recordFunctions(o, t);
-    o << "\n}  // namespace\n\n";
+    o << "\n}  // namespace " << partsOf(t) << "\n}  // namespace\n\n";
 
     tableDecl(o, t, t.label, t.prefix, false, checks, mainRelations);
     for (std::size_t i = 0; i < t.aliases.size(); ++i)
