@@ -211,8 +211,35 @@ std::optional<UserInfo> AccessControl::findUser(std::string_view login)
 {
     Statement st(db_, "SELECT login, name, level FROM " + table("ac_users") + " WHERE login = ?1");
     st.bind(1, normalLogin(login));
-    if (st.step() != SQLITE_ROW) return std::nullopt;
+    const int rc = st.step();
+    noteBusy(rc);
+    if (rc != SQLITE_ROW) return std::nullopt;
     return UserInfo{st.text(0), st.text(1), static_cast<int>(st.integer(2))};
+}
+
+void AccessControl::noteBusy(int rc)
+{
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) busy_ = true;
+}
+
+template <class Read>
+auto AccessControl::readInTurn(Read read) -> decltype(read())
+{
+    // SQLite lets a waiting reader poll, so writers coming and going on the
+    // program folder's database can keep the read from ever getting in: it
+    // waits a moment only, then in the writers' turn, where nobody else
+    // writes. Nothing is written: the turn is rolled back as it ends.
+    constexpr int kFirstWaitMs = 100;
+    const int wait = db_.busyTimeout();
+    db_.setBusyTimeout(std::min(wait, kFirstWaitMs));
+    busy_ = false;
+    auto result = read();
+    db_.setBusyTimeout(wait);
+    if (!busy_) return result;
+    WriteScope turn(db_);
+    if (!turn.started()) return result;
+    busy_ = false;
+    return read();
 }
 
 std::optional<std::string> AccessControl::passwordHash(std::string_view login)
@@ -231,7 +258,7 @@ bool AccessControl::isAdministrator(const UserInfo& user) const
 bool AccessControl::isAdministrator()
 {
     if (!loggedIn()) return false;
-    const auto user = findUser(sessionLogin_);
+    const auto user = readInTurn([this] { return findUser(sessionLogin_); });
     return user && isAdministrator(*user);
 }
 
@@ -391,7 +418,7 @@ std::string AccessControl::currentLogin()
 int AccessControl::currentLevel()
 {
     if (!loggedIn()) return 0;
-    const auto user = findUser(sessionLogin_);
+    const auto user = readInTurn([this] { return findUser(sessionLogin_); });
     return user ? user->level : 0;
 }
 
@@ -497,6 +524,11 @@ std::size_t AccessControl::entryCount(std::string_view controlList)
 
 std::string AccessControl::rightsFor(std::string_view window, std::string_view controlList)
 {
+    return readInTurn([&] { return readRights(window, controlList); });
+}
+
+std::string AccessControl::readRights(std::string_view window, std::string_view controlList)
+{
     const std::size_t n = entryCount(controlList);
     if (!ready_ || !loggedIn()) return std::string(n, '0');
     const auto user = findUser(sessionLogin_);
@@ -506,6 +538,7 @@ std::string AccessControl::rightsFor(std::string_view window, std::string_view c
     Statement st(db_, "SELECT rights FROM " + table("ac_rights") + " WHERE window = ?1 AND login = ?2");
     st.bind(1, clip(window)).bind(2, user->login);
     const int rc = st.step();
+    noteBusy(rc);
     if (rc == SQLITE_ROW) {
         const std::string stored = st.text(0);
         for (std::size_t i = 0; i < n && i < stored.size(); ++i)
@@ -568,6 +601,13 @@ bool AccessControl::requireRight(UserPort& port, std::string_view window, std::s
     const std::string rights = rightsFor(window, controlList);
     if (position < rights.size() && rights[position] == '1') return true;
     port.message(NoRightText, "Velkora", Icon::Exclamation, Button::Ok);
+    return false;
+}
+
+bool AccessControl::requireSupervisor(UserPort& port, std::string_view refusal, std::string_view caption)
+{
+    if (currentLevel() == kSupervisorLevel) return true;
+    port.message(refusal, caption, Icon::Exclamation, Button::Ok);
     return false;
 }
 

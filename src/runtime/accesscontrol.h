@@ -26,7 +26,8 @@
 // password).
 //
 // Operations that change data check the same right their window shows
-// (requireRight), so a caller that skips the window's check is refused too.
+// (requireRight), or the level that guards them (requireSupervisor), so a
+// caller that skips the window's check is refused too.
 //
 // Sessions: every log-in is a row with its machine, process and heartbeat.
 // A running program calls heartbeat() well within the timeout; a session
@@ -175,6 +176,11 @@ public:
     // control list: false, after telling the user through `port`, when the
     // logged-in user does not hold it.
     bool requireRight(UserPort& port, std::string_view window, std::string_view controlList, std::size_t position);
+    // An operation that a level guards checks the logged-in user's level
+    // itself: false, after telling `refusal` under `caption` through `port`,
+    // unless it is the supervisor's. Nobody logged in has no level.
+    bool requireSupervisor(UserPort& port, std::string_view refusal = NoRightText,
+                           std::string_view caption = "Velkora");
 
     // Keeps this program's session alive; false when it is gone (logged
     // out elsewhere, or its user deleted).
@@ -193,6 +199,12 @@ private:
     // The same for a transaction that could not begin or commit.
     AccessResult transactionFailed();
     std::optional<UserInfo> findUser(std::string_view login);
+    // A read that found the database busy past the wait is made again in the
+    // writers' turn (busy_ marks it).
+    void noteBusy(int rc);
+    template <class Read>
+    auto readInTurn(Read read) -> decltype(read());
+    std::string readRights(std::string_view window, std::string_view controlList);
     std::optional<std::string> passwordHash(std::string_view login);
     bool isAdministrator(const UserInfo& user) const;
     AccessResult checkAdministrator();
@@ -216,6 +228,7 @@ private:
     std::string dummyHash_;  // verified against for an unknown login, so it costs as long as a known one
     std::string storageCause_;
     std::int64_t retryAfter_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace vlk

@@ -101,6 +101,7 @@ public:
     // How long a write waits for another connection's lock before it fails
     // (the user is told then).
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
     std::string_view schemaFor(Location location) const;

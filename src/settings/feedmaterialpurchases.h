@@ -39,12 +39,13 @@ struct PurchaseFormState {
 bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const dict::GUFMP::Record& purchase, Date today);
 
 // For `request`: an insert's check at OK refuses a tonnage of 0, which
-// gives no price per ton.
+// gives no price per ton. Its inserts, changes and deletes are guarded by the
+// purchases' entries of the feeding material browse.
 FormMember feedMaterialPurchaseMember(Request request = Request::Insert);
 
 // A purchase (its material set) stored with its stock and price in a write
-// scope of its own, as the member's insert does it. 0, or the failure's code
-// with nothing stored.
-int postFeedMaterialPurchase(DataContext& ctx, dict::GUFMP::Record& purchase);
+// scope of its own, as the member's insert does it, for a user with the right
+// of the purchases' Insert. 0, or the failure's code with nothing stored.
+int postFeedMaterialPurchase(DataContext& ctx, AccessControl& access, dict::GUFMP::Record& purchase);
 
 }  // namespace vlk::settings

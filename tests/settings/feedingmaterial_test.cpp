@@ -145,7 +145,7 @@ TEST_F(FeedingMaterial, ATonnageOfZeroHasNoPricePerTonAndIsRefused)
     EXPECT_NE(insertPurchase(purchase("0", "100.00")), 0);
     EXPECT_EQ(port_.lastMessage().text, NoTonnagePurchasedText);
     GUFMP::Record p = purchase("0", "100.00");
-    EXPECT_NE(postFeedMaterialPurchase(ctx(), p), 0);
+    EXPECT_NE(postFeedMaterialPurchase(ctx(), users(), p), 0);
     EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 0);
     EXPECT_TRUE(prices().empty());
     EXPECT_TRUE(stock().isZero());
@@ -305,6 +305,7 @@ TEST(FeedingMaterialPeriod, DatesInTheFutureOrTheWrongWayRoundAreRefused)
 TEST_F(FeedingMaterial, PurchasesAndSalesFromTwoProcessesAllCount)
 {
     constexpr int kEach = 300;
+    AccessControl& owner = users();
     SecondStation<> sales(
         db().paths(),
         [&](DataContext& context, UserPort&) {
@@ -319,7 +320,7 @@ TEST_F(FeedingMaterial, PurchasesAndSalesFromTwoProcessesAllCount)
     int failed = 0;
     for (int i = 0; i < kEach; ++i) {
         GUFMP::Record p = purchase("1.25", "100.00");
-        failed += postFeedMaterialPurchase(ctx(), p) != 0;
+        failed += postFeedMaterialPurchase(ctx(), owner, p) != 0;
     }
     EXPECT_EQ(sales.wait(), 0) << "a sale failed";
     EXPECT_EQ(failed, 0);

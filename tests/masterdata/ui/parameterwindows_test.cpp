@@ -178,6 +178,9 @@ private slots:
     // Enter cancels it for anyone but the supervisor.
     void everyFormOpensFromItsProcedure()
     {
+        auto users = test::ownerAndClerk(ctx().db());
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        host_->access = users.get();
         checkOpening("UpdSystemParameters", "Update System Parameter Record", 2);
         checkOpening("UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1);
         checkOpening("UpdFolderPaths", "Update Folder Path Record", 1);
@@ -193,6 +196,7 @@ private slots:
         auto folders = open("UpdFolderPaths");
         QVERIFY(!folders->defaultsButton());
         screenshot(*folders, "folder-paths.png");
+        host_->access = nullptr;
     }
 
     // Intervals out of range are refused when left and again at OK; a breed
