@@ -353,6 +353,27 @@ private slots:
         QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
     }
 
+    // Defaults checks its right as it is pressed: taken away while the form
+    // is open, the press is refused before anything is asked or written.
+    void aDefaultsRefusedMeanwhileWritesNothing()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        host_->access = owner.get();
+        QCOMPARE(owner->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto form = open("UpdSystemParameters");
+        QVERIFY(form && !form->defaultsButton()->isHidden());
+        const std::uint8_t flag = storedSystem().HRDCMPFLAG;
+
+        AccessControl supervisor(ctx().db(), "BOSS");
+        QCOMPARE(supervisor.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(supervisor.setRights("UpdSystemParameters", "CLERK", "11101"), AccessResult::Ok);
+        form->editor(GDSPT::HRDCMPFLAG)->setText(QStringLiteral("9"));
+        form->defaultsButton()->click();
+        QCOMPARE(port().lastMessage().text, std::string(NoRightText));
+        QCOMPARE(storedSystem().HRDCMPFLAG, flag);
+        supervisor.logOut();
+    }
+
     // The port rule on two pseudo-terminals: the low-frequency reader moves
     // from port 2 to port 4 and its open port closes; the scale's port, whose
     // number stayed, stays open. A changed speed alone closes nothing.
