@@ -4,6 +4,7 @@
 
 #include "common/animal/animalstepping.h"
 #include "animals/masterrecord.h"
+#include "animals/historybrowse.h"
 #include "animals/masterrecordcodes.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -323,8 +324,11 @@ int saveParty(DataContext& ctx, PartyForm& form, std::string_view login, UserPor
     return 0;
 }
 
-Response deleteParty(DataContext& ctx, Party party, std::int64_t rowid, UserPort& port)
+Response deleteParty(DataContext& ctx, AccessControl& access, Party party, std::int64_t rowid, UserPort& port)
 {
+    if (!requireEntry(access, port, historyBrowseRights(),
+                      party == Party::Buyer ? BuyerDeleteEntry : SellerDeleteEntry))
+        return Response::Cancelled;
     if (port.message(ShortDeleteQuestion, ErrorManager::title(Msg::ConfirmDelete), Icon::Question,
                      Button::Yes | Button::No, Button::No) != Button::Yes)
         return Response::Cancelled;

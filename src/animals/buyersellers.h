@@ -92,8 +92,9 @@ PartyOutcome partyOkChecks(DataContext& ctx, PartyForm& form, UserPort& port);
 // warned about.
 int saveParty(DataContext& ctx, PartyForm& form, std::string_view login, UserPort& port);
 
-// The delete request of the stored row `rowid` after its question: that row
-// alone goes.
-Response deleteParty(DataContext& ctx, Party party, std::int64_t rowid, UserPort& port);
+// The delete request of the stored row `rowid`, with the logged-in user's
+// right of the history browse's buyer (seller) delete entry, after its
+// question: that row alone goes.
+Response deleteParty(DataContext& ctx, AccessControl& access, Party party, std::int64_t rowid, UserPort& port);
 
 }  // namespace vlk::animals

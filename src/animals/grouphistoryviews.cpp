@@ -118,15 +118,15 @@ std::optional<std::string> groupHistoryCaption(DataContext& ctx, GroupKind kind,
     return caption;
 }
 
-Response updateGroupChange(DataContext& ctx, GroupKind kind, Request request, std::int64_t rowid,
-                           const WindowRights& rights)
+Response updateGroupChange(DataContext& ctx, AccessControl& access, GroupKind kind, Request request,
+                           std::int64_t rowid)
 {
     UserPort& port = ctx.errors().port();
     switch (request) {
     case Request::Change: port.message(NoUpdateText, InvalidRequestCaption, Icon::Exclamation, Button::Ok); break;
     case Request::Insert: port.message(NoInsertText, InvalidRequestCaption, Icon::Exclamation, Button::Ok); break;
     case Request::Delete: {
-        if (!rights.require(port, DeleteEntry)) break;
+        if (!requireEntry(access, port, groupHistoryRights(kind), DeleteEntry)) break;
         if (port.message(ShortDeleteQuestion, ErrorManager::title(Msg::ConfirmDelete), Icon::Question,
                          Button::Yes | Button::No, Button::No) != Button::Yes)
             break;

@@ -68,10 +68,11 @@ inline constexpr std::string_view InvalidRequestCaption = "Invalid Request";
 inline constexpr std::string_view NoUpdateText = "This form cannot be used to update a record";
 inline constexpr std::string_view NoInsertText = "This form cannot be used to insert a record";
 
-// The delete form on the change `rowid`: a delete, with the right and the
-// question, removes that row alone (nothing else changes: the animal keeps
-// its current group); a change or an insert is refused, told.
-Response updateGroupChange(DataContext& ctx, GroupKind kind, Request request, std::int64_t rowid,
-                           const WindowRights& rights);
+// The delete form on the change `rowid`: a delete, with the logged-in
+// user's right of the view's delete entry and the question, removes that row
+// alone (nothing else changes: the animal keeps its current group); a change
+// or an insert is refused, told.
+Response updateGroupChange(DataContext& ctx, AccessControl& access, GroupKind kind, Request request,
+                           std::int64_t rowid);
 
 }  // namespace vlk::animals

@@ -473,13 +473,16 @@ int saveHistory(DataContext& ctx, HistoryForm& form, std::string_view login)
     return rc;
 }
 
-Response deleteHistory(DataContext& ctx, std::uint32_t number, const WindowRights& rights)
+Response deleteHistory(DataContext& ctx, AccessControl& access, std::uint32_t number)
 {
+    const FormMember member = historyMember();
+    if (!requireEntry(access, ctx.errors().port(), member.rights, member.rights.entries.remove))
+        return Response::Cancelled;
     auto stored = ctx.access<ADHIS01A>();
     stored->clear();
     stored.rec().HISNUMB = number;
     if (stored->fetch(ADHIS::HISNUMBK) != 0) return Response::Cancelled;
-    return deleteRecord(ctx, historyMember(), rights, stored->currentRowid());
+    return deleteRecord(ctx, member, WindowRights(&access, member.rights), stored->currentRowid());
 }
 
 }  // namespace vlk::animals

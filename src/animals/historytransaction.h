@@ -149,9 +149,10 @@ FieldOutcome historyOkChecks(DataContext& ctx, HistoryForm& form, UserPort& port
 // refused (told). Any other failed write ends the procedure.
 int saveHistory(DataContext& ctx, HistoryForm& form, std::string_view login);
 
-// The delete request of the stored transaction `number`: the rights, the
-// question and the delete through the relation manager (its reasons with
-// it; a transaction with buyers or sellers is refused), in one write scope.
-Response deleteHistory(DataContext& ctx, std::uint32_t number, const WindowRights& rights);
+// The delete request of the stored transaction `number`: the logged-in
+// user's right of the browse's delete entry, the question and the delete
+// through the relation manager (its reasons with it; a transaction with
+// buyers or sellers is refused), in one write scope.
+Response deleteHistory(DataContext& ctx, AccessControl& access, std::uint32_t number);
 
 }  // namespace vlk::animals

@@ -65,6 +65,7 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/recordio.h"
@@ -364,15 +365,12 @@ std::span<const CascadeStep> masterCascade()
     return kCascade;
 }
 
-std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t animal, std::int32_t currentLevel)
+std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, AccessControl& access, std::uint32_t animal)
 {
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::Cancelled;
     UserPort& port = ctx.errors().port();
-    if (currentLevel != 3) {
-        port.message(SupervisorOnlyText, "Warning", Icon::Exclamation, Button::Ok);
-        return 3;
-    }
+    if (!access.requireSupervisor(port, SupervisorOnlyText, "Warning")) return 3;
     if (!ask(port, ReferenceCheckQuestion)) return 3;
     const Animal a = readAnimal(ctx, animal);
     if (referenced(ctx, animal, a.female)) {
@@ -389,9 +387,9 @@ std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t animal, std::
     return ask(port, FinalDeleteQuestion) ? 0 : 3;
 }
 
-Response deleteMasterAnimal(DataContext& ctx, std::uint32_t animal, std::int32_t currentLevel)
+Response deleteMasterAnimal(DataContext& ctx, AccessControl& access, std::uint32_t animal)
 {
-    if (ChkMasterAnimalRefInt(ctx, animal, currentLevel) != 0) return Response::Cancelled;
+    if (ChkMasterAnimalRefInt(ctx, access, animal) != 0) return Response::Cancelled;
 
     bool refused = false;
     std::set<std::uint32_t> groups;

@@ -1,5 +1,5 @@
 // The delete of an animal's master record: the check before it
-// (ChkMasterAnimalRefInt: supervisors only, no other animal's records naming
+// (ChkMasterAnimalRefInt: the logged-in user a supervisor, no other animal's records naming
 // it as a parent, the user's confirmations) and the cascade over every table
 // that holds the animal's records, written as data: each table with the key
 // that selects the animal's rows, what is done with them (deleted, or the
@@ -18,6 +18,10 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/tabledecl.h"
+
+namespace vlk {
+class AccessControl;
+}
 
 namespace vlk::animals {
 
@@ -71,12 +75,13 @@ struct CascadeStep {
 // The animal's dependent tables in the order they are emptied.
 std::span<const CascadeStep> masterCascade();
 
-// The check before the delete: 3 when the delete must not happen (a user
-// below the supervisor's level, another animal's records naming this one, a
-// question answered No), each told; 0 when every question was answered Yes.
+// The check before the delete: 3 when the delete must not happen (the
+// logged-in user below the supervisor's level, or nobody logged in, before
+// anything is asked; another animal's records naming this one; a question
+// answered No), each told; 0 when every question was answered Yes.
 // It reads only. A master record or gender code that cannot be read ends the
 // procedure. It leaves GLOBALREQUEST at None and GLOBALRESPONSE at Cancelled.
-std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t animal, std::int32_t currentLevel);
+std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, AccessControl& access, std::uint32_t animal);
 
 // The master record form's delete request: the check with its questions,
 // then, in one write scope, the references checked again, the cascade, the
@@ -85,6 +90,6 @@ std::uint8_t ChkMasterAnimalRefInt(DataContext& ctx, std::uint32_t animal, std::
 // Cancelled when the check or a reference found meanwhile refused it
 // (nothing written). A failed write ends the procedure with everything
 // rolled back.
-Response deleteMasterAnimal(DataContext& ctx, std::uint32_t animal, std::int32_t currentLevel);
+Response deleteMasterAnimal(DataContext& ctx, AccessControl& access, std::uint32_t animal);
 
 }  // namespace vlk::animals

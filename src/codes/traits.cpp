@@ -198,9 +198,11 @@ ReferenceResult ChkLinearClassTraitRefInt(DataContext& ctx, std::string_view tra
     return checkReferences(ctx, GDATA04A::decl(), linearTraitSearches(), &record);
 }
 
-Response deleteTrait(DataContext& ctx, TraitKind kind, const WindowRights& rights, std::int64_t rowid)
+Response deleteTrait(DataContext& ctx, AccessControl& access, TraitKind kind, std::int64_t rowid)
 {
     const FormMember member = traitMember(kind);
+    const WindowRights rights(&access, member.rights);
+    if (!rights.require(ctx.errors().port(), member.rights.entries.remove)) return Response::Cancelled;
     // The linear member's searches are the kit's; the BLUP checks read the
     // animal of each value row, so they run here first.
     if (kind != TraitKind::Linear) {

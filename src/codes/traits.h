@@ -37,8 +37,9 @@ ReferenceResult ChkMACEBlupTraitRefInt(DataContext& ctx, std::string_view breed,
 // Any classification score of the trait counts, whatever the animal's breed.
 ReferenceResult ChkLinearClassTraitRefInt(DataContext& ctx, std::string_view trait);
 
-// The delete path of a trait: its reference check on the stored record
-// `rowid`, then the kit's question and delete.
-Response deleteTrait(DataContext& ctx, TraitKind kind, const WindowRights& rights, std::int64_t rowid);
+// The delete path of a trait: the logged-in user's right of the member's
+// delete (its list names none today), its reference check on the stored
+// record `rowid`, then the kit's question and delete.
+Response deleteTrait(DataContext& ctx, AccessControl& access, TraitKind kind, std::int64_t rowid);
 
 }  // namespace vlk::codes

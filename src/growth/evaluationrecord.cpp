@@ -7,6 +7,7 @@
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "common/selection/growthoperators.h"
+#include "growth/statisticslists.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
@@ -327,14 +328,18 @@ int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view logi
     return rc;
 }
 
-Response deleteEvaluation(DataContext& ctx, Evaluation which, std::uint32_t animal, Date date)
+Response deleteEvaluation(DataContext& ctx, AccessControl& access, Evaluation which, std::uint32_t animal, Date date)
 {
+    const RightsList rights = paneRights(which);
+    if (rights.protects() && !requireEntry(access, ctx.errors().port(), rights, rights.entries.remove))
+        return Response::Cancelled;
     const EvaluationMember& m = evaluationMember(which);
     if (fetchStored(ctx, m, animal, date) != 0) return Response::Cancelled;
     FormMember member;
     member.table = m.table;
     member.procedure = std::string(m.procedure);
-    return deleteRecord(ctx, member, WindowRights(nullptr, member.rights), ctx.manager(*m.table).currentRowid());
+    member.rights = rights;
+    return deleteRecord(ctx, member, WindowRights(&access, rights), ctx.manager(*m.table).currentRowid());
 }
 
 }  // namespace vlk::growth

@@ -21,6 +21,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 
@@ -140,8 +141,10 @@ struct EvaluationWriteSteps {
 int saveEvaluation(DataContext& ctx, EvaluationForm& form, std::string_view login,
                    const EvaluationWriteSteps& steps = {});
 
-// The delete request: the table manager's question and the row of `animal`
-// and `date` removed in one write scope; the window never opens.
-Response deleteEvaluation(DataContext& ctx, Evaluation which, std::uint32_t animal, Date date);
+// The delete request: the logged-in user's right of the delete entry of the
+// pane that lists the rows (paneRights), the table manager's question and
+// the row of `animal` and `date` removed in one write scope; the window
+// never opens.
+Response deleteEvaluation(DataContext& ctx, AccessControl& access, Evaluation which, std::uint32_t animal, Date date);
 
 }  // namespace vlk::growth

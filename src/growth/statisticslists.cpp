@@ -351,6 +351,19 @@ RightsList statisticsRights(const StatisticsBrowse& browse)
     return rights;
 }
 
+RightsList paneRights(Evaluation evaluation)
+{
+    for (const StatisticsBrowse* browse : {&kGrowthBrowse, &kRuminantBrowse, &kParasiteBrowse})
+        for (const StatisticsPane& pane : browse->panes) {
+            if (pane.evaluation != evaluation || pane.rights.remove.empty()) continue;
+            RightsList rights = statisticsRights(*browse);
+            rights.entries = {std::string(pane.rights.insert), std::string(pane.rights.edit),
+                              std::string(pane.rights.remove), {}};
+            return rights;
+        }
+    return {};
+}
+
 InsertCheck insertCheck(DataContext& ctx, const StatisticsBrowse& browse, const StatisticsPane& pane,
                         std::uint32_t animal, UserPort& port)
 {

@@ -95,6 +95,10 @@ const StatisticsBrowse& parasiteStatisticsBrowse();
 
 // The browse's rights: its control list padded to 251 entries.
 RightsList statisticsRights(const StatisticsBrowse& browse);
+// The rights of the pane that lists `evaluation`'s rows: its browse's list
+// with the pane's entries; a list that protects nothing for a pane whose
+// buttons carry no rights.
+RightsList paneRights(Evaluation evaluation);
 
 inline constexpr std::string_view NotAliveText = "Only Animal's that is Alive can be measured";
 inline constexpr std::string_view CloseTip = "Close the Browse Window";

@@ -121,9 +121,9 @@ int saveAilmentChange(DataContext& ctx, AilmentChangeForm& form, std::string_vie
     return 0;
 }
 
-Response deleteAilment(DataContext& ctx, std::uint32_t number)
+Response deleteAilment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number)
 {
-    return deleteStoredBy<ADMED01A>(ctx, ADMED::AILNUMBK, StandardProcedure,
+    return deleteStoredBy<ADMED01A>(ctx, access, list, ADMED::AILNUMBK, StandardProcedure,
                                     [number](ADMED::Record& r) { r.AILNUMB = number; });
 }
 

@@ -61,9 +61,10 @@ AilmentOutcome ailmentChangeOkChecks(DataContext& ctx, AilmentChangeForm& form, 
 // not on file. 0 when written; otherwise the failure's code.
 int saveAilmentChange(DataContext& ctx, AilmentChangeForm& form, std::string_view login);
 
-// The delete request: the standard question, and the ailment deleted unless
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question, and the ailment deleted unless
 // a treatment or examination refers to it (the restriction told, nothing
 // deleted). Completed when deleted.
-Response deleteAilment(DataContext& ctx, std::uint32_t number);
+Response deleteAilment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number);
 
 }  // namespace vlk::health

@@ -286,12 +286,15 @@ int writeRecord(DataContext& ctx, const TableDecl& table, const void* rec, void*
     return ctx.relation(table).updateIfUnchanged(asRead);
 }
 
-Response deleteStored(DataContext& ctx, const TableDecl& table, std::string_view procedure, std::int64_t rowid)
+Response deleteStored(DataContext& ctx, AccessControl& access, const RightsList& list, const TableDecl& table,
+                      std::string_view procedure, std::int64_t rowid)
 {
+    if (!requireEntry(access, ctx.errors().port(), list, list.entries.remove)) return Response::Cancelled;
     FormMember member;
     member.table = &table;
     member.procedure = std::string(procedure);
-    return deleteRecord(ctx, member, WindowRights(nullptr, member.rights), rowid);
+    member.rights = list;
+    return deleteRecord(ctx, member, WindowRights(&access, list), rowid);
 }
 
 }  // namespace vlk::health

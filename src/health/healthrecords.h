@@ -18,6 +18,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/errormanager.h"
+#include "runtime/formmember.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -198,18 +199,24 @@ std::vector<typename Alias::Record> rowsOf(DataContext& ctx, const HealthList& l
 }
 
 // The kit's delete of a stored record (the delete request of every health
-// form): the standard question, then the delete through the table's relation
-// manager in one write scope, its rules applied. Completed when deleted.
-Response deleteStored(DataContext& ctx, const TableDecl& table, std::string_view procedure, std::int64_t rowid);
+// form): the logged-in user's right of the delete entry of `list`, the rights
+// of the list whose Delete asked (a health record is listed by several
+// windows, each with its own control list), the standard question, then the
+// delete through the table's relation manager in one write scope, its rules
+// applied. Completed when deleted.
+Response deleteStored(DataContext& ctx, AccessControl& access, const RightsList& list, const TableDecl& table,
+                      std::string_view procedure, std::int64_t rowid);
 // The stored record found by `key` from the buffer's fields `set` fills.
 template <class Tag, class Set>
-Response deleteStoredBy(DataContext& ctx, KeyId key, std::string_view procedure, Set set)
+Response deleteStoredBy(DataContext& ctx, AccessControl& access, const RightsList& list, KeyId key,
+                        std::string_view procedure, Set set)
 {
+    if (!requireEntry(access, ctx.errors().port(), list, list.entries.remove)) return Response::Cancelled;
     auto t = ctx.access<Tag>();
     t->clear();
     set(t.rec());
     if (t->fetch(key) != 0) return Response::Cancelled;
-    return deleteStored(ctx, Tag::decl(), procedure, t->currentRowid());
+    return deleteStored(ctx, access, list, Tag::decl(), procedure, t->currentRowid());
 }
 
 template <class Tag, class Number>

@@ -245,9 +245,9 @@ int saveHoofCare(DataContext& ctx, HoofCareForm& form, std::string_view login)
     return 0;
 }
 
-Response deleteHoofCare(DataContext& ctx, std::uint32_t number)
+Response deleteHoofCare(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number)
 {
-    return deleteStoredBy<ADMED11A>(ctx, ADHCH::HHNUMBK, HoofCareProcedure,
+    return deleteStoredBy<ADMED11A>(ctx, access, list, ADHCH::HHNUMBK, HoofCareProcedure,
                                     [number](ADHCH::Record& r) { r.HHNUMB = number; });
 }
 

@@ -113,7 +113,8 @@ HoofOutcome hoofCareOkChecks(DataContext& ctx, HoofCareForm& form, UserPort& por
 // when written; otherwise the failure's code with both tables as they were.
 int saveHoofCare(DataContext& ctx, HoofCareForm& form, std::string_view login);
 
-// The delete request: the standard question; the findings go with the header.
-Response deleteHoofCare(DataContext& ctx, std::uint32_t number);
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question; the findings go with the header.
+Response deleteHoofCare(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number);
 
 }  // namespace vlk::health

@@ -162,13 +162,15 @@ int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view logi
     return 0;
 }
 
-Response deleteHoofDetail(DataContext& ctx, std::uint32_t header, std::string_view foot, std::string_view claw)
+Response deleteHoofDetail(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t header,
+                          std::string_view foot, std::string_view claw)
 {
-    return deleteStoredBy<ADMED11B>(ctx, ADHCD::HHNUMBFOOTCLAWIDK, HoofDetailProcedure, [&](ADHCD::Record& r) {
-        r.HHNUMB = header;
-        r.FOOTID = std::string(foot);
-        r.CLAWID = std::string(claw);
-    });
+    return deleteStoredBy<ADMED11B>(ctx, access, list, ADHCD::HHNUMBFOOTCLAWIDK, HoofDetailProcedure,
+                                    [&](ADHCD::Record& r) {
+                                        r.HHNUMB = header;
+                                        r.FOOTID = std::string(foot);
+                                        r.CLAWID = std::string(claw);
+                                    });
 }
 
 }  // namespace vlk::health

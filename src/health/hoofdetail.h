@@ -73,7 +73,9 @@ DetailOutcome hoofDetailOkChecks(DataContext& ctx, HoofDetailForm& form, UserPor
 // when written; otherwise the failure's code with nothing stored.
 int saveHoofDetail(DataContext& ctx, HoofDetailForm& form, std::string_view login);
 
-// The delete request: the standard question; the header's stamp stays.
-Response deleteHoofDetail(DataContext& ctx, std::uint32_t header, std::string_view foot, std::string_view claw);
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question; the header's stamp stays.
+Response deleteHoofDetail(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t header,
+                          std::string_view foot, std::string_view claw);
 
 }  // namespace vlk::health

@@ -170,12 +170,14 @@ int saveMastitis(DataContext& ctx, MastitisForm& form, std::string_view login)
     return 0;
 }
 
-Response deleteMastitis(DataContext& ctx, std::uint32_t ailment, Date date)
+Response deleteMastitis(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t ailment,
+                        Date date)
 {
-    return deleteStoredBy<ADMED01C>(ctx, ADMAS::AILNUMBMASTDATEK, MastitisProcedure, [&](ADMAS::Record& r) {
-        r.AILNUMB = ailment;
-        r.MASTDATE = date;
-    });
+    return deleteStoredBy<ADMED01C>(ctx, access, list, ADMAS::AILNUMBMASTDATEK, MastitisProcedure,
+                                    [&](ADMAS::Record& r) {
+                                        r.AILNUMB = ailment;
+                                        r.MASTDATE = date;
+                                    });
 }
 
 }  // namespace vlk::health

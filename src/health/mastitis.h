@@ -82,7 +82,9 @@ MastitisOutcome mastitisOkChecks(DataContext& ctx, MastitisForm& form, UserPort&
 // when written; otherwise the failure's code with the form open.
 int saveMastitis(DataContext& ctx, MastitisForm& form, std::string_view login);
 
-// The delete request: the standard question; the animal's halves stay.
-Response deleteMastitis(DataContext& ctx, std::uint32_t ailment, Date date);
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question; the animal's halves stay.
+Response deleteMastitis(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t ailment,
+                        Date date);
 
 }  // namespace vlk::health

@@ -90,9 +90,9 @@ int saveSubstance(DataContext& ctx, SubstanceForm& form)
     return 0;
 }
 
-Response deleteSubstance(DataContext& ctx, std::uint32_t number)
+Response deleteSubstance(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number)
 {
-    return deleteStoredBy<ADMED01E>(ctx, ADFOL::FOLNUMBK, SubstanceProcedure,
+    return deleteStoredBy<ADMED01E>(ctx, access, list, ADFOL::FOLNUMBK, SubstanceProcedure,
                                     [number](ADFOL::Record& r) { r.FOLNUMB = number; });
 }
 

@@ -10,6 +10,7 @@
 
 #include "dictionary/generated/ADMED01E.h"
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
 class UserPort;
@@ -49,7 +50,8 @@ bool substanceOkCheck(const SubstanceForm& form, UserPort& port);
 // when written; otherwise the failure's code.
 int saveSubstance(DataContext& ctx, SubstanceForm& form);
 
-// The delete request: the standard question.
-Response deleteSubstance(DataContext& ctx, std::uint32_t number);
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question.
+Response deleteSubstance(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number);
 
 }  // namespace vlk::health

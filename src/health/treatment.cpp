@@ -227,9 +227,9 @@ int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login)
     return 0;
 }
 
-Response deleteTreatment(DataContext& ctx, std::uint32_t number)
+Response deleteTreatment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number)
 {
-    return deleteStoredBy<ADMED01B>(ctx, ADMTS::TRTNUMBK, TreatmentProcedure,
+    return deleteStoredBy<ADMED01B>(ctx, access, list, ADMTS::TRTNUMBK, TreatmentProcedure,
                                     [number](ADMTS::Record& r) { r.TRTNUMB = number; });
 }
 

@@ -74,7 +74,8 @@ TreatmentOutcome treatmentOkChecks(DataContext& ctx, TreatmentForm& form, UserPo
 // written; otherwise the failure's code with nothing stored.
 int saveTreatment(DataContext& ctx, TreatmentForm& form, std::string_view login);
 
-// The delete request: the standard question; the stock is not credited.
-Response deleteTreatment(DataContext& ctx, std::uint32_t number);
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question; the stock is not credited.
+Response deleteTreatment(DataContext& ctx, AccessControl& access, const RightsList& list, std::uint32_t number);
 
 }  // namespace vlk::health

@@ -432,12 +432,13 @@ void closeUterusExam(DataContext& ctx, UterusExamForm& form)
     form.exam.number = 0;
 }
 
-Response deleteUterusExam(DataContext& ctx, ExamKind kind, std::uint32_t number)
+Response deleteUterusExam(DataContext& ctx, AccessControl& access, const RightsList& list, ExamKind kind,
+                          std::uint32_t number)
 {
     if (kind == ExamKind::Ovary)
-        return deleteStoredBy<ADMED01D>(ctx, ADOVA::OVANUMBK, OvaryProcedure,
+        return deleteStoredBy<ADMED01D>(ctx, access, list, ADOVA::OVANUMBK, OvaryProcedure,
                                         [number](ADOVA::Record& r) { r.OVANUMB = number; });
-    return deleteStoredBy<ADMED01F>(ctx, ADPPE::PPENUMBK, PostPartumProcedure,
+    return deleteStoredBy<ADMED01F>(ctx, access, list, ADPPE::PPENUMBK, PostPartumProcedure,
                                     [number](ADPPE::Record& r) { r.PPENUMB = number; });
 }
 

@@ -155,9 +155,11 @@ int saveUterusExam(DataContext& ctx, UterusExamForm& form, std::string_view logi
 // goes again with its substances, in one write scope.
 void closeUterusExam(DataContext& ctx, UterusExamForm& form);
 
-// The delete request: the standard question, and the examination deleted
+// The delete request from a list whose rights are `list` (deleteStored):
+// the standard question, and the examination deleted
 // with its substances. Completed when deleted.
-Response deleteUterusExam(DataContext& ctx, ExamKind kind, std::uint32_t number);
+Response deleteUterusExam(DataContext& ctx, AccessControl& access, const RightsList& list, ExamKind kind,
+                          std::uint32_t number);
 
 // The treatments of the ailment given on the examination's date, as the
 // form's treatment list shows them (newest first): its bound conditions, and

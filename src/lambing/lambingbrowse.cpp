@@ -98,4 +98,11 @@ std::vector<LambingRow> lambingRows(DataContext& ctx, std::uint32_t animal)
     return rows;
 }
 
+RightsList lambingBrowseRights()
+{
+    return RightsList{std::string(LambingBrowseProcedure),
+                      paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn"}), RefusedControl::Hide,
+                      KitEntries{"InsertBtn", "EditBtn", "DeleteBtn", ""}};
+}
+
 }  // namespace vlk::lambing

@@ -2,7 +2,8 @@
 // (ViewLambingStatistics) without their windows: which animal they show and
 // under what caption, the female-only and alive-only rules, the warning
 // before an edit, and the list's rows (a ewe's lambings, newest first, with
-// the parents' identities and the codes of the lamb).
+// the parents' identities and the codes of the lamb), and the browse's
+// rights, whose delete entry the lambing's delete checks again itself.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
+#include "runtime/formmember.h"
 
 namespace vlk {
 class DataContext;
@@ -27,6 +29,9 @@ inline constexpr std::string_view LambingBrowseCaption = "Update Lambing Informa
 inline constexpr std::string_view EditLambingWarning =
     "Editing a Lambing Record does NOT Alter\rthe Master Animal record's information...\r\rIt must be Edited Manually "
     "when Applicable !";
+
+// "Access|InsertBtn|EditBtn|DeleteBtn", a refused button hidden.
+RightsList lambingBrowseRights();
 
 // An animal's caption: the prefix, its identity, " - " its name when it has
 // one, " - " its ewe family's name when it is in one.

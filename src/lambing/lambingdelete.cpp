@@ -13,6 +13,7 @@
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP01C.h"
+#include "lambing/lambingbrowse.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
@@ -134,8 +135,10 @@ std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort&
     return 0;
 }
 
-bool deleteLambing(DataContext& ctx, std::uint32_t lambing, UserPort& port)
+bool deleteLambing(DataContext& ctx, AccessControl& access, std::uint32_t lambing, UserPort& port)
 {
+    const RightsList rights = lambingBrowseRights();
+    if (!requireEntry(access, port, rights, rights.entries.remove)) return false;
     if (ChkLambingRefInt(ctx, lambing, port) == 3) return false;
     {
         WriteScope scope(ctx);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
 }  // namespace vlk
@@ -22,8 +23,9 @@ inline constexpr std::string_view DeleteCheckProcedure = "ChkLambingRefInt";
 // request to none and the response to cancelled.
 std::uint8_t ChkLambingRefInt(DataContext& ctx, std::uint32_t lambing, UserPort& port);
 
-// The check, then everything deleted in one scope; true when deleted (the
-// response Completed).
-bool deleteLambing(DataContext& ctx, std::uint32_t lambing, UserPort& port);
+// The logged-in user's right of the lambing browse's delete, the check,
+// then everything deleted in one scope; true when deleted (the response
+// Completed).
+bool deleteLambing(DataContext& ctx, AccessControl& access, std::uint32_t lambing, UserPort& port);
 
 }  // namespace vlk::lambing

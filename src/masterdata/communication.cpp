@@ -48,4 +48,11 @@ void applySavedPorts(const GDCPA::Record& r, UserPort& report)
                                   report);
 }
 
+FormMember communicationParametersMember()
+{
+    return parameterMember(GDATA03B::decl(), CommunicationParametersProcedure,
+                           {"Access", "Parameters Tab", DefaultsEntry, "Ok Button"}, "Ok Button", 5,
+                           CommunicationParametersUpdateFailure);
+}
+
 }  // namespace vlk::masterdata

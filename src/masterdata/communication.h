@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk {
@@ -23,6 +24,9 @@ namespace vlk::masterdata {
 
 inline constexpr std::string_view CommunicationParametersProcedure = "UpdCommunicationParameters";
 inline constexpr std::string_view CommunicationParametersUpdateFailure = "Unable to Update Communication Parameter record";
+
+// "Access|Parameters Tab|Default Button|Ok Button".
+FormMember communicationParametersMember();
 inline constexpr std::string_view CommunicationDefaultsQuestion =
     "Are you sure that you want to Reset the Communication Paramater Values to the Program Defaults";
 

@@ -50,8 +50,20 @@ FormMember dispensaryItemMember()
     };
     m.dataSetTable = &GDATA00A::decl();
     m.severalDataSetsQuestion = std::string(DispensaryItemSeveralDataSetsQuestion);
-    m.rights = {"UpdDispensaryItems", paddedControlList({"Access", "StockUnit"}), RefusedControl::Disable};
+    m.rights = dispensaryBrowseRights();
+    m.rights.entries = {"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
     return m;
+}
+
+RightsList dispensaryBrowseRights()
+{
+    return {"BrwDispensaryItems", paddedControlList({"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn",
+                                                     "DipEdtBtn", "DipDelBtn"})};
+}
+
+RightsList dispensaryItemFormRights()
+{
+    return {"UpdDispensaryItems", paddedControlList({"Access", "StockUnit"}), RefusedControl::Disable};
 }
 
 bool itemRepeatsLocked(std::string_view repeatUnits)
@@ -142,8 +154,10 @@ int insertPurchase(DataContext& ctx, GUDIP::Record& purchase)
     return purchases->insert();
 }
 
-int postDispensaryPurchase(DataContext& ctx, GUDIP::Record& purchase)
+int postDispensaryPurchase(DataContext& ctx, AccessControl& access, GUDIP::Record& purchase)
 {
+    const RightsList rights = dispensaryPurchaseMember().rights;
+    if (!requireEntry(access, ctx.errors().port(), rights, rights.entries.insert)) return ErrorCode::Cancelled;
     WriteScope scope(ctx);
     if (!scope.reportUnlessStarted(ctx.errors(), "GUSER02B")) return ErrorCode::IsLocked;
     if (const int rc = insertPurchase(ctx, purchase); rc != 0) return rc;
@@ -158,6 +172,8 @@ FormMember dispensaryPurchaseMember()
     m.insert = [](DataContext& ctx, void* record) {
         return insertPurchase(ctx, *static_cast<GUDIP::Record*>(record));
     };
+    m.rights = dispensaryBrowseRights();
+    m.rights.entries = {"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""};
     return m;
 }
 

@@ -32,8 +32,16 @@ inline constexpr std::string_view DispensaryItemSeveralDataSetsQuestion =
     "Did you make sure that the Dispensary Item is NOT\rReferenced in one of the other Data Sets...?"
     "\r\rAre you sure you want to delete the highlighted record?";
 
+// The items' browse (BrwDispensaryItems): "Access|DidInsBtn|DidEdtBtn|
+// DidDelBtn|DipInsBtn|DipEdtBtn|DipDelBtn", the items' buttons and their
+// purchases'.
+RightsList dispensaryBrowseRights();
+// The item form's own list (UpdDispensaryItems): "Access|StockUnit".
+RightsList dispensaryItemFormRights();
+
 // Numbered through GUDITD99, guarded by the attention list, the treatments,
-// the purchases and the activity links.
+// the purchases and the activity links; its inserts, changes and deletes by
+// the browse's item entries.
 FormMember dispensaryItemMember();
 
 // Repeat units of None clear and lock the interval and the number of repeats.
@@ -72,14 +80,15 @@ std::optional<DispensaryItemCode> dispensaryItemCode(DataContext& ctx, std::uint
 // units to it and inserts the purchase. 0, or the failing operation's code
 // (the caller's scope then rolls everything back).
 int insertPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
-// The same in a scope of its own: everything, or nothing, is stored.
-int postDispensaryPurchase(DataContext& ctx, dict::GUDIP::Record& purchase);
+// The same in a scope of its own, for a user with the right of the
+// purchases' Insert: everything, or nothing, is stored.
+int postDispensaryPurchase(DataContext& ctx, AccessControl& access, dict::GUDIP::Record& purchase);
 // Adds `units` (negative for a treatment given) to the item's stock in a
 // scope of its own (common/dispensarystock.h).
 using common::addDispensaryStock;
 
 // The purchases of one item; no number, no reference check, the stock
-// raised in the inserting scope.
+// raised in the inserting scope; guarded by the browse's purchase entries.
 FormMember dispensaryPurchaseMember();
 
 inline constexpr std::string_view PurchaseChangeWarning =

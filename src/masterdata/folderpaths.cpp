@@ -54,4 +54,10 @@ std::optional<FieldId> offerMissingFolders(const SDDIR::Record& r, UserPort& por
     return std::nullopt;
 }
 
+FormMember folderPathsMember()
+{
+    return parameterMember(SDATA02A::decl(), FolderPathsProcedure, {"Access", "GenTab", "OkBtn"}, "OkBtn", 3,
+                           "Unable to Update Folder Path record");
+}
+
 }  // namespace vlk::masterdata

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk {
@@ -28,6 +29,9 @@ struct Record;
 namespace vlk::masterdata {
 
 inline constexpr std::string_view FolderPathsProcedure = "UpdFolderPaths";
+
+// "Access|GenTab|OkBtn".
+FormMember folderPathsMember();
 
 // Opens the record; an empty table gets every exchange folder below
 // `dataFolder`.

@@ -194,8 +194,12 @@ void primeResponsibilities(DataContext& ctx, std::uint16_t flockOperator)
     common::commitOrHalt(tx, ctx, procedure, 11, "WRK09TAB");
 }
 
-void postResponsibilities(DataContext& ctx, std::uint16_t flockOperator)
+bool postResponsibilities(DataContext& ctx, AccessControl& access, std::uint16_t flockOperator)
 {
+    const RightsList rights = operatorRights();
+    UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, rights, InsRspEntry) || !requireEntry(access, port, rights, DelRspEntry))
+        return false;
     const std::string_view procedure = BatchAllocationProcedure;
     // The ticked codes first: the work table is the run's own, read before
     // the data set's transaction begins.
@@ -234,6 +238,7 @@ void postResponsibilities(DataContext& ctx, std::uint16_t flockOperator)
                                        "Unable to Add User Responsibility Record");
     }
     common::commitOrHalt(tx, ctx, procedure, 9, "GUSER06BZ,GUSER06B");
+    return true;
 }
 
 }  // namespace vlk::masterdata

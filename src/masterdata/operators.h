@@ -60,7 +60,9 @@ void primeResponsibilities(DataContext& ctx, std::uint16_t flockOperator);
 
 // Replaces the operator's responsibility rows by the ticked rows of work
 // table 9, in one transaction: any failure rolls back to the rows he had and
-// goes to the error handler (halt).
-void postResponsibilities(DataContext& ctx, std::uint16_t flockOperator);
+// goes to the error handler (halt). It adds and removes rows, so the
+// logged-in user needs the rights of both (told, nothing changed,
+// otherwise); true when posted.
+bool postResponsibilities(DataContext& ctx, AccessControl& access, std::uint16_t flockOperator);
 
 }  // namespace vlk::masterdata

@@ -45,6 +45,29 @@ int writeSingleRecord(DataContext& ctx, const TableDecl& table, void* asRead, st
     return rc;
 }
 
+FormMember parameterMember(const TableDecl& table, std::string_view procedure,
+                           const std::vector<std::string_view>& entries, std::string_view okEntry, std::uint16_t step,
+                           std::string_view failure)
+{
+    FormMember m;
+    m.table = &table;
+    m.procedure = std::string(procedure);
+    m.rights.window = m.procedure;
+    m.rights.controlList = paddedControlList(entries);
+    m.rights.entries.ok = std::string(okEntry);
+    m.change = [&table, procedure, step, failure](DataContext& ctx, void*, void* asRead) {
+        return writeSingleRecord(ctx, table, asRead, procedure, step, failure);
+    };
+    return m;
+}
+
+FormMember systemParametersMember()
+{
+    return parameterMember(GDATA03A::decl(), SystemParametersProcedure,
+                           {"Access", "Parameters Tab", "Season Tab", DefaultsEntry, "Ok Button"}, "Ok Button", 5,
+                           SystemParametersUpdateFailure);
+}
+
 bool fieldPasses(DataContext& ctx, const TableDecl& table, FieldId field)
 {
     return ctx.manager(table).validateField(field.index + 1, true) == 0;

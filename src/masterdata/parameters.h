@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/datacontext.h"
+#include "runtime/formmember.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::dict::GDSPT {
@@ -43,6 +45,15 @@ std::int64_t openSingleRecord(DataContext& ctx, const TableDecl& table, const Si
 int writeSingleRecord(DataContext& ctx, const TableDecl& table, void* asRead, std::string_view procedure,
                       std::uint16_t step, std::string_view message);
 
+// A parameter record's member: the rights of its form's control list
+// (`entries`, "Access" first), whose OK entry guards the write (the kit's
+// change checks it), and the record written back as read under `step`.
+FormMember parameterMember(const TableDecl& table, std::string_view procedure,
+                           const std::vector<std::string_view>& entries, std::string_view okEntry, std::uint16_t step,
+                           std::string_view failure);
+// The entry of a parameter form's list that guards its Defaults.
+inline constexpr std::string_view DefaultsEntry = "Default Button";
+
 // The table's own check of one field of the buffer (message 20 or 21 shown
 // when it fails); true when it passes.
 bool fieldPasses(DataContext& ctx, const TableDecl& table, FieldId field);
@@ -51,6 +62,9 @@ inline constexpr std::string_view SystemParametersProcedure = "UpdSystemParamete
 inline constexpr std::string_view SystemParametersUpdateFailure = "Unable to Update System Parameter record";
 inline constexpr std::string_view SystemDefaultsQuestion =
     "Are you sure that you want to Reset the System Paramater Values to the Program Defaults";
+
+// "Access|Parameters Tab|Season Tab|Default Button|Ok Button".
+FormMember systemParametersMember();
 
 // Opens the system parameters, added with the program's values when missing;
 // a record without its RFID standard date or header gets both back.

@@ -168,15 +168,17 @@ FormMember userCodeMember()
     return m;
 }
 
-Response deleteUserCode(DataContext& ctx, const WindowRights& rights, std::int64_t rowid)
+Response deleteUserCode(DataContext& ctx, AccessControl& access, std::int64_t rowid)
 {
+    const FormMember member = userCodeMember();
     TableManager& table = ctx.manager(GUSER01A::decl());
-    if (!rights.require(ctx.errors().port(), DeleteEntry)) return Response::Cancelled;
+    if (!requireEntry(access, ctx.errors().port(), member.rights, member.rights.entries.remove))
+        return Response::Cancelled;
     if (table.fetchRowid(rowid) != 0) return Response::Cancelled;
     const auto& r = *static_cast<const GUUCD::Record*>(table.record());
     if (ChkUserCodeRefInt(ctx, r.UCNUMBER, r.USERCODE, r.CATEGORY) == ReferenceResult::Referenced)
         return Response::Cancelled;
-    return deleteRecord(ctx, userCodeMember(), rights, rowid);
+    return deleteRecord(ctx, member, WindowRights(&access, member.rights), rowid);
 }
 
 }  // namespace vlk::masterdata

@@ -41,8 +41,9 @@ ReferenceResult ChkUserCodeRefInt(DataContext& ctx, std::uint16_t number, std::s
 // category's form, asking about the other data sets when there are several.
 FormMember userCodeMember();
 
-// The delete path: the reference check on the stored record `rowid`, then
-// the kit's question and delete.
-Response deleteUserCode(DataContext& ctx, const WindowRights& rights, std::int64_t rowid);
+// The delete path: the logged-in user's right of the browse's delete, the
+// reference check on the stored record `rowid`, then the kit's question and
+// delete.
+Response deleteUserCode(DataContext& ctx, AccessControl& access, std::int64_t rowid);
 
 }  // namespace vlk::masterdata

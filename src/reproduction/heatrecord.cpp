@@ -4,6 +4,7 @@
 #include "common/errorhandler.h"
 #include "common/operatorresponsibilities.h"
 #include "reproduction/deletecheck.h"
+#include "reproduction/reproductionbrowse.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/relationmanager.h"
@@ -253,8 +254,9 @@ int saveHeat(DataContext& ctx, HeatForm& typed, std::string_view login, UserPort
     return rc;
 }
 
-bool deleteHeat(DataContext& ctx, std::uint32_t number, UserPort& port)
+bool deleteHeat(DataContext& ctx, AccessControl& access, std::uint32_t number, UserPort& port)
 {
+    if (!requireEntry(access, port, reproductionBrowseRights(), HeatDeleteEntry)) return false;
     const auto row = cycleRow(ctx, number);
     if (!row) return false;
     if (ChkMatingRefInt(ctx, DeleteKind::Heat, row->OESDATE, row->MATDATE, row->PDDATE, row->ANIMNUMB, row->OESNUMB,

@@ -103,9 +103,10 @@ HeatOutcome heatOkChecks(DataContext& ctx, HeatForm& form, UserPort& port);
 // failure's code with nothing stored and the form open.
 int saveHeat(DataContext& ctx, HeatForm& form, std::string_view login, UserPort& port);
 
-// The delete request: the delete check, the confirmation, and the row removed
-// with the ewe's pregnancy taken back when the row held her diagnosis, in one
-// write scope. True when the row was deleted.
-bool deleteHeat(DataContext& ctx, std::uint32_t row, UserPort& port);
+// The delete request: the logged-in user's right of the browse's heat
+// delete, the delete check, the confirmation, and the row removed with the
+// ewe's pregnancy taken back when the row held her diagnosis, in one write
+// scope. True when the row was deleted.
+bool deleteHeat(DataContext& ctx, AccessControl& access, std::uint32_t row, UserPort& port);
 
 }  // namespace vlk::reproduction

@@ -11,6 +11,7 @@
 #include "reproduction/deletecheck.h"
 #include "reproduction/heatrecord.h"
 #include "reproduction/matingchecks.h"
+#include "reproduction/reproductionbrowse.h"
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -474,8 +475,9 @@ int saveMating(DataContext& ctx, MatingForm& typed, std::string_view login, User
     return rc;
 }
 
-bool deleteMating(DataContext& ctx, std::uint32_t number, UserPort& port)
+bool deleteMating(DataContext& ctx, AccessControl& access, std::uint32_t number, UserPort& port)
 {
+    if (!requireEntry(access, port, reproductionBrowseRights(), MatingDeleteEntry)) return false;
     const auto row = cycleRow(ctx, number);
     if (!row) return false;
     if (ChkMatingRefInt(ctx, DeleteKind::Mating, row->OESDATE, row->MATDATE, row->PDDATE, row->ANIMNUMB,

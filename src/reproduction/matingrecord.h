@@ -121,6 +121,6 @@ int saveMating(DataContext& ctx, MatingForm& form, std::string_view login, UserP
 // The delete request: the check, the confirmation, and the mating and
 // diagnosis parts cleared with the ewe's pregnancy and her nominated-ewe row
 // taken back and her breeding group recounted. True when cleared.
-bool deleteMating(DataContext& ctx, std::uint32_t row, UserPort& port);
+bool deleteMating(DataContext& ctx, AccessControl& access, std::uint32_t row, UserPort& port);
 
 }  // namespace vlk::reproduction

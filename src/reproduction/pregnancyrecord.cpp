@@ -9,6 +9,7 @@
 #include "reproduction/deletecheck.h"
 #include "reproduction/heatrecord.h"
 #include "reproduction/matingchecks.h"
+#include "reproduction/reproductionbrowse.h"
 #include "reproduction/semenstock.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -509,8 +510,9 @@ int saveDiagnosis(DataContext& ctx, DiagnosisForm& typed, std::string_view login
     return rc;
 }
 
-bool deleteDiagnosis(DataContext& ctx, std::uint32_t number, UserPort& port)
+bool deleteDiagnosis(DataContext& ctx, AccessControl& access, std::uint32_t number, UserPort& port)
 {
+    if (!requireEntry(access, port, reproductionBrowseRights(), DiagnosisDeleteEntry)) return false;
     const auto row = cycleRow(ctx, number);
     if (!row) return false;
     if (ChkMatingRefInt(ctx, DeleteKind::Diagnosis, row->OESDATE, row->MATDATE, row->PDDATE, row->ANIMNUMB,

@@ -135,6 +135,6 @@ int saveDiagnosis(DataContext& ctx, DiagnosisForm& form, std::string_view login,
 // The delete request: the check, the confirmation, and the diagnosis cleared
 // with the ewe's pregnancy, the embryo's conception count and her
 // nominated-ewe row taken back, in one write scope. True when cleared.
-bool deleteDiagnosis(DataContext& ctx, std::uint32_t row, UserPort& port);
+bool deleteDiagnosis(DataContext& ctx, AccessControl& access, std::uint32_t row, UserPort& port);
 
 }  // namespace vlk::reproduction

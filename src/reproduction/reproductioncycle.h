@@ -27,6 +27,7 @@
 #include "runtime/userport.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
 }  // namespace vlk

@@ -4,6 +4,7 @@
 #include "common/animal/inbreeding.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADCSS02A.h"
+#include "reproduction/sirerecommendationbrowse.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
@@ -216,8 +217,10 @@ int saveRecommendation(DataContext& ctx, RecommendationForm& typed, std::string_
     return rc;
 }
 
-bool deleteRecommendation(DataContext& ctx, const ADRES::Record& stored, UserPort& port)
+bool deleteRecommendation(DataContext& ctx, AccessControl& access, const ADRES::Record& stored, UserPort& port)
 {
+    const RightsList rights = sireRecommendationBrowseRights();
+    if (!requireEntry(access, port, rights, rights.entries.remove)) return false;
     if (port.message(ShortDeleteQuestion, vlk::ConfirmDeleteCaption, Icon::Question, Button::Yes | Button::No,
                      Button::No) != Button::Yes)
         return false;

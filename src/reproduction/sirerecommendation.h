@@ -61,8 +61,8 @@ void fillChoiceGaps(dict::ADRES::Record& rec);
 // type on the date, a change another user saved meanwhile) with the form open.
 int saveRecommendation(DataContext& ctx, RecommendationForm& form, std::string_view login);
 
-// The delete request: the question, and the recommendation removed. True when
-// removed.
-bool deleteRecommendation(DataContext& ctx, const dict::ADRES::Record& stored, UserPort& port);
+// The delete request: the logged-in user's right of the browse's delete, the
+// question, and the recommendation removed. True when removed.
+bool deleteRecommendation(DataContext& ctx, AccessControl& access, const dict::ADRES::Record& stored, UserPort& port);
 
 }  // namespace vlk::reproduction

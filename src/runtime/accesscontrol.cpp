@@ -630,6 +630,13 @@ bool AccessControl::requireRight(UserPort& port, std::string_view window, std::s
     return false;
 }
 
+bool AccessControl::requireSupervisor(UserPort& port, std::string_view refusal, std::string_view caption)
+{
+    if (currentLevel() == kSupervisorLevel) return true;
+    port.message(refusal, caption, Icon::Exclamation, Button::Ok);
+    return false;
+}
+
 bool AccessControl::heartbeat()
 {
     if (!ready_ || !loggedIn()) return false;

@@ -26,7 +26,8 @@
 // password).
 //
 // Operations that change data check the same right their window shows
-// (requireRight), so a caller that skips the window's check is refused too.
+// (requireRight), or the level that guards them (requireSupervisor), so a
+// caller that skips the window's check is refused too.
 //
 // Every write is a transaction that waits its turn among the writers, and a
 // read waits out a writer's lock as long as the writer is at work
@@ -182,6 +183,11 @@ public:
     // logged-in user does not hold it or the rights cannot be read (then
     // storageFailureText()).
     bool requireRight(UserPort& port, std::string_view window, std::string_view controlList, std::size_t position);
+    // An operation that a level guards checks the logged-in user's level
+    // itself: false, after telling `refusal` under `caption` through `port`,
+    // unless it is the supervisor's. Nobody logged in has no level.
+    bool requireSupervisor(UserPort& port, std::string_view refusal = NoRightText,
+                           std::string_view caption = "Velkora");
 
     // Keeps this program's session alive; false when it is gone (logged
     // out elsewhere, or its user deleted).

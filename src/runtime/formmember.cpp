@@ -123,6 +123,16 @@ bool WindowRights::require(UserPort& port, std::string_view entry) const
     return access_->requireRight(port, list_.window, list_.controlList, *at);
 }
 
+bool requireEntry(AccessControl& access, UserPort& port, const RightsList& rights, std::string_view entry)
+{
+    const auto at = rights.protects() ? rights.position(entry) : std::nullopt;
+    if (!at) {
+        port.message(NoRightText, "Velkora", Icon::Exclamation, Button::Ok);
+        return false;
+    }
+    return access.requireRight(port, rights.window, rights.controlList, *at);
+}
+
 bool WindowRights::maySetUp() const
 {
     return access_ && access_->isAdministrator();

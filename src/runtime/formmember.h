@@ -126,6 +126,12 @@ private:
     bool fresh_ = true;
 };
 
+// An operation's own check of the control that asked for it: the logged-in
+// user must hold `entry` of `rights`, the list of the window whose control
+// it is. A list that does not name the entry refuses too, so an operation
+// never runs on a guard its caller left out. Refused: told through `port`.
+bool requireEntry(AccessControl& access, UserPort& port, const RightsList& rights, std::string_view entry);
+
 // The level test of a list: below the supervisor's level, the list's keys
 // and mouse (Insert, Delete, double click, right click) do nothing.
 bool listKeysAllowed(bool levelTest, int currentLevel);

@@ -81,10 +81,22 @@ RightsList breedingGroupRights()
     return r;
 }
 
-BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const PostingChoices& choices,
-                               const Poster& poster)
+NomineeEntries nomineeEntries(Nominee side)
+{
+    if (side == Nominee::Sire) return {"Batch Insert Sire Button", "Single Insert Sire Button", "Delete Sire Button"};
+    return {"Batch Insert Ewe Button", "Single Insert Ewe Button", "Delete Ewe Button"};
+}
+
+bool requireBreedingGroupRight(AccessControl& access, UserPort& port, std::string_view entry)
+{
+    return requireEntry(access, port, breedingGroupRights(), entry);
+}
+
+BreedingList postMatingRecords(DataContext& ctx, AccessControl& access, std::uint32_t subGroup,
+                               const PostingChoices& choices, const Poster& poster)
 {
     UserPort& port = ctx.errors().port();
+    if (!requireBreedingGroupRight(access, port, PostEntry)) return BreedingList::SubGroups;
     const auto sub = readSubGroup(ctx, subGroup);
     if (!sub) return BreedingList::SubGroups;
     if (sub->MATPOST == 1) {
@@ -103,8 +115,9 @@ BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const P
     return BreedingList::SubGroups;
 }
 
-BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup)
+BreedingList unPostMatingRecords(DataContext& ctx, AccessControl& access, std::uint32_t subGroup)
 {
+    if (!requireBreedingGroupRight(access, ctx.errors().port(), UnPostEntry)) return BreedingList::Groups;
     const auto sub = readSubGroup(ctx, subGroup);
     if (!sub) return BreedingList::Groups;
     if (sub->MATPOST == 0)
@@ -134,22 +147,29 @@ void recountBreedingGroup(DataContext& ctx, std::uint32_t group)
     common::commitOrHalt(scope, ctx, kProcedure, 91, kTables);
 }
 
-void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup)
+void RemoveNominatedSires(DataContext& ctx, AccessControl& access, std::uint32_t subGroup)
 {
+    if (!requireBreedingGroupRight(access, ctx.errors().port(), nomineeEntries(Nominee::Sire).remove)) return;
     removeAll(ctx, Nominee::Sire, subGroup);
 }
 
-void RemoveNominatedEwes(DataContext& ctx, std::uint32_t subGroup)
+void RemoveNominatedEwes(DataContext& ctx, AccessControl& access, std::uint32_t subGroup)
 {
+    if (!requireBreedingGroupRight(access, ctx.errors().port(), nomineeEntries(Nominee::Ewe).remove)) return;
     removeAll(ctx, Nominee::Ewe, subGroup);
 }
 
-std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::vector<SelAnimRow>& selected)
+std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
+                            std::vector<SelAnimRow>& selected)
 {
     UserPort& port = ctx.errors().port();
     const bool sires = side == Nominee::Sire;
     const std::uint16_t base = sires ? 0 : 12;
     const auto sub = readSubGroup(ctx, subGroup);
+    if (!requireBreedingGroupRight(access, port, nomineeEntries(side).batch)) {
+        selected.clear();
+        return sub ? (sires ? sub->NOSIRES : sub->NOEWES) : 0;
+    }
     if (selected.empty() || !sub) {
         tellGroupWarning(port, sires ? "No Male Record(s) were Selected for Allocation to the Sub-Breeding Group"
                                 : "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");

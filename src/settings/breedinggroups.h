@@ -23,15 +23,33 @@ namespace vlk::settings {
 // and delete are the three header buttons, hidden and disabled when refused.
 RightsList breedingGroupRights();
 
+inline constexpr std::string_view PostEntry = "Post Button";
+inline constexpr std::string_view UnPostEntry = "Un-Post Button";
+inline constexpr std::string_view UpdateInbreedingEntry = "Update Inbreeding Button";
+inline constexpr std::string_view UpdateLambingStatisticsEntry = "Update Lambing Statistics Button";
+// The entries of one side's buttons: Batch, Insert and Delete.
+struct NomineeEntries {
+    std::string_view batch;
+    std::string_view single;
+    std::string_view remove;
+};
+NomineeEntries nomineeEntries(Nominee side);
+
+// The browse's operations check the logged-in user's right of the entry of
+// their button themselves: false, told, when it is refused.
+bool requireBreedingGroupRight(AccessControl& access, UserPort& port, std::string_view entry);
+
 // Where the browse puts the focus after a button.
 enum class BreedingList { Groups, SubGroups, Sires, Ewes };
 
-// "Post Mating Records": an already posted sub-group, one without sires or
-// without ewes is refused with its warning; otherwise it is posted.
-BreedingList postMatingRecords(DataContext& ctx, std::uint32_t subGroup, const PostingChoices& choices,
-                               const Poster& poster);
-// "Un-Post Mating Records": a sub-group not posted is refused with its warning.
-BreedingList unPostMatingRecords(DataContext& ctx, std::uint32_t subGroup);
+// "Post Mating Records": refused without the right of its button; an already
+// posted sub-group, one without sires or without ewes is refused with its
+// warning; otherwise it is posted.
+BreedingList postMatingRecords(DataContext& ctx, AccessControl& access, std::uint32_t subGroup,
+                               const PostingChoices& choices, const Poster& poster);
+// "Un-Post Mating Records": refused without the right of its button; a
+// sub-group not posted is refused with its warning.
+BreedingList unPostMatingRecords(DataContext& ctx, AccessControl& access, std::uint32_t subGroup);
 
 // The sub-groups' and the group's counts of nominated sires (ewes) from their
 // rows, in a write scope of their own; nothing for a group not on file.
@@ -44,11 +62,13 @@ void recountBreedingGroup(DataContext& ctx, std::uint32_t group);
 
 // Every nomination of the sub-group's sires (ewes) deleted, and the animals
 // whose breeding group was this one lose it, the counts following; one scope.
-void RemoveNominatedSires(DataContext& ctx, std::uint32_t subGroup);
-void RemoveNominatedEwes(DataContext& ctx, std::uint32_t subGroup);
+// Refused without the right of the side's Delete button.
+void RemoveNominatedSires(DataContext& ctx, AccessControl& access, std::uint32_t subGroup);
+void RemoveNominatedEwes(DataContext& ctx, AccessControl& access, std::uint32_t subGroup);
 
 // The batch nomination of the animals of a multiple selection (GQU.SELANIM,
-// emptied at the end): without a selection a warning; a sub-group that holds
+// emptied at the end): refused without the right of the side's Batch button
+// (the selection emptied, nothing asked); without a selection a warning; a sub-group that holds
 // nominations of this side already asks whether they are to be replaced (No
 // adds nothing). Then, in one write scope, the replaced nominations removed,
 // the other side's warnings cleared, and each animal not yet nominated here
@@ -56,7 +76,7 @@ void RemoveNominatedEwes(DataContext& ctx, std::uint32_t subGroup);
 // added with its breeding group; the animals refused and the count saved are
 // told after it. A Cancel of its progress leaves everything as it was.
 // Returns the sub-group's count of this side afterwards.
-std::uint16_t batchNominate(DataContext& ctx, Nominee side, std::uint32_t subGroup,
+std::uint16_t batchNominate(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
                             std::vector<dict::SelAnimRow>& selected);
 
 }  // namespace vlk::settings

@@ -20,6 +20,13 @@ RightsList feedingMaterialRights()
     return r;
 }
 
+RightsList feedingMaterialListRights(std::string_view insert, std::string_view edit, std::string_view remove)
+{
+    RightsList r = feedingMaterialRights();
+    r.entries = {std::string(insert), std::string(edit), std::string(remove), ""};
+    return r;
+}
+
 FormMember feedMaterialMember()
 {
     FormMember m = common::numberedMember(GUSER16A::decl(), std::string(FeedMaterialProcedure), GUSER16AZ::decl(),

@@ -37,6 +37,8 @@ inline constexpr std::string_view DeleteSaleWarning =
 // DeletePurBtn|InsertPLBtn|EditPLBtn|DeletePLBtn" under BrwFeedingMaterial;
 // the material form's buttons are the first three.
 RightsList feedingMaterialRights();
+// The window's list with the entries that guard one following list's buttons.
+RightsList feedingMaterialListRights(std::string_view insert, std::string_view edit, std::string_view remove);
 
 // Its delete asks "Confirm Delete..." and goes through the relation manager:
 // the material's price list, purchases, consumption and sales go with it, and

@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/GUSER16B.h"
 #include "runtime/errormanager.h"
+#include "settings/feedingmaterial.h"
 #include "settings/feedingstock.h"
 
 namespace vlk::settings {
@@ -29,6 +30,7 @@ FormMember feedMaterialPriceListMember(Request request, Date today)
                 return RecordRefusal{GUFMC::COSTDATE, *refusal};
             return std::nullopt;
         };
+    m.rights = feedingMaterialListRights("InsertPLBtn", "EditPLBtn", "DeletePLBtn");
     return m;
 }
 

@@ -23,7 +23,9 @@ inline constexpr std::string_view PriceOnOrAfterText = "There is Already a Price
 // nullopt when it may stand.
 std::optional<std::string> priceDateRefusal(DataContext& ctx, const dict::GUFMC::Record& entry, Date today);
 
-// For `request`: an insert checks the date again at OK.
+// For `request`: an insert checks the date again at OK. Its inserts, changes
+// and deletes are guarded by the price list's entries of the feeding
+// material browse.
 FormMember feedMaterialPriceListMember(Request request, Date today = Date::today());
 
 }  // namespace vlk::settings

@@ -5,6 +5,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "settings/feedingmaterial.h"
 #include "settings/feedingstock.h"
 
 namespace vlk::settings {
@@ -79,11 +80,14 @@ FormMember feedMaterialPurchaseMember(Request request)
         m.recordCheck = [](DataContext&, void* record) { return tonnageRefusal(*static_cast<GUFMP::Record*>(record)); };
     m.insert = [](DataContext& ctx, void* record) { return insertPurchase(ctx, *static_cast<GUFMP::Record*>(record)); };
     m.deleteCaption = ErrorManager::title(Msg::ConfirmDelete);
+    m.rights = feedingMaterialListRights("InsertPurBtn", "EditPurBtn", "DeletePurBtn");
     return m;
 }
 
-int postFeedMaterialPurchase(DataContext& ctx, GUFMP::Record& purchase)
+int postFeedMaterialPurchase(DataContext& ctx, AccessControl& access, GUFMP::Record& purchase)
 {
+    const RightsList rights = feedMaterialPurchaseMember().rights;
+    if (!requireEntry(access, ctx.errors().port(), rights, rights.entries.insert)) return ErrorCode::Cancelled;
     if (const auto refusal = tonnageRefusal(purchase)) {
         ctx.errors().port().message(refusal->message, refusal->caption, Icon::Exclamation, Button::Ok);
         return ErrorCode::Cancelled;

@@ -43,11 +43,13 @@ bool leavePurchaseDate(DataContext& ctx, PurchaseFormState& state, const dict::G
 
 // For `request`: an insert's check at OK refuses a tonnage of 0, which
 // gives no price per ton, and a price per ton too large for the price list.
+// Its inserts, changes and deletes are guarded by the purchases' entries of the
+// feeding material browse.
 FormMember feedMaterialPurchaseMember(Request request = Request::Insert);
 
 // A purchase (its material set) stored with its stock and price in a write
-// scope of its own, as the member's insert does it. 0, or the failure's code
-// with nothing stored.
-int postFeedMaterialPurchase(DataContext& ctx, dict::GUFMP::Record& purchase);
+// scope of its own, as the member's insert does it, for a user with the right
+// of the purchases' Insert. 0, or the failure's code with nothing stored.
+int postFeedMaterialPurchase(DataContext& ctx, AccessControl& access, dict::GUFMP::Record& purchase);
 
 }  // namespace vlk::settings

@@ -8,6 +8,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "settings/breedinggroups.h"
 #include "settings/lambingstatistics.h"
 #include "settings/nominations.h"
 
@@ -141,9 +142,10 @@ InbreedingCount UpdateGroupInbreeding(DataContext& ctx, std::uint32_t group)
     return count;
 }
 
-void runUpdateInbreeding(DataContext& ctx, std::uint32_t group)
+void runUpdateInbreeding(DataContext& ctx, AccessControl& access, std::uint32_t group)
 {
     UserPort& port = ctx.errors().port();
+    if (!requireBreedingGroupRight(access, port, UpdateInbreedingEntry)) return;
     const auto header = readBreedingGroup(ctx, group);
     if (!header) return;
     const char* refusal = nullptr;

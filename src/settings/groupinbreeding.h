@@ -11,6 +11,10 @@
 
 #include "runtime/datacontext.h"
 
+namespace vlk {
+class AccessControl;
+}
+
 namespace vlk::settings {
 
 inline constexpr std::size_t SireMessageSize = 1000;
@@ -33,8 +37,9 @@ bool CheckSireInbreeding(DataContext& ctx, std::uint32_t subGroup, std::uint32_t
 void ClearSireWarningFlags(DataContext& ctx, std::uint32_t subGroup, bool insideTransaction);
 void ClearEweWarningFlags(DataContext& ctx, std::uint32_t subGroup, bool insideTransaction);
 
-// "Update Inbreeding": the refusal when the group has no sires or no ewes,
-// otherwise the check and its count, told after its scope.
-void runUpdateInbreeding(DataContext& ctx, std::uint32_t group);
+// "Update Inbreeding": refused without the right of its button; the refusal
+// when the group has no sires or no ewes, otherwise the check and its count,
+// told after its scope.
+void runUpdateInbreeding(DataContext& ctx, AccessControl& access, std::uint32_t group);
 
 }  // namespace vlk::settings

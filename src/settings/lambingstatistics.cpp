@@ -10,6 +10,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "settings/breedinggroups.h"
 #include "settings/nominations.h"
 
 namespace vlk::settings {
@@ -35,8 +36,9 @@ Decimal lambingPercentage(std::uint32_t progeny, std::uint32_t ewes)
     return Decimal::divide(Decimal::fromInt(std::int64_t{progeny} * 100), Decimal::fromInt(ewes), 2);
 }
 
-void UpdateGroupLambingStatistics(DataContext& ctx, std::uint32_t group)
+void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::uint32_t group)
 {
+    if (!requireBreedingGroupRight(access, ctx.errors().port(), UpdateLambingStatisticsEntry)) return;
     constexpr std::string_view kTables = "XHDATA04A,XHDATA04B";
     WriteScope scope(ctx);
     common::haltUnlessStarted(scope, ctx, kProcedure, 45, kTables);

@@ -9,6 +9,10 @@
 #include "runtime/datacontext.h"
 #include "runtime/decimal.h"
 
+namespace vlk {
+class AccessControl;
+}
+
 namespace vlk::settings {
 
 inline constexpr std::string_view BreedingGroupsProcedure = "BrwBreedingGroups";
@@ -20,7 +24,8 @@ Decimal lambingPercentage(std::uint32_t progeny, std::uint32_t ewes);
 // Recounts NOLAMB, NOPROG and LAMPER of the group and every sub-group from the
 // lambing records of the ewes' posted matings (progeny of birth status "001"
 // to "006" only) and marks each lambed ewe's nomination (PREGSTATUS 3), in one
-// write scope. Nothing for a group not on file; a failure ends the procedure.
-void UpdateGroupLambingStatistics(DataContext& ctx, std::uint32_t group);
+// write scope. Refused without the right of the browse's button; nothing for
+// a group not on file; a failure ends the procedure.
+void UpdateGroupLambingStatistics(DataContext& ctx, AccessControl& access, std::uint32_t group);
 
 }  // namespace vlk::settings

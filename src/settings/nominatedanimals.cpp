@@ -7,6 +7,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
+#include "settings/breedinggroups.h"
 
 namespace vlk::settings {
 
@@ -110,8 +111,10 @@ bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
     return false;
 }
 
-int saveNomination(DataContext& ctx, NominationForm& form, Date today)
+int saveNomination(DataContext& ctx, AccessControl& access, NominationForm& form, Date today)
 {
+    if (!requireBreedingGroupRight(access, ctx.errors().port(), nomineeEntries(form.side).single))
+        return ErrorCode::Cancelled;
     if (form.animal == 0) return ErrorCode::Cancelled;
     const std::string_view procedure = nominationProcedure(form.side);
     int rc = 0;
@@ -134,10 +137,12 @@ int saveNomination(DataContext& ctx, NominationForm& form, Date today)
     return 0;
 }
 
-bool deleteNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal)
+bool deleteNomination(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
+                      std::uint32_t animal)
 {
     constexpr std::string_view kProcedure = "UpdNominatedAnimalRecord";
     UserPort& port = ctx.errors().port();
+    if (!requireBreedingGroupRight(access, port, nomineeEntries(side).remove)) return false;
     if (animal == 0) return false;
     const HDSBG::Record sub = subGroupOrHalt(ctx, subGroup, kProcedure, 1);
     breedingGroupOrHalt(ctx, sub.GROUPNUMB, kProcedure, 1);

@@ -56,15 +56,19 @@ bool acceptNominatedIdentity(DataContext& ctx, NominationForm& form,
 // The animal forgotten (a ewe's identity blanked too when `selectionCancelled`).
 void forgetNominatedAnimal(NominationForm& form, bool selectionCancelled = false);
 
-// OK: the animal's breeding group and date, the nomination and the group's
-// recount in one write scope; the form is then empty for the next animal.
-// 0, or the failure's code with nothing stored (a duplicate told after it).
-int saveNomination(DataContext& ctx, NominationForm& form, Date today = Date::today());
+// OK: the logged-in user's right of the side's Insert button of the
+// breeding-groups browse, then the animal's breeding group and date, the
+// nomination and the group's recount in one write scope; the form is then
+// empty for the next animal. 0, or the failure's code with nothing stored (a
+// duplicate told after it, a refused right before it).
+int saveNomination(DataContext& ctx, AccessControl& access, NominationForm& form, Date today = Date::today());
 
-// The delete request of the nomination of `animal` in `subGroup`: animal 0 is
-// refused without a word, a posted sub-group with its warning, then the
-// question; Yes deletes the nomination, clears the animal's breeding group
-// where it is still this one, and recounts, in one write scope. True when deleted.
-bool deleteNomination(DataContext& ctx, Nominee side, std::uint32_t subGroup, std::uint32_t animal);
+// The delete request of the nomination of `animal` in `subGroup`: the
+// logged-in user's right of the side's Delete button, animal 0 refused
+// without a word, a posted sub-group with its warning, then the question; Yes
+// deletes the nomination, clears the animal's breeding group where it is
+// still this one, and recounts, in one write scope. True when deleted.
+bool deleteNomination(DataContext& ctx, AccessControl& access, Nominee side, std::uint32_t subGroup,
+                      std::uint32_t animal);
 
 }  // namespace vlk::settings

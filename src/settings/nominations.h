@@ -20,6 +20,7 @@
 #include "runtime/date.h"
 
 namespace vlk {
+class AccessControl;
 class UserPort;
 }
 

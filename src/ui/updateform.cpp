@@ -1491,6 +1491,9 @@ QPushButton* UpdateForm::makeDefaultsButton()
 void UpdateForm::restoreDefaults()
 {
     if (!defaults_ || !defaults_->isEnabled()) return;
+    // Its write is guarded as the button is, before anything is asked.
+    if (!def_.defaults->rightsEntry.empty() && !rights_.require(ctx_.errors().port(), def_.defaults->rightsEntry))
+        return;
     if (ctx_.errors().port().message(def_.defaults->question, "Question", Icon::Question, Button::Yes | Button::No,
                                      Button::No) != Button::Yes)
         return;

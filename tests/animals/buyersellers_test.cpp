@@ -150,7 +150,7 @@ TEST_F(BuyerSellerTest, TheCoOwnerRules)
 
     // A transaction with buyers is not deleted.
     port_.answer(Button::Yes);
-    EXPECT_EQ(animals::deleteHistory(ctx(), 2, allowed(animals::historyMember())), Response::Cancelled);
+    EXPECT_EQ(animals::deleteHistory(ctx(), users(), 2), Response::Cancelled);
     EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 2);
 }
 
@@ -206,12 +206,12 @@ TEST_F(BuyerSellerTest, TwoRowsWithEqualValuesChangeSeparately)
     EXPECT_EQ(stale->buyerAsRead.Remarks, "Theirs");
 
     port_.answer(Button::Yes);
-    EXPECT_EQ(animals::deleteParty(ctx(), Party::Buyer, first->rowid, port_), Response::Completed);
+    EXPECT_EQ(animals::deleteParty(ctx(), users(), Party::Buyer, first->rowid, port_), Response::Completed);
     rows = animals::buyerRows(ctx(), 1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].primary);
     port_.answer(Button::No);
-    EXPECT_EQ(animals::deleteParty(ctx(), Party::Buyer, rows[0].rowid, port_), Response::Cancelled);
+    EXPECT_EQ(animals::deleteParty(ctx(), users(), Party::Buyer, rows[0].rowid, port_), Response::Cancelled);
     EXPECT_EQ(rowsIn(dict::ADHIS01C_decl), 1);
 }
 

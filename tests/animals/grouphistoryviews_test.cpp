@@ -83,21 +83,20 @@ TEST_F(GroupHistoryTest, TheFormDeletesOneRowAndNothingElse)
     change(5, 2, Date::fromYmd(2024, 2, 1));
     auto rows = animals::groupChangeRows(ctx(), GroupKind::Production, 5);
     ASSERT_EQ(rows.size(), 2u);
-    const WindowRights rights = WindowRights(nullptr, animals::groupHistoryRights(GroupKind::Production));
 
-    EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Change, rows[0].rowid, rights),
+    EXPECT_EQ(animals::updateGroupChange(ctx(), users(), GroupKind::Production, Request::Change, rows[0].rowid),
               Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "This form cannot be used to update a record");
     EXPECT_EQ(port_.lastMessage().caption, "Invalid Request");
-    EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Insert, 0, rights),
+    EXPECT_EQ(animals::updateGroupChange(ctx(), users(), GroupKind::Production, Request::Insert, 0),
               Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "This form cannot be used to insert a record");
 
     port_.answer(Button::No);
-    EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Delete, rows[0].rowid, rights),
+    EXPECT_EQ(animals::updateGroupChange(ctx(), users(), GroupKind::Production, Request::Delete, rows[0].rowid),
               Response::Cancelled);
     port_.answer(Button::Yes);
-    EXPECT_EQ(animals::updateGroupChange(ctx(), GroupKind::Production, Request::Delete, rows[0].rowid, rights),
+    EXPECT_EQ(animals::updateGroupChange(ctx(), users(), GroupKind::Production, Request::Delete, rows[0].rowid),
               Response::Completed);
     rows = animals::groupChangeRows(ctx(), GroupKind::Production, 5);
     ASSERT_EQ(rows.size(), 1u);

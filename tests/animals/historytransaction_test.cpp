@@ -412,7 +412,7 @@ TEST_F(HistoryTest, ADeleteTakesTheReasons)
     addReason(form, "CULC", "002");
     ASSERT_EQ(okAndSave(form), 0);
     port_.answer(Button::Yes);
-    EXPECT_EQ(animals::deleteHistory(ctx(), form.rec.HISNUMB, allowed(animals::historyMember())),
+    EXPECT_EQ(animals::deleteHistory(ctx(), users(), form.rec.HISNUMB),
               Response::Completed);
     EXPECT_EQ(rowsIn(dict::ADHIS01A_decl), 0);
     EXPECT_EQ(rowsIn(dict::ADHIS01B_decl), 0);

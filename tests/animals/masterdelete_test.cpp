@@ -23,6 +23,7 @@
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/ADREP04A.h"
 #include "dictionary/generated/GDERRLOG.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {
@@ -36,6 +37,8 @@ constexpr const char* kSemenStockQuestion =
     "There is Semen Stock record(s) for this Animal...\r\rAre you sure you want to delete the Sire "
     "record\rincluding the Semen Stock records?";
 constexpr const char* kFinalDeleteQuestion = "Are you sure you want to delete the highlighted record?";
+constexpr const char* kSupervisorOnlyText =
+    "Only Users with Supervisor Status are\rallowed to Delete Master Animal records";
 
 using animals::CascadeAction;
 using animals::CascadeStep;
@@ -52,6 +55,8 @@ protected:
         addStored(kEwe, "EWE-5", "001");
         addStored(kOther, "EWE-6", "001");
         addStored(kRam, "RAM-7", "002");
+        // Made before any test counts the transactions.
+        users();
     }
 
     // A row for the animal in every table of the cascade and in each of the
@@ -140,7 +145,7 @@ TEST_F(MasterDeleteTest, AnAnimalWithRecordsEverywhereIsDeletedInOneTransaction)
     // questions, the last question.
     yes(4);
     const std::uint64_t transactions = db().transactionSerial();
-    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kEwe, 3), Response::Completed);
+    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), kEwe), Response::Completed);
     EXPECT_EQ(db().transactionSerial(), transactions + 1);
     EXPECT_EQ(port_.unusedAnswers(), 0u);
 
@@ -165,7 +170,7 @@ TEST_F(MasterDeleteTest, AFailedLastDeleteLeavesTheAnimalAndAllItsRecords)
     const auto before = counts();
     refuse("DELETE", "ADATA01A");
     yes(4);
-    EXPECT_THROW(animals::deleteMasterAnimal(ctx(), kEwe, 3), ProcedureHalted);
+    EXPECT_THROW(animals::deleteMasterAnimal(ctx(), users(), kEwe), ProcedureHalted);
     EXPECT_EQ(rowsWith(dict::ADATA01A_decl, dict::ADAMD::ANIMNUMB, kEwe), 1);
     EXPECT_EQ(counts(), before);
     for (const Cleared& c : cleared_[kEwe]) EXPECT_EQ(rowsWith(*c.table, c.field, kEwe), 1) << c.table->label;
@@ -190,7 +195,7 @@ TEST_F(MasterDeleteTest, ANominatedAnimalsGroupsAreRecounted)
     ASSERT_EQ(breedingGroup(7).NOPREG, 2);
 
     yes(2);
-    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kEwe, 3), Response::Completed);
+    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), kEwe), Response::Completed);
     EXPECT_EQ(rowsWith(dict::HDATA04D_decl, dict::HDBGE::ANIMNUMB, kEwe), 0);
     EXPECT_EQ(subGroup(70).NOEWES, 1);
     EXPECT_EQ(subGroup(80).NOEWES, 0);
@@ -202,7 +207,7 @@ TEST_F(MasterDeleteTest, ANominatedAnimalsGroupsAreRecounted)
     EXPECT_EQ(breedingGroup(7).NOPREX, 1);
 
     yes(2);
-    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kRam, 3), Response::Completed);
+    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), kRam), Response::Completed);
     EXPECT_EQ(rowsIn(dict::HDATA04C_decl), 0);
     EXPECT_EQ(subGroup(70).NOSIRES, 0);
     EXPECT_EQ(breedingGroup(7).NOSIRES, 0);
@@ -210,15 +215,15 @@ TEST_F(MasterDeleteTest, ANominatedAnimalsGroupsAreRecounted)
 }
 
 // Every way the delete is refused writes nothing: a user below the
-// supervisor's level (told, asked nothing), a No to any question, and the
-// references of another animal's records to a ewe or a ram.
+// supervisor's level or nobody logged in (told, asked nothing), a No to any
+// question, and the references of another animal's records to a ewe or a ram.
 TEST_F(MasterDeleteTest, ARefusedDeleteWritesNothing)
 {
     using Arrange = std::function<void(MasterDeleteTest&, std::uint32_t)>;
     struct Case {
         const char* name;
         bool female;
-        int level;
+        const char* login;   // null: nobody logged in
         std::vector<unsigned> answers;
         std::string lastText;
         Arrange arrange;
@@ -228,28 +233,28 @@ TEST_F(MasterDeleteTest, ARefusedDeleteWritesNothing)
     const std::string referenced("The animal record is refereced by a Progeny,\rLambing, Mating and/or Ovum Donar "
                                  "record(s)...\r\rIt cannot be deleted while these references exists !");
     const std::vector<Case> cases{
-        {"below level 3", true, 2, {}, "Only Users with Supervisor Status are\rallowed to Delete Master Animal records",
-         {}},
-        {"no to the first question", true, 3, {no}, kReferenceCheckQuestion, {}},
-        {"no to the last question", true, 3, {y, no}, kFinalDeleteQuestion, {}},
-        {"a lamb of hers", true, 3, {y}, referenced,
+        {"below level 3", true, "CLERK", {}, kSupervisorOnlyText, {}},
+        {"nobody logged in", true, nullptr, {}, kSupervisorOnlyText, {}},
+        {"no to the first question", true, "BOSS", {no}, kReferenceCheckQuestion, {}},
+        {"no to the last question", true, "BOSS", {y, no}, kFinalDeleteQuestion, {}},
+        {"a lamb of hers", true, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADATA01B_decl, dict::ADPED::GDAMNUMB, a); }},
-        {"a lamb she carried", true, 3, {y}, referenced,
+        {"a lamb she carried", true, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADATA01B_decl, dict::ADPED::SDAMNUMB, a); }},
-        {"an embryo of hers in another ewe", true, 3, {y}, referenced,
+        {"an embryo of hers in another ewe", true, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADREP02A_decl, dict::ADOES::GDAMNUMB, a); }},
-        {"an ovum donor", true, 3, {y}, referenced,
+        {"an ovum donor", true, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADREP04A_decl, dict::ADFLH::BDAMNUMB, a); }},
-        {"a sire of a lamb", false, 3, {y}, referenced,
+        {"a sire of a lamb", false, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADATA01B_decl, dict::ADPED::SIRENUMB, a); }},
-        {"a sire of a flushing", false, 3, {y}, referenced,
+        {"a sire of a flushing", false, "BOSS", {y}, referenced,
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADREP04A_decl, dict::ADFLH::SIRENUMB3, a); }},
-        {"no to the semen stock", false, 3, {y, no}, kSemenStockQuestion,
+        {"no to the semen stock", false, "BOSS", {y, no}, kSemenStockQuestion,
          [](MasterDeleteTest& t, std::uint32_t a) {
              t.addRow(dict::ADCSS01A_decl, dict::ADSSH::ANIMNUMB, a);
              t.addRow(dict::ADFAS01B_decl, dict::ADFAD::ANIMNUMB, a);
          }},
-        {"no to the feed allowance", true, 3, {y, no},
+        {"no to the feed allowance", true, "BOSS", {y, no},
          "There is Feed Allowace Record(s) for this Animal...\r\rAre you sure you want to delete the Animal "
          "record\rincluding the Feed Allowance records?",
          [](MasterDeleteTest& t, std::uint32_t a) { t.addRow(dict::ADFAS01B_decl, dict::ADFAD::ANIMNUMB, a); }},
@@ -262,11 +267,16 @@ TEST_F(MasterDeleteTest, ARefusedDeleteWritesNothing)
         port_.clear();
         if (c.arrange) c.arrange(*this, animal);
         for (unsigned a : c.answers) port_.answer(a);
-        EXPECT_EQ(animals::deleteMasterAnimal(ctx(), animal, c.level), Response::Cancelled);
+        if (c.login == nullptr)
+            users().logOut();
+        else
+            ASSERT_EQ(users().logIn(c.login, std::string_view(c.login) == "BOSS" ? OwnerPassword : ClerkPassword),
+                      AccessResult::Ok);
+        EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), animal), Response::Cancelled);
         EXPECT_EQ(port_.unusedAnswers(), 0u);
         EXPECT_EQ(port_.lastMessage().text, c.lastText);
         EXPECT_EQ(rowsWith(dict::ADATA01A_decl, dict::ADAMD::ANIMNUMB, animal), 1);
-        if (c.level != 3) {
+        if (c.answers.empty()) {
             EXPECT_EQ(port_.messages().size(), 1u);
         }
     }
@@ -285,7 +295,7 @@ TEST_F(MasterDeleteTest, AEwesOwnLambingsGoWithHer)
     ASSERT_EQ(l->update(), 0);
     addRow(dict::ADREP01B_decl, dict::ADMPL::BNOTNUMB, 900);
     yes(2);
-    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kEwe, 3), Response::Completed);
+    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), kEwe), Response::Completed);
     EXPECT_EQ(rowsIn(dict::ADREP01A_decl), 0);
     EXPECT_EQ(rowsIn(dict::ADREP01B_decl), 0);
 }
@@ -298,7 +308,7 @@ TEST_F(MasterDeleteTest, ALambsParentsNoLongerCountIt)
     for (const std::uint32_t parent : {kRam, kEwe})
         changeAnimal(ctx(), parent, [](dict::ADAMD::Record& r) { r.NUMBPROG = 1; });
     yes(2);
-    ASSERT_EQ(animals::deleteMasterAnimal(ctx(), 900, 3), Response::Completed);
+    ASSERT_EQ(animals::deleteMasterAnimal(ctx(), users(), 900), Response::Completed);
     EXPECT_EQ(storedAnimal(ctx(), kRam).NUMBPROG, 0);
     EXPECT_EQ(storedAnimal(ctx(), kEwe).NUMBPROG, 0);
 }
@@ -310,7 +320,7 @@ TEST_F(MasterDeleteTest, ARamsSemenStockQuestionCoversThePurchases)
     addRow(dict::ADCSS01A_decl, dict::ADSSH::ANIMNUMB, kRam);
     addRow(dict::ADCSS03A_decl, dict::ADSPU::ANIMNUMB, kRam);
     yes(3);
-    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), kRam, 3), Response::Completed);
+    EXPECT_EQ(animals::deleteMasterAnimal(ctx(), users(), kRam), Response::Completed);
     std::vector<std::string> questions;
     for (const auto& m : port_.messages()) questions.push_back(m.text);
     EXPECT_EQ(questions,

@@ -102,7 +102,7 @@ TEST_F(Traits, ATraitNumberNoValueCanCarryIsNotReadAsAWrappedOne)
     EXPECT_EQ(ChkMACEBlupTraitRefInt(ctx(), "ALP", 20000001), ReferenceResult::Free);
     const std::int64_t trait = addRsaTrait("ALP", "20000001", 1);
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteTrait(ctx(), TraitKind::Rsa, WindowRights(nullptr, {}), trait), Response::Completed);
+    EXPECT_EQ(deleteTrait(ctx(), users(), TraitKind::Rsa, trait), Response::Completed);
     EXPECT_EQ(count(GDATA04B::decl()), 0);
 }
 
@@ -135,17 +135,16 @@ TEST_F(Traits, DeleteAsksTheDataSetQuestionAndKeepsAReferencedTrait)
     const std::int64_t used = addRsaTrait("ALP", "00000012", 1);
     const std::int64_t free = addRsaTrait("ALP", "00000013", 2);
     addValue<ADGEN03B>(1, 12);
-    const WindowRights rights(nullptr, {});
 
     // Referenced: the warning only, no question, the row stays.
-    EXPECT_EQ(deleteTrait(ctx(), TraitKind::Rsa, rights, used), Response::Cancelled);
+    EXPECT_EQ(deleteTrait(ctx(), users(), TraitKind::Rsa, used), Response::Cancelled);
     EXPECT_EQ(port_.messages().size(), 1u);
     EXPECT_EQ(count(GDATA04B::decl()), 2);
 
     // One data set: the short question; No keeps the row.
     port_.clear();
     port_.answer(Button::No);
-    EXPECT_EQ(deleteTrait(ctx(), TraitKind::Rsa, rights, free), Response::Cancelled);
+    EXPECT_EQ(deleteTrait(ctx(), users(), TraitKind::Rsa, free), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "Are you sure you want to delete the highlighted record?");
     EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...");
     EXPECT_EQ(port_.lastMessage().defaultButton, Button::No);
@@ -165,7 +164,7 @@ TEST_F(Traits, DeleteAsksTheDataSetQuestionAndKeepsAReferencedTrait)
                       "the highlighted record?");
     }
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteTrait(ctx(), TraitKind::Rsa, rights, free), Response::Completed);
+    EXPECT_EQ(deleteTrait(ctx(), users(), TraitKind::Rsa, free), Response::Completed);
     EXPECT_EQ(count(GDATA04B::decl()), 1);
 }
 
@@ -183,7 +182,7 @@ TEST_F(Traits, TheLinearDeleteIsRefusedByAnyScore)
     score.rec().CLASSNUMB = 9;
     score.rec().TRAITNUMB = "10000001";
     ASSERT_EQ(score->insert(), 0);
-    EXPECT_EQ(deleteTrait(ctx(), TraitKind::Linear, WindowRights(nullptr, {}), trait), Response::Cancelled);
+    EXPECT_EQ(deleteTrait(ctx(), users(), TraitKind::Linear, trait), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().text, "The Trait is Referenced in the Linear Classification table" + kTail);
     EXPECT_EQ(count(GDATA04A::decl()), 1);
 }

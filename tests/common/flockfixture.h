@@ -44,12 +44,20 @@ protected:
     }
     void TearDown() override
     {
+        users_.reset();
         ctx_.reset();
         db_.reset();
     }
 
     DataContext& ctx() { return *ctx_; }
     Database& db() { return *db_; }
+    // The users an operation that a right guards checks: the owner (a
+    // supervisor) logged in, and a clerk; made on first use.
+    AccessControl& users()
+    {
+        if (!users_) users_ = ownerAndClerk(db());
+        return *users_;
+    }
 
     // The internal number of a seeded system code, 0 when there is none.
     std::uint16_t codeNumber(const std::string& category, const std::string& code, const std::string& breed = "000")
@@ -142,6 +150,7 @@ protected:
     ErrorManager errors_{port_};
     std::unique_ptr<Database> db_;
     std::unique_ptr<DataContext> ctx_;
+    std::unique_ptr<AccessControl> users_;
 };
 
 // The flock with the owner (logged in) and a clerk, for what checks rights.

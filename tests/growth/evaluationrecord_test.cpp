@@ -397,15 +397,15 @@ TEST_F(EvaluationTest, ADeleteAsksAndRemovesOnlyItsRow)
     addScore(kEwe, Date::fromYmd(2024, 3, 1), "3.0");
     addScore(kEwe, Date::fromYmd(2024, 4, 1), "3.5");
     port_.answer(Button::No);
-    EXPECT_EQ(deleteEvaluation(ctx(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
+    EXPECT_EQ(deleteEvaluation(ctx(), users(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
               Response::Cancelled);
     EXPECT_EQ(lastText(), "Are you sure you want to delete the highlighted record?");
     EXPECT_EQ(rowsOf<dict::ADGRW03A>(), 2);
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteEvaluation(ctx(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
+    EXPECT_EQ(deleteEvaluation(ctx(), users(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
               Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADGRW03A>(), 1);
-    EXPECT_EQ(deleteEvaluation(ctx(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
+    EXPECT_EQ(deleteEvaluation(ctx(), users(), Evaluation::ConditionScore, kEwe, Date::fromYmd(2024, 3, 1)),
               Response::Cancelled);
 }
 

@@ -12,7 +12,10 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER02C.h"
+#include "health/hoofcarebrowse.h"
+#include "health/medicalbrowse.h"
 #include "reproduction/reproductionfixture.h"
+#include "runtime/formmember.h"
 
 namespace vlk::test {
 
@@ -23,6 +26,12 @@ inline Date day(int y, int m, int d)
 
 class HealthTest : public ReproductionTest {
 protected:
+    // The rights of the list a delete is asked from: `list` with its delete entry.
+    static RightsList deletesBy(RightsList list, const char* entry)
+    {
+        list.entries.remove = entry;
+        return list;
+    }
     static constexpr std::uint16_t kVet = 5;
 
     void SetUp() override

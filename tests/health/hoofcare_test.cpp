@@ -201,12 +201,14 @@ TEST_F(HoofCareTest, AFindingStampsItsHeaderOnlyOnceItIsStored)
     EXPECT_TRUE(change->footAndClawFixed());
     EXPECT_EQ(change->diagnoses[0].code, "001");
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteHoofDetail(ctx(), 1, "RF", "O"), Response::Completed);
+    EXPECT_EQ(deleteHoofDetail(ctx(), users(), deletesBy(hoofCareBrowseRights(), "Delete Detail"), 1, "RF", "O"),
+              Response::Completed);
     EXPECT_EQ(findingsOf(ctx(), 1, false).size(), 2u);
     EXPECT_EQ(clip(trimmingsOf(ctx(), kEwe)[0].USERNAME), "clerk");
     // The header goes with its findings.
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteHoofCare(ctx(), 1), Response::Completed);
+    EXPECT_EQ(deleteHoofCare(ctx(), users(), deletesBy(hoofCareBrowseRights(), "Delete Header"), 1),
+              Response::Completed);
     EXPECT_TRUE(findingsOf(ctx(), 1, false).empty());
     expectNothingShownInTransaction();
 }

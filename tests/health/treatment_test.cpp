@@ -92,7 +92,8 @@ TEST_F(TreatmentTest, ANewTreatmentTakesItsItemsDefaultsPriceAndDebit)
     ASSERT_EQ(okAndSave(*change), 0);
     EXPECT_EQ(stock(1), Decimal::fromInt(0));
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteTreatment(ctx(), 1), Response::Completed);
+    EXPECT_EQ(deleteTreatment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteTRSBtn"), 1),
+              Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADMED01B>(), 0);
     EXPECT_EQ(stock(1), Decimal::fromInt(0));
 }
@@ -215,10 +216,10 @@ TEST_F(TreatmentTest, AnAilmentChangesItsHeaderAndIsDeletedOnlyWithoutDetails)
     // A treatment refers to it: the delete is refused and it stays.
     storeTreatment(1, 1, 1);
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteAilment(ctx(), 1), Response::Cancelled);
+    EXPECT_EQ(deleteAilment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteAHSBtn"), 1), Response::Cancelled);
     EXPECT_EQ(rowsOf<dict::ADMED01A>(), 2);
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteAilment(ctx(), 2), Response::Completed);
+    EXPECT_EQ(deleteAilment(ctx(), users(), deletesBy(medicalBrowseRights(), "DeleteAHSBtn"), 2), Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADMED01A>(), 1);
     expectNothingShownInTransaction();
 }

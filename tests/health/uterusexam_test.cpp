@@ -174,7 +174,9 @@ TEST_F(ExamTest, APostPartumExaminationFollowsTheSamePattern)
     closeUterusExam(ctx(), *change);
     EXPECT_EQ(rowsOf<dict::ADMED01F>(), 1);
     port_.answer(Button::Yes);
-    EXPECT_EQ(deleteUterusExam(ctx(), ExamKind::PostPartum, 1), Response::Completed);
+    EXPECT_EQ(
+        deleteUterusExam(ctx(), users(), deletesBy(medicalBrowseRights(), "DeletePPEBtn"), ExamKind::PostPartum, 1),
+        Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADMED01F>(), 0);
 }
 

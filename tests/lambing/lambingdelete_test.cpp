@@ -70,7 +70,7 @@ TEST_F(LambingDeleteTest, ALambingWithAMasterRecordStays)
     EXPECT_EQ(lastText(), "A Master Animal record was created for this Lambing...\r\rIt cannot be deleted while this "
                           "reference exists !");
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Cancelled);
-    EXPECT_FALSE(deleteLambing(ctx(), 1, port_));
+    EXPECT_FALSE(deleteLambing(ctx(), users(), 1, port_));
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
 }
 
@@ -84,12 +84,12 @@ TEST_F(LambingDeleteTest, TheLambingGoesWithWhatItRecordedForTheDam)
 {
     addLambing(1);
     port_.answer(Button::No);
-    EXPECT_FALSE(deleteLambing(ctx(), 1, port_));
+    EXPECT_FALSE(deleteLambing(ctx(), users(), 1, port_));
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
     EXPECT_EQ(port_.lastMessage().caption, "Confirm Delete...");
 
     port_.answer(Button::Yes);
-    EXPECT_TRUE(deleteLambing(ctx(), 1, port_));
+    EXPECT_TRUE(deleteLambing(ctx(), users(), 1, port_));
     EXPECT_EQ(ctx().GLOBALRESPONSE, Response::Completed);
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 0);
     EXPECT_EQ(rowsOf<dict::ADREP01B>(), 0);
@@ -114,7 +114,7 @@ TEST_F(LambingDeleteTest, AFailedCleanUpDeletesNothing)
                         "RAISE(ABORT, 'refused'); END"),
               0);
     port_.answer(Button::Yes);
-    EXPECT_THROW(deleteLambing(ctx(), 1, port_), ProcedureHalted);
+    EXPECT_THROW(deleteLambing(ctx(), users(), 1, port_), ProcedureHalted);
     EXPECT_EQ(rowsOf<dict::ADREP01A>(), 1);
     EXPECT_EQ(rowsOf<dict::ADREP01C>(), 1);
     EXPECT_EQ(rowsOf<dict::ADATA01E>(), 2);

@@ -237,7 +237,7 @@ TEST_F(DispensaryTest, AFailedPurchaseInsertLeavesTheStockUnchanged)
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
               0);
     GUDIP::Record p = purchase(1, 1, 1, 10);
-    EXPECT_NE(postDispensaryPurchase(ctx(), p), 0);
+    EXPECT_NE(postDispensaryPurchase(ctx(), users(), p), 0);
     EXPECT_EQ(stockOf(1), Decimal::fromInt(5));
 
     // The same through the form's insert.
@@ -256,6 +256,7 @@ TEST_F(DispensaryTest, PurchasesAndDebitsFromTwoProcessesAllCount)
 {
     addItem(1, "OXY", "50");
     constexpr int kEach = 1000;
+    AccessControl& owner = users();
     SecondStation<> debits(
         db().paths(),
         [](DataContext& context, UserPort&) {
@@ -268,7 +269,7 @@ TEST_F(DispensaryTest, PurchasesAndDebitsFromTwoProcessesAllCount)
     int failed = 0;
     for (int i = 0; i < kEach; ++i) {
         GUDIP::Record p = purchase(1, 1, 2, 1, "4.00");
-        failed += postDispensaryPurchase(ctx(), p) != 0;
+        failed += postDispensaryPurchase(ctx(), owner, p) != 0;
     }
     EXPECT_EQ(debits.wait(), 0) << "a debit failed";
     EXPECT_EQ(failed, 0);
@@ -316,7 +317,7 @@ TEST_F(DispensaryTest, StockPrintRowsAndValues)
     addItem(4, "DDD", "40");
     for (std::uint32_t item : {1u, 4u}) {
         GUDIP::Record p = purchase(item, 1, 10, 10, "25.00");
-        ASSERT_EQ(postDispensaryPurchase(ctx(), p), 0);
+        ASSERT_EQ(postDispensaryPurchase(ctx(), users(), p), 0);
         ASSERT_EQ(addDispensaryStock(ctx(), item, Decimal::fromInt(-100)), 0);
     }
     EXPECT_EQ(compileDispensaryStock(ctx()), 3);

@@ -216,12 +216,12 @@ TEST_F(OperatorsTest, postLeavesTheOperatorExactlyTheTickedResponsibilities)
     EXPECT_EQ(ticked, std::set<std::uint16_t>{a});
 
     tick({b, c});
-    postResponsibilities(ctx(), 1);
+    postResponsibilities(ctx(), users(), 1);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{b, c}));
     EXPECT_EQ(held(2), std::set<std::uint16_t>{b});
 
     tick({});
-    postResponsibilities(ctx(), 1);
+    postResponsibilities(ctx(), users(), 1);
     EXPECT_TRUE(held(1).empty());
     EXPECT_EQ(held(2), std::set<std::uint16_t>{b});
 }
@@ -241,12 +241,12 @@ TEST_F(OperatorsTest, aPostThatFailsHalfWayLeavesTheOldResponsibilities)
     ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON GUSER06B WHEN NEW.RESPCODE = 61003 "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
               0);
-    EXPECT_THROW(postResponsibilities(ctx(), 1), ProcedureHalted);
+    EXPECT_THROW(postResponsibilities(ctx(), users(), 1), ProcedureHalted);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{a, b}));
     ASSERT_FALSE(port_.messages().empty());
 
     ASSERT_EQ(db().exec("DROP TRIGGER refuse"), 0);
-    postResponsibilities(ctx(), 1);
+    postResponsibilities(ctx(), users(), 1);
     EXPECT_EQ(held(1), (std::set<std::uint16_t>{b, c}));
 }
 

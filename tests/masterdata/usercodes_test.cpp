@@ -60,7 +60,7 @@ protected:
     Response remove(std::int64_t rowid)
     {
         port_.answer(Button::Yes);
-        return deleteUserCode(ctx(), WindowRights(nullptr, {}), rowid);
+        return deleteUserCode(ctx(), users(), rowid);
     }
 
     FormMember member_ = userCodeMember();

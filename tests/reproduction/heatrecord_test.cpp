@@ -311,22 +311,22 @@ TEST_F(HeatTest, DeletingADiagnosedHeatTakesBackThePregnancyWithTheRow)
     store(2);
 
     // Only the newest heat of the lactation may go.
-    EXPECT_FALSE(deleteHeat(ctx(), 1, port_));
+    EXPECT_FALSE(deleteHeat(ctx(), users(), 1, port_));
     EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Deletion Error...");
 
     // No keeps it; a failed delete keeps the pregnancy too.
     port_.answer(Button::No);
-    EXPECT_FALSE(deleteHeat(ctx(), 2, port_));
+    EXPECT_FALSE(deleteHeat(ctx(), users(), 2, port_));
     ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE DELETE ON ADREP02A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
               0);
     port_.answer(Button::Yes);
-    EXPECT_THROW(deleteHeat(ctx(), 2, port_), ProcedureHalted);
+    EXPECT_THROW(deleteHeat(ctx(), users(), 2, port_), ProcedureHalted);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_TRUE(row(2));
 
     ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
     port_.answer(Button::Yes);
-    EXPECT_TRUE(deleteHeat(ctx(), 2, port_));
+    EXPECT_TRUE(deleteHeat(ctx(), users(), 2, port_));
     EXPECT_EQ(port_.lastMessage().text, "Deleting Mating records does NOT adjust Semen Stock levels !\rIf the stock "
                                         "levels are effected, then it must be adjusted manually");
     EXPECT_FALSE(row(2));

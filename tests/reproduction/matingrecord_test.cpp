@@ -457,14 +457,14 @@ TEST_F(MatingTest, DeletingAMatingTakesBackTheDiagnosisEverywhere)
     ASSERT_EQ(db().exec("CREATE TEMP TRIGGER keep BEFORE UPDATE ON HDATA04A BEGIN SELECT RAISE(ABORT, 'kept'); END"),
               0);
     port_.answer(Button::Yes);
-    EXPECT_THROW(deleteMating(ctx(), 1, port_), ProcedureHalted);
+    EXPECT_THROW(deleteMating(ctx(), users(), 1, port_), ProcedureHalted);
     EXPECT_EQ(row(1)->SIRENUMB, kRam);
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 1);
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 
     ASSERT_EQ(db().exec("DROP TRIGGER keep"), 0);
     port_.answer(Button::Yes);
-    EXPECT_TRUE(deleteMating(ctx(), 1, port_));
+    EXPECT_TRUE(deleteMating(ctx(), users(), 1, port_));
     const auto cleared = row(1);
     ASSERT_TRUE(cleared);
     EXPECT_EQ(cleared->OESDATE, Date::fromYmd(2024, 3, 9));  // the heat stays

@@ -473,17 +473,17 @@ TEST_F(DiagnosisTest, DeletingADiagnosisTakesBackThePregnancy)
     common::UpdBreedingGroupRecords(ctx(), 7);
 
     port_.answer(Button::No);
-    EXPECT_FALSE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_FALSE(deleteDiagnosis(ctx(), users(), 1, port_));
     EXPECT_EQ(row(1)->PDRESULT, 1);
     port_.answer(Button::Yes);
-    EXPECT_TRUE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_TRUE(deleteDiagnosis(ctx(), users(), 1, port_));
     EXPECT_TRUE(row(1)->PDDATE.isNull());
     EXPECT_EQ(row(1)->MATDATE, Date::fromYmd(2024, 3, 10));  // the mating stays
     EXPECT_EQ(stored(kEwe).PREGSTATUS, 0);
     EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{0, 0}));
     // A row without a diagnosis: nothing is asked or done.
     const std::size_t shown = port_.messages().size();
-    EXPECT_FALSE(deleteDiagnosis(ctx(), 1, port_));
+    EXPECT_FALSE(deleteDiagnosis(ctx(), users(), 1, port_));
     EXPECT_EQ(port_.messages().size(), shown);
 }
 

@@ -175,9 +175,9 @@ TEST_F(RecommendationTest, AChangeAndADelete)
     EXPECT_EQ(latestRecommendation(ctx(), kEwe, "N")->HPRRANKING, 7);
 
     port_.answer(Button::No);
-    EXPECT_FALSE(deleteRecommendation(ctx(), saved, port_));
+    EXPECT_FALSE(deleteRecommendation(ctx(), users(), saved, port_));
     port_.answer(Button::Yes);
-    EXPECT_TRUE(deleteRecommendation(ctx(), saved, port_));
+    EXPECT_TRUE(deleteRecommendation(ctx(), users(), saved, port_));
     EXPECT_EQ(stored(), 0);
     expectNothingShownInTransaction();
 }

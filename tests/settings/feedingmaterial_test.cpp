@@ -169,7 +169,7 @@ TEST_F(FeedingMaterial, APurchaseWithoutAPricePerTonForThePriceListIsRefused)
         EXPECT_EQ(insertPurchase(purchase(c.tonnage, c.price)), ErrorCode::Cancelled);
         EXPECT_EQ(port_.lastMessage().text, c.told);
         GUFMP::Record p = purchase(c.tonnage, c.price);
-        EXPECT_NE(postFeedMaterialPurchase(ctx(), p), 0);
+        EXPECT_NE(postFeedMaterialPurchase(ctx(), users(), p), 0);
         EXPECT_EQ(port_.lastMessage().text, c.told);
         EXPECT_EQ(ctx().access<GUSER16C>()->recordCount(), 0);
         EXPECT_TRUE(prices().empty());
@@ -365,6 +365,7 @@ TEST(FeedingMaterialPeriod, DatesInTheFutureOrTheWrongWayRoundAreRefused)
 TEST_F(FeedingMaterial, PurchasesAndSalesFromTwoProcessesAllCount)
 {
     constexpr int kEach = 300;
+    AccessControl& owner = users();
     SecondStation<> sales(
         db().paths(),
         [&](DataContext& context, UserPort&) {
@@ -379,7 +380,7 @@ TEST_F(FeedingMaterial, PurchasesAndSalesFromTwoProcessesAllCount)
     int failed = 0;
     for (int i = 0; i < kEach; ++i) {
         GUFMP::Record p = purchase("1.25", "100.00");
-        failed += postFeedMaterialPurchase(ctx(), p) != 0;
+        failed += postFeedMaterialPurchase(ctx(), owner, p) != 0;
     }
     EXPECT_EQ(sales.wait(), 0) << "a sale failed";
     EXPECT_EQ(failed, 0);

@@ -88,10 +88,10 @@ TEST_F(GroupInbreeding, FlagsEachRelatedPairAndCountsEachEweOnce)
 TEST_F(GroupInbreeding, TheButtonRefusesAGroupWithoutSiresOrEwesAndTellsTheCountAfter)
 {
     addGroup(2, "EMPTY", Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 8));
-    runUpdateInbreeding(ctx(), 2);
+    runUpdateInbreeding(ctx(), users(), 2);
     EXPECT_EQ(port_.lastMessage().text,
               "There is not any Nominated Males and Females to Check the Potential Inbreeding Levels");
-    runUpdateInbreeding(ctx(), 1);
+    runUpdateInbreeding(ctx(), users(), 1);
     EXPECT_EQ(port_.lastMessage().text, "2 Male Animal(s) and\r2 Female Animal(s) has\rPotential Inbreeding Warning(s)");
     EXPECT_EQ(port_.lastMessage().caption, "Information/Warning...");
     expectNothingShownInTransaction();

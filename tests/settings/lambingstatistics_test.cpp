@@ -66,7 +66,7 @@ TEST_F(LambingStatistics, CountsLambedEwesAndLiveProgenyOfThePostedMatings)
     for (int i = 0; i < 3; ++i) lambing(504, "003");
     posted(11, 5, 505);   // not lambed yet
 
-    UpdateGroupLambingStatistics(ctx(), 1);
+    UpdateGroupLambingStatistics(ctx(), users(), 1);
     const HDSBG::Record a = subGroup(10);
     EXPECT_EQ(a.NOLAMB, 2);
     EXPECT_EQ(a.NOPROG, 2);
@@ -86,7 +86,7 @@ TEST_F(LambingStatistics, CountsLambedEwesAndLiveProgenyOfThePostedMatings)
     EXPECT_EQ(ewe(11, 5).PREGSTATUS, 0);
 
     // Running it again gives the same.
-    UpdateGroupLambingStatistics(ctx(), 1);
+    UpdateGroupLambingStatistics(ctx(), users(), 1);
     EXPECT_EQ(group(1).NOPROG, 5);
     EXPECT_EQ(subGroup(10).NOLAMB, 2);
 }
@@ -98,7 +98,7 @@ TEST_F(LambingStatistics, ProgenyWithoutABaseOfEwesGivesAPercentageOfZero)
     // The counts say the sub-group and the group hold no ewes.
     changeSubGroup(10, [](HDSBG::Record& s) { s.NOEWES = 0; });
     changeGroup(1, [](HDBGT::Record& g) { g.NOEWES = 0; });
-    UpdateGroupLambingStatistics(ctx(), 1);
+    UpdateGroupLambingStatistics(ctx(), users(), 1);
     EXPECT_EQ(subGroup(10).NOPROG, 1);
     EXPECT_TRUE(subGroup(10).LAMPER.isZero());
     EXPECT_TRUE(group(1).LAMPER.isZero());

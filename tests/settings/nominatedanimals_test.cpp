@@ -60,7 +60,7 @@ TEST_F(Nominations, AnAnimalIsNominatedWithItsBreedingGroupInOneWrite)
 {
     NominationForm form = open(Nominee::Sire);
     ASSERT_TRUE(accept(form, "RAM-100"));
-    ASSERT_EQ(saveNomination(ctx(), form, kToday), 0);
+    ASSERT_EQ(saveNomination(ctx(), users(), form, kToday), 0);
     EXPECT_EQ(sire(10, 100).ANIMNUMB, 100u);
     EXPECT_EQ(stored(100).BRDGNUMB, 1u);
     EXPECT_EQ(stored(100).BGDATE, kToday);
@@ -79,7 +79,7 @@ TEST_F(Nominations, AnAnimalIsNominatedWithItsBreedingGroupInOneWrite)
     refuseThenRetry<NominationForm>(
         db(), port_, "INSERT", "HDATA04D", ewes,
         [&](NominationForm& f) {
-            const int rc = saveNomination(ctx(), f, kToday);
+            const int rc = saveNomination(ctx(), users(), f, kToday);
             if (rc != 0) {
                 EXPECT_EQ(stored(201).BRDGNUMB, 0u);
                 EXPECT_EQ(subGroup(10).NOEWES, 0);
@@ -167,17 +167,17 @@ TEST_F(Nominations, ADeleteRefusesAPostedSubGroupAndKeepsTheAnimalsOtherGroup)
     nominateEwe(10, 200);
     animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
     changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 1; });
-    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_FALSE(deleteNomination(ctx(), users(), Nominee::Ewe, 10, 200));
     EXPECT_EQ(port_.lastMessage().text, kNominationPostedText);
-    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 0));
+    EXPECT_FALSE(deleteNomination(ctx(), users(), Nominee::Ewe, 10, 0));
 
     changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 0; });
     port_.answer(Button::No);
-    EXPECT_FALSE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    EXPECT_FALSE(deleteNomination(ctx(), users(), Nominee::Ewe, 10, 200));
     EXPECT_EQ(rowsOf<HDATA04D>(), 1);
 
     port_.answer(Button::Yes);
-    ASSERT_TRUE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    ASSERT_TRUE(deleteNomination(ctx(), users(), Nominee::Ewe, 10, 200));
     EXPECT_EQ(rowsOf<HDATA04D>(), 0);
     EXPECT_EQ(stored(200).BRDGNUMB, 0u);
     EXPECT_EQ(subGroup(10).NOEWES, 0);
@@ -187,7 +187,7 @@ TEST_F(Nominations, ADeleteRefusesAPostedSubGroupAndKeepsTheAnimalsOtherGroup)
     nominateEwe(10, 200);
     animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });
     port_.answer(Button::Yes);
-    ASSERT_TRUE(deleteNomination(ctx(), Nominee::Ewe, 10, 200));
+    ASSERT_TRUE(deleteNomination(ctx(), users(), Nominee::Ewe, 10, 200));
     EXPECT_EQ(stored(200).BRDGNUMB, 7u);
     expectNothingShownInTransaction();
 }
@@ -210,13 +210,13 @@ TEST_F(Nominations, ABatchReplacesTheSubGroupsSiresWhenTheUserSaysYes)
     selected.push_back({110});   // ticked twice
 
     port_.answer(Button::No);
-    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 2);
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Sire, 10, selected), 2);
     EXPECT_EQ(rowsOf<HDATA04C>(), 2);
     EXPECT_TRUE(selected.empty());
 
     for (std::uint32_t r = 110; r < 115; ++r) selected.push_back({r});
     port_.answer(Button::Yes);
-    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 5);
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Sire, 10, selected), 5);
     EXPECT_EQ(port_.lastMessage().text, "5 Male Record(s) were Saved");
     EXPECT_EQ(rowsOf<HDATA04C>(), 5);
     EXPECT_EQ(subGroup(10).NOSIRES, 5);
@@ -228,7 +228,7 @@ TEST_F(Nominations, ABatchReplacesTheSubGroupsSiresWhenTheUserSaysYes)
     // A ram already nominated here is passed over without a word.
     selected = {{110}};
     port_.answer(Button::Yes);
-    EXPECT_EQ(batchNominate(ctx(), Nominee::Sire, 10, selected), 1);
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Sire, 10, selected), 1);
     EXPECT_EQ(port_.lastMessage().text, "1 Male Record(s) were Saved");
     expectNothingShownInTransaction();
 }
@@ -240,7 +240,7 @@ TEST_F(Nominations, ABatchTellsTheAnimalsOfAnEnclosingGroupAfterItsWrite)
     nominateEwe(10, 200);
     addEwe(201, "EWE-201");
     std::vector<SelAnimRow> selected{{200}, {201}};
-    EXPECT_EQ(batchNominate(ctx(), Nominee::Ewe, 20, selected), 1);
+    EXPECT_EQ(batchNominate(ctx(), users(), Nominee::Ewe, 20, selected), 1);
     const auto messages = port_.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text,
@@ -251,7 +251,7 @@ TEST_F(Nominations, ABatchTellsTheAnimalsOfAnEnclosingGroupAfterItsWrite)
     EXPECT_EQ(ewe(20, 201).ANIMNUMB, 201u);
 
     std::vector<SelAnimRow> none;
-    batchNominate(ctx(), Nominee::Ewe, 20, none);
+    batchNominate(ctx(), users(), Nominee::Ewe, 20, none);
     EXPECT_EQ(port_.lastMessage().text, "No Female Record(s) were Selected for Allocation to the Sub-Breeding Group");
     expectNothingShownInTransaction();
 }
@@ -263,7 +263,7 @@ TEST_F(Nominations, RemovingASubGroupsNominationsTakesOnlyThisGroupOffTheAnimals
     nominateEwe(10, 201);
     animal(200, [](ADAMD::Record& r) { r.BRDGNUMB = 1; });
     animal(201, [](ADAMD::Record& r) { r.BRDGNUMB = 7; });
-    RemoveNominatedEwes(ctx(), 10);
+    RemoveNominatedEwes(ctx(), users(), 10);
     EXPECT_EQ(rowsOf<HDATA04D>(), 0);
     EXPECT_EQ(stored(200).BRDGNUMB, 0u);
     EXPECT_EQ(stored(201).BRDGNUMB, 7u);
@@ -275,15 +275,15 @@ TEST_F(Nominations, TheBrowseRefusesToPostOrUnPostASubGroupInTheWrongState)
 {
     const PostingChoices choices{};
     const Poster poster{"CLERK"};
-    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Sires);
+    EXPECT_EQ(postMatingRecords(ctx(), users(), 10, choices, poster), BreedingList::Sires);
     EXPECT_EQ(port_.lastMessage().text, kNoSiresToPostText);
     nominateSire(10, 100);
-    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::Ewes);
+    EXPECT_EQ(postMatingRecords(ctx(), users(), 10, choices, poster), BreedingList::Ewes);
     EXPECT_EQ(port_.lastMessage().text, "There is not any Nominated Ewe(s) that could be Mated?");
-    EXPECT_EQ(unPostMatingRecords(ctx(), 10), BreedingList::Groups);
+    EXPECT_EQ(unPostMatingRecords(ctx(), users(), 10), BreedingList::Groups);
     EXPECT_EQ(port_.lastMessage().text, "Mating Records for the Highlighted Sub-Breeding Group was Not Posted");
     changeSubGroup(10, [](HDSBG::Record& s) { s.MATPOST = 1; });
-    EXPECT_EQ(postMatingRecords(ctx(), 10, choices, poster), BreedingList::SubGroups);
+    EXPECT_EQ(postMatingRecords(ctx(), users(), 10, choices, poster), BreedingList::SubGroups);
     EXPECT_EQ(port_.lastMessage().text, "Mating Records for the Highlighted Sub-Breeding Group was already Posted");
     EXPECT_EQ(rowsOf<ADREP02A>(), 0);
 }

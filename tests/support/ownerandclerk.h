@@ -1,5 +1,7 @@
 // Access control on a test's database with two users: BOSS, the owner (the
 // super user, level 3), logged in, and CLERK (level 2). Hashing is made cheap.
+// Where another access control of the test made them already, they are the
+// same users, and BOSS is logged in here too.
 #pragma once
 
 #include <memory>
@@ -18,6 +20,11 @@ inline std::unique_ptr<AccessControl> ownerAndClerk(Database& db)
     options.opsLimit = 1;
     options.memLimit = 8192;
     auto access = std::make_unique<AccessControl>(db, "BOSS", options);
+    if (access->hasUsers()) {
+        if (access->logIn("BOSS", OwnerPassword) != AccessResult::Ok)
+            throw std::runtime_error("the test's owner could not log in");
+        return access;
+    }
     if (access->createFirstUser("BOSS", "Owner", OwnerPassword) != AccessResult::Ok ||
         access->logIn("BOSS", OwnerPassword) != AccessResult::Ok ||
         access->createUser("CLERK", "Clerk", 2, ClerkPassword) != AccessResult::Ok)

@@ -1,6 +1,7 @@
 // A new data set in its own temporary folder, for window tests: the data
 // set's and the program folder's databases with every table and the first
-// records, and a context whose messages go to a scripted port.
+// records, a context whose messages go to a scripted port, and its users
+// (the owner, a supervisor, logged in, and a clerk) once a test asks for them.
 #pragma once
 
 #include <QtGlobal>
@@ -14,6 +15,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "support/ownerandclerk.h"
 #include "support/tempdir.h"
 
 namespace vlk::test {
@@ -24,6 +26,7 @@ struct QtDataSet {
     ScriptedUserPort port;
     ErrorManager errors{port};
     std::unique_ptr<DataContext> ctx;
+    std::unique_ptr<AccessControl> users;
 
     explicit QtDataSet(std::string_view tag) : dir(tag)
     {
@@ -34,6 +37,11 @@ struct QtDataSet {
         db = dict::openDataSet(paths, OpenMode::CreateData, &error);
         if (!db) qFatal("data set: %s", error.c_str());
         ctx = std::make_unique<DataContext>(*db, errors);
+    }
+    AccessControl& owner()
+    {
+        if (!users) users = ownerAndClerk(*db);
+        return *users;
     }
 };
 

@@ -1,6 +1,7 @@
 // The frame as a window opened through the procedure registry sees it, for
 // window tests: a test data set's context and port, and the access control
-// a test gives (none: every right granted).
+// a test gives (none: the data set's owner, a supervisor, logged in; a host
+// on a bare context has none, and every window opens for everyone).
 #pragma once
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ namespace vlk::test {
 class QtProcedureHost : public ui::ProcedureHost {
 public:
     explicit QtProcedureHost(DataContext& ctx) : ctx_(ctx) {}
-    explicit QtProcedureHost(QtDataSet& set) : ctx_(*set.ctx) {}
+    explicit QtProcedureHost(QtDataSet& set) : ctx_(*set.ctx), set_(&set) {}
     // The windows started from here go before the data set they read does,
     // those already closed included (their deletion waits in the event queue).
     ~QtProcedureHost() override
@@ -48,7 +49,7 @@ public:
     DataContext& context() override { return ctx_; }
     UserPort& port() override { return ctx_.errors().port(); }
     QWidget* hostWidget() override { return nullptr; }
-    AccessControl* accessControl() override { return access; }
+    AccessControl* accessControl() override { return access ? access : set_ ? &set_->owner() : nullptr; }
     // Told, in place of the rights editor: the windows whose rights were set up.
     void setUpRights(QWidget&, const RightsList& rights) override { setUps << QString::fromStdString(rights.window); }
 
@@ -57,6 +58,7 @@ public:
 
 private:
     DataContext& ctx_;
+    QtDataSet* set_ = nullptr;
     std::vector<QPointer<QWidget>> started_;
 };
 

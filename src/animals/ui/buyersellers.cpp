@@ -199,11 +199,11 @@ ui::FormDefinition partyForm(const State& state)
 
 }  // namespace
 
-Response UpdPartyInformation(DataContext& ctx, Party party, Request request, std::uint32_t number,
-                             std::int64_t rowid, std::uint32_t animal, const std::filesystem::path& settings,
-                             QWidget* parent)
+Response UpdPartyInformation(DataContext& ctx, AccessControl* access, Party party, Request request,
+                             std::uint32_t number, std::int64_t rowid, std::uint32_t animal,
+                             const std::filesystem::path& settings, QWidget* parent)
 {
-    if (request == Request::Delete) return deleteParty(ctx, party, rowid, ctx.errors().port());
+    if (request == Request::Delete) return deleteParty(ctx, *access, party, rowid, ctx.errors().port());
     auto form = openParty(ctx, party, request, number, rowid, animal, ctx.errors().port());
     if (!form) return Response::Cancelled;
     auto state = std::make_shared<PartyState>();

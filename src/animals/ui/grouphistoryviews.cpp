@@ -68,7 +68,7 @@ ui::BrowseMember groupHistoryMember(AccessControl* access, GroupKind kind, std::
     def.form.member.procedure = std::string(texts.formProcedure);
     def.form.member.rights = groupHistoryRights(kind);
     def.runForm = [access, kind](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*, QWidget*) {
-        return updateGroupChange(ctx, kind, request, rowid, WindowRights(access, groupHistoryRights(kind)));
+        return updateGroupChange(ctx, *access, kind, request, rowid);
     };
     return def;
 }

@@ -118,7 +118,8 @@ common::AnimalFrameList reasonList()
     return list;
 }
 
-common::AnimalFrameList partyList(Party party, std::filesystem::path settings, std::shared_ptr<ShownBy> shown)
+common::AnimalFrameList partyList(AccessControl* access, Party party, std::filesystem::path settings,
+                                  std::shared_ptr<ShownBy> shown)
 {
     const bool buyer = party == Party::Buyer;
     common::AnimalFrameList list;
@@ -167,10 +168,10 @@ common::AnimalFrameList partyList(Party party, std::filesystem::path settings, s
     // Kept through the buttons alone, at any level.
     m.keys = false;
     // The transaction followed is in its buffer as the form runs.
-    m.runForm = [party, settings, shown](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*,
-                                         QWidget* parent) {
+    m.runForm = [access, party, settings, shown](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t*,
+                                                 QWidget* parent) {
         const std::uint32_t number = ctx.access<ADHIS01A>().rec().HISNUMB;
-        return UpdPartyInformation(ctx, party, request, number, rowid, shown->animal(), settings, parent);
+        return UpdPartyInformation(ctx, access, party, request, number, rowid, shown->animal(), settings, parent);
     };
     list.follows = 0;
     list.key = ADHIS::HISNUMB;
@@ -190,8 +191,8 @@ common::AnimalFrameDefinition BrwHistoricalStats(ui::ProcedureHost& host)
     def.lookupSex = 'G';
     def.lists.push_back(historyList(host, settings, shown));
     def.lists.push_back(reasonList());
-    def.lists.push_back(partyList(Party::Buyer, settings, shown));
-    def.lists.push_back(partyList(Party::Seller, settings, shown));
+    def.lists.push_back(partyList(host.accessControl(), Party::Buyer, settings, shown));
+    def.lists.push_back(partyList(host.accessControl(), Party::Seller, settings, shown));
     def.stepping = [](DataContext& ctx) {
         return common::everyAnimalStepping(ctx, GBL.INFLOCK != 0, GBL.MALES != 0);
     };

@@ -34,9 +34,9 @@ Response UpdCancellationReason(DataContext& ctx, HistoryForm& history, Request r
 
 // UpdBuyerInformation / UpdSellerInformation on transaction `number` of
 // `animal`: a new row, or the stored row `rowid` (its delete goes without
-// a form).
-Response UpdPartyInformation(DataContext& ctx, Party party, Request request, std::uint32_t number,
-                             std::int64_t rowid, std::uint32_t animal, const std::filesystem::path& settings,
-                             QWidget* parent);
+// a form, checked against the logged-in user's rights in `access`).
+Response UpdPartyInformation(DataContext& ctx, AccessControl* access, Party party, Request request,
+                             std::uint32_t number, std::int64_t rowid, std::uint32_t animal,
+                             const std::filesystem::path& settings, QWidget* parent);
 
 }  // namespace vlk::animals

@@ -310,7 +310,7 @@ Response UpdHistoricalStats(DataContext& ctx, AccessControl* access, Request req
         if (stored->fetchRowid(rowid) != 0) return Response::Cancelled;
         number = stored.rec().HISNUMB;
     }
-    if (request == Request::Delete) return deleteHistory(ctx, number, WindowRights(access, historyMember().rights));
+    if (request == Request::Delete) return deleteHistory(ctx, *access, number);
     auto state = std::make_shared<HistoryState>(HistoryState{{}, {}, WindowRights(access, historyFormRights()), settings});
     if (!openAllowed(ctx, state->rights)) return Response::Cancelled;
     auto form = openHistory(ctx, request, animal, number, ctx.errors().port());

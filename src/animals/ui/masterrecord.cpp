@@ -543,7 +543,7 @@ Response UpdMasterRecords(DataContext& ctx, AccessControl* access, const std::fi
         // No form: the check of the animal's dependent records, its
         // questions, and the cascade with the delete in one write scope.
         ctx.GLOBALREQUEST = Request::None;
-        const Response response = deleteMasterAnimal(ctx, animal.rec().ANIMNUMB, GBL.CURRENTLEVEL);
+        const Response response = deleteMasterAnimal(ctx, *access, animal.rec().ANIMNUMB);
         ctx.GLOBALRESPONSE = response;
         return response;
     }

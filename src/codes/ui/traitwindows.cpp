@@ -55,7 +55,7 @@ void setForm(ui::BrowseMember& def, TraitKind kind, AccessControl* access)
             return ui::runUpdateForm(ctx, form, rowid, access, ui::windowSettingsOf(parent), parent, written);
         }
         ctx.GLOBALREQUEST = Request::None;
-        const Response response = deleteTrait(ctx, kind, WindowRights(access, form.member.rights), rowid);
+        const Response response = deleteTrait(ctx, *access, kind, rowid);
         ctx.GLOBALRESPONSE = response;
         return response;
     };

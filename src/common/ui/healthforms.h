@@ -12,12 +12,9 @@
 
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
+#include "runtime/formmember.h"
 
 class QWidget;
-
-namespace vlk {
-class AccessControl;
-}
 
 namespace vlk::common {
 
@@ -42,6 +39,8 @@ struct HealthFormCall {
     Date date{};
     std::string category{};
     std::int64_t rowid = 0;
+    // The rights of the list whose button asked, which a delete checks again.
+    RightsList rights{};
 };
 
 // Runs the form; `written` gets the rowid of the record it wrote.

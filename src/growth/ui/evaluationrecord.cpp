@@ -224,9 +224,9 @@ void focusEvaluationField(ui::UpdateForm& f, EvaluationField field)
     }
 }
 
-Response runEvaluationForm(DataContext& ctx, Evaluation which, Request request, std::uint32_t animal,
-                           std::int64_t rowid, const std::filesystem::path& settings, QWidget* parent,
-                           std::int64_t* written)
+Response runEvaluationForm(DataContext& ctx, AccessControl* access, Evaluation which, Request request,
+                           std::uint32_t animal, std::int64_t rowid, const std::filesystem::path& settings,
+                           QWidget* parent, std::int64_t* written)
 {
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::None;
@@ -238,7 +238,7 @@ Response runEvaluationForm(DataContext& ctx, Evaluation which, Request request, 
         stored = row->date();
         animal = row->animal();
     }
-    if (request == Request::Delete) return ctx.GLOBALRESPONSE = deleteEvaluation(ctx, which, animal, stored);
+    if (request == Request::Delete) return ctx.GLOBALRESPONSE = deleteEvaluation(ctx, *access, which, animal, stored);
 
     UserPort& port = ctx.errors().port();
     std::optional<MassForm> opened;

@@ -14,8 +14,9 @@ void registerGrowthProcedures(ui::ProcedureRegistry& registry)
 {
     for (const StatisticsBrowse* browse :
          {&growthStatisticsBrowse(), &ruminantStatisticsBrowse(), &parasiteStatisticsBrowse()})
-        common::registerAnimalFrame(registry, ui::fromUtf8(browse->procedure),
-                                    [browse](ui::ProcedureHost&) { return statisticsFrame(*browse); });
+        common::registerAnimalFrame(registry, ui::fromUtf8(browse->procedure), [browse](ui::ProcedureHost& host) {
+            return statisticsFrame(*browse, host.accessControl());
+        });
     for (const StatisticsView* view : {&growthStatisticsView(), &ruminantStatisticsView(), &parasiteStatisticsView()})
         common::registerAnimalView(registry, ui::fromUtf8(view->procedure),
                                    [view](ui::ProcedureHost&) { return statisticsView(*view); });

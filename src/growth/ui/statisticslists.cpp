@@ -94,7 +94,7 @@ std::vector<common::AnimalFrameItem> itemsOf(std::span<const PopupItem> items)
 
 }  // namespace
 
-common::AnimalFrameDefinition statisticsFrame(const StatisticsBrowse& browse)
+common::AnimalFrameDefinition statisticsFrame(const StatisticsBrowse& browse, AccessControl* access)
 {
     common::AnimalFrameDefinition def;
     def.procedure = std::string(browse.procedure);
@@ -131,11 +131,11 @@ common::AnimalFrameDefinition statisticsFrame(const StatisticsBrowse& browse)
                            std::string(pane.rights.remove), std::string()};
         }
         const Evaluation evaluation = pane.evaluation;
-        member.runForm = [frame, evaluation](DataContext& ctx, Request request, std::int64_t rowid,
-                                             std::int64_t* written, QWidget* parent) {
+        member.runForm = [frame, evaluation, access](DataContext& ctx, Request request, std::int64_t rowid,
+                                                     std::int64_t* written, QWidget* parent) {
             const std::uint32_t animal = *frame ? (*frame)->shown().number : 0;
-            return runEvaluationForm(ctx, evaluation, request, animal, rowid, ui::windowSettingsOf(parent), parent,
-                                     written);
+            return runEvaluationForm(ctx, access, evaluation, request, animal, rowid, ui::windowSettingsOf(parent),
+                                     parent, written);
         };
         list.heading = q(pane.title);
         list.items = itemsOf(pane.graphs);

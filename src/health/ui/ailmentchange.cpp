@@ -76,13 +76,14 @@ ui::FormDefinition ailmentForm()
 
 }  // namespace
 
-Response UpdAnimalHealthStatisticsStandard(DataContext& ctx, AccessControl* access, std::uint32_t animal,
+Response UpdAnimalHealthStatisticsStandard(DataContext& ctx, AccessControl* access, const RightsList& list,
+                                           std::uint32_t animal,
                                            std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
     // An insert is refused by the rules: new ailments have a form of their own.
     return runRecordForm<ADMED01A>(
         ctx, access, rowid, parent, written, ailmentForm(),
-        [&](const ADMED::Record& stored) { return deleteAilment(ctx, stored.AILNUMB); },
+        [&](const ADMED::Record& stored) { return deleteAilment(ctx, *access, list, stored.AILNUMB); },
         [&](Request request, const ADMED::Record& stored) {
             return openAilmentChange(ctx, request, animal, stored.AILNUMB, std::nullopt, ctx.errors().port());
         });

@@ -53,19 +53,20 @@ void registerSharedForms()
     common::registerHealthForm(common::AilmentForm, [asked](DataContext& ctx, const HealthFormCall& call,
                                                              std::int64_t* written) {
         asked(ctx, call);
-        return UpdAnimalHealthStatisticsStandard(ctx, call.access, call.animal, call.rowid, call.parent, written);
+        return UpdAnimalHealthStatisticsStandard(ctx, call.access, call.rights, call.animal, call.rowid, call.parent,
+                                                 written);
     });
     common::registerHealthForm(common::TreatmentForm, [asked](DataContext& ctx, const HealthFormCall& call,
                                                                std::int64_t* written) {
         asked(ctx, call);
-        return UpdTreatmentStatistics(ctx, call.access, call.animal, call.ailment, std::nullopt, call.rowid,
-                                      call.parent, written);
+        return UpdTreatmentStatistics(ctx, call.access, call.rights, call.animal, call.ailment, std::nullopt,
+                                      call.rowid, call.parent, written);
     });
     common::registerHealthForm(common::OvaryForm, [asked](DataContext& ctx, const HealthFormCall& call,
                                                            std::int64_t* written) {
         asked(ctx, call);
-        return UpdUterusExam(ctx, call.access, ExamKind::Ovary, call.animal, call.ailment, call.rowid, call.parent,
-                             written);
+        return UpdUterusExam(ctx, call.access, call.rights, ExamKind::Ovary, call.animal, call.ailment, call.rowid,
+                             call.parent, written);
     });
 }
 

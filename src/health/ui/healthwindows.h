@@ -38,29 +38,38 @@ void registerHoofCareProcedures(ui::ProcedureRegistry& registry);
 Response UpdAnimalHealthStatisticsAdvanced(DataContext& ctx, AccessControl* access, std::uint32_t animal,
                                            Date eventDate, std::optional<std::string_view> category,
                                            QWidget* parent, std::int64_t* written = nullptr);
+// The forms below that delete a stored record are told `list`, the rights of
+// the list whose Delete asked, which the delete checks again.
+
 // A stored ailment changed, viewed or deleted.
-Response UpdAnimalHealthStatisticsStandard(DataContext& ctx, AccessControl* access, std::uint32_t animal,
+Response UpdAnimalHealthStatisticsStandard(DataContext& ctx, AccessControl* access, const RightsList& list,
+                                           std::uint32_t animal,
                                            std::int64_t rowid, QWidget* parent, std::int64_t* written = nullptr);
 // A treatment of `ailment`, a new one dated `date` when given.
-Response UpdTreatmentStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal,
+Response UpdTreatmentStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
                                 std::uint32_t ailment, std::optional<Date> date, std::int64_t rowid, QWidget* parent,
                                 std::int64_t* written = nullptr);
 // An udder examination of `ailment`.
-Response UpdMastitisStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t ailment,
+Response UpdMastitisStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                               std::uint32_t ailment,
                                std::int64_t rowid, QWidget* parent, std::int64_t* written = nullptr);
 // A uterus and ovary examination (UpdOvaryStatistics) or a post-partum one
 // (UpdPostPartumStatistics) of `ailment`; a new one is stored as the form
 // opens and removed again when the form does not complete.
-Response UpdUterusExam(DataContext& ctx, AccessControl* access, ExamKind kind, std::uint32_t animal,
-                       std::uint32_t ailment, std::int64_t rowid, QWidget* parent, std::int64_t* written = nullptr);
+Response UpdUterusExam(DataContext& ctx, AccessControl* access, const RightsList& list, ExamKind kind,
+                       std::uint32_t animal, std::uint32_t ailment, std::int64_t rowid, QWidget* parent,
+                       std::int64_t* written = nullptr);
 // A substance of the ovary examination `exam`; an insert stays open for the next.
-Response UpdSubstanceStatistics(DataContext& ctx, AccessControl* access, std::uint32_t exam, std::int64_t rowid,
+Response UpdSubstanceStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t exam,
+                                std::int64_t rowid,
                                 QWidget* parent, std::int64_t* written = nullptr);
 // A hoof trimming of `animal` with its eight claws.
-Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::int64_t rowid,
+Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                          std::int64_t rowid,
                           QWidget* parent, std::int64_t* written = nullptr);
 // A claw finding of the trimming `header`; an insert stays open for the next.
-Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t header,
+Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                           std::uint32_t header,
                            std::int64_t rowid, QWidget* parent, std::int64_t* written = nullptr);
 
 // A browse of an animal's health records on the animal frame: its own

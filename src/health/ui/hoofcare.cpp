@@ -159,12 +159,13 @@ ui::FormDefinition hoofCareForm()
 
 }  // namespace
 
-Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::int64_t rowid,
+Response UpdHoofCareStats(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                          std::int64_t rowid,
                           QWidget* parent, std::int64_t* written)
 {
     return runRecordForm<ADMED11A>(
         ctx, access, rowid, parent, written, hoofCareForm(),
-        [&](const ADHCH::Record& stored) { return deleteHoofCare(ctx, stored.HHNUMB); },
+        [&](const ADHCH::Record& stored) { return deleteHoofCare(ctx, *access, list, stored.HHNUMB); },
         [&](Request request, const ADHCH::Record& stored) {
             return openHoofCare(ctx, request, animal, stored.HHNUMB, ctx.errors().port());
         });

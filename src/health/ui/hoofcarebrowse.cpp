@@ -92,9 +92,10 @@ common::AnimalFrameDefinition hoofCareBrowse(ui::ProcedureHost& host)
     trimmings.member = trimmingList(false);
     trimmings.member.form.member.rights =
         listRights(hoofCareBrowseRights(), "Insert Header", "Edit Header", "Delete Header");
-    trimmings.member.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
-                                        QWidget* parent) {
-        return UpdHoofCareStats(ctx, access, shownAnimal(parent), rowid, parent, written);
+    trimmings.member.runForm = [access, rights = trimmings.member.form.member.rights](
+                                   DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
+                                   QWidget* parent) {
+        return UpdHoofCareStats(ctx, access, rights, shownAnimal(parent), rowid, parent, written);
     };
     trimmings.animal = ADHCH::ANIMNUMB;
     def.lists.push_back(std::move(trimmings));
@@ -104,10 +105,11 @@ common::AnimalFrameDefinition hoofCareBrowse(ui::ProcedureHost& host)
     findings.member.form.member.rights =
         listRights(hoofCareBrowseRights(), "Insert Detail", "Edit Detail", "Delete Detail");
     // The trimming highlighted is in the frame's buffer as the form runs.
-    findings.member.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
-                                       QWidget* parent) {
-        return UpdHoofCareDetail(ctx, access, shownAnimal(parent), ctx.access<ADMED11A>().rec().HHNUMB, rowid, parent,
-                                 written);
+    findings.member.runForm = [access, rights = findings.member.form.member.rights](
+                                  DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
+                                  QWidget* parent) {
+        return UpdHoofCareDetail(ctx, access, rights, shownAnimal(parent), ctx.access<ADMED11A>().rec().HHNUMB, rowid,
+                                 parent, written);
     };
     findings.follows = 0;
     findings.link = ADHCD::HHNUMB;

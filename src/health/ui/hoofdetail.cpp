@@ -125,13 +125,14 @@ ui::FormDefinition detailForm()
 
 }  // namespace
 
-Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t header,
+Response UpdHoofCareDetail(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                           std::uint32_t header,
                            std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
     return runRecordForm<ADMED11B>(
         ctx, access, rowid, parent, written, detailForm(),
         [&](const ADHCD::Record& stored) {
-            return deleteHoofDetail(ctx, stored.HHNUMB, clip(stored.FOOTID), clip(stored.CLAWID));
+            return deleteHoofDetail(ctx, *access, list, stored.HHNUMB, clip(stored.FOOTID), clip(stored.CLAWID));
         },
         [&](Request request, const ADHCD::Record& stored) {
             // A new finding belongs to the trimming highlighted; none, and the form does not open.

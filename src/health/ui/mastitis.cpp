@@ -111,12 +111,15 @@ ui::FormDefinition mastitisForm(AccessControl* access)
 
 }  // namespace
 
-Response UpdMastitisStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t ailment,
+Response UpdMastitisStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                               std::uint32_t ailment,
                                std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
     return runRecordForm<ADMED01C>(
         ctx, access, rowid, parent, written, mastitisForm(access),
-        [&](const ADMAS::Record& stored) { return deleteMastitis(ctx, stored.AILNUMB, stored.MASTDATE); },
+        [&](const ADMAS::Record& stored) {
+            return deleteMastitis(ctx, *access, list, stored.AILNUMB, stored.MASTDATE);
+        },
         [&](Request request, const ADMAS::Record& stored) {
             const WindowRights rights(access, mastitisRights());
             return openMastitis(ctx, rights, request, animal, request == Request::Insert ? ailment : stored.AILNUMB,

@@ -259,12 +259,13 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
             conditions.emplace_back(ADMED::AHNUMBER, Compare::Equal, SqlValue(std::int64_t{*activity}));
         return conditions;
     };
-    ailments.member.runForm = [access](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
-                                       QWidget* parent) {
+    ailments.member.runForm = [access, rights = ailments.member.form.member.rights](
+                                  DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                                  QWidget* parent) {
         if (request == Request::Insert)
             return UpdAnimalHealthStatisticsAdvanced(ctx, access, shownAnimal(parent), Date(), std::nullopt, parent,
                                                      written);
-        return UpdAnimalHealthStatisticsStandard(ctx, access, shownAnimal(parent), rowid, parent, written);
+        return UpdAnimalHealthStatisticsStandard(ctx, access, rights, shownAnimal(parent), rowid, parent, written);
     };
     ailments.animal = ADMED::ANIMNUMB;
     def.lists.push_back(std::move(ailments));
@@ -292,8 +293,10 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
 
     ui::BrowseMember udder = udderList(false);
     udder.form.member.rights = medicalRights("InsertMASBtn", "EditMASBtn", "DeleteMASBtn");
-    udder.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
-        return UpdMastitisStatistics(ctx, access, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
+    udder.runForm = [access, rights = udder.form.member.rights](DataContext& ctx, Request, std::int64_t rowid,
+                                                                std::int64_t* written, QWidget* parent) {
+        return UpdMastitisStatistics(ctx, access, rights, shownAnimal(parent), shownAilment(ctx), rowid, parent,
+                                     written);
     };
     following(std::move(udder), ADMAS::AILNUMB, true);
     for (const ExamKind kind : {ExamKind::Ovary, ExamKind::PostPartum}) {
@@ -301,9 +304,10 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
         ui::BrowseMember exams = examList(kind, false);
         exams.form.member.rights = ovary ? medicalRights("InsertOVABtn", "EditOVABtn", "DeleteOVABtn")
                                          : medicalRights("InsertPPEBtn", "EditPPEBtn", "DeletePPEBtn");
-        exams.runForm = [access, kind](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
-                                       QWidget* parent) {
-            return UpdUterusExam(ctx, access, kind, shownAnimal(parent), shownAilment(ctx), rowid, parent, written);
+        exams.runForm = [access, kind, rights = exams.form.member.rights](DataContext& ctx, Request, std::int64_t rowid,
+                                                                          std::int64_t* written, QWidget* parent) {
+            return UpdUterusExam(ctx, access, rights, kind, shownAnimal(parent), shownAilment(ctx), rowid, parent,
+                                 written);
         };
         following(std::move(exams), ovary ? ADOVA::AILNUMB : ADPPE::AILNUMB, !ovary);
     }

@@ -82,12 +82,13 @@ ui::FormDefinition substanceForm()
 
 }  // namespace
 
-Response UpdSubstanceStatistics(DataContext& ctx, AccessControl* access, std::uint32_t exam, std::int64_t rowid,
+Response UpdSubstanceStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t exam,
+                                std::int64_t rowid,
                                 QWidget* parent, std::int64_t* written)
 {
     return runRecordForm<ADMED01E>(
         ctx, access, rowid, parent, written, substanceForm(),
-        [&](const ADFOL::Record& stored) { return deleteSubstance(ctx, stored.FOLNUMB); },
+        [&](const ADFOL::Record& stored) { return deleteSubstance(ctx, *access, list, stored.FOLNUMB); },
         [&](Request request, const ADFOL::Record& stored) { return openSubstance(ctx, request, exam, stored.FOLNUMB); });
 }
 

@@ -113,12 +113,13 @@ ui::FormDefinition treatmentForm()
 
 }  // namespace
 
-Response UpdTreatmentStatistics(DataContext& ctx, AccessControl* access, std::uint32_t animal, std::uint32_t ailment,
+Response UpdTreatmentStatistics(DataContext& ctx, AccessControl* access, const RightsList& list, std::uint32_t animal,
+                                std::uint32_t ailment,
                                 std::optional<Date> date, std::int64_t rowid, QWidget* parent, std::int64_t* written)
 {
     return runRecordForm<ADMED01B>(
         ctx, access, rowid, parent, written, treatmentForm(),
-        [&](const ADMTS::Record& stored) { return deleteTreatment(ctx, stored.TRTNUMB); },
+        [&](const ADMTS::Record& stored) { return deleteTreatment(ctx, *access, list, stored.TRTNUMB); },
         [&](Request request, const ADMTS::Record& stored) {
             return openTreatment(ctx, request, animal, ailment, date, stored.TRTNUMB, ctx.errors().port());
         });
@@ -163,11 +164,11 @@ ui::BrowseMember treatmentList(TreatmentListKind kind, std::string procedure, Ri
     m.deleteTip = QStringLiteral("Delete the Highlighted Treatment record");
     m.levelTest = true;
     m.form.member.table = &ADMED01B::decl();
-    m.form.member.rights = std::move(rights);
-    m.runForm = [access, target = std::move(target)](DataContext& ctx, Request, std::int64_t rowid,
-                                                     std::int64_t* written, QWidget* parent) {
+    m.form.member.rights = rights;
+    m.runForm = [access, rights, target = std::move(target)](DataContext& ctx, Request, std::int64_t rowid,
+                                                             std::int64_t* written, QWidget* parent) {
         const TreatmentTarget t = target(ctx, parent);
-        return UpdTreatmentStatistics(ctx, access, t.animal, t.ailment, t.date, rowid, parent, written);
+        return UpdTreatmentStatistics(ctx, access, rights, t.animal, t.ailment, t.date, rowid, parent, written);
     };
     return m;
 }

@@ -87,9 +87,10 @@ ui::BrowseMember substanceList(AccessControl* access)
     rights.entries = {std::string(SubstanceInsertEntry), std::string(SubstanceEditEntry),
                       std::string(SubstanceDeleteEntry), ""};
     m.form.member.rights = rights;
-    m.runForm = [access](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written, QWidget* parent) {
+    m.runForm = [access, rights](DataContext& ctx, Request, std::int64_t rowid, std::int64_t* written,
+                                 QWidget* parent) {
         auto& form = *static_cast<UpdateForm*>(parent);
-        return UpdSubstanceStatistics(ctx, access, form.state<S>().exam.number, rowid, parent, written);
+        return UpdSubstanceStatistics(ctx, access, rights, form.state<S>().exam.number, rowid, parent, written);
     };
     return m;
 }
@@ -209,8 +210,9 @@ std::int64_t storedRow(DataContext& ctx, ExamKind kind, std::uint32_t number)
 
 }  // namespace
 
-Response UpdUterusExam(DataContext& ctx, AccessControl* access, ExamKind kind, std::uint32_t animal,
-                       std::uint32_t ailment, std::int64_t rowid, QWidget* parent, std::int64_t* written)
+Response UpdUterusExam(DataContext& ctx, AccessControl* access, const RightsList& list, ExamKind kind,
+                       std::uint32_t animal, std::uint32_t ailment, std::int64_t rowid, QWidget* parent,
+                       std::int64_t* written)
 {
     const Request request = takeRequest(ctx);
     std::uint32_t number = 0;
@@ -222,7 +224,7 @@ Response UpdUterusExam(DataContext& ctx, AccessControl* access, ExamKind kind, s
         ailment = kind == ExamKind::Ovary ? static_cast<const ADOVA::Record*>(t.record())->AILNUMB
                                           : static_cast<const ADPPE::Record*>(t.record())->AILNUMB;
     }
-    if (request == Request::Delete) return answered(ctx, deleteUterusExam(ctx, kind, number));
+    if (request == Request::Delete) return answered(ctx, deleteUterusExam(ctx, *access, list, kind, number));
     const WindowRights rights(access, examRights(kind));
     auto opened = openUterusExam(ctx, kind, rights, request, animal, ailment, number, ctx.errors().port());
     if (!opened) return answered(ctx, Response::Cancelled);

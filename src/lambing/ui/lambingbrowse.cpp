@@ -89,13 +89,6 @@ ui::BrowseMember lambingList(const char* procedure, bool damMeasurements)
     return m;
 }
 
-RightsList browseRights()
-{
-    return RightsList{std::string(LambingBrowseProcedure),
-                      paddedControlList({"Access", "InsertBtn", "EditBtn", "DeleteBtn"}), RefusedControl::Hide,
-                      KitEntries{"InsertBtn", "EditBtn", "DeleteBtn", ""}};
-}
-
 }  // namespace
 
 common::AnimalFrameDefinition lambingBrowse(ui::ProcedureHost& host)
@@ -103,7 +96,7 @@ common::AnimalFrameDefinition lambingBrowse(ui::ProcedureHost& host)
     common::AnimalFrameDefinition def;
     def.procedure = std::string(LambingBrowseProcedure);
     def.caption = ui::fromUtf8(LambingBrowseCaption);
-    def.rights = browseRights();
+    def.rights = lambingBrowseRights();
     def.femaleOnly = true;
     def.femaleOnlyText = "Only Female animals can Lamb";
     // The lambings' own view is not offered over them.

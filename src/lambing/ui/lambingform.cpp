@@ -478,7 +478,8 @@ Response UpdLambingStats(DataContext& ctx, Request request, std::uint32_t dam, s
         lambing = l.rec().BNOTNUMB;
     }
     if (request == Request::Delete) {
-        const Response response = deleteLambing(ctx, lambing, port) ? Response::Completed : Response::Cancelled;
+        const Response response =
+            deleteLambing(ctx, *access, lambing, port) ? Response::Completed : Response::Cancelled;
         ctx.GLOBALRESPONSE = response;
         return response;
     }

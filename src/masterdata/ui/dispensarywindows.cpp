@@ -162,6 +162,7 @@ ui::FormDefinition itemForm()
 {
     ui::FormDefinition def;
     def.member = dispensaryItemMember();
+    def.formRights = dispensaryItemFormRights();
     def.insertCaption = QStringLiteral("Add a new Dispensary Item");
     def.changeCaption = QStringLiteral("Edit the Dispensary Item");
     def.batchInsert = true;
@@ -397,12 +398,6 @@ namespace {
 
 constexpr const char* kBrowseRights = "BrwDispensaryItems";
 
-RightsList browseRights()
-{
-    return {kBrowseRights, paddedControlList({"Access", "DidInsBtn", "DidEdtBtn", "DidDelBtn", "DipInsBtn",
-                                              "DipEdtBtn", "DipDelBtn"})};
-}
-
 ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::path& settings)
 {
     ui::FollowingList following;
@@ -424,8 +419,6 @@ ui::FollowingList purchaseList(AccessControl* access, const std::filesystem::pat
     def.deleteTip = QStringLiteral("Delete the Highlighted Dispensary Item Purchase record");
     def.levelTest = true;
     def.form = purchaseForm(0);
-    def.form.member.rights = browseRights();
-    def.form.member.rights.entries = {"DipInsBtn", "DipEdtBtn", "DipDelBtn", ""};
     // The item is the one highlighted above, in the main buffer while the form runs.
     def.runForm = [access, settings](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
                                      QWidget* parent) {
@@ -502,11 +495,9 @@ ui::BrowseMember dispensaryItemsBrowse(AccessControl* access, const std::filesys
     def.printButton = true;
     def.printTip = QStringLiteral("Print Dispensary Item Stock Information");
     def.report = [](DataContext& ctx, reports::ReportHost& host) { return PrtDispensaryStock(ctx, host); };
-    // The browse's own control list; the item form keeps its own ("Access|StockUnit").
+    // The browse's own control list guards the item's writes; the item form
+    // keeps its own ("Access|StockUnit") beside it.
     def.form = itemForm();
-    def.form.member.rights = browseRights();
-    def.form.member.rights.entries = {"DidInsBtn", "DidEdtBtn", "DidDelBtn", ""};
-    // The form itself checks its own control list ("Access|StockUnit").
     def.runForm = [access, settingsFile](DataContext& ctx, Request request, std::int64_t rowid,
                                          std::int64_t* written, QWidget* parent) {
         ctx.GLOBALREQUEST = request;

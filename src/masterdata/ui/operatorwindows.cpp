@@ -98,8 +98,9 @@ ui::FormDefinition responsibilityForm()
 // Post replaces his responsibilities by the ticked ones.
 class ResponsibilityTickList : public ui::TickList {
 public:
-    ResponsibilityTickList(DataContext& ctx, ui::TickListSetup setup, std::uint16_t flockOperator, QWidget* parent)
-        : TickList(ctx, std::move(setup), parent), ctx_(ctx), operator_(flockOperator)
+    ResponsibilityTickList(DataContext& ctx, AccessControl& access, ui::TickListSetup setup,
+                           std::uint16_t flockOperator, QWidget* parent)
+        : TickList(ctx, std::move(setup), parent), ctx_(ctx), access_(access), operator_(flockOperator)
     {
         okButton()->setText(QStringLiteral("P&ost"));
         okButton()->setToolTip(QStringLiteral("Post the Selected Responsibilities"));
@@ -128,13 +129,15 @@ public:
         }
         finished_ = true;
         procedure().setClosing();
+        bool posted = false;
         if (result == QDialog::Accepted && !procedure().guard([&] {
                 std::vector<common::RowTick> rows;
                 for (const std::int64_t rowid : model().allRowids()) rows.push_back({rowid, ticks().isTicked(rowid), 0});
                 common::storeQueueTicks(ctx_, BatchAllocationProcedure, rows);
-                postResponsibilities(ctx_, operator_);
+                posted = postResponsibilities(ctx_, access_, operator_);
             }))
             result = QDialog::Rejected;
+        if (!posted) result = QDialog::Rejected;
         procedure().guard([&] { common::EMPTYWORKTABLE09(ctx_, BatchAllocationProcedure); });
         response_ = result == QDialog::Accepted ? Response::Completed : Response::Cancelled;
         ctx_.GLOBALRESPONSE = response_;
@@ -143,6 +146,7 @@ public:
 
 private:
     DataContext& ctx_;
+    AccessControl& access_;
     std::uint16_t operator_;
     Response response_ = Response::Cancelled;
     bool finished_ = false;
@@ -171,7 +175,8 @@ ui::TickListSetup responsibilityTicks(const std::filesystem::path& settings)
 
 }  // namespace
 
-Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperator, QWidget* parent)
+Response SelMultipleResponsibilities(DataContext& ctx, AccessControl& access, std::uint16_t flockOperator,
+                                     QWidget* parent)
 {
     ctx.GLOBALREQUEST = Request::None;
     // No operator highlighted: nothing to allocate to.
@@ -182,8 +187,8 @@ Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperat
     std::unique_ptr<ResponsibilityTickList> window;
     if (!ui::ProcedureWindow::beforeOpening(__func__, [&] {
             primeResponsibilities(ctx, flockOperator);
-            window = std::make_unique<ResponsibilityTickList>(ctx, responsibilityTicks(ui::windowSettingsOf(parent)),
-                                                              flockOperator, parent);
+            window = std::make_unique<ResponsibilityTickList>(
+                ctx, access, responsibilityTicks(ui::windowSettingsOf(parent)), flockOperator, parent);
         })) {
         ctx.GLOBALRESPONSE = Response::Cancelled;
         return Response::Cancelled;
@@ -253,7 +258,8 @@ Response batchAllocate(ui::MaintenanceBrowse& browse, AccessControl* access)
 {
     const WindowRights rights(access, flockOperatorMember().rights);
     if (!rights.allowed(InsRspEntry) || !rights.allowed(DelRspEntry)) return Response::Cancelled;
-    const Response response = SelMultipleResponsibilities(browse.context(), highlightedOperator(browse), &browse);
+    const Response response =
+        SelMultipleResponsibilities(browse.context(), *access, highlightedOperator(browse), &browse);
     browse.browse().refresh();
     ui::ListPane& lower = browse.following(0);
     lower.browse().refresh();

@@ -97,8 +97,10 @@ private:
 };
 
 // Runs the batch allocation for the operator: nothing for operator 0; the
-// response, Completed after Post.
-Response SelMultipleResponsibilities(DataContext& ctx, std::uint16_t flockOperator, QWidget* parent = nullptr);
+// response, Completed after Post (which checks the logged-in user's rights
+// in `access`).
+Response SelMultipleResponsibilities(DataContext& ctx, AccessControl& access, std::uint16_t flockOperator,
+                                     QWidget* parent = nullptr);
 
 // The batch allocation of the operators' browse for the highlighted
 // operator (its button's work): Cancelled without the rights to insert and

@@ -171,21 +171,14 @@ std::function<int(DataContext&, void*, void*)> writer(const TableDecl& table, st
     };
 }
 
-// A parameter record's form: the record written back by the form itself,
-// and the rights as its control list names them.
-ui::FormDefinition parameterForm(const TableDecl& table, std::string_view procedure, const char* caption,
-                                 std::initializer_list<std::string_view> controlList, std::string okEntry,
-                                 std::uint16_t writeStep, std::string_view updateFailure)
+// A parameter record's form on its member, which writes the record back and
+// names the rights of its control list.
+ui::FormDefinition parameterForm(FormMember member, const char* caption)
 {
     ui::FormDefinition def;
-    def.member.table = &table;
-    def.member.procedure = std::string(procedure);
+    def.member = std::move(member);
     def.changeCaption = QString::fromUtf8(caption);
     def.singleRecord = true;
-    def.member.rights.window = def.member.procedure;
-    def.member.rights.controlList = paddedControlList(controlList);
-    def.member.rights.entries.ok = std::move(okEntry);
-    def.member.change = writer(table, procedure, writeStep, updateFailure);
     return def;
 }
 
@@ -193,7 +186,7 @@ ui::FormDefinition parameterForm(const TableDecl& table, std::string_view proced
 ui::DefaultsButton defaultsButton(const TableDecl& table, std::string_view procedure, std::string_view question,
                                   const char* tip, std::uint16_t step, std::string_view updateFailure)
 {
-    ui::DefaultsButton defaults{std::string(question), QString::fromUtf8(tip), "Default Button"};
+    ui::DefaultsButton defaults{std::string(question), QString::fromUtf8(tip), std::string(DefaultsEntry)};
     defaults.write = writer(table, procedure, step, updateFailure);
     return defaults;
 }
@@ -211,10 +204,7 @@ ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition de
 ui::FormDefinition systemParametersForm(const std::filesystem::path& programFolder)
 {
     const TableDecl& table = GDATA03A::decl();
-    ui::FormDefinition def =
-        parameterForm(table, SystemParametersProcedure, "Update System Parameter Record",
-                      {"Access", "Parameters Tab", "Season Tab", "Default Button", "Ok Button"}, "Ok Button", 5,
-                      SystemParametersUpdateFailure);
+    ui::FormDefinition def = parameterForm(systemParametersMember(), "Update System Parameter Record");
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}, {QStringLiteral("Seasons"), "Season Tab"}};
     def.defaults = defaultsButton(table, SystemParametersProcedure, SystemDefaultsQuestion,
                                   "Restore the Default System Parameter Values", 6, SystemParametersUpdateFailure);
@@ -286,11 +276,8 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
 ui::FormDefinition communicationParametersForm()
 {
     const TableDecl& table = GDATA03B::decl();
-    ui::FormDefinition def = parameterForm(table, CommunicationParametersProcedure,
-                                           "Update RS232 Communication Parameter Record...",
-                                           {"Access", "Parameters Tab", "Default Button", "Ok Button"},
-                                           "Ok Button", 5,
-                                           CommunicationParametersUpdateFailure);
+    ui::FormDefinition def =
+        parameterForm(communicationParametersMember(), "Update RS232 Communication Parameter Record...");
     def.tabRights = {{QStringLiteral("Parameters"), "Parameters Tab"}};
     def.defaults = defaultsButton(table, CommunicationParametersProcedure, CommunicationDefaultsQuestion,
                                   "Restore the Default Communication Parameter Values", 4,
@@ -357,9 +344,7 @@ ui::FormDefinition communicationParametersForm()
 
 ui::FormDefinition folderPathsForm()
 {
-    ui::FormDefinition def = parameterForm(SDATA02A::decl(), FolderPathsProcedure, "Update Folder Path Record",
-                                           {"Access", "GenTab", "OkBtn"}, "OkBtn", 3,
-                                           "Unable to Update Folder Path record");
+    ui::FormDefinition def = parameterForm(folderPathsMember(), "Update Folder Path Record");
     def.tabRights = {{QStringLiteral("General"), "GenTab"}};
     // The record is written before the folders are offered: a declined one is
     // saved all the same, and the form stays on its field.

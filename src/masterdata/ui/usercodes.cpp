@@ -71,7 +71,7 @@ ui::BrowseMember userCodeList(AccessControl* access)
             return ui::runUpdateForm(ctx, form, rowid, access, ui::windowSettingsOf(parent), parent, written);
         }
         ctx.GLOBALREQUEST = Request::None;
-        const Response response = deleteUserCode(ctx, WindowRights(access, form.member.rights), rowid);
+        const Response response = deleteUserCode(ctx, *access, rowid);
         ctx.GLOBALRESPONSE = response;
         return response;
     };

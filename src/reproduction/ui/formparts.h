@@ -280,7 +280,7 @@ std::optional<std::uint32_t> cycleNumberOf(DataContext& ctx, std::int64_t row);
 template <class Form, class Open, class Make>
 Response runCycleForm(DataContext& ctx, Request request, std::uint32_t ewe, std::int64_t row, const FormPlace& place,
                       std::int64_t* written, const RightsList& rights,
-                      bool (*remove)(DataContext&, std::uint32_t, UserPort&), Open open, Make make)
+                      bool (*remove)(DataContext&, AccessControl&, std::uint32_t, UserPort&), Open open, Make make)
 {
     ctx.GLOBALREQUEST = Request::None;
     ctx.GLOBALRESPONSE = Response::Cancelled;
@@ -293,7 +293,7 @@ Response runCycleForm(DataContext& ctx, Request request, std::uint32_t ewe, std:
     }
     UserPort& port = ctx.errors().port();
     if (request == Request::Delete) {
-        const Response response = remove(ctx, number, port) ? Response::Completed : Response::Cancelled;
+        const Response response = remove(ctx, *place.access, number, port) ? Response::Completed : Response::Cancelled;
         ctx.GLOBALRESPONSE = response;
         return response;
     }

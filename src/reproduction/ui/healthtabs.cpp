@@ -215,13 +215,15 @@ void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* acces
     const std::size_t first = lists->ailments;
 
     ui::BrowseMember ailments = ailmentList(*tab);
-    ailments.runForm = [tab, lists, access](DataContext& ctx, Request request, std::int64_t rowid,
-                                            std::int64_t* written, QWidget* parent) {
+    ailments.runForm = [tab, lists, access, rights = ailments.form.member.rights](
+                           DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                           QWidget* parent) {
         auto* form = dynamic_cast<ui::UpdateForm*>(parent);
         if (!form) return Response::Cancelled;
         ui::UpdateForm& f = *form;
         common::HealthFormCall call{access, parent, request, tab->ewe(f)};
         call.rowid = rowid;
+        call.rights = rights;
         if (request != Request::Insert) return runHealthForm(common::AilmentForm, ctx, call, written);
         call.date = tab->day(f);
         call.category = tab->category;
@@ -245,13 +247,15 @@ void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* acces
 
     const bool ovary = tab->detail == AilmentDetail::Ovary;
     ui::BrowseMember detail = ovary ? ovaryList(*tab) : treatmentList(*tab);
-    detail.runForm = [tab, access, first, ovary](DataContext& ctx, Request request, std::int64_t rowid,
-                                                 std::int64_t* written, QWidget* parent) {
+    detail.runForm = [tab, access, first, ovary, rights = detail.form.member.rights](
+                         DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                         QWidget* parent) {
         auto* form = dynamic_cast<ui::UpdateForm*>(parent);
         if (!form) return Response::Cancelled;
         ui::UpdateForm& f = *form;
         common::HealthFormCall call{access, parent, request, tab->ewe(f), highlightedAilment(f, first)};
         call.rowid = rowid;
+        call.rights = rights;
         return runHealthForm(ovary ? common::OvaryForm : common::TreatmentForm, ctx, call, written);
     };
     ui::FormList detailTab{tab->tab, QString(), std::make_shared<const ui::BrowseMember>(std::move(detail))};

@@ -7,6 +7,7 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "reproduction/heatrecord.h"
+#include "reproduction/reproductionbrowse.h"
 #include "reproduction/reproductioncycle.h"
 #include "reproduction/ui/reproductionlists.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -21,7 +22,7 @@ using common::FrameButton;
 
 namespace {
 
-constexpr std::string_view kProcedure = "BrwReproductionStats";
+constexpr std::string_view kProcedure = ReproductionBrowseProcedure;
 
 constexpr std::string_view PdOnLatestHeatText =
     "There is a PD Transaction on the latest Reproduction record.\r\rIf the pregnancy status of the Animal is not "
@@ -72,10 +73,7 @@ common::AnimalFrameDefinition BrwReproductionStats(ui::ProcedureHost& host)
     common::AnimalFrameDefinition def;
     def.procedure = std::string(kProcedure);
     def.caption = QStringLiteral("Update Reproduction Statistic for: xxxx-ccyy-nnnn");
-    def.rights.window = def.procedure;
-    def.rights.controlList = paddedControlList({"Access", "HeatInser", "HeatEdit", "HeatDelet", "MatInsert", "MatEdit",
-                                                "MatDelete", "PDInsert", "PDEdit", "PDDelete"});
-    def.rights.entries = KitEntries{"", "", "", ""};
+    def.rights = reproductionBrowseRights();
     def.femaleOnly = true;
     def.viewsLeftOut = {"ViewReproductionStatistics"};
     def.widthDlu = 560;

@@ -206,7 +206,8 @@ Response UpdSireRecommendations(DataContext& ctx, Request request, std::uint32_t
         stored = rows.rec();
     }
     if (request == Request::Delete) {
-        const Response response = deleteRecommendation(ctx, *stored, port) ? Response::Completed : Response::Cancelled;
+        const Response response =
+            deleteRecommendation(ctx, *place.access, *stored, port) ? Response::Completed : Response::Cancelled;
         ctx.GLOBALRESPONSE = response;
         return response;
     }

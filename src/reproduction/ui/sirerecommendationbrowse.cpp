@@ -6,6 +6,7 @@
 #include "common/ui/animalframe.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "reproduction/reproductioncycle.h"
+#include "reproduction/sirerecommendationbrowse.h"
 #include "reproduction/ui/reproductionlists.h"
 #include "reproduction/ui/reproductionwindows.h"
 #include "ui/procedureregistry.h"
@@ -17,7 +18,7 @@ using common::AnimalFrame;
 
 namespace {
 
-constexpr std::string_view kProcedure = "BrwSireRecommendations";
+constexpr std::string_view kProcedure = SireRecommendationBrowseProcedure;
 
 }  // namespace
 
@@ -26,7 +27,7 @@ common::AnimalFrameDefinition BrwSireRecommendations(ui::ProcedureHost& host)
     common::AnimalFrameDefinition def;
     def.procedure = std::string(kProcedure);
     def.caption = QStringLiteral("Update Sire Recommendation Information for: xxxx-ccyy-nnnn");
-    def.rights = standardRights(def.procedure);
+    def.rights = sireRecommendationBrowseRights();
     def.femaleOnly = true;
     def.viewsLeftOut = {"ViewSireRecommendations"};
     def.mayInsert = [](AnimalFrame& frame, std::size_t) {

@@ -227,20 +227,20 @@ ui::FollowingList nomineeList(Nominee side, AccessControl* access)
     return f;
 }
 
-void dress(ui::MaintenanceBrowse& browse)
+void dress(ui::MaintenanceBrowse& browse, AccessControl* access)
 {
     QHBoxLayout& subs = *browse.followingButtonRow(SubGroups);
     ownButton(browse, subs, "Post Mating Records", "Create Mating Records for Nominated Breeding Ewes", "Post Button",
-              [&browse](DataContext& work) {
+              [&browse, access](DataContext& work) {
                   const std::uint32_t sub = highlightedSubGroup(browse);
                   if (sub == 0) return BreedingList::SubGroups;
-                  return postMatingRecords(work, sub, postingChoices(browse, work), poster());
+                  return postMatingRecords(work, *access, sub, postingChoices(browse, work), poster());
               });
     ownButton(browse, subs, "Un-Post Mating Records", "Remove the Posted Mating Records", "Un-Post Button",
-              [&browse](DataContext& work) {
+              [&browse, access](DataContext& work) {
                   const std::uint32_t sub = highlightedSubGroup(browse);
                   if (sub == 0) return BreedingList::Groups;
-                  return unPostMatingRecords(work, sub);
+                  return unPostMatingRecords(work, *access, sub);
               });
     for (const Nominee side : {Nominee::Sire, Nominee::Ewe}) {
         const bool sires = side == Nominee::Sire;
@@ -250,11 +250,12 @@ void dress(ui::MaintenanceBrowse& browse)
             browse, row, "Batch",
             sires ? "Nominate the Selected Male Animals for the Sub-Breeding Group"
                   : "Nominate the Selected Female Animals for the Sub-Breeding Group",
-            sires ? "Batch Insert Sire Button" : "Batch Insert Ewe Button", [&browse, side, sires](DataContext& work) {
+            sires ? "Batch Insert Sire Button" : "Batch Insert Ewe Button",
+            [&browse, access, side, sires](DataContext& work) {
                 const std::uint32_t sub = highlightedSubGroup(browse);
                 if (sub != 0) {
                     common::SelMultipleAnimalRecords(work, work.errors().port(), sires ? "M" : "F", &browse);
-                    batchNominate(work, side, sub, GQU.SELANIM);
+                    batchNominate(work, *access, side, sub, GQU.SELANIM);
                 }
                 return sires ? BreedingList::Sires : BreedingList::Ewes;
             });
@@ -264,13 +265,14 @@ void dress(ui::MaintenanceBrowse& browse)
     }
     QHBoxLayout& groups = *browse.buttonRow();
     ownButton(browse, groups, "Update Inbreeding", "Update the Inbreeding Statistics for the Nominated Animals",
-              "Update Inbreeding Button", [&browse](DataContext& work) {
-                  if (const std::uint32_t group = highlightedGroup(browse)) runUpdateInbreeding(work, group);
+              "Update Inbreeding Button", [&browse, access](DataContext& work) {
+                  if (const std::uint32_t group = highlightedGroup(browse)) runUpdateInbreeding(work, *access, group);
                   return BreedingList::Sires;
               });
     ownButton(browse, groups, "Update Lambing Statistics", "Update the Lambing Statistics of the Breeding Group",
-              "Update Lambing Statistics Button", [&browse](DataContext& work) {
-                  if (const std::uint32_t group = highlightedGroup(browse)) UpdateGroupLambingStatistics(work, group);
+              "Update Lambing Statistics Button", [&browse, access](DataContext& work) {
+                  if (const std::uint32_t group = highlightedGroup(browse))
+                      UpdateGroupLambingStatistics(work, *access, group);
                   return BreedingList::Groups;
               });
 }
@@ -304,7 +306,7 @@ ui::BrowseMember BrwBreedingGroups(AccessControl* access, const std::filesystem:
     def.following[SubGroups].member.insertTip = QStringLiteral("Add a new Sub-Breeding Group");
     def.following[SubGroups].member.editTip = QStringLiteral("Edit the Highlighted Sub-Breeding Group");
     def.following[SubGroups].member.deleteTip = QStringLiteral("Delete the Highlighted Sub-Breeding Group");
-    def.dress = [](ui::MaintenanceBrowse& browse) { dress(browse); };
+    def.dress = [access](ui::MaintenanceBrowse& browse) { dress(browse, access); };
     return def;
 }
 

@@ -83,14 +83,6 @@ ui::FollowingList materialList(const TableDecl& table, const char* tab, int cont
     return f;
 }
 
-// The right entries of the window's list that govern a list's buttons.
-RightsList listRights(const char* insert, const char* edit, const char* remove)
-{
-    RightsList r = feedingMaterialRights();
-    r.entries = {insert, edit, remove, ""};
-    return r;
-}
-
 using MaterialForm = Response (*)(DataContext&, std::uint32_t, std::int64_t, AccessControl*,
                                   const std::filesystem::path&, QWidget*, std::int64_t*);
 
@@ -126,7 +118,6 @@ ui::FollowingList purchaseList(AccessControl* access)
     m.editTip = QStringLiteral("Edit Feeding Material Purchase Record");
     m.deleteTip = QStringLiteral("Delete the Feeding Material Purchase Record");
     m.form.member = feedMaterialPurchaseMember();
-    m.form.member.rights = listRights("InsertPurBtn", "EditPurBtn", "DeletePurBtn");
     runsForm(m, UpdFeedMaterialPurchases, access, EditPurchaseWarning, DeletePurchaseWarning);
     return f;
 }
@@ -172,7 +163,6 @@ ui::FollowingList priceList(AccessControl* access)
     m.editTip = QStringLiteral("Edit the Price List Record");
     m.deleteTip = QStringLiteral("Delete the Price List Record");
     m.form.member = feedMaterialPriceListMember(Request::Insert);
-    m.form.member.rights = listRights("InsertPLBtn", "EditPLBtn", "DeletePLBtn");
     runsForm(m, UpdFeedMaterialPriceList, access, {}, {});
     return f;
 }

@@ -86,7 +86,7 @@ ui::FormField identityField()
     return f;
 }
 
-ui::FormDefinition nominationForm(Nominee side)
+ui::FormDefinition nominationForm(Nominee side, AccessControl* access)
 {
     const bool sire = side == Nominee::Sire;
     const FieldId through = sire ? HDBGS::SUBGRPNUM : HDBGE::SUBGRPNUM;
@@ -108,7 +108,7 @@ ui::FormDefinition nominationForm(Nominee side)
         shown(through, "Birth Date .:", "@s10", [](const NominationForm& n) { return dateText(n.birth); }),
         shown(through, "Breed Code .:", "@s3", [](const NominationForm& n) { return ui::fromUtf8(n.breed); }),
     };
-    def.write = [](ui::UpdateForm& form) { return saveNomination(form.context(), stateOf(form)); };
+    def.write = [access](ui::UpdateForm& form) { return saveNomination(form.context(), *access, stateOf(form)); };
     return def;
 }
 
@@ -133,13 +133,13 @@ Response runNomination(Nominee side, DataContext& ctx, std::uint32_t subGroup, s
                 animal = static_cast<const HDBGE::Record*>(rows.record())->ANIMNUMB;
             }
         }
-        if (!deleteNomination(ctx, side, sub, animal)) return Response::Cancelled;
+        if (!deleteNomination(ctx, *access, side, sub, animal)) return Response::Cancelled;
         ctx.GLOBALRESPONSE = Response::Completed;
         return Response::Completed;
     }
     auto opened = openNomination(ctx, side, subGroup, request);
     if (!opened) return Response::Cancelled;
-    ui::UpdateForm form(ctx, nominationForm(side), Request::Insert, 0, access, settings, parent);
+    ui::UpdateForm form(ctx, nominationForm(side, access), Request::Insert, 0, access, settings, parent);
     form.state<NominationForm>() = std::move(*opened);
     form.refresh();
     form.runModal();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "animals/masterdelete.h"
 #include "animals/masterrecord.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -284,7 +285,8 @@ private slots:
         QCOMPARE(std::string(clip(animal("RAM-3").NAME)), std::string("Maximus"));
     }
 
-    // A delete opens no form: below a supervisor's level it is refused, and a
+    // A delete opens no form and is a supervisor's: the logged-in user's level
+    // decides, whatever the globals hold, and nobody logged in is refused; a
     // supervisor's, once its questions are answered, takes the animal away.
     void aDeleteIsASupervisors()
     {
@@ -294,17 +296,29 @@ private slots:
             form.okButton()->click();
             form.cancelButton()->click();
         });
-        select("EWE-9");
-        GBL.CURRENTLEVEL = 2;
-        QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }), Response::Cancelled);
-        QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
-        QVERIFY(animal("EWE-9").ANIMNUMB != 0);
+        auto users = test::ownerAndClerk(ctx().db());
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
         GBL.CURRENTLEVEL = 3;
+        const auto refused = [&](std::string_view told) {
+            select("EWE-9");
+            set_->port.clear();
+            QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }, users.get()),
+                     Response::Cancelled);
+            QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+            QCOMPARE(set_->port.lastMessage().text, std::string(told));
+            QVERIFY(animal("EWE-9").ANIMNUMB != 0);
+        };
+        refused(animals::SupervisorOnlyText);
+        // Nobody logged in may not even open the form.
+        users->logOut();
+        refused(WindowRefusedText);
+        GBL.CURRENTLEVEL = 0;
+        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
         for (int i = 0; i < 4; ++i) set_->port.answer(Button::Yes);
         select("EWE-9");
-        QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }), Response::Completed);
+        QCOMPARE(open(Request::Delete, [](UpdateForm&) { QFAIL("no form opens for a delete"); }, users.get()),
+                 Response::Completed);
         QCOMPARE(animal("EWE-9").ANIMNUMB, 0u);
-        GBL.CURRENTLEVEL = 0;
     }
 };
 

@@ -48,7 +48,8 @@ class EvaluationRecordTest : public QObject {
             form.activateWindow();
             drive(form);
         });
-        return growth::runEvaluationForm(ctx(), which, request, GrowthWindows::kLamb, rowid, {}, nullptr);
+        return growth::runEvaluationForm(ctx(), w_->host.accessControl(), which, request, GrowthWindows::kLamb, rowid,
+                                         {}, nullptr);
     }
     std::size_t messages() const { return w_->set.port.messages().size(); }
 

@@ -81,7 +81,8 @@ private slots:
     void aLambWeighedThreeTimesShowsItsGainsAndItsGrowth()
     {
         GrowthWindows w("growthstory");
-        AnimalFrame frame(w.host, growth::statisticsFrame(growth::growthStatisticsBrowse()), GrowthWindows::kLamb);
+        AnimalFrame frame(w.host, growth::statisticsFrame(growth::growthStatisticsBrowse(), w.host.accessControl()),
+                          GrowthWindows::kLamb);
         QVERIFY(frame.opened());
         frame.show();
         QCOMPARE(frame.windowTitle(), QStringLiteral("Update Growth Statistics for: L-02"));
@@ -176,7 +177,8 @@ private slots:
         n.rec().EVALDATE = Date::today().addDays(-3);
         n.rec().DISCSCORE = 2;
         QCOMPARE(n->insert(), 0);
-        AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse()), GrowthWindows::kEwe);
+        AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse(), w.host.accessControl()),
+                          GrowthWindows::kEwe);
         QVERIFY(frame.opened());
         frame.show();
         QCOMPARE(frame.listCount(), std::size_t{4});
@@ -216,7 +218,7 @@ private slots:
         score(ADGRW08A{});
         score(ADGRW11A{});
         score(ADGRW09A{});
-        AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse()), GrowthWindows::kEwe);
+        AnimalFrame frame(w.host, growth::statisticsFrame(growth::parasiteStatisticsBrowse(), w.host.accessControl()), GrowthWindows::kEwe);
         QVERIFY(frame.opened());
         QVERIFY(test::screenshot(frame, "parasitestatistics.png"));
         const Qt::Alignment expected[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft};

@@ -434,7 +434,7 @@ private slots:
         auto* batch = browse->findChild<QPushButton*>("batchAllocate");
         QVERIFY(batch);
         QVERIFY(!batch->isEnabled());
-        const auto batchAllocate = [&] { return masterdata::batchAllocate(*browse, host_->access); };
+        const auto batchAllocate = [&] { return masterdata::batchAllocate(*browse, host_->accessControl()); };
         // No operator to allocate to: nothing opens.
         QCOMPARE(batchAllocate(), Response::Cancelled);
 

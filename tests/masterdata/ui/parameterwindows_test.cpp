@@ -178,6 +178,9 @@ private slots:
     // Enter cancels it for anyone but the supervisor.
     void everyFormOpensFromItsProcedure()
     {
+        auto users = test::ownerAndClerk(ctx().db());
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        host_->access = users.get();
         checkOpening("UpdSystemParameters", "Update System Parameter Record", 2);
         checkOpening("UpdCommunicationParameters", "Update RS232 Communication Parameter Record...", 1);
         checkOpening("UpdFolderPaths", "Update Folder Path Record", 1);
@@ -193,6 +196,7 @@ private slots:
         auto folders = open("UpdFolderPaths");
         QVERIFY(!folders->defaultsButton());
         screenshot(*folders, "folder-paths.png");
+        host_->access = nullptr;
     }
 
     // Intervals out of range are refused when left and again at OK; a breed
@@ -347,6 +351,27 @@ private slots:
         QVERIFY(!open("UpdSystemParameters"));
         QCOMPARE(port().lastMessage().text.rfind("AccessRestricted", 0), 0u);
         QCOMPARE(ctx().GLOBALRESPONSE, Response::Cancelled);
+    }
+
+    // Defaults checks its right as it is pressed: taken away while the form
+    // is open, the press is refused before anything is asked or written.
+    void aDefaultsRefusedMeanwhileWritesNothing()
+    {
+        auto owner = test::ownerAndClerk(ctx().db());
+        host_->access = owner.get();
+        QCOMPARE(owner->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto form = open("UpdSystemParameters");
+        QVERIFY(form && !form->defaultsButton()->isHidden());
+        const std::uint8_t flag = storedSystem().HRDCMPFLAG;
+
+        AccessControl supervisor(ctx().db(), "BOSS");
+        QCOMPARE(supervisor.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(supervisor.setRights("UpdSystemParameters", "CLERK", "11101"), AccessResult::Ok);
+        form->editor(GDSPT::HRDCMPFLAG)->setText(QStringLiteral("9"));
+        form->defaultsButton()->click();
+        QCOMPARE(port().lastMessage().text, std::string(NoRightText));
+        QCOMPARE(storedSystem().HRDCMPFLAG, flag);
+        supervisor.logOut();
     }
 
     // The port rule on two pseudo-terminals: the low-frequency reader moves

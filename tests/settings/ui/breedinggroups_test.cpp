@@ -419,25 +419,52 @@ private slots:
         QVERIFY(test::screenshot(*browse, "breeding-groups.png"));
     }
 
-    // Character 2 refused hides Post; character 1 refused keeps the window shut.
+    // Each of the fourteen characters guards its own control: refused, that
+    // control alone is hidden and disabled; the first keeps the window shut.
     void theFourteenRights()
     {
         auto users = test::ownerAndClerk(ctx().db());
         w_->host.access = users.get();
-        QCOMPARE(users->setRights("BrwBreedingGroups", "CLERK", "10111111111101"), AccessResult::Ok);
-        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
-        auto browse = w_->open("BrwBreedingGroups");
-        QVERIFY(browse);
-        QPushButton* post = GroupWindows::button(*browse, QStringLiteral("Post Mating Records"));
-        QVERIFY(post && post->isHidden() && !post->isEnabled());
-        QVERIFY(!GroupWindows::button(*browse, QStringLiteral("Un-Post Mating Records"))->isHidden());
-        QVERIFY(GroupWindows::button(*browse, QStringLiteral("Update Inbreeding"))->isHidden());
-        QVERIFY(!browse->insertButton()->isHidden());
-        browse.reset();
-        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
-        QCOMPARE(users->setRights("BrwBreedingGroups", "CLERK", "01111111111111"), AccessResult::Ok);
-        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
-        QVERIFY(!w_->open("BrwBreedingGroups"));
+        const auto tipped = [](QWidget& window, const char* tip) -> QWidget* {
+            for (QPushButton* b : window.findChildren<QPushButton*>())
+                if (b->toolTip() == QString::fromUtf8(tip)) return b;
+            return nullptr;
+        };
+        // The control of each position after Access, in the list's order.
+        const auto controls = [&](MaintenanceBrowse& b) {
+            return std::vector<QWidget*>{
+                GroupWindows::button(b, QStringLiteral("Post Mating Records")),
+                GroupWindows::button(b, QStringLiteral("Un-Post Mating Records")),
+                b.insertButton(),
+                b.editButton(),
+                b.deleteButton(),
+                tipped(b, "Nominate the Selected Male Animals for the Sub-Breeding Group"),
+                b.following(Sires).insertButton(),
+                b.following(Sires).deleteButton(),
+                tipped(b, "Nominate the Selected Female Animals for the Sub-Breeding Group"),
+                b.following(Ewes).insertButton(),
+                b.following(Ewes).deleteButton(),
+                GroupWindows::button(b, QStringLiteral("Update Inbreeding")),
+                GroupWindows::button(b, QStringLiteral("Update Lambing Statistics"))};
+        };
+        const QStringList names = QString::fromStdString(settings::breedingGroupRights().controlList).split('|');
+        for (std::size_t refused = 0; refused < 14; ++refused) {
+            std::string rights(14, '1');
+            rights[refused] = '0';
+            QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+            QCOMPARE(users->setRights("BrwBreedingGroups", "CLERK", rights), AccessResult::Ok);
+            QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+            auto browse = w_->open("BrwBreedingGroups");
+            QCOMPARE(browse != nullptr, refused != 0);
+            if (!browse) continue;
+            const std::vector<QWidget*> shown = controls(*browse);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const QByteArray what = (names[int(i) + 1] + " with " + names[int(refused)] + " refused").toUtf8();
+                QVERIFY2(shown[i], what.constData());
+                QVERIFY2(shown[i]->isHidden() == (i + 1 == refused), what.constData());
+                if (i + 1 == refused) QVERIFY2(!shown[i]->isEnabled(), what.constData());
+            }
+        }
         w_->host.access = nullptr;
     }
 };
