@@ -160,6 +160,7 @@ private slots:
             type(year, QStringLiteral("2O24"));
             type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("5"));
             QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+            QVERIFY2(!port().messages().empty(), "refused without a word");
             QCOMPARE(lastText(), QStringLiteral("Year takes a whole number from 0 to 9999, not \"2O24\""));
             QCOMPARE(row.response(), Response::Cancelled);
             QCOMPARE(row.focusWidget(), year);
