@@ -224,7 +224,7 @@ bool acceptEvaluationValue(DataContext& ctx, const EvaluationForm& form)
 {
     TableManager& t = ctx.manager(*form.member->table);
     t.copyRecordFrom(form.rec.data());
-    return t.validateField(form.member->value.index + 1, false) == 0;
+    return t.validateField(form.member->value.index + 1, true) == 0;
 }
 
 bool acceptEvaluationOperator(DataContext& ctx, EvaluationForm& form, const ChooseOperator& choose, UserPort& port)

@@ -107,7 +107,7 @@ std::string evaluationCaption(DataContext& ctx, const EvaluationMember& member, 
 // Leaving the date: a date in the future or before the animal's birth is
 // refused (told); no date passes.
 EvaluationField acceptEvaluationDate(const EvaluationForm& form, UserPort& port);
-// Leaving the value: the table's own check of the field, refused without a word.
+// Leaving the value: the table's own check of the field, its range told when it refuses.
 bool acceptEvaluationValue(DataContext& ctx, const EvaluationForm& form);
 // Leaving the operator: a code not on file opens the selection (cancelled,
 // the operator is cleared and refused); an operator without the member's

@@ -207,7 +207,14 @@ EvaluationOutcome massOkChecks(DataContext& ctx, MassForm& form, const ChooseOpe
     if (const EvaluationOutcome duplicate = duplicateEvaluationCheck(ctx, form.form, port); !duplicate.passed)
         return duplicate;
     if (const EvaluationOutcome category = weighCategoryCheck(ctx, form, port); !category.passed) return category;
-    return acceptEvaluationFields(ctx, form.form, choose, port);
+    if (const EvaluationOutcome fields = acceptEvaluationFields(ctx, form.form, choose, port); !fields.passed)
+        return fields;
+    // A weighing of nothing would be a mass the animal never had, and its gains false.
+    if (form.weighing().WEIGHT.units() <= 0) {
+        tellWarning(port, MassAboveNoughtText);
+        return {false, EvaluationField::Value};
+    }
+    return {true, EvaluationField::None};
 }
 
 int saveMass(DataContext& ctx, MassForm& form, std::string_view login)

@@ -18,6 +18,8 @@
 namespace vlk::growth {
 
 inline constexpr std::string_view MassProcedure = "UpdWeightStatistics";
+// A weighing's mass is above 0, on an add and a change alike.
+inline constexpr std::string_view MassAboveNoughtText = "The Mass of the Animal must be more than 0 Kg";
 
 // ADAWS:WGHTYPE.
 enum class WeighCategory : std::uint8_t {
@@ -68,7 +70,7 @@ bool takeScaleReading(MassForm& form, devices::ScaleMassReading::State state, co
 EvaluationOutcome weighCategoryCheck(DataContext& ctx, MassForm& form, UserPort& port);
 
 // OK's checks: on an add the duplicate test and the category's, then every
-// field again.
+// field again, and a mass above 0 (refused under "Warning", the focus on the mass).
 EvaluationOutcome massOkChecks(DataContext& ctx, MassForm& form, const ChooseOperator& choose, UserPort& port);
 
 // OK's write: the weighing with its daily gains worked out in the write

@@ -3,6 +3,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/database.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/keysetcursor.h"
 #include "runtime/recordio.h"
 #include "runtime/relationmanager.h"
@@ -192,6 +193,36 @@ std::optional<std::int64_t> nextNumber(DataContext& ctx, const FormMember& membe
     }
     const SqlValue highest = elementSqlValue(*member.numberAlias, alias.record(), member.numberField.index, 0);
     return std::get<std::int64_t>(highest) + 1;
+}
+
+std::string fieldName(std::string_view prompt)
+{
+    std::size_t end = prompt.size();
+    while (end > 0 && (prompt[end - 1] == ' ' || prompt[end - 1] == '.' || prompt[end - 1] == ':')) --end;
+    std::size_t start = 0;
+    while (start < end && prompt[start] == ' ') ++start;
+    std::string name;
+    for (char c : prompt.substr(start, end - start))
+        if (c != '&') name.push_back(c);   // an accelerator's mark
+    return name;
+}
+
+std::string entryRefusalText(std::string_view name, std::string_view takes, std::string_view typed)
+{
+    return std::string(name) + " takes " + std::string(takes) + ", not \"" + std::string(typed) + "\"";
+}
+
+std::string requiredText(std::string_view name)
+{
+    return "A value is required for: " + std::string(name);
+}
+
+std::string wantedText(std::string_view name, std::string_view typed)
+{
+    typed = trimmed(typed);
+    const auto number = Decimal::parse(typed);
+    if (typed.empty() || (number && number->isZero())) return requiredText(name);
+    return "The value typed is not valid for: " + std::string(name);
 }
 
 std::optional<RecordRefusal> checkRecord(DataContext& ctx, const FormMember& member)

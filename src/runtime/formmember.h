@@ -136,9 +136,22 @@ bool requireEntry(AccessControl& access, UserPort& port, const RightsList& right
 // and mouse (Insert, Delete, double click, right click) do nothing.
 bool listKeysAllowed(bool levelTest, int currentLevel);
 
+// A field as a refusal names it: its prompt without the " .:" after it
+// ("Flock Number .:" is "Flock Number").
+std::string fieldName(std::string_view prompt);
+// The refusal of text a field cannot take: `name` and what it takes, then
+// the text typed ("Birth Siblings (1 of) takes a whole number from 0 to 999,
+// not "abc"").
+std::string entryRefusalText(std::string_view name, std::string_view takes, std::string_view typed);
+// A field left empty that must hold a value.
+std::string requiredText(std::string_view name);
+// What a field whose refusal told nothing wants, by what it holds: a value
+// when it is blank or zero, otherwise another value than `typed`.
+std::string wantedText(std::string_view name, std::string_view typed);
+
 // What a member's check over the whole record refuses: the field the form
-// goes back to, and the warning naming it under its caption (empty: refused
-// without a word). A refusal of a memo names the memo in place of a field.
+// goes back to, and the warning naming it under its caption (empty: the
+// form says what the field wants). A refusal of a memo names the memo in place of a field.
 struct RecordRefusal {
     FieldId field{-1};
     std::string message{};

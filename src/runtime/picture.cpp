@@ -173,6 +173,43 @@ std::optional<std::int64_t> countOf(double value)
     return static_cast<std::int64_t>(value);
 }
 
+// The most digits of the integer part a number picture of `width` shows,
+// `taken` positions (a sign) spent.
+int integerDigits(int width, int places, bool grouping, int taken)
+{
+    int digits = 0;
+    while (digits + places < Decimal::kMaxDigits) {
+        const int next = digits + 1;
+        const int needed = taken + next + (grouping ? (next - 1) / 3 : 0) + (places > 0 ? 1 + places : 0);
+        if (needed > width) break;
+        digits = next;
+    }
+    return digits;
+}
+
+// All nines: `digits` before the point and `places` after it.
+Decimal allNines(int digits, int places)
+{
+    std::int64_t units = 0;
+    for (int i = 0; i < digits + places; ++i) units = units * 10 + 9;
+    return Decimal::fromUnits(units, places);
+}
+
+// A bound of a stored field at the picture's places, cut toward zero so
+// that it stays inside the field's range.
+Decimal atPlaces(const Decimal& value, int places)
+{
+    if (value.places() <= places) return value.rounded(places);
+    std::int64_t units = value.units();
+    for (int i = value.places(); i > places; --i) units /= 10;
+    return Decimal::fromUnits(units, places);
+}
+
+std::string numberText(const Decimal& value)
+{
+    return value.isZero() ? std::string("0") : value.toString();
+}
+
 }  // namespace
 
 std::optional<Picture> Picture::parse(std::string_view text)
@@ -455,6 +492,49 @@ std::string Picture::format(std::string_view text) const
     return std::string(text);
 }
 
+std::string Picture::takes(std::optional<NumberRange> held) const
+{
+    const std::string separator(1, separator_);
+    switch (kind_) {
+    case PictureKind::String: return "text";
+    case PictureKind::Date:
+        switch (style_) {
+        case 4: return "a date such as March 5, 2024";
+        case 5: return "a date as dd" + separator + "mm" + separator + "yy";
+        case 6: return "a date as dd" + separator + "mm" + separator + "yyyy";
+        case 10: return "a date as yyyy" + separator + "mm" + separator + "dd";
+        case 11: return "a date as yymmdd";
+        default: return "a date as yyyymmdd";
+        }
+    case PictureKind::Time:
+        switch (style_) {
+        case 1: return "a time as hh" + separator + "mm";
+        case 2: return "a time as hhmm";
+        case 4: return "a time as hh" + separator + "mm" + separator + "ss";
+        default: return "a time as hhmmss";
+        }
+    case PictureKind::Number: break;
+    }
+    std::optional<Decimal> low;
+    std::optional<Decimal> high;
+    if (!sign_) low = Decimal::fromUnits(0, places_);
+    if (width_ > 0) {
+        high = allNines(integerDigits(width_, places_, grouping_, 0), places_);
+        if (sign_) low = -allNines(integerDigits(width_, places_, grouping_, 1), places_);
+    }
+    if (held) {
+        const Decimal heldLow = atPlaces(held->low, places_);
+        const Decimal heldHigh = atPlaces(held->high, places_);
+        low = low ? std::max(*low, heldLow) : heldLow;
+        high = high ? std::min(*high, heldHigh) : heldHigh;
+    }
+    std::string text = places_ == 0 ? "a whole number" : "a number";
+    if (low && high) return text + " from " + numberText(*low) + " to " + numberText(*high);
+    if (high) return text + " up to " + numberText(*high);
+    if (low) return text + " of " + numberText(*low) + " or more";
+    return text;
+}
+
 std::optional<Decimal> Picture::deformatNumber(std::string_view text) const
 {
     text = trimmed(text);
@@ -500,6 +580,7 @@ std::optional<Decimal> Picture::deformatNumber(std::string_view text) const
     } catch (const DecimalOverflow&) {
         return std::nullopt;
     }
+    if (negative && !result.isZero() && !sign_) return std::nullopt;
     if (negative) result = -result;
     // What cannot be shown in the picture's width is not taken either.
     if (width_ > 0 && formatNumber(result.toString()).front() == '#') return std::nullopt;

@@ -36,6 +36,12 @@ namespace vlk {
 
 enum class PictureKind { String, Number, Date, Time };
 
+// The values a stored number field holds, for what a picture says it takes.
+struct NumberRange {
+    Decimal low;
+    Decimal high;
+};
+
 class Picture {
 public:
     // nullopt for text that is not a picture this system knows.
@@ -58,8 +64,15 @@ public:
     std::string format(const char* text) const { return format(std::string_view(text)); }
 
     using Value = std::variant<std::string, Decimal, Date, Time>;
+    // What typed text the picture takes, said so that a refusal can tell
+    // the user: "a whole number from 0 to 999", "a number from -99.9 to
+    // 999.9", "a date as dd/mm/yyyy", "a time as hh:mm", "text". A number
+    // within `held` too, where the field it is typed into holds less.
+    std::string takes(std::optional<NumberRange> held = std::nullopt) const;
+
     // Typed text back to a value of the picture's kind; nullopt when the text
-    // does not read as one. Blank text is an empty string, zero, no date or
+    // does not read as one (a number: nor when it is negative and the picture
+    // takes no sign, or wider than the picture). Blank text is an empty string, zero, no date or
     // no time. A two-digit year falls in the hundred years that end twenty
     // years after `today`'s year.
     std::optional<Value> deformat(std::string_view text, Date today = Date::today()) const;

@@ -380,6 +380,38 @@ bool setFieldValue(const TableDecl& decl, void* record, int field, int element, 
     }
 }
 
+std::optional<NumberRange> heldRange(const FieldDecl& field)
+{
+    const auto whole = [](std::int64_t low, std::int64_t high) {
+        return NumberRange{Decimal::fromInt(low), Decimal::fromInt(high)};
+    };
+    switch (field.type) {
+    case FieldType::BYTE: return whole(0, 255);
+    case FieldType::SHORT: return whole(-32768, 32767);
+    case FieldType::USHORT: return whole(0, 65535);
+    case FieldType::LONG: return whole(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    case FieldType::ULONG: return whole(0, std::numeric_limits<std::uint32_t>::max());
+    case FieldType::DECIMAL: {
+        std::int64_t units = 0;
+        for (int i = 0; i < field.digits; ++i) units = units * 10 + 9;
+        const Decimal high = Decimal::fromUnits(units, field.places);
+        return NumberRange{-high, high};
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::string fieldTakes(const FieldDecl& field, const Picture* picture)
+{
+    if (picture) return picture->takes(heldRange(field));
+    if (isText(field.type)) return "text";
+    if (const auto range = heldRange(field)) {
+        const std::string number = range->high.places() == 0 ? "a whole number" : "a number";
+        return number + " from " + range->low.toString() + " to " + range->high.toString();
+    }
+    return "a number";
+}
+
 namespace {
 
 // A name with the table's prefix ("ADAMD:ANIMNUMB") or without; nullopt when

@@ -9,13 +9,12 @@
 #include <variant>
 
 #include "runtime/decimal.h"
+#include "runtime/picture.h"
 #include "runtime/tabledecl.h"
 
 struct sqlite3_stmt;
 
 namespace vlk {
-
-class Picture;
 
 // A field element's value as SQL holds it: integers (dates, times and the
 // units of decimals included), reals, text.
@@ -54,6 +53,13 @@ FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, i
 // Assigns with the field's own rules (texts cut, decimals rounded); false
 // when the value cannot be taken (not a number, out of the type's range).
 bool setFieldValue(const TableDecl& decl, void* record, int field, int element, const FieldValue& value);
+
+// The values a number field's type holds (a decimal's digits and places);
+// nullopt for text, reals, dates and times.
+std::optional<NumberRange> heldRange(const FieldDecl& field);
+// What the field takes as typed through `picture` (none: as stored), said as
+// Picture::takes says it.
+std::string fieldTakes(const FieldDecl& field, const Picture* picture);
 
 // The field called `name` ("ADAMD:ANIMNUMB" or "ANIMNUMB", any case; a field
 // of a group also as "SDFLT:ARR:SELFILCAT" or "ARR:SELFILCAT"); -1 if none.

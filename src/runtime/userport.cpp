@@ -36,6 +36,7 @@ UserPort::~UserPort()
 unsigned UserPort::message(std::string_view text, std::string_view caption, Icon icon, unsigned buttons,
                            unsigned defaultButton)
 {
+    ++told_;
     if (hasBareLineFeed(text)) ++gShownWithLineFeed;
     if (tOpenTransactions > 0) {
         if (std::popcount(buttons) <= 1) {

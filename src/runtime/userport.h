@@ -59,6 +59,10 @@ public:
     unsigned message(std::string_view text, std::string_view caption, Icon icon = Icon::Information,
                      unsigned buttons = Button::Ok, unsigned defaultButton = 0);
 
+    // Messages raised through this port so far, held back ones too: a window
+    // that refuses tells why unless the work that refused told it already.
+    std::uint64_t told() const { return told_; }
+
     // A message with only an OK button.
     void notify(std::string_view text, std::string_view caption, Icon icon = Icon::Information);
     // A Yes/No question; true when the user pressed Yes.
@@ -90,6 +94,7 @@ protected:
 
 private:
     friend void transactionsClosed();
+    std::uint64_t told_ = 0;
 };
 
 // The calling thread's open transactions, across every connection it uses.

@@ -21,7 +21,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "runtime/formmember.h"
 #include "runtime/picture.h"
+#include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
 
@@ -332,9 +334,12 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
             connect(entry, &QLineEdit::textEdited, this, [this, &cell](const QString& text) {
                 if (!busy_ && !closed_) procedure().guard([&] { cell.edited(*this, text); });
             });
-        if (def_.enterChecks && cell.leave)
+        if (!cell.picture.empty() && !def_.port)
+            throw std::invalid_argument("filter window " + def_.procedure +
+                                        ": an entry through a picture, and no port to tell its refusals on");
+        if (def_.enterChecks && (cell.leave || !cell.picture.empty()))
             connect(entry, &QLineEdit::returnPressed, this, [this, entry, &cell] {
-                if (!entry->isReadOnly()) quietly([&] { cell.leave(*this); });
+                if (!entry->isReadOnly()) quietly([&] { leaveEntry(entry, cell); });
             });
         entries_.emplace(entry, &cell);
         widget = entry;
@@ -539,8 +544,8 @@ bool FilterWindow::runPressed()
     bool accepted = false;
     quietly([&] {
         // The entry being typed in is checked first, as leaving it would.
-        if (const FilterCell* typed = editableEntry(QApplication::focusWidget()); typed && typed->leave)
-            typed->leave(*this);
+        if (const FilterCell* typed = editableEntry(QApplication::focusWidget()))
+            if (!leaveEntry(QApplication::focusWidget(), *typed)) return;
         accepted = def_.run && def_.run(*this);
     });
     if (accepted) accept();
@@ -560,11 +565,30 @@ void FilterWindow::setProgress(int value)
     if (progress_) progress_->setValue(value);
 }
 
+bool FilterWindow::leaveEntry(QWidget* entry, const FilterCell& cell)
+{
+    if (const auto picture = Picture::parse(cell.picture)) {
+        const std::string typed = static_cast<QLineEdit*>(entry)->text().trimmed().toStdString();
+        if (!picture->deformat(typed)) {
+            // The entry goes by the prompt whose buddy it is.
+            std::string name;
+            for (const QLabel* label : findChildren<QLabel*>())
+                if (label->buddy() == entry) name = fieldName(label->text().toStdString());
+            def_.port->message(entryRefusalText(name, picture->takes(), typed), "Warning", Icon::Exclamation,
+                               Button::Ok);
+            entry->setFocus();
+            return false;
+        }
+    }
+    if (cell.leave) cell.leave(*this);
+    return true;
+}
+
 void FilterWindow::focusMoved(QWidget* old, QWidget* now)
 {
     if (busy_ || closed_ || now == cancel_) return;
     quietly([&] {
-        if (const FilterCell* left = editableEntry(old); left && left->leave) left->leave(*this);
+        if (const FilterCell* left = editableEntry(old)) leaveEntry(old, *left);
         // An entry that still has the focus after the check.
         if (now && now->hasFocus())
             if (const FilterCell* entered = editableEntry(now); entered && entered->enter) entered->enter(*this);

@@ -11,7 +11,10 @@
 // the controls. The window adds the way every filter window is worked:
 //
 // - an entry is checked when the focus leaves it (`leave`), except for
-//   Cancel, and by Enter where the definition says; gaining the focus runs
+//   Cancel, and by Enter where the definition says; one read through a
+//   picture is first checked against it, text the picture cannot read told
+//   (which entry, what it takes) on the definition's port and the focus
+//   kept there; gaining the focus runs
 //   `enter`, F4 its `lookup`; a read-only entry runs none of them;
 // - the run button first checks the entry being typed in, as leaving it
 //   would; Erase and Cancel check nothing, and no button is a default one
@@ -53,6 +56,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+
+namespace vlk {
+class UserPort;
+}
 
 namespace vlk::ui {
 
@@ -171,6 +178,9 @@ struct FilterDefinition {
     // default button, when the definition made one).
     bool enterChecks = false;
     int firstFocus = -1;              // the control that has the focus as the window opens
+    // Where the window tells what an entry's picture cannot read; a
+    // definition with an entry through a picture names it.
+    UserPort* port = nullptr;
 
     // What the member's editor holds, into the controls.
     std::function<void(FilterWindow&)> display{};
@@ -267,6 +277,9 @@ private:
     QWidget* makeCell(const FilterCell& cell, QWidget* parent);
     const Placed& placed(int id) const;
     const FilterCell* editableEntry(const QObject* widget) const;
+    // The entry's check as it is left: its picture's, then its `leave`;
+    // false when its picture refused the text (told, the focus kept there).
+    bool leaveEntry(QWidget* entry, const FilterCell& cell);
     void focusMoved(QWidget* old, QWidget* now);
 
     FilterDefinition def_;

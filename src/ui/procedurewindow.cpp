@@ -54,8 +54,18 @@ void setModalDriver(ModalDriver d)
     driver() = std::move(d);
 }
 
+namespace {
+std::uint64_t gModalsRun = 0;
+}
+
+std::uint64_t modalsRun()
+{
+    return gModalsRun;
+}
+
 int runModal(QDialog& dialog)
 {
+    ++gModalsRun;
     if (driver()) {
         // Posted before exec so that it runs inside the dialog's own loop,
         // where a click ends exec as the user's click would.

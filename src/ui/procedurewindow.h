@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QObject>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,9 @@ using ModalDriver = std::function<void(QDialog&)>;
 void setModalDriver(ModalDriver driver);
 // Runs `dialog` modally (through the driver when one is set) and returns its result.
 int runModal(QDialog& dialog);
+// Modal windows run so far, process-wide: a form tells why it refused unless
+// the work that refused showed the user something (a lookup, a question).
+std::uint64_t modalsRun();
 
 // The window-settings file of the window `widget` stands in: its procedure
 // window's, or the frame's for a widget of the frame; empty for none. A

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "runtime/errormanager.h"
+#include "runtime/formmember.h"
+#include "runtime/recordio.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
@@ -82,11 +84,24 @@ void RowEditor::load()
 
 bool RowEditor::store(Cell& cell)
 {
-    if (setFieldText(*def_.form.member.table, table_.record(), cell.def->field, cell.edit->text(),
-                     cell.picture ? &*cell.picture : nullptr))
-        return true;
-    cell.edit->setFocus();
+    const TableDecl& decl = *def_.form.member.table;
+    const Picture* picture = cell.picture ? &*cell.picture : nullptr;
+    if (setFieldText(decl, table_.record(), cell.def->field, cell.edit->text(), picture)) return true;
+    tell(cell, entryRefusalText(fieldName(cell.def->label.toStdString()),
+                                fieldTakes(decl.fields[static_cast<std::size_t>(cell.def->field.index)], picture),
+                                cell.edit->text().trimmed().toStdString()));
     return false;
+}
+
+void RowEditor::tell(Cell& cell, const std::string& warning)
+{
+    ctx_.errors().port().message(warning, "Warning", Icon::Exclamation, Button::Ok);
+    cell.edit->setFocus();
+}
+
+std::string RowEditor::wanted(const Cell& cell) const
+{
+    return wantedText(fieldName(cell.def->label.toStdString()), cell.edit->text().toStdString());
 }
 
 void* RowEditor::formRecord() const
@@ -103,10 +118,16 @@ QString RowEditor::formText(FieldId field) const
 bool RowEditor::check(Cell& cell)
 {
     if (!cell.def->check) return true;
+    UserPort& port = ctx_.errors().port();
+    const std::uint64_t told = port.told() + modalsRun();
     const auto refusal = cell.def->check(*this, cell.edit->text());
     if (!refusal) return true;
-    if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
-    cell.edit->setFocus();
+    if (!refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+    // A check that refused without a word is told what the cell wants.
+    if (port.told() + modalsRun() == told)
+        tell(cell, wanted(cell));
+    else
+        cell.edit->setFocus();
     return false;
 }
 
@@ -120,7 +141,13 @@ void RowEditor::accept()
                        : changeRecord(ctx_, def_.form.member, rights_, asRead_.get(), refused);
     if (rc != 0) {
         if (refused) {
-            if (QLineEdit* edit = cell(refused->field)) edit->setFocus();
+            for (Cell& c : cells_)
+                if (c.def->field.index == refused->field.index) {
+                    if (refused->message.empty())
+                        tell(c, wanted(c));
+                    else
+                        c.edit->setFocus();
+                }
         } else if (rc == ErrorCode::ChangedByOther) {
             // What the other user saved is shown; the user decides anew over it.
             def_.form.member.table->copyRecord(table_.record(), asRead_.get());

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/formmember.h"
@@ -62,7 +63,12 @@ private:
     };
     // The cell's check on its text; false (told, focused) when it refuses.
     bool check(Cell& cell);
+    // The cell's text into the record; false (told, focused) when the field cannot take it.
     bool store(Cell& cell);
+    void tell(Cell& cell, const std::string& warning);
+    // What a refusal that told nothing says of the cell: it wants a value, or
+    // what it holds is not taken.
+    std::string wanted(const Cell& cell) const;
     Cell* cellOf(const QObject* edit);
     void load();
 

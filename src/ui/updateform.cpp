@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -1030,7 +1029,10 @@ void UpdateForm::focusField(FieldId field)
 void UpdateForm::focusRefusal(const RecordRefusal& refused)
 {
     if (refused.memo.index < 0) {
-        focusField(refused.field);
+        if (refused.message.empty())
+            refuseAt(refused.field, told());
+        else
+            focusField(refused.field);
         return;
     }
     for (MemoControl& m : memos_) {
@@ -1039,6 +1041,69 @@ void UpdateForm::focusRefusal(const RecordRefusal& refused)
             if (tabs_->widget(i)->isAncestorOf(m.edit)) tabs_->setCurrentIndex(i);
         m.edit->setFocus();
     }
+}
+
+std::uint64_t UpdateForm::told() const
+{
+    return ctx_.errors().port().told() + modalsRun();
+}
+
+void UpdateForm::refuseAt(FieldId field, std::uint64_t toldBefore)
+{
+    if (told() == toldBefore)
+        for (Control& c : controls_)
+            if (c.def->field.index == field.index) {
+                ctx_.errors().port().message(wanted(c), "Warning", Icon::Exclamation, Button::Ok);
+                break;
+            }
+    focusField(field);
+}
+
+std::string UpdateForm::nameOf(const Control& control) const
+{
+    // A field sharing a row, or under its row's prompt, goes by that prompt.
+    const QString* prompt = nullptr;
+    for (const Control& c : controls_) {
+        if (!c.def->label.trimmed().isEmpty()) prompt = &c.def->label;
+        if (&c == &control) break;
+    }
+    if (!control.def->label.trimmed().isEmpty()) prompt = &control.def->label;
+    if (!prompt) return fieldName(control.def->tip.toStdString());
+    return fieldName(prompt->toStdString());
+}
+
+std::optional<std::string> UpdateForm::entryRefusal(const Control& control) const
+{
+    const FormField& f = *control.def;
+    if (displayOnly(f) || numbered(f) || control.edit->isReadOnly() || control.check || control.options)
+        return std::nullopt;
+    const QString typed = control.edit->text().trimmed();
+    if (f.lookup && f.lookup->keepWhenEmpty && typed.isEmpty()) return std::nullopt;
+    const std::string name = nameOf(control);
+    if (f.held) {
+        // What the form's state keeps is its own to read; a picture still says what it takes.
+        const auto picture = Picture::parse(f.picture);
+        if (!picture || picture->deformat(typed.toStdString())) return std::nullopt;
+        return entryRefusalText(name, picture->takes(), typed.toStdString());
+    }
+    const TableDecl& decl = *def_.member.table;
+    const RecordPtr trial = makeRecord(decl);
+    decl.copyRecord(trial.get(), table_.record());
+    const Picture* picture = control.picture ? &*control.picture : nullptr;
+    if (setFieldText(decl, trial.get(), f.field, control.edit->text(), picture)) return std::nullopt;
+    return entryRefusalText(name, fieldTakes(declOf(decl, f.field), picture), typed.toStdString());
+}
+
+std::string UpdateForm::wanted(const Control& control) const
+{
+    if (const auto refused = entryRefusal(control)) return *refused;
+    return wantedText(nameOf(control), control.edit->text().toStdString());
+}
+
+void UpdateForm::tellRefused(Control& control, const std::string& warning)
+{
+    ctx_.errors().port().message(warning, "Warning", Icon::Exclamation, Button::Ok);
+    focusTarget(control)->setFocus();
 }
 
 void UpdateForm::apply(const std::function<void(DataContext&, void* record)>& change)
@@ -1281,21 +1346,30 @@ bool UpdateForm::acceptField(Control& control)
     if (displayOnly(f) || control.edit->isReadOnly()) return true;
     if (completing_ && control.required && !control.check && !control.options &&
         control.edit->text().trimmed().isEmpty()) {
-        QString label = f.label;
-        label.remove(QRegularExpression(QStringLiteral("[ .:]+$")));
-        ctx_.errors().port().message("A value is required for: " + label.toStdString(), "Warning",
-                                     Icon::Exclamation, Button::Ok);
+        ctx_.errors().port().message(requiredText(nameOf(control)), "Warning", Icon::Exclamation, Button::Ok);
         focusField(f.field);
         return false;
     }
+    UserPort& port = ctx_.errors().port();
+    const std::uint64_t toldBefore = told();
     const bool asTyped = f.lookup && f.lookup->asTyped && f.lookup->asTyped(*this);
-    if (!keepCode(control)) return false;
+    if (!keepCode(control)) {
+        if (told() == toldBefore) tellRefused(control, wanted(control));
+        return false;
+    }
     if (f.lookup)
         if (const auto answer = acceptLookup(control, asTyped)) return *answer;
+    // Text the field cannot take is told, never just refused; a check of the
+    // field's own speaks first.
+    const auto cannotTake = entryRefusal(control);
+    if (cannotTake && !f.check) {
+        tellRefused(control, *cannotTake);
+        return false;
+    }
     bool stored = false;
-    if (control.picture) {
-        // Text the picture cannot read is refused; what it reads is shown as the picture writes it.
-        if (!storeField(control)) return false;
+    if (control.picture && !cannotTake) {
+        // What the picture reads is shown as the picture writes it.
+        storeField(control);
         stored = true;
         control.edit->setText(fieldText(*def_.member.table, table_.record(), f.field, &*control.picture));
     }
@@ -1305,20 +1379,36 @@ bool UpdateForm::acceptField(Control& control)
     }
     if (f.check) {
         if (const auto refusal = f.check(*this, control.edit->text())) {
-            if (!refusal->empty()) ctx_.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            if (!refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            // A check that refused without a word of its own or anyone's is told what the field wants.
+            if (told() == toldBefore) port.message(wanted(control), "Warning", Icon::Exclamation, Button::Ok);
             focusTarget(control)->setFocus();
             return false;
         }
     }
+    if (cannotTake) {
+        tellRefused(control, *cannotTake);
+        return false;
+    }
     if (f.tableCheck) {
-        if (!stored && !storeField(control)) return false;
+        if (!stored) storeField(control);
         stored = true;
         if (table_.validateField(f.field.index + 1, true) != 0) {
             focusTarget(control)->setFocus();
             return false;
         }
     }
-    if (f.leave) return (stored || storeField(control)) && f.leave(*this);
+    if (f.leave) {
+        if (!stored) storeField(control);
+        if (f.leave(*this)) return true;
+        // A hook that refused without a word: the field it left the focus on says what it wants.
+        if (told() == toldBefore) {
+            Control* focused = controlOf(focusWidget());
+            Control& at = focused ? *focused : control;
+            tellRefused(at, wanted(at));
+        }
+        return false;
+    }
     return true;
 }
 
@@ -1348,7 +1438,7 @@ std::optional<bool> UpdateForm::acceptLookup(Control& control, bool asTyped)
         else
             clearLookup(control);
         if (!lookup.required) return true;
-        control.edit->setFocus();
+        tellRefused(control, requiredText(nameOf(control)));
         return false;
     }
     if (asTyped) {

@@ -173,7 +173,8 @@ struct FormField {
     bool threeDigits = false;         // numeric text is stored with three digits ("n03")
     std::optional<LookupField> lookup{};
     // Run when the field is left and again before OK: the warning (under
-    // "Warning"; empty: refused without a word) that refuses the text, or nullopt.
+    // "Warning"; empty: the check told nothing, and unless it showed the user
+    // something the form says what the field wants) that refuses the text, or nullopt.
     std::function<std::optional<std::string>(FormAccess&, const QString& text)> check{};
 
     // The tab the field is on; tabs come in the order of their first field.
@@ -507,8 +508,16 @@ public:
     // The Defaults button's work: asks, then writes the default record.
     void restoreDefaults();
     void focusField(FieldId field);
-    // The field or memo a record check refused.
+    // The field or memo a record check refused; a refusal without a warning
+    // of its own says what the field wants.
     void focusRefusal(const RecordRefusal& refused);
+    // What the user was shown so far, messages and windows (a lookup, a
+    // question), to tell by refuseAt whether a refusal said anything.
+    std::uint64_t told() const;
+    // The focus on `field` after rules of the form's own refused: unless the
+    // user was shown something since told() was `toldBefore`, says what the
+    // field wants first, so that no refusal goes without a word.
+    void refuseAt(FieldId field, std::uint64_t toldBefore);
     // For a hook that sets other fields (defaults, parts cleared): what the
     // fields hold is stored, `change` works on the record, and the form
     // shows the record again.
@@ -609,6 +618,15 @@ private:
     QPushButton* makeDefaultsButton();
     void applyTabRights();
     bool storeField(Control& control);
+    // The warning for text the field cannot take (its picture's or its
+    // type's), or nullopt; nothing is stored.
+    std::optional<std::string> entryRefusal(const Control& control) const;
+    // What a refusal that told nothing says of the field: that it wants a
+    // value, what it takes, or that what it holds is not taken.
+    std::string wanted(const Control& control) const;
+    // The field's name in a warning: its prompt, or its row's.
+    std::string nameOf(const Control& control) const;
+    void tellRefused(Control& control, const std::string& warning);
     void reapplyRights();
 
     struct MemoControl {

@@ -128,7 +128,7 @@ TEST_F(EvaluationTest, TheDateMayBeNeitherInTheFutureNorBeforeBirth)
     }
 }
 
-// The table's own range of each score, checked silently.
+// The table's own range of each score, its range told when it refuses.
 TEST_F(EvaluationTest, TheValueKeepsToItsTablesRange)
 {
     struct Case {
@@ -150,7 +150,8 @@ TEST_F(EvaluationTest, TheValueKeepsToItsTablesRange)
         EXPECT_EQ(acceptEvaluationValue(ctx(), form), c.accepted) << evaluationMember(c.which).procedure << " "
                                                                   << c.value;
     }
-    EXPECT_EQ(port_.messages().size(), 0u);
+    EXPECT_EQ(port_.messages().size(), 4u);   // one for each value refused
+    EXPECT_EQ(lastCaption(), "Range Error");
     // A score is a whole number.
     EvaluationForm rumen = adding(Evaluation::RumenFill);
     EXPECT_FALSE(rumen.rec.setValue(*Decimal::parse("2.5")));

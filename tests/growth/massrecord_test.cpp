@@ -167,6 +167,30 @@ TEST_F(MassTest, TheScaleSetsTheMassOnlyWhenItsReadingCompletes)
     EXPECT_EQ(form.weighing().WEIGHT, kg("31.4"));
 }
 
+// A weighing of 0 kg would store a gain of the whole mass lost: OK refuses
+// it with its reason and the focus on the mass, on an add and a change alike.
+TEST_F(MassTest, AWeighingNeedsAMassAboveNought)
+{
+    const Date born = lambed();
+    MassForm birth = typed(kLamb, born, "4.0", WeighCategory::Birth);
+    ASSERT_EQ(ok(birth), 0) << lastText();
+    MassForm nothing = typed(kLamb, born.addDays(30), "0.0", WeighCategory::Reweigh);
+    const EvaluationOutcome refused = massOkChecks(ctx(), nothing, {}, port_);
+    EXPECT_FALSE(refused.passed);
+    EXPECT_EQ(refused.focus, EvaluationField::Value);
+    EXPECT_EQ(lastText(), "The Mass of the Animal must be more than 0 Kg");
+    EXPECT_EQ(lastCaption(), "Warning");
+    EXPECT_FALSE(weighing(kLamb, born.addDays(30)));
+
+    auto changed = openMass(ctx(), Request::Change, kLamb, born, port_);
+    ASSERT_TRUE(changed);
+    changed->weighing().WEIGHT = kg("0.0");
+    EXPECT_EQ(ok(*changed), -1);
+    EXPECT_EQ(weighing(kLamb, born)->WEIGHT, kg("4.0"));
+    changed->weighing().WEIGHT = kg("0.1");
+    EXPECT_EQ(ok(*changed), 0) << lastText();
+}
+
 // A lamb weighed at birth, at 100 days and at weaning; gains in grams a day.
 TEST_F(MassTest, EachWeighingStoresItsGainsSinceThePreviousAndSinceBirth)
 {

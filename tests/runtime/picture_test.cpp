@@ -217,6 +217,54 @@ TEST(PictureTest, DeformatNumbers)
     }
     EXPECT_EQ(Picture::parse("@n3")->deformatNumber("999")->toString(), "999");
     EXPECT_FALSE(Picture::parse("@n3")->deformatNumber("1000").has_value());
+    // A picture without its minus takes no negative number, whatever its width.
+    EXPECT_FALSE(Picture::parse("@n5.1")->deformatNumber("-3.5").has_value());
+    EXPECT_FALSE(Picture::parse("@n6")->deformatNumber("3-").has_value());
+    EXPECT_EQ(Picture::parse("@n5.1")->deformatNumber("-0")->toString(), "0.0");
+}
+
+// What a picture says it takes is what it reads: its widest value, a sign
+// only with its minus, and no more than the field behind it holds.
+TEST(PictureTest, SaysWhatItTakes)
+{
+    const auto range = [](std::int64_t low, std::int64_t high, int places) {
+        return NumberRange{Decimal::fromUnits(low, places), Decimal::fromUnits(high, places)};
+    };
+    struct Case {
+        const char* picture;
+        std::optional<NumberRange> held;
+        const char* takes;
+    };
+    const Case cases[] = {
+        {"@n3", std::nullopt, "a whole number from 0 to 999"},
+        {"@n6", std::nullopt, "a whole number from 0 to 99999"},   // a comma needs its place
+        {"@n_5", std::nullopt, "a whole number from 0 to 99999"},
+        {"@n6", range(0, 65535, 0), "a whole number from 0 to 65535"},
+        {"@n5.1", std::nullopt, "a number from 0 to 999.9"},
+        {"@n8.1", range(-999999, 999999, 1), "a number from 0 to 99999.9"},
+        {"@n-7", std::nullopt, "a whole number from -99999 to 999999"},
+        {"@n-6.2", std::nullopt, "a number from -99.99 to 999.99"},
+        {"@n3", range(0, 2555, 1), "a whole number from 0 to 255"},
+        {"@n", std::nullopt, "a whole number of 0 or more"},
+        {"@d06B", std::nullopt, "a date as dd/mm/yyyy"},
+        {"@d05", std::nullopt, "a date as dd/mm/yy"},
+        {"@d10-", std::nullopt, "a date as yyyy-mm-dd"},
+        {"@d12", std::nullopt, "a date as yyyymmdd"},
+        {"@d4", std::nullopt, "a date such as March 5, 2024"},
+        {"@t01", std::nullopt, "a time as hh:mm"},
+        {"@t4", std::nullopt, "a time as hh:mm:ss"},
+        {"@s20", std::nullopt, "text"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Picture::parse(c.picture)->takes(c.held), c.takes) << c.picture;
+
+    // Its bounds are what it reads, and one past them is refused.
+    const auto mass = *Picture::parse("@n5.1");
+    EXPECT_TRUE(mass.deformatNumber("999.9").has_value());
+    EXPECT_FALSE(mass.deformatNumber("1000").has_value());
+    const auto signedNumber = *Picture::parse("@n-7");
+    EXPECT_TRUE(signedNumber.deformatNumber("-99,999").has_value());
+    EXPECT_FALSE(signedNumber.deformatNumber("-100000").has_value());
+    EXPECT_TRUE(signedNumber.deformatNumber("999999").has_value());
 }
 
 TEST(PictureTest, DeformatDates)

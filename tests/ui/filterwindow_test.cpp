@@ -5,6 +5,7 @@
 
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
@@ -43,6 +44,7 @@ struct Editor {
     bool runAnswers = true;
     int closedWith = -99;
     int closings = 0;
+    ScriptedUserPort port;           // where the window tells what it refuses
 };
 
 FilterDefinition definition(Editor& e, std::filesystem::path settings)
@@ -51,6 +53,7 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
     def.procedure = "TestFilter";
     def.settingsFile = std::move(settings);
     def.caption = QStringLiteral("Test Filters");
+    def.port = &e.port;
     def.tabs = {QStringLiteral("General"), QStringLiteral("Dates")};
     FilterBox general;
     general.caption = QStringLiteral("Breed");
@@ -274,6 +277,33 @@ private slots:
         QCOMPARE(t.editor.closedWith, int(QDialog::Rejected));
     }
 
+    // An entry read through a picture is checked against it as it is left
+    // and before a run: text it cannot read is told with the entry's prompt
+    // and what it takes, the focus stays, and the member hears nothing of it.
+    void anEntryThroughAPictureSaysWhatItTakes()
+    {
+        Window t;
+        FilterWindow& w = *t.w;
+        w.tabs()->setCurrentIndex(1);
+        t.focus(Born);
+        w.entry(Born)->setText(QStringLiteral("31/02/2024"));
+        t.focus(Sire);
+        QCOMPARE(t.editor.port.lastMessage().text, std::string("Born takes a date as dd/mm/yyyy, not \"31/02/2024\""));
+        QVERIFY(w.entry(Born)->hasFocus());
+        QVERIFY(!w.runPressed());
+        QCOMPARE(t.editor.port.messages().size(), std::size_t{2});
+        QVERIFY(t.editor.said.empty());
+        w.entry(Born)->setText(QStringLiteral("28/02/2024"));
+        QVERIFY(w.runPressed());
+        QCOMPARE(t.editor.said, (std::vector<std::string>{"run"}));
+
+        // Such an entry needs a port to tell it on.
+        Editor e;
+        FilterDefinition silent = definition(e, {});
+        silent.port = nullptr;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(silent)});
+    }
+
     void datesAndNumbersGoThroughTheirPictures()
     {
         Window t;
@@ -325,9 +355,8 @@ private slots:
             },
             [&] { return onlyA; },
             [&] {
-                std::vector<BrowseCondition> c;
-                if (onlyA) c.emplace_back(WRK9::GROUPCODE, Compare::Equal, SqlValue(std::string("A")));
-                return c;
+                if (!onlyA) return std::vector<BrowseCondition>{};
+                return std::vector<BrowseCondition>{{WRK9::GROUPCODE, Compare::Equal, SqlValue(std::string("A"))}};
             }});
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(button->text(), QStringLiteral("Filtered"));

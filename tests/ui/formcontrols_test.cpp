@@ -57,12 +57,29 @@ FormDefinition dispensaryItems()
     FormField repeats{GUDID::NOREPEATS, QStringLiteral("No Repeat Treatments .:"), QString()};
     repeats.enabledWhile = repeating;
     def.fields = {code, units, interval, repeats};
-    // Repeating treatments need their number; the form goes there without a word.
+    // Repeating treatments need their number; the form goes there and says so.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         const auto& r = *static_cast<GUDID::Record*>(record);
         if (clip(r.REPUNITS) != "N" && r.NOREPEATS == 0) return RecordRefusal{GUDID::NOREPEATS};
         return std::nullopt;
     };
+    return def;
+}
+
+// A dispensary item's dosage through a picture, its withdrawal period as its
+// type holds it, and a date the form keeps beside the record.
+FormDefinition dosages()
+{
+    FormDefinition def = dispensaryItems();
+    def.member.recordCheck = {};
+    FormField dosage{GUDID::DOSAGE, QStringLiteral("Default Dosage .:"), QString()};
+    dosage.picture = "@n5.1";
+    FormField withdrawal{GUDID::MEATWDRAW, QStringLiteral("Meat Withdrawal (Days) .:"), QString()};
+    FormField review{heldField(0), QStringLiteral("Review Date .:"), QString()};
+    review.picture = "@d06B";
+    review.held = HeldValue{[](UpdateForm& f) { return f.state<QString>(); },
+                            [](UpdateForm& f, const QString& text) { f.state<QString>() = text; }, 10};
+    def.fields = {def.fields[0], def.fields[1], dosage, withdrawal, review};
     return def;
 }
 
@@ -197,6 +214,7 @@ private slots:
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Cancelled);
             QCOMPARE(form.focusWidget(), repeats);
+            QCOMPARE(set_->port.lastMessage().text, std::string("A value is required for: No Repeat Treatments"));
             repeats->setText(QStringLiteral("2"));
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Completed);
@@ -284,6 +302,56 @@ private slots:
         press(form.editor(GUDID::DPENCODE));
         QCOMPARE(form.editor(GUDID::DPENCODE)->text(), QString());
         form.cancelButton()->click();
+    }
+
+    // Text a field cannot take is refused with the field's name and what it
+    // takes, by its picture, by its type or by the picture of a value the
+    // form keeps; the focus stays there and nothing is written until it is
+    // put right.
+    void textAFieldCannotTakeIsTold_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("letters for a picture's number")
+            << "Default Dosage .:" << "2,5" << "Default Dosage takes a number from 0 to 999.9, not \"2,5\"" << "2.5";
+        QTest::newRow("wider than the picture")
+            << "Default Dosage .:" << "1000" << "Default Dosage takes a number from 0 to 999.9, not \"1000\"" << "999.9";
+        QTest::newRow("a sign the picture has not")
+            << "Default Dosage .:" << "-2" << "Default Dosage takes a number from 0 to 999.9, not \"-2\"" << "2";
+        QTest::newRow("letters for the type's number") << "Meat Withdrawal (Days) .:" << "7 days"
+                                                       << "Meat Withdrawal (Days) takes a whole number from 0 to "
+                                                          "65535, not \"7 days\""
+                                                       << "7";
+        QTest::newRow("more than the type holds") << "Meat Withdrawal (Days) .:" << "70000"
+                                                  << "Meat Withdrawal (Days) takes a whole number from 0 to 65535, "
+                                                     "not \"70000\"" << "65535";
+        QTest::newRow("no such day for a kept date")
+            << "Review Date .:" << "31/02/2026" << "Review Date takes a date as dd/mm/yyyy, not \"31/02/2026\"" << "28/02/2026";
+    }
+    void textAFieldCannotTakeIsTold()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QFETCH(QString, right);
+        UpdateForm form(ctx(), dosages(), Request::Insert, 0, nullptr);
+        form.editor(GUDID::DPENCODE)->setText(QStringLiteral("VAC2"));
+        QLineEdit* entry = form.editor(label);
+        QVERIFY(entry);
+        entry->setText(typed);
+        const auto before = set_->port.messages().size();
+        form.okButton()->click();
+        QCOMPARE(set_->port.messages().size(), before + 1);
+        QCOMPARE(QString::fromStdString(set_->port.lastMessage().text), told);
+        QCOMPARE(form.response(), Response::Cancelled);
+        QCOMPARE(form.focusWidget(), entry);
+        QCOMPARE(itemRowid("VAC2"), 0);
+        entry->setText(right);
+        form.okButton()->click();
+        QVERIFY2(form.response() == Response::Completed, set_->port.lastMessage().text.c_str());
+        QVERIFY(itemRowid("VAC2") != 0);
     }
 
     // A field the rights disable stays disabled whatever its rule says.

@@ -149,6 +149,28 @@ private slots:
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(13));
     }
 
+    // A cell whose text its field cannot take says which and what it takes,
+    // and keeps the focus; the row is written once it is put right.
+    void aCellThatCannotTakeItsTextSaysSo()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            type(year, QStringLiteral("2O24"));
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("5"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Return);
+            QVERIFY2(!port().messages().empty(), "refused without a word");
+            QCOMPARE(lastText(), QStringLiteral("Year takes a whole number from 0 to 9999, not \"2O24\""));
+            QCOMPARE(row.response(), Response::Cancelled);
+            QCOMPARE(row.focusWidget(), year);
+            type(year, QStringLiteral("2024"));
+            QTest::keyClick(year, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(5));
+    }
+
     // Leaving a cell for another runs its check; the focus goes back.
     void aCellsCheckAsItIsLeft()
     {

@@ -93,7 +93,10 @@ public:
 
     FormField& add(Control c, FormField f)
     {
-        (*controls_)[f.field.index] = c;
+        // A field shown again elsewhere (the identity on the other tabs) leaves
+        // the field to the control it stands for, so that its look and a
+        // refusal's focus find it.
+        if (c != Control::None) (*controls_)[f.field.index] = c;
         fields_.push_back(std::move(f));
         return fields_.back();
     }
@@ -262,7 +265,7 @@ std::vector<FormField> masterFields(std::shared_ptr<ControlMap> controls)
     const char* general = "&General";
 
     FormField& flock = fields.field(Control::Flock, ADAMD::HRDNUMB, "Flock Number .:", "", general);
-    flock.picture = "@n3";
+    flock.picture = "@n6";
     flock.history = true;
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return q(stateOf(f).form.LOC.FLKNAME);

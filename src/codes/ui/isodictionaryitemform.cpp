@@ -119,16 +119,6 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary)
     const auto kept = [](FieldId id, const char* label, const char* tip) {
         return ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
     };
-    // The numbers go in through their fields: a value the field cannot hold is refused.
-    const auto number = [&kept](FieldId id, const char* label, const char* tip) {
-        ui::FormField f = kept(id, label, tip);
-        f.check = [id](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
-            const RecordPtr scratch = makeRecord(GDATA07B::decl());
-            if (ui::setFieldText(GDATA07B::decl(), scratch.get(), id, text)) return std::nullopt;
-            return std::string("The value is out of the range this field can hold");
-        };
-        return f;
-    };
     const auto linked = [&](FieldId id, ItemLink link, const char* label, const char* tip) {
         return ui::codeField(id, QString::fromUtf8(label), QString::fromUtf8(tip), linkLookup(link, dictionary));
     };
@@ -141,10 +131,10 @@ ui::FormDefinition isoItemForm(std::uint32_t dictionary)
         kept(GDITM::DDINUMB, "DD Item Number .:", "Data Dictionary Item Number"),
         kept(GDITM::DDIDESC, "DD Item Description .:", "DD Item Description"),
         linked(GDITM::DDTGNUMB, ItemLink::TableGroup, "DD Item Table Group .:", "DD Table Group Description"),
-        number(GDITM::DDILEN, "DD Item Length .:", "DD Item Length"),
-        number(GDITM::DDIRES, "DD Item Resolution .:", "DD Item Resolution"),
-        number(GDITM::DDIMIN, "DD Item Minimum Value .:", "DD Item Minimum Value"),
-        number(GDITM::DDIMAX, "DD Item Maximum Value .:", "DD Item Maximum Value"),
+        kept(GDITM::DDILEN, "DD Item Length .:", "DD Item Length"),
+        kept(GDITM::DDIRES, "DD Item Resolution .:", "DD Item Resolution"),
+        kept(GDITM::DDIMIN, "DD Item Minimum Value .:", "DD Item Minimum Value"),
+        kept(GDITM::DDIMAX, "DD Item Maximum Value .:", "DD Item Maximum Value"),
         linked(GDITM::DDUDNUMB, ItemLink::Unit, "DD Item Unit Code .:", "DD Unit Code"),
         readOnly,
         linked(GDITM::DDFTNUMB, ItemLink::FieldType, "DD Item Field Type Code .:", "DD Field Type Code"),

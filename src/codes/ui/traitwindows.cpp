@@ -31,8 +31,8 @@ ui::FormField field(FieldId id, const char* label, const char* tip)
     return ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
 }
 
-// An RSA or linear trait number is digits; anything else is refused as the
-// numeric entry refuses it, without a word.
+// An RSA or linear trait number is digits; anything else is refused, the
+// form saying the value is not valid.
 ui::FormField traitNumberField(FieldId id)
 {
     ui::FormField f = field(id, "Trait Number .:", "Trait unique identity number");

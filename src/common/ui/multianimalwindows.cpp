@@ -54,7 +54,7 @@ ui::TickListSetup tickSetup(std::string_view gender, QWidget* parent)
     setup.listTip = QStringLiteral("Browsing Animal Records");
     setup.format =
         "[60L(2)|M~Animal~@s14@60L(2)|M~Sire~@s14@60L(2)|M~Dam~@s14@]|M~Identity Numbers~"
-        "[14R(2)|M~No~@n2@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
+        "[14R(2)|M~No~@n6@]|M~Flk~[14R(2)|M~No~@n2@]|M~Lac~[12C|M~S~]|M~F~[12C|M~S~]|M~P~"
         "[16L(2)|M~Cde~@s3@]|M~Brd~24L(2)|M~Age~@s5@[14R(2)|M~Sibl~@n1b@]|M~Brt~"
         "[56L(2)|M~Group~@s14@]|M~Breeding~[36L(2)|M~Group~@s8@]|M~Production~[36L(2)|M~Group~@s8@]|M~Feeding~"
         "18L(2)|M~WisA~@s3@[26R(2)|M~Mass~@n5.1b@28R(2)|M~ADA~@n-7@28R(2)|M~ADG~@n-7@]|M~Latest Weight~"
@@ -111,14 +111,17 @@ ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDi
     parameters.widens = true;
     parameters.stretchColumn = 4;
     const auto lookup = [self](int id) { return [self, id](ui::FilterWindow& w) { self->lookupKey(w.entry(id)); }; };
-    const auto code = [&](const char* prompt, int id, int description, void (MultiAnimalCriteriaDialog::*accept)()) {
+    const auto code = [&](const char* prompt, int id, int description, void (MultiAnimalCriteriaDialog::*accept)(),
+                          int length = 3) {
         return ui::FilterLine{FilterCell::label(QString::fromLatin1(prompt)),
-                              FilterCell::entry(id, 3)
+                              FilterCell::entry(id, length)
                                   .onLeave([self, accept](ui::FilterWindow&) { (self->*accept)(); })
                                   .onLookup(lookup(id)),
                               FilterCell::display(description).spanning(3)};
     };
-    parameters.lines.push_back(code("Flock Number .:", kFlock, kFlockName, &MultiAnimalCriteriaDialog::acceptFlock));
+    // A flock number takes every number a flock may have.
+    parameters.lines.push_back(
+        code("Flock Number .:", kFlock, kFlockName, &MultiAnimalCriteriaDialog::acceptFlock, 5));
     parameters.lines.push_back(code("Breed Code .:", kBreed, kBreedName, &MultiAnimalCriteriaDialog::acceptBreed));
     ui::FilterLine lactations = ui::rangeField(QStringLiteral("Minimum .:"), kMinimum, QStringLiteral("Maximum .:"),
                                                kMaximum, 2);
@@ -253,13 +256,15 @@ void MultiAnimalCriteriaDialog::tickClicked(MultiAnimalFilter f, bool on)
 void MultiAnimalCriteriaDialog::acceptFlock()
 {
     if (!c_.ticked(FilterFlock)) return;
-    c_.FLKNUMB = static_cast<std::uint16_t>(text(kFlock).trimmed().toUInt());
+    const unsigned typed = text(kFlock).trimmed().toUInt();
+    c_.FLKNUMB = static_cast<std::uint16_t>(typed <= 0xFFFF ? typed : 0);
     c_.FLKNAME.clear();
-    if (c_.FLKNUMB != 0) {
+    if (typed != 0) {
         auto f = ctx_.access<HDATA01A>();
         f->clear();
         f.rec().HRDNUMB = c_.FLKNUMB;
-        if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        // A number no flock can have is a flock not on file.
+        if (typed > 0xFFFF || f->fetch(HDHBS::FLKNUMBK) != 0) {
             if (!callLookup(selectionLookups().SelFlock, ctx_, this)) {
                 redisplay();
                 focus(kFlock);

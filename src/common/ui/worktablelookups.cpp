@@ -38,7 +38,7 @@ LookupDefinition SelanAnimal()
     def.table = &WRKTAB09_decl;
     def.procedure = "SelanAnimal";
     def.caption = QStringLiteral("Select an Animal Record...");
-    def.format = "[15R(2)|M~No~C(0)@n2@]|~Flk~[65L(2)|M~Identity~C(0)@s14@18L(2)|M~Brd~C(0)@s3@"
+    def.format = "[15R(2)|M~No~C(0)@n6@]|~Flk~[65L(2)|M~Identity~C(0)@s14@18L(2)|M~Brd~C(0)@s3@"
                  "45L(2)|M~Birth Date~C(0)@d06B@45L(2)|M~Lamb Date~C(0)@d06B@65L(2)|M~Sire's Identity~C(0)@s14@"
                  "65L(2)|M~BDam's Identity~C(0)@s14@40L(2)|M~Prod Group~C(0)@s8@40L(2)|M~Feed Group~C(0)@s8@"
                  "12L(5)|M~WisA~L(2)@s3@]|~Animal's~";

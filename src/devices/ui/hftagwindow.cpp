@@ -112,7 +112,7 @@ void HfTagWindow::done(int result)
 AnimalBox::AnimalBox(QWidget* parent, const QString& caption) : box_(new QGroupBox(caption, parent))
 {
     identity_ = shownField(box_, QStringLiteral("identity"), 14);
-    flock_ = shownField(box_, QStringLiteral("flock"), 3);
+    flock_ = shownField(box_, QStringLiteral("flock"), FlockNumberDigits);
     tag_ = shownField(box_, QStringLiteral("currentTag"), 13);
     birth_ = shownField(box_, QStringLiteral("birthDate"), 10);
     pgCode_ = shownField(box_, QStringLiteral("productionGroup"), 5);

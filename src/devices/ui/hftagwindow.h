@@ -32,6 +32,8 @@ struct AnimalParticulars;
 
 // A read-only field of `width` characters, named for the tests.
 QLineEdit* shownField(QWidget* parent, const QString& name, int width);
+// The figures of the highest flock number, the room a flock's field shows.
+inline constexpr int FlockNumberDigits = 5;
 QString shownDate(Date date);
 
 class HfTagWindow : public ui::ProcedureDialog {

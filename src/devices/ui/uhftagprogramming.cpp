@@ -132,7 +132,7 @@ NewAnimalTagWindow::NewAnimalTagWindow(DataContext& ctx, std::uint8_t mode, Date
     setWindowTitle(QStringLiteral("Program a new HF Tag for a New Animal..."));
     auto* box = new QGroupBox(QStringLiteral("Information of New Animal to Receive a HF Tag"), this);
     birth_ = shownField(box, QStringLiteral("birthDate"), 10);
-    flock_ = shownField(box, QStringLiteral("flock"), 3);
+    flock_ = shownField(box, QStringLiteral("flock"), FlockNumberDigits);
     auto* boxGrid = new QGridLayout(box);
     boxGrid->addWidget(new QLabel(QStringLiteral("Birth Date .:"), box), 0, 0);
     boxGrid->addWidget(birth_, 0, 1);

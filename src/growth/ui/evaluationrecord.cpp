@@ -77,7 +77,7 @@ std::vector<FormField> evaluationFields(const EvaluationMember& m)
     FormField value{m.value, q(m.texts.valuePrompt), q(m.texts.valueTip)};
     value.picture = std::string(m.valuePicture);
     value.history = true;
-    // The table's own check, refused without a word.
+    // The table's own check, its range told.
     value.leave = leaveWith(EvaluationField::Value, [](DataContext& ctx, MassForm& form, UpdateForm&) {
         return acceptEvaluationValue(ctx, form.form);
     });

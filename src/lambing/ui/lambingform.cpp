@@ -194,7 +194,7 @@ std::vector<FormField> lambingFields(std::shared_ptr<ControlMap> controls)
         LambField::ProgenyBorn, ADREP::PROGBORN, "Progeny Born .:", "", "@n2",
         [](DataContext& ctx, LambingWindows&, LambingForm& form, UserPort&) { return acceptProgenyBorn(ctx, form); });
     fields.field(LambField::Gestation, ADREP::GESTATION, "Dam's Gestation Length.:", "", "@n6").sameRow = true;
-    FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n3B",
+    FormField& flock = fields.field(LambField::ProgenyFlock, ADREP::PROGHRDNUMB, "Progeny's Flock No .:", "", "@n6B",
                                     plain(acceptProgenyFlock));
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
         return qtext(Ruled::stateOf(f).form.LOC.PFLKNAME);
@@ -418,11 +418,12 @@ int writeLambing(UpdateForm& f)
     UserPort& port = ctx.errors().port();
     auto& s = Ruled::stateOf(f);
     s.form.rec = Ruled::bufferOf(f);
+    const std::uint64_t told = f.told();
     const OkOutcome checked = lambingOkChecks(ctx, s.form, port);
     Ruled::bufferOf(f) = s.form.rec;
     if (!checked.passed) {
         f.refresh();
-        Ruled::focus(f, checked.focus);
+        Ruled::refuse(f, checked.focus, told);
         return 1;
     }
     LambField focus = LambField::None;
@@ -454,7 +455,7 @@ ui::FormDefinition lambingForm(std::shared_ptr<LambingForm> opened)
     access.with = [](UpdateForm& f, const std::function<void(DataContext&, LambingForm&)>& work) {
         Ruled::with(f, work);
     };
-    access.focus = Ruled::focus;
+    access.refuse = Ruled::refuse;
     access.form = [](UpdateForm& f) -> const LambingForm& { return Ruled::stateOf(f).form; };
     ui::FormList list = multiLambList(std::move(access));
     list.shown = [](UpdateForm& f) { return !Ruled::stateOf(f).form.state(LambField::MultiLambs).hidden; };

@@ -60,7 +60,9 @@ Response UpdLambingStats(DataContext& ctx, Request request, std::uint32_t dam, s
 // back after `work`), and the field a refusal sends the user to.
 struct LambingFormAccess {
     std::function<void(ui::UpdateForm&, const std::function<void(DataContext&, LambingForm&)>& work)> with;
-    std::function<void(ui::UpdateForm&, LambField)> focus;
+    // The focus on a field after the rules refused, told what it wants when
+    // the rules showed nothing since the form's told() was the third argument.
+    std::function<void(ui::UpdateForm&, LambField, std::uint64_t)> refuse;
     // The state as it stands, read only (nothing stored or shown again).
     std::function<const LambingForm&(ui::UpdateForm&)> form;
 };

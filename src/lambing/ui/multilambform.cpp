@@ -132,7 +132,7 @@ std::vector<FormField> multiFields(std::shared_ptr<ControlMap> controls)
     fields.add(MultiField::None, std::move(damFlock));
     FormField& flock =
         fields.field(MultiField::Flock, ADMPL::PROGHRDNUMB, "Progeny's Flock Number .:", "The Progeny's Flock number",
-                     "@n3B", [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
+                     "@n6B", [](DataContext& ctx, LambingWindows& w, MultiLambForm& form, UserPort& port) {
                          return acceptMultiFlock(ctx, w, form, port);
                      });
     flock.describe = [](UpdateForm& f, const QString&) -> std::optional<QString> {
@@ -250,11 +250,12 @@ int writeMulti(UpdateForm& f)
     DataContext& ctx = f.context();
     auto& s = Ruled::stateOf(f);
     s.form.rec = Ruled::bufferOf(f);
+    const std::uint64_t told = f.told();
     const MultiOutcome checked = multiLambOkChecks(ctx, s.form, ctx.errors().port());
     Ruled::bufferOf(f) = s.form.rec;
     if (!checked.passed) {
         f.refresh();
-        Ruled::focus(f, checked.focus);
+        Ruled::refuse(f, checked.focus, told);
         return 1;
     }
     const int rc = saveMultiLamb(ctx, s.form);
@@ -379,11 +380,12 @@ ui::FormList multiLambList(LambingFormAccess access)
                                   : request == Request::Change ? ListButton::Edit
                                                                : ListButton::Delete;
         ListOutcome outcome;
+        const std::uint64_t told = f.told();
         access.with(f, [&](DataContext& ctx, LambingForm& form) {
             outcome = multiLambButton(ctx, form, ctx.errors().port(), button, multiNumberOf(ctx, rowid));
         });
         *handOver = outcome.handOver;
-        if (!outcome.handOver) access.focus(f, outcome.focus);
+        if (!outcome.handOver) access.refuse(f, outcome.focus, told);
         return outcome.handOver.has_value();
     };
     return list;

@@ -110,6 +110,20 @@ public:
             }
     }
 
+    // The focus on `c` after the rules refused: a refusal that showed the
+    // user nothing since the form's told() was `told` says what the field wants.
+    static void refuse(ui::UpdateForm& f, Field c, std::uint64_t told)
+    {
+        const auto& controls = stateOf(f).controls;
+        if (controls)
+            for (const auto& [field, control] : *controls)
+                if (control == c) {
+                    f.refuseAt(FieldId{field}, told);
+                    return;
+                }
+        focus(f, c);
+    }
+
     // Leaving a field runs its rule; OK runs the checks of its own.
     static std::function<bool(ui::UpdateForm&)> leaveBy(Rule rule)
     {
@@ -191,6 +205,7 @@ public:
         {
             ui::FormField f{heldOf(c), qtext(label), qtext(tip)};
             f.tab = tab_;
+            f.picture = FormDatePicture;
             f.held = ui::HeldValue{
                 [value](ui::UpdateForm& form) { return dateText(value(stateOf(form).form)); },
                 [value](ui::UpdateForm& form, const QString& text) { value(stateOf(form).form) = dateOf(text); }, 10};

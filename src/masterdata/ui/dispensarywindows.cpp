@@ -188,7 +188,7 @@ ui::FormDefinition itemForm()
         number,
     };
     def.memos = {ui::remarksMemo(GUDID::Remarks, QStringLiteral("Any remarks related to the dispensary item"), true)};
-    // Repeats want their number, then their interval: the form goes there without a word.
+    // Repeats want their number, then their interval: the form goes there and says it is wanted.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         if (const auto focus = checkDispensaryItem(*static_cast<GUDID::Record*>(record))) return RecordRefusal{*focus};
         return std::nullopt;

@@ -211,13 +211,13 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
     def.defaults->fill = [programFolder](ui::UpdateForm& form) {
         systemParameterDefaults(*static_cast<GDSPT::Record*>(form.record()), programFolder);
     };
-    // A breed without a flock is refused by going to the flock, without a word.
+    // A breed without a flock is refused at the flock, which the form says is wanted.
     def.member.recordCheck = [](DataContext&, void* record) -> std::optional<RecordRefusal> {
         if (!breedWithoutFlock(*static_cast<const GDSPT::Record*>(record))) return std::nullopt;
         return RecordRefusal{GDSPT::HRDNUMB};
     };
 
-    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n3B");
+    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n6B");
     flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
         const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
         if (!name) return std::nullopt;

@@ -46,6 +46,7 @@ Response PrtFeedingMaterialInformation(DataContext& ctx, const std::filesystem::
     ui::FilterDefinition def;
     def.procedure = std::string(FeedingMaterialPrintProcedure);
     def.settingsFile = settings;
+    def.port = &ctx.errors().port();
     def.caption = QStringLiteral("Print Feeding Material Information");
     ui::FilterBox box;
     box.lines = {dateLine("Feeding Purchase/Consumed Start Date .:", kStart, checked(ctx, kStart, startDateRefusal)),

@@ -84,12 +84,12 @@ class MasterRecordTest : public QObject {
     DataContext& ctx() { return *set_->ctx; }
     QString lastText() { return QString::fromStdString(set_->port.lastMessage().text); }
 
-    void addFlockBreed(std::uint32_t number, std::uint16_t flock, const char* breed)
+    void addFlockBreed(std::uint32_t number, std::uint16_t flock, const char* breed, const char* name = "Bergvlei")
     {
         auto f = ctx().access<HDATA01A>();
         f->clear();
         f.rec().HRDNUMB = flock;
-        f.rec().HERDNAME = "Bergvlei";
+        f.rec().HERDNAME = name;
         QCOMPARE(f->insert(), 0);
         QCOMPARE(test::addFlockBreedRow(ctx(), number, flock, breed), 0);
     }
@@ -209,6 +209,61 @@ private slots:
         });
         ViewMasterRecords(ctx(), lamb.ANIMNUMB, {}, nullptr);
         QVERIFY(viewed);
+    }
+
+    // A flock numbered above 999 takes its animals: the flock field takes and
+    // shows every number a flock may have.
+    void aFlockOfFourFiguresRegistersItsAnimals()
+    {
+        addFlockBreed(2, 1234, "DOP", "Hoogland");
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Flock Number .:", "1234");
+            QCOMPARE(entry(form, "Flock Number .:")->text().trimmed(), QStringLiteral("1,234"));
+            QCOMPARE(form.description(ADAMD::HRDNUMB)->text(), QStringLiteral("Hoogland"));
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "HOOG-1", "Hanna", "001", "10/05/20");
+            form.tabs()->setCurrentIndex(0);
+            QVERIFY(test::screenshot(form, "masterrecord-flock1234.png"));
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            form.cancelButton()->click();
+        });
+        QCOMPARE(animal("HOOG-1").HRDNUMB, std::uint16_t{1234});
+    }
+
+    // A value a field cannot take is told with the field and what it takes,
+    // and the field keeps the focus.
+    void aValueTheFieldCannotTakeIsTold()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            QLineEdit* siblings = entry(form, "Birth Siblings (1 of) .:");
+            test::typeInto(siblings, QStringLiteral("2x"));
+            test::leaveFor(siblings, form.okButton());
+            QCOMPARE(lastText(), QStringLiteral("Birth Siblings (1 of) takes a whole number from 0 to 999, not \"2x\""));
+            QTRY_VERIFY(siblings->hasFocus());
+            test::typeInto(siblings, QStringLiteral("2"));
+            test::leaveFor(siblings, form.okButton());
+            QVERIFY(form.okButton()->hasFocus());
+            form.cancelButton()->click();
+        });
+    }
+
+    // An identity another animal of the flock has: the refusal says so and
+    // the focus goes to the identity, to be put right there.
+    void aDuplicateIdentityGoesBackToTheIdentity()
+    {
+        open(Request::Insert, [&](UpdateForm& form) {
+            type(form, "Breed Code .:", "DOP");
+            typeAnimal(form, "EWE-5", "Bella", "001", "10/05/20");
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            typeAnimal(form, "EWE-5", "Bonnie", "001", "11/05/20");
+            form.okButton()->click();
+            QCOMPARE(form.added(), 1);
+            QCOMPARE(lastText(), QStringLiteral("There is already an animal with Id No.: EWE-5"));
+            QCOMPARE(form.focusWidget(), form.editor(ADAMD::IDENNUMB));
+            form.cancelButton()->click();
+        });
     }
 
     // A change opens on the stored animal with its names looked up and its

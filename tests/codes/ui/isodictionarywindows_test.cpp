@@ -288,7 +288,8 @@ private slots:
             form->editor(GDITM::DDINUMB)->setText(QStringLiteral("7"));
             form->editor(GDITM::DDILEN)->setText(QStringLiteral("70000"));
             QVERIFY(!form->acceptAll());
-            QCOMPARE(port().lastMessage().text, std::string("The value is out of the range this field can hold"));
+            QCOMPARE(port().lastMessage().text,
+                     std::string("DD Item Length takes a whole number from 0 to 65535, not \"70000\""));
             form->editor(GDITM::DDILEN)->setText(QStringLiteral("0"));
             // A unit this dictionary does not have opens the lookup; Cancel leaves no unit.
             unit->setText(QStringLiteral("lb"));

@@ -105,7 +105,7 @@ private slots:
         test::driveModal<UpdateForm>([&](UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new RSA BLUP Trait record"));
             // Breed "000" and no gender: leaving the fields says nothing, and
-            // OK goes back to the gender first, without a word.
+            // OK goes back to the gender first, saying it is wanted.
             fill(form, {{GDRBT::BRDCODE, "0"}, {GDRBT::TRAITNUMB, "12"}, {GDRBT::TRAITSEQNO, "1"},
                         {GDRBT::TRAITDESC, "Weaning weight"}});
             QVERIFY(form.acceptAll());
@@ -113,7 +113,8 @@ private slots:
             QCOMPARE(form.description(GDRBT::BRDCODE)->text(), QStringLiteral("All Breeds"));
             form.okButton()->click();
             QCOMPARE(form.added(), 0);
-            QCOMPARE(port().messages().size(), std::size_t{0});
+            QCOMPARE(port().messages().size(), std::size_t{1});
+            QCOMPARE(port().lastMessage().text, std::string("A value is required for: Trait Gender"));
             QCOMPARE(form.focusWidget(), static_cast<QWidget*>(form.comboBox(GDRBT::TRAITGENDER)));
 
             // The gender is chosen from B, F and M, each with its description.

@@ -86,7 +86,8 @@ private slots:
             const std::size_t told = messages();
             GrowthWindows::type(form, score, QStringLiteral("5.1"));
             QTRY_COMPARE(QApplication::focusWidget(), score);
-            QCOMPARE(messages(), told);
+            QCOMPARE(messages(), told + 1);
+            QCOMPARE(w_->lastText(), QStringLiteral("The value of Animal's condition score must be in range 0 .. 5."));
             GrowthWindows::type(form, score, QStringLiteral("3.5"));
 
             GrowthWindows::type(form, operatorEntry(form), QStringLiteral("HLP"));

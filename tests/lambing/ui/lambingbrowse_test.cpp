@@ -577,6 +577,32 @@ private slots:
         QCOMPARE(progeny->panelField(QStringLiteral("Number Progeny .:"))->text().trimmed(), QStringLiteral("3"));
     }
 
+    // Insert of the Multiple Lambs list while a code the lambing needs is
+    // left out: it says which, the focus goes there, and no twin's form opens.
+    void theTwinsInsertSaysWhatTheLambingStillWants()
+    {
+        AnimalFrame* lambings = start("BrwLambingStats", kEwe);
+        QVERIFY(lambings);
+        bool twinOpened = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* form = dynamic_cast<UpdateForm*>(&dialog);
+            if (!form) return;
+            if (form->procedure().procedure() == "UpdMultiLambings") {
+                twinOpened = true;
+                return;
+            }
+            form->activateWindow();
+            recordTheFirstLamb(*form);
+            type(*form, "Eye Pigmentation .:", "");
+            QCOMPARE(form->list(0).run(Request::Insert), Response::Cancelled);
+            QCOMPARE(lastText(), QStringLiteral("A value is required for: Eye Pigmentation"));
+            QCOMPARE(form->focusWidget(), entry(*form, "Eye Pigmentation .:"));
+            form->cancelButton()->click();
+        });
+        QCOMPARE(lambings->list(0).run(Request::Insert), Response::Cancelled);
+        QVERIFY(!twinOpened);
+    }
+
     // A twin captured and the lambing cancelled: the twin's working row goes
     // with the form, and nothing of the lambing is written.
     void cancellingTheLambingTakesItsTwinAway()

@@ -231,10 +231,11 @@ private slots:
         QVERIFY(form->isVisible() || form->result() == 0);
         form->editor(GDSPT::HRDCMPFLAG)->setText(QStringLiteral("28"));
 
-        // A breed with no flock: OK goes to the flock without a word.
+        // A breed with no flock: OK goes to the flock and says it is wanted.
         form->editor(GDSPT::BRDCODE)->setText(QStringLiteral("DOR"));
         form->okButton()->click();
-        QCOMPARE(port().messages().size(), std::size_t{2});
+        QCOMPARE(port().messages().size(), std::size_t{3});
+        QCOMPARE(port().lastMessage().text, std::string("A value is required for: Primary Flock Number"));
         QCOMPARE(form->focusWidget(), static_cast<QWidget*>(form->editor(GDSPT::HRDNUMB)));
         QCOMPARE(storedSystem().HRDCMPFLAG, 1);
 
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(r.CLRNSRFLAG, std::uint8_t{1});
         QCOMPARE(r.ELTTAGTYPE, std::string("L"));
         QCOMPARE(r.JULY, std::string("S"));
-        QCOMPARE(port().messages().size(), std::size_t{2});
+        QCOMPARE(port().messages().size(), std::size_t{3});
     }
 
     // Defaults asks first (No is the default), writes at once and stays; a

@@ -165,11 +165,12 @@ class FlockBreederBrowseTest : public QObject {
             leave(form.editor(HDHBT::LGTHYEAR), form.editor(HDHBT::SOCEXTCNT));
             QCOMPARE(form.editor(QStringLiteral("Identity Number Example .:"))->text(), QStringLiteral("HHHH-yy-nnnn"));
             QVERIFY(test::screenshot(form, "flock-breed-form.png"));
-            // A registered flock without its member number goes there, without a word.
+            // A registered flock without its member number goes there and says it is wanted.
             const auto told = port().messages().size();
             form.okButton()->click();
             QCOMPARE(form.response(), Response::Cancelled);
-            QCOMPARE(port().messages().size(), told);
+            QCOMPARE(port().messages().size(), told + 1);
+            QCOMPARE(lastText(), QStringLiteral("A value is required for: Member Number"));
             QCOMPARE(form.focusWidget(), form.editor(HDHBT::MEMNUMB));
             type(form.editor(HDHBT::MEMNUMB), QStringLiteral("M1234"));
             form.okButton()->click();

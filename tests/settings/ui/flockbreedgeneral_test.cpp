@@ -92,7 +92,8 @@ private slots:
     }
 
     // A new row: the breed the flock keeps already is refused and blanked;
-    // another takes its defaults; each status chosen brings its own.
+    // another takes its defaults; OK without a status says it is wanted;
+    // each status chosen brings its own.
     void aNewRowTakesItsDefaultsAsItIsTyped()
     {
         auto browse = w_->browse();
@@ -107,6 +108,10 @@ private slots:
             SettingsWindows::leave(breed, counter);
             QCOMPARE(form.description(HDHBT::BRDCODE)->text(), QStringLiteral("Merino"));
             const auto& row = *static_cast<const HDHBT::Record*>(form.record());
+            // OK before a status is chosen says it is wanted.
+            form.okButton()->click();
+            QCOMPARE(form.response(), Response::Cancelled);
+            QCOMPARE(w_->lastText(), QStringLiteral("A value is required for: Flock Registration Status"));
             form.optionButton(HDHBT::REGSTATUS, QStringLiteral("G"))->click();
             QCOMPARE(clip(row.BNOTTYPE), std::string_view("N"));
             form.optionButton(HDHBT::REGSTATUS, QStringLiteral("S"))->click();
