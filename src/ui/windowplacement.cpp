@@ -222,7 +222,22 @@ void tileWindows(QMdiArea& area)
     }
 }
 
-void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+void cascadeWindows(QMdiArea& area)
+{
+    // The area stacks them at the sizes they would like, which for a list of
+    // many columns is wider than the area: each keeps what the room from its
+    // corner to the area's allows, and one that needs more moves back in.
+    area.cascadeSubWindows();
+    const QRect room = area.viewport()->rect();
+    for (QMdiSubWindow* child : area.subWindowList()) {
+        if (!child->isVisible() || child->isMinimized()) continue;
+        const QSize left(room.right() + 1 - child->x(), room.bottom() + 1 - child->y());
+        child->resize(child->size().boundedTo(left).expandedTo(child->minimumSize()));
+        keepInside(*child, room);
+    }
+}
+
+bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
     const QRect room = roomOf(window);
     fitWindow(window, room);
@@ -232,9 +247,9 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
     }
-    if (settingsFile.empty()) return;
+    if (settingsFile.empty()) return false;
     const auto placement = readWindowPlacement(settingsFile, section);
-    if (!placement) return;
+    if (!placement) return false;
     QRect rect(placement->x, placement->y, placement->width, placement->height);
     QRect screenRoom;
     if (window.isWindow()) {
@@ -263,10 +278,16 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    return true;
 }
 
-bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+bool saveWindowPlacement(const QWidget& shown, const std::filesystem::path& settingsFile, std::string_view section)
 {
+    // A window inside a frame's child is placed as that child: its own
+    // corner and size within the child's borders would bring the child back
+    // moved by its borders and smaller by them.
+    const auto* child = qobject_cast<const QMdiSubWindow*>(shown.parentWidget());
+    const QWidget& window = child && child->widget() == &shown ? *child : shown;
     WindowPlacement placement;
     // A window is placed by its frame's corner (move()) but sized by its
     // inside (resize()); saving the inside's corner moved a window by its

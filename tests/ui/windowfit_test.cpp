@@ -22,10 +22,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -84,6 +87,14 @@ QRect screenRoom()
 QRect within(const QWidget& widget, const QWidget& window)
 {
     return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// Shows `frame` at `size`; false when it never came on screen.
+bool shown(MainFrame& frame, QSize size)
+{
+    frame.resize(size);
+    frame.show();
+    return QTest::qWaitForWindowExposed(&frame);
 }
 
 // A window whose controls want `size` at the least.
@@ -171,9 +182,7 @@ private slots:
         QVERIFY(vlk::writeWindowPlacement(settings, "Outside", {false, false, 700, 500, 300, 200}));
         MainFrame frame;
         frame.setWindowSettingsFile(settings);
-        frame.resize(800, 600);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(shown(frame, {800, 600}));
         const QRect area = frame.mdiArea()->viewport()->rect();
 
         QMdiSubWindow* outside = frame.openChild(demanding({100, 80}), QStringLiteral("Outside"));
@@ -196,14 +205,117 @@ private slots:
     void tileKeepsEveryChildInSight()
     {
         MainFrame frame;
-        frame.resize(800, 600);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(shown(frame, {800, 600}));
         for (int i = 0; i < 6; ++i) frame.openChild(demanding({330, 220}), QStringLiteral("Child%1").arg(i));
         vlk::ui::tileWindows(*frame.mdiArea());
         const QRect area = frame.mdiArea()->viewport()->rect();
         for (QMdiSubWindow* child : frame.mdiArea()->subWindowList())
             QVERIFY2(area.contains(child->geometry()), qPrintable(child->windowTitle()));
+    }
+
+    // Cascade stacks the children from the area's corner, each no larger
+    // than the room left it there, so every title bar and Close stays in sight.
+    void cascadeKeepsEveryChildInsideTheArea()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {800, 600}));
+        for (int i = 0; i < 3; ++i) frame.openChild(demanding({200, 150}), QStringLiteral("Child%1").arg(i));
+        // A list that would show all its columns: far wider and taller than the area.
+        struct Wide : QWidget {
+            QSize sizeHint() const override { return {1300, 900}; }
+        };
+        auto* widest = new Wide;
+        (new QVBoxLayout(widest))->addWidget(new QLabel(QStringLiteral("Every column")));
+        frame.openChild(widest, QStringLiteral("Widest"));
+        vlk::ui::cascadeWindows(*frame.mdiArea());
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        QList<QPoint> corners;
+        for (QMdiSubWindow* child : frame.mdiArea()->subWindowList()) {
+            QVERIFY2(area.contains(child->geometry()),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                    .arg(child->windowTitle()).arg(child->x()).arg(child->y())
+                                    .arg(child->width()).arg(child->height()).arg(area.width()).arg(area.height())));
+            // Still a cascade: no two at one place.
+            QVERIFY(!corners.contains(child->pos()));
+            corners << child->pos();
+        }
+    }
+
+    // A child comes back where it was closed and as large, whether its own
+    // Close or the frame's close button shut it: the window inside never
+    // saves its own place over its frame's.
+    void aChildComesBackWhereItWasClosedHoweverItCloses()
+    {
+        vlk::test::TempDir dir("windowfit");
+        MainFrame frame;
+        frame.setWindowSettingsFile(dir.path() / "TWB_VLK_001.INI");
+        QVERIFY(shown(frame, {1000, 700}));
+        const auto open = [&] {
+            auto* dialog = new ProcedureDialog("Placed", frame.windowSettingsFile(), &frame);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->addWidget(new QLineEdit);
+            dialog->resize(400, 300);
+            dialog->finishOpening();
+            return frame.openChild(dialog, QStringLiteral("Placed"));
+        };
+        const QRect placed(230, 110, 420, 330);
+        for (const bool byFrame : {true, false}) {
+            QMdiSubWindow* child = open();
+            child->setGeometry(placed);
+            QPointer<QMdiSubWindow> closing(child);
+            if (byFrame)
+                child->close();
+            else
+                static_cast<QDialog*>(child->widget())->reject();
+            // As kept the moment it closed, before anything else runs.
+            const auto kept = vlk::readWindowPlacement(frame.windowSettingsFile(), "Placed");
+            QVERIFY(kept);
+            QCOMPARE(QRect(kept->x, kept->y, kept->width, kept->height), placed);
+            QTRY_VERIFY(closing.isNull());
+            QMdiSubWindow* again = open();
+            QCOMPARE(again->geometry(), placed);
+            again->close();
+            QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        }
+    }
+
+    // A click on any part of a covered child brings it forward, on a control
+    // that takes the click for itself too (a list's right-click menu, its
+    // fixed columns, which take no focus).
+    void aClickOnACoveredChildBringsItForward()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {900, 600}));
+        auto* first = new QWidget;
+        auto* rows = new QStandardItemModel(3, 2, first);
+        auto* fixed = new QTableView(first);
+        fixed->setModel(rows);
+        fixed->setFocusPolicy(Qt::NoFocus);
+        struct TakesClicks : QObject {
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+            }
+        } takesClicks;
+        fixed->viewport()->installEventFilter(&takesClicks);
+        (new QVBoxLayout(first))->addWidget(fixed);
+        QMdiSubWindow* below = frame.openChild(first, QStringLiteral("Below"));
+        below->setGeometry(0, 0, 400, 300);
+        QMdiSubWindow* above = frame.openChild(demanding({100, 80}), QStringLiteral("Above"));
+        above->setGeometry(200, 0, 400, 300);
+        frame.mdiArea()->setActiveSubWindow(above);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), above);
+        const QRect cell = fixed->visualRect(rows->index(1, 0));
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow(), below);
+        QCOMPARE(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), below);
+
+        // The active child left under another (as Tile leaves a child whose
+        // controls need more than its tile) comes forward as well.
+        above->raise();
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), below);
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), below);
     }
 
     // Each label is the buddy of its row's field: an entry, the entry before
