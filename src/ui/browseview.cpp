@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 
 #include "runtime/inifile.h"
-#include "runtime/picture.h"
 #include "ui/focushighlight.h"
 #include "ui/listheader.h"
 
@@ -247,18 +246,11 @@ void BrowseView::applyColumnWidths()
         const int column = static_cast<int>(c);
         table_->setColumnHidden(column, columns[c].width == 0);
         if (columns[c].width > 0) {
-            // The widths were set for a narrower dialog font: a column is never
-            // narrower than its heading, so no heading is cut, nor than the
-            // widest text of its date or number picture, so no figure is cut.
+            // The widths were set for a narrower dialog font: no heading, figure
+            // or identity is cut.
             const QString heading = table_->model()->headerData(column, Qt::Horizontal).toString();
-            const int headingWidth =
-                table_->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * dluX(3);
-            int valueWidth = 0;
-            if (const auto picture = Picture::parse(columns[c].picture);
-                picture && picture->kind() != PictureKind::String && picture->width() > 0)
-                valueWidth = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) +
-                             2 * dluX(3);
-            table_->setColumnWidth(column, std::max({dluX(columns[c].width), headingWidth, valueWidth}));
+            table_->setColumnWidth(column, columnWidth(columns[c], heading, table_->horizontalHeader()->fontMetrics(),
+                                                       table_->fontMetrics(), dluX(columns[c].width), 2 * dluX(3)));
         }
         const bool resizable = columns[c].resizable;
         table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
