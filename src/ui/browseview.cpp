@@ -25,6 +25,8 @@ namespace vlk::ui {
 
 namespace {
 
+constexpr int MinimumRows = 3;
+
 // The cells as the list format draws them: a right border where the column
 // (or the group it closes) has one, and a column with a scroll width lays its
 // text out in that width and shows it from the column's scroll offset.
@@ -528,6 +530,9 @@ void BrowseView::compactRows()
     rows->setDefaultSectionSize(rowHeight());
     rows->setSectionResizeMode(QHeaderView::Fixed);
     table_->setIconSize(QSize(rowHeight() - 2, rowHeight() - 2));
+    // However short of room its window is, a list is never cut to a row or two.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + MinimumRows * rowHeight() +
+                             2 * table_->frameWidth());
     if (frozen_) {
         frozen_->verticalHeader()->setMinimumSectionSize(1);
         frozen_->verticalHeader()->setDefaultSectionSize(rowHeight());

@@ -87,6 +87,47 @@ bool scrollTabPages(QWidget& contents, const QSize& space)
     return wrapped;
 }
 
+constexpr const char* GivesWayProperty = "vlkGivesWay";
+
+// The box of `layout` or below it that holds `part` itself.
+QBoxLayout* boxHolding(QLayout& layout, QWidget& part)
+{
+    if (layout.indexOf(&part) >= 0) return qobject_cast<QBoxLayout*>(&layout);
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout())
+            if (QBoxLayout* box = boxHolding(*inner, part)) return box;
+    return nullptr;
+}
+
+// Each part marked to give way in a scroll area of its own, once: as wide
+// as the part, never taller than it, and stretched as the lists beside it
+// are, so that the two share what the rest of the window leaves.
+bool scrollGivingWay(QWidget& contents)
+{
+    bool wrapped = false;
+    for (QWidget* part : contents.findChildren<QWidget*>()) {
+        if (!part->property(GivesWayProperty).toBool() || !part->parentWidget() || !part->parentWidget()->layout())
+            continue;
+        QBoxLayout* box = boxHolding(*part->parentWidget()->layout(), *part);
+        if (!box) continue;
+        part->setProperty(GivesWayProperty, false);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("givingWay"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QSize shown = part->sizeHint();
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        delete box->replaceWidget(part, scroll);
+        scroll->setWidget(part);
+        scroll->setMinimumWidth(part->minimumSizeHint().width() + bar);
+        scroll->setMaximumHeight(shown.height());
+        box->setStretchFactor(scroll, 1);
+        wrapped = true;
+    }
+    return wrapped;
+}
+
 // A row of buttons and nothing else (stretches aside).
 bool isButtonRow(QLayoutItem* item)
 {
@@ -133,6 +174,19 @@ bool scrollWhole(QWidget& contents)
     return true;
 }
 
+// The layouts take the scrolling contents now, not at the next event; a
+// minimum taken from the contents before they scrolled no longer holds.
+void relayOut(QWidget& contents, QWidget& window)
+{
+    contents.setMinimumSize(0, 0);
+    for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
+    for (QWidget* w : {&contents, &window}) {
+        if (!w->layout()) continue;
+        w->layout()->invalidate();
+        w->layout()->activate();
+    }
+}
+
 QWidget& contentsOf(QWidget& window)
 {
     if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && child->widget()) return *child->widget();
@@ -163,17 +217,12 @@ void fitWindow(QWidget& window, const QRect& room)
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =
             window.testAttribute(Qt::WA_Resized) ? window.size().expandedTo(window.sizeHint()) : window.sizeHint();
-        // A minimum taken from the contents before they scrolled no longer holds.
-        const bool wrapped = scrollTabPages(contents, space) || scrollWhole(contents);
+        bool wrapped = scrollGivingWay(contents);
+        if (wrapped) relayOut(contents, window);
+        if (!wrapped || !fits(window.minimumSizeHint(), space))
+            wrapped = scrollTabPages(contents, space) || scrollWhole(contents) || wrapped;
         if (wrapped) {
-            contents.setMinimumSize(0, 0);
-            // The layouts take the scrolling contents now, not at the next event.
-            for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
-            for (QWidget* w : {&contents, &window}) {
-                if (!w->layout()) continue;
-                w->layout()->invalidate();
-                w->layout()->activate();
-            }
+            relayOut(contents, window);
             if (!fits(window.minimumSizeHint(), space)) scrollWhole(contents);
             // Room beside the contents for the scroll bar that now stands there.
             const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
@@ -181,6 +230,11 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+}
+
+void givesWay(QWidget& part)
+{
+    part.setProperty(GivesWayProperty, true);
 }
 
 void keepInside(QWidget& window, const QRect& room)

@@ -25,6 +25,11 @@ QRect roomOf(const QWidget& window);
 // stands inside it.
 void fitWindow(QWidget& window, const QRect& room);
 
+// Marks `part` of a window as what gives way first when the window is short
+// of room: it scrolls, in no more room than it shows, and shares the room
+// left with the lists beside it, whose buttons stay in reach.
+void givesWay(QWidget& part);
+
 // Moves `window` back inside `room` (the top-left corner first), shrinking
 // it to the room when it is larger.
 void keepInside(QWidget& window, const QRect& room);

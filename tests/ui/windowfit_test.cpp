@@ -6,11 +6,17 @@
 
 #include "runtime/windowsettings.h"
 #include "support/qtransactionguard.h"
+#include "support/qtdataset.h"
 #include "support/tempdir.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/memobox.h"
+#include "dictionary/generated/GUSER03A.h"
 #include "ui/mainframe.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -316,6 +323,83 @@ private slots:
         QCOMPARE(frame.mdiArea()->activeSubWindow(), below);
         QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_COMPARE(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), below);
+    }
+
+    // A list takes the height its window leaves it: in a window short of
+    // room the memo boxes under it keep their two lines and the panel above
+    // it gives way, scrolling in no more room than it shows, so the list
+    // shows its rows and its own buttons stay in reach below it.
+    void aListTakesTheHeightItsWindowLeavesIt()
+    {
+        vlk::test::QtDataSet set("windowfit");
+        for (std::uint32_t i = 1; i <= 30; ++i) {
+            auto agent = set.ctx->access<vlk::dict::GUSER03A>();
+            agent->clear();
+            agent.rec().AGTNUMB = i;
+            agent.rec().SEMAGENT = "A" + std::to_string(i);
+            agent.rec().COMPNAME = "Agent " + std::to_string(i);
+            QCOMPARE(agent->insert(), 0);
+        }
+        vlk::ui::BrowseSpec spec;
+        spec.format = vlk::ListFormat::parse("[35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@]|M~Semen Agents~");
+        spec.queue = {vlk::ui::BrowseField(vlk::dict::GUSAG::SEMAGENT), vlk::ui::BrowseField(vlk::dict::GUSAG::COMPNAME)};
+        spec.orders = {vlk::ui::BrowseOrder{QString(), vlk::dict::GUSAG::SEMAGENTK}};
+
+        ProcedureDialog dialog("Listed", {});
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* panel = new QGroupBox(&dialog);
+        auto* grid = new QGridLayout(panel);
+        for (int row = 0; row < 16; ++row) {
+            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row)), row, 0);
+            grid->addWidget(new QLineEdit, row, 1);
+        }
+        vlk::ui::givesWay(*panel);
+        layout->addWidget(panel);
+        vlk::ui::BrowseModel model(set.ctx->manager(vlk::dict::GUSER03A_decl), spec);
+        auto* list = new vlk::ui::BrowseView(model, &dialog);
+        layout->addWidget(list, 1);
+        auto* memos = new vlk::ui::MemoBoxes(*set.ctx, vlk::dict::GUSER03A_decl,
+                                             {{vlk::dict::GUSAG::Remarks, QStringLiteral("Remarks .:"), {}},
+                                              {vlk::dict::GUSAG::PosAddr, QStringLiteral("Address .:"), {}}},
+                                             *list, &dialog);
+        layout->addWidget(memos);
+        auto* insert = new QPushButton(QStringLiteral("&Insert"));
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(insert);
+        layout->addLayout(buttons);
+        auto* closing = new QHBoxLayout;
+        closing->addStretch();
+        closing->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
+        layout->addLayout(closing);
+
+        const QRect room(0, 0, 700, 600);
+        vlk::ui::fitWindow(dialog, room);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.height() <= room.height());
+        QScrollArea* scrolled = nullptr;
+        for (QScrollArea* scroll : dialog.findChildren<QScrollArea*>())
+            if (scroll->isAncestorOf(panel)) scrolled = scroll;
+        QVERIFY(scrolled);
+        QVERIFY(!scrolled->isAncestorOf(list));
+        QVERIFY(!scrolled->isAncestorOf(insert));
+        QVERIFY(dialog.rect().contains(within(*insert, dialog)));
+        for (QPlainTextEdit* box : memos->findChildren<QPlainTextEdit*>())
+            QCOMPARE(box->height(), box->minimumHeight());
+        const int rows = list->table()->viewport()->height() / list->rowHeight();
+        QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
+        // The panel shows some of its rows, and once there is room all of them, no more.
+        QVERIFY(scrolled->height() > 3 * panel->sizeHint().height() / 16);
+        dialog.resize(dialog.width(), 1400);
+        QApplication::processEvents();
+        QVERIFY(scrolled->height() <= panel->sizeHint().height() + 2 * scrolled->frameWidth());
+
+        // However short the window, the list is never cut to a row or two.
+        dialog.resize(dialog.width(), 10);
+        QApplication::processEvents();
+        QVERIFY2(list->table()->viewport()->height() >= 3 * list->rowHeight(),
+                 qPrintable(QString::number(list->table()->viewport()->height())));
     }
 
     // Each label is the buddy of its row's field: an entry, the entry before
