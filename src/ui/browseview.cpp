@@ -203,6 +203,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
+    connect(table_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepRowsInSight(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     // A reset (a new order, a locate) loses the current row: take the first again.
@@ -530,15 +531,23 @@ void BrowseView::compactRows()
     rows->setDefaultSectionSize(rowHeight());
     rows->setSectionResizeMode(QHeaderView::Fixed);
     table_->setIconSize(QSize(rowHeight() - 2, rowHeight() - 2));
-    // However short of room its window is, a list is never cut to a row or two.
-    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + MinimumRows * rowHeight() +
-                             2 * table_->frameWidth());
+    keepRowsInSight();
     if (frozen_) {
         frozen_->verticalHeader()->setMinimumSectionSize(1);
         frozen_->verticalHeader()->setDefaultSectionSize(rowHeight());
         frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         frozen_->setIconSize(table_->iconSize());
     }
+}
+
+void BrowseView::keepRowsInSight()
+{
+    // However short of room its window is, a list is never cut to a row or
+    // two, nor by the scroll bar it takes when its columns need more width.
+    const QScrollBar* sideways = table_->horizontalScrollBar();
+    const bool bar = table_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && sideways->maximum() > 0;
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + MinimumRows * rowHeight() +
+                             2 * table_->frameWidth() + (bar ? sideways->sizeHint().height() : 0));
 }
 
 void BrowseView::changeEvent(QEvent* event)

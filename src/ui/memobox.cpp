@@ -21,10 +21,7 @@ namespace {
 // height its window leaves it, the box grows no further; alone it may.
 class MemoBox : public QPlainTextEdit {
 public:
-    explicit MemoBox(QWidget* parent) : QPlainTextEdit(parent)
-    {
-        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
-    }
+    using QPlainTextEdit::QPlainTextEdit;
     QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
     QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), minimumHeight()}; }
 };

@@ -3,6 +3,7 @@
 #include "runtime/windowsettings.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLayout>
@@ -279,14 +280,17 @@ void tileWindows(QMdiArea& area)
 void cascadeWindows(QMdiArea& area)
 {
     // The area stacks them at the sizes they would like, which for a list of
-    // many columns is wider than the area: each keeps what the room from its
-    // corner to the area's allows, and one that needs more moves back in.
+    // many columns is wider than the area and for a form less than it was
+    // given: each keeps its own size as far as the room from its corner to
+    // the area's allows, and one that needs more moves back in.
+    QHash<QMdiSubWindow*, QSize> sizes;
+    for (QMdiSubWindow* child : area.subWindowList()) sizes.insert(child, child->size());
     area.cascadeSubWindows();
     const QRect room = area.viewport()->rect();
     for (QMdiSubWindow* child : area.subWindowList()) {
         if (!child->isVisible() || child->isMinimized()) continue;
         const QSize left(room.right() + 1 - child->x(), room.bottom() + 1 - child->y());
-        child->resize(child->size().boundedTo(left).expandedTo(child->minimumSize()));
+        child->resize(sizes.value(child, child->size()).boundedTo(left).expandedTo(child->minimumSize()));
         keepInside(*child, room);
     }
 }

@@ -234,7 +234,11 @@ private slots:
         auto* widest = new Wide;
         (new QVBoxLayout(widest))->addWidget(new QLabel(QStringLiteral("Every column")));
         frame.openChild(widest, QStringLiteral("Widest"));
+        // A child the user made larger keeps its size where the room allows.
+        QMdiSubWindow* enlarged = frame.mdiArea()->subWindowList().front();
+        enlarged->resize(350, 250);
         vlk::ui::cascadeWindows(*frame.mdiArea());
+        QCOMPARE(enlarged->size(), QSize(350, 250));
         const QRect area = frame.mdiArea()->viewport()->rect();
         QList<QPoint> corners;
         for (QMdiSubWindow* child : frame.mdiArea()->subWindowList()) {
@@ -395,11 +399,14 @@ private slots:
         QApplication::processEvents();
         QVERIFY(scrolled->height() <= panel->sizeHint().height() + 2 * scrolled->frameWidth());
 
-        // However short the window, the list is never cut to a row or two.
-        dialog.resize(dialog.width(), 10);
-        QApplication::processEvents();
-        QVERIFY2(list->table()->viewport()->height() >= 3 * list->rowHeight(),
-                 qPrintable(QString::number(list->table()->viewport()->height())));
+        // However short or narrow the window, the list is never cut to a row
+        // or two, its sideways scroll bar beside the rows it keeps.
+        for (const int width : {dialog.width(), 200}) {
+            dialog.resize(width, 10);
+            QApplication::processEvents();
+            QVERIFY2(list->table()->viewport()->height() >= 3 * list->rowHeight(),
+                     qPrintable(QStringLiteral("%1 at %2").arg(list->table()->viewport()->height()).arg(width)));
+        }
     }
 
     // Each label is the buddy of its row's field: an entry, the entry before
