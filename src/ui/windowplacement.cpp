@@ -214,6 +214,12 @@ void fitWindow(QWidget& window, const QRect& room)
     if (!room.isValid()) return;
     const QSize space = room.size() - decorationOf(window, true);
     QWidget& contents = contentsOf(window);
+    // Controls added since the window was last laid out (a panel's fields,
+    // filled in for the animal shown) count: a window not shown yet has not
+    // taken them into its layouts, which measure anew.
+    for (QWidget* w : contents.findChildren<QWidget*>()) w->updateGeometry();
+    for (QWidget* w : {&contents, &window})
+        if (w->layout()) w->layout()->invalidate();
     if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =

@@ -167,6 +167,36 @@ private slots:
         QVERIFY(!plain.ok->visibleRegion().isEmpty());
     }
 
+    // Fields filled in after the window was laid out but before it shows (a
+    // panel's, for the animal the window opened on) count when it is fitted:
+    // its tab scrolls rather than squeezing them below their height.
+    void fieldsAddedBeforeTheWindowShowsAreFittedToo()
+    {
+        ProcedureDialog dialog("Filled", {});
+        auto* tabs = new QTabWidget(&dialog);
+        auto* page = new QWidget;
+        auto* panel = new QGroupBox(page);
+        auto* grid = new QGridLayout(panel);
+        (new QVBoxLayout(page))->addWidget(panel);
+        tabs->addTab(page, QStringLiteral("Tab 1"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(tabs);
+        layout->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
+        layout->activate();
+        QList<QLineEdit*> fields;
+        for (int row = 0; row < 30; ++row) {
+            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row)), row, 0);
+            fields << new QLineEdit;
+            grid->addWidget(fields.back(), row, 1);
+        }
+        panel->updateGeometry();
+        vlk::ui::fitWindow(dialog, QRect(0, 0, 500, 400));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(qobject_cast<QScrollArea*>(tabs->widget(0)));
+        for (QLineEdit* field : fields) QCOMPARE(field->height(), field->sizeHint().height());
+    }
+
     // A saved place larger than the screen or off it comes back within it.
     void aPlaceSavedOnALargerScreenComesBackWithinThisOne()
     {
