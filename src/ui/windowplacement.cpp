@@ -3,9 +3,9 @@
 #include "runtime/windowsettings.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QHash>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -101,8 +101,8 @@ QBoxLayout* boxHolding(QLayout& layout, QWidget& part)
 }
 
 // Each part marked to give way in a scroll area of its own, once: as wide
-// as the part, never taller than it, and stretched as the lists beside it
-// are, so that the two share what the rest of the window leaves.
+// as the part, never taller than it, and stretched as a list is, so that the
+// part and the lists beside it share what the rest of the window leaves.
 bool scrollGivingWay(QWidget& contents)
 {
     bool wrapped = false;
