@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "reportengine/reporthost.h"
 #include "reports/progenyinformation.h"
-#include "reports/reporthost.h"
 #include "runtime/date.h"
 
 namespace vlk {

@@ -2,8 +2,8 @@
 
 #include "reports/haltingreads.h"
 #include "dictionary/generated/WRKTAB01.h"
-#include "reports/reportvalues.h"
-#include "reports/viewreport.h"
+#include "reportengine/reportvalues.h"
+#include "reportengine/viewreport.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::reports {

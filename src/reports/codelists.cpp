@@ -12,8 +12,8 @@
 #include "dictionary/generated/GDATA07F.h"
 #include "dictionary/generated/GDATA08C.h"
 #include "dictionary/generated/GUSER01A.h"
-#include "reports/listlayout.h"
-#include "reports/viewreport.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/viewreport.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::reports {

@@ -6,8 +6,8 @@
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/GDATA04A.h"
 #include "dictionary/generated/GDATA04B.h"
-#include "reports/listlayout.h"
-#include "reports/viewreport.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/viewreport.h"
 
 namespace vlk::reports {
 

@@ -4,8 +4,8 @@
 // offer, for the tables the user has marked, a table to a page.
 #pragma once
 
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

@@ -12,9 +12,9 @@
 
 #include <optional>
 #include "common/errorhandler.h"
+#include "reportengine/handdrivenreport.h"
+#include "reportengine/reportrun.h"
 #include "reports/haltingreads.h"
-#include "reports/handdrivenreport.h"
-#include "reports/reportrun.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 

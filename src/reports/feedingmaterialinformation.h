@@ -4,8 +4,8 @@
 // on A4 landscape. It reads the feeding-material tables and writes nothing.
 #pragma once
 
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

@@ -3,7 +3,7 @@
 // user and ends the procedure.
 #pragma once
 
-#include "reports/readfailure.h"
+#include "reportengine/readfailure.h"
 
 namespace vlk::reports {
 

@@ -1,7 +1,7 @@
 #include "reports/isolinkprint.h"
 
+#include "reportengine/handdrivenreport.h"
 #include "reports/haltingreads.h"
-#include "reports/handdrivenreport.h"
 
 namespace vlk::reports {
 

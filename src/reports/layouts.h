@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/reportlayout.h"
+#include "reportengine/reportlayout.h"
 
 namespace vlk::reports {
 

@@ -8,8 +8,8 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reports/handdrivenreport.h"
-#include "reports/reportrun.h"
+#include "reportengine/handdrivenreport.h"
+#include "reportengine/reportrun.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reports {

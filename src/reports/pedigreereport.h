@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

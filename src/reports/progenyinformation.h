@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

@@ -5,7 +5,7 @@
 #include "common/errorhandler.h"
 #include "reports/haltingreads.h"
 #include "common/flockbreed.h"
-#include "reports/handdrivenreport.h"
+#include "reportengine/handdrivenreport.h"
 #include "runtime/recordio.h"
 
 namespace vlk::reports {

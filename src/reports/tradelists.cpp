@@ -5,8 +5,8 @@
 #include "reports/haltingreads.h"
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/GUSER05A.h"
-#include "reports/listlayout.h"
-#include "reports/viewreport.h"
+#include "reportengine/listlayout.h"
+#include "reportengine/viewreport.h"
 
 namespace vlk::reports {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

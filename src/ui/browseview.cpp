@@ -18,13 +18,14 @@
 #include <QWheelEvent>
 
 #include "runtime/inifile.h"
-#include "runtime/picture.h"
 #include "ui/focushighlight.h"
 #include "ui/listheader.h"
 
 namespace vlk::ui {
 
 namespace {
+
+constexpr int MinimumRows = 3;
 
 // The cells as the list format draws them: a right border where the column
 // (or the group it closes) has one, and a column with a scroll width lays its
@@ -202,6 +203,7 @@ BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), m
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { scrolled(v); });
+    connect(table_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepRowsInSight(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     // A reset (a new order, a locate) loses the current row: take the first again.
@@ -247,18 +249,11 @@ void BrowseView::applyColumnWidths()
         const int column = static_cast<int>(c);
         table_->setColumnHidden(column, columns[c].width == 0);
         if (columns[c].width > 0) {
-            // The widths were set for a narrower dialog font: a column is never
-            // narrower than its heading, so no heading is cut, nor than the
-            // widest text of its date or number picture, so no figure is cut.
+            // The widths were set for a narrower dialog font: no heading, figure
+            // or identity is cut.
             const QString heading = table_->model()->headerData(column, Qt::Horizontal).toString();
-            const int headingWidth =
-                table_->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * dluX(3);
-            int valueWidth = 0;
-            if (const auto picture = Picture::parse(columns[c].picture);
-                picture && picture->kind() != PictureKind::String && picture->width() > 0)
-                valueWidth = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) +
-                             2 * dluX(3);
-            table_->setColumnWidth(column, std::max({dluX(columns[c].width), headingWidth, valueWidth}));
+            table_->setColumnWidth(column, columnWidth(columns[c], heading, table_->horizontalHeader()->fontMetrics(),
+                                                       table_->fontMetrics(), dluX(columns[c].width), 2 * dluX(3)));
         }
         const bool resizable = columns[c].resizable;
         table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
@@ -536,12 +531,23 @@ void BrowseView::compactRows()
     rows->setDefaultSectionSize(rowHeight());
     rows->setSectionResizeMode(QHeaderView::Fixed);
     table_->setIconSize(QSize(rowHeight() - 2, rowHeight() - 2));
+    keepRowsInSight();
     if (frozen_) {
         frozen_->verticalHeader()->setMinimumSectionSize(1);
         frozen_->verticalHeader()->setDefaultSectionSize(rowHeight());
         frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         frozen_->setIconSize(table_->iconSize());
     }
+}
+
+void BrowseView::keepRowsInSight()
+{
+    // However short of room its window is, a list is never cut to a row or
+    // two, nor by the scroll bar it takes when its columns need more width.
+    const QScrollBar* sideways = table_->horizontalScrollBar();
+    const bool bar = table_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && sideways->maximum() > 0;
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + MinimumRows * rowHeight() +
+                             2 * table_->frameWidth() + (bar ? sideways->sizeHint().height() : 0));
 }
 
 void BrowseView::changeEvent(QEvent* event)

@@ -94,6 +94,7 @@ private:
     void headerClicked(int column);
     void applyColumnWidths();
     void compactRows();
+    void keepRowsInSight();
     void freezeColumns();
     void placeFrozen();
     void afterOrderChange();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "runtime/picture.h"
 #include "ui/listheader.h"
 
 namespace vlk::ui {
@@ -103,15 +102,9 @@ void HeldRowList::applyColumnWidths()
         const int column = static_cast<int>(c);
         const ListColumn& col = format_.columns[c];
         table_->setColumnHidden(column, col.width == 0);
-        // A column is never narrower than its heading, nor than the widest
-        // text of its number or date picture.
-        const int heading =
-            table_->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromStdString(col.header)) + dluX(6);
-        int value = 0;
-        if (const auto picture = Picture::parse(col.picture);
-            picture && picture->kind() != PictureKind::String && picture->width() > 0)
-            value = table_->fontMetrics().horizontalAdvance(QString(picture->width(), QLatin1Char('0'))) + dluX(6);
-        table_->setColumnWidth(column, std::max({dluX(col.width), heading, value}));
+        table_->setColumnWidth(column, columnWidth(col, QString::fromStdString(col.header),
+                                                   table_->horizontalHeader()->fontMetrics(), table_->fontMetrics(),
+                                                   dluX(col.width), dluX(6)));
     }
 }
 

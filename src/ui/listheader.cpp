@@ -4,7 +4,49 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
+#include "runtime/picture.h"
+
 namespace vlk::ui {
+
+namespace {
+
+// Identity numbers have this picture, and so do the breeding groups' codes,
+// which a cut leaves as hard to tell apart.
+constexpr std::string_view IdentityPicture = "@s14";
+// At its widest an identity's structure puts a flock designation mark of
+// four letters before its year and sequence numbers: figures and separators
+// for the other ten of its fourteen characters, a separator narrower than a
+// figure.
+constexpr int MarkLetters = 4;
+constexpr int OtherCharacters = 10;
+
+int widestOf(const QFontMetrics& font, QLatin1StringView characters)
+{
+    int widest = 0;
+    for (const QChar c : QString(characters)) widest = std::max(widest, font.horizontalAdvance(c));
+    return widest;
+}
+
+int widestValue(const ListColumn& column, const QFontMetrics& cells)
+{
+    if (column.picture == IdentityPicture)
+        return MarkLetters * widestOf(cells, QLatin1StringView("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
+               OtherCharacters * widestOf(cells, QLatin1StringView("0123456789"));
+    const auto picture = Picture::parse(column.picture);
+    if (!picture || picture->kind() == PictureKind::String || picture->width() <= 0) return 0;
+    return cells.horizontalAdvance(QString(picture->width(), QLatin1Char('0')));
+}
+
+}  // namespace
+
+int columnWidth(const ListColumn& column, const QString& heading, const QFontMetrics& headings,
+                const QFontMetrics& cells, int declared, int padding)
+{
+    const int value = widestValue(column, cells);
+    return std::max({declared, headings.horizontalAdvance(heading) + padding, value > 0 ? value + padding : 0});
+}
 
 Qt::Alignment alignmentOf(ListAlign align)
 {

@@ -1,6 +1,6 @@
-// How every list of the kit heads its columns: the list format's headings,
-// a second row above them for the groups' headings, and the alignments the
-// format names.
+// How every list of the kit heads and sizes its columns: the list format's
+// headings, a second row above them for the groups' headings, the alignments
+// the format names, and the widths that show a column's values whole.
 #pragma once
 
 #include <QHeaderView>
@@ -10,6 +10,14 @@
 namespace vlk::ui {
 
 Qt::Alignment alignmentOf(ListAlign align);
+
+// The width of `column` in a list: `declared` (its width in the format, in
+// pixels of the list's font), never narrower than `heading` nor than the
+// widest value of its picture (the figures of a number or date; for an
+// identity number, the widest its structure allows), each with `padding`
+// beside it.
+int columnWidth(const ListColumn& column, const QString& heading, const QFontMetrics& headings,
+                const QFontMetrics& cells, int declared, int padding);
 
 // Column headings with a second row above them for the groups' headings.
 class GroupedHeader : public QHeaderView {

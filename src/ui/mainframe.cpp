@@ -93,6 +93,25 @@ bool MainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area brings a child forward only as it becomes active: the active
+    // child left under another (by Tile, or a window opened over it) stays
+    // there when clicked.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        for (auto* w = static_cast<QWidget*>(watched); w && !w->isWindow(); w = w->parentWidget()) {
+            auto* child = qobject_cast<QMdiSubWindow*>(w);
+            if (!child || child->mdiArea() != mdi_) continue;
+            if (mdi_->activeSubWindow() != child)
+                mdi_->setActiveSubWindow(child);
+            else if (mdi_->subWindowList(QMdiArea::StackingOrder).constLast() != child)
+                child->raise();
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 MainFrame::MainFrame(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), loginZone_(new QLabel(this)), dateZone_(new QLabel(this))
 {
@@ -104,6 +123,7 @@ MainFrame::MainFrame(QWidget* parent)
     statusBar()->addPermanentWidget(loginZone_);
     statusBar()->addPermanentWidget(dateZone_);
     resize(1024, 720);
+    qApp->installEventFilter(this);
 }
 
 QMdiSubWindow* MainFrame::openChild(QWidget* window, const QString& procedure)

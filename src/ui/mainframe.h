@@ -7,6 +7,9 @@
 //
 // A child's own access keys win over the frame's menu bar: Alt+B presses the
 // child's "&Backup" rather than opening the frame's "&Batch" menu.
+//
+// A click anywhere on a child brings it to the front, also where the control
+// clicked keeps the focus where it was.
 #pragma once
 
 #include <QMainWindow>
@@ -46,6 +49,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMdiArea* mdi_;

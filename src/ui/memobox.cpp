@@ -15,6 +15,19 @@
 
 namespace vlk::ui {
 
+namespace {
+
+// A box that asks for its two lines only: beside a list, which takes the
+// height its window leaves it, the box grows no further; alone it may.
+class MemoBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
+    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), minimumHeight()}; }
+};
+
+}  // namespace
+
 MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoField> memos, BrowseView& list,
                      QWidget* parent)
     : QWidget(parent), ctx_(ctx), table_(table), memos_(std::move(memos)), list_(list), record_(makeRecord(table))
@@ -22,7 +35,7 @@ MemoBoxes::MemoBoxes(DataContext& ctx, const TableDecl& table, std::vector<MemoF
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     for (const MemoField& memo : memos_) {
-        auto* box = new QPlainTextEdit(this);
+        auto* box = new MemoBox(this);
         box->setReadOnly(true);
         box->setToolTip(memo.tip);
         // The focus stays on the list.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::ui {
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 class QPainter;
 class QPrinter;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 #include "ui/procedurewindow.h"
 
 class QAction;

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 #include "ui/procedurewindow.h"
 
 class QLabel;

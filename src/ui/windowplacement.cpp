@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QHash>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,47 @@ bool scrollTabPages(QWidget& contents, const QSize& space)
     return wrapped;
 }
 
+constexpr const char* GivesWayProperty = "vlkGivesWay";
+
+// The box of `layout` or below it that holds `part` itself.
+QBoxLayout* boxHolding(QLayout& layout, QWidget& part)
+{
+    if (layout.indexOf(&part) >= 0) return qobject_cast<QBoxLayout*>(&layout);
+    for (int i = 0; i < layout.count(); ++i)
+        if (QLayout* inner = layout.itemAt(i)->layout())
+            if (QBoxLayout* box = boxHolding(*inner, part)) return box;
+    return nullptr;
+}
+
+// Each part marked to give way in a scroll area of its own, once: as wide
+// as the part, never taller than it, and stretched as a list is, so that the
+// part and the lists beside it share what the rest of the window leaves.
+bool scrollGivingWay(QWidget& contents)
+{
+    bool wrapped = false;
+    for (QWidget* part : contents.findChildren<QWidget*>()) {
+        if (!part->property(GivesWayProperty).toBool() || !part->parentWidget() || !part->parentWidget()->layout())
+            continue;
+        QBoxLayout* box = boxHolding(*part->parentWidget()->layout(), *part);
+        if (!box) continue;
+        part->setProperty(GivesWayProperty, false);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("givingWay"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QSize shown = part->sizeHint();
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        delete box->replaceWidget(part, scroll);
+        scroll->setWidget(part);
+        scroll->setMinimumWidth(part->minimumSizeHint().width() + bar);
+        scroll->setMaximumHeight(shown.height());
+        box->setStretchFactor(scroll, 1);
+        wrapped = true;
+    }
+    return wrapped;
+}
+
 // A row of buttons and nothing else (stretches aside).
 bool isButtonRow(QLayoutItem* item)
 {
@@ -133,6 +175,19 @@ bool scrollWhole(QWidget& contents)
     return true;
 }
 
+// The layouts take the scrolling contents now, not at the next event; a
+// minimum taken from the contents before they scrolled no longer holds.
+void relayOut(QWidget& contents, QWidget& window)
+{
+    contents.setMinimumSize(0, 0);
+    for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
+    for (QWidget* w : {&contents, &window}) {
+        if (!w->layout()) continue;
+        w->layout()->invalidate();
+        w->layout()->activate();
+    }
+}
+
 QWidget& contentsOf(QWidget& window)
 {
     if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && child->widget()) return *child->widget();
@@ -159,21 +214,22 @@ void fitWindow(QWidget& window, const QRect& room)
     if (!room.isValid()) return;
     const QSize space = room.size() - decorationOf(window, true);
     QWidget& contents = contentsOf(window);
+    // Controls added since the window was last laid out (a panel's fields,
+    // filled in for the animal shown) count: a window not shown yet has not
+    // taken them into its layouts, which measure anew.
+    for (QWidget* w : contents.findChildren<QWidget*>()) w->updateGeometry();
+    for (QWidget* w : {&contents, &window})
+        if (w->layout()) w->layout()->invalidate();
     if (!fits(window.minimumSizeHint().expandedTo(contents.minimumSize()), space)) {
         // The size the window was given (a list's declared width), else its own.
         const QSize wanted =
             window.testAttribute(Qt::WA_Resized) ? window.size().expandedTo(window.sizeHint()) : window.sizeHint();
-        // A minimum taken from the contents before they scrolled no longer holds.
-        const bool wrapped = scrollTabPages(contents, space) || scrollWhole(contents);
+        bool wrapped = scrollGivingWay(contents);
+        if (wrapped) relayOut(contents, window);
+        if (!wrapped || !fits(window.minimumSizeHint(), space))
+            wrapped = scrollTabPages(contents, space) || scrollWhole(contents) || wrapped;
         if (wrapped) {
-            contents.setMinimumSize(0, 0);
-            // The layouts take the scrolling contents now, not at the next event.
-            for (QTabWidget* tabs : contents.findChildren<QTabWidget*>()) tabs->updateGeometry();
-            for (QWidget* w : {&contents, &window}) {
-                if (!w->layout()) continue;
-                w->layout()->invalidate();
-                w->layout()->activate();
-            }
+            relayOut(contents, window);
             if (!fits(window.minimumSizeHint(), space)) scrollWhole(contents);
             // Room beside the contents for the scroll bar that now stands there.
             const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
@@ -181,6 +237,11 @@ void fitWindow(QWidget& window, const QRect& room)
         }
     }
     if (!fits(window.size(), space)) window.resize(window.size().boundedTo(space));
+}
+
+void givesWay(QWidget& part)
+{
+    part.setProperty(GivesWayProperty, true);
 }
 
 void keepInside(QWidget& window, const QRect& room)
@@ -222,7 +283,25 @@ void tileWindows(QMdiArea& area)
     }
 }
 
-void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+void cascadeWindows(QMdiArea& area)
+{
+    // The area stacks them at the sizes they would like, which for a list of
+    // many columns is wider than the area and for a form less than it was
+    // given: each keeps its own size as far as the room from its corner to
+    // the area's allows, and one that needs more moves back in.
+    QHash<QMdiSubWindow*, QSize> sizes;
+    for (QMdiSubWindow* child : area.subWindowList()) sizes.insert(child, child->size());
+    area.cascadeSubWindows();
+    const QRect room = area.viewport()->rect();
+    for (QMdiSubWindow* child : area.subWindowList()) {
+        if (!child->isVisible() || child->isMinimized()) continue;
+        const QSize left(room.right() + 1 - child->x(), room.bottom() + 1 - child->y());
+        child->resize(sizes.value(child, child->size()).boundedTo(left).expandedTo(child->minimumSize()));
+        keepInside(*child, room);
+    }
+}
+
+bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
 {
     const QRect room = roomOf(window);
     fitWindow(window, room);
@@ -232,9 +311,9 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         if (room.isValid()) needed = needed.boundedTo(room.size() - decorationOf(window, true));
         window.setMinimumSize(window.minimumSize().expandedTo(needed));
     }
-    if (settingsFile.empty()) return;
+    if (settingsFile.empty()) return false;
     const auto placement = readWindowPlacement(settingsFile, section);
-    if (!placement) return;
+    if (!placement) return false;
     QRect rect(placement->x, placement->y, placement->width, placement->height);
     QRect screenRoom;
     if (window.isWindow()) {
@@ -263,10 +342,16 @@ void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settin
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (placement->minimized)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    return true;
 }
 
-bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section)
+bool saveWindowPlacement(const QWidget& shown, const std::filesystem::path& settingsFile, std::string_view section)
 {
+    // A window inside a frame's child is placed as that child: its own
+    // corner and size within the child's borders would bring the child back
+    // moved by its borders and smaller by them.
+    const auto* child = qobject_cast<const QMdiSubWindow*>(shown.parentWidget());
+    const QWidget& window = child && child->widget() == &shown ? *child : shown;
     WindowPlacement placement;
     // A window is placed by its frame's corner (move()) but sized by its
     // inside (resize()); saving the inside's corner moved a window by its

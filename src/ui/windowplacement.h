@@ -25,19 +25,28 @@ QRect roomOf(const QWidget& window);
 // stands inside it.
 void fitWindow(QWidget& window, const QRect& room);
 
+// Marks `part` of a window as what gives way first when the window is short
+// of room: it scrolls, in no more room than it shows, and shares the room
+// left with the lists beside it, whose buttons stay in reach.
+void givesWay(QWidget& part);
+
 // Moves `window` back inside `room` (the top-left corner first), shrinking
 // it to the room when it is larger.
 void keepInside(QWidget& window, const QRect& room);
 
 // The frame's children side by side, each inside the frame's visible area.
 void tileWindows(QMdiArea& area);
+// The frame's children stacked from its corner, each inside the visible area.
+void cascadeWindows(QMdiArea& area);
 
 // Fits the window to its room, gives it the smallest size its controls need
 // as its minimum, then moves and sizes it as saved (no smaller), keeping it
 // on a screen that is there now and inside its room; places nothing more
-// when nothing usable was saved or the settings file is empty.
-void restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
-// False when the settings file could not be written (nobody is told).
+// when nothing usable was saved or the settings file is empty, and then
+// answers false.
+bool restoreWindowPlacement(QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
+// False when the settings file could not be written (nobody is told). A
+// window shown in a frame's child is saved as that child.
 bool saveWindowPlacement(const QWidget& window, const std::filesystem::path& settingsFile, std::string_view section);
 
 }  // namespace vlk::ui

@@ -10,7 +10,7 @@
 #include "animals/pedigreeview.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB09.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {

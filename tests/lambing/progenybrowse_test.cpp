@@ -13,8 +13,8 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "lambingfixture.h"
-#include "reports/headlesshost.h"
-#include "reports/pagedocument.h"
+#include "reportengine/headlesshost.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::test {
 namespace {

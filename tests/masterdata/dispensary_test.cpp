@@ -13,7 +13,7 @@
 #include "dictionary/generated/GUSER02C.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "masterdata/dispensary.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "runtime/database.h"
 #include "runtime/fixedstring.h"
 #include "runtime/formmember.h"

@@ -11,7 +11,7 @@
 #include "dictionary/globals.h"
 #include "masterdata/dispensary.h"
 #include "masterdata/stockhistory.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
 

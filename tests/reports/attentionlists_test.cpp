@@ -6,7 +6,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reports/attentionlists.h"
-#include "reports/viewreport.h"
+#include "reportengine/viewreport.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
 #include "reportfixture.h"

@@ -2,8 +2,8 @@
 // variables it declares, so a bad layout fails here rather than in a run.
 #include <gtest/gtest.h>
 
+#include "reportengine/textmetrics.h"
 #include "reports/layouts.h"
-#include "reports/textmetrics.h"
 
 namespace vlk::reports {
 namespace {

@@ -7,8 +7,8 @@
 #include "dictionary/generated/GDATA00D.h"
 #include "dictionary/generated/GUSER07B.h"
 #include "dictionary/generated/WRKTAB09.h"
+#include "reportengine/textmetrics.h"
 #include "reportfixture.h"
-#include "reports/textmetrics.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::test {

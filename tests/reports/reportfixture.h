@@ -10,8 +10,8 @@
 
 #include "common/flockfixture.h"
 #include "dictionary/generated/WRKTAB01.h"
-#include "reports/headlesshost.h"
-#include "reports/pagedocument.h"
+#include "reportengine/headlesshost.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::test {
 

@@ -2,9 +2,9 @@
 // groups, totals and page numbers, checked on the placed items.
 #include <gtest/gtest.h>
 
-#include "reports/reportwriter.h"
-#include "reports/textmetrics.h"
-#include "reports/textwrap.h"
+#include "reportengine/reportwriter.h"
+#include "reportengine/textmetrics.h"
+#include "reportengine/textwrap.h"
 #include "reportfixture.h"
 
 namespace vlk::reports {

@@ -1,6 +1,7 @@
 #include "ui/browsemodel.h"
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
+#include "ui/heldrowlist.h"
 #include "ui/lookupdefinition.h"
 #include "ui/lookupwindow.h"
 #include "ui/ticklist.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QTableView>
 #include <QtTest>
@@ -504,6 +506,33 @@ private slots:
         QVERIFY(!allFixed.browse().frozenTable());
         QCOMPARE(allFixed.browse().table()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         allFixed.reject();
+    }
+
+    // A column of identity numbers is as wide as the widest one their
+    // structure allows (a four-letter mark, figures for the rest), in a
+    // list of the engine and in a list of held rows alike, so that twins'
+    // numbers are never cut; a name keeps its declared width.
+    void identityNumbersAreShownWhole()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 2);
+        BrowseModel model(ds.ctx->manager(ADATA01A_decl), animalSpec());
+        BrowseView view(model);
+        HeldRowList held("[60L(2)|M~Ident~@s14@]|M~Animal~80L(2)|M~Name~@s65@");
+        const struct {
+            QTableView* table;
+            int identity;
+        } lists[] = {{view.table(), 1}, {held.table(), 0}};
+        for (const auto& list : lists) {
+            const QFontMetrics cells = list.table->fontMetrics();
+            // The cell's own margins stand either side of the text.
+            const int margins = 2 * (list.table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+            for (const QString& identity : {QStringLiteral("KARO-2026-0001"), QStringLiteral("WWMM-2026-0005"),
+                                           QStringLiteral("WWWW2026000001")})
+                QVERIFY2(list.table->columnWidth(list.identity) >= cells.horizontalAdvance(identity) + margins,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(identity).arg(list.table->columnWidth(list.identity))));
+            QVERIFY(list.table->columnWidth(list.identity + 1) < cells.horizontalAdvance(QString(65, QLatin1Char('W'))));
+        }
     }
 
     void aJoinedColumnSortsAndLocates()

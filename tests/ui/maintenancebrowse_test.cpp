@@ -14,7 +14,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/scripteduserport.h"
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 #include "runtime/tablemanager.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::test {
 

@@ -6,11 +6,17 @@
 
 #include "runtime/windowsettings.h"
 #include "support/qtransactionguard.h"
+#include "support/qtdataset.h"
 #include "support/tempdir.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/memobox.h"
+#include "dictionary/generated/GUSER03A.h"
 #include "ui/mainframe.h"
 #include "ui/windowlooks.h"
 #include "ui/windowplacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,10 +28,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -84,6 +94,14 @@ QRect screenRoom()
 QRect within(const QWidget& widget, const QWidget& window)
 {
     return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// Shows `frame` at `size`; false when it never came on screen.
+bool shown(MainFrame& frame, QSize size)
+{
+    frame.resize(size);
+    frame.show();
+    return QTest::qWaitForWindowExposed(&frame);
 }
 
 // A window whose controls want `size` at the least.
@@ -149,6 +167,36 @@ private slots:
         QVERIFY(!plain.ok->visibleRegion().isEmpty());
     }
 
+    // Fields filled in after the window was laid out but before it shows (a
+    // panel's, for the animal the window opened on) count when it is fitted:
+    // its tab scrolls rather than squeezing them below their height.
+    void fieldsAddedBeforeTheWindowShowsAreFittedToo()
+    {
+        ProcedureDialog dialog("Filled", {});
+        auto* tabs = new QTabWidget(&dialog);
+        auto* page = new QWidget;
+        auto* panel = new QGroupBox(page);
+        auto* grid = new QGridLayout(panel);
+        (new QVBoxLayout(page))->addWidget(panel);
+        tabs->addTab(page, QStringLiteral("Tab 1"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(tabs);
+        layout->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
+        layout->activate();
+        QList<QLineEdit*> fields;
+        for (int row = 0; row < 30; ++row) {
+            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row)), row, 0);
+            fields << new QLineEdit;
+            grid->addWidget(fields.back(), row, 1);
+        }
+        panel->updateGeometry();
+        vlk::ui::fitWindow(dialog, QRect(0, 0, 500, 400));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(qobject_cast<QScrollArea*>(tabs->widget(0)));
+        for (QLineEdit* field : fields) QCOMPARE(field->height(), field->sizeHint().height());
+    }
+
     // A saved place larger than the screen or off it comes back within it.
     void aPlaceSavedOnALargerScreenComesBackWithinThisOne()
     {
@@ -171,9 +219,7 @@ private slots:
         QVERIFY(vlk::writeWindowPlacement(settings, "Outside", {false, false, 700, 500, 300, 200}));
         MainFrame frame;
         frame.setWindowSettingsFile(settings);
-        frame.resize(800, 600);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(shown(frame, {800, 600}));
         const QRect area = frame.mdiArea()->viewport()->rect();
 
         QMdiSubWindow* outside = frame.openChild(demanding({100, 80}), QStringLiteral("Outside"));
@@ -196,14 +242,201 @@ private slots:
     void tileKeepsEveryChildInSight()
     {
         MainFrame frame;
-        frame.resize(800, 600);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(shown(frame, {800, 600}));
         for (int i = 0; i < 6; ++i) frame.openChild(demanding({330, 220}), QStringLiteral("Child%1").arg(i));
         vlk::ui::tileWindows(*frame.mdiArea());
         const QRect area = frame.mdiArea()->viewport()->rect();
         for (QMdiSubWindow* child : frame.mdiArea()->subWindowList())
             QVERIFY2(area.contains(child->geometry()), qPrintable(child->windowTitle()));
+    }
+
+    // Cascade stacks the children from the area's corner, each no larger
+    // than the room left it there, so every title bar and Close stays in sight.
+    void cascadeKeepsEveryChildInsideTheArea()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {800, 600}));
+        for (int i = 0; i < 3; ++i) frame.openChild(demanding({200, 150}), QStringLiteral("Child%1").arg(i));
+        // A list that would show all its columns: far wider and taller than the area.
+        struct Wide : QWidget {
+            QSize sizeHint() const override { return {1300, 900}; }
+        };
+        auto* widest = new Wide;
+        (new QVBoxLayout(widest))->addWidget(new QLabel(QStringLiteral("Every column")));
+        frame.openChild(widest, QStringLiteral("Widest"));
+        // A child the user made larger keeps its size where the room allows.
+        QMdiSubWindow* enlarged = frame.mdiArea()->subWindowList().front();
+        enlarged->resize(350, 250);
+        vlk::ui::cascadeWindows(*frame.mdiArea());
+        QCOMPARE(enlarged->size(), QSize(350, 250));
+        const QRect area = frame.mdiArea()->viewport()->rect();
+        QList<QPoint> corners;
+        for (QMdiSubWindow* child : frame.mdiArea()->subWindowList()) {
+            QVERIFY2(area.contains(child->geometry()),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                    .arg(child->windowTitle()).arg(child->x()).arg(child->y())
+                                    .arg(child->width()).arg(child->height()).arg(area.width()).arg(area.height())));
+            // Still a cascade: no two at one place.
+            QVERIFY(!corners.contains(child->pos()));
+            corners << child->pos();
+        }
+    }
+
+    // A child comes back where it was closed and as large, whether its own
+    // Close or the frame's close button shut it: the window inside never
+    // saves its own place over its frame's.
+    void aChildComesBackWhereItWasClosedHoweverItCloses()
+    {
+        vlk::test::TempDir dir("windowfit");
+        MainFrame frame;
+        frame.setWindowSettingsFile(dir.path() / "TWB_VLK_001.INI");
+        QVERIFY(shown(frame, {1000, 700}));
+        const auto open = [&] {
+            auto* dialog = new ProcedureDialog("Placed", frame.windowSettingsFile(), &frame);
+            auto* layout = new QVBoxLayout(dialog);
+            layout->addWidget(new QLineEdit);
+            dialog->resize(400, 300);
+            dialog->finishOpening();
+            return frame.openChild(dialog, QStringLiteral("Placed"));
+        };
+        const QRect placed(230, 110, 420, 330);
+        for (const bool byFrame : {true, false}) {
+            QMdiSubWindow* child = open();
+            child->setGeometry(placed);
+            QPointer<QMdiSubWindow> closing(child);
+            if (byFrame)
+                child->close();
+            else
+                static_cast<QDialog*>(child->widget())->reject();
+            // As kept the moment it closed, before anything else runs.
+            const auto kept = vlk::readWindowPlacement(frame.windowSettingsFile(), "Placed");
+            QVERIFY(kept);
+            QCOMPARE(QRect(kept->x, kept->y, kept->width, kept->height), placed);
+            QTRY_VERIFY(closing.isNull());
+            QMdiSubWindow* again = open();
+            QCOMPARE(again->geometry(), placed);
+            again->close();
+            QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+        }
+    }
+
+    // A click on any part of a covered child brings it forward, on a control
+    // that takes the click for itself too (a list's right-click menu, its
+    // fixed columns, which take no focus).
+    void aClickOnACoveredChildBringsItForward()
+    {
+        MainFrame frame;
+        QVERIFY(shown(frame, {900, 600}));
+        auto* first = new QWidget;
+        auto* rows = new QStandardItemModel(3, 2, first);
+        auto* fixed = new QTableView(first);
+        fixed->setModel(rows);
+        fixed->setFocusPolicy(Qt::NoFocus);
+        struct TakesClicks : QObject {
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+            }
+        } takesClicks;
+        fixed->viewport()->installEventFilter(&takesClicks);
+        (new QVBoxLayout(first))->addWidget(fixed);
+        QMdiSubWindow* below = frame.openChild(first, QStringLiteral("Below"));
+        below->setGeometry(0, 0, 400, 300);
+        QMdiSubWindow* above = frame.openChild(demanding({100, 80}), QStringLiteral("Above"));
+        above->setGeometry(200, 0, 400, 300);
+        frame.mdiArea()->setActiveSubWindow(above);
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), above);
+        const QRect cell = fixed->visualRect(rows->index(1, 0));
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(frame.mdiArea()->activeSubWindow(), below);
+        QCOMPARE(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), below);
+
+        // The active child left under another (as Tile leaves a child whose
+        // controls need more than its tile) comes forward as well.
+        above->raise();
+        QCOMPARE(frame.mdiArea()->activeSubWindow(), below);
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_COMPARE(frame.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), below);
+    }
+
+    // A list takes the height its window leaves it: in a window short of
+    // room the memo boxes under it keep their two lines and the panel above
+    // it gives way, scrolling in no more room than it shows, so the list
+    // shows its rows and its own buttons stay in reach below it.
+    void aListTakesTheHeightItsWindowLeavesIt()
+    {
+        vlk::test::QtDataSet set("windowfit");
+        for (std::uint32_t i = 1; i <= 30; ++i) {
+            auto agent = set.ctx->access<vlk::dict::GUSER03A>();
+            agent->clear();
+            agent.rec().AGTNUMB = i;
+            agent.rec().SEMAGENT = "A" + std::to_string(i);
+            agent.rec().COMPNAME = "Agent " + std::to_string(i);
+            QCOMPARE(agent->insert(), 0);
+        }
+        vlk::ui::BrowseSpec spec;
+        spec.format = vlk::ListFormat::parse("[35L(2)|M~Agent~@s6@120L(2)|M~Company Name~@s45@]|M~Semen Agents~");
+        spec.queue = {vlk::ui::BrowseField(vlk::dict::GUSAG::SEMAGENT), vlk::ui::BrowseField(vlk::dict::GUSAG::COMPNAME)};
+        spec.orders = {vlk::ui::BrowseOrder{QString(), vlk::dict::GUSAG::SEMAGENTK}};
+
+        ProcedureDialog dialog("Listed", {});
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* panel = new QGroupBox(&dialog);
+        auto* grid = new QGridLayout(panel);
+        for (int row = 0; row < 16; ++row) {
+            grid->addWidget(new QLabel(QStringLiteral("Value %1 .:").arg(row)), row, 0);
+            grid->addWidget(new QLineEdit, row, 1);
+        }
+        vlk::ui::givesWay(*panel);
+        layout->addWidget(panel);
+        vlk::ui::BrowseModel model(set.ctx->manager(vlk::dict::GUSER03A_decl), spec);
+        auto* list = new vlk::ui::BrowseView(model, &dialog);
+        layout->addWidget(list, 1);
+        auto* memos = new vlk::ui::MemoBoxes(*set.ctx, vlk::dict::GUSER03A_decl,
+                                             {{vlk::dict::GUSAG::Remarks, QStringLiteral("Remarks .:"), {}},
+                                              {vlk::dict::GUSAG::PosAddr, QStringLiteral("Address .:"), {}}},
+                                             *list, &dialog);
+        layout->addWidget(memos);
+        auto* insert = new QPushButton(QStringLiteral("&Insert"));
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(insert);
+        layout->addLayout(buttons);
+        auto* closing = new QHBoxLayout;
+        closing->addStretch();
+        closing->addWidget(new QPushButton(QStringLiteral("Cl&ose")));
+        layout->addLayout(closing);
+
+        const QRect room(0, 0, 700, 600);
+        vlk::ui::fitWindow(dialog, room);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.height() <= room.height());
+        QScrollArea* scrolled = nullptr;
+        for (QScrollArea* scroll : dialog.findChildren<QScrollArea*>())
+            if (scroll->isAncestorOf(panel)) scrolled = scroll;
+        QVERIFY(scrolled);
+        QVERIFY(!scrolled->isAncestorOf(list));
+        QVERIFY(!scrolled->isAncestorOf(insert));
+        QVERIFY(dialog.rect().contains(within(*insert, dialog)));
+        for (QPlainTextEdit* box : memos->findChildren<QPlainTextEdit*>())
+            QCOMPARE(box->height(), box->minimumHeight());
+        const int rows = list->table()->viewport()->height() / list->rowHeight();
+        QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
+        // The panel shows some of its rows, and once there is room all of them, no more.
+        QVERIFY(scrolled->height() > 3 * panel->sizeHint().height() / 16);
+        dialog.resize(dialog.width(), 1400);
+        QApplication::processEvents();
+        QVERIFY(scrolled->height() <= panel->sizeHint().height() + 2 * scrolled->frameWidth());
+
+        // However short or narrow the window, the list is never cut to a row
+        // or two, its sideways scroll bar beside the rows it keeps.
+        for (const int width : {dialog.width(), 200}) {
+            dialog.resize(width, 10);
+            QApplication::processEvents();
+            QVERIFY2(list->table()->viewport()->height() >= 3 * list->rowHeight(),
+                     qPrintable(QStringLiteral("%1 at %2").arg(list->table()->viewport()->height()).arg(width)));
+        }
     }
 
     // Each label is the buddy of its row's field: an entry, the entry before

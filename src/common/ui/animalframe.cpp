@@ -118,6 +118,8 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
         panel_ = new QGridLayout(box);
         if (def_.panelTab.isEmpty()) {
             layout->addWidget(box);
+            // Short of room the panel scrolls, the lists and their buttons stay in sight.
+            ui::givesWay(*box);
         } else {
             // The panel's tab comes first, the lists' tabs after it.
             listTabs_ = new QTabWidget(this);
@@ -209,7 +211,9 @@ AnimalFrame::AnimalFrame(ui::ProcedureHost& host, AnimalFrameDefinition def, std
             for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()})
                 buttons->addWidget(b);
         }
-        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this));
+        const bool nextBeside = i + 1 < def_.lists.size() && def_.lists[i + 1].beside;
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, buttons, *this,
+                                         across || list.beside || nextBeside));
         // The list's own labels, told the animal, then its member's, told the followed record.
         std::vector<ui::SummaryLabel> labels = list.summaries;
         labels.insert(labels.end(), list.member.summaries.begin(), list.member.summaries.end());
@@ -731,7 +735,7 @@ void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::
 }
 
 ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
-                               ui::ListPane& pane, QLayout* buttons, QWidget& window)
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window, bool sharesWidth)
 {
     if (!list.heading.isEmpty()) column.addWidget(new QLabel(list.heading, &window));
     column.addWidget(&pane.browse(), 1);
@@ -739,9 +743,10 @@ ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const Anima
     const std::vector<ui::MemoField>& memos = list.member.memos;
     if (memos.empty()) return nullptr;
     auto* boxes = new ui::MemoBoxes(ctx, *list.member.table, memos, pane.browse(), &window);
-    // In a column a memo's label stands above its box.
+    // In a narrow column a memo's label stands above its box.
     if (auto* rows = qobject_cast<QFormLayout*>(boxes->layout());
-        rows && std::any_of(memos.begin(), memos.end(), [](const ui::MemoField& m) { return !m.label.isEmpty(); }))
+        rows && sharesWidth &&
+        std::any_of(memos.begin(), memos.end(), [](const ui::MemoField& m) { return !m.label.isEmpty(); }))
         rows->setRowWrapPolicy(QFormLayout::WrapAllRows);
     column.addWidget(boxes);
     return boxes;

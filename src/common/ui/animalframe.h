@@ -139,9 +139,10 @@ void addAnimalItems(QMenu& menu, const std::vector<AnimalFrameItem>& items, ui::
 
 // A list of the frame or of a view in its column: its heading, the list,
 // `buttons` when given, and the memos under it (their labels above their
-// boxes); the memo boxes, null for none.
+// boxes when the list shares the window's width with others, else beside
+// them, which leaves the list more rows); the memo boxes, null for none.
 ui::MemoBoxes* placeAnimalList(QBoxLayout& column, DataContext& ctx, const AnimalFrameList& list,
-                               ui::ListPane& pane, QLayout* buttons, QWidget& window);
+                               ui::ListPane& pane, QLayout* buttons, QWidget& window, bool sharesWidth);
 // The list ranged on `animal`'s rows, besides the member's own conditions,
 // on its first row.
 void rangeAnimalList(DataContext& ctx, const AnimalFrameList& list, ui::ListPane& pane, std::uint32_t animal);

@@ -48,7 +48,7 @@ AnimalView::AnimalView(ui::ProcedureHost& host, AnimalViewDefinition def, std::u
         lists_.push_back(pane);
         auto* column = new QVBoxLayout;
         across->addLayout(column, 1);
-        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, nullptr, *this));
+        memos_.push_back(placeAnimalList(*column, *ctx_, list, *pane, nullptr, *this, def_.lists.size() > 1));
     }
     close_ = new QPushButton(ui::appIcon(ui::AppIcon::Close), QStringLiteral("  Cl&ose"), this);
     close_->setToolTip(def_.closeTip);

@@ -505,8 +505,9 @@ FormField severityField(int id, const char* label, Severity severity)
     f.sameRow = true;
     return f;
 }
-// The thirteen claw zones as boxes, 0 to 6 on one row and 7 to 12 on the
-// next, each a flag the state holds (`zone(s, n)` reaches zone n's).
+// The thirteen claw zones as boxes, five to a row (0 to 4, 5 to 9, 10 to
+// 12), so that the hoof-care form's four feet fit side by side on a laptop's
+// screen; each a flag the state holds (`zone(s, n)` reaches zone n's).
 template <class S, class Zone>
 std::vector<FormField> zoneFields(int id, Zone zone)
 {
@@ -515,7 +516,7 @@ std::vector<FormField> zoneFields(int id, Zone zone)
         FormField f = heldCheck<S>(id + n, n == 0 ? "Claw Zones .:" : "", "Claw Zone",
                                    [zone, n](S& s) -> std::uint8_t& { return zone(s, n); });
         f.boxText = QString::number(n);
-        f.sameRow = n != 0 && n != 7;
+        f.sameRow = n % 5 != 0;
         fields.push_back(std::move(f));
     }
     return fields;

@@ -48,7 +48,7 @@ QHash<QString, FrameAction>& frameActions()
         {QStringLiteral("PrintSetup"), [](Frame& f) { f.printSetup(); }},
         {QStringLiteral("Exit"), [](Frame& f) { f.close(); }},
         {QStringLiteral("Tile"), [](Frame& f) { ui::tileWindows(*f.mdiArea()); }},
-        {QStringLiteral("Cascade"), [](Frame& f) { f.mdiArea()->cascadeSubWindows(); }},
+        {QStringLiteral("Cascade"), [](Frame& f) { ui::cascadeWindows(*f.mdiArea()); }},
         {QStringLiteral("ArrangeIcons"),
          [](Frame& f) {
              // Minimised children in a row along the bottom of the frame.

@@ -87,7 +87,9 @@ int runProgram(QApplication& app, ProgramOptions options)
 
     registerProcedures(ui::ProcedureRegistry::instance());
     auto frame = std::make_unique<Frame>(run, port);
-    ui::restoreWindowPlacement(*frame, run.windowSettingsFile(), "Main");
+    // The first time on this machine the frame takes the whole screen.
+    if (!ui::restoreWindowPlacement(*frame, run.windowSettingsFile(), "Main"))
+        frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, frame.get(), [&run] { run.access().heartbeat(); });
     heartbeat.start(HeartbeatMilliseconds);

@@ -33,7 +33,7 @@
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportfonts.h"
 #include "ui/reportpainter.h"

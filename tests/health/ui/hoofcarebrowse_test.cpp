@@ -8,6 +8,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -116,6 +118,18 @@ private slots:
             auto* zone0 = qobject_cast<QCheckBox*>(inClaw(*form, kLeftFrontOuter, "Claw Zones .:"));
             QVERIFY(zone0 && zone0->isEnabled());
             zone0->click();
+            // The four feet side by side need no more than a 1366-pixel screen
+            // leaves them: the window's borders, its margins, the tabs' frame
+            // and a scroll bar beside the page.
+            auto* tabs = form->findChild<QTabWidget*>();
+            auto* scrolled = qobject_cast<QScrollArea*>(tabs->widget(0));
+            const QWidget* page = scrolled ? scrolled->widget() : tabs->widget(0);
+            const QMargins margins = form->layout()->contentsMargins();
+            const int room = 1366 - 8 - margins.left() - margins.right() -
+                             2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) -
+                             tabs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            QVERIFY2(page->minimumSizeHint().width() <= room,
+                     qPrintable(QStringLiteral("%1 of %2").arg(page->minimumSizeHint().width()).arg(room)));
             QVERIFY(test::screenshot(*form, "hoofcare.png"));
             form->okButton()->click();
         });

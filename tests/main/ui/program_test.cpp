@@ -36,6 +36,7 @@ struct Session {
     bool answerCreateFolder = true;
     bool cancelLogin = false;
     QRect moveFrameTo;
+    bool frameMaximized = false;     // as it opened
     QString openChild;       // a window left open when the frame closes
     bool childOpened = false;
 };
@@ -84,7 +85,11 @@ ProgramOptions scripted(const fs::path& root, Session& session, const fs::path& 
         }
     });
     options.frameHook = [&session](QMainWindow& frame) {
-        if (session.moveFrameTo.isValid()) frame.setGeometry(session.moveFrameTo);
+        session.frameMaximized = frame.isMaximized();
+        if (session.moveFrameTo.isValid()) {
+            frame.showNormal();
+            frame.setGeometry(session.moveFrameTo);
+        }
         session.frameTitle = frame.windowTitle();
         session.frameGeometry = frame.geometry();
         if (!session.openChild.isEmpty())
@@ -120,6 +125,8 @@ private slots:
         QVERIFY2(first.dialogs.value(2).startsWith(QStringLiteral("Warning!: The Folder:")),
                  qPrintable(first.dialogs.join('|')));
         QCOMPARE(first.dialogs.size(), 3);
+        // The first start fills the screen; the next comes back as it was left.
+        QVERIFY(first.frameMaximized);
 
         const fs::path prog = root_.path() / "prog";
         const fs::path data = prog / "DATA001";
@@ -143,6 +150,7 @@ private slots:
         QCOMPARE(second.dialogs, QStringList{QStringLiteral("LoginDialog")});
         QCOMPARE(second.frameTitle, first.frameTitle);
         QCOMPARE(second.frameGeometry.size(), QSize(800, 600));
+        QVERIFY(!second.frameMaximized);
     }
 
     void cancelledLogInTouchesNoData()

@@ -16,7 +16,7 @@
 #include "support/qtransactionguard.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportfixture.h"
 #include "ui/reportfonts.h"

@@ -9,7 +9,7 @@
 #include "dictionary/generated/GDATA07A.h"
 #include "dictionary/generated/GDATA07B.h"
 #include "dictionary/generated/GDATA07C.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "reports/isodictionarylist.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

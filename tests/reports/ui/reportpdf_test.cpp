@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "reportengine/headlesshost.h"
 #include "reports/codelists.h"
-#include "reports/headlesshost.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"

@@ -8,7 +8,7 @@
 
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 #include "reports/standardssheet.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"

@@ -1,7 +1,7 @@
-#include "reports/handdrivenreport.h"
+#include "reportengine/handdrivenreport.h"
 
-#include "reports/reportwriter.h"
-#include "reports/reportrun.h"
+#include "reportengine/reportwriter.h"
+#include "reportengine/reportrun.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 

@@ -1,6 +1,6 @@
-#include "reports/headlesshost.h"
+#include "reportengine/headlesshost.h"
 
-#include "reports/textmetrics.h"
+#include "reportengine/textmetrics.h"
 
 namespace vlk::reports {
 

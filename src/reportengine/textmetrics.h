@@ -4,7 +4,7 @@
 // window kit's measure, taken from the font itself, gives.
 #pragma once
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::reports {
 

@@ -1,9 +1,9 @@
-#include "reports/reportrun.h"
+#include "reportengine/reportrun.h"
 
 #include <algorithm>
 
-#include "reports/readfailure.h"
-#include "reports/reportwriter.h"
+#include "reportengine/readfailure.h"
+#include "reportengine/reportwriter.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::reports {

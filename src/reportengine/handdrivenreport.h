@@ -12,10 +12,10 @@
 #include <functional>
 #include <string_view>
 
-#include "reports/readfailure.h"
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
-#include "reports/reportvalues.h"
+#include "reportengine/readfailure.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportvalues.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 #include "runtime/tabledecl.h"

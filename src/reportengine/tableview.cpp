@@ -1,4 +1,4 @@
-#include "reports/tableview.h"
+#include "reportengine/tableview.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/reportvalues.h"
+#include "reportengine/reportvalues.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk {

@@ -1,7 +1,7 @@
-#include "reports/viewreport.h"
+#include "reportengine/viewreport.h"
 
-#include "reports/reportrun.h"
-#include "reports/reportwriter.h"
+#include "reportengine/reportrun.h"
+#include "reportengine/reportwriter.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"

@@ -1,4 +1,4 @@
-#include "reports/listlayout.h"
+#include "reportengine/listlayout.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk::reports {

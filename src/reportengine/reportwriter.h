@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/pagedocument.h"
-#include "reports/reportlayout.h"
-#include "reports/reportvalues.h"
+#include "reportengine/pagedocument.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportvalues.h"
 #include "runtime/date.h"
 
 namespace vlk::reports {

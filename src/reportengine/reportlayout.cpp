@@ -1,4 +1,4 @@
-#include "reports/reportlayout.h"
+#include "reportengine/reportlayout.h"
 
 #include <algorithm>
 #include <cstdio>

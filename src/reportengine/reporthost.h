@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::reports {
 

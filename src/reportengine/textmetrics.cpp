@@ -1,4 +1,4 @@
-#include "reports/textmetrics.h"
+#include "reportengine/textmetrics.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 #include "runtime/datacontext.h"
 
 namespace vlk::reports {

@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "reports/readfailure.h"
-#include "reports/reporthost.h"
-#include "reports/reportlayout.h"
-#include "reports/reportvalues.h"
-#include "reports/tableview.h"
+#include "reportengine/readfailure.h"
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
+#include "reportengine/reportvalues.h"
+#include "reportengine/tableview.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reports/reportlayout.h"
+#include "reportengine/reportlayout.h"
 
 namespace vlk::reports {
 

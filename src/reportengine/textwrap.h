@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/pagedocument.h"
+#include "reportengine/pagedocument.h"
 
 namespace vlk::reports {
 

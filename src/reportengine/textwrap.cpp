@@ -1,4 +1,4 @@
-#include "reports/textwrap.h"
+#include "reportengine/textwrap.h"
 
 namespace vlk::reports {
 

@@ -1,8 +1,8 @@
-#include "reports/reportwriter.h"
+#include "reportengine/reportwriter.h"
 
 #include <optional>
 
-#include "reports/textwrap.h"
+#include "reportengine/textwrap.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 

@@ -1,4 +1,4 @@
-#include "reports/reportvalues.h"
+#include "reportengine/reportvalues.h"
 
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "reports/reporthost.h"
+#include "reportengine/reporthost.h"
 
 namespace vlk::reports {
 
