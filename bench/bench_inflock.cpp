@@ -1,12 +1,17 @@
-// The in-flock female list built for a flock of 20,000 ewes with about
-// twenty records each (lambings, heats, matings and diagnoses, weighings,
-// condition scores, ailments and their treatments), against reading once,
-// with plain SQLite, the rows the builder reads: every master record, the
-// pedigrees, the reproduction rows, the ailments and the condition scores,
-// each in the order of the key the builder walks.
+// The in-flock female list built for a flock of ewes with about twenty
+// records each (lambings, heats, matings and diagnoses, weighings, condition
+// scores, ailments and their treatments), against reading once, with plain
+// SQLite, the rows the builder reads: every master record, the pedigrees,
+// the reproduction rows, the ailments and the condition scores, each in the
+// order of the key the builder walks. The build and the list's first page
+// along its identity order (what the list opens with) are measured too.
+//
+// VLK_BENCH_EWES sets the number of ewes (20,000 unless given; a ram to
+// every hundred of them).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -26,6 +31,7 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB03.h"
 #include "inflock/inflockbuilders.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
@@ -42,8 +48,18 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-constexpr std::uint32_t kEwes = 20000;
-constexpr std::uint32_t kRams = 200;
+std::uint32_t ewes()
+{
+    const char* given = std::getenv("VLK_BENCH_EWES");
+    const long n = given ? std::atol(given) : 0;
+    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
+}
+
+const std::uint32_t kEwes = ewes();
+const std::uint32_t kRams = kEwes / 100 < 10 ? 10 : kEwes / 100;
+
+// The rows of a first page of the list.
+constexpr int kPage = 30;
 
 // A port that shows nothing and keeps nothing: the build steps its progress
 // bar once per animal.
@@ -153,7 +169,7 @@ struct Flock {
             animal->insert();
             pedigree->clear();
             pedigree.rec().ANIMNUMB = n;
-            pedigree.rec().SIRENUMB = kEwes + 1 + static_cast<std::uint32_t>(pick(kRams));
+            pedigree.rec().SIRENUMB = kEwes + 1 + static_cast<std::uint32_t>(pick(static_cast<int>(kRams)));
             pedigree.rec().GDAMNUMB = n > 1 ? static_cast<std::uint32_t>(1 + pick(static_cast<int>(n - 1))) : 0;
             pedigree->insert();
             if (!ewe) continue;
@@ -252,7 +268,21 @@ void BM_FemaleListBuild(benchmark::State& state)
     for (auto _ : state) rows = inflock::BuildInFlockFemaleBrowse(list, {}, f.today).rows;
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FemaleListBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FemaleListBuild)->Unit(benchmark::kMillisecond);
+
+void BM_FemaleListBuildAndOpen(benchmark::State& state)
+{
+    Flock& f = flock();
+    DataContext list(*f.db, f.errors);
+    for (auto _ : state) {
+        inflock::BuildInFlockFemaleBrowse(list, {}, f.today);
+        auto rows = list.access<WRKTAB03>();
+        rows->clear();
+        rows->setOrder(WRK3::IDENNUMBK);
+        for (int i = 0; i < kPage && rows->next() == 0; ++i) benchmark::DoNotOptimize(rows.rec().IDENNUMB);
+    }
+}
+BENCHMARK(BM_FemaleListBuildAndOpen)->Unit(benchmark::kMillisecond);
 
 void BM_FemaleListPlainRead(benchmark::State& state)
 {
@@ -265,16 +295,19 @@ void BM_FemaleListPlainRead(benchmark::State& state)
         f.readAll(ADGRW03A_decl, "ANIMNUMB, EVALDATE DESC");
     }
 }
-BENCHMARK(BM_FemaleListPlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FemaleListPlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("build time / plain SQLite reading its rows once", [](const std::string& name) {
-        if (name != "BM_FemaleListBuild") return std::pair<std::string, std::string>{};
-        return std::pair<std::string, std::string>{"BM_FemaleListPlainRead", "female list, 20,000 ewes"};
+    const std::string ewes = std::to_string(kEwes) + " ewes";
+    vlk::bench::RatioReporter reporter("build time / plain SQLite reading its rows once", [&](const std::string& name) {
+        using Twin = std::pair<std::string, std::string>;
+        if (name == "BM_FemaleListBuild") return Twin{"BM_FemaleListPlainRead", "female list, " + ewes};
+        if (name == "BM_FemaleListBuildAndOpen") return Twin{"BM_FemaleListPlainRead", "and its first page, " + ewes};
+        return Twin{};
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -66,6 +66,7 @@ std::vector<std::string> KeysetCursor::resultColumns() const
 std::vector<KeysetCursor::Row> KeysetCursor::run(const std::vector<std::string>& sqls,
                                                  const std::vector<SqlValue>& binds, int limit)
 {
+    table_.indexForRead(key_);
     std::vector<Row> out;
     std::vector<sqlite3_stmt*> queries;
     for (const std::string& sql : sqls) queries.push_back(db_.prepareRead(sql, table_.decl().location));

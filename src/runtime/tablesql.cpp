@@ -82,6 +82,7 @@ TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(
         columns_.push_back({std::string(decl_.memos[m].name), -1, static_cast<int>(m), ColumnKind::Text});
     selectList_ = "rowid";
     for (const Column& c : columns_) selectList_ += ", " + sqlName(c.name);
+    readIndexes_.assign(decl_.keys.size(), ReadIndex::Unknown);
 }
 
 const Column& TableSql::componentColumn(int key, int component) const
@@ -107,8 +108,27 @@ std::string TableSql::optionalCondition(int key) const
 std::vector<std::string> TableSql::objectNames() const
 {
     std::vector<std::string> out{name_};
-    for (const KeyDecl& key : decl_.keys) out.push_back(indexName(key));
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k)
+        if (!indexedOnRead(static_cast<int>(k))) out.push_back(indexName(decl_.keys[k]));
     return out;
+}
+
+std::string TableSql::createIndex(int key) const
+{
+    const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
+    std::string sql = std::string("CREATE ") + (k.unique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS "
+                      + sqlName(schema_) + "." + sqlName(indexName(k)) + " ON " + sqlName(name_) + " (";
+    for (std::size_t i = 0; i < k.components.size(); ++i) {
+        const Column& c = componentColumn(key, static_cast<int>(i));
+        if (i > 0) sql += ", ";
+        sql += sqlName(c.name);
+        if (c.kind == ColumnKind::Text) sql += " COLLATE NOCASE";
+        if (k.components[i].descending) sql += " DESC";
+    }
+    sql += ")";
+    const std::string cond = optionalCondition(key);
+    if (!cond.empty()) sql += " WHERE " + cond;
+    return sql;
 }
 
 std::vector<std::string> TableSql::createStatements() const
@@ -120,24 +140,44 @@ std::vector<std::string> TableSql::createStatements() const
         create += sqlName(columns_[i].name) + " " + typeSql(columns_[i].kind);
     }
     out.push_back(create + ")");
-    for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
-        const KeyDecl& key = decl_.keys[k];
-        std::string sql = std::string("CREATE ") + (key.unique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS "
-                          + sqlName(schema_) + "." + sqlName(indexName(key))
-                          + " ON " + sqlName(name_) + " (";
-        for (std::size_t i = 0; i < key.components.size(); ++i) {
-            const Column& c = componentColumn(static_cast<int>(k), static_cast<int>(i));
-            if (i > 0) sql += ", ";
-            sql += sqlName(c.name);
-            if (c.kind == ColumnKind::Text) sql += " COLLATE NOCASE";
-            if (key.components[i].descending) sql += " DESC";
-        }
-        sql += ")";
-        const std::string cond = optionalCondition(static_cast<int>(k));
-        if (!cond.empty()) sql += " WHERE " + cond;
-        out.push_back(sql);
-    }
+    for (std::size_t k = 0; k < decl_.keys.size(); ++k)
+        if (!indexedOnRead(static_cast<int>(k))) out.push_back(createIndex(static_cast<int>(k)));
     return out;
+}
+
+bool TableSql::indexedOnRead(int key) const
+{
+    // Work tables that share the data set's database keep every index from
+    // the start: building one later would be a write of the data set made
+    // by a read, outside the writers' turns. A unique index refuses
+    // duplicates as the rows are written, so it is always there.
+    return key >= 0 && decl_.location == Location::Work && schema_ == "wrk"
+           && !decl_.keys[static_cast<std::size_t>(key)].unique();
+}
+
+void TableSql::indexForRead(int key)
+{
+    if (!indexedOnRead(key)) return;
+    ReadIndex& state = readIndexes_[static_cast<std::size_t>(key)];
+    if (state == ReadIndex::Built) return;
+    if (db_.exec(createIndex(key)) == SQLITE_OK) state = ReadIndex::Built;
+}
+
+void TableSql::dropReadIndexes()
+{
+    for (std::size_t k = 0; k < readIndexes_.size(); ++k) {
+        if (!indexedOnRead(static_cast<int>(k)) || readIndexes_[k] == ReadIndex::Absent) continue;
+        // One that stays (a statement still reading) only makes the fill slower.
+        if (db_.exec("DROP INDEX IF EXISTS " + sqlName(schema_) + "." + sqlName(indexName(decl_.keys[k])))
+            == SQLITE_OK)
+            readIndexes_[k] = ReadIndex::Absent;
+    }
+}
+
+void TableSql::forgetCreated()
+{
+    created_ = false;
+    std::fill(readIndexes_.begin(), readIndexes_.end(), ReadIndex::Unknown);
 }
 
 bool TableSql::ensureCreated()
@@ -230,6 +270,8 @@ sqlite3_stmt* TableSql::remove()
 
 sqlite3_stmt* TableSql::removeAll()
 {
+    // Emptied to be filled again: the indexes come back with the reads.
+    dropReadIndexes();
     return writing(cacheKey(RemoveAll), [&] { return "DELETE FROM " + qualified_; });
 }
 
@@ -251,6 +293,7 @@ std::string TableSql::keyPrefixWhere(int key, int count) const
 
 sqlite3_stmt* TableSql::fetchByKey(int key)
 {
+    indexForRead(key);
     return reading(cacheKey(FetchByKey, key), [&] {
         const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
         return "SELECT " + selectList_ + " FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, n) + " ORDER BY "
@@ -260,6 +303,7 @@ sqlite3_stmt* TableSql::fetchByKey(int key)
 
 sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
 {
+    indexForRead(key);
     return reading(cacheKey(RowidsByPrefix, key, count), [&] {
         return "SELECT rowid FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count) + " ORDER BY "
                + keyColumns(key, true, true);
@@ -268,6 +312,7 @@ sqlite3_stmt* TableSql::rowidsByKeyPrefix(int key, int count)
 
 sqlite3_stmt* TableSql::firstOfEach(int key, int count)
 {
+    indexForRead(key);
     return reading(cacheKey(FirstOfEach, key, count), [&] {
         std::string values;
         for (int i = 0; i < count; ++i) values += (i ? ", (" : "(") + std::to_string(i) + ", ?)";
@@ -283,12 +328,14 @@ sqlite3_stmt* TableSql::firstOfEach(int key, int count)
 
 sqlite3_stmt* TableSql::existsByKeyPrefix(int key, int count)
 {
+    indexForRead(key);
     return reading(cacheKey(ExistsByPrefix, key, count),
                    [&] { return "SELECT 1 FROM " + qualified_ + " WHERE " + keyPrefixWhere(key, count) + " LIMIT 1"; });
 }
 
 sqlite3_stmt* TableSql::duplicateOf(int key)
 {
+    indexForRead(key);
     return reading(cacheKey(DuplicateOf, key), [&] {
         const int n = static_cast<int>(decl_.keys[static_cast<std::size_t>(key)].components.size());
         std::string where;
@@ -302,6 +349,7 @@ sqlite3_stmt* TableSql::duplicateOf(int key)
 
 sqlite3_stmt* TableSql::maxOfKeyLast(int key)
 {
+    indexForRead(key);
     return reading(cacheKey(MaxOfLast, key), [&] {
         const KeyDecl& k = decl_.keys[static_cast<std::size_t>(key)];
         const int last = static_cast<int>(k.components.size()) - 1;
@@ -424,6 +472,7 @@ bool TableSql::walkTiesOnRowid(int key, int fixed) const
 
 const std::vector<sqlite3_stmt*>& TableSql::walk(int key, bool forward, int fixed, KeysetPosition position)
 {
+    indexForRead(key);
     auto& queries = walks_[readingKey(cacheKey(Walk, key + 1, forward ? 1 : 0, fixed, static_cast<int>(position)))];
     if (!queries.empty()) return queries;
     static constexpr KeyDecl kNoKey{};

@@ -7,6 +7,12 @@
 // kept as exact integer counts of their smallest unit; dates and times as the
 // system's day and time counts. Each key is an index; an optional key is a
 // partial index that leaves out records whose key values are all blank or 0.
+//
+// A work table in the run's own work database is created with its unique
+// keys' indexes only: the index of any other key is built by the first read
+// along that key and dropped again when the table is emptied, so a compile
+// fills its list without keeping every order of the list in step, and an
+// order no tab shows is never indexed at all.
 #pragma once
 
 #include <cstdint>
@@ -84,13 +90,22 @@ public:
     // The column of element 0 of `field`; the others follow it.
     int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
 
-    // CREATE TABLE and CREATE INDEX statements.
+    // CREATE TABLE and CREATE INDEX statements: the indexes the table is
+    // created with.
     std::vector<std::string> createStatements() const;
-    // The names of the table and its indexes in its schema, as they create them.
+    // The names of the table and those indexes in its schema.
     std::vector<std::string> objectNames() const;
     bool ensureCreated();
-    // A rollback may have taken back a table created inside the transaction.
-    void forgetCreated() { created_ = false; }
+    // A rollback may have taken back a table created inside the transaction,
+    // and an index built or dropped in it.
+    void forgetCreated();
+
+    // Whether `key`'s index waits for the first read along it.
+    bool indexedOnRead(int key) const;
+    // Builds `key`'s index when it waits for a read; every read along a key
+    // asks first. Without it (it could not be built) the read is still in
+    // key order, only slower.
+    void indexForRead(int key);
 
     // Result columns of every read: rowid, then the columns in order.
     sqlite3_stmt* selectByRowid();
@@ -139,6 +154,13 @@ private:
     std::uint64_t readingKey(std::uint64_t key) const;
 
     std::string indexName(const KeyDecl& key) const { return name_ + "_" + std::string(key.name); }
+    std::string createIndex(int key) const;
+    // Drops the indexes reads have built, before the table is emptied.
+    void dropReadIndexes();
+    // What is known of an index that waits for a read: unknown after a
+    // rollback or before the table was looked at.
+    enum class ReadIndex : std::uint8_t { Unknown, Absent, Built };
+    std::vector<ReadIndex> readIndexes_;
     std::string schema_;
     std::string name_;
     std::string qualified_;
