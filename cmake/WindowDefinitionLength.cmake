@@ -1,7 +1,7 @@
 # A window definition (the function that builds a window's FormDefinition,
 # BrowseMember, ListDefinition, LookupDefinition, FilterDefinition,
-# AnimalFrameDefinition, AnimalFrameList, FollowingList, FormList or
-# TickListSetup) reads as the window's shape only while its parts, the
+# AnimalFrameDefinition, AnimalFrameList, FollowingList, FormList, a tick
+# list's or a lookup's Setup) reads as the window's shape only while its parts, the
 # fields, lists, rights and hooks, are functions of their own: its body
 # stays within 60 lines.
 #
@@ -35,7 +35,7 @@ function(vlk_long_window_definitions source most result)
   set(name "")      # the definition whose body is being read
   set(depth 0)
   set(opened 0)     # the line of its opening brace; 0 while still seeking it
-  set(type "([A-Za-z_]+::)*[A-Za-z]*(Definition|BrowseMember|FrameList|FollowingList|FormList|TickListSetup)")
+  set(type "([A-Za-z_]+::)*[A-Za-z]*(Definition|BrowseMember|FrameList|FollowingList|FormList|Setup)")
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     if(name STREQUAL "")
