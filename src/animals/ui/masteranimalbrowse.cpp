@@ -187,12 +187,81 @@ void readTag(ui::MaintenanceBrowse& browse)
     browse.browse().table()->setFocus();
 }
 
+// The master record's form, its own control list set up from the form
+// (Ctrl+F8) through the host's editor.
+decltype(ui::BrowseMember::runForm) masterForm(ui::ProcedureHost& host)
+{
+    AccessControl* access = host.accessControl();
+    const std::filesystem::path settings = host.windowSettingsFile();
+    const ui::RightsSetUp setUp = [&host](QWidget& window, const RightsList& rights) {
+        host.setUpRights(window, rights);
+    };
+    return [access, settings, setUp](DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
+                                     QWidget* parent) {
+        auto animal = ctx.access<ADATA01A>();
+        animal->clear();
+        if (request != Request::Insert && animal->fetchRowid(rowid) != 0) return Response::Cancelled;
+        ctx.GLOBALREQUEST = request;
+        return UpdMasterRecords(ctx, access, settings, parent, setUp, written);
+    };
+}
+
+// The filter the user keeps, the toolbar and the tag lookup.
+void dressMasterBrowse(ui::ProcedureHost& host, ui::MaintenanceBrowse& browse)
+{
+    DataContext& ctx = browse.context();
+    auto filter = std::make_shared<common::AnimalFilter>();
+    browse.buttonRow()->insertWidget(
+        browse.buttonRow()->count() - 1,
+        ui::filterButton(browse.procedure(), browse.browse(),
+                         common::keptAnimalFilter(ctx, ctx.errors().port(), std::string(clip(GBL.CURRENTLOGIN)), "G",
+                                                  filter, BrowseProcedure)));
+    common::AnimalRecordBlock block;
+    block.list = common::AnimalList::Master;
+    ui::MaintenanceBrowse* window = &browse;
+    block.highlighted = [window]() -> std::optional<common::ListedAnimal> {
+        const ui::Highlighted at = window->highlighted();
+        if (!at.record) return std::nullopt;
+        const auto& r = *static_cast<const ADAMD::Record*>(at.record);
+        return common::ListedAnimal{r.ANIMNUMB, r.HRDNUMB};
+    };
+    block.update = [window](Request request) { window->run(request); };
+    if (auto* box = qobject_cast<QVBoxLayout*>(browse.layout()))
+        box->insertWidget(0, common::animalToolbar(host, block, &browse));
+    QPushButton* read =
+        browse.addButton(0, QStringLiteral("Read Electronic Number"), QStringLiteral("Read Electronic Number"),
+                         [window](const ui::Highlighted&) { readTag(*window); });
+    QTabBar* tabs = window->browse().tabs();
+    const auto showRead = [tabs, read] { read->setVisible(tabs->currentIndex() == ElectronicTab); };
+    QObject::connect(&window->browse(), &ui::BrowseView::tabChanged, read, showRead);
+    showRead();
+}
+
+// The pop-up menu of the highlighted animal's windows.
+void masterPopup(ui::ProcedureHost& host, ui::ListPane& pane, const QPoint& at)
+{
+    common::AnimalRecordBlock block;
+    block.list = common::AnimalList::Master;
+    ui::ListPane* list = &pane;
+    block.highlighted = [list]() -> std::optional<common::ListedAnimal> {
+        if (list->browse().currentRowid() == 0) return std::nullopt;
+        const int row = list->browse().currentRow();
+        const auto number = [&](FieldId field) {
+            const SqlValue v = list->model().value(row, field);
+            const auto* n = std::get_if<std::int64_t>(&v);
+            return n ? *n : 0;
+        };
+        return common::ListedAnimal{static_cast<std::uint32_t>(number(ADAMD::ANIMNUMB)),
+                                    static_cast<std::uint16_t>(number(ADAMD::HRDNUMB))};
+    };
+    block.update = [list](Request request) { list->run(request); };
+    common::showAnimalRecordPopup(host, block, list->browse().table(), at);
+}
+
 }  // namespace
 
 ui::BrowseMember BrwMasterAnimalRecords(ui::ProcedureHost& host)
 {
-    AccessControl* access = host.accessControl();
-    const std::filesystem::path settings = host.windowSettingsFile();
     ui::BrowseMember def;
     def.table = &ADATA01A::decl();
     def.procedure = BrowseProcedure;
@@ -212,66 +281,9 @@ ui::BrowseMember BrwMasterAnimalRecords(ui::ProcedureHost& host)
     def.levelTest = true;
     def.form.member = masterRecordMember();
     def.form.member.rights = browseRights();
-    // The form's own control list is set up from the form (Ctrl+F8) through the host's editor.
-    const ui::RightsSetUp setUp = [&host](QWidget& window, const RightsList& rights) {
-        host.setUpRights(window, rights);
-    };
-    def.runForm = [access, settings, setUp](DataContext& ctx, Request request, std::int64_t rowid,
-                                            std::int64_t* written, QWidget* parent) {
-        auto animal = ctx.access<ADATA01A>();
-        animal->clear();
-        if (request != Request::Insert && animal->fetchRowid(rowid) != 0) return Response::Cancelled;
-        ctx.GLOBALREQUEST = request;
-        return UpdMasterRecords(ctx, access, settings, parent, setUp, written);
-    };
-
-    // The filter the user keeps, the toolbar and the tag lookup.
-    def.dress = [&host](ui::MaintenanceBrowse& browse) {
-        DataContext& ctx = browse.context();
-        auto filter = std::make_shared<common::AnimalFilter>();
-        browse.buttonRow()->insertWidget(
-            browse.buttonRow()->count() - 1,
-            ui::filterButton(browse.procedure(), browse.browse(),
-                             common::keptAnimalFilter(ctx, ctx.errors().port(), std::string(clip(GBL.CURRENTLOGIN)),
-                                                      "G", filter, BrowseProcedure)));
-        common::AnimalRecordBlock block;
-        block.list = common::AnimalList::Master;
-        ui::MaintenanceBrowse* window = &browse;
-        block.highlighted = [window]() -> std::optional<common::ListedAnimal> {
-            const ui::Highlighted at = window->highlighted();
-            if (!at.record) return std::nullopt;
-            const auto& r = *static_cast<const ADAMD::Record*>(at.record);
-            return common::ListedAnimal{r.ANIMNUMB, r.HRDNUMB};
-        };
-        block.update = [window](Request request) { window->run(request); };
-        if (auto* box = qobject_cast<QVBoxLayout*>(browse.layout()))
-            box->insertWidget(0, common::animalToolbar(host, block, &browse));
-        QPushButton* read = browse.addButton(0, QStringLiteral("Read Electronic Number"),
-                                             QStringLiteral("Read Electronic Number"),
-                                             [window](const ui::Highlighted&) { readTag(*window); });
-        QTabBar* tabs = window->browse().tabs();
-        const auto showRead = [tabs, read] { read->setVisible(tabs->currentIndex() == ElectronicTab); };
-        QObject::connect(&window->browse(), &ui::BrowseView::tabChanged, read, showRead);
-        showRead();
-    };
-    def.popup = [&host](ui::ListPane& pane, const QPoint& at) {
-        common::AnimalRecordBlock block;
-        block.list = common::AnimalList::Master;
-        ui::ListPane* list = &pane;
-        block.highlighted = [list]() -> std::optional<common::ListedAnimal> {
-            if (list->browse().currentRowid() == 0) return std::nullopt;
-            const int row = list->browse().currentRow();
-            const auto number = [&](FieldId field) {
-                const SqlValue v = list->model().value(row, field);
-                const auto* n = std::get_if<std::int64_t>(&v);
-                return n ? *n : 0;
-            };
-            return common::ListedAnimal{static_cast<std::uint32_t>(number(ADAMD::ANIMNUMB)),
-                                        static_cast<std::uint16_t>(number(ADAMD::HRDNUMB))};
-        };
-        block.update = [list](Request request) { list->run(request); };
-        common::showAnimalRecordPopup(host, block, list->browse().table(), at);
-    };
+    def.runForm = masterForm(host);
+    def.dress = [&host](ui::MaintenanceBrowse& browse) { dressMasterBrowse(host, browse); };
+    def.popup = [&host](ui::ListPane& pane, const QPoint& at) { masterPopup(host, pane, at); };
     return def;
 }
 

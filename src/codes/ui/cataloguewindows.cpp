@@ -72,31 +72,28 @@ const GDTAB::Record& owningTable(DataContext& ctx)
     return *static_cast<const GDTAB::Record*>(ctx.manager(GDATA00C::decl()).record());
 }
 
-ui::FormDefinition fieldForm()
+// At OK, after each entry's own check: a new field completes its class and
+// name from what was typed; sum and average are for numbers only; the names
+// a report evaluates are checked once more as they will be written. The form
+// goes back to the field refused.
+std::optional<RecordRefusal> checkFieldRecord(DataContext& ctx, void* record)
 {
-    ui::FormDefinition def;
-    def.member = fieldDefinitionMember();
-    // At OK, after each entry's own check: a new field completes its class
-    // and name from what was typed; sum and average are for numbers only;
-    // the names a report evaluates are checked once more as they will be
-    // written. The form goes back to the field refused.
-    def.member.recordCheck = [](DataContext& ctx, void* record) -> std::optional<RecordRefusal> {
-        auto& r = *static_cast<GDFLD::Record*>(record);
-        const std::uint32_t tableNumber = owningTable(ctx).TABNUMB;
-        if (r.FLDNUMB == 0) completeNewField(record, clip(owningTable(ctx).TABPREFIX));   // numbered only as it is written
-        const auto refuse = [](FieldId field, std::optional<std::string> warning) -> std::optional<RecordRefusal> {
-            if (!warning) return std::nullopt;
-            return RecordRefusal{field, std::move(*warning)};
-        };
-        if (auto refused = refuse(GDFLD::SUMAVGFLD, checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE)))) return refused;
-        if (auto refused = refuse(GDFLD::PREFIXFIELD, checkFieldName(r.PREFIXFIELD))) return refused;
-        if (auto refused = refuse(GDFLD::RELFIELD, checkRelatedField(ctx, r.RELFIELD, tableNumber))) return refused;
-        if (auto refused = refuse(GDFLD::EXPRELFLD, checkRelatedField(ctx, r.EXPRELFLD, tableNumber))) return refused;
-        return refuse(GDFLD::CFFNAME, checkComputedFieldName(r.CFFNAME));
+    auto& r = *static_cast<GDFLD::Record*>(record);
+    const std::uint32_t tableNumber = owningTable(ctx).TABNUMB;
+    if (r.FLDNUMB == 0) completeNewField(record, clip(owningTable(ctx).TABPREFIX));   // numbered only as it is written
+    const auto refuse = [](FieldId field, std::optional<std::string> warning) -> std::optional<RecordRefusal> {
+        if (!warning) return std::nullopt;
+        return RecordRefusal{field, std::move(*warning)};
     };
-    def.insertCaption = QStringLiteral("Update Field Definition Records...");
-    def.changeCaption = def.insertCaption;
-    def.batchInsert = true;
+    if (auto refused = refuse(GDFLD::SUMAVGFLD, checkSumAverage(clip(r.SUMAVGFLD), clip(r.FLDTYPE)))) return refused;
+    if (auto refused = refuse(GDFLD::PREFIXFIELD, checkFieldName(r.PREFIXFIELD))) return refused;
+    if (auto refused = refuse(GDFLD::RELFIELD, checkRelatedField(ctx, r.RELFIELD, tableNumber))) return refused;
+    if (auto refused = refuse(GDFLD::EXPRELFLD, checkRelatedField(ctx, r.EXPRELFLD, tableNumber))) return refused;
+    return refuse(GDFLD::CFFNAME, checkComputedFieldName(r.CFFNAME));
+}
+
+std::vector<ui::FormField> fieldEntries()
+{
     const TextCheck typeWord = [](ui::FormAccess&, const QString& text) -> std::optional<std::string> {
         if (text.trimmed().isEmpty() || typeClassOf(text.toStdString()) != 0) return std::nullopt;
         return fieldTypeWarning();
@@ -111,7 +108,7 @@ ui::FormDefinition fieldForm()
     const auto q = [](const char* code, const char* text) {
         return std::pair<QString, QString>{QString::fromUtf8(code), QString::fromUtf8(text)};
     };
-    def.fields = {
+    return {
         entry(GDFLD::FLDNAME, "Field Name .:"),
         entry(GDFLD::DESCRIPTION, "Description .:"),
         entry(GDFLD::FIELDTYPE, "Field Type .:", typeWord),
@@ -129,11 +126,15 @@ ui::FormDefinition fieldForm()
         entry(GDFLD::HEADLINE1, "Head Line 1 .:"),
         entry(GDFLD::HEADLINE2, "Head Line 2 .:"),
     };
-    // A new field starts from a cleared record: the status and the sum flag are the user's to choose.
-    // On an insert the Table Prefix/Field entry fills itself when it gains
-    // the focus blank, and an accepted type word sets a class not chosen yet.
-    const auto field = [&def](FieldId id) -> ui::FormField& {
-        return *std::find_if(def.fields.begin(), def.fields.end(),
+}
+
+// A new field starts from a cleared record: the status and the sum flag are the user's to choose.
+// On an insert the Table Prefix/Field entry fills itself when it gains
+// the focus blank, and an accepted type word sets a class not chosen yet.
+void fillOnInsert(std::vector<ui::FormField>& fields)
+{
+    const auto field = [&fields](FieldId id) -> ui::FormField& {
+        return *std::find_if(fields.begin(), fields.end(),
                              [id](const ui::FormField& f) { return f.field.index == id.index; });
     };
     field(GDFLD::PREFIXFIELD).enter = [](ui::UpdateForm& form) {
@@ -149,6 +150,18 @@ ui::FormDefinition fieldForm()
         if (c != 0 && typeClass->text().trimmed().isEmpty()) typeClass->setText(QString(QLatin1Char(c)));
         return true;
     };
+}
+
+ui::FormDefinition fieldForm()
+{
+    ui::FormDefinition def;
+    def.member = fieldDefinitionMember();
+    def.member.recordCheck = checkFieldRecord;
+    def.insertCaption = QStringLiteral("Update Field Definition Records...");
+    def.changeCaption = def.insertCaption;
+    def.batchInsert = true;
+    def.fields = fieldEntries();
+    fillOnInsert(def.fields);
     return def;
 }
 
@@ -289,14 +302,58 @@ void toTop(ui::MaintenanceBrowse& list)
     list.browse().setCurrentRow(0);
 }
 
+// A button of the list's own, at `at` in `row` (the main list's row unless named).
 void addButton(ui::MaintenanceBrowse& list, int at, const QString& text, const QString& tip,
-               std::function<void()> work)
+               std::function<void()> work, QHBoxLayout* row = nullptr)
 {
     auto* button = new QPushButton(text, &list);
     button->setToolTip(tip);
     button->setAutoDefault(false);
-    list.buttonRow()->insertWidget(at, button);
+    (row ? row : list.buttonRow())->insertWidget(at, button);
     list.procedure().on(button, &QPushButton::clicked, std::move(work));
+}
+
+// Tables are marked for the print; a double click turns the row's mark over, and opens no form.
+ui::ListMarks tableMarks()
+{
+    ui::TickButtonTexts marking{QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
+                                QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
+                                QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
+                                QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table")};
+    marking.icons = false;
+    return ui::ListMarks{&markAllTables, &markTable, &toggleTableMark, marking};
+}
+
+// Add Alias and the two imports, the field list's at the left of its buttons.
+void dressTableList(ui::MaintenanceBrowse& list)
+{
+    addButton(list, 0, QStringLiteral("Add &Alias"), QStringLiteral("Add an Alias of the highlighted Table"), [&list] {
+        const std::uint32_t number = highlightedTable(list);
+        if (number == 0) return;
+        const auto base = aliasBase(list.context(), number);
+        if (!base) return;
+        AliasDefinitionForm form(list.context(), number, *base, list.procedure().settingsFile(), &list);
+        form.runModal();
+        form.procedure().passHaltOn();
+        list.showRecord(list.browse().currentRowid());
+    });
+    addButton(list, 1, QStringLiteral("&Import"), QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"),
+              [&list] {
+                  runImpTables(list.context(), dict::runFolder(0));
+                  toTop(list);
+                  // The rebuilt tables may reuse the row ids: the field list follows anew.
+                  if (list.mainList().ran) list.mainList().ran(Response::Completed);
+              });
+    ui::ListPane& fields = list.following(0);
+    addButton(
+        list, 0, QStringLiteral("I&mport"), QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"),
+        [&list, &fields] {
+            runImpFields(list.context(), dict::runFolder(0));
+            fields.browse().refresh();
+            fields.browse().setCurrentRow(0);
+            list.refreshSummaries();
+        },
+        list.followingButtonRow(0));
 }
 
 ui::BrowseMember tableList(UserPort& port)
@@ -326,45 +383,8 @@ ui::BrowseMember tableList(UserPort& port)
         ui::QtReportHost host(port, {});
         reports::PrintTableDefinitions(ctx, host);
     };
-    // Tables are marked for the print; a double click turns the row's mark over, and opens no form.
-    ui::TickButtonTexts marking{QStringLiteral("Select A&ll"), QStringLiteral("Mark every Table"),
-                                QStringLiteral("Deselect All"), QStringLiteral("Unmark every Table"),
-                                QStringLiteral("Select &One"), QStringLiteral("Mark the highlighted Table"),
-                                QStringLiteral("Deselect One"), QStringLiteral("Unmark the highlighted Table")};
-    marking.icons = false;
-    def.marks = ui::ListMarks{&markAllTables, &markTable, &toggleTableMark, marking};
-    def.dress = [](ui::MaintenanceBrowse& list) {
-        addButton(list, 0, QStringLiteral("Add &Alias"), QStringLiteral("Add an Alias of the highlighted Table"),
-                  [&list] {
-                      const std::uint32_t number = highlightedTable(list);
-                      if (number == 0) return;
-                      const auto base = aliasBase(list.context(), number);
-                      if (!base) return;
-                      AliasDefinitionForm form(list.context(), number, *base, list.procedure().settingsFile(), &list);
-                      form.runModal();
-                      form.procedure().passHaltOn();
-                      list.showRecord(list.browse().currentRowid());
-                  });
-        addButton(list, 1, QStringLiteral("&Import"),
-                  QStringLiteral("Build the Table and Field Definitions from a 'TXD' File"), [&list] {
-                      runImpTables(list.context(), dict::runFolder(0));
-                      toTop(list);
-                      // The rebuilt tables may reuse the row ids: the field list follows anew.
-                      if (list.mainList().ran) list.mainList().ran(Response::Completed);
-                  });
-        // The field list keeps its own Import, at the left of its buttons.
-        ui::ListPane& fields = list.following(0);
-        auto* import = new QPushButton(QStringLiteral("I&mport"), &list);
-        import->setToolTip(QStringLiteral("Import the Field Definitions of the marked Tables from a 'TXD' File"));
-        import->setAutoDefault(false);
-        list.followingButtonRow(0)->insertWidget(0, import);
-        list.procedure().on(import, &QPushButton::clicked, [&list, &fields] {
-            runImpFields(list.context(), dict::runFolder(0));
-            fields.browse().refresh();
-            fields.browse().setCurrentRow(0);
-            list.refreshSummaries();
-        });
-    };
+    def.marks = tableMarks();
+    def.dress = dressTableList;
     return def;
 }
 

@@ -38,17 +38,8 @@ bool freeCategory(ui::UpdateForm& form)
     return clip(form.text(GDUSL::PRXCATEG).toStdString()) == FreeCategory;
 }
 
-ui::FormDefinition partyCodeForm()
+ui::FormField categoryField()
 {
-    ui::FormDefinition def;
-    // The browse primes the user table.
-    def.member = partyCodeMember(0);
-    def.insertCaption = QStringLiteral("Add a new User Table record");
-    def.changeCaption = QStringLiteral("Edit the User Table record");
-    def.batchInsert = true;
-    // The next code starts with the category and breed of the one just added.
-    def.carried = {GDUSL::PRXCATEG, GDUSL::PRXBRDCODE};
-
     ui::FormField category{GDUSL::PRXCATEG, QStringLiteral("PRX Category .:"), QStringLiteral("PRX Category")};
     for (const SystemCodeCategory& c : partyCodeCategories())
         category.choices.emplace_back(ui::fromUtf8(c.code), ui::fromUtf8(c.description));
@@ -59,12 +50,12 @@ ui::FormDefinition partyCodeForm()
         return std::nullopt;
     };
     category.check = [](ui::FormAccess&, const QString& text) { return checkPartyCodeCategory(text.toStdString()); };
+    return category;
+}
 
-    ui::FormField breed = ui::codeField(GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"),
-                                        QStringLiteral("PRX ICAR Breed Code"), ui::lookupThrough(common::SelICARBreedCode()));
-    breed.threeDigits = true;
-
-    // The system codes of the category and of the breed the ICAR code above names.
+// The system codes of the category and of the breed the ICAR code above names.
+ui::FormField systemCodeField()
+{
     ui::LookupField codes = ui::lookupThrough(common::SelSystemCode());
     codes.context = [](ui::UpdateForm& form) {
         const std::string icar = ui::threeDigitCode(form.text(GDUSL::PRXBRDCODE).trimmed().toStdString());
@@ -77,16 +68,13 @@ ui::FormDefinition partyCodeForm()
         if (freeCategory(form)) return text;
         return ui::threeDigitCode(text);
     };
-    const ui::FormField code = ui::codeField(GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"),
-                                             QStringLiteral("PRX System Code"), codes);
+    return ui::codeField(GDUSL::PRXCODE, QStringLiteral("PRX System Code .:"), QStringLiteral("PRX System Code"), codes);
+}
 
-    const ui::FormField userCode =
-        ui::historyField(GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode"));
-    const ui::FormField description = ui::historyField(GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
-                                                       QStringLiteral("User Code Description"));
-
-    // Above the code's own fields: its dictionary and user table, read through
-    // the user table the record belongs to (a new one has it from the browse).
+// Above the code's own fields: its dictionary and user table, read through
+// the user table the record belongs to (a new one has it from the browse).
+std::vector<ui::FormField> userTableFields()
+{
     const auto userTable = [](DataContext& ctx, const void* record) -> std::optional<GDUSR::Record> {
         auto tables = ctx.access<GDUSER99>();
         tables->clear();
@@ -108,7 +96,7 @@ ui::FormDefinition partyCodeForm()
         };
         return f;
     };
-    def.fields = {
+    return {
         shownDictionary(GDUSL::DDUTNUMB, DictionaryText::Code, "Dictionary Code .:",
                         "Sender's Dictionary Table Code (900002)", "@s10", dictionary),
         shownDictionary(GDUSL::DDUTNUMB, DictionaryText::Version, "Dictionary Version .:", "Dictionary Version (900012)",
@@ -117,12 +105,30 @@ ui::FormDefinition partyCodeForm()
                         "Dictionary Description", "@s68", dictionary),
         shownTable("User Table Code .:", "User Table List Code", "@n06", false),
         shownTable("User Table Description .:", "User Table List Description", "@s68", true),
-        category,
-        breed,
-        code,
-        userCode,
-        description,
     };
+}
+
+ui::FormDefinition partyCodeForm()
+{
+    ui::FormDefinition def;
+    // The browse primes the user table.
+    def.member = partyCodeMember(0);
+    def.insertCaption = QStringLiteral("Add a new User Table record");
+    def.changeCaption = QStringLiteral("Edit the User Table record");
+    def.batchInsert = true;
+    // The next code starts with the category and breed of the one just added.
+    def.carried = {GDUSL::PRXCATEG, GDUSL::PRXBRDCODE};
+
+    ui::FormField breed = ui::codeField(GDUSL::PRXBRDCODE, QStringLiteral("PRX  Breed Code .:"),
+                                        QStringLiteral("PRX ICAR Breed Code"), ui::lookupThrough(common::SelICARBreedCode()));
+    breed.threeDigits = true;
+    def.fields = userTableFields();
+    def.fields.insert(
+        def.fields.end(),
+        {categoryField(), breed, systemCodeField(),
+         ui::historyField(GDUSL::USERCODE, QStringLiteral("User Code .:"), QStringLiteral("UserCode")),
+         ui::historyField(GDUSL::UCDESC, QStringLiteral("User Code Description .:"),
+                          QStringLiteral("User Code Description"))});
     return def;
 }
 

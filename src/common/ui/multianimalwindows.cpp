@@ -86,13 +86,10 @@ std::int64_t intValue(const ui::BrowseModel& m, int row, FieldId field)
 
 // ---- the criteria window
 
-ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDialog* self)
+// A tick for each filter the compile may apply.
+ui::FilterBox MultiAnimalCriteriaDialog::optionsBox(MultiAnimalCriteriaDialog* self)
 {
     using ui::FilterCell;
-    ui::FilterDefinition def;
-    def.procedure = std::string(kCriteria);
-    def.caption = QStringLiteral("Compile a Multi-Animal Selection List...");
-
     ui::FilterBox options;
     options.caption = QStringLiteral(" Filter Options ");
     static constexpr const char* kCaptions[] = {" Flock Number",        " Breed Code",          " Lactation Number",
@@ -103,8 +100,13 @@ ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDi
         options.lines.push_back({FilterCell::tick(tickId(f), QString::fromLatin1(kCaptions[i]))
                                      .onClick([self, f](ui::FilterWindow&, bool on) { self->tickClicked(f, on); })});
     }
-    def.boxes.push_back(std::move(options));
+    return options;
+}
 
+// What the ticked filters take: flock, breed, lactations, gender, and the fertile or active flag.
+ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog* self)
+{
+    using ui::FilterCell;
     ui::FilterBox parameters;
     parameters.caption = QStringLiteral(" Filter Parameters ");
     parameters.column = 1;
@@ -138,8 +140,16 @@ ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDi
     // Room for the longest of the label's texts, which change with the gender.
     parameters.lines.push_back({FilterCell::label({}, kFertileActiveLabel).roomFor(q(common::fertileActiveLabel("002"))),
                                 FilterCell::checkBox(kFertileActive)});
-    def.boxes.push_back(std::move(parameters));
+    return parameters;
+}
 
+ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDialog* self)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(kCriteria);
+    def.caption = QStringLiteral("Compile a Multi-Animal Selection List...");
+    def.boxes.push_back(optionsBox(self));
+    def.boxes.push_back(parametersBox(self));
     def.progress = true;
     def.runButton = ui::FilterButton{QStringLiteral("C&ompile"), {}, {}, {}, QStyle::SP_BrowserReload};
     def.firstFocus = tickId(FilterFlock);

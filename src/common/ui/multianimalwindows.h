@@ -59,6 +59,8 @@ private:
                          kGender = 26, kGenderDescription = 27, kFertileActive = 28, kFertileActiveLabel = 29;
 
     static ui::FilterDefinition definition(MultiAnimalCriteriaDialog* self);
+    static ui::FilterBox optionsBox(MultiAnimalCriteriaDialog* self);
+    static ui::FilterBox parametersBox(MultiAnimalCriteriaDialog* self);
     void takeValues();
     void display();
     bool compile();

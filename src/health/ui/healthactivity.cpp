@@ -333,19 +333,22 @@ int writeActivity(UpdateForm& f)
         [](DataContext&, S&) {}, [](UpdateForm& form, const ActivityOutcome& out) { settled(form, out.focus); });
 }
 
-ui::FormDefinition activityForm()
+// A header date's rule as the date is left, settling where the focus goes.
+template <typename Accept>
+std::function<bool(UpdateForm&)> dateLeave(Accept accept)
 {
-    ui::FormDefinition def;
-    def.member.table = &ADMED01A::decl();
-    def.member.procedure = std::string(AdvancedProcedure);
-
-    FormField date = headerField(ADMED::AILDATE, "Ailment Date .:", "@d06B");
-    date.leave = [](UpdateForm& f) {
+    return [accept](UpdateForm& f) {
         if (f.completing()) return true;
         ActivityField result = ActivityField::None;
-        withState<S>(f, [&](DataContext&, S& s) { result = acceptAilmentDate(s, f.context().errors().port()); });
+        withState<S>(f, [&](DataContext&, S& s) { result = accept(s, f.context().errors().port()); });
         return settled(f, result);
     };
+}
+
+std::vector<FormField> headerFields()
+{
+    FormField date = headerField(ADMED::AILDATE, "Ailment Date .:", "@d06B");
+    date.leave = dateLeave([](S& s, UserPort& port) { return acceptAilmentDate(s, port); });
     FormField lactation = headerField(ADMED::LACTNUMB, "Lactation No .:", "@n6");
     lactation.displayOnly = true;
     lactation.history = false;
@@ -363,17 +366,12 @@ ui::FormDefinition activityForm()
     type.options = followUpTypes();
     type.optionsAcross = true;
     FormField due = headerField(ADMED::FUPDATE, "Follow-up Date .:", "@d06B");
-    due.leave = [](UpdateForm& f) {
-        if (f.completing()) return true;
-        ActivityField result = ActivityField::None;
-        withState<S>(f, [&](DataContext&, S& s) { result = acceptFollowUpDate(s, f.context().errors().port()); });
-        return settled(f, result);
-    };
-    def.fields = {date, lactation, category, activity, type, due};
-    for (FormField& f : mastitisFields()) def.fields.push_back(f);
-    for (FormField& f : examFields(true)) def.fields.push_back(f);
-    for (FormField& f : examFields(false)) def.fields.push_back(f);
+    due.leave = dateLeave([](S& s, UserPort& port) { return acceptFollowUpDate(s, port); });
+    return {date, lactation, category, activity, type, due};
+}
 
+std::vector<FormField> treatmentFields()
+{
     FormField treated = shownValue<S>(
         kTreatmentDate, "Treatment Date .:",
         [](S& s) { return s.treatmentDate.isNull() ? QString() : q(formatPicture(s.treatmentDate, "@d06")); }, "@d06");
@@ -382,28 +380,48 @@ ui::FormDefinition activityForm()
     FormField treater =
         operatorField(kTreatmentOperator, "Herd Operator Identity .:", OperatorEntry::Treatment, treatmentOperator);
     for (FormField* t : {&treated, &time, &treater}) t->tab = kTreatments;
-    def.fields.insert(def.fields.end(), {treated, time, treater});
+    return {treated, time, treater};
+}
+
+// Only the detail tab the category calls for.
+bool activityTabShown(UpdateForm& f, const QString& tab)
+{
+    const DetailTab shown = f.state<S>().tab;
+    if (tab == kMastitis) return shown == DetailTab::Mastitis;
+    if (tab == kOvaryTab) return shown == DetailTab::Ovary;
+    if (tab == kPostPartumTab) return shown == DetailTab::PostPartum;
+    return true;
+}
+
+// A male has no lactation, a quarter already lost is locked, and a treatment needs its time.
+FieldLook activityLooks(UpdateForm& f, const FormField& field)
+{
+    const S& s = f.state<S>();
+    FieldLook look;
+    const int id = field.field.index;
+    look.hidden = id == ADMED::LACTNUMB.index && !s.female;
+    look.locked = (id == ui::heldField(kRight).index && s.udder.rightLocked) ||
+                  (id == ui::heldField(kLeft).index && s.udder.leftLocked);
+    look.required = id == ui::heldField(kTreatmentTime).index && !s.treatments.empty();
+    return look;
+}
+
+ui::FormDefinition activityForm()
+{
+    ui::FormDefinition def;
+    def.member.table = &ADMED01A::decl();
+    def.member.procedure = std::string(AdvancedProcedure);
+    // The header, the three detail tabs, the treatments and the audit.
+    def.fields = headerFields();
+    for (FormField& f : mastitisFields()) def.fields.push_back(f);
+    for (FormField& f : examFields(true)) def.fields.push_back(f);
+    for (FormField& f : examFields(false)) def.fields.push_back(f);
+    for (FormField& f : treatmentFields()) def.fields.push_back(f);
     for (FormField& f : auditFields(ADMED::USERNAME, ADMED::USERDATE, ADMED::USERTIME)) def.fields.push_back(f);
     def.memos = {ui::remarksMemo(ADMED::Remarks, QString(), true, kHeader)};
     def.rows = treatmentRows();
-
-    def.tabShown = [](UpdateForm& f, const QString& tab) {
-        const DetailTab shown = f.state<S>().tab;
-        if (tab == kMastitis) return shown == DetailTab::Mastitis;
-        if (tab == kOvaryTab) return shown == DetailTab::Ovary;
-        if (tab == kPostPartumTab) return shown == DetailTab::PostPartum;
-        return true;
-    };
-    def.looks = [](UpdateForm& f, const FormField& field) {
-        const S& s = f.state<S>();
-        FieldLook look;
-        const int id = field.field.index;
-        look.hidden = id == ADMED::LACTNUMB.index && !s.female;
-        look.locked = (id == ui::heldField(kRight).index && s.udder.rightLocked) ||
-                      (id == ui::heldField(kLeft).index && s.udder.leftLocked);
-        look.required = id == ui::heldField(kTreatmentTime).index && !s.treatments.empty();
-        return look;
-    };
+    def.tabShown = activityTabShown;
+    def.looks = activityLooks;
     def.write = writeActivity;
     def.caption = [](UpdateForm& f) { return q(healthActivityCaption(f.state<S>())); };
     def.okTip = QStringLiteral("Accept the Entered information and Update the table");

@@ -121,18 +121,11 @@ ui::BrowseMember udderList(bool view)
     return m;
 }
 
-// The ovary (or post-partum) examinations: their user-coded statuses joined
-// as the area reads them (right corpus luteum, left, right follicle, left,
-// uterus, right ovary, left), the examiner after them in the browse.
-ui::BrowseMember examList(ExamKind kind, bool view)
+// The examination's columns: its date, type and re-check, the statuses in
+// the order each examination records them, the examiner in the browse, then
+// the keys the forms read; its order by date.
+void examColumns(ui::BrowseMember& m, bool ovary, bool view)
 {
-    const bool ovary = kind == ExamKind::Ovary;
-    ui::BrowseMember m;
-    m.table = ovary ? &ADMED01D::decl() : &ADMED01F::decl();
-    m.procedure = std::string(view ? VeterinaryViewProcedure : MedicalBrowseProcedure);
-    m.listControl = ovary ? 4 : 5;
-    m.listTip = ovary ? QStringLiteral("Browsing Ovary Statistics") : QStringLiteral("Browsing Records");
-    m.joins = joinsOf(medicalList(ovary ? MedicalList::Ovary : MedicalList::PostPartum, view));
     const std::string heading = view ? "Examination" : ovary ? "PD Examination" : "PP Examination";
     const std::string uterus = view ? "Status/Condition/Size" : "Condition/Status/Size";
     const std::string right = "[20L(2)|M~CL~@s3@22L(2)|M~FOL~@s3@22L(2)|M~OVA~@s3@]|M~Right Ovary~";
@@ -172,6 +165,21 @@ ui::BrowseMember examList(ExamKind kind, bool view)
     m.queue.push_back(ovary ? ADOVA::AILNUMB : ADPPE::AILNUMB);
     const HealthList list = medicalList(ovary ? MedicalList::Ovary : MedicalList::PostPartum, view);
     m.orders = {ui::BrowseOrder{QString(), list.order, ui::LocatorKind::Step, date.index}};
+}
+
+// The ovary (or post-partum) examinations: their user-coded statuses joined
+// as the area reads them (right corpus luteum, left, right follicle, left,
+// uterus, right ovary, left), the examiner after them in the browse.
+ui::BrowseMember examList(ExamKind kind, bool view)
+{
+    const bool ovary = kind == ExamKind::Ovary;
+    ui::BrowseMember m;
+    m.table = ovary ? &ADMED01D::decl() : &ADMED01F::decl();
+    m.procedure = std::string(view ? VeterinaryViewProcedure : MedicalBrowseProcedure);
+    m.listControl = ovary ? 4 : 5;
+    m.listTip = ovary ? QStringLiteral("Browsing Ovary Statistics") : QStringLiteral("Browsing Records");
+    m.joins = joinsOf(medicalList(ovary ? MedicalList::Ovary : MedicalList::PostPartum, view));
+    examColumns(m, ovary, view);
     m.memos = {ui::remarksMemo(ovary ? ADOVA::Remarks : ADPPE::Remarks,
                                QStringLiteral("Any remarks with regard to the Ovary Statistic"))};
     m.form.member.table = m.table;
@@ -240,16 +248,8 @@ void showFilter(QPushButton& button, std::uint32_t activity)
     button.setPalette(palette);
 }
 
-common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
+common::AnimalFrameList medicalAilments(AccessControl* access, const std::shared_ptr<std::uint32_t>& activity)
 {
-    AccessControl* access = host.accessControl();
-    common::AnimalFrameDefinition def =
-        healthFrame(MedicalBrowseProcedure, QStringLiteral("Update Veterinary Statistics for: xxxx-ccyy-nnnn"),
-                    medicalBrowseRights(), VeterinaryViewProcedure, 440);
-    // Room for the ailment's four lists, two to a row.
-    def.widthDlu = 680;
-
-    auto activity = std::make_shared<std::uint32_t>(0);
     common::AnimalFrameList ailments;
     ailments.member = ailmentList(false);
     ailments.member.form.member.rights = medicalRights("InsertAHSBtn", "EditAHSBtn", "DeleteAHSBtn");
@@ -268,10 +268,14 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
         return UpdAnimalHealthStatisticsStandard(ctx, access, rights, shownAnimal(parent), rowid, parent, written);
     };
     ailments.animal = ADMED::ANIMNUMB;
-    def.lists.push_back(std::move(ailments));
+    return ailments;
+}
 
-    // The records of the highlighted ailment stand together on one sheet,
-    // two lists to a row.
+// The records of the highlighted ailment stand together on one sheet, two
+// lists to a row.
+std::vector<common::AnimalFrameList> ailmentRecords(AccessControl* access)
+{
+    std::vector<common::AnimalFrameList> lists;
     const auto following = [&](ui::BrowseMember member, FieldId link, bool beside) {
         common::AnimalFrameList l;
         l.member = std::move(member);
@@ -280,7 +284,7 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
         l.key = ADMED::AILNUMB;
         l.tab = QStringLiteral("Treatments && Mastitis Statistics");
         l.beside = beside;
-        def.lists.push_back(std::move(l));
+        lists.push_back(std::move(l));
     };
     ui::BrowseMember treatments = treatmentList(
         TreatmentListKind::Browse, std::string(MedicalBrowseProcedure),
@@ -311,15 +315,31 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
         };
         following(std::move(exams), ovary ? ADOVA::AILNUMB : ADPPE::AILNUMB, !ovary);
     }
+    return lists;
+}
 
-    // Only an animal in the flock falls ill.
-    def.mayInsert = [](common::AnimalFrame& frame, std::size_t list) {
-        if (list != 0) return true;
-        const NewAilment check =
-            newAilmentCheck(frame.context(), frame.shown().number, frame.context().errors().port());
-        if (check == NewAilment::FocusIdentity) frame.identityEntry()->setFocus();
-        return check == NewAilment::Allowed;
-    };
+// Only an animal in the flock falls ill.
+bool mayAddAilment(common::AnimalFrame& frame, std::size_t list)
+{
+    if (list != 0) return true;
+    const NewAilment check = newAilmentCheck(frame.context(), frame.shown().number, frame.context().errors().port());
+    if (check == NewAilment::FocusIdentity) frame.identityEntry()->setFocus();
+    return check == NewAilment::Allowed;
+}
+
+common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
+{
+    AccessControl* access = host.accessControl();
+    common::AnimalFrameDefinition def =
+        healthFrame(MedicalBrowseProcedure, QStringLiteral("Update Veterinary Statistics for: xxxx-ccyy-nnnn"),
+                    medicalBrowseRights(), VeterinaryViewProcedure, 440);
+    // Room for the ailment's four lists, two to a row.
+    def.widthDlu = 680;
+
+    auto activity = std::make_shared<std::uint32_t>(0);
+    def.lists.push_back(medicalAilments(access, activity));
+    for (common::AnimalFrameList& l : ailmentRecords(access)) def.lists.push_back(std::move(l));
+    def.mayInsert = mayAddAilment;
     def.dress = [activity](common::AnimalFrame& frame) {
         auto button = std::make_shared<QPushButton*>(nullptr);
         *button = frame.addButton(QStringLiteral("Set Filter"), QStringLiteral("Filter the Animal Health Activity records"),
@@ -331,6 +351,65 @@ common::AnimalFrameDefinition medicalBrowse(ui::ProcedureHost& host)
                                   });
     };
     return def;
+}
+
+// The records of the highlighted ailment, each on a tab of its own.
+std::vector<ui::FollowingList> veterinaryRecords()
+{
+    std::vector<ui::FollowingList> lists;
+    const auto follow = [&](ui::BrowseMember member, FieldId link, const char* tab, const char* heading = "") {
+        ui::FollowingList f;
+        f.member = std::move(member);
+        f.member.updates = false;
+        f.link = link;
+        f.key = ADMED::AILNUMB;
+        f.tab = q(tab);
+        f.heading = q(heading);
+        lists.push_back(std::move(f));
+    };
+    ui::BrowseMember treatments = treatmentList(TreatmentListKind::View, std::string(VeterinaryViewProcedure), RightsList{}, nullptr,
+                                                [](DataContext&, QWidget*) { return TreatmentTarget{}; });
+    treatments.listControl = 2;
+    treatments.summaries = {costTotal("Total Treatment Cost .:")};
+    follow(std::move(treatments), ADMTS::AILNUMB, "Treatment", "Treatment Statistics");
+    follow(udderList(true), ADMAS::AILNUMB, "Mastitis");
+    follow(examList(ExamKind::Ovary, true), ADOVA::AILNUMB, "Ovary");
+    follow(examList(ExamKind::PostPartum, true), ADPPE::AILNUMB, "Post Partum");
+    return lists;
+}
+
+// The examination tabs the highlighted ailment's category calls for, the
+// filter and Refresh.
+void dressVeterinaryView(ui::MaintenanceBrowse& browse, const std::shared_ptr<std::uint32_t>& activity)
+{
+    const auto showTabs = [&browse] {
+        QTabWidget* tabs = browse.listTabs();
+        const ui::Highlighted at = browse.highlighted();
+        DetailTab shown = DetailTab::None;
+        if (at.record)
+            if (const std::uint32_t number = static_cast<const ADMED::Record*>(at.record)->AHNUMBER; number != 0)
+                shown = detailTabOf(browse.context(), number, VeterinaryViewProcedure, 5, 6);
+        tabs->setTabVisible(1, shown == DetailTab::Mastitis);
+        tabs->setTabVisible(2, shown == DetailTab::Ovary);
+        tabs->setTabVisible(3, shown == DetailTab::PostPartum);
+    };
+    browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [showTabs](int) { showTabs(); });
+    showTabs();
+    const auto reload = [&browse, activity] {
+        std::vector<ui::BrowseCondition> conditions =
+            browse.member().conditions(ui::LookupContext{}, browse.context().manager(ADMED01A::decl()));
+        browse.model().setConditions(std::move(conditions));
+        browse.showRecord(0);
+        browse.browse().table()->setFocus();
+    };
+    auto filter = std::make_shared<QPushButton*>(nullptr);
+    *filter = browse.addButton(0, QStringLiteral("Set Filter"), QStringLiteral("Apply a Animal Health Activity Filter"),
+                               [&browse, activity, filter, reload](const ui::Highlighted&) {
+                                   *activity = chooseFilter(browse.context(), &browse);
+                                   showFilter(**filter, *activity);
+                                   reload();
+                               });
+    browse.addButton(1, QStringLiteral("Refresh"), QString(), [reload](const ui::Highlighted&) { reload(); });
 }
 
 // The view of one animal's health records, for the animal it was opened for.
@@ -349,56 +428,8 @@ ui::BrowseMember veterinaryView(const VeterinaryView& shown)
             conditions.emplace_back(ADMED::AHNUMBER, Compare::Equal, SqlValue(std::int64_t{*activity}));
         return conditions;
     };
-    const auto follow = [&](ui::BrowseMember member, FieldId link, const char* tab, const char* heading = "") {
-        ui::FollowingList f;
-        f.member = std::move(member);
-        f.member.updates = false;
-        f.link = link;
-        f.key = ADMED::AILNUMB;
-        f.tab = q(tab);
-        f.heading = q(heading);
-        def.following.push_back(std::move(f));
-    };
-    ui::BrowseMember treatments = treatmentList(TreatmentListKind::View, std::string(VeterinaryViewProcedure), RightsList{}, nullptr,
-                                                [](DataContext&, QWidget*) { return TreatmentTarget{}; });
-    treatments.listControl = 2;
-    treatments.summaries = {costTotal("Total Treatment Cost .:")};
-    follow(std::move(treatments), ADMTS::AILNUMB, "Treatment", "Treatment Statistics");
-    follow(udderList(true), ADMAS::AILNUMB, "Mastitis");
-    follow(examList(ExamKind::Ovary, true), ADOVA::AILNUMB, "Ovary");
-    follow(examList(ExamKind::PostPartum, true), ADPPE::AILNUMB, "Post Partum");
-
-    def.dress = [activity](ui::MaintenanceBrowse& browse) {
-        // The examination tabs the highlighted ailment's category calls for.
-        const auto showTabs = [&browse] {
-            QTabWidget* tabs = browse.listTabs();
-            const ui::Highlighted at = browse.highlighted();
-            DetailTab shown = DetailTab::None;
-            if (at.record)
-                if (const std::uint32_t number = static_cast<const ADMED::Record*>(at.record)->AHNUMBER; number != 0)
-                    shown = detailTabOf(browse.context(), number, VeterinaryViewProcedure, 5, 6);
-            tabs->setTabVisible(1, shown == DetailTab::Mastitis);
-            tabs->setTabVisible(2, shown == DetailTab::Ovary);
-            tabs->setTabVisible(3, shown == DetailTab::PostPartum);
-        };
-        browse.procedure().on(&browse.browse(), &ui::BrowseView::currentRowChanged, [showTabs](int) { showTabs(); });
-        showTabs();
-        const auto reload = [&browse, activity] {
-            std::vector<ui::BrowseCondition> conditions =
-                browse.member().conditions(ui::LookupContext{}, browse.context().manager(ADMED01A::decl()));
-            browse.model().setConditions(std::move(conditions));
-            browse.showRecord(0);
-            browse.browse().table()->setFocus();
-        };
-        auto filter = std::make_shared<QPushButton*>(nullptr);
-        *filter = browse.addButton(0, QStringLiteral("Set Filter"), QStringLiteral("Apply a Animal Health Activity Filter"),
-                                   [&browse, activity, filter, reload](const ui::Highlighted&) {
-                                       *activity = chooseFilter(browse.context(), &browse);
-                                       showFilter(**filter, *activity);
-                                       reload();
-                                   });
-        browse.addButton(1, QStringLiteral("Refresh"), QString(), [reload](const ui::Highlighted&) { reload(); });
-    };
+    def.following = veterinaryRecords();
+    def.dress = [activity](ui::MaintenanceBrowse& browse) { dressVeterinaryView(browse, activity); };
     return def;
 }
 

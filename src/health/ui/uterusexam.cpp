@@ -95,13 +95,8 @@ ui::BrowseMember substanceList(AccessControl* access)
     return m;
 }
 
-ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
+FormField examTypeField(bool ovary)
 {
-    const bool ovary = kind == ExamKind::Ovary;
-    ui::FormDefinition def;
-    def.member.table = ovary ? &ADMED01D::decl() : &ADMED01F::decl();
-    def.member.procedure = std::string(examProcedure(kind));
-
     FormField type = heldOptions<S>(kType, ovary ? "Examination Type" : " Examination Type ",
                                     ovary ? std::vector<std::pair<QString, QString>>{
                                                 {QStringLiteral("R"), QStringLiteral(" Rectal (R)")},
@@ -116,10 +111,12 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
                                     [](S& s) -> std::string& { return s.exam.type; });
     // The ovary's five kinds stand one under another, the post-partum three side by side.
     type.optionsAcross = !ovary;
-    FormField date = heldPictured<S>(kDate, "Examination Date .:", "", [](S& s) -> Date& { return s.exam.date; },
-                                     "@d06B");
-    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptExamDate(s, port); }, focusOf);
-    FormField examiner = heldCode<S>(
+    return type;
+}
+
+FormField examinerField()
+{
+    return heldCode<S>(
         kExaminer, "Flock Operator Identity .:", "",
         CodeEntry<S>{[](S&) { return common::SelFlockOperator(); }, [](S&) { return ui::LookupContext{}; },
                      [](S& s) -> std::string& { return s.exam.examiner.identity; },
@@ -129,6 +126,15 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
                                        focusOf);
                      },
                      6, false});
+}
+
+// The general tab: the ovary examination lists the ovaries before the uterus,
+// the post-partum one after it and its re-check; the audit stands below.
+std::vector<FormField> examFields(bool ovary)
+{
+    FormField date = heldPictured<S>(kDate, "Examination Date .:", "", [](S& s) -> Date& { return s.exam.date; },
+                                     "@d06B");
+    date.leave = onLeave<S>([](DataContext&, S& s, UserPort& port) { return acceptExamDate(s, port); }, focusOf);
     FormField uterus = statusField(Status::Uterus, "Uterus Status .:", "");
     uterus.group.clear();
     // The flock's intervals are offered until OK was pressed once.
@@ -138,7 +144,7 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     FormField heat = heldCheck<S>(kHeatAid, "Heat Detection Aid .:", "Heat Detection Aid e.g. K-Mar",
                                   [](S& s) -> bool& { return s.exam.heatAid; });
 
-    std::vector<FormField> fields{type, date, examiner};
+    std::vector<FormField> fields{examTypeField(ovary), date, examinerField()};
     const auto add = [&](std::vector<FormField> more) { fields.insert(fields.end(), more.begin(), more.end()); };
     const auto ovaries = [&](bool right) {
         add(ovaryStatuses<S>(kStatus + (right ? 0 : 3), right, formExam));
@@ -155,18 +161,22 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     for (FormField& f : fields) f.tab = kGeneral;
     add(heldAudit<S>(kAudit, [](S& s) { return s.exam.user; }, [](S& s) { return s.exam.userDate; },
                      [](S& s) { return s.exam.userTime; }));
-    def.fields = std::move(fields);
-    def.memos = {ui::remarksMemo(ovary ? ADOVA::Remarks : ADPPE::Remarks, QString(), true)};
+    return fields;
+}
 
-    if (ovary) {
-        auto substances = std::make_shared<ui::BrowseMember>(substanceList(access));
-        def.lists.push_back(ui::FormList{QStringLiteral("Substances"), QStringLiteral("Substance Statistics"), substances,
-                                         [](UpdateForm& f) {
-                                             return std::vector<ui::BrowseCondition>{ui::BrowseCondition(
-                                                 ADFOL::OVANUMB, Compare::Equal,
-                                                 SqlValue(std::int64_t{f.state<S>().exam.number}))};
-                                         }});
-    }
+ui::FormList substanceTab(AccessControl* access)
+{
+    auto substances = std::make_shared<ui::BrowseMember>(substanceList(access));
+    return ui::FormList{QStringLiteral("Substances"), QStringLiteral("Substance Statistics"), substances,
+                        [](UpdateForm& f) {
+                            return std::vector<ui::BrowseCondition>{ui::BrowseCondition(
+                                ADFOL::OVANUMB, Compare::Equal, SqlValue(std::int64_t{f.state<S>().exam.number}))};
+                        }};
+}
+
+// The treatments of the examination's day, kept through the treatment form.
+ui::FormList treatmentTab(ExamKind kind, AccessControl* access)
+{
     RightsList rights = examRights(kind);
     rights.entries = {std::string(TreatmentInsertEntry), std::string(TreatmentEditEntry),
                       std::string(TreatmentDeleteEntry), ""};
@@ -181,12 +191,23 @@ ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
     treatments->editTip = QStringLiteral("Edit the Highlighted Treatment Record");
     treatments->deleteTip = QStringLiteral("Delete the Highlighted Treatment Record");
     treatments->memos.clear();
-    def.lists.push_back(ui::FormList{QStringLiteral("Treatments"), QStringLiteral("Treatment Statistics"), treatments,
-                                     [](UpdateForm& f) {
-                                         const S& s = f.state<S>();
-                                         return treatmentsOnConditions(s.ailment.rec.AILNUMB, s.exam.date);
-                                     }});
+    return ui::FormList{QStringLiteral("Treatments"), QStringLiteral("Treatment Statistics"), treatments,
+                        [](UpdateForm& f) {
+                            const S& s = f.state<S>();
+                            return treatmentsOnConditions(s.ailment.rec.AILNUMB, s.exam.date);
+                        }};
+}
 
+ui::FormDefinition examForm(ExamKind kind, AccessControl* access)
+{
+    const bool ovary = kind == ExamKind::Ovary;
+    ui::FormDefinition def;
+    def.member.table = ovary ? &ADMED01D::decl() : &ADMED01F::decl();
+    def.member.procedure = std::string(examProcedure(kind));
+    def.fields = examFields(ovary);
+    def.memos = {ui::remarksMemo(ovary ? ADOVA::Remarks : ADPPE::Remarks, QString(), true)};
+    if (ovary) def.lists.push_back(substanceTab(access));
+    def.lists.push_back(treatmentTab(kind, access));
     def.write = writeExam;
     def.caption = [](UpdateForm& f) { return q(examCaption(f.state<S>())); };
     return def;

@@ -163,21 +163,20 @@ ui::FormField optionField(FieldId id, const char* label, std::vector<std::pair<Q
     return f;
 }
 
-ui::FormDefinition activityForm()
+// The category and the group are entered as codes; the record keeps their
+// numbers. A blank category keeps the one the record holds; a blank group is
+// group "000".
+ui::FormField categoryField()
 {
-    ui::FormDefinition def;
-    def.member = healthActivityMember();
-    def.insertCaption = QStringLiteral("Add a new Animal Health Activity");
-    def.changeCaption = QStringLiteral("Edit the Animal Health Activity");
-    def.batchInsert = true;
-    def.prime = [](ui::FormAccess& form) { primeActivity(*static_cast<GUAHA::Record*>(form.record())); };
-    // The category and the group are entered as codes; the record keeps
-    // their numbers. A blank category keeps the one the record holds; a
-    // blank group is group "000".
     ui::FormField category{GUAHA::AHACODE, QStringLiteral("Animal Health Category .:"), QString()};
     category.lookup = systemCodeNumberLookup("AHAC");
     category.lookup->keepWhenEmpty = true;
     category.lookup->keepOnCancel = true;
+    return category;
+}
+
+ui::FormField groupField()
+{
     ui::FormField group{GUAHA::TREATGROUP, QStringLiteral("Treatment Group .:"), QString()};
     group.lookup = systemCodeNumberLookup("TRGC");
     group.lookup->keepOnCancel = true;
@@ -185,31 +184,14 @@ ui::FormDefinition activityForm()
         const std::string_view code = clip(typed);
         return code.empty() ? std::string("000") : ui::threeDigitCode(code);
     };
-    ui::FormField code = numberField(GUAHA::ACTCODE, "Activity Code .:", {});
-    ui::FormField description = numberField(GUAHA::ACTDESC, "Activity Description .:", {});
-    ui::FormField species = optionField(GUAHA::SPECIES, " Related Species ",
-                                        {{"0", " All the Species (0)"}, {"1", " Cattle Breeds (1)"},
-                                         {"2", " Dairy Breeds (2)"},    {"3", " Beef Breeds (3)"},
-                                         {"4", " Sheep/Goat Breeds (4)"}, {"5", " Horse Breeds (5)"}});
-    ui::FormField repeats = optionField(GUAHA::REPUNITS, "Repeat Activity .:",
-                                        {{"N", " None"}, {"S", " Single"}, {"D", " Daily"},
-                                         {"W", " Weekly"}, {"M", " Monthly"}, {"Y", " Yearly"}});
-    ui::FormField repeatCategory =
-        optionField(GUAHA::REPCATEG, "Repeat Category .:",
-                    {{"N", " Not Applicable (N)"}, {"L", " Lifetime Based (L)"}, {"R", " Lactation Based (R)"}});
-    ui::FormField ageUnit = optionField(GUAHA::AGEUNIT, "Minimum and Maximum Age Units .:",
-                                        {{"N", " Not Applicable"}, {"D", " Days"}, {"W", " Weeks"}, {"M", " Months"}});
-    def.fields = {
-        category,
-        code,
-        description,
-        group,
-        species,
-        repeats,
-        numberField(GUAHA::REPINTER, "Repeat Interval .:"),
-        numberField(GUAHA::NOREPEATS, "Number of Repeats .:"),
-        repeatCategory,
-        ageUnit,
+    return group;
+}
+
+// Whom and when the activity is for: ages, lactations, days in lamb,
+// condition scores and months, each a minimum and a maximum.
+std::vector<ui::FormField> limitFields()
+{
+    return {
         numberField(GUAHA::MINHEIFAGE, "Minimum Age .:"),
         numberField(GUAHA::MAXHEIFAGE, "Maximum Age .:"),
         numberField(GUAHA::MINLACTLEN, "Minimum Lactation Length .:"),
@@ -225,6 +207,42 @@ ui::FormDefinition activityForm()
         numberField(GUAHA::MINMONTHEXC, "Minimum Month (Excluding) .:", "@n3"),
         numberField(GUAHA::MAXMONTHEXC, "Maximum Month (Excluding) .:", "@n3"),
     };
+}
+
+std::vector<ui::FormField> activityFields()
+{
+    std::vector<ui::FormField> fields{
+        categoryField(),
+        numberField(GUAHA::ACTCODE, "Activity Code .:", {}),
+        numberField(GUAHA::ACTDESC, "Activity Description .:", {}),
+        groupField(),
+        optionField(GUAHA::SPECIES, " Related Species ",
+                    {{"0", " All the Species (0)"}, {"1", " Cattle Breeds (1)"},
+                     {"2", " Dairy Breeds (2)"},    {"3", " Beef Breeds (3)"},
+                     {"4", " Sheep/Goat Breeds (4)"}, {"5", " Horse Breeds (5)"}}),
+        optionField(GUAHA::REPUNITS, "Repeat Activity .:",
+                    {{"N", " None"}, {"S", " Single"}, {"D", " Daily"},
+                     {"W", " Weekly"}, {"M", " Monthly"}, {"Y", " Yearly"}}),
+        numberField(GUAHA::REPINTER, "Repeat Interval .:"),
+        numberField(GUAHA::NOREPEATS, "Number of Repeats .:"),
+        optionField(GUAHA::REPCATEG, "Repeat Category .:",
+                    {{"N", " Not Applicable (N)"}, {"L", " Lifetime Based (L)"}, {"R", " Lactation Based (R)"}}),
+        optionField(GUAHA::AGEUNIT, "Minimum and Maximum Age Units .:",
+                    {{"N", " Not Applicable"}, {"D", " Days"}, {"W", " Weeks"}, {"M", " Months"}}),
+    };
+    for (ui::FormField& f : limitFields()) fields.push_back(std::move(f));
+    return fields;
+}
+
+ui::FormDefinition activityForm()
+{
+    ui::FormDefinition def;
+    def.member = healthActivityMember();
+    def.insertCaption = QStringLiteral("Add a new Animal Health Activity");
+    def.changeCaption = QStringLiteral("Edit the Animal Health Activity");
+    def.batchInsert = true;
+    def.prime = [](ui::FormAccess& form) { primeActivity(*static_cast<GUAHA::Record*>(form.record())); };
+    def.fields = activityFields();
     def.memos = {ui::remarksMemo(GUAHA::Remarks, QStringLiteral("Any remarks related to the activity"), true)};
     return def;
 }

@@ -199,6 +199,136 @@ ui::UpdateForm* openParameterForm(ui::ProcedureHost& host, ui::FormDefinition de
         ui::openSingleRecordForm(host, std::move(def), open, {}, parent));
 }
 
+// The primary flock and breed, each with its name beside it and F4's choice;
+// the breed's F4 asks for the flock first.
+ui::FormField primaryFlockField()
+{
+    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n6B");
+    flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
+        const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
+        if (!name) return std::nullopt;
+        return QString::fromStdString(*name);
+    };
+    flock.leave = leaveFlock;
+    flock.lookupKey = [](ui::UpdateForm& form) { chooseFlock(form); };
+    return flock;
+}
+
+ui::FormField primaryBreedField()
+{
+    ui::FormField breed = text(GDSPT::BRDCODE, "Primary Breed Code .:", "s3");
+    breed.describe = [](ui::UpdateForm& form, const QString& code) -> std::optional<QString> {
+        const std::string breedCode = code.trimmed().toStdString();
+        if (breedCode.empty()) return std::nullopt;
+        return QString::fromStdString(common::GETEXTBREEDNAME(form.context(), breedCode));
+    };
+    breed.leave = leaveBreed;
+    breed.lookupKey = [](ui::UpdateForm& form) {
+        if (systemRecord(form).HRDNUMB == 0)
+            form.focusField(GDSPT::HRDNUMB);
+        else
+            chooseBreed(form);
+    };
+    return breed;
+}
+
+std::vector<ui::FormField> systemParameterFields()
+{
+    const TableDecl& table = GDATA03A::decl();
+    std::vector<ui::FormField> fields = {
+        text(GDSPT::LINESPPP, "Multi-Column Group Reports - Lines per Page - Portrait .:", "n3"),
+        text(GDSPT::LINESPPL, "Multi-Column Group Reports - Lines per Page - Landscape .:", "n3"),
+        text(GDSPT::PROBDATE, "Potential Problem Warning Date .:", "d06B"),
+        checked(table, GDSPT::HRDCMPFLAG, "Warning flag for Flock Composition Compilation (Day of Month) .:", "n3"),
+        display(GDSPT::FMCDATE, "Last Feeding Material Consumed Calculation Date .:", "d06B"),
+        checked(table, GDSPT::FMCINTVAL, "Feeding Material Consumed Calculation Interval .:", "n3"),
+        checkBox(GDSPT::CLRNSRFLAG, "Clear Normal Ram Recommendations at Lambing .:"),
+        checkBox(GDSPT::CLRESRFLAG, "Clear Embryo Flushing Ram Recommendations at Lambing .:"),
+        primaryFlockField(),
+        primaryBreedField(),
+        options(GDSPT::ELTTAGTYPE, "Electronic Tag Type .:",
+                {{"H", " Ultra High Frequency Tags"}, {"L", " Low Frequency Tags"}, {"N", " Not Applicable"}}),
+        display(GDSPT::RFIDTAGDATE, "RFID Tag Number Standard Date .:", "d06b"),
+        display(GDSPT::RFIDHEAD, "RFID Tag Number Header .:", "s22"),
+        display(GDSPT::BUPDATE, "Last Backup Date .:", "d06B"),
+        display(GDSPT::BUPFEXT, "Backup File Name Extention .:", "n2"),
+        checked(table, GDSPT::BUPINTVAL, "Backup Interval .:", "n3"),
+        text(GDSPT::BUPFOLDER, "Database Backup Folder .:", "s115"),
+    };
+    for (ui::FormField& f : fields) f.tab = QStringLiteral("Parameters");
+    return fields;
+}
+
+std::vector<ui::FormField> seasonFields()
+{
+    const std::pair<FieldId, const char*> months[] = {
+        {GDSPT::JANUARY, " January "},     {GDSPT::FEBRUARY, " February "}, {GDSPT::MARCH, " March "},
+        {GDSPT::APRIL, " April "},         {GDSPT::MAY, " May "},           {GDSPT::JUNE, " June "},
+        {GDSPT::JULY, " July "},           {GDSPT::AUGUST, " August "},     {GDSPT::SEPTEMBER, " September "},
+        {GDSPT::OCTOBER, " October "},     {GDSPT::NOVEMBER, " November "}, {GDSPT::DECEMBER, " December "}};
+    std::vector<ui::FormField> fields;
+    for (const auto& [field, month] : months) {
+        ui::FormField f =
+            options(field, month, {{"S", "Spring"}, {"M", "Summer"}, {"A", "Autumn"}, {"W", "Winter"}});
+        f.tab = QStringLiteral("Seasons");
+        fields.push_back(std::move(f));
+    }
+    return fields;
+}
+
+// One serial line's settings in its group: port, baud rate, parity, data and stop bits.
+std::vector<ui::FormField> serialLine(const QString& group, FieldId port, FieldId baud, const char* baudLabel,
+                                      FieldId parity, FieldId data, FieldId stop)
+{
+    const TableDecl& table = GDATA03B::decl();
+    ui::FormField b{baud, QString::fromUtf8(baudLabel), {}};
+    b.choices = bauds();
+    b.dropList = true;
+    std::vector<ui::FormField> fields{text(port, "Port Number .:", "n2"), b, options(parity, " Parity Setting ", parities()),
+                                      checked(table, data, "Data Bits .:", "n2"), checked(table, stop, "Stop Bits .:", "n2")};
+    for (ui::FormField& f : fields) f.group = group;
+    return fields;
+}
+
+// The high-frequency tag reader, the low-frequency reader and the scale, each in its group.
+std::vector<ui::FormField> communicationFields()
+{
+    const TableDecl& table = GDATA03B::decl();
+    const QString hf = QStringLiteral("High Frequency Tag Reader Settings");
+    const QString lf = QStringLiteral("Low Frequency Tag Reader Settings");
+    const QString scale = QStringLiteral("Scale Communication Settings");
+    const auto add = [](std::vector<ui::FormField>& to, std::vector<ui::FormField> more) {
+        for (ui::FormField& f : more) to.push_back(std::move(f));
+    };
+    std::vector<ui::FormField> fields = serialLine(hf, GDCPA::HTAGPORT, GDCPA::HTAGBAUD, "Baud Rate .:",
+                                                   GDCPA::HTAGPARITY, GDCPA::HTAGDATA, GDCPA::HTAGSTOP);
+    ui::FormField reader = options(GDCPA::LRDRTYPE, "Reader Type",
+                                   {{"A", " Allflex RS320 Stick Reader"},
+                                    {"I", " Agrident APR600 Reader"},
+                                    {"T", " Tru-Test XRS2 Stick Reader"},
+                                    {"R", " RPD-403 Handheld Reader"}});
+    reader.optionsAcross = false;
+    reader.group = lf;
+    fields.push_back(reader);
+    add(fields, serialLine(lf, GDCPA::LTAGPORT, GDCPA::LTAGBAUD, "Baud Rate .:", GDCPA::LTAGPARITY, GDCPA::LTAGDATA,
+                           GDCPA::LTAGSTOP));
+    ui::FormField partitioner = text(GDCPA::LTAGPART, "Tag Number Partitioner .:", "s1");
+    partitioner.group = lf;
+    fields.push_back(partitioner);
+    ui::FormField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
+    indicator.group = scale;
+    fields.push_back(indicator);
+    add(fields, serialLine(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
+                           GDCPA::SCLDATA, GDCPA::SCLSTOP));
+    ui::FormField minimum = text(GDCPA::MINMASS, "Minimum Mass .:", "n4.1");
+    ui::FormField reads = checked(table, GDCPA::SCLREADS, "Maximum Number of Mass Reads .:", "n3");
+    minimum.group = reads.group = scale;
+    fields.push_back(minimum);
+    fields.push_back(reads);
+    for (ui::FormField& f : fields) f.tab = QStringLiteral("Parameters");
+    return fields;
+}
+
 }  // namespace
 
 ui::FormDefinition systemParametersForm(const std::filesystem::path& programFolder)
@@ -216,60 +346,8 @@ ui::FormDefinition systemParametersForm(const std::filesystem::path& programFold
         if (!breedWithoutFlock(*static_cast<const GDSPT::Record*>(record))) return std::nullopt;
         return RecordRefusal{GDSPT::HRDNUMB};
     };
-
-    ui::FormField flock = text(GDSPT::HRDNUMB, "Primary Flock Number .:", "n6B");
-    flock.describe = [](ui::UpdateForm& form, const QString& number) -> std::optional<QString> {
-        const auto name = flockName(form.context(), static_cast<std::uint16_t>(number.trimmed().toUInt()));
-        if (!name) return std::nullopt;
-        return QString::fromStdString(*name);
-    };
-    flock.leave = leaveFlock;
-    flock.lookupKey = [](ui::UpdateForm& form) { chooseFlock(form); };
-    ui::FormField breed = text(GDSPT::BRDCODE, "Primary Breed Code .:", "s3");
-    breed.describe = [](ui::UpdateForm& form, const QString& code) -> std::optional<QString> {
-        const std::string breedCode = code.trimmed().toStdString();
-        if (breedCode.empty()) return std::nullopt;
-        return QString::fromStdString(common::GETEXTBREEDNAME(form.context(), breedCode));
-    };
-    breed.leave = leaveBreed;
-    breed.lookupKey = [](ui::UpdateForm& form) {
-        if (systemRecord(form).HRDNUMB == 0)
-            form.focusField(GDSPT::HRDNUMB);
-        else
-            chooseBreed(form);
-    };
-    def.fields = {
-        text(GDSPT::LINESPPP, "Multi-Column Group Reports - Lines per Page - Portrait .:", "n3"),
-        text(GDSPT::LINESPPL, "Multi-Column Group Reports - Lines per Page - Landscape .:", "n3"),
-        text(GDSPT::PROBDATE, "Potential Problem Warning Date .:", "d06B"),
-        checked(table, GDSPT::HRDCMPFLAG, "Warning flag for Flock Composition Compilation (Day of Month) .:", "n3"),
-        display(GDSPT::FMCDATE, "Last Feeding Material Consumed Calculation Date .:", "d06B"),
-        checked(table, GDSPT::FMCINTVAL, "Feeding Material Consumed Calculation Interval .:", "n3"),
-        checkBox(GDSPT::CLRNSRFLAG, "Clear Normal Ram Recommendations at Lambing .:"),
-        checkBox(GDSPT::CLRESRFLAG, "Clear Embryo Flushing Ram Recommendations at Lambing .:"),
-        flock,
-        breed,
-        options(GDSPT::ELTTAGTYPE, "Electronic Tag Type .:",
-                {{"H", " Ultra High Frequency Tags"}, {"L", " Low Frequency Tags"}, {"N", " Not Applicable"}}),
-        display(GDSPT::RFIDTAGDATE, "RFID Tag Number Standard Date .:", "d06b"),
-        display(GDSPT::RFIDHEAD, "RFID Tag Number Header .:", "s22"),
-        display(GDSPT::BUPDATE, "Last Backup Date .:", "d06B"),
-        display(GDSPT::BUPFEXT, "Backup File Name Extention .:", "n2"),
-        checked(table, GDSPT::BUPINTVAL, "Backup Interval .:", "n3"),
-        text(GDSPT::BUPFOLDER, "Database Backup Folder .:", "s115"),
-    };
-    for (ui::FormField& f : def.fields) f.tab = QStringLiteral("Parameters");
-    const std::pair<FieldId, const char*> months[] = {
-        {GDSPT::JANUARY, " January "},     {GDSPT::FEBRUARY, " February "}, {GDSPT::MARCH, " March "},
-        {GDSPT::APRIL, " April "},         {GDSPT::MAY, " May "},           {GDSPT::JUNE, " June "},
-        {GDSPT::JULY, " July "},           {GDSPT::AUGUST, " August "},     {GDSPT::SEPTEMBER, " September "},
-        {GDSPT::OCTOBER, " October "},     {GDSPT::NOVEMBER, " November "}, {GDSPT::DECEMBER, " December "}};
-    for (const auto& [field, month] : months) {
-        ui::FormField f =
-            options(field, month, {{"S", "Spring"}, {"M", "Summer"}, {"A", "Autumn"}, {"W", "Winter"}});
-        f.tab = QStringLiteral("Seasons");
-        def.fields.push_back(std::move(f));
-    }
+    def.fields = systemParameterFields();
+    for (ui::FormField& f : seasonFields()) def.fields.push_back(std::move(f));
     return def;
 }
 
@@ -294,51 +372,7 @@ ui::FormDefinition communicationParametersForm()
         applySavedPorts(*static_cast<const GDCPA::Record*>(form.record()), form.context().errors().port());
         return true;
     };
-
-    const QString hf = QStringLiteral("High Frequency Tag Reader Settings");
-    const QString lf = QStringLiteral("Low Frequency Tag Reader Settings");
-    const QString scale = QStringLiteral("Scale Communication Settings");
-    const auto line = [&table](const QString& group, FieldId port, FieldId baud, const char* baudLabel,
-                               FieldId parity, FieldId data, FieldId stop) {
-        ui::FormField b{baud, QString::fromUtf8(baudLabel), {}};
-        b.choices = bauds();
-        b.dropList = true;
-        std::vector<ui::FormField> fields{text(port, "Port Number .:", "n2"), b,
-                                          options(parity, " Parity Setting ", parities()),
-                                          checked(table, data, "Data Bits .:", "n2"),
-                                          checked(table, stop, "Stop Bits .:", "n2")};
-        for (ui::FormField& f : fields) f.group = group;
-        return fields;
-    };
-    std::vector<ui::FormField> fields = line(hf, GDCPA::HTAGPORT, GDCPA::HTAGBAUD, "Baud Rate .:",
-                                             GDCPA::HTAGPARITY, GDCPA::HTAGDATA, GDCPA::HTAGSTOP);
-    ui::FormField reader = options(GDCPA::LRDRTYPE, "Reader Type",
-                                   {{"A", " Allflex RS320 Stick Reader"},
-                                    {"I", " Agrident APR600 Reader"},
-                                    {"T", " Tru-Test XRS2 Stick Reader"},
-                                    {"R", " RPD-403 Handheld Reader"}});
-    reader.optionsAcross = false;
-    reader.group = lf;
-    fields.push_back(reader);
-    for (ui::FormField& f : line(lf, GDCPA::LTAGPORT, GDCPA::LTAGBAUD, "Baud Rate .:", GDCPA::LTAGPARITY,
-                                 GDCPA::LTAGDATA, GDCPA::LTAGSTOP))
-        fields.push_back(std::move(f));
-    ui::FormField partitioner = text(GDCPA::LTAGPART, "Tag Number Partitioner .:", "s1");
-    partitioner.group = lf;
-    fields.push_back(partitioner);
-    ui::FormField indicator = options(GDCPA::SCLTYPE, "Scale Indicator", {{"A", " Adam"}, {"L", " Loadtech"}});
-    indicator.group = scale;
-    fields.push_back(indicator);
-    for (ui::FormField& f : line(scale, GDCPA::SCLPORT, GDCPA::SCLBAUD, "Scale Baud Rate .:", GDCPA::SCLPARITY,
-                                 GDCPA::SCLDATA, GDCPA::SCLSTOP))
-        fields.push_back(std::move(f));
-    ui::FormField minimum = text(GDCPA::MINMASS, "Minimum Mass .:", "n4.1");
-    ui::FormField reads = checked(table, GDCPA::SCLREADS, "Maximum Number of Mass Reads .:", "n3");
-    minimum.group = reads.group = scale;
-    fields.push_back(minimum);
-    fields.push_back(reads);
-    for (ui::FormField& f : fields) f.tab = QStringLiteral("Parameters");
-    def.fields = std::move(fields);
+    def.fields = communicationFields();
     return def;
 }
 

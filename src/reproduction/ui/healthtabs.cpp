@@ -205,15 +205,11 @@ void placeTab(ui::UpdateForm& f, const QString& tab, const QString& before)
     tabs->tabBar()->moveTab(from, to);
 }
 
-}  // namespace
-
-void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* access)
+// The ailments of the tab's day; one added through the list is noted, so that
+// it goes again when the form does not complete.
+ui::FormList ailmentTab(const std::shared_ptr<const HealthTab>& tab, const std::shared_ptr<HealthLists>& lists,
+                        AccessControl* access)
 {
-    auto tab = std::make_shared<const HealthTab>(std::move(tabDef));
-    auto lists = std::make_shared<HealthLists>();
-    lists->ailments = form.def.lists.size();
-    const std::size_t first = lists->ailments;
-
     ui::BrowseMember ailments = ailmentList(*tab);
     ailments.runForm = [tab, lists, access, rights = ailments.form.member.rights](
                            DataContext& ctx, Request request, std::int64_t rowid, std::int64_t* written,
@@ -236,15 +232,19 @@ void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* acces
         }
         return response;
     };
-    ui::FormList ailmentTab{tab->tab, QString(), std::make_shared<const ui::BrowseMember>(std::move(ailments))};
-    ailmentTab.range = [tab](ui::UpdateForm& f) {
+    ui::FormList list{tab->tab, QString(), std::make_shared<const ui::BrowseMember>(std::move(ailments))};
+    list.range = [tab](ui::UpdateForm& f) {
         const Date day = tab->day(f);
         return std::vector<ui::BrowseCondition>{
             ui::BrowseCondition(ADMED::ANIMNUMB, Compare::Equal, SqlValue(std::int64_t{tab->ewe(f)})),
             ui::BrowseCondition(ADMED::AILDATE, Compare::Equal, SqlValue(std::int64_t{day.count()}))};
     };
-    form.def.lists.push_back(std::move(ailmentTab));
+    return list;
+}
 
+// The ovaries or the treatments of the ailment highlighted in list `first`.
+ui::FormList detailTab(const std::shared_ptr<const HealthTab>& tab, std::size_t first, AccessControl* access)
+{
     const bool ovary = tab->detail == AilmentDetail::Ovary;
     ui::BrowseMember detail = ovary ? ovaryList(*tab) : treatmentList(*tab);
     detail.runForm = [tab, access, first, ovary, rights = detail.form.member.rights](
@@ -258,10 +258,22 @@ void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* acces
         call.rights = rights;
         return runHealthForm(ovary ? common::OvaryForm : common::TreatmentForm, ctx, call, written);
     };
-    ui::FormList detailTab{tab->tab, QString(), std::make_shared<const ui::BrowseMember>(std::move(detail))};
-    detailTab.range = [tab, first](ui::UpdateForm& f) { return detailRange(f, *tab, first); };
-    detailTab.mayRun = [first](ui::UpdateForm& f, Request, std::int64_t) { return highlightedAilment(f, first) != 0; };
-    form.def.lists.push_back(std::move(detailTab));
+    ui::FormList list{tab->tab, QString(), std::make_shared<const ui::BrowseMember>(std::move(detail))};
+    list.range = [tab, first](ui::UpdateForm& f) { return detailRange(f, *tab, first); };
+    list.mayRun = [first](ui::UpdateForm& f, Request, std::int64_t) { return highlightedAilment(f, first) != 0; };
+    return list;
+}
+
+}  // namespace
+
+void addHealthTab(ReproductionForm& form, HealthTab tabDef, AccessControl* access)
+{
+    auto tab = std::make_shared<const HealthTab>(std::move(tabDef));
+    auto lists = std::make_shared<HealthLists>();
+    lists->ailments = form.def.lists.size();
+    const std::size_t first = lists->ailments;
+    form.def.lists.push_back(ailmentTab(tab, lists, access));
+    form.def.lists.push_back(detailTab(tab, first, access));
 
     form.dress = [tab, first, dress = std::move(form.dress)](ui::UpdateForm& f) {
         if (dress) dress(f);

@@ -57,19 +57,14 @@ const QIcon& recheckIcon()
 
 }  // namespace
 
-ui::BrowseMember reproductionList(bool browse)
+namespace {
+
+// The heat, mating and diagnosis columns; the browse adds the batch capture's
+// three diagnoses and the counts, then what the icons and the forms read of a row.
+void reproductionColumns(ui::BrowseMember& def, bool browse)
 {
+    // The joins in the list's order.
     enum { OesCode, Impregnation, Sire, Dam, PdOperator };
-    ui::BrowseMember def;
-    def.table = &ADREP02A::decl();
-    def.procedure = browse ? "BrwReproductionStats" : "ViewReproductionStatistics";
-    def.listTip = browse ? QStringLiteral("Browsing Oestrus, Mating and PD Records")
-                         : QStringLiteral("Browsing Heat, Mating and Pregnancy Determination Records");
-    def.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADOES::OESCODE},
-                 ListJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, ADOES::IMPREGNATION},
-                 ListJoin{&ZADATA01AA_decl, ADAMDA::ANIMNUMBK, ADOES::SIRENUMB},
-                 ListJoin{&ZADATA01AB_decl, ADAMDB::ANIMNUMBK, ADOES::GDAMNUMB},
-                 ListJoin{&GUHOPR03_decl, GUHOPC::HOPRNUMBK, ADOES::PDHOPRNUMB}};
     std::string format =
         "[18C|FM~No~C(0)@n3@]|FM~Lact~"
         "[45R(2)|M~Date~C(0)@d06B@25R(2)|M~Time~C(0)@t01B@18R(2)|M~HI~C(0)@n6B@24L(2)|M~DL~@s6@20C|M~Oes~@s3@]"
@@ -110,18 +105,22 @@ ui::BrowseMember reproductionList(bool browse)
     if (browse) queue.insert(queue.end(), {ADOES::PDRESULT1, ADOES::PDRESULT2, ADOES::PDRESULT3});
     def.format = std::move(format);
     def.queue = std::move(queue);
-    // The view's list stands on a tab of its own.
-    const QString tab = browse ? QString() : QStringLiteral("Tab 1");
-    def.orders = {ui::BrowseOrder{tab, ADOES::ANIMLACTNUMBOESDATETIME3DK, ui::LocatorKind::Step}};
-    def.memos = {ui::MemoField{ADOES::OesRemarks, QStringLiteral("Oestrus .:"),
-                               QStringLiteral("Any remarks with regard to the oestrus")},
-                 ui::MemoField{ADOES::MatRemarks, QStringLiteral("Mating .:"),
-                               QStringLiteral("Any remarks with regard to the mating")},
-                 ui::MemoField{ADOES::PDRemarks, QStringLiteral("PD .:"),
-                               QStringLiteral("Any remarks with regard to the pregnancy determination")}};
+}
 
-    // The diagnosis: pregnant, or open with no re-check due; the re-check; each
-    // of the batch capture's results when it found the ewe pregnant.
+std::vector<ui::MemoField> reproductionMemos()
+{
+    return {ui::MemoField{ADOES::OesRemarks, QStringLiteral("Oestrus .:"),
+                          QStringLiteral("Any remarks with regard to the oestrus")},
+            ui::MemoField{ADOES::MatRemarks, QStringLiteral("Mating .:"),
+                          QStringLiteral("Any remarks with regard to the mating")},
+            ui::MemoField{ADOES::PDRemarks, QStringLiteral("PD .:"),
+                          QStringLiteral("Any remarks with regard to the pregnancy determination")}};
+}
+
+// The diagnosis: pregnant, or open with no re-check due; the re-check; each
+// of the batch capture's results when it found the ewe pregnant.
+void reproductionIcons(ui::BrowseMember& def, bool browse)
+{
     const int pd = def.columnOf(ADOES::PDRESULT);
     const int recheck = def.columnOf(ADOES::RECHECK);
     std::map<int, std::pair<FieldId, FieldId>> results;
@@ -148,6 +147,28 @@ ui::BrowseMember reproductionList(bool browse)
         }
         return std::nullopt;
     };
+}
+
+}  // namespace
+
+ui::BrowseMember reproductionList(bool browse)
+{
+    ui::BrowseMember def;
+    def.table = &ADREP02A::decl();
+    def.procedure = browse ? "BrwReproductionStats" : "ViewReproductionStatistics";
+    def.listTip = browse ? QStringLiteral("Browsing Oestrus, Mating and PD Records")
+                         : QStringLiteral("Browsing Heat, Mating and Pregnancy Determination Records");
+    def.joins = {ListJoin{&GDSCDE01_decl, GDSCDA::SCNUMBERK, ADOES::OESCODE},
+                 ListJoin{&GDSCDE02_decl, GDSCDB::SCNUMBERK, ADOES::IMPREGNATION},
+                 ListJoin{&ZADATA01AA_decl, ADAMDA::ANIMNUMBK, ADOES::SIRENUMB},
+                 ListJoin{&ZADATA01AB_decl, ADAMDB::ANIMNUMBK, ADOES::GDAMNUMB},
+                 ListJoin{&GUHOPR03_decl, GUHOPC::HOPRNUMBK, ADOES::PDHOPRNUMB}};
+    reproductionColumns(def, browse);
+    // The view's list stands on a tab of its own.
+    const QString tab = browse ? QString() : QStringLiteral("Tab 1");
+    def.orders = {ui::BrowseOrder{tab, ADOES::ANIMLACTNUMBOESDATETIME3DK, ui::LocatorKind::Step}};
+    def.memos = reproductionMemos();
+    reproductionIcons(def, browse);
     return def;
 }
 

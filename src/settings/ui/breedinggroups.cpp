@@ -161,6 +161,48 @@ const QIcon& cancelIcon()
     return icon;
 }
 
+QIcon warningMark()
+{
+    return ui::letterMark(QChar('W'), QColor(240, 200, 0));
+}
+
+// A sire's identity, breed, flock and siblings, then its nomination's flags.
+void nominatedSireColumns(ui::BrowseMember& m)
+{
+    m.joins = {ListJoin{&ZADATA01AB::decl(), ADAMDB::ANIMNUMBK, HDBGS::ANIMNUMB}};
+    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Sire~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
+               "[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~";
+    m.queue = {ListField(0, ADAMDB::IDENNUMB), ListField(0, ADAMDB::BRDCODE), ListField(0, ADAMDB::HRDNUMB),
+               ListField(0, ADAMDB::NUMBSIBL),  HDBGS::WARNFLAG,               HDBGS::ERRORFLAG,
+               HDBGS::ANIMNUMB,                 HDBGS::SUBGRPNUM};
+    m.icons = {ui::ListIcon{HDBGS::WARNFLAG, {{1, warningMark()}}}, ui::ListIcon{HDBGS::ERRORFLAG, {{1, cancelIcon()}}}};
+    m.memos = {{HDBGS::WarnMsg, QString(), QStringLiteral("Warning Messages with regard to the nomination")},
+               {HDBGS::ErrorMsg, QString(), QStringLiteral("Error Messages with regard to the nomination")}};
+    m.orders = {BrowseOrder{QString(), HDBGS::SUBGRPNUMK}};
+}
+
+// A ewe's as a sire's, with her lactation, and her pregnancy and progeny after the flags.
+void nominatedEweColumns(ui::BrowseMember& m)
+{
+    m.joins = {ListJoin{&ZADATA01AA::decl(), ADAMDA::ANIMNUMBK, HDBGE::ANIMNUMB}};
+    m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Ewe~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
+               "[20R(2)|M~No~C(0)@n3@]|M~Lact~[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~"
+               "[16C|M~Sts~@n1@]|M~Preg~[20R(2)|M~Prog~C(0)@n3B@]|M~Mul~";
+    m.queue = {ListField(0, ADAMDA::IDENNUMB), ListField(0, ADAMDA::BRDCODE),  ListField(0, ADAMDA::HRDNUMB),
+               ListField(0, ADAMDA::LACTNUMB), ListField(0, ADAMDA::NUMBSIBL), HDBGE::WARNFLAG,
+               HDBGE::ERRORFLAG,               HDBGE::PREGSTATUS,              HDBGE::MULTPROG,
+               HDBGE::ANIMNUMB,                HDBGE::SUBGRPNUM};
+    m.icons = {ui::ListIcon{HDBGE::WARNFLAG, {{1, warningMark()}}},
+               ui::ListIcon{HDBGE::ERRORFLAG, {{1, cancelIcon()}}},
+               ui::ListIcon{HDBGE::PREGSTATUS,
+                            {{1, ui::letterMark(QChar('P'), QColor(0, 170, 0))},
+                             {2, ui::letterMark(QChar('R'), QColor(200, 0, 0))},
+                             {3, ui::letterMark(QChar('O'), QColor(0, 80, 220))}}}};
+    m.memos = {{HDBGE::WarnMsg, QString(), QStringLiteral("Warning Messages with regard to the nomination")},
+               {HDBGE::ErrorMsg, QString(), QStringLiteral("Error Messages with regard to the nomination")}};
+    m.orders = {BrowseOrder{QString(), HDBGE::SUBGRPNUMK}};
+}
+
 ui::FollowingList nomineeList(Nominee side, AccessControl* access)
 {
     const bool sires = side == Nominee::Sire;
@@ -173,37 +215,10 @@ ui::FollowingList nomineeList(Nominee side, AccessControl* access)
     f.heading = sires ? QStringLiteral("Nominated Breeding Sires") : QStringLiteral("Nominated Breeding Ewes");
     ui::BrowseMember& m = f.member;
     m.listTip = f.heading;
-    const QIcon warning = ui::letterMark(QChar('W'), QColor(240, 200, 0));
-    if (sires) {
-        m.joins = {ListJoin{&ZADATA01AB::decl(), ADAMDB::ANIMNUMBK, HDBGS::ANIMNUMB}};
-        m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Sire~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
-                   "[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~";
-        m.queue = {ListField(0, ADAMDB::IDENNUMB), ListField(0, ADAMDB::BRDCODE), ListField(0, ADAMDB::HRDNUMB),
-                   ListField(0, ADAMDB::NUMBSIBL),  HDBGS::WARNFLAG,               HDBGS::ERRORFLAG,
-                   HDBGS::ANIMNUMB,                 HDBGS::SUBGRPNUM};
-        m.icons = {ui::ListIcon{HDBGS::WARNFLAG, {{1, warning}}}, ui::ListIcon{HDBGS::ERRORFLAG, {{1, cancelIcon()}}}};
-        m.memos = {{HDBGS::WarnMsg, QString(), QStringLiteral("Warning Messages with regard to the nomination")},
-                   {HDBGS::ErrorMsg, QString(), QStringLiteral("Error Messages with regard to the nomination")}};
-        m.orders = {BrowseOrder{QString(), HDBGS::SUBGRPNUMK}};
-    } else {
-        m.joins = {ListJoin{&ZADATA01AA::decl(), ADAMDA::ANIMNUMBK, HDBGE::ANIMNUMB}};
-        m.format = "[60L(2)|M~Identity~C(0)@s14@22L(2)|M~Brd~@s3@]|M~Ewe~[20R(2)|M~No~C(0)@n6@]|M~Flk~"
-                   "[20R(2)|M~No~C(0)@n3@]|M~Lact~[22R(2)|M~Sibl~C(0)@n3B@]|M~Brt~[14C|M~W~@n1@14C|M~E~@n1@]|M~Flags~"
-                   "[16C|M~Sts~@n1@]|M~Preg~[20R(2)|M~Prog~C(0)@n3B@]|M~Mul~";
-        m.queue = {ListField(0, ADAMDA::IDENNUMB), ListField(0, ADAMDA::BRDCODE),  ListField(0, ADAMDA::HRDNUMB),
-                   ListField(0, ADAMDA::LACTNUMB), ListField(0, ADAMDA::NUMBSIBL), HDBGE::WARNFLAG,
-                   HDBGE::ERRORFLAG,               HDBGE::PREGSTATUS,              HDBGE::MULTPROG,
-                   HDBGE::ANIMNUMB,                HDBGE::SUBGRPNUM};
-        m.icons = {ui::ListIcon{HDBGE::WARNFLAG, {{1, warning}}},
-                   ui::ListIcon{HDBGE::ERRORFLAG, {{1, cancelIcon()}}},
-                   ui::ListIcon{HDBGE::PREGSTATUS,
-                                {{1, ui::letterMark(QChar('P'), QColor(0, 170, 0))},
-                                 {2, ui::letterMark(QChar('R'), QColor(200, 0, 0))},
-                                 {3, ui::letterMark(QChar('O'), QColor(0, 80, 220))}}}};
-        m.memos = {{HDBGE::WarnMsg, QString(), QStringLiteral("Warning Messages with regard to the nomination")},
-                   {HDBGE::ErrorMsg, QString(), QStringLiteral("Error Messages with regard to the nomination")}};
-        m.orders = {BrowseOrder{QString(), HDBGE::SUBGRPNUMK}};
-    }
+    if (sires)
+        nominatedSireColumns(m);
+    else
+        nominatedEweColumns(m);
     // In the order of the animals' identity numbers.
     m.orders[0].thenByColumn = 0;
     m.edits = false;

@@ -154,18 +154,9 @@ void statusFirst(ui::UpdateForm& form)
     form.focusField(HDHBT::REGSTATUS);
 }
 
-}  // namespace
-
-ui::FormDefinition flockBreedForm()
+// The flock and its name, the breed and the flock's registration status.
+std::vector<FormField> flockFields()
 {
-    ui::FormDefinition def;
-    def.member = flockBreedMember();
-    def.formRights = flockBreedGeneralRights();
-    def.insertCaption = QStringLiteral("Add a new Flock/Breed Parameters record");
-    def.changeCaption = QStringLiteral("Edit the Flock/Breed Parameters record");
-    // The browse puts the highlighted flock's number in.
-    def.prime = [](ui::FormAccess& form) { primeFlockBreed(*static_cast<HDHBT::Record*>(form.record()), 0); };
-
     FormField breed{HDHBT::BRDCODE, QStringLiteral("Breed Code .:"), QString()};
     breed.lookup = ui::lookupThrough(common::SelBreedCode());
     breed.protectedOnChange = true;
@@ -177,15 +168,21 @@ ui::FormDefinition flockBreedForm()
                       {QStringLiteral("S"), QStringLiteral(" Surrogate")}};
     status.optionsAcross = true;
     status.leave = leaveStatus;
+    std::vector<FormField> fields{
+        flockBreedShown(HDATA01B::decl(), HDHBT::BRDNUMB, FlockBreedText::FlockNumber, "Flock Number .:"),
+        flockBreedShown(HDATA01B::decl(), HDHBT::BRDNUMB, FlockBreedText::FlockName, ""), breed, status};
+    fields[1].sameRow = true;
+    return fields;
+}
 
-    def.fields = {flockBreedShown(HDATA01B::decl(), HDHBT::BRDNUMB, FlockBreedText::FlockNumber, "Flock Number .:"),
-                  flockBreedShown(HDATA01B::decl(), HDHBT::BRDNUMB, FlockBreedText::FlockName, ""), breed, status};
-    def.fields[1].sameRow = true;
-    const auto add = [&def](std::vector<FormField> fields) {
-        def.fields.insert(def.fields.end(), fields.begin(), fields.end());
-    };
+// The identity number's parts and the name's, each with its length, their
+// separators and examples; then the vet dates and the notification counter.
+std::vector<FormField> structureFields()
+{
+    std::vector<FormField> fields;
+    const auto add = [&fields](std::vector<FormField> more) { fields.insert(fields.end(), more.begin(), more.end()); };
     add(part(HDHBT::IDNOHDM, HDHBT::LGTHHDM, "Flock Designation Mark (H) .:", true));
-    def.fields[def.fields.size() - 2].enter = statusFirst;
+    fields[fields.size() - 2].enter = statusFirst;
     add(part(HDHBT::IDNOYEAR, HDHBT::LGTHYEAR, "Year Letters (y) .:", true));
     add(part(HDHBT::IDNOSEQNO, HDHBT::LGTHSEQNO, "Year Seq No (n) .:", true));
     add(part(HDHBT::IDNOSEQNOH, HDHBT::LGTHSEQNOH, "Flock Seq No (s) .:", true));
@@ -208,18 +205,39 @@ ui::FormDefinition flockBreedForm()
     counter.picture = "@n03";
     counter.tableCheck = true;
     add({last, next, counter});
+    return fields;
+}
 
+std::vector<FormField> societyFields()
+{
     const char* society = "Breed Society Information";
     FormField member = entry(HDHBT::MEMNUMB, "Member Number .:", "Addresses", society);
     member.rightsEntry = std::string(MemNumberEntry);
     member.enter = statusFirst;
-    add({member, entry(HDHBT::SOCNAME, "Society Name .:", "Addresses", society),
-         entry(HDHBT::SOCCONTACT, "Contact Person .:", "Addresses", society),
-         entry(HDHBT::SOCTELNUMB, "Tel Number .:", "Addresses", society),
-         entry(HDHBT::SOCFAXNUMB, "Fax Number .:", "Addresses", society),
-         entry(HDHBT::SOCCELLNUMB, "Cell Number .:", "Addresses", society),
-         entry(HDHBT::SOCEMAIL, "E-Mail Address .:", "Addresses", society),
-         entry(HDHBT::SOCSERVER, "Server Name .:", "Addresses", society)});
+    return {member,
+            entry(HDHBT::SOCNAME, "Society Name .:", "Addresses", society),
+            entry(HDHBT::SOCCONTACT, "Contact Person .:", "Addresses", society),
+            entry(HDHBT::SOCTELNUMB, "Tel Number .:", "Addresses", society),
+            entry(HDHBT::SOCFAXNUMB, "Fax Number .:", "Addresses", society),
+            entry(HDHBT::SOCCELLNUMB, "Cell Number .:", "Addresses", society),
+            entry(HDHBT::SOCEMAIL, "E-Mail Address .:", "Addresses", society),
+            entry(HDHBT::SOCSERVER, "Server Name .:", "Addresses", society)};
+}
+
+}  // namespace
+
+ui::FormDefinition flockBreedForm()
+{
+    ui::FormDefinition def;
+    def.member = flockBreedMember();
+    def.formRights = flockBreedGeneralRights();
+    def.insertCaption = QStringLiteral("Add a new Flock/Breed Parameters record");
+    def.changeCaption = QStringLiteral("Edit the Flock/Breed Parameters record");
+    // The browse puts the highlighted flock's number in.
+    def.prime = [](ui::FormAccess& form) { primeFlockBreed(*static_cast<HDHBT::Record*>(form.record()), 0); };
+    def.fields = flockFields();
+    for (std::vector<FormField> more : {structureFields(), societyFields()})
+        def.fields.insert(def.fields.end(), more.begin(), more.end());
     def.memos = {{HDHBT::SocPosAddr, QStringLiteral("Postal Address .:"), QString(), QStringLiteral("Addresses"), true}};
     return def;
 }
