@@ -76,6 +76,14 @@ public:
 
     ReportVariables& variables() { return variables_; }
     void setToday(Date today) { today_ = today; }
+    // The preview asks whether the user prints (ReportHost::previewToPrint),
+    // with `copies` in the job; printed() then answers.
+    void previewToPrint(int copies)
+    {
+        toPrint_ = true;
+        copies_ = copies;
+    }
+    bool printed() const { return printed_; }
 
     // `total` units of output drive the progress bar; `loop` prints.
     Response run(DataContext& caller, ReportHost& host, std::int64_t total,
@@ -86,6 +94,9 @@ private:
     ReadFailure failed_;
     ReportVariables variables_;
     Date today_ = Date::today();
+    bool toPrint_ = false;
+    int copies_ = 1;
+    bool printed_ = false;
 };
 
 }  // namespace vlk::reports

@@ -6,6 +6,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
+#include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
 #include "reports/pedigreereport.h"
 #include "reports/progenyinformation.h"
@@ -30,6 +31,9 @@ std::vector<const ReportLayout*> registeredLayouts()
         &progenyInformationLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
+    // The breed society's forms, the registers and the logs.
+    for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout()})
+        all.push_back(layout);
     return all;
 }
 
