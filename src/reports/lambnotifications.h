@@ -12,6 +12,7 @@
 
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
+#include "reports/notificationforms.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 
@@ -19,14 +20,8 @@ namespace vlk::reports {
 
 enum class LambNotificationOrder : std::uint8_t { LambDate = 1, LambIdentity = 2, DamIdentity = 3, SireIdentity = 4 };
 
-struct LambNotificationRequest {
-    std::uint8_t copies = 1;   // 0 and 1 print one
+struct LambNotificationRequest : NotificationRequest {
     LambNotificationOrder order = LambNotificationOrder::LambDate;
-    std::uint16_t flock = 0;
-    std::uint32_t membership = 0;   // the flock's breed membership: the callers pass it, the forms need it not
-    std::uint32_t member = 0;       // the breeder's membership number of the registry
-    std::uint16_t selected = 0;     // the progress bar's end
-    std::string breed;
 };
 
 std::uint8_t PrintVozeLambNotificationsPortrait(DataContext& ctx, ReportHost& host,

@@ -2,6 +2,7 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
@@ -32,7 +33,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     // The breed society's forms, the registers and the logs.
-    for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout()})
+    for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
+                                         &cancellationNotificationsLayout(), &transferNotificationsLayout()})
         all.push_back(layout);
     return all;
 }

@@ -11,6 +11,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
+#include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -60,6 +61,12 @@ NotificationFrame readNotificationFrame(DataContext& ctx, std::string_view proce
     frame.membership = digits;
     frame.source = "PRX: " + std::string(clip(dict::GBL.VERSION));
     return frame;
+}
+
+void setRowValues(ReportVariables& vars, const TableDecl& decl, const void* record,
+                  std::span<const char* const> names)
+{
+    for (const char* name : names) vars.set(name, getFieldValue(decl, record, findField(decl, name)));
 }
 
 void printNotificationRows(HandDrivenRun& run, std::string_view procedure, std::string_view kind, KeyId key,

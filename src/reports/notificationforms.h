@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ class DataContext;
 namespace vlk::reports {
 
 class HandDrivenRun;
+class ReportVariables;
+
+// What the callers of every form pass, by name.
+struct NotificationRequest {
+    std::uint8_t copies = 1;   // 0 and 1 print one
+    std::uint16_t flock = 0;
+    std::uint32_t membership = 0;   // the flock's breed membership: the callers pass it, the forms need it not
+    std::uint32_t member = 0;       // the breeder's membership number of the registry
+    std::uint16_t selected = 0;     // the progress bar's end
+    std::string breed;
+};
 
 struct NotificationFrame {
     bool afrikaans = false;   // the breeder's language is "002"
@@ -34,6 +46,12 @@ struct NotificationFrame {
 NotificationFrame readNotificationFrame(DataContext& ctx, std::string_view procedure, std::uint16_t flock,
                                         std::string_view breed, std::uint32_t member,
                                         std::string_view languageMessage);
+
+// Sets the variables named as the fields of `decl` ("WRK2:NAME") from
+// `record`, so that a hand-driven band binds a row's fields by their names
+// (memos are set by the caller).
+void setRowValues(ReportVariables& vars, const TableDecl& decl, const void* record,
+                  std::span<const char* const> names);
 
 // What printing a row gave: empty when it printed, else why the form
 // refuses it (the text the row keeps, so that no later run prints it).
