@@ -25,11 +25,6 @@ constexpr Form kCancellations{"PrintVozeCancellationNotifications", "CNT", false
                               "Unable to Update Work Table record"};
 constexpr Form kTransfers{"PrintVozeTransferNotifications", "TNT", true, "Unable to Add Work Table record"};
 
-struct Wording {
-    const char* name;
-    const char* english;
-    const char* afrikaans;
-};
 // The words both lists use; each list's own follow.
 constexpr Wording kShared[] = {
     {"LOC:HEAD03", "Reg No", "Reg Nr"},
@@ -62,20 +57,11 @@ constexpr Wording kTransferWords[] = {
 constexpr const char* kRowFields[] = {"WRK2:NAME", "WRK2:BRTDATE", "WRK2:LAMBDATE", "WRK2:SYSCODE01", "WRK2:SYSCODE02",
                                       "WRK2:IDENNUMB", "WRK2:BUYERNAME", "WRK2:TELNUMBER", "WRK2:CELLNUMBER"};
 
-FontSpec font(double points, bool bold = false, bool underline = false)
-{
-    FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    f.underline = underline;
-    return f;
-}
-
 ReportLayout makeLayout(const Form& form)
 {
     const bool t = form.transfer;
     ReportLayout l = ReportLayout::a4(form.procedure);
-    l.font = font(10);
+    l.font = formFont(10);
     l.header = {10, 10, 185, t ? 25.0 : 20.0};
     l.body = t ? Area{10, 35, 185, 235} : Area{10, 30, 185, 240};
     for (const Wording& w : kShared) l.variables.emplace_back(w.name);
@@ -85,12 +71,12 @@ ReportLayout makeLayout(const Form& form)
                           "LOC:REPDATE"})
         l.variables.emplace_back(v);
 
-    const FontSpec small = font(8);
+    const FontSpec small = formFont(8);
     const double headingY = t ? 16 : 15;
     Band header(BandKind::PageHeader, t ? 25 : 20);
     header.controls = {
-        field(0, 2, "LOC:HEAD00", "s50", 185).withFont(font(12, true, true)).centred(),
-        field(39, 8, "LOC:HEAD01", "s60", 117).withFont(font(10, true)).centred(),
+        field(0, 2, "LOC:HEAD00", "s50", 185).withFont(formFont(12, true, true)).centred(),
+        field(39, 8, "LOC:HEAD01", "s60", 117).withFont(formFont(10, true)).centred(),
         line(0, t ? 15 : 14, 185, t ? 15 : 14),
         field(2, headingY, "LOC:HEAD03", "s14", 16).withFont(small),
         field(19, headingY, "LOC:HEAD04", "s14", 97).withFont(small),
@@ -164,11 +150,9 @@ std::uint8_t printForm(DataContext& ctx, ReportHost& host, const NotificationReq
     report.setToday(today);
     report.previewToPrint(request.copies);
     ReportVariables& vars = report.variables();
-    auto say = [&](std::span<const Wording> words) {
-        for (const Wording& w : words) vars.set(w.name, std::string(frame.afrikaans ? w.afrikaans : w.english));
-    };
-    say(kShared);
-    say(form.transfer ? std::span<const Wording>(kTransferWords) : std::span<const Wording>(kCancellationWords));
+    sayInLanguage(vars, kShared, frame.afrikaans);
+    sayInLanguage(vars, form.transfer ? std::span<const Wording>(kTransferWords) : std::span<const Wording>(kCancellationWords),
+                  frame.afrikaans);
     vars.set("LOC:HEAD00", frame.breedName);
     vars.set("LOC:BREEDER", frame.breeder);
     vars.set("LOC:MEMNUMB", frame.membership);

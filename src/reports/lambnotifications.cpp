@@ -25,12 +25,6 @@ namespace {
 constexpr const char* kPortrait = "PrintVozeLambNotificationsPortrait";
 constexpr const char* kLandscape = "PrintVozeLambNotificationsLandscape";
 
-struct Wording {
-    const char* name;   // the variable that holds it
-    const char* english;
-    const char* afrikaans;
-};
-
 // The form's labels, each printed as its variable holds it.
 constexpr Wording kFormWords[] = {
     {"LOC:HEAD01", "LAMB NOTIFICATION", "GEBOORTE KENNISGEWING"},
@@ -117,15 +111,6 @@ constexpr const char* kLambValues[] = {
 constexpr const char* kFrameValues[] = {"LOC:HEAD00", "LOC:DOCCODE", "LOC:DIRECTIVE", "LOC:BREEDER", "LOC:SOURCE",
                                         "LOC:REPDATE"};
 
-FontSpec font(double points, bool bold = false, bool underline = false)
-{
-    FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    f.underline = underline;
-    return f;
-}
-
 std::vector<std::string> declaredVariables(bool landscape)
 {
     std::vector<std::string> names;
@@ -198,14 +183,14 @@ constexpr ParentBlock kParents[] = {
 ReportLayout makePortrait()
 {
     ReportLayout l = ReportLayout::a4(kPortrait);
-    l.font = font(10);
+    l.font = formFont(10);
     l.header = {10, 10, 185, 15};
     l.body = {10, 25, 185, 245};
     l.variables = declaredVariables(false);
     Band header(BandKind::PageHeader, 15);
     header.controls = {
-        field(0, 2, "LOC:HEAD00", "s50", 185).withFont(font(12, true)).centred(),
-        field(0, 8, "LOC:HEAD01", "s60", 185).withFont(font(10, true)).centred(),
+        field(0, 2, "LOC:HEAD00", "s50", 185).withFont(formFont(12, true)).centred(),
+        field(0, 8, "LOC:HEAD01", "s60", 185).withFont(formFont(10, true)).centred(),
         line(0, 14, 185, 14),
     };
     Band form(BandKind::Detail, 225, {}, -1, "lamb");
@@ -243,14 +228,14 @@ ReportLayout makeLandscape()
     l.variables = declaredVariables(true);
     Band header(BandKind::PageHeader, 30);
     header.controls = {
-        field(0, 1, "LOC:HEAD00", "s50", 270).withFont(font(12, true, true)).centred(),
-        field(0, 7, "LOC:HEAD01", "s60", 270).withFont(font(10, true)).centred(),
+        field(0, 1, "LOC:HEAD00", "s50", 270).withFont(formFont(12, true, true)).centred(),
+        field(0, 7, "LOC:HEAD01", "s60", 270).withFont(formFont(10, true)).centred(),
         line(0, 13, 270, 13),
-        field(2, 15, "LOC:LBL01", "s40", 26), field(29, 15, "LOC:DOCCODE", "s4", 19).withFont(font(10, true)),
-        field(49, 15, "LOC:LBL02", "s40", 23), field(73, 15, "LOC:DIRECTIVE", "s1", 11).withFont(font(10, true)),
-        field(85, 15, "LOC:LBL04", "s40", 16), field(102, 15, "LOC:PURPOSE", "s1", 10).withFont(font(10, true)),
+        field(2, 15, "LOC:LBL01", "s40", 26), field(29, 15, "LOC:DOCCODE", "s4", 19).withFont(formFont(10, true)),
+        field(49, 15, "LOC:LBL02", "s40", 23), field(73, 15, "LOC:DIRECTIVE", "s1", 11).withFont(formFont(10, true)),
+        field(85, 15, "LOC:LBL04", "s40", 16), field(102, 15, "LOC:PURPOSE", "s1", 10).withFont(formFont(10, true)),
         field(212, 15, "LOC:LBL06", "s40", 31),
-        field(244, 15, "LOC:PARTICIPANT", "s10", 26).withFont(font(10, true)),
+        field(244, 15, "LOC:PARTICIPANT", "s10", 26).withFont(formFont(10, true)),
         line(0, 20, 270, 20),
         line(0, 29, 270, 29),
     };
@@ -269,7 +254,7 @@ ReportLayout makeLandscape()
     breeder.controls = {
         line(0, 0, 270, 0),
         field(2, 1, "LOC:LBLBREEDER", "s20", 27),
-        field(30, 1, "LOC:BREEDER", "s60", 111).withFont(font(10, true)),
+        field(30, 1, "LOC:BREEDER", "s60", 111).withFont(formFont(10, true)),
         field(201, 1, "LOC:LBLCOMPLETED", "s20", 22),
         field(224, 1, "LOC:SOURCE", "s28", 46),
         field(15, 6, "LOC:LBLCERTIFY", "s80", 123),
@@ -452,7 +437,7 @@ std::uint8_t printLambs(DataContext& ctx, ReportHost& host, const LambNotificati
     report.setToday(today);
     report.previewToPrint(request.copies);
     ReportVariables& vars = report.variables();
-    for (const Wording& w : kFormWords) vars.set(w.name, std::string(frame.afrikaans ? w.afrikaans : w.english));
+    sayInLanguage(vars, kFormWords, frame.afrikaans);
     if (landscape)
         for (const ListColumn& c : kListColumns)
             vars.set(c.abbreviation, std::string(frame.afrikaans ? c.afrikaans : c.english));

@@ -8,6 +8,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
 #include "reportengine/handdrivenreport.h"
+#include "reportengine/reportvalues.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -61,6 +62,20 @@ NotificationFrame readNotificationFrame(DataContext& ctx, std::string_view proce
     frame.membership = digits;
     frame.source = "PRX: " + std::string(clip(dict::GBL.VERSION));
     return frame;
+}
+
+void sayInLanguage(ReportVariables& vars, std::span<const Wording> words, bool afrikaans)
+{
+    for (const Wording& w : words) vars.set(w.name, std::string(afrikaans ? w.afrikaans : w.english));
+}
+
+FontSpec formFont(double points, bool bold, bool underline)
+{
+    FontSpec f;
+    f.pointSize = points;
+    f.bold = bold;
+    f.underline = underline;
+    return f;
 }
 
 void setRowValues(ReportVariables& vars, const TableDecl& decl, const void* record,

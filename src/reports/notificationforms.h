@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dictionary/generated/WRKTAB02.h"
+#include "reportengine/pagedocument.h"
 #include "runtime/tabledecl.h"
 
 namespace vlk {
@@ -40,6 +41,17 @@ struct NotificationFrame {
     std::string source;       // "PRX: " and the program's version
     std::string address;      // the flock's postal address
 };
+
+// A text of the forms in both languages, printed as the variable `name` holds it.
+struct Wording {
+    const char* name;
+    const char* english;
+    const char* afrikaans;
+};
+void sayInLanguage(ReportVariables& vars, std::span<const Wording> words, bool afrikaans);
+
+// The forms' Arial in the size and weight a control asks.
+FontSpec formFont(double points, bool bold = false, bool underline = false);
 
 // Reads the flock (step 1), its breeder's language (step 2, failing with
 // `languageMessage`) and the breed (step 3); a miss ends the procedure.
