@@ -9,6 +9,7 @@
 #include "reports/isolinkprint.h"
 #include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
+#include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
 #include "reports/progenyinformation.h"
 #include "reports/referencelists.h"
@@ -34,7 +35,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     // The breed society's forms, the registers and the logs.
     for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
-                                         &cancellationNotificationsLayout(), &transferNotificationsLayout()})
+                                         &cancellationNotificationsLayout(), &transferNotificationsLayout(),
+                                         &notificationExportLogLayout(), &notificationImportLogLayout()})
         all.push_back(layout);
     return all;
 }
