@@ -75,6 +75,7 @@ public:
     HandDrivenReport(const ReportLayout& layout, ReadFailure failed) : layout_(layout), failed_(std::move(failed)) {}
 
     ReportVariables& variables() { return variables_; }
+    const ReportLayout& layout() const { return layout_; }
     void setToday(Date today) { today_ = today; }
     // The preview asks whether the user prints (ReportHost::previewToPrint),
     // with `copies` in the job; printed() then answers.

@@ -8,6 +8,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/handdrivenreport.h"
 #include "reportengine/reportvalues.h"
+#include "reports/bandfields.h"
 #include "reports/haltingreads.h"
 #include "runtime/fixedstring.h"
 
@@ -52,10 +53,6 @@ constexpr Wording kTransferWords[] = {
     {"LOC:HEAD10", "Tel No", "Tel Nr"},
     {"LOC:HEAD11", "Cell No", "Sel Nr"},
 };
-
-// The row's fields the list prints, set from each row as it is printed.
-constexpr const char* kRowFields[] = {"WRK2:NAME", "WRK2:BRTDATE", "WRK2:LAMBDATE", "WRK2:SYSCODE01", "WRK2:SYSCODE02",
-                                      "WRK2:IDENNUMB", "WRK2:BUYERNAME", "WRK2:TELNUMBER", "WRK2:CELLNUMBER"};
 
 ReportLayout makeLayout(const Form& form)
 {
@@ -135,8 +132,7 @@ ReportLayout makeLayout(const Form& form)
         pageNumber(164, 1, "pPage: <<<#p", 21),
     };
     l.bands = {header, animal, rule, breeder, signature, footer};
-    l.variables.insert(l.variables.end(), std::begin(kRowFields), std::end(kRowFields));
-    l.variables.emplace_back("WRK2:PosAddr");
+    for (std::string& name : bandFieldNames(animal, dict::WRKTAB02::decl())) l.variables.push_back(std::move(name));
     return l;
 }
 
@@ -165,8 +161,7 @@ std::uint8_t printForm(DataContext& ctx, ReportHost& host, const NotificationReq
             run, form.procedure, form.kind, dict::WRK2::PRODGROUPIDENNUMBK,
             [&](const dict::WRK2::Record& row) {
                 vars.set("LOC:REGNUMB", registryNumber(row.REGNUMB));
-                setRowValues(vars, dict::WRKTAB02::decl(), &row, kRowFields);
-                vars.set("WRK2:PosAddr", row.PosAddr);
+                setBandFields(vars, *report.layout().band("animal"), dict::WRKTAB02::decl(), &row);
                 run.print("animal");
                 if (form.transfer) run.print("rule");
                 return std::string();

@@ -7,6 +7,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
+#include "reports/lambingregister.h"
 #include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
@@ -36,7 +37,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The breed society's forms, the registers and the logs.
     for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
                                          &cancellationNotificationsLayout(), &transferNotificationsLayout(),
-                                         &notificationExportLogLayout(), &notificationImportLogLayout()})
+                                         &notificationExportLogLayout(), &notificationImportLogLayout(),
+                                         &lambingRegisterLayout()})
         all.push_back(layout);
     return all;
 }

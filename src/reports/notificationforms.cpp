@@ -78,12 +78,6 @@ FontSpec formFont(double points, bool bold, bool underline)
     return f;
 }
 
-void setRowValues(ReportVariables& vars, const TableDecl& decl, const void* record,
-                  std::span<const char* const> names)
-{
-    for (const char* name : names) vars.set(name, getFieldValue(decl, record, findField(decl, name)));
-}
-
 void printNotificationRows(HandDrivenRun& run, std::string_view procedure, std::string_view kind, KeyId key,
                            const PrintRow& print, std::string_view markMessage)
 {

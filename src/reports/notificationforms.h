@@ -59,12 +59,6 @@ NotificationFrame readNotificationFrame(DataContext& ctx, std::string_view proce
                                         std::string_view breed, std::uint32_t member,
                                         std::string_view languageMessage);
 
-// Sets the variables named as the fields of `decl` ("WRK2:NAME") from
-// `record`, so that a hand-driven band binds a row's fields by their names
-// (memos are set by the caller).
-void setRowValues(ReportVariables& vars, const TableDecl& decl, const void* record,
-                  std::span<const char* const> names);
-
 // What printing a row gave: empty when it printed, else why the form
 // refuses it (the text the row keeps, so that no later run prints it).
 using PrintRow = std::function<std::string(const dict::WRK2::Record& row)>;
