@@ -2,6 +2,7 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/cancellationregister.h"
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
@@ -38,7 +39,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
                                          &cancellationNotificationsLayout(), &transferNotificationsLayout(),
                                          &notificationExportLogLayout(), &notificationImportLogLayout(),
-                                         &lambingRegisterLayout()})
+                                         &lambingRegisterLayout(), &cancellationRegisterLayout()})
         all.push_back(layout);
     return all;
 }
