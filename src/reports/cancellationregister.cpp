@@ -182,19 +182,13 @@ Response PrintCancellationRegister(DataContext& ctx, ReportHost& host, const Can
         if (!going) return;
 
         std::map<int, ClassCounts> classes;
-        std::uint32_t records = 0;
         auto work = rc.access<dict::WRKTAB01>();
         auto parameters = rc.access<dict::HDATA01B>();
-        const Band& animal = *layout.band("animal");
+        RegisterLines lines(run, vars, *layout.band("animal"), dict::WRKTAB01::decl(), details);
         run.walk(work.manager(), dict::WRK1::STRSORTK, 4, [&] {
             if (!run.step()) return false;
             const dict::WRK1::Record& r = work.rec();
-            if (details) {
-                setBandFields(vars, animal, dict::WRKTAB01::decl(), &r);
-                run.print("animal");
-                if ((records + 1) % 5 == 0) run.print("separator");
-            }
-            ++records;
+            lines.add(&r);
             gender.add(r.SYSCODE01, r.SCDESC01);
             mortality.add(r.SYSCODE02, r.SCDESC02);
             parameters->clear();
@@ -213,28 +207,11 @@ Response PrintCancellationRegister(DataContext& ctx, ReportHost& host, const Can
             ++c.counts[3];
             return true;
         });
-        if (details) {
-            run.print("separator");
-            vars.set("LOC:RECORDS", std::int64_t{records});
-            run.print("records");
-            run.endPage();
-        }
+        lines.close();
         if (!summaries) return;
-        const std::uint32_t cancelled = records;
+        const std::uint32_t cancelled = lines.records();
         auto list = [&](const char* heading, const char* headingBand, const char* lineBand, const CodeCounts& counts,
-                        std::uint32_t base) {
-            if (counts.empty()) return;
-            vars.set("LOC:SUMHEAD", std::string(heading));
-            run.print(headingBand);
-            for (const CodeCounts::Entry& e : counts.sorted()) {
-                vars.set("LOC:CODE", e.code);
-                vars.set("LOC:DESCRIPTION", e.description);
-                vars.set("LOC:ANIMALS", std::int64_t{e.count});
-                vars.set("LOC:PERCENT", percentageOf(e.count, base));
-                run.print(lineBand);
-            }
-            run.print("separator");
-        };
+                        std::uint32_t base) { printCodeSummary(run, vars, heading, headingBand, lineBand, counts, base); };
         list("Gender Summary", "animalsHeading", "summary", gender, cancelled);
         list("Cancellation Summary", "animalsHeading", "summary", mortality, cancelled);
         list("Mortality Category Summary", "casesHeading", "summary", died, mortalityCases);

@@ -1,7 +1,6 @@
 #include "reports/lambingregister.h"
 
 #include <array>
-#include <map>
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -92,7 +91,10 @@ ReportLayout makeLayout()
     Band summary(BandKind::Detail, 4, {}, -1, "summary");
     summary.controls = {field(56, 0, "LOC:CODE", "s3", 8), field(65, 0, "LOC:DESCRIPTION", "s68", 57),
                         field(123, 0, "LOC:ANIMALS", "n6", 12).aligned(HAlign::Left)};
-    l.bands = {header, row, separatorBand(270), records, heading, lactationHeading, summary,
+    Band lactation(BandKind::Detail, 4, {}, -1, "lactationSummary");
+    lactation.controls = {field(65, 0, "LOC:DESCRIPTION", "s45", 57),
+                          field(123, 0, "LOC:ANIMALS", "n6", 12).aligned(HAlign::Left)};
+    l.bands = {header, row, separatorBand(270), records, heading, lactationHeading, summary, lactation,
                registerPageFooter(270, 252)};
     return l;
 }
@@ -146,57 +148,27 @@ Response PrintLambingRegister(DataContext& ctx, ReportHost& host, const LambingR
 
     return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
         std::array<CodeCounts, 6> codes;
-        std::map<std::uint16_t, std::uint32_t> lactations;
-        std::uint32_t records = 0;
+        CodeCounts lactations;
         auto work = run.context().access<dict::WRKTAB01>();
-        const Band& lamb = *layout.band("lamb");
+        RegisterLines lines(run, vars, *layout.band("lamb"), dict::WRKTAB01::decl(), details);
         run.walk(work.manager(), dict::WRK1::STRSORTK, 5, [&] {
             if (!run.step()) return false;
             const dict::WRK1::Record& r = work.rec();
-            if (details) {
-                setBandFields(vars, lamb, dict::WRKTAB01::decl(), &r);
-                run.print("lamb");
-                if ((records + 1) % 5 == 0) run.print("separator");
-            }
-            ++records;
+            lines.add(&r);
             const std::string* syscodes[] = {&r.SYSCODE01, &r.SYSCODE02, &r.SYSCODE03,
                                              &r.SYSCODE04, &r.SYSCODE05, &r.SYSCODE06};
             const std::string* descriptions[] = {&r.SCDESC01, &r.SCDESC02, &r.SCDESC03,
                                                  &r.SCDESC04, &r.SCDESC05, &r.SCDESC06};
             for (std::size_t i = 0; i < codes.size(); ++i) codes[i].add(*syscodes[i], *descriptions[i]);
-            ++lactations[r.LACTNUMB >= 3 ? 3 : r.LACTNUMB];
+            const std::uint16_t cls = r.LACTNUMB >= 3 ? 3 : r.LACTNUMB;
+            lactations.add(std::to_string(cls), lactationLabel(cls));
             return true;
         });
-        if (details) {
-            run.print("separator");
-            vars.set("LOC:RECORDS", std::int64_t{records});
-            run.print("records");
-            run.endPage();
-        }
+        lines.close();
         if (!summaries) return;
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i].empty()) continue;
-            vars.set("LOC:SUMHEAD", std::string(kSummaryHeadings[i]));
-            run.print("heading");
-            for (const CodeCounts::Entry& e : codes[i].sorted()) {
-                vars.set("LOC:CODE", e.code);
-                vars.set("LOC:DESCRIPTION", e.description);
-                vars.set("LOC:ANIMALS", std::int64_t{e.count});
-                run.print("summary");
-            }
-            run.print("separator");
-        }
-        if (!lactations.empty()) {
-            vars.set("LOC:SUMHEAD", std::string("Lactation Number Summary"));
-            run.print("lactationHeading");
-            for (const auto& [cls, count] : lactations) {
-                vars.set("LOC:CODE", std::string());
-                vars.set("LOC:DESCRIPTION", lactationLabel(cls));
-                vars.set("LOC:ANIMALS", std::int64_t{count});
-                run.print("summary");
-            }
-            run.print("separator");
-        }
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            printCodeSummary(run, vars, kSummaryHeadings[i], "heading", "summary", codes[i]);
+        printCodeSummary(run, vars, "Lactation Number Summary", "lactationHeading", "lactationSummary", lactations);
         run.endPage();
     });
 }

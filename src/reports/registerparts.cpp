@@ -3,12 +3,51 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
+#include "reportengine/handdrivenreport.h"
 #include "reportengine/reportvalues.h"
+#include "reports/bandfields.h"
+#include "reports/codecounts.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reports {
+
+void RegisterLines::add(const void* record)
+{
+    if (shown_) {
+        setBandFields(vars_, line_, decl_, record);
+        run_.print(line_.name);
+        if ((records_ + 1) % 5 == 0) run_.print("separator");
+    }
+    ++records_;
+}
+
+void RegisterLines::close()
+{
+    if (!shown_) return;
+    run_.print("separator");
+    vars_.set("LOC:RECORDS", std::int64_t{records_});
+    run_.print("records");
+    // The summaries start on a page of their own.
+    run_.endPage();
+}
+
+void printCodeSummary(HandDrivenRun& run, ReportVariables& vars, std::string_view heading, std::string_view headingBand,
+                      std::string_view lineBand, const CodeCounts& counts, std::optional<std::uint32_t> base)
+{
+    if (counts.empty()) return;
+    vars.set("LOC:SUMHEAD", std::string(heading));
+    run.print(headingBand);
+    for (const CodeCounts::Entry& e : counts.sorted()) {
+        vars.set("LOC:CODE", e.code);
+        vars.set("LOC:DESCRIPTION", e.description);
+        vars.set("LOC:ANIMALS", std::int64_t{e.count});
+        if (base) vars.set("LOC:PERCENT", percentageOf(e.count, *base));
+        run.print(lineBand);
+    }
+    run.print("separator");
+}
 
 std::string flockAndBreedText(DataContext& ctx, std::string_view procedure, std::uint16_t flock,
                               std::string_view breed, std::string_view flockWord, std::string_view breedWord)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,40 @@ class DataContext;
 }
 
 namespace vlk::reports {
+
+class CodeCounts;
+class HandDrivenRun;
+class ReportVariables;
+
+// The lines section of a register: each row's line (band `line`, binding
+// the row's fields of `decl`) with a separating line after every fifth,
+// then a separating line, the "records" band with LOC:RECORDS and the end of
+// the page. A register that prints only its summaries counts the rows all
+// the same.
+class RegisterLines {
+public:
+    RegisterLines(HandDrivenRun& run, ReportVariables& vars, const Band& line, const TableDecl& decl, bool shown)
+        : run_(run), vars_(vars), line_(line), decl_(decl), shown_(shown)
+    {
+    }
+    void add(const void* record);
+    void close();
+    std::uint32_t records() const { return records_; }
+
+private:
+    HandDrivenRun& run_;
+    ReportVariables& vars_;
+    const Band& line_;
+    const TableDecl& decl_;
+    bool shown_;
+    std::uint32_t records_ = 0;
+};
+
+// A summary of `counts` under LOC:SUMHEAD `heading`: its heading band, a
+// line band per code (LOC:CODE, LOC:DESCRIPTION, LOC:ANIMALS and, over
+// `base`, LOC:PERCENT) and the separator; nothing at all when it is empty.
+void printCodeSummary(HandDrivenRun& run, ReportVariables& vars, std::string_view heading, std::string_view headingBand,
+                      std::string_view lineBand, const CodeCounts& counts, std::optional<std::uint32_t> base = {});
 
 // "<flockWord>" and the flock's name, or "All the Flocks"; then
 // "<breedWord>" and the breed's name, or "; All the Breeds". A flock or breed

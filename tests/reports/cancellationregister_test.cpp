@@ -5,7 +5,7 @@
 
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reportfixture.h"
+#include "notificationfixture.h"
 #include "reports/cancellationregister.h"
 #include "runtime/procedurehalted.h"
 
@@ -42,17 +42,12 @@ TEST(CancellationClass, SexAgeAndLactationChooseTheClass)
             << c.female << " " << c.lactation << " " << c.age;
 }
 
-class CancellationRegister : public ReportTest {
+class CancellationRegister : public NotificationTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
-        auto m = ctx().access<dict::HDATA01B>();
-        m->clear();
-        m.rec().BRDNUMB = 3;
-        m.rec().HRDNUMB = 1;
-        m.rec().BRDCODE = "MER";
-        ASSERT_EQ(m->insert(), 0);
+        NotificationTest::SetUp();
+        addFlock("");
     }
     void addLeft(int n, const std::string& code, const std::string& reason, const std::string& breed = "MER")
     {
