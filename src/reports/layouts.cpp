@@ -2,6 +2,7 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/batchlogs.h"
 #include "reports/cancellationregister.h"
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
@@ -39,7 +40,10 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
                                          &cancellationNotificationsLayout(), &transferNotificationsLayout(),
                                          &notificationExportLogLayout(), &notificationImportLogLayout(),
-                                         &lambingRegisterLayout(), &cancellationRegisterLayout()})
+                                         &lambingRegisterLayout(), &cancellationRegisterLayout(),
+                                         &batchGroupChangesLayout(), &flockNumberChangesLayout(),
+                                         &batchWisAChangesLayout(), &batchMatingsErrorLogLayout(),
+                                         &importErrorLogLayout(), &importErrorLogConLayout()})
         all.push_back(layout);
     return all;
 }
