@@ -15,7 +15,9 @@
 #include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
 #include "reports/progenyinformation.h"
+#include "reports/recordupdatestatistics.h"
 #include "reports/referencelists.h"
+#include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
 
 namespace vlk::reports {
@@ -43,7 +45,8 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &lambingRegisterLayout(), &cancellationRegisterLayout(),
                                          &batchGroupChangesLayout(), &flockNumberChangesLayout(),
                                          &batchWisAChangesLayout(), &batchMatingsErrorLogLayout(),
-                                         &importErrorLogLayout(), &importErrorLogConLayout()})
+                                         &importErrorLogLayout(), &importErrorLogConLayout(),
+                                         &recordUpdateStatisticsLayout(), &reproductionListStandardLayout()})
         all.push_back(layout);
     return all;
 }
