@@ -19,6 +19,7 @@
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/tabularpedigree.h"
 
 namespace vlk::reports {
 
@@ -46,7 +47,8 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &batchGroupChangesLayout(), &flockNumberChangesLayout(),
                                          &batchWisAChangesLayout(), &batchMatingsErrorLogLayout(),
                                          &importErrorLogLayout(), &importErrorLogConLayout(),
-                                         &recordUpdateStatisticsLayout(), &reproductionListStandardLayout()})
+                                         &recordUpdateStatisticsLayout(), &reproductionListStandardLayout(),
+                                         &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout()})
         all.push_back(layout);
     return all;
 }
