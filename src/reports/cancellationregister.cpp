@@ -36,8 +36,9 @@ ReportLayout makeLayout()
     Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 0, "LOC:HEAD00", "s80", kWidth).withFont(titleFont()).centred(),
-        field(2, 6, "LOC:HEAD01", "s128", 118).withFont(titleFont()),
-        field(121, 6, "LOC:HEAD02", "s40", 64).withFont(titleFont()),
+        // The period ends at the right edge, so that its last date stands whole.
+        field(2, 6, "LOC:HEAD01", "s128", 108).withFont(titleFont()),
+        field(111, 6, "LOC:HEAD02", "s40", 74).withFont(titleFont()).aligned(HAlign::Right),
         text(4, 12, "Mortality"), text(6, 15, "Date"), text(17, 15, "Identity"), text(44, 15, "Gender"),
         text(67, 12, "Lct"), text(67, 15, "No"), text(75, 15, "Cancellation Reason"),
         text(116, 15, "Mortality or Culling Reason"), text(158, 15, "Registration Number"),
