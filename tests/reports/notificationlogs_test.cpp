@@ -71,6 +71,30 @@ TEST_F(NotificationLogs, KindsAfterTheTwentiethCharacterAreNotListed)
     EXPECT_EQ(PrintNotificationExportLog(ctx(), host_, none, kToday), Response::Cancelled);
 }
 
+// Each window fills work tables of its own: the log reads its caller's rows,
+// never another window's.
+TEST_F(NotificationLogs, TheLogReadsTheWorkTableItsCallerHandsIt)
+{
+    addLogged("LNT", "L-1");
+    DataContext otherWindow(db(), ctx().errors());
+    {
+        auto w = otherWindow.access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().PRODGROUP = "LNT";
+        w.rec().IDENNUMB = "OTHER-1";
+        w.rec().STRSORT = "LNT-OTHER-1";
+        w.rec().POSTED = 1;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    NotificationLogRequest r;
+    r.flock = 1;
+    r.kinds = "LNT";
+    PrintNotificationExportLog(ctx(), host_, r, kToday);
+    EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"L-1", "19/12/2026"}));
+    PrintNotificationExportLog(otherWindow, host_, r, kToday);
+    EXPECT_EQ(columnAt(previewed().pages.at(0), 11), (std::vector<std::string>{"OTHER-1", "19/12/2026"}));
+}
+
 TEST_F(NotificationLogs, TheImportLogShowsTheReasonWholeAndPushesTheNextRowDown)
 {
     addLogged("LNT", "L-1", 1, "Sire not registered\r\nDam not registered\r\nLate notification");
