@@ -159,6 +159,34 @@ TEST_F(LambNotifications, EachLambsCaseSetsItsRegistryFields)
         EXPECT_EQ(findText(notForRegistration, blank), nullptr) << blank;
 }
 
+TEST_F(LambNotifications, TheOrderAskedGivesThePagesOrder)
+{
+    addFlock("001");
+    addLamb({20, "L-2"});
+    addLamb({21, "L-1"});
+    for (const auto& [iden, dam] : {std::pair{"L-2", "DAM-A"}, {"L-1", "DAM-B"}}) {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w.rec().IDENNUMB = iden;
+        ASSERT_EQ(w->fetch(dict::WRK2::IDENNUMBK), 0);
+        w.rec().BDAMIDENNUMB = dam;
+        ASSERT_EQ(w->update(), 0);
+    }
+    const std::pair<LambNotificationOrder, std::vector<std::string>> cases[] = {
+        {LambNotificationOrder::LambIdentity, {"L-1", "L-2"}},
+        {LambNotificationOrder::DamIdentity, {"L-2", "L-1"}},
+    };
+    for (const auto& [order, expected] : cases) {
+        LambNotificationRequest r = request();
+        r.order = order;
+        PrintVozeLambNotificationsPortrait(ctx(), host_, r, kToday);
+        std::vector<std::string> pages;
+        for (const Page& page : previewed().pages)
+            for (const char* iden : {"L-1", "L-2"})
+                if (findText(page, iden)) pages.push_back(iden);
+        EXPECT_EQ(pages, expected) << int(order);
+    }
+}
+
 TEST_F(LambNotifications, TheListRefusesEmbryoLambsAndALaterFormSkipsThem)
 {
     addFlock("001");
