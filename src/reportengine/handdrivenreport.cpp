@@ -46,9 +46,15 @@ Response HandDrivenReport::run(DataContext& caller, ReportHost& host, std::int64
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
     ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
     HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
+    printed_ = false;
     loop(run);
     if (run.cancelled_) return caller.GLOBALRESPONSE;
-    return showDocument(caller, host, writer, progress, layout_.name);
+    if (!toPrint_) return showDocument(caller, host, writer, progress, layout_.name);
+    const PageDocument document = writer.finish();
+    progress.close();
+    printed_ = host.previewToPrint(document, layout_.name, copies_);
+    caller.GLOBALRESPONSE = Response::Completed;
+    return caller.GLOBALRESPONSE;
 }
 
 }  // namespace vlk::reports

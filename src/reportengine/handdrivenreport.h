@@ -75,7 +75,16 @@ public:
     HandDrivenReport(const ReportLayout& layout, ReadFailure failed) : layout_(layout), failed_(std::move(failed)) {}
 
     ReportVariables& variables() { return variables_; }
+    const ReportLayout& layout() const { return layout_; }
     void setToday(Date today) { today_ = today; }
+    // The preview asks whether the user prints (ReportHost::previewToPrint),
+    // with `copies` in the job; printed() then answers.
+    void previewToPrint(int copies)
+    {
+        toPrint_ = true;
+        copies_ = copies;
+    }
+    bool printed() const { return printed_; }
 
     // `total` units of output drive the progress bar; `loop` prints.
     Response run(DataContext& caller, ReportHost& host, std::int64_t total,
@@ -86,6 +95,9 @@ private:
     ReadFailure failed_;
     ReportVariables variables_;
     Date today_ = Date::today();
+    bool toPrint_ = false;
+    int copies_ = 1;
+    bool printed_ = false;
 };
 
 }  // namespace vlk::reports

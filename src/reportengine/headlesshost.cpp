@@ -31,4 +31,11 @@ void HeadlessReportHost::preview(const PageDocument& document, const std::string
     procedure_ = procedure;
 }
 
+bool HeadlessReportHost::previewToPrint(const PageDocument& document, const std::string& procedure, int copies)
+{
+    preview(document, procedure);
+    copies_ = copies > 1 ? copies : 1;
+    return prints_;
+}
+
 }  // namespace vlk::reports

@@ -17,12 +17,15 @@ public:
 
     // The Cancel button pressed at the `calls`th progress report (1: the first).
     void cancelAtProgress(int calls) { cancelAt_ = calls; }
+    // Whether the user prints from a preview that asks (previewToPrint).
+    void userPrints(bool prints) { prints_ = prints; }
 
     const TextMeasure& measure() const override { return *measure_; }
     void openProgress(ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
     void closeProgress() override;
     void preview(const PageDocument& document, const std::string& procedure) override;
+    bool previewToPrint(const PageDocument& document, const std::string& procedure, int copies) override;
 
     // What the last run showed: the document previewed (none when no
     // preview opened), the progress window it opened and how often it
@@ -31,12 +34,16 @@ public:
     std::optional<ProgressKind> progressKind() const { return progressKind_; }
     const std::string& procedure() const { return procedure_; }
     int progressCalls() const { return progressCalls_; }
+    // The copies the print job would have had (0: no preview asked to print).
+    int copiesAsked() const { return copies_; }
     int lastPercent() const { return lastPercent_; }
     bool progressOpen() const { return progressOpen_; }
 
 private:
     const TextMeasure* measure_;
     int cancelAt_ = 0;
+    bool prints_ = false;
+    int copies_ = 0;
     std::optional<PageDocument> previewed_;
     std::optional<ProgressKind> progressKind_;
     std::string procedure_;

@@ -2,15 +2,24 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/batchlogs.h"
+#include "reports/cancellationregister.h"
+#include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
+#include "reports/lambingregister.h"
+#include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
+#include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
 #include "reports/progenyinformation.h"
+#include "reports/recordupdatestatistics.h"
 #include "reports/referencelists.h"
+#include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/tabularpedigree.h"
 
 namespace vlk::reports {
 
@@ -30,6 +39,17 @@ std::vector<const ReportLayout*> registeredLayouts()
         &progenyInformationLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
+    // The breed society's forms, the registers and the logs.
+    for (const ReportLayout* layout : {&lambNotificationPortraitLayout(), &lambNotificationLandscapeLayout(),
+                                         &cancellationNotificationsLayout(), &transferNotificationsLayout(),
+                                         &notificationExportLogLayout(), &notificationImportLogLayout(),
+                                         &lambingRegisterLayout(), &cancellationRegisterLayout(),
+                                         &batchGroupChangesLayout(), &flockNumberChangesLayout(),
+                                         &batchWisAChangesLayout(), &batchMatingsErrorLogLayout(),
+                                         &importErrorLogLayout(), &importErrorLogConLayout(),
+                                         &recordUpdateStatisticsLayout(), &reproductionListStandardLayout(),
+                                         &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout()})
+        all.push_back(layout);
     return all;
 }
 

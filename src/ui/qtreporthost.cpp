@@ -51,6 +51,15 @@ void QtReportHost::preview(const reports::PageDocument& document, const std::str
     window.runModal();
 }
 
+bool QtReportHost::previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies)
+{
+    closeProgress();
+    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    window.setCopies(copies);
+    window.runModal();
+    return window.printed();
+}
+
 ReportProgressDialog* QtReportHost::progressWindow() const
 {
     return progress_.data();

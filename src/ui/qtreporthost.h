@@ -34,6 +34,7 @@ public:
     void closeProgress() override;
 
     void preview(const reports::PageDocument& document, const std::string& procedure) override;
+    bool previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies) override;
 
     // The open progress window, or null.
     ReportProgressDialog* progressWindow() const;

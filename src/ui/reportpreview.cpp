@@ -215,6 +215,7 @@ void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, document_);
+    printer.setCopyCount(copies_);
     QPrintDialog dialog(&printer, this);
     // The whole report, as often as the user asks.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
@@ -225,7 +226,8 @@ void ReportPreview::print()
         const WaitCursor wait;
         failure = printDocument(document_, printer);
     }
-    if (!failure.isEmpty()) port_.notify(failure.toStdString(), "Print", Icon::Exclamation);
+    if (failure.isEmpty()) printed_ = true;
+    else port_.notify(failure.toStdString(), "Print", Icon::Exclamation);
 }
 
 void ReportPreview::saveAsPdf()

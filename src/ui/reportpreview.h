@@ -46,6 +46,9 @@ public:
 
     void print();
     void saveAsPdf();
+    // The copies the print dialog opens with; whether the pages went to a printer.
+    void setCopies(int copies) { copies_ = copies > 1 ? copies : 1; }
+    bool printed() const { return printed_; }
 
     QAction* action(Action which) const;
     QLabel* pageText() const { return pageText_; }
@@ -66,6 +69,8 @@ private:
     std::vector<QAction*> actions_;
     int page_ = 0;
     double zoom_ = 1.0;
+    int copies_ = 1;
+    bool printed_ = false;
 };
 
 }  // namespace vlk::ui

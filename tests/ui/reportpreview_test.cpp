@@ -218,6 +218,35 @@ private slots:
         QVERIFY(pdfPageText(printed, 3).contains(QStringLiteral("FIRST PAGE ROW")));
     }
 
+    // A form whose caller marks what reached the printer: the dialog opens
+    // with the copies asked, and the answer says whether the pages were printed.
+    void aPreviewThatAsksTellsWhetherItPrintedWithTheCopiesAsked()
+    {
+        const TempDir dir("preview");
+        const auto document = test::twoPageDocument();
+        ui::QtUserPort port;
+        ui::QtReportHost host(port, {});
+        int offered = 0;
+        bool print = true;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                if (print) preview->action(Action::Print)->trigger();
+                preview->action(Action::Close)->trigger();
+            } else if (auto* chosen = dynamic_cast<QPrintDialog*>(&dialog)) {
+                offered = chosen->printer()->copyCount();
+                chosen->printer()->setOutputFormat(QPrinter::PdfFormat);
+                chosen->printer()->setOutputFileName(nameOf(dir.path() / "form.pdf"));
+                chosen->done(QDialog::Accepted);
+            }
+        });
+        QVERIFY(host.previewToPrint(document, "PrintVozeLambNotificationsPortrait", 3));
+        QCOMPARE(offered, 3);
+        QCOMPARE(pdfInfo(dir.path() / "form.pdf", QStringLiteral("Pages")), QStringLiteral("6"));
+
+        print = false;
+        QVERIFY(!host.previewToPrint(document, "PrintVozeLambNotificationsPortrait", 0));
+    }
+
     void aDocumentWithoutPagesOffersNothingToPrint()
     {
         const reports::PageDocument empty = reports::PageDocument::a4(reports::Orientation::Portrait, "Empty");
