@@ -17,7 +17,6 @@ namespace vlk::reports {
 std::vector<const ReportLayout*> registeredLayouts()
 {
     std::vector<const ReportLayout*> all{
-        &attentionsDTLLayout(),
         &stockmanListLayout(),
         &conGrowthWeighListLayout(),
         &dispensaryStockLayout(),
@@ -30,6 +29,9 @@ std::vector<const ReportLayout*> registeredLayouts()
         &progenyInformationLayout(),
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
+    // The attention prints.
+    for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
+        all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     return all;
 }
 
