@@ -141,7 +141,7 @@ std::vector<Control> currentHeading(double x, double firstFrom, double firstTo, 
 
 constexpr Col kDTL[] = {
     {"Exp", "Lamb Date", "WRK1:EXPLAMBDATE", "d05B", 1},
-    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-4B", 14, 15},
+    {"Days to", "Dry", "WRK1:DAYSTOWEAN", "n-4B", 14, 16},
     {nullptr, "Lamb", "WRK1:DAYSTOLAMB", "n-4", 23},
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 32},
     {"Prod", "Group", "WRK1:PRODGROUP", "s8", 57},

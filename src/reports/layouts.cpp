@@ -8,6 +8,7 @@
 #include "reports/isolinkprint.h"
 #include "reports/multicolumnlists.h"
 #include "reports/pedigreereport.h"
+#include "reports/potentialproblemlist.h"
 #include "reports/progenyinformation.h"
 #include "reports/referencelists.h"
 #include "reports/standardssheet.h"
@@ -30,6 +31,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     };
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     // The attention prints.
+    all.push_back(&potentialProblemListLayout());
     for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
         all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     return all;
