@@ -2,6 +2,7 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/barrenlist.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
@@ -32,6 +33,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : referenceListLayouts()) all.push_back(layout);
     // The attention prints.
     all.push_back(&potentialProblemListLayout());
+    all.push_back(&barrenListLayout());
     for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
         all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     return all;
