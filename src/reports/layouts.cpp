@@ -4,6 +4,7 @@
 #include "reports/attentionlists.h"
 #include "reports/barrenlist.h"
 #include "reports/dispensaryprints.h"
+#include "reports/ewecard.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -34,6 +35,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The attention prints.
     all.push_back(&potentialProblemListLayout());
     all.push_back(&barrenListLayout());
+    all.push_back(&eweCardLayout());
     for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
         all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     return all;

@@ -1,5 +1,5 @@
-// The attention prints on paper: a landscape condensed PD list and the barren
-// list with its summary, laid out with the kit's own text
+// The attention prints on paper: a landscape condensed PD list, the barren
+// list with its summary and a ewe card, laid out with the kit's own text
 // measure, written to PDF and read back.
 #include <QRegularExpression>
 #include <QtTest>
@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/headlesshost.h"
 #include "reports/attentionlists.h"
 #include "reports/barrenlist.h"
+#include "reports/ewecard.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"
@@ -112,6 +117,68 @@ private slots:
             QVERIFY2(page.contains(QString::fromUtf8(shown)), qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression(QStringLiteral("Totals +2 +100 +0 +0 +2 +100 +0 +0 +2 +100 +6 +100"))),
                  qPrintable(page));
+    }
+
+    void aEweCardShowsHerHistory()
+    {
+        test::QtDataSet set("ewecardpdf");
+        DataContext& ctx = *set.ctx;
+        auto a = ctx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "EW-0001";
+        a.rec().BRDCODE = "DOP";
+        a.rec().GENDER = common::FindSystemCode(ctx, "GENC", "000", "001").number;
+        a.rec().LACTNUMB = 2;
+        QCOMPARE(a->insert(), 0);
+        auto w = ctx.access<WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = "EW-0001";
+        w.rec().ANIMNUMB = 1;
+        w.rec().IDENNUMB = "EW-0001";
+        w.rec().LACTNUMB = 2;
+        w.rec().PRODGROUP = "MILK1";
+        w.rec().DAMIDEN = "DAM-0007";
+        QCOMPARE(w->insert(), 0);
+        auto l = ctx.access<ADREP01A>();
+        for (int n = 1; n <= 2; ++n) {
+            l->clear();
+            l.rec().BNOTNUMB = static_cast<std::uint32_t>(n);
+            l.rec().ANIMNUMB = 1;
+            l.rec().LACTNUMB = static_cast<std::uint16_t>(n);
+            l.rec().CALFDATE = Date::fromYmd(2024 + n, 8, 1);
+            l.rec().PROGBORN = 2;
+            l.rec().GESTATION = 147;
+            l.rec().Remarks = "Twins, both suckled";
+            QCOMPARE(l->insert(), 0);
+        }
+        auto h = ctx.access<ADREP02A>();
+        const std::tuple<int, int, int, bool> heats[] = {{2, 2026, 10, false}, {1, 2025, 10, true}};
+        int n = 0;
+        for (const auto& [lact, year, month, pd] : heats) {
+            h->clear();
+            h.rec().OESNUMB = static_cast<std::uint32_t>(++n);
+            h.rec().ANIMNUMB = 1;
+            h.rec().LACTNUMB = static_cast<std::uint16_t>(lact);
+            h.rec().OESDATE = Date::fromYmd(year, month, 2);
+            h.rec().MATDATE = Date::fromYmd(year, month, 3);
+            if (pd) {
+                h.rec().PDDATE = Date::fromYmd(year, month + 1, 20);
+                h.rec().PDRESULT = 1;
+            }
+            h.rec().OesRemarks = "Standing heat";
+            QCOMPARE(h->insert(), 0);
+        }
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        const Date start = Date::fromYmd(2026, 12, 1);
+        QCOMPARE(reports::PrintAttentionsFDR(ctx, host, 2, start, start, "A", "A", "A", {1, 1, 0, 0, 0, 1}, kToday),
+                 Response::Completed);
+        const QString page = onPaper(set, host, "ewecard.pdf");
+        for (const char* shown : {"2nd PD or Post PD Heat Examination Attention List", "EW-0001", "DAM-0007",
+                                  "Lambing Statistics", "Twins, both suckled", "Reproduction Statistics",
+                                  "Standing heat", "(60)", "Production Group:", "MILK1"})
+            QVERIFY2(page.contains(QString::fromUtf8(shown)), qPrintable(page));
     }
 };
 
