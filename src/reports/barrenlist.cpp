@@ -122,9 +122,11 @@ Response PrintAttentionsBAR(DataContext& ctx, ReportHost& host, Date first, Date
         DataContext& rc = run.context();
         auto rows = rc.access<WRKTAB01>();
         std::int64_t printed = 0;
+        const RecordBinding animalFields(barrenListLayout(), "WRK1", WRKTAB01_decl);
+        const RecordBinding summaryFields(barrenListLayout(), "WRK2", WRKTAB02_decl);
         run.walk(rows.manager(), WRK1::STRSORTK, 1, [&] {
             if (!run.step()) return false;
-            bindRecord(v, barrenListLayout(), "WRK1", WRKTAB01_decl, &rows.rec());
+            animalFields.apply(v, &rows.rec());
             v.set("WRK1:Remarks", std::string(rows.rec().Remarks));
             run.print("animal");
             run.print("separator");
@@ -137,7 +139,7 @@ Response PrintAttentionsBAR(DataContext& ctx, ReportHost& host, Date first, Date
             run.print("summaryHeading");
             run.walk(summary.manager(), WRK2::STRSORTK, 2, [&] {
                 if (clip(summary.rec().GRPBREAK) == "Totals") run.print("separator");
-                bindRecord(v, barrenListLayout(), "WRK2", WRKTAB02_decl, &summary.rec());
+                summaryFields.apply(v, &summary.rec());
                 run.print("summaryRow");
                 return true;
             });

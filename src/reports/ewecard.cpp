@@ -199,17 +199,63 @@ void appendLine(std::string& text, std::string_view more)
     text += more;
 }
 
+// The codes, operators and sires a run looks up again and again, read once.
+class Lookups {
+public:
+    explicit Lookups(DataContext& ctx) : ctx_(ctx) {}
+    const std::string& system(std::uint16_t number) { return once(system_, number, [&] { return systemCode(ctx_, number); }); }
+    const std::string& user(std::uint16_t number) { return once(user_, number, [&] { return userCode(ctx_, number); }); }
+    const std::string& identity(std::uint32_t animal) { return once(identity_, animal, [&] { return identityOf(ctx_, animal); }); }
+    // The system code of a health activity's category.
+    const std::string& activityCategory(std::uint32_t activity)
+    {
+        return once(activities_, activity, [&] {
+            auto act = ctx_.access<GUSER02A>();
+            act->clear();
+            act.rec().AHNUMBER = activity;
+            return act->fetch(GUAHA::AHNUMBERK) == 0 ? std::string(system(act.rec().AHACODE)) : std::string();
+        });
+    }
+    // A dispensary item's description; none when it is not on file.
+    const std::string& item(std::uint32_t number)
+    {
+        return once(items_, number, [&] {
+            auto i = ctx_.access<GUDITD99>();
+            i->clear();
+            i.rec().DPENNUMB = number;
+            return i->fetch(GUDIDZ::DPENNUMBK) == 0 ? "\x01" + std::string(clip(i.rec().DPENDESC)) : std::string();
+        });
+    }
+    const std::string& operatorIdentity(std::uint16_t number)
+    {
+        return once(operators_, number, [&] { return operatorOf(ctx_, number); });
+    }
+
+private:
+    template <class Key, class Read>
+    const std::string& once(std::map<Key, std::string>& known, Key key, Read read)
+    {
+        auto at = known.find(key);
+        if (at == known.end()) at = known.emplace(key, read()).first;
+        return at->second;
+    }
+
+    DataContext& ctx_;
+    std::map<std::uint16_t, std::string> system_, user_, operators_;
+    std::map<std::uint32_t, std::string> identity_, activities_, items_;
+};
+
 class EweCard {
 public:
     EweCard(HandDrivenRun& run, ReportVariables& v, Date start, bool currentExams, bool currentHeats)
-        : run_(run), ctx_(run.context()), v_(v), start_(start), currentExams_(currentExams),
+        : run_(run), ctx_(run.context()), v_(v), look_(run.context()), start_(start), currentExams_(currentExams),
           currentHeats_(currentHeats)
     {
     }
 
     void header(const WRK1::Record& row, const ADAMD::Record& animal)
     {
-        bindRecord(v_, eweCardLayout(), "WRK1", WRKTAB01_decl, &row);
+        workFields_.apply(v_, &row);
         const std::uint16_t marks[] = {animal.BLACKMARK1, animal.BLACKMARK2, animal.BLACKMARK3};
         for (int i = 0; i < 3; ++i) {
             std::string description;
@@ -234,8 +280,16 @@ public:
         v_.set("LOC:CONDSCORE", score->next() == 0 ? FieldValue(score.rec().CONDSCORE) : FieldValue(std::int64_t{0}));
     }
 
+    // A new animal: what was read of the last one is forgotten.
+    void startAnimal()
+    {
+        lambDatesOf_ = 0;
+        lambDates_.clear();
+    }
+
     bool lambings(std::uint32_t animal)
     {
+        lambDatesOf_ = animal;
         auto l = ctx_.access<ADREP01A>();
         l->clear();
         l.rec().ANIMNUMB = animal;
@@ -245,12 +299,13 @@ public:
             if (!any) run_.print("lambingHeading");
             any = true;
             const ADREP::Record r = l.rec();
-            bindRecord(v_, eweCardLayout(), "ADREP", ADREP01A_decl, &r);
-            v_.set("LOC:BRTSTATUS", systemCode(ctx_, r.BRTSTATUS));
-            v_.set("LOC:DYSTOKIA", systemCode(ctx_, r.DYSTOKIA));
-            v_.set("LOC:IMPREGNATION", systemCode(ctx_, r.IMPREGNATION));
-            v_.set("LOC:GENDER", systemCode(ctx_, r.GENDER));
-            v_.set("LOC:SIREIDEN", identityOf(ctx_, r.SIRENUMB));
+            lambDates_.emplace(r.LACTNUMB, r.CALFDATE);
+            lambingFields_.apply(v_, &r);
+            v_.set("LOC:BRTSTATUS", look_.system(r.BRTSTATUS));
+            v_.set("LOC:DYSTOKIA", look_.system(r.DYSTOKIA));
+            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
+            v_.set("LOC:GENDER", look_.system(r.GENDER));
+            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
             std::string progeny, status;
             std::int64_t out = 0;
             if (r.PROGNUMB != 0) {
@@ -261,7 +316,7 @@ public:
                     progeny = std::string(clip(p.rec().IDENNUMB));
                     if (r.GENDER != 0) {
                         const ADAMD::Record lamb = p.rec();
-                        status = systemCode(ctx_, lamb.INHRDSTATUS);
+                        status = look_.system(lamb.INHRDSTATUS);
                         out = lamb.OUTDATE.count();
                     }
                 }
@@ -294,20 +349,23 @@ public:
         for (std::size_t i = 0; i < records.size(); ++i) {
             const ADOES::Record& r = records[i];
             const bool newest = i == 0 || records[i - 1].LACTNUMB != r.LACTNUMB;
-            bindRecord(v_, eweCardLayout(), "ADOES", ADREP02A_decl, &r);
+            heatFields_.apply(v_, &r);
             std::int64_t services = 0;
             if (!r.MATDATE.isNull())
                 for (const ADOES::Record& o : records)
                     services += o.LACTNUMB == r.LACTNUMB && !o.MATDATE.isNull() && o.MATDATE <= r.MATDATE;
             v_.set("LOC:SERVICES", services);
-            v_.set("LOC:OESCODE", systemCode(ctx_, r.OESCODE));
-            v_.set("LOC:IMPREGNATION", systemCode(ctx_, r.IMPREGNATION));
-            v_.set("LOC:UTERUS", systemCode(ctx_, r.UTERUSSTATUS));
-            v_.set("LOC:SIREIDEN", identityOf(ctx_, r.SIRENUMB));
-            v_.set("LOC:SPOTTER", operatorOf(ctx_, r.OESHOPRNUMB));
-            v_.set("LOC:INSEMINATOR", operatorOf(ctx_, r.MATHOPRNUMB));
+            v_.set("LOC:OESCODE", look_.system(r.OESCODE));
+            v_.set("LOC:IMPREGNATION", look_.system(r.IMPREGNATION));
+            v_.set("LOC:UTERUS", look_.system(r.UTERUSSTATUS));
+            v_.set("LOC:SIREIDEN", look_.identity(r.SIRENUMB));
+            v_.set("LOC:SPOTTER", look_.operatorIdentity(r.OESHOPRNUMB));
+            v_.set("LOC:INSEMINATOR", look_.operatorIdentity(r.MATHOPRNUMB));
             std::string result, days;
-            const std::string inLamb = std::string(trimmed(formatPicture(std::int64_t{start_ - r.OESDATE}, "@n3")));
+            const std::int32_t sinceHeat = start_ - r.OESDATE;
+            const std::string inLamb = sinceHeat >= 0 && sinceHeat < 1000
+                                           ? std::to_string(sinceHeat)
+                                           : std::string(trimmed(formatPicture(std::int64_t{sinceHeat}, "@n3")));
             const bool current = r.LACTNUMB == currentLactation;
             if (newest) {
                 if (!r.MATDATE.isNull()) {
@@ -358,11 +416,7 @@ public:
             const ADMED::Record a = ail.rec();
             if (a.LACTNUMB > fromLactation) continue;
             if (currentExams_ && a.LACTNUMB != fromLactation) break;
-            auto act = ctx_.access<GUSER02A>();
-            act->clear();
-            act.rec().AHNUMBER = a.AHNUMBER;
-            if (act->fetch(GUAHA::AHNUMBERK) != 0) continue;
-            const std::string category = systemCode(ctx_, act.rec().AHACODE);
+            const std::string& category = look_.activityCategory(a.AHNUMBER);
             if (category != "OVA" && category != "PPE") continue;
             Exam e{a.LACTNUMB, category, a.AILDATE, 0, {}, {}};
             std::string remarks;
@@ -384,12 +438,7 @@ public:
             const bool anyStatus = std::any_of(e.statuses.begin(), e.statuses.end(),
                                                [](const std::string& s) { return !s.empty(); });
             if (!anyStatus && e.text.empty()) continue;
-            auto lamb = ctx_.access<ADCALF99>();
-            lamb->clear();
-            lamb.rec().ANIMNUMB = animal;
-            lamb.rec().LACTNUMB = a.LACTNUMB;
-            lamb->setRange(ADREPZ::ANIMLACTNUMBK, 2);
-            if (lamb->next() == 0) e.days = a.AILDATE - lamb.rec().CALFDATE;
+            if (const Date lambed = lambingOf(animal, a.LACTNUMB); !lambed.isNull()) e.days = a.AILDATE - lambed;
             queue.push_back(std::move(e));
         }
         if (queue.empty()) return false;
@@ -413,12 +462,28 @@ public:
     }
 
 private:
+    // The date the animal lambed in `lactation`: from her lambings when the
+    // card read them, else read for it.
+    Date lambingOf(std::uint32_t animal, std::uint16_t lactation)
+    {
+        if (lambDatesOf_ == animal) {
+            const auto at = lambDates_.find(lactation);
+            return at == lambDates_.end() ? Date() : at->second;
+        }
+        auto lamb = ctx_.access<ADCALF99>();
+        lamb->clear();
+        lamb.rec().ANIMNUMB = animal;
+        lamb.rec().LACTNUMB = lactation;
+        lamb->setRange(ADREPZ::ANIMLACTNUMBK, 2);
+        return lamb->next() == 0 ? lamb.rec().CALFDATE : Date();
+    }
+
     template <class Rec, class E>
     void statuses(E& e, const Rec& r, std::string& remarks)
     {
         const std::uint16_t numbers[] = {r.UTERUSSTS, r.ROCLSTS, r.ROFOLSTS, r.ROVARYSTS,
                                          r.LOCLSTS,   r.LOFOLSTS, r.LOVARYSTS};
-        for (std::size_t s = 0; s < 7; ++s) e.statuses[s] = userCode(ctx_, numbers[s]);
+        for (std::size_t s = 0; s < 7; ++s) e.statuses[s] = look_.user(numbers[s]);
         remarks = std::string(clip(r.Remarks));
     }
 
@@ -437,11 +502,10 @@ private:
                                           : "Treatments during Pregnancy Determination on ") +
                        std::string(clip(formatPicture(a.AILDATE, "@d06B"))) + ":-";
             }
-            auto item = ctx_.access<GUDITD99>();
-            item->clear();
-            item.rec().DPENNUMB = r.DPENNUMB;
-            if (item->fetch(GUDIDZ::DPENNUMBK) == 0) {
-                const std::string given = std::string(clip(item.rec().DPENDESC)) + " (" +
+            // A known item's description is marked by a leading \x01, so
+            // that one without a description still counts as found.
+            if (const std::string& known = look_.item(r.DPENNUMB); !known.empty()) {
+                const std::string given = known.substr(1) + " (" +
                                           std::string(trimmed(formatPicture(r.DOSAGE, "@n8.1B"))) + ")";
                 text += (first ? "\r\n" : " ;   ") + given;
             }
@@ -453,6 +517,12 @@ private:
     HandDrivenRun& run_;
     DataContext& ctx_;
     ReportVariables& v_;
+    Lookups look_;
+    RecordBinding workFields_{eweCardLayout(), "WRK1", WRKTAB01_decl};
+    RecordBinding lambingFields_{eweCardLayout(), "ADREP", ADREP01A_decl};
+    RecordBinding heatFields_{eweCardLayout(), "ADOES", ADREP02A_decl};
+    std::uint32_t lambDatesOf_ = 0;
+    std::map<std::uint16_t, Date> lambDates_;
     Date start_;
     bool currentExams_;
     bool currentHeats_;
@@ -492,6 +562,7 @@ Response PrintAttentionsFDR(DataContext& ctx, ReportHost& host, std::uint8_t kin
                 return true;
             }
             const ADAMD::Record animal = master.rec();
+            card.startAnimal();
             card.header(row, animal);
             bool printed = false;
             if (sections[0] == 1) printed |= card.lambings(animal.ANIMNUMB);

@@ -3,7 +3,10 @@
 // the record the report read.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "reportengine/reportlayout.h"
 #include "reportengine/reportvalues.h"
@@ -11,9 +14,18 @@
 
 namespace vlk::reports {
 
-// Sets every field of `layout` named with `prefix` ("WRK1") from `record` of
-// `decl`; a memo is set by the caller.
-void bindRecord(ReportVariables& variables, const ReportLayout& layout, std::string_view prefix, const TableDecl& decl,
-                const void* record);
+// The fields of `layout` named with `prefix` ("WRK1"), found once in `decl`;
+// a memo is set by the caller.
+class RecordBinding {
+public:
+    RecordBinding(const ReportLayout& layout, std::string_view prefix, const TableDecl& decl);
+
+    // Sets each bound field from `record`.
+    void apply(ReportVariables& variables, const void* record) const;
+
+private:
+    const TableDecl& decl_;
+    std::vector<std::pair<std::string, int>> fields_;
+};
 
 }  // namespace vlk::reports
