@@ -18,6 +18,7 @@
 #include "inflock/femalestatus.h"
 #include "inflock/inflockcodes.h"
 #include "inflock/potentialproblems.h"
+#include "reports/attentionrow.h"
 #include "reports/attentionrules.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -83,15 +84,7 @@ void putCode(DataContext& ctx, std::uint16_t number, std::string& code, std::str
 void prime(DataContext& ctx, CodeBook& codes, WRK1::Record& row, std::uint32_t number, const ADAMD::Record& a,
            Date listDate)
 {
-    row = WRK1::Record{};
-    row.INTNUMB = number;
-    row.STRDATE = listDate;
-    row.STRSORT = reports::attentionSortText(reports::AttentionSort::DateIdentity, listDate, a.IDENNUMB);
-    row.ANIMNUMB = a.ANIMNUMB;
-    row.IDENNUMB = a.IDENNUMB;
-    row.BRTDATE = a.BRTDATE;
-    row.LACTNUMB = a.LACTNUMB;
-    row.LAMBDATE = a.LASTCALFDATE;
+    reports::startAttentionRow(row, a, {number, listDate, Date(), reports::AttentionSort::DateIdentity, listDate, {}});
     if (a.FERTSTATUS != 0) {
         row.FERTSTATUS = "F";
     } else if (const common::SystemCodeRead gender = common::FindSystemCodeNumber(ctx, a.GENDER); gender.found()) {
