@@ -34,6 +34,7 @@ struct Shape {
     Orientation orientation = Orientation::Portrait;
     std::span<const Col> cols;
     const char* titlePicture = "s80";
+    double titleWidth = 0;       // 0: the page header's width
     double remarksY = 4;
     bool remarks = true;
     bool separator = true;
@@ -71,7 +72,9 @@ ReportLayout build(AttentionMember member, Shape s)
     l.variables = {"LOC:HEAD00", "LOC:HEAD01"};
 
     Band header{BandKind::PageHeader, 20, {}};
-    header.controls.push_back(field(0, 0, "LOC:HEAD00", s.titlePicture, width).withFont(titleFont()).centred());
+    header.controls.push_back(field(0, 0, "LOC:HEAD00", s.titlePicture, s.titleWidth > 0 ? s.titleWidth : width)
+                                  .withFont(titleFont())
+                                  .centred());
     if (member != AttentionMember::UAR)
         header.controls.push_back(field(2, 7, "LOC:HEAD01", "s80", 148).withFont(headingFont()));
     const double upperY = s.threeHeadingRows ? 8 : 12;
@@ -477,6 +480,7 @@ Shape shapeOf(AttentionMember member)
     case M::D4B:
         s.orientation = Orientation::Landscape;
         s.cols = kD4B;
+        s.titleWidth = 275;
         s.footer = Footer::Short;
         s.closingX = 225;
         s.headerExtras = currentHeading(97, 72, 94, 110, 132);
@@ -547,11 +551,6 @@ const ReportLayout& attentionListLayout(AttentionMember member)
         return all;
     }();
     return layouts[static_cast<std::size_t>(member)];
-}
-
-const ReportLayout& attentionsDTLLayout()
-{
-    return attentionListLayout(AttentionMember::DTL);
 }
 
 Response PrintAttentionList(DataContext& ctx, ReportHost& host, AttentionMember member, const AttentionCall& call,

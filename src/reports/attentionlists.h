@@ -63,7 +63,4 @@ Response PrintAttentionsSEM(DataContext& ctx, ReportHost& host, Date first, Date
                             Date today = Date::today());
 Response PrintAttentionsUAR(DataContext& ctx, ReportHost& host, Date today = Date::today());
 
-// Kept for the callers that name the DTL layout.
-const ReportLayout& attentionsDTLLayout();
-
 }  // namespace vlk::reports
