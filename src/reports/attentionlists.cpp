@@ -1,5 +1,6 @@
 #include "reports/attentionlists.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 #include "reportengine/reportvalues.h"
 #include "reportengine/viewreport.h"
 #include "reports/haltingreads.h"
+#include "runtime/picture.h"
 
 namespace vlk::reports {
 
@@ -55,6 +57,14 @@ FontSpec headingFont()
     return f;
 }
 
+// A picture's characters in millimetres of the page font's figures, and a
+// little over.
+double roomOf(std::string_view picture)
+{
+    const std::optional<Picture> p = Picture::parse("@" + std::string(picture));
+    return p && p->width() > 0 ? p->width() * 1.6 + 1 : 1000;
+}
+
 bool isText(std::string_view picture)
 {
     return !picture.empty() && (picture[0] == 's' || picture[0] == 'S');
@@ -83,7 +93,10 @@ ReportLayout build(AttentionMember member, Shape s)
     Band row{BandKind::Detail, s.rowHeight, {}};
     for (std::size_t i = 0; i < s.cols.size(); ++i) {
         const Col& c = s.cols[i];
-        const double next = i + 1 < s.cols.size() ? s.cols[i + 1].x : width;
+        // The last column takes the room its picture needs, so that a number
+        // stands under its heading rather than at the band's right edge.
+        const double next = i + 1 < s.cols.size() ? s.cols[i + 1].x
+                                                  : std::min(width, c.x + roomOf(c.picture ? c.picture : ""));
         const double hx = c.headingX > 0 ? c.headingX : c.x;
         if (c.upper) header.controls.push_back(text(hx, upperY, c.upper));
         if (c.lower) header.controls.push_back(text(hx, lowerY, c.lower));
@@ -284,7 +297,7 @@ constexpr Col k21D[] = {
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 42},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 49},
-    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 63},
+    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 63, 64},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 70},
     {"Prev", "Dyst", "WRK1:SYSCODE01", "s3", 79},
     {"No.", "AI's", "WRK1:NOSERVICES", "n3", 86},
@@ -298,13 +311,13 @@ constexpr Col kFER[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {nullptr, "Birth Date", "WRK1:BRTDATE", "d05B", 42},
-    {nullptr, "Age", "WRK1:AGEATLAMB", "n5B", 56},
+    {nullptr, "Age", "WRK1:AGEATLAMB", "n5B", 56, 57},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 66},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 81},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 87},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 96},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 104},
-    {"Activity", "Due Date", "WRK1:STRDUEDATE", "d05B", 109},
+    {"Activity", "Due Date", "WRK1:STRDUEDATE", "d05B", 109, 110},
     {nullptr, "Time", "WRK1:STRDUETIME", "t01B", 123},
     {nullptr, "Notes", nullptr, nullptr, 136},
 };
@@ -318,7 +331,7 @@ constexpr Col kEDC[] = {
     {"Last", "Mass", "WRK1:WEIGHT", "n5.1B", 83},
     {nullptr, "CS", "WRK1:CONDSCORE", "n3.1B", 94},
     {"Activity", "Due Date", "WRK1:STRDUEDATE", "d05B", 105},
-    {nullptr, "Notes", nullptr, nullptr, 118},
+    {nullptr, "Notes", nullptr, nullptr, 118, 119},
 };
 constexpr Col kEDCCmb[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
@@ -336,13 +349,13 @@ constexpr Col kFUM[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {nullptr, "Birth Date", "WRK1:BRTDATE", "d05B", 41},
-    {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 55},
+    {nullptr, "Age", "WRK1:AGEATLAMB", "n3B", 55, 55.5},
     {nullptr, "Lamb Date", "WRK1:LAMBDATE", "d05B", 62},
-    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 76},
+    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 76, 77},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 84},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 93},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 100},
-    {"Treatment", "Due Date", "WRK1:STRDUEDATE", "d05B", 105},
+    {"Treatment", "Due Date", "WRK1:STRDUEDATE", "d05B", 105, 106},
     {nullptr, "Time", "WRK1:STRDUETIME", "t01B", 119},
     {nullptr, "Dispensary Item", "WRK1:SCDESC03", "s68", 129},
 };
@@ -350,9 +363,9 @@ constexpr Col kMED[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {nullptr, "Birth Date", "WRK1:BRTDATE", "d05B", 40},
-    {"Heif", "Age", "WRK1:AGEATLAMB", "n3B", 53},
+    {"Heif", "Age", "WRK1:AGEATLAMB", "n3B", 53, 54.5},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 61},
-    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 75},
+    {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 75, 76},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 83},
     {nullptr, "Dyst", "WRK1:SYSCODE01", "s3", 93},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 102},
@@ -362,7 +375,7 @@ constexpr Col kMAS[] = {
     {nullptr, "Identity No.", "WRK1:IDENNUMB", "s14", 1},
     {nullptr, "P Grp", "WRK1:PRODGROUP", "s8", 26},
     {"Last", "Lamb Date", "WRK1:LAMBDATE", "d05B", 41},
-    {"Mastitis", "Date", "WRK1:PRJWEANDATE", "d05B", 55},
+    {"Mastitis", "Date", "WRK1:PRJWEANDATE", "d05B", 55, 56},
     {nullptr, "LN", "WRK1:LACTNUMB", "n2B", 69},
     {nullptr, "DL", "WRK1:DAYSLACTAT", "n4B", 74},
     {"Fert", "Sts", "WRK1:FERTSTATUS", "s1", 83},
