@@ -242,16 +242,7 @@ struct Flock {
     }
 
     // Every row of `table` along `order`, each column read by its type.
-    void readAll(const TableDecl& decl, const std::string& order)
-    {
-        std::vector<ColumnKind> kinds;
-        for (const Column& c : db->tableSql(decl).columns()) kinds.push_back(c.kind);
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = "SELECT * FROM " + std::string(decl.label) + " ORDER BY " + order;
-        sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) bench::readTyped(st, kinds);
-        sqlite3_finalize(st);
-    }
+    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
 };
 
 Flock& flock()

@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
+
+#include "runtime/database.h"
 
 #include "runtime/tablesql.h"
 
@@ -24,6 +27,19 @@ inline void readTyped(sqlite3_stmt* st, const std::vector<ColumnKind>& kinds)
             break;
         }
     }
+}
+
+// Every row of `decl`'s table along `order` (an ORDER BY list), each column
+// read by its type.
+inline void readAllRows(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& order)
+{
+    std::vector<ColumnKind> kinds;
+    for (const Column& c : db.tableSql(decl).columns()) kinds.push_back(c.kind);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT * FROM " + std::string(decl.label) + " ORDER BY " + order;
+    sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) readTyped(st, kinds);
+    sqlite3_finalize(st);
 }
 
 }  // namespace vlk::bench

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "common/selection/worktables.h"
 #include "dictionary/generated/GUSER11A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "inflock/problemdetail.h"
+#include "reports/attentionlists.h"
+#include "reports/potentialproblemlist.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::inflock {
@@ -111,6 +115,36 @@ std::vector<ProblemPrint> problemPrints(const std::array<std::uint8_t, 6>& choic
             prints.push_back({p.option, p.group, "PrintPotentialProblemAnimals"});
     }
     return prints;
+}
+
+void printProblems(DataContext& ctx, reports::ReportHost& host, const PotentialProblemAnimals& problems,
+                   const std::array<std::uint8_t, 6>& choices, std::string_view type, Date today)
+{
+    if (type != "A") {
+        for (const ProblemPrint& p : problemPrints(choices, type))
+            reports::PrintPotentialProblemAnimals(ctx, host, std::string(1, p.group), today);
+        return;
+    }
+    const std::vector<ProblemPrint> prints = problemPrints(choices, type);
+    for (int option = 1; option <= 6; ++option) {
+        const auto chosen = std::find_if(prints.begin(), prints.end(),
+                                         [option](const ProblemPrint& p) { return p.option == option; });
+        if (chosen != prints.end() &&
+            compileProblemDetail(ctx, problems.lists()[static_cast<std::size_t>(option - 1)], option, today) > 0) {
+            switch (option) {
+            case 1: reports::PrintAttentionsDTL(ctx, host, today, today, chosen->kind, today); break;
+            case 2: reports::PrintAttentionsDTW(ctx, host, chosen->kind, today, today, today); break;
+            case 3:
+            case 4:
+                reports::PrintAttentionsHOD(ctx, host, chosen->kind, today, today, chosen->reportGroup, today);
+                break;
+            default:
+                reports::PrintAttentionsNIL(ctx, host, chosen->kind, today, today, chosen->reportGroup, today);
+                break;
+            }
+        }
+        common::EMPTYWORKTABLE01(ctx, "BrwPotentialProblemAnimals");
+    }
 }
 
 }  // namespace vlk::inflock

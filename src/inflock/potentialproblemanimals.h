@@ -20,6 +20,10 @@ namespace vlk {
 class DataContext;
 }
 
+namespace vlk::reports {
+class ReportHost;
+}
+
 namespace vlk::inflock {
 
 struct ProblemAnimal {
@@ -104,5 +108,11 @@ struct ProblemPrint {
     std::uint8_t reportGroup = 0;
 };
 std::vector<ProblemPrint> problemPrints(const std::array<std::uint8_t, 6>& choices, std::string_view type);
+
+// Runs the prints the options chose, one after another on `host`: the
+// identities straight from WRKTAB09, or each list's detail compiled into
+// WRKTAB01 and printed when it has rows, the table emptied after every list.
+void printProblems(DataContext& ctx, reports::ReportHost& host, const PotentialProblemAnimals& problems,
+                   const std::array<std::uint8_t, 6>& choices, std::string_view type, Date today = Date::today());
 
 }  // namespace vlk::inflock

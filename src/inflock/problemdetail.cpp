@@ -18,6 +18,8 @@
 #include "inflock/femalestatus.h"
 #include "inflock/inflockcodes.h"
 #include "inflock/potentialproblems.h"
+#include "reports/attentionrow.h"
+#include "reports/attentionrules.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
@@ -82,15 +84,7 @@ void putCode(DataContext& ctx, std::uint16_t number, std::string& code, std::str
 void prime(DataContext& ctx, CodeBook& codes, WRK1::Record& row, std::uint32_t number, const ADAMD::Record& a,
            Date listDate)
 {
-    row = WRK1::Record{};
-    row.INTNUMB = number;
-    row.STRDATE = listDate;
-    row.STRSORT = formatPicture(listDate, "@d12") + "-" + std::string(clip(a.IDENNUMB));
-    row.ANIMNUMB = a.ANIMNUMB;
-    row.IDENNUMB = a.IDENNUMB;
-    row.BRTDATE = a.BRTDATE;
-    row.LACTNUMB = a.LACTNUMB;
-    row.LAMBDATE = a.LASTCALFDATE;
+    reports::startAttentionRow(row, a, {number, listDate, Date(), reports::AttentionSort::DateIdentity, listDate, {}});
     if (a.FERTSTATUS != 0) {
         row.FERTSTATUS = "F";
     } else if (const common::SystemCodeRead gender = common::FindSystemCodeNumber(ctx, a.GENDER); gender.found()) {
@@ -158,7 +152,10 @@ void lambingOverdue(DataContext& ctx, WRK1::Record& row, const ADAMD::Record& a)
 // on each half.
 void mastitisStatistics(DataContext& ctx, CodeBook& codes, WRK1::Record& row, const ADAMD::Record& a)
 {
-    auto shown = [](std::string_view half) { return clip(half) == "A" ? std::string("H") : std::string(clip(half)); };
+    auto shown = [](std::string_view half) {
+        const std::string_view letter = clip(half);
+        return letter.empty() ? std::string() : std::string(1, reports::udderHalfLetter(letter[0]));
+    };
     std::string right = shown(a.RFQSTATUS), left = shown(a.LFQSTATUS);
     int rightIncidents = 0, leftIncidents = 0;
     bool firstExam = true;
@@ -271,9 +268,8 @@ std::uint16_t monthsBetween(Date from, Date to)
 
 std::string mastitisText(std::string_view status, int incidents)
 {
-    std::string text(clip(status));
-    if (incidents > 0) text += " (" + std::to_string(incidents) + ")";
-    return text;
+    const std::string_view letter = clip(status);
+    return reports::udderHalfText(letter.empty() ? ' ' : letter[0], incidents > 0 ? static_cast<unsigned>(incidents) : 0);
 }
 
 std::int64_t compileProblemDetail(DataContext& ctx, const ProblemList& list, int option, Date today)
@@ -301,7 +297,7 @@ std::int64_t compileProblemDetail(DataContext& ctx, const ProblemList& list, int
             if (!a.PROJDRYDATE.isNull()) row.DAYSTOWEAN = signedDayCount(a.PROJDRYDATE - today);
             if (!a.EXPCALFDATE.isNull()) row.DAYSTOLAMB = signedDayCount(a.EXPCALFDATE - today);
         } else {
-            row.STRSORT = std::string(clip(a.IDENNUMB));
+            row.STRSORT = reports::attentionSortText(reports::AttentionSort::Identity, listDate, a.IDENNUMB);
         }
         switch (option) {
         case 1: lambingOverdue(ctx, row, a); break;

@@ -17,11 +17,13 @@ FieldValue ReportVariables::get(std::string_view name) const
 
 int ReportVariables::slot(std::string_view name) const
 {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        if (equalKeyText(names_[i], name)) return static_cast<int>(i);
+    std::string key = upperAscii(clip(name));
+    if (const auto at = index_.find(key); at != index_.end()) return at->second;
     names_.emplace_back(name);
     values_.emplace_back(std::string());
-    return static_cast<int>(names_.size() - 1);
+    const int slot = static_cast<int>(names_.size() - 1);
+    index_.emplace(std::move(key), slot);
+    return slot;
 }
 
 FieldValue ReportVariables::value(int slot) const

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/recordio.h"
@@ -36,6 +37,9 @@ private:
     // what it holds even when called on a const source.
     mutable std::vector<std::string> names_;
     mutable std::vector<FieldValue> values_;
+    // The slots by the name's case-folded text: a data step that sets many
+    // variables per row finds each without a walk over all the names.
+    mutable std::unordered_map<std::string, int> index_;
 };
 
 // The value as text, for a break compare or a picture-less control.

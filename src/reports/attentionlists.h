@@ -1,30 +1,66 @@
-// The attention lists printed from the work table the attention-list window
-// fills: one row per animal in the order of its sort text, each with its
-// remarks under it.
+// The attention lists printed from the work table the caller filled: one
+// row per animal in the order of its sort text, most with the entry's
+// remarks under it. One layout per member, built from its table of columns;
+// the titles come from the family's table of title rules (attentionrules.h).
+// Each member reads the WRKTAB01 of the context its caller hands it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reportengine/reporthost.h"
 #include "reportengine/reportlayout.h"
+#include "reports/attentionrules.h"
 #include "runtime/datacontext.h"
 #include "runtime/date.h"
 
 namespace vlk::reports {
 
-// The due-to-lamb list over WRKTAB01. `kind` 1 theaves, 2 ewes (both with
-// the attention window from `first` to `second`), 3 the lambing-overdue
-// problem list (with the problem date `first`); any other kind prints with
-// an empty title and heading line.
-Response PrintAttentionsDTL(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t kind,
+const ReportLayout& attentionListLayout(AttentionMember member);
+
+// Prints `member` over the caller's WRKTAB01 in WRK1:STRSORT order.
+Response PrintAttentionList(DataContext& ctx, ReportHost& host, AttentionMember member, const AttentionCall& call,
                             Date today = Date::today());
 
-const ReportLayout& attentionsDTLLayout();
-
-// "Attention Window Period: 01/03/2026 to 31/03/2026"; a date of 0 shows
-// as nothing.
-std::string attentionWindowLine(Date first, Date second);
-// "Potential Problem Date: 01/03/2026".
-std::string problemDateLine(Date date);
+// The members as their callers call them, parameters in the family's order.
+Response PrintAttentions1PDCondensed(DataContext& ctx, ReportHost& host, std::uint8_t pd, Date first, Date second,
+                                     std::uint8_t kind, Date today = Date::today());
+Response PrintAttentions1PDShortened(DataContext& ctx, ReportHost& host, std::uint8_t pd, Date first, Date second,
+                                     std::uint8_t kind, Date today = Date::today());
+Response PrintAttentionsHOD(DataContext& ctx, ReportHost& host, std::uint8_t category, Date first, Date second,
+                            std::uint8_t kind, Date today = Date::today());
+Response PrintAttentionsNIL(DataContext& ctx, ReportHost& host, std::uint8_t ignored, Date first, Date second,
+                            std::uint8_t kind, Date today = Date::today());
+Response PrintAttentions21D(DataContext& ctx, ReportHost& host, std::uint8_t cycle, Date first, Date second,
+                            std::uint8_t kind, Date today = Date::today());
+Response PrintAttentionsD4B(DataContext& ctx, ReportHost& host, std::uint8_t ignored, Date first, Date second,
+                            std::uint8_t kind, Date today = Date::today());
+Response PrintAttentionsDTL(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t kind,
+                            Date today = Date::today());
+Response PrintAttentionsDTS(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t kind,
+                            Date today = Date::today());
+Response PrintAttentionsDTW(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
+                            Date today = Date::today());
+Response PrintAttentionsFER(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
+                            const std::string& activity, Date today = Date::today());
+Response PrintAttentionsEDC(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
+                            const std::string& activity, Date today = Date::today());
+Response PrintAttentionsEDCCmb(DataContext& ctx, ReportHost& host, std::uint8_t kind, Date first, Date second,
+                               const std::string& activity, Date today = Date::today());
+Response PrintAttentionsFUM(DataContext& ctx, ReportHost& host, Date first, Date second, Date today = Date::today());
+Response PrintAttentionsMED(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t ignored,
+                            Date today = Date::today());
+Response PrintAttentionsMAS(DataContext& ctx, ReportHost& host, std::uint8_t ignored, Date first, Date second,
+                            std::uint8_t kind, Date today = Date::today());
+Response PrintAttentionsMTW(DataContext& ctx, ReportHost& host, Date first, Date second, Date today = Date::today());
+Response PrintAttentionsMKW(DataContext& ctx, ReportHost& host, Date first, Date second, Date today = Date::today());
+Response PrintAttentionsPGV(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t kind,
+                            Date today = Date::today());
+Response PrintAttentionsFGV(DataContext& ctx, ReportHost& host, Date first, Date second, Date today = Date::today());
+Response PrintAttentionsCOM(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t ignored,
+                            Date today = Date::today());
+Response PrintAttentionsSEM(DataContext& ctx, ReportHost& host, Date first, Date second, std::uint8_t ignored,
+                            Date today = Date::today());
+Response PrintAttentionsUAR(DataContext& ctx, ReportHost& host, Date today = Date::today());
 
 }  // namespace vlk::reports

@@ -2,10 +2,12 @@
 
 #include "dictionary/catalogue.h"
 #include "reports/attentionlists.h"
+#include "reports/barrenlist.h"
 #include "reports/batchlogs.h"
 #include "reports/cancellationregister.h"
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
+#include "reports/ewecard.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -14,6 +16,7 @@
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
+#include "reports/potentialproblemlist.h"
 #include "reports/progenyinformation.h"
 #include "reports/recordupdatestatistics.h"
 #include "reports/referencelists.h"
@@ -26,7 +29,6 @@ namespace vlk::reports {
 std::vector<const ReportLayout*> registeredLayouts()
 {
     std::vector<const ReportLayout*> all{
-        &attentionsDTLLayout(),
         &stockmanListLayout(),
         &conGrowthWeighListLayout(),
         &dispensaryStockLayout(),
@@ -50,6 +52,12 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &recordUpdateStatisticsLayout(), &reproductionListStandardLayout(),
                                          &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout()})
         all.push_back(layout);
+    // The attention prints.
+    all.push_back(&potentialProblemListLayout());
+    all.push_back(&barrenListLayout());
+    all.push_back(&eweCardLayout());
+    for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
+        all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
     return all;
 }
 

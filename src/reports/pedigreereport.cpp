@@ -9,6 +9,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "reportengine/handdrivenreport.h"
+#include "reports/attentionrules.h"
 #include "reports/haltingreads.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
@@ -108,18 +109,6 @@ std::string dateText(Date date)
     return std::string(clip(picture.format(date)));
 }
 
-std::string sectionName(std::string_view code)
-{
-    code = clip(code);
-    if (code == "000") return "Basic";
-    if (code == "001") return "App-A";
-    if (code == "011") return "App-B";
-    if (code == "021") return "App-C";
-    if (code == "051") return "Pure Bred";
-    if (code == "091") return "Commercial";
-    return "Unknown";
-}
-
 std::string shareText(const Decimal& percentage)
 {
     std::string text = percentage.toString();
@@ -178,7 +167,7 @@ void fillBox(DataContext& ctx, ReportVariables& v, const PedigreeBox& b, std::si
     v.set(var(b, "NAME"), std::string(clip(r.NAME)));
     v.set(var(b, "BRTDATE"), std::int64_t{r.BRTDATE.count()});
     std::string breed(clip(r.BRDCODE));
-    std::string section = sectionName(codeOf(ctx, r.HBSECTION));
+    std::string section = herdBookSectionText(codeOf(ctx, r.HBSECTION));
     if (breed == "SXS" || breed == "GXG") {
         if (const auto share = common::crossBreedShare(ctx, r.ANIMNUMB)) {
             breed = share->breed;

@@ -319,3 +319,169 @@ TEST_F(WorkTableView, RowsLostDuringTheReadEndTheProcedureInsteadOfCompleting)
 
 }  // namespace
 }  // namespace vlk::test
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::reports;
+using M = AttentionMember;
+
+const Date kDay = Date::fromYmd(2026, 12, 17);
+const Date kStart = Date::fromYmd(2026, 12, 1);
+const Date kEnd = Date::fromYmd(2026, 12, 31);
+
+class AttentionFamily : public ReportTest {
+protected:
+    void addRow(const std::string& iden, const std::string& remarks, std::uint16_t services, std::uint16_t period)
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = iden;
+        w.rec().IDENNUMB = iden;
+        w.rec().Remarks = remarks;
+        w.rec().NOSERVICES = services;
+        w.rec().INTLAMBPER = period;
+        ASSERT_EQ(w->insert(), 0);
+    }
+};
+
+// Each member's page: its orientation, its title, the identity under its
+// heading, a heading of its own and its closing count where its layout puts them.
+TEST_F(AttentionFamily, EachMemberPrintsItsPageModel)
+{
+    struct Case {
+        M member;
+        AttentionCall call;
+        Orientation orientation;
+        std::string title;
+        double identityX;   // paper mm
+        std::string heading;
+        double headingX;
+        double countLabelX;
+    };
+    const Orientation P = Orientation::Portrait;
+    const Orientation L = Orientation::Landscape;
+    const Case cases[] = {
+        {M::PD1Condensed, {2, 5, kStart, kEnd, ""}, L, "Ewe 2nd PD or Post PD Heat Examination Attention List", 11, "PD Results", 251, 11},
+        {M::PD1Shortened, {1, 1, kStart, kEnd, ""}, P, "Theave 1st PD Examination Attention List", 11, "PD Results/Notes", 48, 146},
+        {M::HOD, {2, 4, kStart, kEnd, ""}, L, "Potential Problem Animal List - Ewes Breeding Overdue", 11, "Current", 129, 234},
+        {M::NIL, {0, 2, kStart, kEnd, ""}, L, "Ewes Not in Lamb Warnings Attention List", 11, "Last Service or Heat", 207, 234},
+        {M::D21, {1, 1, kStart, kEnd, ""}, P, "Theaves Due to Show Heat (21 Day Cycle) Attention List", 11, "Observation Period", 117, 146},
+        {M::D4B, {0, 1, kStart, kEnd, ""}, L, "Theaves Due for Breeding Attention List", 11, "Current", 107, 235},
+        {M::DTL, {0, 1, kStart, kEnd, ""}, P, "Theaves Due to Lamb Attention List", 42, "Previous Dystokia", 158, 146},
+        {M::DTS, {0, 2, kStart, kEnd, ""}, P, "Ewes Due to Steam Up Attention List", 48, "WiA", 104, 146},
+        {M::DTW, {0, 1, kStart, kEnd, ""}, P, "Animal(s) Due to Wean Attention List", 25, "Mastitis Statistics (Incidents)", 163, 146},
+        {M::FER, {0, 1, kStart, kEnd, "Vaccine"}, P, "Fertility Related Treatment Attention List - Vaccine", 11, "Notes", 146, 146},
+        {M::EDC, {0, 2, kStart, kEnd, "Heat"}, P, "Follow-Up Endocrine System Treatment Attention List - Heat", 11, "to Dry", 81, 146},
+        {M::EDCCmb, {0, 4, kStart, kEnd, "CIDR"}, P, "Endocrine System Related Treatment Attention List - CIDR", 11, "Notes", 125, 146},
+        {M::FUM, {0, 0, kStart, kEnd, ""}, P, "Follow-Up Medical Treatment Attention List", 11, "Dispensary Item", 139, 146},
+        {M::MED, {0, 0, kStart, kEnd, ""}, P, "Animals for Medical Examination Attention List", 11, "Notes", 120, 146},
+        {M::MAS, {0, 2, kStart, kEnd, ""}, P, "Ewes with Mastitis Attention List", 11, "Right Udd", 102, 146},
+        {M::MTW, {0, 0, kStart, kEnd, ""}, P, "Meat Withdrawal Attention List", 12, "Withdrawal Period", 52, 146},
+        {M::MKW, {0, 0, kStart, kEnd, ""}, P, "Milk Withdrawal Attention List", 11, "End Date", 80, 146},
+        {M::PGV, {0, 1, kStart, kEnd, ""}, P, "Theaves Production Group Variance Attention List", 11, "Brd", 38, 146},
+        {M::FGV, {0, 0, kStart, kEnd, ""}, P, "Feeding Group Variance Attention List", 11, "F Grp", 46, 146},
+        {M::COM, {0, 0, kStart, kEnd, ""}, P, "Comment/Black Mark Animal Attention List", 11, "C.S.", 129, 146},
+        {M::SEM, {0, 0, kStart, kEnd, ""}, P, "Low Semen Stock Attention List", 11, "Straw Colour", 70, 146},
+        {M::UAR, {0, 0, kStart, kEnd, ""}, P, "User Defined Attention List", 62, "Attention Description", 11, 146},
+    };
+    addRow("ZA1", "", 0, 0);
+    for (const Case& c : cases) {
+        HeadlessReportHost host;
+        SCOPED_TRACE(std::string(procedureName(c.member)));
+        EXPECT_EQ(PrintAttentionList(ctx(), host, c.member, c.call, kDay), Response::Completed);
+        EXPECT_EQ(host.procedure(), procedureName(c.member));
+        ASSERT_TRUE(host.previewed());
+        const PageDocument& doc = *host.previewed();
+        EXPECT_EQ(doc.orientation, c.orientation);
+        ASSERT_EQ(doc.pageCount(), 1u);
+        const Page& page = doc.pages[0];
+        ASSERT_NE(findText(page, c.title), nullptr);
+        EXPECT_EQ(findText(page, c.title)->align, HAlign::Centre);
+        ASSERT_NE(findText(page, "ZA1"), nullptr);
+        EXPECT_EQ(findText(page, "ZA1")->x, c.identityX);
+        ASSERT_NE(findText(page, c.heading), nullptr);
+        EXPECT_EQ(findText(page, c.heading)->x, c.headingX);
+        ASSERT_NE(findText(page, "Records Printed .:"), nullptr);
+        EXPECT_EQ(findText(page, "Records Printed .:")->x, c.countLabelX);
+        // The window line on every member but the user-attention list.
+        EXPECT_EQ(findText(page, "Attention Window Period: 01/12/2026 to 31/12/2026") != nullptr,
+                  c.member != M::UAR && c.member != M::HOD);
+    }
+}
+
+TEST_F(AttentionFamily, TheShortenedPdListPrintsNoRemarksAndCountsItsRows)
+{
+    addRow("ZA1", "check the udder", 1, 0);
+    addRow("ZA2", "lame on the left", 2, 0);
+    addRow("ZA3", "", 1, 0);
+    PrintAttentions1PDShortened(ctx(), host_, 1, kStart, kEnd, 2, kDay);
+    const Page& page = previewed().pages.at(0);
+    for (const TextItem* t : textsOf(page)) EXPECT_EQ(t->text.find("udder"), std::string::npos);
+    EXPECT_EQ(findText(page, "ZA2")->y - findText(page, "ZA1")->y, 5.0);   // one 5 mm band, no separator
+    const TextItem* label = findText(page, "Records Printed .:");
+    ASSERT_NE(label, nullptr);
+    bool three = false;
+    for (const TextItem* t : textsOf(page)) three |= t->text == "3" && t->y == label->y;
+    EXPECT_TRUE(three);
+}
+
+TEST_F(AttentionFamily, TheCondensedPdListAveragesServicesAndPeriodOverItsRows)
+{
+    addRow("ZA1", "", 1, 360);
+    addRow("ZA2", "", 2, 370);
+    addRow("ZA3", "", 4, 0);
+    PrintAttentions1PDCondensed(ctx(), host_, 1, kStart, kEnd, 2, kDay);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "Averages .:"), nullptr);
+    EXPECT_NE(findText(page, "2.3"), nullptr);
+    EXPECT_NE(findText(page, "243.3"), nullptr);
+}
+
+TEST_F(AttentionFamily, NumbersPrintAsTheirPicturesSay)
+{
+    auto w = ctx().access<dict::WRKTAB01>();
+    w->clear();
+    w.rec().STRSORT = "1";
+    w.rec().IDENNUMB = "ZA1";
+    w.rec().SEMSTOCK = Decimal::parse("-3.50").value();
+    ASSERT_EQ(w->insert(), 0);
+    PrintAttentionsSEM(ctx(), host_, kStart, kEnd, 0, kDay);
+    EXPECT_NE(findText(previewed().pages.at(0), "-3.50"), nullptr);
+
+    // The comment list prints a mass and score of nothing as 0.0, the others blank.
+    HeadlessReportHost com;
+    PrintAttentionsCOM(ctx(), com, kStart, kEnd, 0, kDay);
+    EXPECT_EQ(countText(*com.previewed(), "0.0"), 2);
+    HeadlessReportHost hod;
+    PrintAttentionsHOD(ctx(), hod, 2, kStart, kEnd, 2, kDay);
+    EXPECT_EQ(countText(*hod.previewed(), "0.0"), 0);
+}
+
+// Two windows each fill their own work table: a print reads only the rows of
+// the context it is handed.
+TEST_F(AttentionFamily, APrintReadsTheWorkTableOfItsCallerOnly)
+{
+    DataContext other(db(), errors_);
+    auto mine = ctx().access<dict::WRKTAB01>();
+    auto theirs = other.access<dict::WRKTAB01>();
+    mine->clear();
+    mine.rec().STRSORT = "1";
+    mine.rec().IDENNUMB = "MINE";
+    ASSERT_EQ(mine->insert(), 0);
+    theirs->clear();
+    theirs.rec().STRSORT = "1";
+    theirs.rec().IDENNUMB = "THEIRS";
+    ASSERT_EQ(theirs->insert(), 0);
+
+    PrintAttentionsMTW(ctx(), host_, kStart, kEnd, kDay);
+    EXPECT_NE(findText(previewed().pages.at(0), "MINE"), nullptr);
+    EXPECT_EQ(findText(previewed().pages.at(0), "THEIRS"), nullptr);
+    HeadlessReportHost second;
+    PrintAttentionsMTW(other, second, kStart, kEnd, kDay);
+    EXPECT_NE(findText(second.previewed()->pages.at(0), "THEIRS"), nullptr);
+    EXPECT_EQ(findText(second.previewed()->pages.at(0), "MINE"), nullptr);
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "dictionary/generated/ADATA01A.h"
@@ -137,6 +138,59 @@ TEST_F(PedigreeReport, APagePerAnimalWithItsAncestors)
     EXPECT_EQ(at(ram, 12, 22), "R-9");
     EXPECT_EQ(at(ram, 12, 28), "<none>");
     EXPECT_EQ(countText(doc, "01/06/2024"), 2);
+}
+
+TEST_F(PedigreeReport, TwoEqualSharesShowTheSiresBreed)
+{
+    animal(1, "X-1", "001", "SXS", "091");
+    animal(2, "SIRE-2", "002", "MER");
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 1;
+        r.SIRENUMB = 2;
+    });
+    for (const char* breed : {"DOP", "SAM"})
+        add<dict::ADATA01D>([&](auto& r) {
+            r.ANIMNUMB = 1;
+            r.BRDCODE = breed;
+            r.PERCENTAGE = Decimal::fromUnits(500000, 4);
+        });
+    row("X-1", 1, "X-1", "Name of X-1");
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_EQ(at(page, 12 + 55, 22), "MER");
+    EXPECT_EQ(at(page, 12 + 62, 22), "(50%)");
+    EXPECT_NE(findText(page, "3-Generations with Un-Official Lactation data"), nullptr);
+}
+
+// An animal without a pedigree record stands alone on its page; a recorded
+// parent whose master record is gone leaves its box empty, while the
+// parents its own pedigree record names still print.
+TEST_F(PedigreeReport, MissingPedigreesAndAnimalsLeaveTheirBoxesEmpty)
+{
+    animal(1, "LONE-1", "001");
+    animal(5, "ORPHAN-5", "001");
+    animal(8, "GS-8", "002");
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 5;
+        r.SIRENUMB = 6;   // no master record
+    });
+    add<dict::ADATA01B>([](auto& r) {
+        r.ANIMNUMB = 6;
+        r.SIRENUMB = 8;
+    });
+    row("1", 1, "LONE-1", "Name of LONE-1");
+    row("2", 5, "ORPHAN-5", "Name of ORPHAN-5");
+    Print3GenPedigreeReport(ctx(), host_, LactationOption::Unofficial, kToday);
+    const PageDocument& doc = previewed();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const Page& lone = doc.pages[0];
+    EXPECT_EQ(at(lone, 12, 22), "LONE-1");
+    const std::set<std::string> labels{"Sire", "Dam", "Paternal Sire", "Paternal Dam", "Maternal Sire", "Maternal Dam"};
+    for (const TextItem* t : textsOf(lone))
+        if (t->y > 30 && t->y < 190 && !labels.count(t->text)) ADD_FAILURE() << "another box holds " << t->text;
+    const Page& orphan = doc.pages[1];
+    EXPECT_EQ(at(orphan, 12, 79), "<none>");   // the sire's box
+    EXPECT_EQ(at(orphan, 95, 28), "GS-8");     // his sire, from his own pedigree record
 }
 
 }  // namespace

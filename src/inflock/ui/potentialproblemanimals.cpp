@@ -1,8 +1,8 @@
 // BrwPotentialProblemAnimals: the day's potential problems of the list that
 // opened it, six lists in two rows of three, each by due date and then
 // identity, under its caption with its count; the next veterinary visit,
-// coloured as it draws near. The prints are the printed lists' and are not
-// here yet. ReqPrintOptions: which lists to print and how.
+// coloured as it draws near; Print asks which lists to print and how, prints
+// them and closes the window. ReqPrintOptions: which lists to print and how.
 #include "inflock/ui/potentialproblemanimals.h"
 
 #include <QCheckBox>
@@ -28,6 +28,7 @@
 #include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
 #include "ui/qtstring.h"
 
 namespace vlk::inflock {
@@ -110,9 +111,7 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
     bottom->addStretch(1);
     print_ = ui::browseButton(ui::appIcon(ui::AppIcon::Print), QStringLiteral("&Print"), ui::fromUtf8(kProblemPrintTip),
                               this);
-    // The prints are the printed lists' and come with them.
-    print_->setEnabled(false);
-    print_->setToolTip(QString::fromUtf8(ui::NotYetAvailableTip));
+    procedure().on(print_, &QPushButton::clicked, [this, settings] { print(settings); });
     close_ = ui::browseButton(ui::appIcon(ui::AppIcon::Close), QStringLiteral("  Cl&ose"),
                               QStringLiteral("Close the Browse Window"), this);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
@@ -127,6 +126,19 @@ PotentialProblemWindow::PotentialProblemWindow(DataContext& list, const std::fil
 }
 
 PotentialProblemWindow::~PotentialProblemWindow() = default;
+
+void PotentialProblemWindow::print(const std::filesystem::path& settings)
+{
+    std::array<std::uint8_t, 6> choices{};
+    std::string type;
+    if (ReqPrintOptions(problems_->counts(), choices, type, settings, this) == 1) {
+        DataContext& ctx = *procedure().context();
+        ui::QtReportHost host(ctx.errors().port(), settings, this);
+        printProblems(ctx, host, *problems_, choices, type);
+    }
+    // The window ends after Print, whether anything printed or not.
+    accept();
+}
 
 void BrwPotentialProblemAnimals(DataContext& list, const std::filesystem::path& settings, QWidget* parent)
 {

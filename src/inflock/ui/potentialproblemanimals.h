@@ -43,6 +43,8 @@ public:
     QPushButton* closeButton() const { return close_; }
 
 private:
+    void print(const std::filesystem::path& settings);
+
     std::unique_ptr<PotentialProblemAnimals> problems_;
     std::array<ui::BrowseView*, 6> lists_{};
     std::array<QLabel*, 6> captions_{};

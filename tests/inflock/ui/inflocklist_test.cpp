@@ -410,8 +410,8 @@ private slots:
             QCOMPARE(window.list(1).model().rowCount(), 0);
             QCOMPARE(window.nextVisit()->palette().color(QPalette::Base), QColor(0, 255, 0));
             QVERIFY(!window.nextVisit()->text().isEmpty());
-            QVERIFY(!window.printButton()->isEnabled());
-            QCOMPARE(window.printButton()->toolTip(), QString::fromStdString(kNotYetAvailableTip));
+            QVERIFY(window.printButton()->isEnabled());
+            QCOMPARE(window.printButton()->toolTip(), QStringLiteral("Print Animals with a Potential Problem"));
             QVERIFY(test::screenshot(window, "potentialproblems.png"));
             window.closeButton()->click();
         });
