@@ -25,22 +25,42 @@ namespace {
 
 // The joined values of the rows shown, read once per link value without
 // moving the joined tables' buffers. A value not read yet is read together
-// with those of the rows after it (`around`), one query for a page of rows.
+// with those of the rows after it (`around`), one query for a page of rows;
+// joins that read one table by one key (the aliases of a code table, each
+// over a field of its own) share their values and that query.
 class JoinCells {
 public:
-    using Around = std::function<std::vector<SqlValue>()>;
+    // The link values of the rows read with the one wanted, for a join.
+    using Around = std::function<std::vector<SqlValue>(int join)>;
 
-    JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins)) {}
+    JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins))
+    {
+        std::map<std::pair<const TableDecl*, int>, int> shared;
+        for (std::size_t j = 0; j < joins_.size(); ++j) {
+            const TableDecl& decl = *joins_[j].table;
+            const TableDecl& main = decl.main();
+            // An alias shares its main table's record and keys, so their rows are the same.
+            const bool sameRows = decl.fields.data() == main.fields.data() && decl.keys.data() == main.keys.data();
+            const auto key = std::pair{sameRows ? &main : &decl, joins_[j].key.index};
+            const auto [at, added] = shared.emplace(key, static_cast<int>(members_.size()));
+            if (added) members_.emplace_back();
+            group_.push_back(at->second);
+            members_[static_cast<std::size_t>(at->second)].push_back(static_cast<int>(j));
+        }
+        cache_.resize(members_.size());
+    }
 
     SqlValue value(int join, const SqlValue& link, int field, const Around& around = {})
     {
-        auto& cache = cache_[join];
+        const int group = group_[static_cast<std::size_t>(join)];
+        auto& cache = cache_[static_cast<std::size_t>(group)];
         auto it = cache.find(link);
         if (it == cache.end()) {
             std::vector<SqlValue> wanted{link};
             if (around)
-                for (SqlValue& v : around())
-                    if (cache.count(v) == 0) wanted.push_back(std::move(v));
+                for (const int member : members_[static_cast<std::size_t>(group)])
+                    for (SqlValue& v : around(member))
+                        if (cache.count(v) == 0) wanted.push_back(std::move(v));
             std::sort(wanted.begin(), wanted.end());
             wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
             read(join, wanted);
@@ -55,7 +75,7 @@ private:
     {
         const ListJoin& j = joins_[static_cast<std::size_t>(join)];
         const TableDecl& decl = *j.table;
-        auto& cache = cache_[join];
+        auto& cache = cache_[static_cast<std::size_t>(group_[static_cast<std::size_t>(join)])];
         RecordPtr rec = makeRecord(decl);
         ctx_.manager(decl).readFirstOfEach(j.key.index, links, rec.get(), [&](std::size_t i) {
             RecordPtr kept = makeRecord(decl);
@@ -68,7 +88,9 @@ private:
 
     DataContext& ctx_;
     std::vector<ListJoin> joins_;
-    std::map<int, std::map<SqlValue, std::shared_ptr<void>>> cache_;
+    std::vector<int> group_;                  // per join, the joins it shares its reads with
+    std::vector<std::vector<int>> members_;   // per group, its joins
+    std::vector<std::map<SqlValue, std::shared_ptr<void>>> cache_;   // per group
 };
 
 // The rows whose joined values are read together with a row's: about
@@ -242,12 +264,16 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     if (!joined && !extra && !icons) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
     const std::vector<int> columnFields = model.format().columnFields();
+    // Each column's picture, parsed once rather than for every cell drawn.
+    auto pictures = std::make_shared<std::vector<std::optional<Picture>>>();
+    for (const ListColumn& c : model.format().columns)
+        pictures->push_back(c.picture.empty() ? std::nullopt : Picture::parse(c.picture));
     BrowseModel* m = &model;
     // The value a join is read by: the row's field, or an earlier join's;
     // and those of the rows from `row` on, read with it.
     auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
-    auto around = [weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> JoinCells::Around {
-        return [&bm, row, join, weak] {
+    auto around = [weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row) -> JoinCells::Around {
+        return [&bm, row, weak](int join) {
             std::vector<SqlValue> links;
             const auto link = weak.lock();
             if (!link) return links;
@@ -259,7 +285,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     *linkOf = [cells, joins, around, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
         const ListJoin& j = joins[static_cast<std::size_t>(join)];
         if (j.through < 0) return bm.value(row, j.link);
-        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index, around(bm, row, j.through));
+        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index, around(bm, row));
     };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
@@ -271,7 +297,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
                               [cells, f, linkOf, around](const BrowseModel& bm, int row) {
                                   return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field,
-                                                      around(bm, row, f.join));
+                                                      around(bm, row));
                               });
     }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
@@ -287,11 +313,10 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field, around(*m, row, f.join));
+        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field, around(*m, row));
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
-        const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
         return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],
-                                 picture.empty() ? std::nullopt : Picture::parse(picture)));
+                                 (*pictures)[static_cast<std::size_t>(column)]));
     });
 }
 
