@@ -213,8 +213,10 @@ QIcon letterMark(QChar letter, const QColor& colour)
 
 namespace {
 
-// The icon columns' cells: the value's icon in place of its text.
-std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def)
+// The icon columns' cells: the value's icon in place of its text; `fields`
+// holds the queue entry of each list column.
+std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def,
+                                                                                     const std::vector<int>& fields)
 {
     if (def.icons.empty()) return {};
     // Each icon column with the queue entry it reads (an array's element among them).
@@ -224,7 +226,6 @@ std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCe
         bool drawn;
         ListIcon icon;
     };
-    const std::vector<int> fields = ListFormat::parse(def.format).columnFields();
     std::vector<Column> columns;
     for (const ListIcon& icon : def.icons) {
         const int at = def.columnOfElement(icon.field, icon.element);
@@ -260,10 +261,10 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     const std::vector<ListField>& queue = def.queue;
     const std::vector<ListJoin>& joins = def.joins;
     const bool joined = std::any_of(queue.begin(), queue.end(), [](const ListField& f) { return f.join >= 0; });
-    const auto icons = iconCells(def);
+    const std::vector<int> columnFields = model.format().columnFields();
+    const auto icons = iconCells(def, columnFields);
     if (!joined && !extra && !icons) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
-    const std::vector<int> columnFields = model.format().columnFields();
     // Each column's picture, parsed once rather than for every cell drawn.
     auto pictures = std::make_shared<std::vector<std::optional<Picture>>>();
     for (const ListColumn& c : model.format().columns)
