@@ -423,16 +423,22 @@ sqlite3_stmt* bareStatement(Database& db, const std::string& sql, const std::vec
     return st;
 }
 
-// Runs a bare statement, reading each column of each row by its type.
+// Runs a bare statement, reading each column of each row by its type, a
+// text copied out as a record's field holds it.
 void runBare(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows)
 {
     sqlite3_stmt* st = bareStatement(db, sql, values, rows);
+    std::string text;
+    text.reserve(256);
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            else
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+                benchmark::DoNotOptimize(text.data());
+            } else {
                 benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+            }
         }
     sqlite3_reset(st);
 }
