@@ -30,8 +30,6 @@ namespace {
 // over a field of its own) share their values and that query.
 class JoinCells {
 public:
-    // The link values of the rows read with the one wanted, for a join.
-    using Around = std::function<std::vector<SqlValue>(int join)>;
 
     JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins))
     {
@@ -50,15 +48,16 @@ public:
         cache_.resize(members_.size());
     }
 
-    SqlValue value(int join, const SqlValue& link, int field, const Around& around = {})
+    // `around(join)` gives the link values of the rows read with the one wanted, for a join.
+    template <class Around>
+    SqlValue value(int join, const SqlValue& link, int field, const Around& around)
     {
         const int group = group_[static_cast<std::size_t>(join)];
         auto& cache = cache_[static_cast<std::size_t>(group)];
         auto it = cache.find(link);
         if (it == cache.end()) {
             std::vector<SqlValue> wanted{link};
-            if (around)
-                for (const int member : members_[static_cast<std::size_t>(group)])
+            for (const int member : members_[static_cast<std::size_t>(group)])
                     for (SqlValue& v : around(member))
                         if (cache.count(v) == 0) wanted.push_back(std::move(v));
             std::sort(wanted.begin(), wanted.end());
@@ -270,23 +269,34 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     for (const ListColumn& c : model.format().columns)
         pictures->push_back(c.picture.empty() ? std::nullopt : Picture::parse(c.picture));
     BrowseModel* m = &model;
+    // Where the queue holds each join's link of the list's table (-1: asked by field as it is drawn).
+    std::vector<int> linkAt(joins.size(), -1);
+    for (std::size_t j = 0; j < joins.size(); ++j) {
+        if (joins[j].through >= 0) continue;
+        const auto at = std::find_if(model.spec().queue.begin(), model.spec().queue.end(), [&](const BrowseField& f) {
+            return f.field == joins[j].link.index && f.element == 0;
+        });
+        if (at != model.spec().queue.end()) linkAt[j] = static_cast<int>(at - model.spec().queue.begin());
+    }
     // The value a join is read by: the row's field, or an earlier join's;
-    // and those of the rows from `row` on, read with it.
+    // and those of the rows from `row` on, read with it. The closures below
+    // own the function, so the reads they start may call it by its address.
     auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
-    auto around = [weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row) -> JoinCells::Around {
-        return [&bm, row, weak](int join) {
+    const auto around = [link = linkOf.get()](const BrowseModel& bm, int row) {
+        return [&bm, row, link](int join) {
             std::vector<SqlValue> links;
-            const auto link = weak.lock();
-            if (!link) return links;
             const int last = std::min(bm.rowCount(), row + JoinBatchRows);
             for (int r = std::max(row, 0); r < last; ++r) links.push_back((*link)(bm, r, join));
             return links;
         };
     };
-    *linkOf = [cells, joins, around, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
+    *linkOf = [cells, joins, linkAt, around, link = linkOf.get()](const BrowseModel& bm, int row, int join) -> SqlValue {
         const ListJoin& j = joins[static_cast<std::size_t>(join)];
-        if (j.through < 0) return bm.value(row, j.link);
-        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index, around(bm, row));
+        if (j.through < 0) {
+            const int at = linkAt[static_cast<std::size_t>(join)];
+            return at >= 0 ? bm.value(row, at) : bm.value(row, j.link);
+        }
+        return cells->value(j.through, (*link)(bm, row, j.through), j.link.index, around(bm, row));
     };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
