@@ -9,12 +9,19 @@
 // it, switching to each of its 14 tabs, a locate on each tab that has a
 // locator, and opening it with a filter of three conditions in force; each
 // operation's rows read from the animal table, and its time beside the bare
-// statement that reads the page the list then shows, its joins included.
+// statement that reads the page the list then shows, its joins included. The
+// window's opening is also held to a plain table window: a dialog with one
+// table view of the same 29 columns over that page, read by the bare statement.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <cstdio>
@@ -401,8 +408,8 @@ std::string barePage(Database& db, const ui::BrowseMember& def, KeyId key, const
     return "SELECT " + columns + from + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " + order + " LIMIT ?";
 }
 
-// Runs a bare statement, reading each column of each row by its type.
-void runBare(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows)
+// A bare statement with `values` bound, then its limit of `rows`.
+sqlite3_stmt* bareStatement(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows)
 {
     sqlite3_stmt* st = db.prepare(sql);
     int at = 1;
@@ -413,14 +420,105 @@ void runBare(Database& db, const std::string& sql, const std::vector<SqlValue>& 
             sqlite3_bind_int64(st, at++, std::get<std::int64_t>(v));
     }
     sqlite3_bind_int(st, at, rows);
+    return st;
+}
+
+// Runs a bare statement, reading each column of each row by its type, a
+// text copied out as a record's field holds it.
+void runBare(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows)
+{
+    sqlite3_stmt* st = bareStatement(db, sql, values, rows);
+    std::string text;
+    text.reserve(256);
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            else
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+                benchmark::DoNotOptimize(text.data());
+            } else {
                 benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+            }
         }
     sqlite3_reset(st);
+}
+
+// The plain window's model: the page's cells, read by their types, text
+// copied as a record holds it.
+class PlainPage : public QAbstractTableModel {
+public:
+    PlainPage(Database& db, const std::string& sql, const std::vector<SqlValue>& values, int rows,
+              std::vector<QString> headings)
+        : headings_(std::move(headings))
+    {
+        sqlite3_stmt* st = bareStatement(db, sql, values, rows);
+        // The statement's first column is the rowid; the shown ones follow.
+        const int columns = static_cast<int>(headings_.size());
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int c = 1; c <= columns && c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                       sqlite3_column_bytes(st, c)).trimmed());
+                else
+                    row.emplace_back(QString::number(sqlite3_column_int64(st, c)));
+            }
+            row.resize(static_cast<std::size_t>(columns));
+            cells_.push_back(std::move(row));
+        }
+        sqlite3_reset(st);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(cells_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return headings_[static_cast<std::size_t>(section)];
+    }
+
+private:
+    std::vector<QString> headings_;
+    std::vector<std::vector<QVariant>> cells_;
+};
+
+// The list's headings, one per column of the bare statement after its rowid.
+std::vector<QString> plainHeadings(const ui::BrowseMember& def)
+{
+    const ListFormat format = ListFormat::parse(def.format);
+    std::vector<QString> headings;
+    for (const ListColumn& c : format.columns) headings.push_back(QString::fromStdString(c.header));
+    return headings;
+}
+
+// The plain table window: opened at the browse's size, its first page drawn, closed.
+void plainWindow(Database& db, const std::string& sql, const std::vector<SqlValue>& values,
+                 const std::vector<QString>& headings, QSize size)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* table = new QTableView(&window);
+    PlainPage page(db, sql, values, kPageRows, headings);
+    table->setModel(&page);
+    table->verticalHeader()->hide();
+    layout->addWidget(table);
+    window.resize(size);
+    const int last = std::min(page.rowCount(), kShownRows);
+    for (int r = 0; r < last; ++r)
+        for (int c = 0; c < page.columnCount(); ++c) benchmark::DoNotOptimize(page.data(page.index(r, c), Qt::DisplayRole));
+    benchmark::DoNotOptimize(layout->totalMinimumSize());
+    table->setModel(nullptr);
 }
 
 struct Timing {
@@ -452,13 +550,17 @@ ui::BrowseMember masterMember(BenchHost& host)
 }
 
 // Opening the browse as the user does: the window, its first page drawn;
-// the bare twin reads that page with `values` bound.
+// the bare twin reads that page with `values` bound, and the plain window
+// shows it (plain_ratio: the browse's time to the plain window's).
 void timeOpening(benchmark::State& state, const ui::BrowseMember& def, const std::string& bare,
                  const std::vector<SqlValue>& values)
 {
     MasterFixture& f = masterFixture();
+    const std::vector<QString> headings = plainHeadings(def);
     Timing t;
+    double plain = 0;
     std::int64_t held = 0;
+    QSize size;
     for (auto _ : state) {
         std::int64_t rows = 0;
         t.browse += seconds([&] {
@@ -466,12 +568,17 @@ void timeOpening(benchmark::State& state, const ui::BrowseMember& def, const std
             draw(browse.model(), 0);
             rows = browse.model().rowsRead();
             held = browse.model().rowCount();
+            size = browse.size();
         });
         t.bare += seconds([&] { runBare(*f.db, bare, values, kPageRows); });
+        plain += seconds([&] { plainWindow(*f.db, bare, values, headings, size); });
         t.rows += rows;
         ++t.runs;
     }
     t.report(state);
+    const double n = static_cast<double>(std::max<std::int64_t>(t.runs, 1));
+    state.counters["plain_us"] = plain / n * 1e6;
+    state.counters["plain_ratio"] = plain > 0 ? t.browse / plain : 0;
     state.counters["rows_held"] = static_cast<double>(held);
 }
 

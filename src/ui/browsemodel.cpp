@@ -490,10 +490,12 @@ SqlValue BrowseModel::value(int row, FieldId field) const
 
 QString cellText(const SqlValue& value, const FieldDecl& fd, const std::optional<Picture>& picture)
 {
-    QString shown = QString::fromStdString(shownValue(value, fd, picture ? &*picture : nullptr));
-    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
-    while (shown.startsWith(QLatin1Char(' '))) shown.remove(0, 1);
-    return shown;
+    // Fixed texts and pictures come padded with blanks, which the list does not show.
+    const std::string text = shownValue(value, fd, picture ? &*picture : nullptr);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return QString::fromUtf8(text.data() + first, static_cast<qsizetype>(last - first + 1));
 }
 
 QString BrowseModel::text(int row, int column) const

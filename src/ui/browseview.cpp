@@ -100,6 +100,32 @@ private:
     BrowseView& view_;
 };
 
+// The tabs of the orders. A tab bar lays out every tab it holds as each
+// is added; these are added before any is measured and laid out once, as
+// the bar is first sized.
+class OrderTabs : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    void addOrders(const std::vector<BrowseOrder>& orders)
+    {
+        adding_ = true;
+        for (std::size_t i = 0; i < orders.size(); ++i) addTab(QString());
+        adding_ = false;
+        for (std::size_t i = 0; i < orders.size(); ++i) setTabText(static_cast<int>(i), orders[i].tab);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return adding_ ? QSize(1, 1) : QTabBar::tabSizeHint(index); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return adding_ ? QSize(1, 1) : QTabBar::minimumTabSizeHint(index);
+    }
+
+private:
+    bool adding_ = false;
+};
+
 }  // namespace
 
 class BrowseTable : public QTableView {
@@ -159,9 +185,12 @@ private:
 
 BrowseView::BrowseView(BrowseModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
-    tabs_ = new QTabBar(this);
-    for (const BrowseOrder& o : model_.spec().orders) tabs_->addTab(o.tab);
-    tabs_->setVisible(model_.spec().orders.size() > 1 || !model_.spec().orders.front().tab.isEmpty());
+    auto* tabs = new OrderTabs(this);
+    tabs->addOrders(model_.spec().orders);
+    tabs_ = tabs;
+    // Shown with the view unless there is nothing to choose; shown now, with
+    // no layout around it yet, it would size itself.
+    if (model_.spec().orders.size() < 2 && model_.spec().orders.front().tab.isEmpty()) tabs_->hide();
 
     table_ = new BrowseTable(*this);
     table_->setHorizontalHeader(new GroupedHeader(model_.format(), table_));
@@ -244,6 +273,10 @@ int BrowseView::dluY(int units) const
 
 void BrowseView::applyColumnWidths()
 {
+    // Each width set would otherwise find its section's place to redraw it.
+    QHeaderView* header = table_->horizontalHeader();
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
     const auto& columns = model_.format().columns;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c);
@@ -256,9 +289,9 @@ void BrowseView::applyColumnWidths()
                                                        table_->fontMetrics(), dluX(columns[c].width), 2 * dluX(3)));
         }
         const bool resizable = columns[c].resizable;
-        table_->horizontalHeader()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive
-                                                                          : QHeaderView::Fixed);
+        header->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     }
+    header->setUpdatesEnabled(updates);
 }
 
 bool BrowseView::hasRightBorder(int column) const
@@ -308,8 +341,19 @@ void BrowseView::freezeColumns()
         table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return;
     }
-    // Sideways by pixels, so the columns slide under the fixed ones.
+    // Sideways by pixels, so the columns slide under the fixed ones. Until
+    // the list is scrolled sideways its own columns stand where the fixed
+    // ones are drawn, so their list is made only then.
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value > table_->horizontalScrollBar()->minimum() && !frozen_) buildFrozen();
+    });
+}
+
+void BrowseView::buildFrozen()
+{
+    const int fixed = frozenCount_;
+    const auto& columns = model_.format().columns;
     frozen_ = new QTableView(table_);
     frozen_->setHorizontalHeader(new GroupedHeader(model_.format(), frozen_));
     frozen_->setModel(&model_);
@@ -326,7 +370,7 @@ void BrowseView::freezeColumns()
     frozen_->setItemDelegate(new BrowseCellDelegate(*this));
     frozen_->setFrameShape(QFrame::NoFrame);
     frozen_->horizontalHeader()->setHighlightSections(false);
-    frozen_->horizontalHeader()->setSectionsClickable(true);
+    frozen_->horizontalHeader()->setSectionsClickable(table_->horizontalHeader()->sectionsClickable());
     frozen_->horizontalHeader()->setFixedHeight(table_->horizontalHeader()->sizeHint().height());
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         frozen_->setColumnHidden(c, c >= fixed || table_->isColumnHidden(c));
@@ -342,12 +386,17 @@ void BrowseView::freezeColumns()
     connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
     connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, table_->verticalScrollBar(), &QScrollBar::setValue);
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    // Made after the list moved, it starts where the list stands once it has its rows' range.
+    connect(frozen_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { frozen_->verticalScrollBar()->setValue(table_->verticalScrollBar()->value()); });
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (c < frozenCount_) frozen_->setColumnWidth(c, size);
         placeFrozen();
     });
     frozen_->viewport()->installEventFilter(this);
+    showHeaderSort(*frozen_);
     placeFrozen();
+    frozen_->show();
 }
 
 void BrowseView::placeFrozen()
@@ -402,14 +451,16 @@ void BrowseView::afterOrderChange()
     entry_->clear();
     entry_->setVisible(model_.locatorKind() == LocatorKind::Entry);
     prompt_->setVisible(entry_->isVisibleTo(this) && !prompt_->text().isEmpty());
-    for (QTableView* view : {static_cast<QTableView*>(table_), frozen_}) {
-        if (!view) continue;
-        QHeaderView* header = view->horizontalHeader();
-        header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
-        if (model_.headerSortColumn() >= 0)
-            header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());
-        header->viewport()->update();
-    }
+    showHeaderSort(*table_);
+    if (frozen_) showHeaderSort(*frozen_);
+}
+
+void BrowseView::showHeaderSort(QTableView& view)
+{
+    QHeaderView* header = view.horizontalHeader();
+    header->setSortIndicatorShown(model_.headerSortColumn() >= 0);
+    if (model_.headerSortColumn() >= 0) header->setSortIndicator(model_.headerSortColumn(), model_.headerSortDirection());
+    header->viewport()->update();
 }
 
 void BrowseView::setTab(int index)

@@ -61,7 +61,8 @@ public:
     // The list format's marks. A right border of the column or of the group it
     // closes; the leading fixed columns, drawn in a list of their own over the
     // left edge (none when every column is fixed: then nothing scrolls
-    // sideways); how far a column with a scroll width shows its text moved.
+    // sideways; none either until the list is first scrolled sideways); how
+    // far a column with a scroll width shows its text moved.
     bool hasRightBorder(int column) const;
     QTableView* frozenTable() const { return frozen_; }
     int fixedColumns() const { return frozenCount_; }
@@ -96,6 +97,8 @@ private:
     void compactRows();
     void keepRowsInSight();
     void freezeColumns();
+    void buildFrozen();
+    void showHeaderSort(QTableView& view);
     void placeFrozen();
     void afterOrderChange();
     QString orderPrompt() const;

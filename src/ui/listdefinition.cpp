@@ -25,22 +25,41 @@ namespace {
 
 // The joined values of the rows shown, read once per link value without
 // moving the joined tables' buffers. A value not read yet is read together
-// with those of the rows after it (`around`), one query for a page of rows.
+// with those of the rows after it (`around`), one query for a page of rows;
+// joins that read one table by one key (the aliases of a code table, each
+// over a field of its own) share their values and that query.
 class JoinCells {
 public:
-    using Around = std::function<std::vector<SqlValue>()>;
 
-    JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins)) {}
-
-    SqlValue value(int join, const SqlValue& link, int field, const Around& around = {})
+    JoinCells(DataContext& ctx, std::vector<ListJoin> joins) : ctx_(ctx), joins_(std::move(joins))
     {
-        auto& cache = cache_[join];
+        std::map<std::pair<const TableDecl*, int>, int> shared;
+        for (std::size_t j = 0; j < joins_.size(); ++j) {
+            const TableDecl& decl = *joins_[j].table;
+            const TableDecl& main = decl.main();
+            // An alias shares its main table's record and keys, so their rows are the same.
+            const bool sameRows = decl.fields.data() == main.fields.data() && decl.keys.data() == main.keys.data();
+            const auto key = std::pair{sameRows ? &main : &decl, joins_[j].key.index};
+            const auto [at, added] = shared.emplace(key, static_cast<int>(members_.size()));
+            if (added) members_.emplace_back();
+            group_.push_back(at->second);
+            members_[static_cast<std::size_t>(at->second)].push_back(static_cast<int>(j));
+        }
+        cache_.resize(members_.size());
+    }
+
+    // `around(join)` gives the link values of the rows read with the one wanted, for a join.
+    template <class Around>
+    SqlValue value(int join, const SqlValue& link, int field, const Around& around)
+    {
+        const int group = group_[static_cast<std::size_t>(join)];
+        auto& cache = cache_[static_cast<std::size_t>(group)];
         auto it = cache.find(link);
         if (it == cache.end()) {
             std::vector<SqlValue> wanted{link};
-            if (around)
-                for (SqlValue& v : around())
-                    if (cache.count(v) == 0) wanted.push_back(std::move(v));
+            for (const int member : members_[static_cast<std::size_t>(group)])
+                    for (SqlValue& v : around(member))
+                        if (cache.count(v) == 0) wanted.push_back(std::move(v));
             std::sort(wanted.begin(), wanted.end());
             wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
             read(join, wanted);
@@ -55,7 +74,7 @@ private:
     {
         const ListJoin& j = joins_[static_cast<std::size_t>(join)];
         const TableDecl& decl = *j.table;
-        auto& cache = cache_[join];
+        auto& cache = cache_[static_cast<std::size_t>(group_[static_cast<std::size_t>(join)])];
         RecordPtr rec = makeRecord(decl);
         ctx_.manager(decl).readFirstOfEach(j.key.index, links, rec.get(), [&](std::size_t i) {
             RecordPtr kept = makeRecord(decl);
@@ -68,7 +87,9 @@ private:
 
     DataContext& ctx_;
     std::vector<ListJoin> joins_;
-    std::map<int, std::map<SqlValue, std::shared_ptr<void>>> cache_;
+    std::vector<int> group_;                  // per join, the joins it shares its reads with
+    std::vector<std::vector<int>> members_;   // per group, its joins
+    std::vector<std::map<SqlValue, std::shared_ptr<void>>> cache_;   // per group
 };
 
 // The rows whose joined values are read together with a row's: about
@@ -191,8 +212,10 @@ QIcon letterMark(QChar letter, const QColor& colour)
 
 namespace {
 
-// The icon columns' cells: the value's icon in place of its text.
-std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def)
+// The icon columns' cells: the value's icon in place of its text; `fields`
+// holds the queue entry of each list column.
+std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCells(const ListDefinition& def,
+                                                                                     const std::vector<int>& fields)
 {
     if (def.icons.empty()) return {};
     // Each icon column with the queue entry it reads (an array's element among them).
@@ -202,7 +225,6 @@ std::function<std::optional<QVariant>(const BrowseModel&, int, int, int)> iconCe
         bool drawn;
         ListIcon icon;
     };
-    const std::vector<int> fields = ListFormat::parse(def.format).columnFields();
     std::vector<Column> columns;
     for (const ListIcon& icon : def.icons) {
         const int at = def.columnOfElement(icon.field, icon.element);
@@ -238,28 +260,43 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
     const std::vector<ListField>& queue = def.queue;
     const std::vector<ListJoin>& joins = def.joins;
     const bool joined = std::any_of(queue.begin(), queue.end(), [](const ListField& f) { return f.join >= 0; });
-    const auto icons = iconCells(def);
+    const std::vector<int> columnFields = model.format().columnFields();
+    const auto icons = iconCells(def, columnFields);
     if (!joined && !extra && !icons) return;
     auto cells = std::make_shared<JoinCells>(ctx, joins);
-    const std::vector<int> columnFields = model.format().columnFields();
+    // Each column's picture, parsed once rather than for every cell drawn.
+    auto pictures = std::make_shared<std::vector<std::optional<Picture>>>();
+    for (const ListColumn& c : model.format().columns)
+        pictures->push_back(c.picture.empty() ? std::nullopt : Picture::parse(c.picture));
     BrowseModel* m = &model;
+    // Where the queue holds each join's link of the list's table (-1: asked by field as it is drawn).
+    std::vector<int> linkAt(joins.size(), -1);
+    for (std::size_t j = 0; j < joins.size(); ++j) {
+        if (joins[j].through >= 0) continue;
+        const auto at = std::find_if(model.spec().queue.begin(), model.spec().queue.end(), [&](const BrowseField& f) {
+            return f.field == joins[j].link.index && f.element == 0;
+        });
+        if (at != model.spec().queue.end()) linkAt[j] = static_cast<int>(at - model.spec().queue.begin());
+    }
     // The value a join is read by: the row's field, or an earlier join's;
-    // and those of the rows from `row` on, read with it.
+    // and those of the rows from `row` on, read with it. The closures below
+    // own the function, so the reads they start may call it by its address.
     auto linkOf = std::make_shared<std::function<SqlValue(const BrowseModel&, int, int)>>();
-    auto around = [weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> JoinCells::Around {
-        return [&bm, row, join, weak] {
+    const auto around = [link = linkOf.get()](const BrowseModel& bm, int row) {
+        return [&bm, row, link](int join) {
             std::vector<SqlValue> links;
-            const auto link = weak.lock();
-            if (!link) return links;
             const int last = std::min(bm.rowCount(), row + JoinBatchRows);
             for (int r = std::max(row, 0); r < last; ++r) links.push_back((*link)(bm, r, join));
             return links;
         };
     };
-    *linkOf = [cells, joins, around, weak = std::weak_ptr(linkOf)](const BrowseModel& bm, int row, int join) -> SqlValue {
+    *linkOf = [cells, joins, linkAt, around, link = linkOf.get()](const BrowseModel& bm, int row, int join) -> SqlValue {
         const ListJoin& j = joins[static_cast<std::size_t>(join)];
-        if (j.through < 0) return bm.value(row, j.link);
-        return cells->value(j.through, (*weak.lock())(bm, row, j.through), j.link.index, around(bm, row, j.through));
+        if (j.through < 0) {
+            const int at = linkAt[static_cast<std::size_t>(join)];
+            return at >= 0 ? bm.value(row, at) : bm.value(row, j.link);
+        }
+        return cells->value(j.through, (*link)(bm, row, j.through), j.link.index, around(bm, row));
     };
     // A joined column sorts and locates on the joined field's stored value.
     for (std::size_t c = 0; c < columnFields.size(); ++c) {
@@ -271,7 +308,7 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         model.setColumnSource(static_cast<int>(c), j.table->fields[static_cast<std::size_t>(f.field)],
                               [cells, f, linkOf, around](const BrowseModel& bm, int row) {
                                   return cells->value(f.join, (*linkOf)(bm, row, f.join), f.field,
-                                                      around(bm, row, f.join));
+                                                      around(bm, row));
                               });
     }
     model.setCellProvider([=](int row, int column, int role) -> std::optional<QVariant> {
@@ -287,11 +324,10 @@ void installJoinedCells(DataContext& ctx, BrowseModel& model, const ListDefiniti
         if (q < 0 || q >= static_cast<int>(queue.size()) || queue[static_cast<std::size_t>(q)].join < 0)
             return std::nullopt;
         const ListField& f = queue[static_cast<std::size_t>(q)];
-        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field, around(*m, row, f.join));
+        const SqlValue v = cells->value(f.join, (*linkOf)(*m, row, f.join), f.field, around(*m, row));
         const TableDecl& decl = *joins[static_cast<std::size_t>(f.join)].table;
-        const std::string& picture = m->format().columns[static_cast<std::size_t>(column)].picture;
         return QVariant(cellText(v, decl.fields[static_cast<std::size_t>(f.field)],
-                                 picture.empty() ? std::nullopt : Picture::parse(picture)));
+                                 (*pictures)[static_cast<std::size_t>(column)]));
     });
 }
 

@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "runtime/picture.h"
 
@@ -29,11 +32,21 @@ int widestOf(const QFontMetrics& font, QLatin1StringView characters)
     return widest;
 }
 
+// The widest identity in a font: a list of many identity columns, and the
+// lists a window opens one after another, measure it in the same font.
+int widestIdentity(const QFontMetrics& cells)
+{
+    static std::optional<std::pair<QFontMetrics, int>> last;
+    if (last && last->first == cells) return last->second;
+    const int widest = MarkLetters * widestOf(cells, QLatin1StringView("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
+                       OtherCharacters * widestOf(cells, QLatin1StringView("0123456789"));
+    last.emplace(cells, widest);
+    return widest;
+}
+
 int widestValue(const ListColumn& column, const QFontMetrics& cells)
 {
-    if (column.picture == IdentityPicture)
-        return MarkLetters * widestOf(cells, QLatin1StringView("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
-               OtherCharacters * widestOf(cells, QLatin1StringView("0123456789"));
+    if (column.picture == IdentityPicture) return widestIdentity(cells);
     const auto picture = Picture::parse(column.picture);
     if (!picture || picture->kind() == PictureKind::String || picture->width() <= 0) return 0;
     return cells.horizontalAdvance(QString(picture->width(), QLatin1Char('0')));
@@ -84,7 +97,23 @@ void GroupedHeader::setModel(QAbstractItemModel* model)
 QSize GroupedHeader::sizeHint() const
 {
     if (size_.isValid()) return size_;
-    QSize size = QHeaderView::sizeHint();
+    // A heading is one line of text or a few, so the header is as high as a
+    // section holding the most lines any shown heading has (measured once,
+    // not heading by heading); the groups' headings take a row as high.
+    int lines = 1;
+    for (int c = 0; c < count() && c < static_cast<int>(format_.columns.size()); ++c)
+        if (!isSectionHidden(c))
+            lines = std::max(lines, 1 + static_cast<int>(std::count(format_.columns[static_cast<std::size_t>(c)].header.begin(),
+                                                                    format_.columns[static_cast<std::size_t>(c)].header.end(), '\n')));
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    QFont bold = font();
+    bold.setBold(true);   // as a highlighted section is drawn
+    opt.fontMetrics = QFontMetrics(bold);
+    opt.text = QStringList(lines, QStringLiteral("X")).join(QLatin1Char('\n'));
+    if (isSortIndicatorShown()) opt.sortIndicator = QStyleOptionHeader::SortDown;
+    QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    size.setWidth(defaultSectionSize());
     if (!format_.groups.empty()) size.setHeight(size.height() * 2);
     size_ = size;
     return size;

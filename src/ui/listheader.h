@@ -25,8 +25,8 @@ public:
     // `format` must outlive the header.
     GroupedHeader(const ListFormat& format, QWidget* parent);
     void setModel(QAbstractItemModel* model) override;
-    // Measuring every heading is costly and a list's set-up asks often: the
-    // size is kept until the headings, their count or the font change.
+    // The height of the headings' rows of text; kept until the headings,
+    // their count or the font change, as a list's set-up asks often.
     QSize sizeHint() const override;
 
 protected:

@@ -466,17 +466,24 @@ private slots:
                  std::vector<bool>({true, true, true, false}));
         QVERIFY(!view.table()->showGrid());
 
-        // The fixed first column is drawn over the left edge and stays there when the list scrolls sideways.
+        // The fixed first column is drawn over the left edge and stays there when the list scrolls sideways;
+        // until it does, the list's own first column stands there.
         QCOMPARE(view.fixedColumns(), 1);
-        QTableView* fixed = view.frozenTable();
-        QVERIFY(fixed);
-        QVERIFY(!fixed->isColumnHidden(0));
-        QVERIFY(fixed->isColumnHidden(1));
-        QCOMPARE(fixed->width(), view.table()->columnWidth(0));
+        QVERIFY(!view.frozenTable());
         lookup.resize(150, 200);
         QApplication::processEvents();
         QVERIFY(view.table()->horizontalScrollBar()->maximum() > 0);
+        view.table()->verticalScrollBar()->setValue(view.table()->verticalScrollBar()->maximum());
         view.table()->horizontalScrollBar()->setValue(view.table()->horizontalScrollBar()->maximum());
+        QTableView* fixed = view.frozenTable();
+        QVERIFY(fixed);
+        QApplication::processEvents();
+        QVERIFY(fixed->isVisible());
+        QVERIFY(!fixed->isColumnHidden(0));
+        QVERIFY(fixed->isColumnHidden(1));
+        QCOMPARE(fixed->width(), view.table()->columnWidth(0));
+        QCOMPARE(fixed->horizontalHeader()->height(), view.table()->horizontalHeader()->height());
+        QCOMPARE(fixed->verticalScrollBar()->value(), view.table()->verticalScrollBar()->value());
         QCOMPARE(fixed->x(), view.table()->frameWidth());
         QVERIFY(view.table()->columnViewportPosition(1) < fixed->width());   // slid under the fixed column
         const int sideways = view.table()->horizontalScrollBar()->value();
@@ -506,6 +513,29 @@ private slots:
         QVERIFY(!allFixed.browse().frozenTable());
         QCOMPARE(allFixed.browse().table()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         allFixed.reject();
+    }
+
+    // A header is as high as its headings measured one by one would make
+    // it, with a row as high again for the groups' headings, and keeps that
+    // height as a header sort marks a column.
+    void theHeaderIsAsHighAsItsRowsOfHeadings()
+    {
+        DataSet ds;
+        addAnimals(*ds.db, 2);
+        for (const auto& [format, rows] : {std::pair{"40R(2)|M~Number~@n9@60L(2)|M~Ident~@s14@80L(2)|M~Name~@s65@", 1},
+                                           std::pair{"[40R(2)|M~Number~@n9@60L(2)|M~Ident~@s14@]|M~Animal~"
+                                                     "80L(2)|M~Name~@s65@", 2}}) {
+            BrowseSpec spec = animalSpec();
+            spec.format = ListFormat::parse(format);
+            BrowseModel model(ds.ctx->manager(ADATA01A_decl), spec);
+            BrowseView view(model);
+            QHeaderView measured(Qt::Horizontal);
+            measured.setModel(&model);
+            QCOMPARE(view.table()->horizontalHeader()->sizeHint().height(), rows * measured.sizeHint().height());
+            view.sortByColumn(2, Qt::DescendingOrder);
+            measured.setSortIndicatorShown(true);
+            QCOMPARE(view.table()->horizontalHeader()->sizeHint().height(), rows * measured.sizeHint().height());
+        }
     }
 
     // A column of identity numbers is as wide as the widest one their

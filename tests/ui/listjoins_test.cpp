@@ -4,6 +4,7 @@
 // by the category's code.
 #include "ui/maintenancebrowse.h"
 
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER02A.h"
@@ -27,11 +28,11 @@ class ListJoinsTest : public QObject {
     std::unique_ptr<test::QtDataSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
-    std::uint16_t category(const char* code)
+    std::uint16_t category(const char* code, const char* of = "AHAC")
     {
         auto c = ctx().access<GDATA02A>();
         c->clear();
-        c.rec().CATEGORY = "AHAC";
+        c.rec().CATEGORY = of;
         c.rec().BRDCODE = "000";
         c.rec().SYSCODE = code;
         if (c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) qFatal("no category %s", code);
@@ -128,6 +129,50 @@ private slots:
             const int n = static_cast<int>(std::get<std::int64_t>(model.value(r, 0)));
             QCOMPARE(model.index(r, 2).data().toString(), codes[n % 6]);
             QCOMPARE(model.index(r, 1).data().toString(), cats[n % 6]);
+        }
+    }
+
+    // Joins of one code table by one key over different fields share what
+    // they read: each column still shows the code of its own field, a code
+    // both fields hold and one that neither can name among them.
+    void joinsOfOneTableByOneKeyShowEachTheirOwnField()
+    {
+        const std::uint16_t ewe = category("001", "GENC");
+        const std::uint16_t ram = category("002", "GENC");
+        const std::uint16_t alive = category("000", "CANC");
+        struct Animal {
+            std::uint16_t gender;
+            std::uint16_t status;
+            QString genderCode;
+            QString statusCode;
+        };
+        const Animal animals[] = {{ewe, alive, "001", "000"}, {ram, alive, "002", "000"},
+                                  {alive, ewe, "000", "001"}, {ram, 0, "002", ""}, {0, 9999, "", ""}};
+        auto a = ctx().access<ADATA01A>();
+        for (std::uint32_t n = 1; n <= std::size(animals); ++n) {
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "A" + std::to_string(n);
+            a.rec().GENDER = animals[n - 1].gender;
+            a.rec().INHRDSTATUS = animals[n - 1].status;
+            QCOMPARE(a->insert(), 0);
+        }
+        BrowseMember def;
+        def.table = &ADATA01A::decl();
+        def.procedure = "BrwSharedJoins";
+        def.format = "20R|M~No~@n3@30L|M~Gender~@s3@30L|M~Status~@s3@";
+        def.joins = {ListJoin{&GDSCDE01::decl(), GDSCDA::SCNUMBERK, ADAMD::GENDER},
+                     ListJoin{&GDSCDE07::decl(), GDSCDG::SCNUMBERK, ADAMD::INHRDSTATUS}};
+        def.queue = {ADAMD::ANIMNUMB, ListField(0, GDSCDA::SYSCODE), ListField(1, GDSCDG::SYSCODE)};
+        def.orders = {BrowseOrder{QString(), ADAMD::ANIMNUMBK}};
+        MaintenanceBrowse browse(ctx(), def, nullptr, {});
+        BrowseModel& model = browse.model();
+        QCOMPARE(model.rowCount(), static_cast<int>(std::size(animals)));
+        // The status column first, so the gender's codes are read with the status's.
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QCOMPARE(model.index(r, 2).data().toString(), animals[r].statusCode);
+            QCOMPARE(model.index(r, 1).data().toString(), animals[r].genderCode);
         }
     }
 };

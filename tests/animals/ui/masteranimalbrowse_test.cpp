@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
@@ -153,6 +154,37 @@ private slots:
         GBL.TAGTYPE = " ";
         browse->browse().setTab(0);
         QVERIFY(!read->isVisible());
+    }
+
+    // Its tab, the kept filter and the window's first showing read the
+    // first page once, whether or not a filter is kept.
+    void opensInOneReadOfItsFirstPage()
+    {
+        GBL.CURRENTLOGIN = "OWNER";
+        for (const bool filtered : {false, true}) {
+            common::AnimalFilter filter;
+            if (filtered) {
+                filter.SELFILCAT[4] = 1;
+                filter.SYSFILNUM[4] = code("GENC", "002");
+            }
+            common::saveFilter(ctx(), "OWNER", "G", filter, "BrwMasterAnimalRecords");
+            auto browse = open();
+            browse->resize(1366, 700);
+            browse->show();
+            QVERIFY(QTest::qWaitForWindowExposed(browse.get()));
+            QApplication::processEvents();
+            QCOMPARE(browse->model().queriesRun(), std::int64_t{1});
+            QCOMPARE(browse->model().rowsRead(), std::int64_t{browse->model().pageSize()});
+            if (!filtered) {
+                // Scrolled sideways, the fixed columns stay at the left edge.
+                QScrollBar* sideways = browse->browse().table()->horizontalScrollBar();
+                sideways->setValue(sideways->maximum() / 2);
+                QVERIFY(browse->browse().frozenTable());
+                QVERIFY(test::screenshot(*browse, "masteranimalbrowse-sideways.png"));
+            }
+        }
+        common::saveFilter(ctx(), "OWNER", "G", common::AnimalFilter{}, "BrwMasterAnimalRecords");
+        GBL.CURRENTLOGIN = std::string(12, ' ');
     }
 
     // The filter the user keeps is in force as the browse opens.
