@@ -6,9 +6,12 @@
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -135,6 +138,216 @@ void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std
         common::GLOBALERRORHANDLER(ctx, kProcedure, d.step, 1, rc, "ADATT01A", common::readErrorText(ctx, rc),
                                    "Unable to Delete Attention List record");
     }
+}
+
+}  // namespace vlk::attention
+
+namespace vlk::attention {
+
+CompileForm::CompileForm(DataContext& ctx, Date today) : ctx_(ctx)
+{
+    choices.today = today;
+    choices.start = today;
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    std::uint16_t preset = 0;
+    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
+        preset = system.rec().HRDNUMB;
+    } else {
+        auto flocks = ctx.access<HDATA01A>();
+        if (flocks->recordCount() == 1) {
+            flocks->clear();
+            flocks->setOrder(HDHBS::FLKNUMBK);
+            if (flocks->next() == 0) preset = flocks.rec().HRDNUMB;
+        }
+    }
+    if (preset != 0) enterFlock(preset);
+}
+
+void CompileForm::fillVetVisits(std::uint16_t flock, bool all)
+{
+    auto p = ctx_.access<HDATA01B>();
+    p->clear();
+    if (all) {
+        p->setOrder(HDHBT::FLKNUMBBRDCODEK);
+    } else {
+        p.rec().HRDNUMB = flock;
+        p->setRange(HDHBT::FLKNUMBBRDCODEK, 1);
+    }
+    while (p->next() == 0) {
+        if (!all && p.rec().HRDNUMB != flock) break;
+        vetVisits.push_back({p.rec().HRDNUMB, std::string(clip(p.rec().BRDCODE)), p.rec().LASTVETDATE,
+                             p.rec().NEXTVETDATE});
+    }
+    asRead_ = vetVisits;
+}
+
+bool CompileForm::enterFlock(std::uint16_t flock)
+{
+    vetVisits.clear();
+    choices.multipleFlocks = false;
+    if (flock == 0) {
+        choices.flock = 0;
+        flockName = "Include Animals regardless of Flock Number";
+        fillVetVisits(0, true);
+        return true;
+    }
+    auto f = ctx_.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        flockName.clear();
+        asRead_.clear();
+        return false;
+    }
+    choices.flock = flock;
+    flockName = std::string(clip(f.rec().HERDNAME));
+    fillVetVisits(flock, false);
+    vetDatesOk = 0;
+    return true;
+}
+
+std::optional<std::string> CompileForm::chooseFlocks(std::vector<std::uint16_t> flocks)
+{
+    choices.flock = 0;
+    flockName.clear();
+    if (flocks.empty()) {
+        choices.multipleFlocks = false;
+        choices.flocks.clear();
+        return "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering";
+    }
+    std::sort(flocks.begin(), flocks.end());
+    choices.multipleFlocks = true;
+    choices.flocks = flocks;
+    vetVisits.clear();
+    for (const auto flock : flocks) {
+        std::vector<VetVisitRow> before = std::move(vetVisits);
+        fillVetVisits(flock, false);
+        before.insert(before.end(), vetVisits.begin(), vetVisits.end());
+        vetVisits = std::move(before);
+    }
+    asRead_ = vetVisits;
+    vetDatesOk = 0;
+    return std::nullopt;
+}
+
+void CompileForm::askVetDates(int option, const Ask& ask)
+{
+    const bool recheck = option == 4;
+    const std::string text =
+        std::string(recheck ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
+        "Flock(s) and Breed(s) involved in the " + (recheck ? "Fertility Recheck" : "Post Partum") + " Compilation?";
+    const bool yes = ask(text, recheck ? "Question - Fertility Recheck Examination" : "Question - Post Partum Examination",
+                         true);
+    vetDatesOk = yes ? kYes : kNo;
+    const int other = recheck ? 21 : 4;
+    editEnabled = !yes || (editEnabled && choices.isTicked(other));
+}
+
+std::optional<std::string> CompileForm::tick(int option, const Ask& ask, const std::vector<std::uint32_t>& chosen)
+{
+    auto& ticked = choices.ticked;
+    const auto at = [](int n) { return static_cast<std::size_t>(n - 1); };
+    const bool anotherPD = (option != 1 && ticked[at(1)]) || (option != 2 && ticked[at(2)]) ||
+                           (option != 3 && ticked[at(3)]);
+    ticked[at(option)] = true;
+    switch (option) {
+    case 1:
+    case 2:
+    case 3:
+        if (!anotherPD)
+            choices.skipBarren = ask("Must the Barren/Cull Animals be Ignored/Skipped", "Warning/Question", false) ? kYes : kNo;
+        break;
+    case 4:
+    case 21: askVetDates(option, ask); break;
+    case 7:
+        choices.nilIgnoreMated =
+            ask("Must the Not-in-Lamb Compilation Ignore Mated Animals?", "Question", true) ? kYes : kNo;
+        break;
+    case 13: choices.productionGroups = chosen; break;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18: {
+        static constexpr std::string_view kKinds[] = {"Fertility", "Inoculation", "Management", "Endocrine",
+                                                      "Animal"};
+        std::vector<std::uint32_t>* queues[] = {&choices.fertility, &choices.inoculation, &choices.management,
+                                                &choices.endocrine, &choices.followUpActivities};
+        *queues[option - 14] = chosen;
+        if (chosen.empty()) {
+            ticked[at(option)] = false;
+            return "Please Select at least one " + std::string(kKinds[option - 14]) +
+                   " Health Activity\rrecord to Compile related Attention List Information.";
+        }
+        break;
+    }
+    case 19: choices.followUpItems = chosen; break;
+    case 28: choices.blackMarks.assign(chosen.begin(), chosen.end()); break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+void CompileForm::untick(int option)
+{
+    choices.ticked[static_cast<std::size_t>(option - 1)] = false;
+    switch (option) {
+    case 4:
+    case 21: editEnabled = editEnabled && choices.isTicked(option == 4 ? 21 : 4); break;
+    case 7: choices.nilIgnoreMated = 0; break;
+    case 13: choices.productionGroups.clear(); break;
+    case 14: choices.fertility.clear(); break;
+    case 15: choices.inoculation.clear(); break;
+    case 16: choices.management.clear(); break;
+    case 17: choices.endocrine.clear(); break;
+    case 18: choices.followUpActivities.clear(); break;
+    case 19: choices.followUpItems.clear(); break;
+    case 28: choices.blackMarks.clear(); break;
+    default: break;
+    }
+}
+
+std::optional<std::string> CompileForm::lastVisitRefusal(Date date) const
+{
+    if (date.isNull()) return std::nullopt;
+    if (date > choices.today) return "The Last VET Visit Date cannot be a Date in the Future";
+    if (date > choices.start) return "The Last VET Visit Date must be a Date\rbefore the Attention Window Start Date";
+    return std::nullopt;
+}
+
+std::optional<CompileForm::Refusal> CompileForm::check() const
+{
+    if (choices.end < choices.start) return Refusal{"The End Date must be after the Start Date", "end"};
+    if (std::none_of(choices.ticked.begin(), choices.ticked.end(), [](bool t) { return t; }))
+        return Refusal{"You must select at least one of the Attention\roptions for which an attention list must be compiled",
+                       "option1"};
+    return std::nullopt;
+}
+
+std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+{
+    if (const auto refusal = check()) {
+        if (refused) *refused = *refusal;
+        return std::nullopt;
+    }
+    std::vector<VetVisitRow> changed;
+    if ((choices.isTicked(4) || choices.isTicked(21)) && vetDatesOk == kNo) {
+        if (!ask("Did you Update the Last VET Visit Date(s)?",
+                 "Question - Fertility Recheck and/or Post Partum Examination", false)) {
+            if (refused) *refused = Refusal{"", "edit"};
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < vetVisits.size() && i < asRead_.size(); ++i) {
+            if (vetVisits[i].lastVisit != asRead_[i].lastVisit) changed.push_back(vetVisits[i]);
+        }
+    }
+    CompileHooks withAsk = hooks;
+    if (!withAsk.ask) {
+        withAsk.ask = [&ask](std::string_view text, std::string_view caption) { return ask(text, caption, false); };
+    }
+    return compileAttentionList(ctx_, choices, withAsk, changed);
 }
 
 }  // namespace vlk::attention

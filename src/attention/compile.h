@@ -12,11 +12,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "attention/attentioncodes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -66,12 +71,28 @@ struct CompileHooks {
     std::function<void(std::string_view text)> warn;
 };
 
+// What the rules of one run read again and again, each read once: system
+// codes, in-flock statuses, flock/breed parameters, the animals along the
+// keys the rules walk, and each lactation's latest heat and mating. Nothing
+// the rules read is written during the run but the entries.
+struct RunCache {
+    std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> heats;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
+    std::map<std::uint16_t, std::optional<std::string>> codes;
+    std::map<std::uint16_t, std::string> codeErrors;
+    std::map<std::uint16_t, std::uint8_t> alive;
+    std::map<std::pair<std::uint16_t, std::string>, std::shared_ptr<const void>> parameters;
+    std::map<std::pair<std::uint16_t, std::string>, std::string> parameterErrors;
+};
+
 // What one rule works with while the compile runs.
 struct RuleRun {
     DataContext& ctx;
     const CompileChoices& choices;
     const CodeNumbers& codes;
     std::vector<std::string>& warnings;
+    RunCache cache{};
 
     std::uint16_t codeOf(int option) const { return codes[static_cast<std::size_t>(option - 1)]; }
     void warn(std::string text) { warnings.push_back(std::move(text)); }
@@ -105,5 +126,57 @@ CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choic
 // entry whose animal is gone goes whenever a flock filter applies). Runs
 // inside the caller's scope.
 void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code);
+
+// What the compile window holds while the user chooses, and its handlers:
+// the flock scope and the VET visit list, the questions some options ask as
+// they are ticked, the checks of Compile and the run. Nothing is written
+// before Compile.
+class CompileForm {
+public:
+    using Ask = std::function<bool(std::string_view text, std::string_view caption, bool defaultYes)>;
+
+    // Presets the flock (the system parameters' flock, else the only one),
+    // the window start (today) and the VET visit list.
+    explicit CompileForm(DataContext& ctx, Date today = Date::today());
+
+    CompileChoices choices;
+    std::string flockName;
+    std::vector<VetVisitRow> vetVisits;
+    std::int16_t vetDatesOk = 0;   // "Is the Last VET Visit Dates Displayed correct..."
+    bool editEnabled = false;      // "Edit Last Vet Visit Date"
+
+    // A flock typed in: 0 lists every flock's rows; false when the flock does
+    // not exist (the window opens the flock lookup).
+    bool enterFlock(std::uint16_t flock);
+    // "Select Multiple Flocks" with the flocks chosen: the warning to show
+    // when none was, and the box goes back.
+    std::optional<std::string> chooseFlocks(std::vector<std::uint16_t> flocks);
+
+    // Ticking option 1..29 with what its selection window chose (health
+    // activities, dispensary items, production groups, black marks); the
+    // warning to show when the option cannot stay ticked.
+    std::optional<std::string> tick(int option, const Ask& ask, const std::vector<std::uint32_t>& chosen = {});
+    void untick(int option);
+
+    // Why a last VET visit date typed in the list cannot stay.
+    std::optional<std::string> lastVisitRefusal(Date date) const;
+
+    struct Refusal {
+        std::string message;
+        std::string focus;   // "end", "option1", "edit"
+    };
+    // Compile's checks; a refusal is a warning and the focus it leaves.
+    std::optional<Refusal> check() const;
+    // Compile: the checks, the question whether the VET visit dates were
+    // updated, then the run. Nothing when a check or the question stops it.
+    std::optional<CompileResult> compile(const Ask& ask, Refusal* refused = nullptr, const CompileHooks& hooks = {});
+
+private:
+    void fillVetVisits(std::uint16_t flock, bool all);
+    void askVetDates(int option, const Ask& ask);
+
+    DataContext& ctx_;
+    std::vector<VetVisitRow> asRead_;
+};
 
 }  // namespace vlk::attention

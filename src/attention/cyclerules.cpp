@@ -18,9 +18,9 @@ namespace {
 
 void walkCycling(RuleRun& run, const std::function<void(const ADAMD::Record&, const HDHBT::Record&)>& decide)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.FERTSTATUS == 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (params) decide(a, *params);
     });
@@ -29,7 +29,7 @@ void walkCycling(RuleRun& run, const std::function<void(const ADAMD::Record&, co
 void dueToShowHeat(RuleRun& run, int option, int cycles, std::uint16_t step)
 {
     walkCycling(run, [&](const ADAMD::Record& a, const HDHBT::Record& p) {
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return;
         const Date from = shifted(h->OESDATE, cycles * p.MINCYCLE);
         const Date to = shifted(h->OESDATE, cycles * p.MAXCYCLE);

@@ -136,16 +136,16 @@ bool firstExaminationDue(const RuleRun& run, const ADAMD::Record& a, const HDHBT
 void ruleFTR(RuleRun& run)
 {
     const Categories c = categories(run.ctx);
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto p = flockBreedParameters(run, a);
         if (!p) return;
         if (a.LACTNUMB > 0 && daysBetween(a.LASTCALFDATE, run.choices.start) < p->PPLENGTH) return;
         const Date cutOff = shifted(p->LASTVETDATE, -p->PPDAYS);
         if (firstExaminationDue(run, a, *p, cutOff)) {
             if (examinedSinceLambing(run.ctx, a, c)) return;
-            const auto m = latestMating(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+            const auto m = latestMating(run, a.ANIMNUMB, a.LACTNUMB);
             if (m && !m->MATDATE.isNull() && m->MATDATE > a.LASTCALFDATE && m->MATDATE > cutOff) return;
             addEntry(run, 4, a.ANIMNUMB, 9, [&](ADATT::Record& e) { e.STRDUEDATE = run.choices.start; });
             return;
@@ -157,9 +157,9 @@ void ruleFTR(RuleRun& run)
 void rulePPE(RuleRun& run)
 {
     const Categories c = categories(run.ctx);
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.LACTNUMB == 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         if (daysBetween(a.LASTCALFDATE, run.choices.start) >= 50) return;
         const auto p = flockBreedParameters(run, a);
         if (!p) return;

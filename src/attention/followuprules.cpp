@@ -24,8 +24,8 @@ void ruleFUA(RuleRun& run)
     auto chosen = run.choices.followUpActivities;
     std::sort(chosen.begin(), chosen.end());
     if (chosen.empty()) return;
-    walkAllAnimals(run.ctx, [&](const ADAMD::Record& a) {
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+    walkAllAnimals(run, [&](const ADAMD::Record& a) {
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         auto m = run.ctx.access<ADMED01A>();
         m->clear();
         m.rec().ANIMNUMB = a.ANIMNUMB;
@@ -66,7 +66,7 @@ void ruleFUM(RuleRun& run)
             a->clear();
             a.rec().ANIMNUMB = m.rec().ANIMNUMB;
             common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, kProcedure, 63, "Unable to Read Master Animal record");
-            if (CheckAttentionAnimal(run.ctx, run.choices, a.rec().INHRDSTATUS, a.rec().HRDNUMB) == 0) continue;
+            if (CheckAttentionAnimal(run, a.rec().INHRDSTATUS, a.rec().HRDNUMB) == 0) continue;
             const std::uint32_t activity = m.rec().AHNUMBER;
             addEntry(run, 19, a.rec().ANIMNUMB, 64, [&](ADATT::Record& e) {
                 e.STRDUEDATE = treatment.FUPDATE;
@@ -80,9 +80,9 @@ void ruleFUM(RuleRun& run)
 
 void ruleMED(RuleRun& run)
 {
-    walkAllAnimals(run.ctx, [&](const ADAMD::Record& a) {
+    walkAllAnimals(run, [&](const ADAMD::Record& a) {
         if (a.VETSTATUS == 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         addEntry(run, 20, a.ANIMNUMB, 65, [&](ADATT::Record& e) { e.STRDUEDATE = run.choices.start; });
     });
 }

@@ -25,8 +25,8 @@ namespace {
 
 void walkLactating(RuleRun& run, const AnimalVisit& visit)
 {
-    walkAnimals(run.ctx, ADAMD::LACTSTATUSK, 1, [&](const ADAMD::Record& a) {
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) != 0) visit(a);
+    walkAnimals(run, ADAMD::LACTSTATUSK, 1, [&](const ADAMD::Record& a) {
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) != 0) visit(a);
     });
 }
 
@@ -71,7 +71,7 @@ void ruleMAS(RuleRun& run)
             def.rec().AHNUMBER = r.AHNUMBER;
             common::fetchOrHalt(def.manager(), GUAHA::AHNUMBERK, kProcedure, 73, "Unable to read Animal Health Activity record");
             std::string error;
-            const auto category = systemCode(run.ctx, def.rec().AHACODE, &error);
+            const auto category = systemCode(run, def.rec().AHACODE, &error);
             if (!category) {
                 common::GLOBALERRORHANDLER(run.ctx, kProcedure, 74, 1, ErrorCode::RecordNotAvailable, "GDATA02A",
                                            error, "Unable to read Animal Health Activity Category record");
@@ -99,8 +99,8 @@ void ruleMTW(RuleRun& run)
 {
     const Date start = run.choices.start;
     const Date end = run.choices.end;
-    walkAllAnimals(run.ctx, [&](const ADAMD::Record& a) {
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+    walkAllAnimals(run, [&](const ADAMD::Record& a) {
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         walkHealthRecords(run, a, shifted(start, -14), [&](const ADMED::Record& r) {
             auto t = run.ctx.access<ADMED01B>();
             t->clear();
@@ -127,9 +127,9 @@ void ruleMTW(RuleRun& run)
 
 void ruleBAR(RuleRun& run)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.FERTSTATUS != 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         addEntry(run, 27, a.ANIMNUMB, 98, [&](ADATT::Record& e) {
             e.STRDUEDATE = run.choices.start;
             e.Remarks = a.Remarks;
@@ -143,8 +143,8 @@ void ruleCOM(RuleRun& run)
     static constexpr std::uint16_t kSteps[] = {99, 100, 101};
     for (const std::uint16_t code : run.choices.blackMarks) {
         for (int mark = 0; mark < 3; ++mark) {
-            walkAnimals(run.ctx, kMarks[mark], code, [&](const ADAMD::Record& a) {
-                if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+            walkAnimals(run, kMarks[mark], code, [&](const ADAMD::Record& a) {
+                if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
                 addEntry(run, 28, a.ANIMNUMB, kSteps[mark], [&](ADATT::Record& e) {
                     e.STRDUEDATE = run.choices.start;
                     e.UATTCODE = code;
@@ -158,7 +158,7 @@ void ruleCOM(RuleRun& run)
 void ruleSEM(RuleRun& run)
 {
     // Sires are listed whatever their flock and in-flock status.
-    walkAnimalsOfGender(run.ctx, maleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, maleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.ACTSTATUS == 0) return;
         const auto p = flockBreedParameters(run, a);
         if (!p) return;

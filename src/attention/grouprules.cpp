@@ -176,9 +176,9 @@ void checkLimits(RuleRun& run, int option, const ADAMD::Record& a, const Limits&
 
 void rulePGV(RuleRun& run)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PRODNUMB == 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         auto g = run.ctx.access<HDATA06A>();
         g->clear();
         g.rec().GROUPNUMB = a.PRODNUMB;
@@ -202,7 +202,7 @@ void ruleFGV(RuleRun& run)
     while (animals->next() == 0) {
         const ADAMD::Record a = animals.rec();
         if (a.FEEDNUMB == 0) continue;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) continue;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) continue;
         auto g = run.ctx.access<HDATA07A>();
         g->clear();
         g.rec().GROUPNUMB = a.FEEDNUMB;

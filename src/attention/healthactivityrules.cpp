@@ -204,7 +204,7 @@ namespace {
 
 // The animals of treatment group 1..17, in the order of the key their group
 // reaches them by.
-void walkGroup(DataContext& ctx, int group, const AnimalVisit& visit)
+void walkGroup(RuleRun& run, int group, const AnimalVisit& visit)
 {
     const auto keep = [group](const ADAMD::Record& a) {
         const bool maiden = a.LACTNUMB == 0;
@@ -232,11 +232,11 @@ void walkGroup(DataContext& ctx, int group, const AnimalVisit& visit)
     const auto filtered = [&](const ADAMD::Record& a) {
         if (keep(a)) visit(a);
     };
-    if (group == 3) walkAnimals(ctx, ADAMD::PREGSTATUSK, 1, filtered);
-    else if (group >= 4 && group <= 6) walkAnimals(ctx, ADAMD::LACTSTATUSK, 1, filtered);
-    else if (group == 16) walkAnimalsOfGender(ctx, maleCode(ctx), filtered);
-    else if (group == 17) walkAllAnimals(ctx, filtered);
-    else walkAnimalsOfGender(ctx, femaleCode(ctx), filtered);
+    if (group == 3) walkAnimals(run, ADAMD::PREGSTATUSK, 1, filtered);
+    else if (group >= 4 && group <= 6) walkAnimals(run, ADAMD::LACTSTATUSK, 1, filtered);
+    else if (group == 16) walkAnimalsOfGender(run, maleCode(run.ctx), filtered);
+    else if (group == 17) walkAllAnimals(run, filtered);
+    else walkAnimalsOfGender(run, femaleCode(run.ctx), filtered);
 }
 
 void healthActivityRule(RuleRun& run, int option, const std::vector<std::uint32_t>& activities, std::uint16_t step)
@@ -261,8 +261,8 @@ void healthActivityRule(RuleRun& run, int option, const std::vector<std::uint32_
         }
         const int group = act.TREATGROUP == 0 ? 0 : GetTreatmentGroupKind(run.ctx, act.TREATGROUP);
         if (group == 0) continue;
-        walkGroup(run.ctx, group, [&](const ADAMD::Record& a) {
-            if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        walkGroup(run, group, [&](const ADAMD::Record& a) {
+            if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
             Date dueStart = periodStart;
             Date dueEnd = periodEnd;
             if (HealthActivityDone(run.ctx, a.ANIMNUMB, a.LACTNUMB, act.AHNUMBER, clip(act.REPCATEG))) return;

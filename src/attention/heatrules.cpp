@@ -32,13 +32,13 @@ struct Heats {
     // animal, as a missing parameter record does.
     std::optional<std::string> heatCode(const ADOES::Record& h) const
     {
-        auto code = systemCode(run.ctx, h.OESCODE);
+        auto code = systemCode(run, h.OESCODE);
         if (!code) run.warn("Unable to Read Heat System Code record for: " + std::string(clip(a.IDENNUMB)));
         return code;
     }
     std::optional<std::string> matingCode(const ADOES::Record& m) const
     {
-        auto code = systemCode(run.ctx, m.IMPREGNATION);
+        auto code = systemCode(run, m.IMPREGNATION);
         if (!code) run.warn("Unable to Read Mating System Code record for: " + std::string(clip(a.IDENNUMB)));
         return code;
     }
@@ -83,9 +83,9 @@ bool eligible(RuleRun& run, const ADAMD::Record& a, const HDHBT::Record& p, Thre
 // The common start: open, fertile females in scope with their parameters.
 void walkOverdue(RuleRun& run, Threshold t, const std::function<void(const ADAMD::Record&)>& decide)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || a.FERTSTATUS == 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (!params || !eligible(run, a, *params, t)) return;
         decide(a);
@@ -94,7 +94,7 @@ void walkOverdue(RuleRun& run, Threshold t, const std::function<void(const ADAMD
 
 std::optional<ADOES::Record> matingOf(RuleRun& run, const ADAMD::Record& a)
 {
-    auto m = latestMating(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+    auto m = latestMating(run, a.ANIMNUMB, a.LACTNUMB);
     if (m && m->MATDATE.isNull()) return std::nullopt;
     return m;
 }
@@ -114,7 +114,7 @@ void ruleHOD(RuleRun& run)
 {
     walkOverdue(run, Threshold::HOD, [&](const ADAMD::Record& a) {
         const Heats x{run, a};
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(5, 15);
         const auto code = x.heatCode(*h);
         if (code && isNoHeat(*code) && h->MATDATE.isNull() && x.graceMet(*h)) x.entry(5, 14);
@@ -125,7 +125,7 @@ void ruleBOD(RuleRun& run)
 {
     walkOverdue(run, Threshold::BOD, [&](const ADAMD::Record& a) {
         const Heats x{run, a};
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(6, 29);
         const auto m = matingOf(run, a);
         if (!m) return judgeUnmated(x, *h, 6, 17, 18);
@@ -159,7 +159,7 @@ void ruleNIL(RuleRun& run)
             if (m) status = Status::Mated;
             if (m && !m->PDDATE.isNull() && m->PDRESULT == 0) status = m->RECHECK != 0 ? Status::Recheck : Status::Open;
             if (status != Status::Open) {
-                const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+                const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
                 if (h && h->OESDATE > m->OESDATE) {
                     const auto code = x.heatCode(*h);
                     if (!code) return;
@@ -178,7 +178,7 @@ void ruleD4B(RuleRun& run)
 {
     walkOverdue(run, Threshold::D4B, [&](const ADAMD::Record& a) {
         const Heats x{run, a};
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return x.entry(11, 54);
         const auto m = matingOf(run, a);
         if (!m) return judgeUnmated(x, *h, 11, 43, 44);

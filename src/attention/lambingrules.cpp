@@ -19,7 +19,7 @@ bool inWindow(const CompileChoices& c, Date x)
     return x <= c.end;
 }
 
-void walkPregnant(RuleRun& run, const AnimalVisit& visit) { walkAnimals(run.ctx, ADAMD::PREGSTATUSK, 1, visit); }
+void walkPregnant(RuleRun& run, const AnimalVisit& visit) { walkAnimals(run, ADAMD::PREGSTATUSK, 1, visit); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void ruleDTL(RuleRun& run)
 {
     const bool future = run.choices.start > run.choices.today;
     walkPregnant(run, [&](const ADAMD::Record& a) {
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         if (!inWindow(run.choices, a.EXPCALFDATE)) return;
         addEntry(run, 12, a.ANIMNUMB, future ? 78 : 77, [&](ADATT::Record& e) { e.STRDUEDATE = a.EXPCALFDATE; });
     });
@@ -38,7 +38,7 @@ void ruleDTS(RuleRun& run)
     const bool future = run.choices.start > run.choices.today;
     walkPregnant(run, [&](const ADAMD::Record& a) {
         if (a.LACTSTATUS != 0) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto p = flockBreedParameters(run, a);
         if (!p) return;
         const Date steamUp = shifted(a.EXPCALFDATE, -(a.LACTNUMB == 0 ? p->STEAMUPHEIF : p->STEAMUPDAM));

@@ -18,7 +18,7 @@ namespace {
 bool impregnationPasses(RuleRun& run, const ADAMD::Record& animal, const ADOES::Record& mating)
 {
     std::string error;
-    const auto code = systemCode(run.ctx, mating.IMPREGNATION, &error);
+    const auto code = systemCode(run, mating.IMPREGNATION, &error);
     if (!code) {
         run.warn("Unable to read Impregnation System Code record for: " + std::string(clip(animal.IDENNUMB)) +
                  " Mating Date: " + std::string(trimmed(formatPicture(mating.MATDATE, "d06"))) + "\r" + error);
@@ -35,7 +35,7 @@ bool impregnationPasses(RuleRun& run, const ADAMD::Record& animal, const ADOES::
 std::optional<std::string> heatCode(RuleRun& run, const ADAMD::Record& animal, const ADOES::Record& heat)
 {
     std::string error;
-    auto code = systemCode(run.ctx, heat.OESCODE, &error);
+    auto code = systemCode(run, heat.OESCODE, &error);
     if (!code) {
         run.warn("Unable to read Heat Observation code record for: " + std::string(clip(animal.IDENNUMB)) + "\r" +
                  error);
@@ -60,19 +60,19 @@ void linkTo(RuleRun& run, int option, const ADAMD::Record& a, const ADOES::Recor
 
 void rule1PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (a.PREGSTATUS != 0 || skippedAsBarren(run, a)) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (!params) return;
-        const auto heat = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto heat = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!heat) return;
         ADOES::Record chosen;
         bool onLatestHeat = true;
         if (!heat->MATDATE.isNull()) {
             chosen = *heat;
         } else {
-            const auto mating = latestMating(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+            const auto mating = latestMating(run, a.ANIMNUMB, a.LACTNUMB);
             if (!mating || mating->MATDATE.isNull()) return;
             if (NoHeatAfterMating(run, mating->OESNUMB, a.ANIMNUMB, a.LACTNUMB, mating->MATDATE, a.IDENNUMB) == 0)
                 return;
@@ -90,12 +90,12 @@ void rule1PD(RuleRun& run)
 
 void rule2PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (skippedAsBarren(run, a)) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (!params) return;
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h) return;
         if (a.PREGSTATUS != 0) {
             if (h->OESDATE > run.choices.start) return;
@@ -121,12 +121,12 @@ void rule2PD(RuleRun& run)
 
 void rule3PD(RuleRun& run)
 {
-    walkAnimalsOfGender(run.ctx, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
+    walkAnimalsOfGender(run, femaleCode(run.ctx), [&](const ADAMD::Record& a) {
         if (skippedAsBarren(run, a)) return;
-        if (CheckAttentionAnimal(run.ctx, run.choices, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
         const auto params = flockBreedParameters(run, a);
         if (!params || a.PREGSTATUS == 0) return;
-        const auto h = latestHeat(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+        const auto h = latestHeat(run, a.ANIMNUMB, a.LACTNUMB);
         if (!h || h->OESDATE > run.choices.start) return;
         if (h->MATDATE.isNull() || h->PDDATE.isNull() || h->PDRESULT == 0) return;
         const auto d = daysBetween(h->OESDATE, run.choices.start);

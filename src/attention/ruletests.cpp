@@ -28,6 +28,19 @@ std::uint8_t CheckAttentionAnimal(DataContext& ctx, const CompileChoices& choice
     return common::CheckLiveStatus(ctx, status);
 }
 
+std::uint8_t CheckAttentionAnimal(RuleRun& run, std::uint16_t status, std::uint16_t flock)
+{
+    const auto& c = run.choices;
+    if (c.multipleFlocks) {
+        if (std::find(c.flocks.begin(), c.flocks.end(), flock) == c.flocks.end()) return 0;
+    } else if (c.flock != 0 && c.flock != flock) {
+        return 0;
+    }
+    auto [it, added] = run.cache.alive.try_emplace(status, 0);
+    if (added) it->second = common::CheckLiveStatus(run.ctx, status);
+    return it->second;
+}
+
 std::uint8_t CheckProductionGroupSelected(const CompileChoices& choices, std::uint32_t group)
 {
     if (group == 0 || choices.productionGroups.empty()) return 0;
@@ -48,7 +61,7 @@ std::uint8_t NoHeatAfterMating(RuleRun& run, std::uint32_t mating, std::uint32_t
         if (h.ANIMNUMB != animal || h.LACTNUMB != lactation || h.OESNUMB == mating) break;
         if (h.OESDATE <= matingDate || !h.MATDATE.isNull()) continue;
         std::string error;
-        const auto code = systemCode(run.ctx, h.OESCODE, &error);
+        const auto code = systemCode(run, h.OESCODE, &error);
         if (!code) {
             run.warn("Unable to read Heat Observation System Code record for: " + std::string(clip(identity)) +
                      " Heat Date: " + std::string(trimmed(formatPicture(h.OESDATE, "d06"))) + "\r" + error);

@@ -16,6 +16,9 @@ namespace vlk::attention {
 std::uint8_t CheckAttentionAnimal(DataContext& ctx, const CompileChoices& choices, std::uint16_t status,
                                   std::uint16_t flock);
 
+// The same during a run, each status looked up once.
+std::uint8_t CheckAttentionAnimal(RuleRun& run, std::uint16_t status, std::uint16_t flock);
+
 // 1 when the group is one of the steam-up groups chosen for "DTS"; never for
 // group 0 or when none was chosen.
 std::uint8_t CheckProductionGroupSelected(const CompileChoices& choices, std::uint32_t group);

@@ -24,10 +24,24 @@ std::optional<std::string> systemCode(DataContext& ctx, std::uint16_t number, st
     return std::string(code.rec().SYSCODE);
 }
 
+std::optional<std::string> systemCode(RuleRun& run, std::uint16_t number, std::string* error)
+{
+    auto it = run.cache.codes.find(number);
+    if (it == run.cache.codes.end()) {
+        std::string text;
+        it = run.cache.codes.emplace(number, systemCode(run.ctx, number, &text)).first;
+        if (!it->second) run.cache.codeErrors[number] = text;
+    }
+    if (!it->second && error) *error = run.cache.codeErrors[number];
+    return it->second;
+}
+
 std::uint16_t femaleCode(DataContext& ctx) { return common::GetIntSystemCodeData(ctx, "GENC", "000", "001"); }
 std::uint16_t maleCode(DataContext& ctx) { return common::GetIntSystemCodeData(ctx, "GENC", "000", "002"); }
 
-void walkAnimals(DataContext& ctx, KeyId key, std::int64_t value, const AnimalVisit& visit)
+namespace {
+
+void readAnimals(DataContext& ctx, KeyId key, std::int64_t value, std::vector<ADAMD::Record>& into)
 {
     auto a = ctx.access<ADATA01A>();
     a->clear();
@@ -51,40 +65,60 @@ void walkAnimals(DataContext& ctx, KeyId key, std::int64_t value, const AnimalVi
     a->setRange(key, 1);
     while (a->next() == 0) {
         if (field() != value) break;
-        const ADAMD::Record animal = r;
-        visit(animal);
+        into.push_back(r);
     }
 }
 
-void walkAnimalsOfGender(DataContext& ctx, std::uint16_t gender, const AnimalVisit& visit)
-{
-    walkAnimals(ctx, ADAMD::GENDERK, gender, visit);
-}
-
-void walkAllAnimals(DataContext& ctx, const AnimalVisit& visit)
+void readAllAnimals(DataContext& ctx, std::vector<ADAMD::Record>& into)
 {
     auto a = ctx.access<ADATA01A>();
     a->clear();
     a->setOrder(ADAMD::ANIMNUMBK);
-    while (a->next() == 0) {
-        const ADAMD::Record animal = a.rec();
-        visit(animal);
-    }
+    while (a->next() == 0) into.push_back(a.rec());
+}
+
+}  // namespace
+
+void walkAnimals(RuleRun& run, KeyId key, std::int64_t value, const AnimalVisit& visit)
+{
+    auto [it, added] = run.cache.walks.try_emplace({key.index, value});
+    if (added) readAnimals(run.ctx, key, value, it->second);
+    for (const auto& animal : it->second) visit(animal);
+}
+
+void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& visit)
+{
+    walkAnimals(run, ADAMD::GENDERK, gender, visit);
+}
+
+void walkAllAnimals(RuleRun& run, const AnimalVisit& visit)
+{
+    auto [it, added] = run.cache.walks.try_emplace({-1, 0});
+    if (added) readAllAnimals(run.ctx, it->second);
+    for (const auto& animal : it->second) visit(animal);
 }
 
 std::optional<HDHBT::Record> flockBreedParameters(RuleRun& run, const ADAMD::Record& animal)
 {
-    auto p = run.ctx.access<HDATA01B>();
-    p->clear();
-    p.rec().HRDNUMB = animal.HRDNUMB;
-    p.rec().BRDCODE = animal.BRDCODE;
-    const int rc = p->fetch(HDHBT::FLKNUMBBRDCODEK);
-    if (rc != 0) {
+    const auto key = std::make_pair(animal.HRDNUMB, std::string(clip(animal.BRDCODE)));
+    auto it = run.cache.parameters.find(key);
+    if (it == run.cache.parameters.end()) {
+        auto p = run.ctx.access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = animal.HRDNUMB;
+        p.rec().BRDCODE = animal.BRDCODE;
+        const int rc = p->fetch(HDHBT::FLKNUMBBRDCODEK);
+        std::shared_ptr<const void> found;
+        if (rc == 0) found = std::make_shared<const HDHBT::Record>(p.rec());
+        else run.cache.parameterErrors[key] = std::string(trimmed(common::readErrorText(run.ctx, rc)));
+        it = run.cache.parameters.emplace(key, std::move(found)).first;
+    }
+    if (!it->second) {
         run.warn("Unable to read Flock/Breed Parameter record for: " + std::string(clip(animal.IDENNUMB)) + "\r" +
-                 std::string(trimmed(common::readErrorText(run.ctx, rc))));
+                 run.cache.parameterErrors[key]);
         return std::nullopt;
     }
-    return p.rec();
+    return *std::static_pointer_cast<const HDHBT::Record>(it->second);
 }
 
 namespace {
@@ -102,17 +136,20 @@ std::optional<ADOES::Record> newestAlong(DataContext& ctx, KeyId key, std::uint3
 
 }  // namespace
 
-std::optional<ADOES::Record> latestHeat(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation)
+const std::optional<ADOES::Record>& latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
-    return newestAlong(ctx, ADOES::ANIMLACTNUMBOESDATETIME2DK, animal, lactation);
+    auto [it, added] = run.cache.heats.try_emplace({animal, lactation});
+    if (added) it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBOESDATETIME2DK, animal, lactation);
+    return it->second;
 }
 
-std::optional<ADOES::Record> latestMating(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation)
+// Descending, a heat without a mating (date 0) sorts last, so the first
+// record is unmated only when none of the lactation is mated.
+const std::optional<ADOES::Record>& latestMating(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
-    auto m = newestAlong(ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
-    // Descending, a heat without a mating (date 0) sorts last, so the first
-    // record is unmated only when none of the lactation is mated.
-    return m;
+    auto [it, added] = run.cache.matings.try_emplace({animal, lactation});
+    if (added) it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
+    return it->second;
 }
 
 void walkHeatsDown(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, Date from,

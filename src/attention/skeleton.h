@@ -21,6 +21,9 @@ namespace vlk::attention {
 // text in `error`) when there is none.
 std::optional<std::string> systemCode(DataContext& ctx, std::uint16_t number, std::string* error = nullptr);
 
+// The same during a run, each number read once.
+std::optional<std::string> systemCode(RuleRun& run, std::uint16_t number, std::string* error = nullptr);
+
 std::uint16_t femaleCode(DataContext& ctx);
 std::uint16_t maleCode(DataContext& ctx);
 
@@ -28,10 +31,10 @@ using AnimalVisit = std::function<void(const dict::ADAMD::Record&)>;
 // The animals whose `key` field (the key's only component) equals `value`,
 // in key order. The visit may read any table but the animal table's own
 // buffer.
-void walkAnimals(DataContext& ctx, KeyId key, std::int64_t value, const AnimalVisit& visit);
-void walkAnimalsOfGender(DataContext& ctx, std::uint16_t gender, const AnimalVisit& visit);
-// Every animal, in the order they were added.
-void walkAllAnimals(DataContext& ctx, const AnimalVisit& visit);
+void walkAnimals(RuleRun& run, KeyId key, std::int64_t value, const AnimalVisit& visit);
+void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& visit);
+// Every animal, in the order of their numbers.
+void walkAllAnimals(RuleRun& run, const AnimalVisit& visit);
 
 // The animal's flock/breed parameters; warns "Unable to read Flock/Breed
 // Parameter record for: " and gives nullopt when they are missing.
@@ -39,8 +42,8 @@ std::optional<dict::HDHBT::Record> flockBreedParameters(RuleRun& run, const dict
 
 // The newest heat, and the newest mating (records without a mating sort
 // last), of one lactation.
-std::optional<dict::ADOES::Record> latestHeat(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation);
-std::optional<dict::ADOES::Record> latestMating(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation);
+const std::optional<dict::ADOES::Record>& latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
+const std::optional<dict::ADOES::Record>& latestMating(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
 
 // The heat records of one lactation, newest first, from the newest heat on or
 // before `from` (no bound when null); the visit returns false to stop.
