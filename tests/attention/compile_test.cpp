@@ -2,6 +2,7 @@
 
 #include "attention/attentionfixture.h"
 #include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/userport.h"
 
@@ -147,6 +148,128 @@ TEST_F(CompileTest, TheIrregularCycleQuestionsComeBeforeTheWriteAndNoStopsThatRu
         compile({"IRC"}, answering(true, &asked));
         EXPECT_EQ(asked.size(), c.questions) << c.length;
     }
+}
+
+class CompileFormTest : public AttentionTest {
+protected:
+    // Answers every question with `yes`, keeping what was asked.
+    CompileForm::Ask answer(bool yes)
+    {
+        return [this, yes](std::string_view text, std::string_view, bool) {
+            asked_.emplace_back(text);
+            return yes;
+        };
+    }
+    Date storedLastVisit(std::uint16_t flock)
+    {
+        auto b = ctx().access<dict::HDATA01B>();
+        b->clear();
+        b.rec().HRDNUMB = flock;
+        b.rec().BRDCODE = "DOP";
+        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
+        return b.rec().LASTVETDATE;
+    }
+    std::vector<std::string> asked_;
+};
+
+TEST_F(CompileFormTest, TheSystemParametersFlockIsPresetWithItsVetVisits)
+{
+    CompileForm none(ctx(), choices_.today);
+    EXPECT_EQ(none.choices.flock, 0);
+    EXPECT_TRUE(none.vetVisits.empty()) << "two flocks and none named: the list waits for a flock";
+    EXPECT_EQ(none.choices.start, choices_.today);
+
+    auto system = ctx().access<dict::GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    ASSERT_EQ(system->next(), 0);
+    system.rec().HRDNUMB = 2;
+    ASSERT_EQ(system->update(), 0);
+    CompileForm form(ctx(), choices_.today);
+    EXPECT_EQ(form.choices.flock, 2);
+    EXPECT_EQ(form.flockName, "Rivierplaas");
+    ASSERT_EQ(form.vetVisits.size(), 1u);
+    EXPECT_EQ(form.vetVisits[0].flock, 2);
+
+    EXPECT_TRUE(form.enterFlock(0));
+    EXPECT_EQ(form.flockName, "Include Animals regardless of Flock Number");
+    EXPECT_EQ(form.vetVisits.size(), 2u);
+    EXPECT_FALSE(form.enterFlock(7));
+    EXPECT_TRUE(form.vetVisits.empty());
+
+    EXPECT_EQ(form.chooseFlocks({}), "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering");
+    EXPECT_FALSE(form.choices.multipleFlocks);
+    EXPECT_EQ(form.choices.flock, 0);
+    EXPECT_EQ(form.chooseFlocks({2, 1}), std::nullopt);
+    EXPECT_EQ(form.choices.flocks, (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(form.vetVisits.size(), 2u);
+}
+
+TEST_F(CompileFormTest, TheOptionsAskTheirQuestionsAsTheyAreTicked)
+{
+    CompileForm form(ctx(), choices_.today);
+    form.tick(1, answer(true));
+    form.tick(2, answer(true));
+    EXPECT_EQ(asked_, std::vector<std::string>{"Must the Barren/Cull Animals be Ignored/Skipped"});
+    EXPECT_EQ(form.choices.skipBarren, kYes);
+    form.untick(1);
+    form.untick(2);
+    form.tick(3, answer(false));
+    EXPECT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(form.choices.skipBarren, kNo);
+
+    form.tick(7, answer(true));
+    EXPECT_EQ(form.choices.nilIgnoreMated, kYes);
+    form.untick(7);
+    EXPECT_EQ(form.choices.nilIgnoreMated, 0);
+
+    EXPECT_EQ(form.tick(14, answer(true)),
+              "Please Select at least one Fertility Health Activity\rrecord to Compile related Attention List Information.");
+    EXPECT_FALSE(form.choices.isTicked(14));
+    EXPECT_EQ(form.tick(19, answer(true)), std::nullopt) << "no dispensary item is accepted";
+    EXPECT_TRUE(form.choices.isTicked(19));
+
+    form.tick(4, answer(false));
+    EXPECT_EQ(form.vetDatesOk, kNo);
+    EXPECT_TRUE(form.editEnabled);
+    EXPECT_EQ(asked_.back().rfind("\tIs the Last VET Visit Dates Displayed correct for the\r", 0), 0u);
+    form.tick(21, answer(true));
+    EXPECT_TRUE(form.editEnabled) << "still needed for the fertility recheck";
+    form.untick(21);
+    form.untick(4);
+    EXPECT_FALSE(form.editEnabled);
+}
+
+TEST_F(CompileFormTest, CompileChecksTheWindowTheOptionsAndTheVetVisitDates)
+{
+    CompileForm form(ctx(), choices_.today);
+    form.choices.start = choices_.start;
+    form.choices.end = choices_.start.addDays(-1);
+    CompileForm::Refusal refused;
+    EXPECT_FALSE(form.compile(answer(true), &refused));
+    EXPECT_EQ(refused.message, "The End Date must be after the Start Date");
+    EXPECT_EQ(refused.focus, "end");
+    form.choices.end = choices_.start;
+    EXPECT_FALSE(form.compile(answer(true), &refused));
+    EXPECT_EQ(refused.focus, "option1");
+
+    EXPECT_EQ(form.lastVisitRefusal(choices_.today.addDays(1)), "The Last VET Visit Date cannot be a Date in the Future");
+    EXPECT_EQ(form.lastVisitRefusal(choices_.start.addDays(1)),
+              "The Last VET Visit Date must be a Date\rbefore the Attention Window Start Date");
+    EXPECT_EQ(form.lastVisitRefusal(Date()), std::nullopt);
+    EXPECT_EQ(form.lastVisitRefusal(choices_.start), std::nullopt);
+
+    ASSERT_TRUE(form.enterFlock(1));
+    form.tick(4, answer(false));
+    form.vetVisits[0].lastVisit = choices_.start.addDays(-3);
+    EXPECT_FALSE(form.compile(answer(false), &refused)) << "the dates were not updated";
+    EXPECT_EQ(refused.focus, "edit");
+    EXPECT_TRUE(storedLastVisit(1).isNull());
+    EXPECT_EQ(asked_.back(), "Did you Update the Last VET Visit Date(s)?");
+
+    EXPECT_TRUE(form.compile(answer(true)));
+    EXPECT_EQ(storedLastVisit(1), choices_.start.addDays(-3));
+    EXPECT_TRUE(storedLastVisit(2).isNull());
 }
 
 }  // namespace
