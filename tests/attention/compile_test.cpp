@@ -4,6 +4,8 @@
 #include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
+#include "support/secondstation.h"
 #include "runtime/userport.h"
 
 namespace vlk::test {
@@ -148,6 +150,34 @@ TEST_F(CompileTest, TheIrregularCycleQuestionsComeBeforeTheWriteAndNoStopsThatRu
         compile({"IRC"}, answering(true, &asked));
         EXPECT_EQ(asked.size(), c.questions) << c.length;
     }
+}
+
+TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
+{
+    addBarren();
+    const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", dir_.path() / "work.db",
+                              false};
+    Meeting meeting;
+    ASSERT_TRUE(meeting.made());
+    // The other station holds the attention list longer than a lock wait.
+    SecondStation<> station(paths, [&](DataContext& other, UserPort&) {
+        WriteScope scope(other);
+        if (!scope.started()) return 3;
+        auto e = other.access<dict::ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = 11;
+        e.rec().SATTCODE = codeNumber("ATTC", "MED");
+        if (e->insert() != 0) return 4;
+        if (!meeting.meetThere()) return 5;
+        ::sleep(6);
+        return scope.commit() == 0 ? 0 : 6;
+    });
+    ASSERT_TRUE(station.started());
+    ASSERT_TRUE(meeting.meetHere());
+    EXPECT_NO_THROW(compile({"BAR"}));
+    EXPECT_EQ(station.wait(), 0);
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+    EXPECT_EQ(animalsOf("MED"), std::vector<std::uint32_t>{11});
 }
 
 class CompileFormTest : public AttentionTest {
