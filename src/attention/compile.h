@@ -73,11 +73,11 @@ struct CompileHooks {
 
 // What the rules of one run read again and again, each read once: system
 // codes, in-flock statuses, flock/breed parameters, the animals along the
-// keys the rules walk, and each lactation's latest heat and mating. Nothing
+// keys the rules walk, each lactation's heats and its latest mating. Nothing
 // the rules read is written during the run but the entries.
 struct RunCache {
     std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
-    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> heats;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
     std::map<std::uint16_t, std::optional<std::string>> codes;
     std::map<std::uint16_t, std::string> codeErrors;

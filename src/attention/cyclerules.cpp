@@ -89,7 +89,7 @@ void ruleIRC(RuleRun& run)
     std::vector<Heat> heats;
     walkCycling(run, [&](const ADAMD::Record& a, const HDHBT::Record& p) {
         heats.clear();
-        walkHeatsDown(run.ctx, a.ANIMNUMB, a.LACTNUMB, run.choices.end, [&](const ADOES::Record& h) {
+        walkHeatsDown(run, a.ANIMNUMB, a.LACTNUMB, run.choices.end, [&](const ADOES::Record& h) {
             if (h.OESDATE < run.choices.start || h.OESDATE > run.choices.end) return false;
             if (h.OESINTER == 0) return true;
             if (h.LACTNUMB > 0 && wholeNumber(h.OESDIM) <= 35) return true;

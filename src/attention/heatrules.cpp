@@ -187,7 +187,7 @@ void ruleD4B(RuleRun& run)
             return;
         }
         const bool diagnosed = !m->PDDATE.isNull();
-        walkHeatsDown(run.ctx, a.ANIMNUMB, a.LACTNUMB, Date(), [&](const ADOES::Record& heat) {
+        walkHeatsDown(run, a.ANIMNUMB, a.LACTNUMB, Date(), [&](const ADOES::Record& heat) {
             if (heat.OESDATE < m->OESDATE || (diagnosed && heat.OESDATE == m->OESDATE)) return false;
             const auto code = x.heatCode(heat);
             if (!code) return false;

@@ -51,14 +51,8 @@ std::uint8_t CheckProductionGroupSelected(const CompileChoices& choices, std::ui
 std::uint8_t NoHeatAfterMating(RuleRun& run, std::uint32_t mating, std::uint32_t animal, std::uint16_t lactation,
                                Date matingDate, std::string_view identity)
 {
-    auto heats = run.ctx.access<ADOEST99>();
-    heats->clear();
-    heats.rec().ANIMNUMB = animal;
-    heats.rec().LACTNUMB = lactation;
-    heats->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
-    while (heats->next() == 0) {
-        const auto& h = heats.rec();
-        if (h.ANIMNUMB != animal || h.LACTNUMB != lactation || h.OESNUMB == mating) break;
+    for (const auto& h : heatsOf(run, animal, lactation)) {
+        if (h.OESNUMB == mating) break;
         if (h.OESDATE <= matingDate || !h.MATDATE.isNull()) continue;
         std::string error;
         const auto code = systemCode(run, h.OESCODE, &error);

@@ -136,11 +136,24 @@ std::optional<ADOES::Record> newestAlong(DataContext& ctx, KeyId key, std::uint3
 
 }  // namespace
 
-const std::optional<ADOES::Record>& latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
+const std::vector<ADOES::Record>& heatsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
     auto [it, added] = run.cache.heats.try_emplace({animal, lactation});
-    if (added) it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBOESDATETIME2DK, animal, lactation);
+    if (!added) return it->second;
+    auto h = run.ctx.access<ADOEST99>();
+    h->clear();
+    h.rec().ANIMNUMB = animal;
+    h.rec().LACTNUMB = lactation;
+    h->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
+    while (h->next() == 0 && h.rec().ANIMNUMB == animal && h.rec().LACTNUMB == lactation) it->second.push_back(h.rec());
     return it->second;
+}
+
+std::optional<ADOES::Record> latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
+{
+    const auto& heats = heatsOf(run, animal, lactation);
+    if (heats.empty()) return std::nullopt;
+    return heats.front();
 }
 
 // Descending, a heat without a mating (date 0) sorts last, so the first
@@ -152,24 +165,12 @@ const std::optional<ADOES::Record>& latestMating(RuleRun& run, std::uint32_t ani
     return it->second;
 }
 
-void walkHeatsDown(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, Date from,
+void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, Date from,
                    const std::function<bool(const ADOES::Record&)>& visit)
 {
-    auto h = ctx.access<ADOEST99>();
-    h->clear();
-    h.rec().ANIMNUMB = animal;
-    h.rec().LACTNUMB = lactation;
-    if (from.isNull()) {
-        h->setRange(ADOESZ::ANIMLACTNUMBOESDATETIME2DK, 2);
-    } else {
-        h.rec().OESDATE = from;
-        h.rec().OESTIME = Time(Time::kLast);
-        h->setPosition(ADOESZ::ANIMLACTNUMBOESDATETIME2DK);
-    }
-    while (h->next() == 0) {
-        const ADOES::Record r = h.rec();
-        if (r.ANIMNUMB != animal || r.LACTNUMB != lactation) break;
-        if (!visit(r)) break;
+    for (const auto& h : heatsOf(run, animal, lactation)) {
+        if (!from.isNull() && h.OESDATE > from) continue;
+        if (!visit(h)) return;
     }
 }
 

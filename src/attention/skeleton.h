@@ -40,14 +40,17 @@ void walkAllAnimals(RuleRun& run, const AnimalVisit& visit);
 // Parameter record for: " and gives nullopt when they are missing.
 std::optional<dict::HDHBT::Record> flockBreedParameters(RuleRun& run, const dict::ADAMD::Record& animal);
 
+// The heat records of one lactation, newest heat first.
+const std::vector<dict::ADOES::Record>& heatsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
+
 // The newest heat, and the newest mating (records without a mating sort
 // last), of one lactation.
-const std::optional<dict::ADOES::Record>& latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
+std::optional<dict::ADOES::Record> latestHeat(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
 const std::optional<dict::ADOES::Record>& latestMating(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
 
 // The heat records of one lactation, newest first, from the newest heat on or
 // before `from` (no bound when null); the visit returns false to stop.
-void walkHeatsDown(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, Date from,
+void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, Date from,
                    const std::function<bool(const dict::ADOES::Record&)>& visit);
 
 // Whole days from `from` to `to`; negative when `to` comes first.

@@ -77,26 +77,30 @@ TEST_F(RuleTestsTest, AHeatAfterTheMatingWithAnotherCodeMeansNoPregnancy)
     const Date mated = Date::fromYmd(2024, 1, 10);
     addHeat(1, 10, Date::fromYmd(2024, 1, 1));
     addHeat(2, 10, mated, [&](auto& r) { mate(r); });
-    auto r = run();
+    // Each run reads the heats afresh.
+    const auto noHeat = [&] {
+        auto r = run();
+        return NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10");
+    };
     // Only the mating itself and an older heat: nothing seen after it.
-    EXPECT_EQ(NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10"), 1);
+    EXPECT_EQ(noHeat(), 1);
 
     addHeat(3, 10, mated, [&](auto& h) {
         h.OESTIME = Time::fromHms(18, 0);
         h.OESCODE = codeNumber("OESC", "004");
     });
-    EXPECT_EQ(NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10"), 1) << "a heat on the mating date does not count";
+    EXPECT_EQ(noHeat(), 1) << "a heat on the mating date does not count";
     addHeat(4, 10, mated.addDays(5), [&](auto& h) { h.OESCODE = codeNumber("OESC", "002"); });
     addHeat(5, 10, mated.addDays(8), [&](auto& h) {
         mate(h);
         h.OESCODE = codeNumber("OESC", "004");
     });
-    EXPECT_EQ(NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10"), 1) << "code 002 and a later mating pass";
+    EXPECT_EQ(noHeat(), 1) << "code 002 and a later mating pass";
     addHeat(6, 10, mated.addDays(1), [&](auto& h) { h.OESCODE = codeNumber("OESC", "004"); });
-    EXPECT_EQ(NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10"), 0);
+    EXPECT_EQ(noHeat(), 0);
 
     addHeat(7, 10, mated.addDays(20), [&](auto& h) { h.OESCODE = 60000; });
-    EXPECT_EQ(NoHeatAfterMating(r, 2, 10, 1, mated, "EWE-10"), 0);
+    EXPECT_EQ(noHeat(), 0);
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_EQ(warnings_[0].rfind("Unable to read Heat Observation System Code record for: EWE-10 Heat Date: 30/01/2024\r", 0),
               0u)
