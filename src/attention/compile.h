@@ -21,6 +21,7 @@
 
 #include "attention/attentioncodes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "runtime/date.h"
 
@@ -73,12 +74,15 @@ struct CompileHooks {
 
 // What the rules of one run read again and again, each read once: system
 // codes, in-flock statuses, flock/breed parameters, the animals along the
-// keys the rules walk, each lactation's heats and its latest mating. Nothing
+// keys the rules walk, each lactation's heats, latest mating and health records, and the
+// categories of the health activities. Nothing
 // the rules read is written during the run but the entries.
 struct RunCache {
     std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADMED::Record>> healthRecords;
+    std::map<std::uint32_t, std::optional<std::uint16_t>> activityCategories;
     std::map<std::uint16_t, std::optional<std::string>> codes;
     std::map<std::uint16_t, std::string> codeErrors;
     std::map<std::uint16_t, std::uint8_t> alive;

@@ -54,31 +54,23 @@ struct Categories {
 
 // The animal's health-activity records of its lactation, newest first, each
 // with its activity's category; the visit returns false to stop.
-void walkActivities(DataContext& ctx, const ADAMD::Record& a,
+void walkActivities(RuleRun& run, const ADAMD::Record& a,
                     const std::function<bool(const ADMED::Record&, std::uint16_t category)>& visit)
 {
-    auto m = ctx.access<ADMAHS99>();
-    m->clear();
-    m.rec().ANIMNUMB = a.ANIMNUMB;
-    m.rec().LACTNUMB = a.LACTNUMB;
-    m->setRange(ADMEDZ::ANIMLACTNUMBAILDATEDK, 2);
-    auto def = ctx.access<GUSER02A>();
-    while (m->next() == 0 && m.rec().ANIMNUMB == a.ANIMNUMB && m.rec().LACTNUMB == a.LACTNUMB) {
-        const ADMED::Record record = m.rec();
-        def->clear();
-        def.rec().AHNUMBER = record.AHNUMBER;
-        if (def->fetch(GUAHA::AHNUMBERK) != 0) continue;
-        if (!visit(record, def.rec().AHACODE)) return;
+    for (const auto& record : healthRecordsOf(run, a.ANIMNUMB, a.LACTNUMB)) {
+        const auto category = activityCategory(run, record.AHNUMBER);
+        if (!category) continue;
+        if (!visit(record, *category)) return;
     }
 }
 
 // A post-partum examination without recheck since the lambing.
-bool examinedSinceLambing(DataContext& ctx, const ADAMD::Record& a, const Categories& c)
+bool examinedSinceLambing(RuleRun& run, const ADAMD::Record& a, const Categories& c)
 {
     bool examined = false;
-    walkActivities(ctx, a, [&](const ADMED::Record& r, std::uint16_t category) {
+    walkActivities(run, a, [&](const ADMED::Record& r, std::uint16_t category) {
         if (category != c.ppe) return true;
-        const auto e = latestExam<ADMED01F>(ctx, r.AILNUMB, ADPPE::AILNUMBEXAMDATEDK);
+        const auto e = latestExam<ADMED01F>(run.ctx, r.AILNUMB, ADPPE::AILNUMBEXAMDATEDK);
         if (!e || e->recheck || e->date < a.LASTCALFDATE) return true;
         examined = true;
         return false;
@@ -95,7 +87,7 @@ struct RecheckSteps {
 void recheckIfDue(RuleRun& run, int option, const ADAMD::Record& a, const Categories& c, const RecheckSteps& s)
 {
     const Date lastSired = GetLastSiredMatingDate(run.ctx, a.ANIMNUMB, a.LACTNUMB);
-    walkActivities(run.ctx, a, [&](const ADMED::Record& r, std::uint16_t category) {
+    walkActivities(run, a, [&](const ADMED::Record& r, std::uint16_t category) {
         const bool ppe = category == c.ppe;
         if (!ppe && category != c.ova) return true;
         const auto e = ppe ? latestExam<ADMED01F>(run.ctx, r.AILNUMB, ADPPE::AILNUMBEXAMDATEDK)
@@ -144,7 +136,7 @@ void ruleFTR(RuleRun& run)
         if (a.LACTNUMB > 0 && daysBetween(a.LASTCALFDATE, run.choices.start) < p->PPLENGTH) return;
         const Date cutOff = shifted(p->LASTVETDATE, -p->PPDAYS);
         if (firstExaminationDue(run, a, *p, cutOff)) {
-            if (examinedSinceLambing(run.ctx, a, c)) return;
+            if (examinedSinceLambing(run, a, c)) return;
             const auto m = latestMating(run, a.ANIMNUMB, a.LACTNUMB);
             if (m && !m->MATDATE.isNull() && m->MATDATE > a.LASTCALFDATE && m->MATDATE > cutOff) return;
             addEntry(run, 4, a.ANIMNUMB, 9, [&](ADATT::Record& e) { e.STRDUEDATE = run.choices.start; });
@@ -165,7 +157,7 @@ void rulePPE(RuleRun& run)
         if (!p) return;
         const Date cutOff = shifted(p->LASTVETDATE, -p->PPDAYS);
         if (firstExaminationDue(run, a, *p, cutOff)) {
-            if (!examinedSinceLambing(run.ctx, a, c))
+            if (!examinedSinceLambing(run, a, c))
                 addEntry(run, 21, a.ANIMNUMB, 66, [&](ADATT::Record& e) { e.STRDUEDATE = run.choices.start; });
             return;
         }

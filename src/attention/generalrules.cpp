@@ -35,17 +35,9 @@ void walkLactating(RuleRun& run, const AnimalVisit& visit)
 void walkHealthRecords(RuleRun& run, const ADAMD::Record& a, Date from,
                        const std::function<bool(const ADMED::Record&)>& visit)
 {
-    auto m = run.ctx.access<ADMED01A>();
-    m->clear();
-    m.rec().ANIMNUMB = a.ANIMNUMB;
-    m.rec().LACTNUMB = a.LACTNUMB;
-    m.rec().AILDATE = run.choices.end;
-    m->setPosition(ADMED::ANIMLACTNUMBAILDATEDK);
-    while (m->next() == 0) {
-        const ADMED::Record r = m.rec();
-        if (r.ANIMNUMB != a.ANIMNUMB || r.LACTNUMB != a.LACTNUMB || r.AILDATE < from) return;
+    for (const auto& r : healthRecordsOf(run, a.ANIMNUMB, a.LACTNUMB)) {
         if (r.AILDATE > run.choices.end) continue;
-        if (!visit(r)) return;
+        if (r.AILDATE < from || !visit(r)) return;
     }
 }
 
@@ -66,14 +58,16 @@ void ruleMAS(RuleRun& run)
     walkLactating(run, [&](const ADAMD::Record& a) {
         std::optional<ADMED::Record> mastitis;
         walkHealthRecords(run, a, run.choices.start, [&](const ADMED::Record& r) {
-            auto def = run.ctx.access<GUSER02A>();
-            def->clear();
-            def.rec().AHNUMBER = r.AHNUMBER;
-            common::fetchOrHalt(def.manager(), GUAHA::AHNUMBERK, kProcedure, 73, "Unable to read Animal Health Activity record");
+            const auto activity = activityCategory(run, r.AHNUMBER);
+            if (!activity) {
+                common::GLOBALERRORHANDLER(run.ctx, kProcedure, 73, 1, ErrorCode::NoRecord, "GUSER02A",
+                                           common::readErrorText(run.ctx, ErrorCode::NoRecord),
+                                           "Unable to read Animal Health Activity record");
+            }
             std::string error;
-            const auto category = systemCode(run, def.rec().AHACODE, &error);
+            const auto category = systemCode(run, *activity, &error);
             if (!category) {
-                common::GLOBALERRORHANDLER(run.ctx, kProcedure, 74, 1, ErrorCode::RecordNotAvailable, "GDATA02A",
+                common::GLOBALERRORHANDLER(run.ctx, kProcedure, 74, 1, ErrorCode::NoRecord, "GDATA02A",
                                            error, "Unable to read Animal Health Activity Category record");
             }
             if (*category != "MAS") return true;

@@ -3,6 +3,7 @@
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -172,6 +173,31 @@ void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, 
         if (!from.isNull() && h.OESDATE > from) continue;
         if (!visit(h)) return;
     }
+}
+
+const std::vector<ADMED::Record>& healthRecordsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
+{
+    auto [it, added] = run.cache.healthRecords.try_emplace({animal, lactation});
+    if (!added) return it->second;
+    auto m = run.ctx.access<ADMAHS99>();
+    m->clear();
+    m.rec().ANIMNUMB = animal;
+    m.rec().LACTNUMB = lactation;
+    m->setRange(ADMEDZ::ANIMLACTNUMBAILDATEDK, 2);
+    while (m->next() == 0 && m.rec().ANIMNUMB == animal && m.rec().LACTNUMB == lactation) it->second.push_back(m.rec());
+    return it->second;
+}
+
+std::optional<std::uint16_t> activityCategory(RuleRun& run, std::uint32_t activity)
+{
+    auto [it, added] = run.cache.activityCategories.try_emplace(activity);
+    if (added) {
+        auto def = run.ctx.access<GUSER02A>();
+        def->clear();
+        def.rec().AHNUMBER = activity;
+        if (def->fetch(GUAHA::AHNUMBERK) == 0) it->second = def.rec().AHACODE;
+    }
+    return it->second;
 }
 
 }  // namespace vlk::attention

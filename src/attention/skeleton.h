@@ -53,6 +53,12 @@ const std::optional<dict::ADOES::Record>& latestMating(RuleRun& run, std::uint32
 void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, Date from,
                    const std::function<bool(const dict::ADOES::Record&)>& visit);
 
+// The health records of one lactation, newest first.
+const std::vector<dict::ADMED::Record>& healthRecordsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
+// The category (a system-code number) of a health activity; nullopt when the
+// activity is gone.
+std::optional<std::uint16_t> activityCategory(RuleRun& run, std::uint32_t activity);
+
 // Whole days from `from` to `to`; negative when `to` comes first.
 inline std::int32_t daysBetween(Date from, Date to) { return to.count() - from.count(); }
 // A date moved by days even when it is null, as the rules' arithmetic is.
