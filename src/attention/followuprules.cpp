@@ -24,24 +24,28 @@ void ruleFUA(RuleRun& run)
     auto chosen = run.choices.followUpActivities;
     std::sort(chosen.begin(), chosen.end());
     if (chosen.empty()) return;
-    walkAllAnimals(run, [&](const ADAMD::Record& a) {
-        if (CheckAttentionAnimal(run, a.INHRDSTATUS, a.HRDNUMB) == 0) return;
+    // The follow-ups of the window, of both kinds there are besides none.
+    for (const std::string_view type : {"E", "R"}) {
         auto m = run.ctx.access<ADMED01A>();
         m->clear();
-        m.rec().ANIMNUMB = a.ANIMNUMB;
-        m.rec().FUPDATE = run.choices.end;
-        m->setPosition(ADMED::ANIMNUMBFUPDATEDK);
+        m.rec().FUPTYPE = type;
+        m.rec().FUPDATE = run.choices.start;
+        m->setPosition(ADMED::FUPTYPEDATEK);
         while (m->next() == 0) {
             const ADMED::Record r = m.rec();
-            if (r.ANIMNUMB != a.ANIMNUMB || r.FUPDATE < run.choices.start || r.FUPDATE > run.choices.end) break;
-            if (clip(r.FUPTYPE) == "N") continue;
+            if (clip(r.FUPTYPE) != type || r.FUPDATE > run.choices.end) break;
             if (!std::binary_search(chosen.begin(), chosen.end(), r.AHNUMBER)) continue;
-            addEntry(run, 18, a.ANIMNUMB, 60, [&](ADATT::Record& e) {
+            auto a = run.ctx.access<ZADATA01AZ>();
+            a->clear();
+            a.rec().ANIMNUMB = r.ANIMNUMB;
+            if (a->fetch(ADAMDZ::ANIMNUMBK) != 0) continue;
+            if (CheckAttentionAnimal(run, a.rec().INHRDSTATUS, a.rec().HRDNUMB) == 0) continue;
+            addEntry(run, 18, r.ANIMNUMB, 60, [&](ADATT::Record& e) {
                 e.STRDUEDATE = r.FUPDATE;
                 e.AHNUMBER = r.AHNUMBER;
             });
         }
-    });
+    }
 }
 
 void ruleFUM(RuleRun& run)

@@ -99,7 +99,7 @@ void walkAllAnimals(RuleRun& run, const AnimalVisit& visit)
     for (const auto& animal : it->second) visit(animal);
 }
 
-std::optional<HDHBT::Record> flockBreedParameters(RuleRun& run, const ADAMD::Record& animal)
+const HDHBT::Record* flockBreedParameters(RuleRun& run, const ADAMD::Record& animal)
 {
     const auto key = std::make_pair(animal.HRDNUMB, std::string(clip(animal.BRDCODE)));
     auto it = run.cache.parameters.find(key);
@@ -117,9 +117,9 @@ std::optional<HDHBT::Record> flockBreedParameters(RuleRun& run, const ADAMD::Rec
     if (!it->second) {
         run.warn("Unable to read Flock/Breed Parameter record for: " + std::string(clip(animal.IDENNUMB)) + "\r" +
                  run.cache.parameterErrors[key]);
-        return std::nullopt;
+        return nullptr;
     }
-    return *std::static_pointer_cast<const HDHBT::Record>(it->second);
+    return static_cast<const HDHBT::Record*>(it->second.get());
 }
 
 namespace {

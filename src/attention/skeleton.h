@@ -36,9 +36,9 @@ void walkAnimalsOfGender(RuleRun& run, std::uint16_t gender, const AnimalVisit& 
 // Every animal, in the order of their numbers.
 void walkAllAnimals(RuleRun& run, const AnimalVisit& visit);
 
-// The animal's flock/breed parameters; warns "Unable to read Flock/Breed
-// Parameter record for: " and gives nullopt when they are missing.
-std::optional<dict::HDHBT::Record> flockBreedParameters(RuleRun& run, const dict::ADAMD::Record& animal);
+// The animal's flock/breed parameters, held by the run; warns "Unable to read
+// Flock/Breed Parameter record for: " and gives null when they are missing.
+const dict::HDHBT::Record* flockBreedParameters(RuleRun& run, const dict::ADAMD::Record& animal);
 
 // The heat records of one lactation, newest heat first.
 const std::vector<dict::ADOES::Record>& heatsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
