@@ -6,41 +6,14 @@
 // order of the key the builder walks. The build and the list's first page
 // along its identity order (what the list opens with) are measured too.
 //
-// VLK_BENCH_EWES sets the number of ewes (20,000 unless given; a ram to
-// every hundred of them).
+// VLK_BENCH_EWES sets the number of ewes (20,000 unless given).
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
-#include "dictionary/generated/ADATA01A.h"
-#include "dictionary/generated/ADATA01B.h"
-#include "dictionary/generated/ADGRW01A.h"
-#include "dictionary/generated/ADGRW03A.h"
-#include "dictionary/generated/ADMED01A.h"
-#include "dictionary/generated/ADMED01B.h"
-#include "dictionary/generated/ADREP01A.h"
-#include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/GUSER02A.h"
-#include "dictionary/generated/HDATA01A.h"
-#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB03.h"
+#include "ewesflock.h"
 #include "inflock/inflockbuilders.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
-#include "runtime/tablesql.h"
-#include "runtime/writescope.h"
-#include "benchfolder.h"
-#include "plaincolumns.h"
 #include "ratioreporter.h"
 
 namespace {
@@ -48,212 +21,18 @@ namespace {
 using namespace vlk;
 using namespace vlk::dict;
 
-std::uint32_t ewes()
-{
-    const char* given = std::getenv("VLK_BENCH_EWES");
-    const long n = given ? std::atol(given) : 0;
-    return n > 0 ? static_cast<std::uint32_t>(n) : 20000;
-}
-
-const std::uint32_t kEwes = ewes();
-const std::uint32_t kRams = kEwes / 100 < 10 ? 10 : kEwes / 100;
-
 // The rows of a first page of the list.
 constexpr int kPage = 30;
 
-// A port that shows nothing and keeps nothing: the build steps its progress
-// bar once per animal.
-class SilentPort : public QuietUserPort {};
-
-struct Flock {
-    bench::BenchFolder folder{"inflock"};
-    SilentPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-    sqlite3* plain = nullptr;
-    const Date today = Date::fromYmd(2024, 6, 1);
-
-    Flock()
-    {
-        const DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
-        fill();
-        sqlite3_open_v2(paths.data.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
-        for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-            sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-    }
-    ~Flock()
-    {
-        sqlite3_close_v2(plain);
-        ctx.reset();
-        db.reset();
-    }
-
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::GetIntSystemCodeData(*ctx, category, "000", value);
-    }
-
-    void fill()
-    {
-        std::mt19937 rng(38);
-        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        const std::uint16_t female = code("GENC", "001"), male = code("GENC", "002"), alive = code("CANC", "000");
-        const std::uint16_t observed = code("OESC", "001"), teaser = code("OESC", "002");
-        const std::uint16_t ai = code("IMPC", "003"), udder = code("UQTC", "999");
-
-        WriteScope scope(*ctx);
-        auto flock = ctx->access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->insert();
-        auto params = ctx->access<HDATA01B>();
-        params->clear();
-        params.rec().BRDNUMB = 1;
-        params.rec().HRDNUMB = 1;
-        params.rec().BRDCODE = "DOP";
-        params.rec().REGSTATUS = "G";
-        params.rec().DNOTBREDDAM = 60;
-        params.rec().DNOTBREDHEIF = 400;
-        params.rec().DDNOTINCALF = 120;
-        params.rec().DHNOTINCALF = 500;
-        params.rec().PUBERTYFEM = 8;
-        params.rec().MINBREDWGHT = Decimal::fromUnits(400, 1);
-        params->insert();
-        auto activity = ctx->access<GUSER02A>();
-        for (std::uint32_t n = 1; n <= 2; ++n) {
-            activity->clear();
-            activity.rec().AHNUMBER = n;
-            activity.rec().AHACODE = code("AHAC", n == 1 ? "MAS" : "GEN");
-            activity.rec().ACTCODE = n == 1 ? "MAS1" : "GEN1";
-            activity->insert();
-        }
-
-        auto animal = ctx->access<ADATA01A>();
-        auto pedigree = ctx->access<ADATA01B>();
-        auto lambing = ctx->access<ADREP01A>();
-        auto cycle = ctx->access<ADREP02A>();
-        auto weighing = ctx->access<ADGRW01A>();
-        auto score = ctx->access<ADGRW03A>();
-        auto ailment = ctx->access<ADMED01A>();
-        auto treatment = ctx->access<ADMED01B>();
-        std::uint32_t notice = 0, oestrus = 0, ail = 0, trt = 0;
-        for (std::uint32_t n = 1; n <= kEwes + kRams; ++n) {
-            const bool ewe = n <= kEwes;
-            const Date born = today.addDays(-(400 + pick(1800)));
-            const std::uint16_t lactations = ewe ? static_cast<std::uint16_t>(pick(5)) : 0;
-            animal->clear();
-            auto& a = animal.rec();
-            a.ANIMNUMB = n;
-            a.HRDNUMB = 1;
-            a.IDENNUMB = (ewe ? "E" : "R") + std::to_string(100000 + n);
-            a.STRUCTIDNO = "F";
-            a.BRDCODE = "DOP";
-            a.GENDER = ewe ? female : male;
-            a.INHRDSTATUS = alive;
-            a.BRTDATE = born;
-            a.FERTSTATUS = pick(20) == 0 ? 0 : 1;
-            a.LACTNUMB = lactations;
-            if (lactations > 0) {
-                a.LASTCALFDATE = today.addDays(-(20 + pick(300)));
-                a.LACTSTATUS = today - a.LASTCALFDATE < 120 ? 1 : 0;
-                a.PROJDRYDATE = a.LASTCALFDATE.addDays(120);
-            }
-            if (pick(3) == 0) {
-                a.PREGSTATUS = 1;
-                a.EXPCALFDATE = today.addDays(pick(150) - 10);
-            }
-            animal->insert();
-            pedigree->clear();
-            pedigree.rec().ANIMNUMB = n;
-            pedigree.rec().SIRENUMB = kEwes + 1 + static_cast<std::uint32_t>(pick(static_cast<int>(kRams)));
-            pedigree.rec().GDAMNUMB = n > 1 ? static_cast<std::uint32_t>(1 + pick(static_cast<int>(n - 1))) : 0;
-            pedigree->insert();
-            if (!ewe) continue;
-
-            for (std::uint16_t l = 1; l <= lactations && l <= 3; ++l) {
-                lambing->clear();
-                lambing.rec().BNOTNUMB = ++notice;
-                lambing.rec().ANIMNUMB = n;
-                lambing.rec().CALFDATE = today.addDays(-(20 + 365 * (lactations - l) + pick(200)));
-                lambing.rec().LACTNUMB = l;
-                lambing.rec().STRUCTIDNO = "F";
-                lambing->insert();
-            }
-            // Heats of the last two lactations, most of them served, the
-            // older served ones diagnosed.
-            for (int h = 0; h < 6; ++h) {
-                cycle->clear();
-                auto& c = cycle.rec();
-                c.OESNUMB = ++oestrus;
-                c.ANIMNUMB = n;
-                c.LACTNUMB = static_cast<std::uint16_t>(lactations > 0 && h < 3 ? lactations - 1 : lactations);
-                c.OESDATE = today.addDays(-(10 + 17 * (6 - h) + pick(5)));
-                c.OESTIME = Time::fromHms(6 + pick(12), 0);
-                c.OESCODE = pick(4) == 0 ? teaser : observed;
-                if (pick(3) != 0) {
-                    c.MATDATE = c.OESDATE;
-                    c.MATTIME = Time::fromHms(18, 0);
-                    c.IMPREGNATION = ai;
-                    c.NOSERVICES = 1;
-                    if (h < 4) {
-                        c.PDDATE = c.OESDATE.addDays(35);
-                        c.PDRESULT = pick(2) == 0 ? 1 : 0;
-                        c.RECHECK = pick(5) == 0 ? 1 : 0;
-                    }
-                }
-                cycle->insert();
-            }
-            for (int w = 0; w < 5; ++w) {
-                weighing->clear();
-                weighing.rec().ANIMNUMB = n;
-                weighing.rec().MEASDATE = today.addDays(-(30 * w + 1 + pick(20)));
-                weighing.rec().WEIGHT = Decimal::fromUnits(350 + pick(400), 1);
-                weighing->insert();
-            }
-            for (int s = 0; s < 2; ++s) {
-                score->clear();
-                score.rec().ANIMNUMB = n;
-                score.rec().EVALDATE = today.addDays(-(60 * s + 1 + pick(30)));
-                score.rec().CONDSCORE = Decimal::fromUnits(20 + pick(20), 1);
-                score->insert();
-            }
-            for (int i = 0; i < 2; ++i) {
-                ailment->clear();
-                ailment.rec().AILNUMB = ++ail;
-                ailment.rec().ANIMNUMB = n;
-                ailment.rec().LACTNUMB = lactations;
-                ailment.rec().AILDATE = today.addDays(-(5 + 40 * i + pick(30)));
-                ailment.rec().AHNUMBER = pick(10) == 0 ? 1 : 2;
-                ailment.rec().FUPTYPE = "N";
-                ailment->insert();
-                treatment->clear();
-                treatment.rec().TRTNUMB = ++trt;
-                treatment.rec().AILNUMB = ail;
-                treatment.rec().TREATDATE = ailment.rec().AILDATE;
-                treatment.rec().TREATLOC = udder;
-                treatment->insert();
-            }
-        }
-        scope.commit();
-    }
-
-    // Every row of `table` along `order`, each column read by its type.
-    void readAll(const TableDecl& decl, const std::string& order) { bench::readAllRows(plain, *db, decl, order); }
-};
-
-Flock& flock()
+bench::EwesFlock& flock()
 {
-    static Flock f;
+    static bench::EwesFlock f("inflock");
     return f;
 }
 
 void BM_FemaleListBuild(benchmark::State& state)
 {
-    Flock& f = flock();
+    bench::EwesFlock& f = flock();
     DataContext list(*f.db, f.errors);
     std::int64_t rows = 0;
     for (auto _ : state) rows = inflock::BuildInFlockFemaleBrowse(list, {}, f.today).rows;
@@ -263,7 +42,7 @@ BENCHMARK(BM_FemaleListBuild)->Unit(benchmark::kMillisecond);
 
 void BM_FemaleListBuildAndOpen(benchmark::State& state)
 {
-    Flock& f = flock();
+    bench::EwesFlock& f = flock();
     DataContext list(*f.db, f.errors);
     for (auto _ : state) {
         inflock::BuildInFlockFemaleBrowse(list, {}, f.today);
@@ -277,7 +56,7 @@ BENCHMARK(BM_FemaleListBuildAndOpen)->Unit(benchmark::kMillisecond);
 
 void BM_FemaleListPlainRead(benchmark::State& state)
 {
-    Flock& f = flock();
+    bench::EwesFlock& f = flock();
     for (auto _ : state) {
         f.readAll(ADATA01A_decl, "ANIMNUMB");
         f.readAll(ADATA01B_decl, "ANIMNUMB");
@@ -293,7 +72,7 @@ BENCHMARK(BM_FemaleListPlainRead)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const std::string ewes = std::to_string(kEwes) + " ewes";
+    const std::string ewes = std::to_string(vlk::bench::kEwes) + " ewes";
     vlk::bench::RatioReporter reporter("build time / plain SQLite reading its rows once", [&](const std::string& name) {
         using Twin = std::pair<std::string, std::string>;
         if (name == "BM_FemaleListBuild") return Twin{"BM_FemaleListPlainRead", "female list, " + ewes};

@@ -1,0 +1,353 @@
+#include "attention/compile.h"
+
+#include <algorithm>
+
+#include "attention/rules.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::attention {
+
+using namespace vlk::dict;
+
+void CompileChoices::tick(std::string_view code)
+{
+    if (const auto option = optionOf(code)) ticked[static_cast<std::size_t>(*option - 1)] = true;
+}
+
+namespace {
+
+CompileHooks withDefaults(DataContext& ctx, const CompileHooks& given)
+{
+    CompileHooks hooks = given;
+    UserPort& port = ctx.errors().port();
+    if (!hooks.ask) {
+        hooks.ask = [&port](std::string_view text, std::string_view caption) {
+            return port.message(text, caption, Icon::Exclamation, Button::Yes | Button::No, Button::No) ==
+                   Button::Yes;
+        };
+    }
+    if (!hooks.warn) {
+        hooks.warn = [&port](std::string_view text) { port.notify(text, "Warning", Icon::Exclamation); };
+    }
+    return hooks;
+}
+
+void writeBackLastVetDates(DataContext& ctx, const std::vector<VetVisitRow>& rows)
+{
+    auto p = ctx.access<HDATA01B>();
+    for (const auto& row : rows) {
+        p->clear();
+        p.rec().HRDNUMB = row.flock;
+        p.rec().BRDCODE = row.breed;
+        const int rc = p->fetch(HDHBT::FLKNUMBBRDCODEK);
+        if (rc != 0) {
+            common::GLOBALERRORHANDLER(ctx, kProcedure, 169, 1, rc, "HDATA01B", common::readErrorText(ctx, rc),
+                                       "Unable to Read Flock/Breed Parameter record for Flock: " +
+                                           std::to_string(row.flock) + " Breed: " + row.breed);
+        }
+        if (p.rec().LASTVETDATE == row.lastVisit) continue;
+        p.rec().LASTVETDATE = row.lastVisit;
+        const int up = p->update();
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 170, 1, up, "HDATA01B", common::readErrorText(ctx, up),
+                                   "Unable to Update Flock/Breed Parameter record");
+    }
+}
+
+}  // namespace
+
+CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& given,
+                                   const std::vector<VetVisitRow>& lastVetVisits)
+{
+    const CompileHooks hooks = withDefaults(ctx, given);
+    const CodeNumbers codes = resolveAttentionCodes(ctx);
+    CompileResult result;
+
+    // A question cannot wait inside a transaction, so every rule asks first.
+    std::array<bool, kCodeCount> runs{};
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (!choices.isTicked(option)) continue;
+        const Rule& rule = ruleOf(option);
+        const bool go = !rule.ask || rule.ask(choices, hooks);
+        runs[static_cast<std::size_t>(option - 1)] = go;
+        if (!go) result.declined.push_back(option);
+    }
+
+    {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, kProcedure, 171, "ADATT01A");
+        writeBackLastVetDates(ctx, lastVetVisits);
+        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+            if (choices.isTicked(option)) DeleteAttentionEntries(ctx, choices, codes[static_cast<std::size_t>(option - 1)]);
+        }
+        RuleRun run{ctx, choices, codes, result.warnings};
+        for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+            if (runs[static_cast<std::size_t>(option - 1)]) ruleOf(option).run(run);
+        }
+        common::commitOrHalt(scope, ctx, kProcedure, 172, "ADATT01A");
+    }
+    for (const auto& warning : result.warnings) hooks.warn(warning);
+    return result;
+}
+
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code)
+{
+    struct Doomed {
+        std::int64_t rowid;
+        std::uint16_t step;
+    };
+    std::vector<Doomed> doomed;
+    auto entries = ctx.access<ADATT01AZ>();
+    auto animal = ctx.access<ZADATA01AZ>();
+    entries->clear();
+    entries.rec().SATTCODE = code;
+    entries->setRange(ADATTZ::SATTCODEK, 1);
+    while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+        const std::int64_t rowid = entries->currentRowid();
+        if (!choices.multipleFlocks && choices.flock == 0) {
+            doomed.push_back({rowid, 176});
+            continue;
+        }
+        animal->clear();
+        animal.rec().ANIMNUMB = entries.rec().ANIMNUMB;
+        const bool found = animal->fetch(ADAMDZ::ANIMNUMBK) == 0;
+        if (choices.multipleFlocks) {
+            const auto& flocks = choices.flocks;
+            if (!found) doomed.push_back({rowid, 173});
+            else if (std::find(flocks.begin(), flocks.end(), animal.rec().HRDNUMB) != flocks.end())
+                doomed.push_back({rowid, 174});
+        } else {
+            if (!found) doomed.push_back({rowid, 175});
+            else if (animal.rec().HRDNUMB == choices.flock) doomed.push_back({rowid, 176});
+        }
+    }
+    auto a = ctx.access<ADATT01A>();
+    for (const auto& d : doomed) {
+        int rc = a->fetchRowid(d.rowid);
+        if (rc == 0) rc = a->remove();
+        common::GLOBALERRORHANDLER(ctx, kProcedure, d.step, 1, rc, "ADATT01A", common::readErrorText(ctx, rc),
+                                   "Unable to Delete Attention List record");
+    }
+}
+
+}  // namespace vlk::attention
+
+namespace vlk::attention {
+
+CompileForm::CompileForm(DataContext& ctx, Date today) : ctx_(ctx)
+{
+    choices.today = today;
+    choices.start = today;
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    std::uint16_t preset = 0;
+    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
+        preset = system.rec().HRDNUMB;
+    } else {
+        auto flocks = ctx.access<HDATA01A>();
+        if (flocks->recordCount() == 1) {
+            flocks->clear();
+            flocks->setOrder(HDHBS::FLKNUMBK);
+            if (flocks->next() == 0) preset = flocks.rec().HRDNUMB;
+        }
+    }
+    if (preset != 0) enterFlock(preset);
+}
+
+void CompileForm::fillVetVisits(std::uint16_t flock, bool all)
+{
+    auto p = ctx_.access<HDATA01B>();
+    p->clear();
+    if (all) {
+        p->setOrder(HDHBT::FLKNUMBBRDCODEK);
+    } else {
+        p.rec().HRDNUMB = flock;
+        p->setRange(HDHBT::FLKNUMBBRDCODEK, 1);
+    }
+    while (p->next() == 0) {
+        if (!all && p.rec().HRDNUMB != flock) break;
+        vetVisits.push_back({p.rec().HRDNUMB, std::string(clip(p.rec().BRDCODE)), p.rec().LASTVETDATE,
+                             p.rec().NEXTVETDATE});
+    }
+    asRead_ = vetVisits;
+}
+
+bool CompileForm::enterFlock(std::uint16_t flock)
+{
+    vetVisits.clear();
+    choices.multipleFlocks = false;
+    if (flock == 0) {
+        choices.flock = 0;
+        flockName = "Include Animals regardless of Flock Number";
+        fillVetVisits(0, true);
+        return true;
+    }
+    auto f = ctx_.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        flockName.clear();
+        asRead_.clear();
+        return false;
+    }
+    choices.flock = flock;
+    flockName = std::string(clip(f.rec().HERDNAME));
+    fillVetVisits(flock, false);
+    vetDatesOk = 0;
+    return true;
+}
+
+std::optional<std::string> CompileForm::chooseFlocks(std::vector<std::uint16_t> flocks)
+{
+    choices.flock = 0;
+    flockName.clear();
+    if (flocks.empty()) {
+        choices.multipleFlocks = false;
+        choices.flocks.clear();
+        return "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering";
+    }
+    std::sort(flocks.begin(), flocks.end());
+    choices.multipleFlocks = true;
+    choices.flocks = flocks;
+    vetVisits.clear();
+    for (const auto flock : flocks) {
+        std::vector<VetVisitRow> before = std::move(vetVisits);
+        fillVetVisits(flock, false);
+        before.insert(before.end(), vetVisits.begin(), vetVisits.end());
+        vetVisits = std::move(before);
+    }
+    asRead_ = vetVisits;
+    vetDatesOk = 0;
+    return std::nullopt;
+}
+
+void CompileForm::askVetDates(int option, const Ask& ask)
+{
+    const bool recheck = option == 4;
+    const std::string text =
+        std::string(recheck ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
+        "Flock(s) and Breed(s) involved in the " + (recheck ? "Fertility Recheck" : "Post Partum") + " Compilation?";
+    const bool yes = ask(text, recheck ? "Question - Fertility Recheck Examination" : "Question - Post Partum Examination",
+                         true);
+    vetDatesOk = yes ? kYes : kNo;
+    const int other = recheck ? 21 : 4;
+    editEnabled = !yes || (editEnabled && choices.isTicked(other));
+}
+
+std::optional<std::string> CompileForm::tick(int option, const Ask& ask, const std::vector<std::uint32_t>& chosen)
+{
+    auto& ticked = choices.ticked;
+    const auto at = [](int n) { return static_cast<std::size_t>(n - 1); };
+    const bool anotherPD = (option != 1 && ticked[at(1)]) || (option != 2 && ticked[at(2)]) ||
+                           (option != 3 && ticked[at(3)]);
+    ticked[at(option)] = true;
+    switch (option) {
+    case 1:
+    case 2:
+    case 3:
+        if (!anotherPD)
+            choices.skipBarren = ask("Must the Barren/Cull Animals be Ignored/Skipped", "Warning/Question", false) ? kYes : kNo;
+        break;
+    case 4:
+    case 21: askVetDates(option, ask); break;
+    case 7:
+        choices.nilIgnoreMated =
+            ask("Must the Not-in-Lamb Compilation Ignore Mated Animals?", "Question", true) ? kYes : kNo;
+        break;
+    case 13: choices.productionGroups = chosen; break;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18: {
+        static constexpr std::string_view kKinds[] = {"Fertility", "Inoculation", "Management", "Endocrine",
+                                                      "Animal"};
+        std::vector<std::uint32_t>* queues[] = {&choices.fertility, &choices.inoculation, &choices.management,
+                                                &choices.endocrine, &choices.followUpActivities};
+        *queues[option - 14] = chosen;
+        if (chosen.empty()) {
+            ticked[at(option)] = false;
+            return "Please Select at least one " + std::string(kKinds[option - 14]) +
+                   " Health Activity\rrecord to Compile related Attention List Information.";
+        }
+        break;
+    }
+    case 19: choices.followUpItems = chosen; break;
+    case 28: choices.blackMarks.assign(chosen.begin(), chosen.end()); break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+void CompileForm::untick(int option)
+{
+    choices.ticked[static_cast<std::size_t>(option - 1)] = false;
+    switch (option) {
+    case 4:
+    case 21: editEnabled = editEnabled && choices.isTicked(option == 4 ? 21 : 4); break;
+    case 7: choices.nilIgnoreMated = 0; break;
+    case 13: choices.productionGroups.clear(); break;
+    case 14: choices.fertility.clear(); break;
+    case 15: choices.inoculation.clear(); break;
+    case 16: choices.management.clear(); break;
+    case 17: choices.endocrine.clear(); break;
+    case 18: choices.followUpActivities.clear(); break;
+    case 19: choices.followUpItems.clear(); break;
+    case 28: choices.blackMarks.clear(); break;
+    default: break;
+    }
+}
+
+std::optional<std::string> CompileForm::lastVisitRefusal(Date date) const
+{
+    if (date.isNull()) return std::nullopt;
+    if (date > choices.today) return "The Last VET Visit Date cannot be a Date in the Future";
+    if (date > choices.start) return "The Last VET Visit Date must be a Date\rbefore the Attention Window Start Date";
+    return std::nullopt;
+}
+
+std::optional<CompileForm::Refusal> CompileForm::check() const
+{
+    if (choices.end < choices.start) return Refusal{"The End Date must be after the Start Date", "end"};
+    if (std::none_of(choices.ticked.begin(), choices.ticked.end(), [](bool t) { return t; }))
+        return Refusal{"You must select at least one of the Attention\roptions for which an attention list must be compiled",
+                       "option1"};
+    return std::nullopt;
+}
+
+std::optional<CompileResult> CompileForm::compile(const Ask& ask, Refusal* refused, const CompileHooks& hooks)
+{
+    if (const auto refusal = check()) {
+        if (refused) *refused = *refusal;
+        return std::nullopt;
+    }
+    std::vector<VetVisitRow> changed;
+    if ((choices.isTicked(4) || choices.isTicked(21)) && vetDatesOk == kNo) {
+        if (!ask("Did you Update the Last VET Visit Date(s)?",
+                 "Question - Fertility Recheck and/or Post Partum Examination", false)) {
+            if (refused) *refused = Refusal{"", "edit"};
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < vetVisits.size() && i < asRead_.size(); ++i) {
+            if (vetVisits[i].lastVisit != asRead_[i].lastVisit) changed.push_back(vetVisits[i]);
+        }
+    }
+    CompileHooks withAsk = hooks;
+    if (!withAsk.ask) {
+        withAsk.ask = [&ask](std::string_view text, std::string_view caption) { return ask(text, caption, false); };
+    }
+    return compileAttentionList(ctx_, choices, withAsk, changed);
+}
+
+}  // namespace vlk::attention

@@ -1,0 +1,186 @@
+// The attention list's compile run: what the user chose in the compile
+// window, the rules of the ticked codes run over it, and the write that
+// replaces the old entries of those codes in the flock scope.
+//
+// The whole write is one scope: the old entries of every ticked code are
+// deleted and the new ones added together, so a failure in any rule leaves
+// the list as it was before the compile. Questions the rules ask are asked
+// before the scope opens; the warnings they raise for single animals are
+// gathered and handed to the caller after the commit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attention/attentioncodes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::attention {
+
+// A stored answer of a Yes/No question: 0 not asked.
+inline constexpr std::int16_t kYes = 2;
+inline constexpr std::int16_t kNo = 4;
+
+struct CompileChoices {
+    // 0 is every flock, unless several flocks are chosen.
+    std::uint16_t flock = 0;
+    bool multipleFlocks = false;
+    std::vector<std::uint16_t> flocks;
+    Date start;
+    Date end;
+    // The day the compile runs: some rules have no lower bound when the
+    // window starts today or earlier.
+    Date today = Date::today();
+    std::array<bool, kCodeCount> ticked{};
+    std::int16_t skipBarren = 0;       // "Must the Barren/Cull Animals be Ignored/Skipped"
+    std::int16_t nilIgnoreMated = 0;   // "Must the Not-in-Lamb Compilation Ignore Mated Animals?"
+    // The chosen health activities of "FER", "INO", "MNG", "EDC" and "FUA",
+    // the dispensary items of "FUM", the steam-up production groups of "DTS"
+    // and the black-mark user codes of "COM".
+    std::vector<std::uint32_t> fertility;
+    std::vector<std::uint32_t> inoculation;
+    std::vector<std::uint32_t> management;
+    std::vector<std::uint32_t> endocrine;
+    std::vector<std::uint32_t> followUpActivities;
+    std::vector<std::uint32_t> followUpItems;
+    std::vector<std::uint32_t> productionGroups;
+    std::vector<std::uint16_t> blackMarks;
+
+    void tick(std::string_view code);
+    bool isTicked(int option) const { return ticked[static_cast<std::size_t>(option - 1)]; }
+};
+
+// How the compile talks to the user. Unset members go through the context's
+// user port: a question with Yes and No, No the default; each warning a
+// message with the caption "Warning" and the exclamation icon.
+struct CompileHooks {
+    std::function<bool(std::string_view text, std::string_view caption)> ask;
+    std::function<void(std::string_view text)> warn;
+};
+
+// What the rules of one run read again and again, each read once: system
+// codes, in-flock statuses, flock/breed parameters, the animals along the
+// keys the rules walk, each lactation's heats, latest mating and health records, and the
+// categories of the health activities. Nothing
+// the rules read is written during the run but the entries.
+struct RunCache {
+    std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADMED::Record>> healthRecords;
+    std::map<std::uint32_t, std::optional<std::uint16_t>> activityCategories;
+    std::map<std::uint16_t, std::optional<std::string>> codes;
+    std::map<std::uint16_t, std::string> codeErrors;
+    std::map<std::uint16_t, std::uint8_t> alive;
+    std::map<std::pair<std::uint16_t, std::string>, std::shared_ptr<const void>> parameters;
+    std::map<std::pair<std::uint16_t, std::string>, std::string> parameterErrors;
+};
+
+// What one rule works with while the compile runs.
+struct RuleRun {
+    DataContext& ctx;
+    const CompileChoices& choices;
+    const CodeNumbers& codes;
+    std::vector<std::string>& warnings;
+    RunCache cache{};
+
+    std::uint16_t codeOf(int option) const { return codes[static_cast<std::size_t>(option - 1)]; }
+    void warn(std::string text) { warnings.push_back(std::move(text)); }
+};
+
+// What the run did, for the caller and its tests.
+struct CompileResult {
+    std::vector<std::string> warnings;
+    // The options whose rule the user stopped at one of its questions.
+    std::vector<int> declined;
+};
+
+inline constexpr std::string_view kProcedure = "CmpAttentionList";
+
+// A flock and breed's last VET visit as the compile window's list holds it.
+struct VetVisitRow {
+    std::uint16_t flock = 0;
+    std::string breed;
+    Date lastVisit;
+    Date nextVisit;
+};
+
+// Runs the ticked rules in option order and replaces their codes' entries in
+// the flock scope in one write scope, with the last VET visit dates the user
+// corrected (only those that differ from the stored ones are written). A
+// failure ends the procedure (ProcedureHalted) with nothing of the run kept.
+CompileResult compileAttentionList(DataContext& ctx, const CompileChoices& choices, const CompileHooks& hooks = {},
+                                   const std::vector<VetVisitRow>& lastVetVisits = {});
+
+// Deletes the entries of one code whose animals are in the flock scope (an
+// entry whose animal is gone goes whenever a flock filter applies). Runs
+// inside the caller's scope.
+void DeleteAttentionEntries(DataContext& ctx, const CompileChoices& choices, std::uint16_t code);
+
+// What the compile window holds while the user chooses, and its handlers:
+// the flock scope and the VET visit list, the questions some options ask as
+// they are ticked, the checks of Compile and the run. Nothing is written
+// before Compile.
+class CompileForm {
+public:
+    using Ask = std::function<bool(std::string_view text, std::string_view caption, bool defaultYes)>;
+
+    // Presets the flock (the system parameters' flock, else the only one),
+    // the window start (today) and the VET visit list.
+    explicit CompileForm(DataContext& ctx, Date today = Date::today());
+
+    CompileChoices choices;
+    std::string flockName;
+    std::vector<VetVisitRow> vetVisits;
+    std::int16_t vetDatesOk = 0;   // "Is the Last VET Visit Dates Displayed correct..."
+    bool editEnabled = false;      // "Edit Last Vet Visit Date"
+
+    // A flock typed in: 0 lists every flock's rows; false when the flock does
+    // not exist (the window opens the flock lookup).
+    bool enterFlock(std::uint16_t flock);
+    // "Select Multiple Flocks" with the flocks chosen: the warning to show
+    // when none was, and the box goes back.
+    std::optional<std::string> chooseFlocks(std::vector<std::uint16_t> flocks);
+
+    // Ticking option 1..29 with what its selection window chose (health
+    // activities, dispensary items, production groups, black marks); the
+    // warning to show when the option cannot stay ticked.
+    std::optional<std::string> tick(int option, const Ask& ask, const std::vector<std::uint32_t>& chosen = {});
+    void untick(int option);
+
+    // Why a last VET visit date typed in the list cannot stay.
+    std::optional<std::string> lastVisitRefusal(Date date) const;
+
+    struct Refusal {
+        std::string message;
+        std::string focus;   // "end", "option1", "edit"
+    };
+    // Compile's checks; a refusal is a warning and the focus it leaves.
+    std::optional<Refusal> check() const;
+    // Compile: the checks, the question whether the VET visit dates were
+    // updated, then the run. Nothing when a check or the question stops it.
+    std::optional<CompileResult> compile(const Ask& ask, Refusal* refused = nullptr, const CompileHooks& hooks = {});
+
+private:
+    void fillVetVisits(std::uint16_t flock, bool all);
+    void askVetDates(int option, const Ask& ask);
+
+    DataContext& ctx_;
+    std::vector<VetVisitRow> asRead_;
+};
+
+}  // namespace vlk::attention

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "attention/attentionfixture.h"
+#include "dictionary/generated/ADCSS01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "runtime/procedurehalted.h"
+#include "runtime/writescope.h"
+#include "support/secondstation.h"
+#include "runtime/userport.h"
+
+namespace vlk::test {
+namespace {
+
+using namespace vlk::attention;
+
+class CompileTest : public AttentionTest {
+protected:
+    // Barren ewes 10 (flock 1) and 11 (flock 2).
+    void addBarren()
+    {
+        addEwe(10);
+        addEwe(11, Date::fromYmd(2023, 9, 1), 2);
+        for (std::uint32_t ewe : {10u, 11u}) animal(ewe, [](auto& r) { r.FERTSTATUS = 0; });
+    }
+    // Active ram 20 of flock 1 whose stock is below the re-order level.
+    void addLowStockRam()
+    {
+        addSheep(20, 1, "DOP", "RAM-20", "002");
+        animal(20, [](auto& r) { r.ACTSTATUS = 1; });
+        params(1, [](auto& p) { p.SSLREORDER = 10; });
+        auto s = ctx().access<dict::ADCSS01A>();
+        s->clear();
+        s.rec().ANIMNUMB = 20;
+        s.rec().SEMSTOCK = Decimal::fromUnits(300, 2);
+        ASSERT_EQ(s->insert(), 0);
+    }
+};
+
+TEST_F(CompileTest, TheFlockScopeDecidesWhichOldEntriesGo)
+{
+    addBarren();
+    addOldEntry(10, "BAR");
+    addOldEntry(11, "BAR");
+    addOldEntry(99, "BAR");   // an animal that is gone
+    addOldEntry(10, "MED");
+
+    choices_.flock = 1;
+    compile({"BAR"});
+    const auto bar = entries("BAR");
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+    for (const auto& e : bar) {
+        // The new entry of flock 1 carries this run's window; flock 2's is the old one.
+        EXPECT_EQ(e.STRDATE, e.ANIMNUMB == 10 ? choices_.start : Date::fromYmd(2024, 1, 1));
+    }
+    EXPECT_EQ(animalsOf("MED"), std::vector<std::uint32_t>{10}) << "a code not ticked keeps its entries";
+
+    choices_.flock = 0;
+    choices_.multipleFlocks = true;
+    choices_.flocks = {2};
+    addOldEntry(99, "BAR");
+    compile({"BAR"});
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+    for (const auto& e : entries("BAR")) EXPECT_EQ(e.STRDATE, choices_.start);
+
+    choices_.multipleFlocks = false;
+    addOldEntry(98, "BAR");
+    compile({"BAR"});
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11})) << "every flock: every entry of the code goes";
+}
+
+TEST_F(CompileTest, AFailureInTheLastRuleLeavesTheListAsItWas)
+{
+    addBarren();
+    addLowStockRam();
+    addOldEntry(11, "BAR");
+    addOldEntry(21, "SEM");
+    const auto sem = codeNumber("ATTC", "SEM");
+    ASSERT_EQ(db().exec("CREATE TEMP TRIGGER refuseSEM BEFORE INSERT ON ADATT01A WHEN NEW.SATTCODE = " +
+                        std::to_string(sem) + " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    EXPECT_THROW(compile({"BAR", "SEM"}), ProcedureHalted);
+    EXPECT_EQ(animalsOf("BAR"), std::vector<std::uint32_t>{11});
+    EXPECT_EQ(animalsOf("SEM"), std::vector<std::uint32_t>{21});
+    for (const auto& e : entries("BAR")) EXPECT_EQ(e.STRDATE, Date::fromYmd(2024, 1, 1));
+
+    ASSERT_EQ(db().exec("DROP TRIGGER refuseSEM"), 0);
+    compile({"BAR", "SEM"});
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+    EXPECT_EQ(animalsOf("SEM"), std::vector<std::uint32_t>{20});
+    const auto entry = entries("SEM").front();
+    EXPECT_EQ(entry.Remarks, "\"/ Semen Stock = 3.00 \\\"");
+    EXPECT_EQ(entry.FULLPRNT, 0);
+    EXPECT_EQ(entry.UATTCODE, 0);
+    EXPECT_EQ(entry.ENDDATE, choices_.end);
+}
+
+TEST_F(CompileTest, WarningsAreShownOnceTheEntriesAreStored)
+{
+    addEwe(10, Date::fromYmd(2023, 9, 1), 3);   // flock 3 has no parameters
+    addEwe(11);
+    std::vector<std::pair<std::string, int>> shown;
+    CompileHooks hooks;
+    hooks.warn = [&](std::string_view text) {
+        shown.emplace_back(text, openTransactions());
+        EXPECT_EQ(animalsOf("HOD"), std::vector<std::uint32_t>{11});
+    };
+    compile({"HOD"}, hooks);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first.rfind("Unable to read Flock/Breed Parameter record for: EWE-10\r", 0), 0u);
+    EXPECT_EQ(shown[0].second, 0);
+
+    // Through the user port: a warning with its caption, outside any transaction.
+    compile({"HOD"});
+    ASSERT_FALSE(port_.messages().empty());
+    EXPECT_EQ(port_.lastMessage().caption, "Warning");
+    EXPECT_EQ(port_.lastMessage().icon, Icon::Exclamation);
+    expectNothingShownInTransaction();
+}
+
+TEST_F(CompileTest, TheIrregularCycleQuestionsComeBeforeTheWriteAndNoStopsThatRuleAlone)
+{
+    addEwe(10);
+    addOldEntry(10, "IRC");
+    choices_.end = choices_.start.addDays(20);
+    port_.answer(Button::No);
+    const auto result = compile({"HOD", "IRC"});
+    EXPECT_EQ(result.declined, std::vector<int>{10});
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages()[0].text.rfind("The Length (20) of the Attention Window is less than", 0), 0u);
+    EXPECT_EQ(port_.messages()[0].caption, "Warning - Irregular Cycles or Missed Heats");
+    EXPECT_EQ(port_.messages()[0].defaultButton, Button::No);
+    expectNothingShownInTransaction();
+    EXPECT_TRUE(entries("IRC").empty()) << "its old entries went, no new ones came";
+    EXPECT_EQ(animalsOf("HOD"), std::vector<std::uint32_t>{10});
+
+    struct Case {
+        int length;
+        Date end;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {21, choices_.start.addDays(21), 0},
+        {20, choices_.start.addDays(20), 1},
+        {21, choices_.today.addDays(1), 1},   // an end in the future
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        choices_.end = c.end;
+        compile({"IRC"}, answering(true, &asked));
+        EXPECT_EQ(asked.size(), c.questions) << c.length;
+    }
+}
+
+TEST_F(CompileTest, AnotherUsersWriteIsWaitedForRatherThanEndingTheCompile)
+{
+    addBarren();
+    const DatabasePaths paths{dir_.path() / "data" / "data.db", dir_.path() / "program.db", dir_.path() / "work.db",
+                              false};
+    Meeting meeting;
+    ASSERT_TRUE(meeting.made());
+    // The other station holds the attention list longer than a lock wait.
+    SecondStation<> station(paths, [&](DataContext& other, UserPort&) {
+        WriteScope scope(other);
+        if (!scope.started()) return 3;
+        auto e = other.access<dict::ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = 11;
+        e.rec().SATTCODE = codeNumber("ATTC", "MED");
+        if (e->insert() != 0) return 4;
+        if (!meeting.meetThere()) return 5;
+        ::sleep(6);
+        return scope.commit() == 0 ? 0 : 6;
+    });
+    ASSERT_TRUE(station.started());
+    ASSERT_TRUE(meeting.meetHere());
+    EXPECT_NO_THROW(compile({"BAR"}));
+    EXPECT_EQ(station.wait(), 0);
+    EXPECT_EQ(animalsOf("BAR"), (std::vector<std::uint32_t>{10, 11}));
+    EXPECT_EQ(animalsOf("MED"), std::vector<std::uint32_t>{11});
+}
+
+class CompileFormTest : public AttentionTest {
+protected:
+    // Answers every question with `yes`, keeping what was asked.
+    CompileForm::Ask answer(bool yes)
+    {
+        return [this, yes](std::string_view text, std::string_view, bool) {
+            asked_.emplace_back(text);
+            return yes;
+        };
+    }
+    Date storedLastVisit(std::uint16_t flock)
+    {
+        auto b = ctx().access<dict::HDATA01B>();
+        b->clear();
+        b.rec().HRDNUMB = flock;
+        b.rec().BRDCODE = "DOP";
+        EXPECT_EQ(b->fetch(dict::HDHBT::FLKNUMBBRDCODEK), 0);
+        return b.rec().LASTVETDATE;
+    }
+    std::vector<std::string> asked_;
+};
+
+TEST_F(CompileFormTest, TheSystemParametersFlockIsPresetWithItsVetVisits)
+{
+    CompileForm none(ctx(), choices_.today);
+    EXPECT_EQ(none.choices.flock, 0);
+    EXPECT_TRUE(none.vetVisits.empty()) << "two flocks and none named: the list waits for a flock";
+    EXPECT_EQ(none.choices.start, choices_.today);
+
+    auto system = ctx().access<dict::GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    ASSERT_EQ(system->next(), 0);
+    system.rec().HRDNUMB = 2;
+    ASSERT_EQ(system->update(), 0);
+    CompileForm form(ctx(), choices_.today);
+    EXPECT_EQ(form.choices.flock, 2);
+    EXPECT_EQ(form.flockName, "Rivierplaas");
+    ASSERT_EQ(form.vetVisits.size(), 1u);
+    EXPECT_EQ(form.vetVisits[0].flock, 2);
+
+    EXPECT_TRUE(form.enterFlock(0));
+    EXPECT_EQ(form.flockName, "Include Animals regardless of Flock Number");
+    EXPECT_EQ(form.vetVisits.size(), 2u);
+    EXPECT_FALSE(form.enterFlock(7));
+    EXPECT_TRUE(form.vetVisits.empty());
+
+    EXPECT_EQ(form.chooseFlocks({}), "Please Select at Least One of the Flocks\ror Select a Specific Flock for Filtering");
+    EXPECT_FALSE(form.choices.multipleFlocks);
+    EXPECT_EQ(form.choices.flock, 0);
+    EXPECT_EQ(form.chooseFlocks({2, 1}), std::nullopt);
+    EXPECT_EQ(form.choices.flocks, (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(form.vetVisits.size(), 2u);
+}
+
+TEST_F(CompileFormTest, TheOptionsAskTheirQuestionsAsTheyAreTicked)
+{
+    CompileForm form(ctx(), choices_.today);
+    form.tick(1, answer(true));
+    form.tick(2, answer(true));
+    EXPECT_EQ(asked_, std::vector<std::string>{"Must the Barren/Cull Animals be Ignored/Skipped"});
+    EXPECT_EQ(form.choices.skipBarren, kYes);
+    form.untick(1);
+    form.untick(2);
+    form.tick(3, answer(false));
+    EXPECT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(form.choices.skipBarren, kNo);
+
+    form.tick(7, answer(true));
+    EXPECT_EQ(form.choices.nilIgnoreMated, kYes);
+    form.untick(7);
+    EXPECT_EQ(form.choices.nilIgnoreMated, 0);
+
+    EXPECT_EQ(form.tick(14, answer(true)),
+              "Please Select at least one Fertility Health Activity\rrecord to Compile related Attention List Information.");
+    EXPECT_FALSE(form.choices.isTicked(14));
+    EXPECT_EQ(form.tick(19, answer(true)), std::nullopt) << "no dispensary item is accepted";
+    EXPECT_TRUE(form.choices.isTicked(19));
+
+    form.tick(4, answer(false));
+    EXPECT_EQ(form.vetDatesOk, kNo);
+    EXPECT_TRUE(form.editEnabled);
+    EXPECT_EQ(asked_.back().rfind("\tIs the Last VET Visit Dates Displayed correct for the\r", 0), 0u);
+    form.tick(21, answer(true));
+    EXPECT_TRUE(form.editEnabled) << "still needed for the fertility recheck";
+    form.untick(21);
+    form.untick(4);
+    EXPECT_FALSE(form.editEnabled);
+}
+
+TEST_F(CompileFormTest, CompileChecksTheWindowTheOptionsAndTheVetVisitDates)
+{
+    CompileForm form(ctx(), choices_.today);
+    form.choices.start = choices_.start;
+    form.choices.end = choices_.start.addDays(-1);
+    CompileForm::Refusal refused;
+    EXPECT_FALSE(form.compile(answer(true), &refused));
+    EXPECT_EQ(refused.message, "The End Date must be after the Start Date");
+    EXPECT_EQ(refused.focus, "end");
+    form.choices.end = choices_.start;
+    EXPECT_FALSE(form.compile(answer(true), &refused));
+    EXPECT_EQ(refused.focus, "option1");
+
+    EXPECT_EQ(form.lastVisitRefusal(choices_.today.addDays(1)), "The Last VET Visit Date cannot be a Date in the Future");
+    EXPECT_EQ(form.lastVisitRefusal(choices_.start.addDays(1)),
+              "The Last VET Visit Date must be a Date\rbefore the Attention Window Start Date");
+    EXPECT_EQ(form.lastVisitRefusal(Date()), std::nullopt);
+    EXPECT_EQ(form.lastVisitRefusal(choices_.start), std::nullopt);
+
+    ASSERT_TRUE(form.enterFlock(1));
+    form.tick(4, answer(false));
+    form.vetVisits[0].lastVisit = choices_.start.addDays(-3);
+    EXPECT_FALSE(form.compile(answer(false), &refused)) << "the dates were not updated";
+    EXPECT_EQ(refused.focus, "edit");
+    EXPECT_TRUE(storedLastVisit(1).isNull());
+    EXPECT_EQ(asked_.back(), "Did you Update the Last VET Visit Date(s)?");
+
+    EXPECT_TRUE(form.compile(answer(true)));
+    EXPECT_EQ(storedLastVisit(1), choices_.start.addDays(-3));
+    EXPECT_TRUE(storedLastVisit(2).isNull());
+}
+
+}  // namespace
+}  // namespace vlk::test
