@@ -149,10 +149,16 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
+    // Makes the batch's record `row` the buffer's.
+    void handOver(std::size_t row);
     // The position with its key values, taken from the batch record it stands
     // after where a walk left them there.
     WalkPosition settledPosition() const;
-    int write(bool inserting, bool showErrors);
+    // `storedRead`: the current record as stored was read into stored_
+    // inside the open transaction just before.
+    int write(bool inserting, bool showErrors, bool storedRead = false);
+    // A record of the table for the stored values a change is compared with.
+    void* storedRecord();
     // The write's own transaction where it needs one. A write of the data
     // set's or the program folder's database outside any transaction is one
     // of its own, so that it waits its turn among the writers as every scope
@@ -189,6 +195,8 @@ private:
     bool batchForward_ = true;
     bool batchAtEnd_ = false;
     std::uint64_t batchWrites_ = 0;
+    RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
+    std::vector<int> changed_;
 };
 
 }  // namespace vlk
