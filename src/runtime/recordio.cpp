@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 #include <limits>
 
 #include "runtime/date.h"
@@ -133,29 +131,6 @@ std::int64_t heldInteger(SlotKind kind, const void* at)
     default: return 0;
     }
 }
-
-// The bytes a slot's value takes in the record, for the kinds that are
-// copied as bytes.
-std::size_t heldBytes(SlotKind kind)
-{
-    switch (kind) {
-    case SlotKind::Byte: return 1;
-    case SlotKind::Short:
-    case SlotKind::UShort: return 2;
-    case SlotKind::Long:
-    case SlotKind::ULong: return 4;
-    case SlotKind::Date: return sizeof(Date);
-    case SlotKind::Time: return sizeof(Time);
-    case SlotKind::Float: return sizeof(float);
-    case SlotKind::Double: return sizeof(double);
-    case SlotKind::Decimal: return sizeof(Decimal);
-    case SlotKind::Text: return 0;
-    }
-    return 0;
-}
-
-static_assert(std::is_trivially_copyable_v<Date> && std::is_trivially_copyable_v<Time>
-              && std::is_trivially_copyable_v<Decimal>);
 
 void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
 {
@@ -312,31 +287,6 @@ bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
     }
     default: return heldInteger(slot.kind, x) == heldInteger(slot.kind, y);
     }
-}
-
-void swapSlot(const ColumnSlot& slot, void* a, void* b)
-{
-    char* x = static_cast<char*>(a) + slot.offset;
-    char* y = static_cast<char*>(b) + slot.offset;
-    if (slot.kind == SlotKind::Text) {
-        static_cast<std::string*>(static_cast<void*>(x))->swap(*static_cast<std::string*>(static_cast<void*>(y)));
-        return;
-    }
-    char held[sizeof(Decimal)];
-    const std::size_t n = heldBytes(slot.kind);
-    std::memcpy(held, x, n);
-    std::memcpy(x, y, n);
-    std::memcpy(y, held, n);
-}
-
-void copySlot(const ColumnSlot& slot, void* to, const void* from)
-{
-    char* x = static_cast<char*>(to) + slot.offset;
-    const char* y = static_cast<const char*>(from) + slot.offset;
-    if (slot.kind == SlotKind::Text)
-        *static_cast<std::string*>(static_cast<void*>(x)) = *static_cast<const std::string*>(static_cast<const void*>(y));
-    else
-        std::memcpy(x, y, heldBytes(slot.kind));
 }
 
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value)

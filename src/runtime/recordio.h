@@ -41,9 +41,9 @@ void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value);
 
 // Where one column of a table's statements lives in the table's records and
-// how it is held there, worked out once per table (TableSql::columnSlots()), so
-// that a row is read, bound, compared or handed over with one decision per
-// column. Every record of a table and of its aliases has the one layout.
+// how it is held there, worked out once per table (TableSql::columnSlots()),
+// so that a row is read, bound or compared with one decision per column.
+// Every record of a table and of its aliases has the one layout.
 enum class SlotKind : std::uint8_t { Byte, Short, UShort, Long, ULong, Date, Time, Float, Double, Decimal, Text };
 struct ColumnSlot {
     std::uint32_t offset;   // bytes from the start of the record
@@ -64,9 +64,6 @@ void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* r
 // Whether the two records hold the same value there, as held: a text with
 // its case and blanks.
 bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b);
-// Exchanges the records' values there.
-void swapSlot(const ColumnSlot& slot, void* a, void* b);
-void copySlot(const ColumnSlot& slot, void* to, const void* from);
 
 // Blanks and zeroes every field and memo.
 void clearRecord(const TableDecl& decl, void* record);

@@ -107,6 +107,7 @@ int TableManager::fetch(KeyId key)
     if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
     rowid_ = sqlite3_column_int64(st, 0);
     s.readRow(st, record_.get());
+    keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
     position_ = WalkPosition{};
@@ -137,7 +138,10 @@ int TableManager::readStored(std::int64_t rowid, void* into)
 int TableManager::fetchRowid(std::int64_t rowid)
 {
     const int rc = readStored(rowid, record_.get());
-    if (rc == ErrorCode::None) rowid_ = rowid;
+    if (rc == ErrorCode::None) {
+        rowid_ = rowid;
+        keepAsRead();
+    }
     return rc;
 }
 
@@ -239,6 +243,8 @@ int TableManager::fillBatch(bool forward)
         position_ = settledPosition();
         positionRow_ = -1;
     }
+    // The rows about to be read over may hold the current record as read.
+    if (asRead_ != readCopy_.get()) readRowid_ = 0;
     const bool positioned = position_.mode != WalkPosition::Mode::Start;
     const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
     const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
@@ -280,17 +286,23 @@ int TableManager::fillBatch(bool forward)
 
 void TableManager::handOver(std::size_t row)
 {
-    // The read-ahead record is exchanged with the buffer rather than copied
-    // into it: the batch is done with it, but for the key values the walk's
-    // position is taken from (settledPosition), which it gets back.
-    const TableSql& s = *sql_;
-    void* from = batch_[row].get();
-    for (const ColumnSlot& slot : s.columnSlots()) swapSlot(slot, record_.get(), from);
-    const int n = keyComponents(position_.key);
-    for (int c = position_.fixed; c < n; ++c) {
-        const KeyComponent& kc = decl_.keys[static_cast<std::size_t>(position_.key)].components[static_cast<std::size_t>(c)];
-        copySlot(s.columnSlots()[static_cast<std::size_t>(s.firstColumn(kc.field))], from, record_.get());
-    }
+    // The batch keeps the record as read until it is filled again: the walk's
+    // position is taken from it (settledPosition), and a change of the
+    // record is compared with it.
+    const void* from = batch_[row].get();
+    decl_.copyRecord(record_.get(), from);
+    asRead_ = from;
+    readRowid_ = batchRowids_[row];
+    readWrites_ = batchWrites_;
+}
+
+void TableManager::keepAsRead()
+{
+    if (!readCopy_) readCopy_ = makeRecord(decl_);
+    decl_.copyRecord(readCopy_.get(), record_.get());
+    asRead_ = readCopy_.get();
+    readRowid_ = rowid_;
+    readWrites_ = context_.db().writeCount();
 }
 
 int TableManager::read(int step)
@@ -435,22 +447,35 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     }
     // A change writes only the columns that differ from the stored record,
     // so that the indexes of the fields it leaves alone are not rewritten.
+    // What another user changed meanwhile in the columns this change leaves
+    // alone is kept. Without the record as read (a state restored), the
+    // stored record is read and compared with instead.
     std::vector<int>& changed = changed_;
     changed.clear();
+    bool deleted = false;
     if (!inserting) {
-        if (!storedRead) {
-            if (const int rc = readStored(rowid_, storedRecord()); rc != ErrorCode::None) {
-                if (rc == ErrorCode::NoRecord)
-                    return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors,
-                                         "The record has been deleted");
+        const bool asRead = readRowid_ == rowid_ && readWrites_ == db.writeCount();
+        const void* base = storedRead ? stored_.get() : asRead ? asRead_ : nullptr;
+        if (!base) {
+            if (const int rc = readStored(rowid_, storedRecord()); rc == ErrorCode::NoRecord) {
+                deleted = true;
+            } else if (rc != ErrorCode::None) {
                 return reportFailure(rc, failMessage, showErrors);
             }
+            base = stored_.get();
         }
-        for (std::size_t i = 0; i < s.columnSlots().size(); ++i)
-            if (!sameColumn(s, decl_, i, record_.get(), stored_.get())) changed.push_back(static_cast<int>(i));
-        if (changed.empty()) return own && own->commit() != SQLITE_OK
-                                   ? reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText())
-                                   : ErrorCode::None;
+        if (!deleted)
+            for (std::size_t i = 0; i < s.columnSlots().size(); ++i)
+                if (!sameColumn(s, decl_, i, record_.get(), base)) changed.push_back(static_cast<int>(i));
+        // Nothing changed: a record still stored is left as it is.
+        if (changed.empty() && !deleted) {
+            if (readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;
+            else return own && own->commit() != SQLITE_OK
+                            ? reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText())
+                            : ErrorCode::None;
+        }
+        if (deleted)
+            return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     }
     sqlite3_stmt* st = inserting ? s.insert() : s.updateOf(changed);
     if (!inserting && !st) {
@@ -488,6 +513,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
+    keepAsRead();
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     return ErrorCode::None;
@@ -700,6 +726,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
+    readRowid_ = 0;
     positionRow_ = -1;
     position_ = state.position;
     batchSize_ = batchNext_ = 0;

@@ -149,8 +149,10 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
-    // Makes the batch's record `row` the buffer's.
+    // Makes the batch's record `row` the buffer's; the batch keeps it as read.
     void handOver(std::size_t row);
+    // The buffer as it was read or written, for a change to compare with.
+    void keepAsRead();
     // The position with its key values, taken from the batch record it stands
     // after where a walk left them there.
     WalkPosition settledPosition() const;
@@ -197,6 +199,14 @@ private:
     std::uint64_t batchWrites_ = 0;
     RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
     std::vector<int> changed_;
+    // The current record as read or last written: asRead_ (the batch's row
+    // it was read from, or readCopy_) holds it while readRowid_ is rowid_
+    // and the connection has neither written nor rolled back since
+    // (readWrites_); otherwise a change compares with the stored record.
+    const void* asRead_ = nullptr;
+    std::int64_t readRowid_ = 0;
+    std::uint64_t readWrites_ = 0;
+    RecordPtr readCopy_{nullptr, RecordDeleter{nullptr}};
 };
 
 }  // namespace vlk

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enginetest.h"
+#include "runtime/writescope.h"
 #include "testdict/generated/tables.h"
 
 namespace vlk::test {
@@ -104,6 +105,64 @@ TEST_F(TableManagerTest, AChangeWritesOnlyTheColumnsWhoseValuesDiffer)
     parent.rec().KIND = "B";
     EXPECT_EQ(parent->tryUpdate(), ErrorCode::RecordNotAvailable);
     EXPECT_EQ(count("TST01A"), 2);
+}
+
+// A change is made of the columns the caller changed since the record was
+// read, fetched or walked to: what another user changed meanwhile in the
+// others stays. Once the record as read is not known (a state restored),
+// the change is what differs from the stored record.
+TEST_F(TableManagerTest, AChangeKeepsWhatAnotherUserChangedInTheColumnsItLeavesAlone)
+{
+    std::string error;
+    auto other = Database::open({dir_.path() / "data.db", dir_.path() / "program.db", {}, false}, OpenMode::Existing,
+                                &error);
+    ASSERT_TRUE(other) << error;
+    auto parent = ctx().access<TST01A>();
+    parent->clear();
+    parent.rec().NUMB = 1;
+    ASSERT_EQ(parent->fetch(TSTA::NUMBK), 0);
+    const TableState fetched = parent->saveState();
+    parent->setOrder(TSTA::NUMBK);
+    ASSERT_EQ(parent->next(), 0);
+    ASSERT_EQ(parent->next(), 0);
+    ASSERT_EQ(other->exec("UPDATE TST01A SET GRPCODE = 'H' WHERE NUMB IN (1, 2)"), 0);
+    written();
+    parent.rec().KIND = "B";
+    ASSERT_EQ(parent->tryUpdate(), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"*", "KIND"}));
+
+    parent->restoreState(fetched);
+    parent.rec().KIND = "B";
+    ASSERT_EQ(parent->tryUpdate(), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"*", "GRPCODE", "KIND"}));
+    const auto rows = db().query("SELECT NUMB, KIND, GRPCODE FROM TST01A ORDER BY NUMB");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(std::get<std::string>((*rows)[0][2]), "G");
+    EXPECT_EQ(std::get<std::string>((*rows)[1][1]), "B");
+    EXPECT_EQ(std::get<std::string>((*rows)[1][2]), "H");
+}
+
+// A change that was rolled back, with its scope or on its own failed
+// commit, is written in full when tried again: the record as last written
+// is never taken for what is stored.
+TEST_F(TableManagerTest, AChangeRolledBackIsWrittenWhenTriedAgain)
+{
+    auto parent = ctx().access<TST01A>();
+    parent->clear();
+    parent.rec().NUMB = 3;
+    ASSERT_EQ(parent->fetch(TSTA::NUMBK), 0);
+    parent.rec().CODE = "R3";
+    {
+        WriteScope refused(ctx());
+        ASSERT_TRUE(refused.started());
+        ASSERT_EQ(parent->tryUpdate(), 0);
+    }
+    EXPECT_EQ(written(), (std::vector<std::string>{}));
+    EXPECT_EQ(parent.rec().CODE, "R3");
+    ASSERT_EQ(parent->tryUpdate(), 0);
+    EXPECT_EQ(written(), (std::vector<std::string>{"*", "CODE"}));
+    const auto rows = db().query("SELECT CODE FROM TST01A WHERE NUMB = 3");
+    EXPECT_EQ(std::get<std::string>(rows->front().front()), "R3");
 }
 
 // The buffer is the caller's to change between reads: a walk goes on from
