@@ -288,7 +288,7 @@ BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("posting / plain SQLite inserting the same rows", [](const std::string& name) {
+    vlk::bench::RatioReporter reporter("posting / the same reads and writes by hand", [](const std::string& name) {
         const auto at = name.find("Engine");
         if (at == std::string::npos) return std::pair<std::string, std::string>{};
         std::string twin = name;

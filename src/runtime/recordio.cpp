@@ -218,9 +218,10 @@ ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int 
     void* record = const_cast<void*>(sample);
     const void* at = field >= 0 ? decl.fieldAddress(record, field, element) : decl.memoAddress(record, element);
     const auto offset = static_cast<std::uint32_t>(static_cast<const char*>(at) - static_cast<const char*>(sample));
-    if (field < 0) return {offset, SlotKind::Text, 0};
+    if (field < 0) return {offset, SlotKind::Text, 0, 0, static_cast<std::uint32_t>(decl.memos[static_cast<std::size_t>(element)].size)};
     const FieldDecl& f = fieldOf(decl, field);
-    return {offset, slotKindOf(f.type), f.type == FieldType::DECIMAL ? f.places : std::uint8_t{0}};
+    if (f.type == FieldType::DECIMAL) return {offset, SlotKind::Decimal, f.places, f.digits, 0};
+    return {offset, slotKindOf(f.type), 0, 0, isText(f.type) ? static_cast<std::uint32_t>(f.textLength()) : 0u};
 }
 
 void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record)
@@ -289,6 +290,19 @@ bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
     }
 }
 
+void copySlot(const ColumnSlot& slot, void* to, const void* from)
+{
+    void* x = static_cast<char*>(to) + slot.offset;
+    const void* y = static_cast<const char*>(from) + slot.offset;
+    switch (slot.kind) {
+    case SlotKind::Text: *static_cast<std::string*>(x) = *static_cast<const std::string*>(y); break;
+    case SlotKind::Float: *static_cast<float*>(x) = *static_cast<const float*>(y); break;
+    case SlotKind::Double: *static_cast<double*>(x) = *static_cast<const double*>(y); break;
+    case SlotKind::Decimal: *static_cast<Decimal*>(x) = *static_cast<const Decimal*>(y); break;
+    default: storeSaturated(slot.kind, x, heldInteger(slot.kind, y)); break;
+    }
+}
+
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value)
 {
     const FieldDecl& f = fieldOf(decl, field);
@@ -352,27 +366,22 @@ void cutText(std::string& s, std::size_t n)
 
 }  // namespace
 
-bool normaliseRecord(const TableDecl& decl, void* record, int* failedField)
+bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot)
 {
-    for (std::size_t fi = 0; fi < decl.fields.size(); ++fi) {
-        const FieldDecl& f = decl.fields[fi];
-        const int field = static_cast<int>(fi);
-        for (int e = 0; e < f.elements(); ++e) {
-            if (isText(f.type)) {
-                cutText(at<std::string>(decl, record, field, e), f.textLength());
-            } else if (f.type == FieldType::DECIMAL) {
-                Decimal& d = at<Decimal>(decl, record, field, e);
-                const auto fitted = d.tryFitted({f.digits, f.places});
-                if (!fitted) {
-                    if (failedField) *failedField = field;
-                    return false;
-                }
-                d = *fitted;
+    char* base = static_cast<char*>(record);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ColumnSlot& slot = slots[i];
+        if (slot.kind == SlotKind::Text) {
+            cutText(*static_cast<std::string*>(static_cast<void*>(base + slot.offset)), slot.length);
+        } else if (slot.kind == SlotKind::Decimal) {
+            Decimal& d = *static_cast<Decimal*>(static_cast<void*>(base + slot.offset));
+            const auto fitted = d.tryFitted({slot.digits, slot.places});
+            if (!fitted) {
+                if (failedSlot) *failedSlot = i;
+                return false;
             }
+            d = *fitted;
         }
-    }
-    for (std::size_t m = 0; m < decl.memos.size(); ++m) {
-        cutText(*static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m))), decl.memos[m].size);
     }
     return true;
 }

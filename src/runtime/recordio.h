@@ -49,6 +49,8 @@ struct ColumnSlot {
     std::uint32_t offset;   // bytes from the start of the record
     SlotKind kind;
     std::uint8_t places;    // of a decimal
+    std::uint8_t digits;    // of a decimal
+    std::uint32_t length;   // of a text, in characters
 };
 // The slot of a field's element, or of a memo (`field` -1, `element` its
 // index), found in `sample`, a record of the table.
@@ -64,12 +66,14 @@ void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* r
 // Whether the two records hold the same value there, as held: a text with
 // its case and blanks.
 bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b);
+void copySlot(const ColumnSlot& slot, void* to, const void* from);
 
 // Blanks and zeroes every field and memo.
 void clearRecord(const TableDecl& decl, void* record);
-// Cuts texts to their field's length and rounds decimals to their places;
-// false, naming the field in `failedField`, when a decimal does not fit.
-bool normaliseRecord(const TableDecl& decl, void* record, int* failedField = nullptr);
+// Cuts the texts of `slots` to their length and rounds their decimals to
+// their places; false, naming the slot's index in `failedSlot`, when a
+// decimal does not fit.
+bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot);
 
 FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, int element = 0);
 // Assigns with the field's own rules (texts cut, decimals rounded); false

@@ -289,7 +289,7 @@ void TableManager::handOver(std::size_t row)
     // The batch keeps the record as read until it is filled again: the walk's
     // position is taken from it (settledPosition), and a change of the
     // record is compared with it.
-    const void* from = batch_[row].get();
+    void* from = batch_[row].get();
     decl_.copyRecord(record_.get(), from);
     asRead_ = from;
     readRowid_ = batchRowids_[row];
@@ -410,14 +410,14 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
-    int badField = -1;
-    if (!normaliseRecord(decl_, record_.get(), &badField)) {
+    TableSql& s = sql();
+    if (std::size_t bad = 0; !normaliseRecord(s.columnSlots(), record_.get(), &bad)) {
+        const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
                                  + std::string(decl_.fields[static_cast<std::size_t>(badField)].name)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
     }
-    TableSql& s = sql();
     Database& db = context_.db();
     bool autoNumbered = false;
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
@@ -453,9 +453,10 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
     std::vector<int>& changed = changed_;
     changed.clear();
     bool deleted = false;
+    bool changedAsRead = false;
     if (!inserting) {
-        const bool asRead = readRowid_ == rowid_ && readWrites_ == db.writeCount();
-        const void* base = storedRead ? stored_.get() : asRead ? asRead_ : nullptr;
+        changedAsRead = !storedRead && readRowid_ == rowid_ && readWrites_ == db.writeCount();
+        const void* base = storedRead ? stored_.get() : changedAsRead ? asRead_ : nullptr;
         if (!base) {
             if (const int rc = readStored(rowid_, storedRecord()); rc == ErrorCode::NoRecord) {
                 deleted = true;
@@ -513,7 +514,14 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
-    keepAsRead();
+    // The record as read becomes the record as written: of a change compared
+    // with it, the columns written are all that differ.
+    if (changedAsRead) {
+        for (const int c : changed) copySlot(s.columnSlots()[static_cast<std::size_t>(c)], asRead_, record_.get());
+        readWrites_ = db.writeCount();
+    } else {
+        keepAsRead();
+    }
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     return ErrorCode::None;

@@ -203,7 +203,7 @@ private:
     // it was read from, or readCopy_) holds it while readRowid_ is rowid_
     // and the connection has neither written nor rolled back since
     // (readWrites_); otherwise a change compares with the stored record.
-    const void* asRead_ = nullptr;
+    void* asRead_ = nullptr;
     std::int64_t readRowid_ = 0;
     std::uint64_t readWrites_ = 0;
     RecordPtr readCopy_{nullptr, RecordDeleter{nullptr}};
