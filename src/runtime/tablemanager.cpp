@@ -470,7 +470,7 @@ int TableManager::write(bool inserting, bool showErrors, bool storedRead)
                 if (!sameColumn(s, decl_, i, record_.get(), base)) changed.push_back(static_cast<int>(i));
         // Nothing changed: a record still stored is left as it is.
         if (changed.empty() && !deleted) {
-            if (readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;
+            if (base != stored_.get() && readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;
             else return own && own->commit() != SQLITE_OK
                             ? reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText())
                             : ErrorCode::None;
