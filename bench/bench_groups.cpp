@@ -1,17 +1,19 @@
-// Posting a breeding group's matings against writing the same mating rows
-// with plain SQLite.
+// Posting a breeding group's matings against the same reads and writes by
+// hand with plain SQLite.
 //
 // A breeding group of 2,000 nominated ewes in 20 sub-groups of 100, each with
 // one sire: the posting (every ewe's master record and latest mating read, her
 // mating added and her nomination written, one write scope per sub-group)
-// against inserting the same 2,000 mating rows through one prepared statement
-// in one transaction. The ratio is printed after the table; the goal is at
-// most 3.
+// against the same reads and writes through prepared statements in as many
+// transactions. The ratio is printed after the table, and each side's syncs
+// per commit beside its time: a commit of the data set alone needs no
+// super-journal.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchfolder.h"
@@ -25,11 +27,14 @@
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
+#include "plaincolumns.h"
 #include "ratioreporter.h"
 #include "runtime/database.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/syncwatch.h"
+#include "runtime/tablesql.h"
 #include "runtime/writescope.h"
 #include "settings/groupmatings.h"
 
@@ -43,6 +48,7 @@ constexpr int kEwesPerSubGroup = 100;
 constexpr int kEwes = kSubGroups * kEwesPerSubGroup;
 
 struct Flock {
+    SyncWatch watch;   // before any connection is opened
     bench::BenchFolder folder{"groups"};
     DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
     ScriptedUserPort port;
@@ -138,32 +144,55 @@ void BM_PostGroupMatingsEngine(benchmark::State& state)
     const settings::PostingChoices choices{};
     const settings::Poster poster{"BENCH"};
     std::uint32_t created = 0;
+    int syncs = 0;
     for (auto _ : state) {
+        f.watch.reset();
         created = settings::postGroupMatings(*f.ctx, 1, choices, poster).created;
         state.PauseTiming();
+        syncs = f.watch.syncs();
         for (int s = 1; s <= kSubGroups; ++s) settings::UnPostSubGroupMatings(*f.ctx, static_cast<std::uint32_t>(s));
         f.port.clear();
         state.ResumeTiming();
     }
     state.counters["matings"] = created;
+    state.counters["syncs/commit"] = static_cast<double>(syncs) / kSubGroups;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
 BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same rows, every column bound, through one statement in one transaction.
+// The same reads and writes by hand, a transaction a sub-group as the
+// posting's: the sub-group's nominations walked, the highest mating number
+// read, and for each ewe her master record and latest mating read (every
+// column by its type, texts copied out), her mating inserted with every
+// column bound and her nomination given its mating number; then the
+// sub-group marked posted.
 void BM_PostGroupMatingsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = nullptr;
     sqlite3_open(f.paths.data.c_str(), &plain);
+    for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
+                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(plain, 5000);
-    std::vector<std::string> columns;
-    {
+    const auto columnsOf = [&](const char* table) {
+        std::vector<std::string> names;
         sqlite3_stmt* info = nullptr;
-        sqlite3_prepare_v2(plain, "SELECT name FROM pragma_table_info('ADREP02A')", -1, &info, nullptr);
-        while (sqlite3_step(info) == SQLITE_ROW) columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_prepare_v2(plain, (std::string("SELECT name FROM pragma_table_info('") + table + "')").c_str(), -1,
+                           &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
         sqlite3_finalize(info);
-    }
+        return names;
+    };
+    const auto kindsOf = [&](const TableDecl& decl) {
+        std::vector<ColumnKind> kinds{ColumnKind::Integer};
+        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
+        return kinds;
+    };
+    bench::TypedRow nominationRow(kindsOf(HDATA04D_decl));
+    bench::TypedRow eweRow(kindsOf(ADATA01A_decl));
+    bench::TypedRow matingRow(kindsOf(ADREP02A_decl));
+    const std::vector<std::string> columns = columnsOf("ADREP02A");
     std::string sql = "INSERT INTO ADREP02A (";
     std::string values = ") VALUES (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -171,37 +200,85 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
         values += i ? ",?" : "?";
     }
     sql += values + ")";
-    const auto bindRow = [&](sqlite3_stmt* st, int i) {
+    const auto prepare = [&](const std::string& text) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr);
+        return st;
+    };
+    sqlite3_stmt* nominations = prepare("SELECT rowid, * FROM HDATA04D WHERE SUBGRPNUM = ? ORDER BY SUBGRPNUM, rowid");
+    sqlite3_stmt* highest = prepare("SELECT rowid, * FROM ADREP02A ORDER BY OESNUMB DESC LIMIT 1");
+    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                   "ORDER BY MATDATE DESC, MATTIME DESC, rowid DESC LIMIT 1");
+    sqlite3_stmt* insert = prepare(sql);
+    sqlite3_stmt* nominate = prepare("UPDATE HDATA04D SET OESNUMB = ? WHERE rowid = ?");
+    sqlite3_stmt* posted = prepare("UPDATE HDATA04B SET MATPOST = 1 WHERE SUBGRPNUM = ?");
+    const auto bindMating = [&](std::int64_t number, std::int64_t animal) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::string& name = columns[c];
             const int at = static_cast<int>(c + 1);
-            if (name == "OESNUMB") sqlite3_bind_int64(st, at, 100000 + i);
-            else if (name == "ANIMNUMB") sqlite3_bind_int64(st, at, 2 + i + i / kEwesPerSubGroup);
-            else if (name == "LACTNUMB") sqlite3_bind_int(st, at, 2);
-            else if (name == "OESDATE") sqlite3_bind_int(st, at, Date::fromYmd(2024, 3, 30).count());
-            else if (name == "MATDATE") sqlite3_bind_int(st, at, Date::fromYmd(2024, 3, 31).count());
-            else if (name == "OESDIM") sqlite3_bind_text(st, at, "211", -1, SQLITE_STATIC);
+            if (name == "OESNUMB") sqlite3_bind_int64(insert, at, number);
+            else if (name == "ANIMNUMB") sqlite3_bind_int64(insert, at, animal);
+            else if (name == "LACTNUMB") sqlite3_bind_int(insert, at, 2);
+            else if (name == "OESDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 30).count());
+            else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
+            else if (name == "OESDIM") sqlite3_bind_text(insert, at, "211", -1, SQLITE_STATIC);
             else if (name == "OESUSERNAME" || name == "MATUSERNAME" || name == "PDUSERNAME" || name == "BATNUMB")
-                sqlite3_bind_text(st, at, "BENCH", -1, SQLITE_STATIC);
-            else sqlite3_bind_int(st, at, 1);
+                sqlite3_bind_text(insert, at, "BENCH", -1, SQLITE_STATIC);
+            else sqlite3_bind_int(insert, at, 1);
         }
     };
+    SyncWatch& watch = f.watch;
+    int syncs = 0;
     for (auto _ : state) {
-        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr);
-        for (int i = 0; i < kEwes; ++i) {
-            bindRow(st, i);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+        watch.reset();
+        for (int s = 1; s <= kSubGroups; ++s) {
+            sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::int64_t number = 1;
+            if (sqlite3_step(highest) == SQLITE_ROW) {
+                matingRow.read(highest);
+                number = sqlite3_column_int64(highest, 1) + 1;
+            }
+            sqlite3_reset(highest);
+            std::vector<std::pair<std::int64_t, std::int64_t>> ewes;   // rowid, animal
+            sqlite3_bind_int(nominations, 1, s);
+            while (sqlite3_step(nominations) == SQLITE_ROW) {
+                nominationRow.read(nominations);
+                ewes.emplace_back(sqlite3_column_int64(nominations, 0), nominationRow.integer(2));
+            }
+            sqlite3_reset(nominations);
+            for (const auto& [rowid, animal] : ewes) {
+                sqlite3_bind_int64(ewe, 1, animal);
+                if (sqlite3_step(ewe) == SQLITE_ROW) eweRow.read(ewe);
+                sqlite3_reset(ewe);
+                sqlite3_bind_int64(latest, 1, animal);
+                sqlite3_bind_int(latest, 2, 2);
+                if (sqlite3_step(latest) == SQLITE_ROW) matingRow.read(latest);
+                sqlite3_reset(latest);
+                bindMating(number, animal);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+                sqlite3_bind_int64(nominate, 1, number);
+                sqlite3_bind_int64(nominate, 2, rowid);
+                sqlite3_step(nominate);
+                sqlite3_reset(nominate);
+                ++number;
+            }
+            sqlite3_bind_int(posted, 1, s);
+            sqlite3_step(posted);
+            sqlite3_reset(posted);
+            sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        sqlite3_exec(plain, "DELETE FROM ADREP02A WHERE OESNUMB >= 100000", nullptr, nullptr, nullptr);
+        syncs = watch.syncs();
+        sqlite3_exec(plain, "BEGIN; DELETE FROM ADREP02A; UPDATE HDATA04D SET OESNUMB = 0; "
+                            "UPDATE HDATA04B SET MATPOST = 0; COMMIT",
+                     nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
+    for (sqlite3_stmt* st : {nominations, highest, ewe, latest, insert, nominate, posted}) sqlite3_finalize(st);
     sqlite3_close_v2(plain);
+    state.counters["syncs/commit"] = static_cast<double>(syncs) / kSubGroups;
     state.SetItemsProcessed(state.iterations() * kEwes);
 }
 BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -211,7 +288,7 @@ BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("posting / plain SQLite inserting the same rows", [](const std::string& name) {
+    vlk::bench::RatioReporter reporter("posting / the same reads and writes by hand", [](const std::string& name) {
         const auto at = name.find("Engine");
         if (at == std::string::npos) return std::pair<std::string, std::string>{};
         std::string twin = name;

@@ -2,8 +2,8 @@
 //
 // Each engine benchmark has a twin that does the same work with hand-written
 // statements on the same schema: on a connection of its own set up as the
-// engine's (its page cache above all), reading every column by its type as a
-// record buffer is filled. The ratio of the two, printed after the table, is
+// engine's (its page cache above all), reading every column by its type and
+// copying the texts out, as a record buffer is filled. The ratio of the two, printed after the table, is
 // the engine's overhead (record buffers, key handling, read-ahead along a
 // walk).
 #include <benchmark/benchmark.h>
@@ -42,6 +42,7 @@ struct Fixture {
     std::unique_ptr<DataContext> ctx;
     sqlite3* plain = nullptr;   // the same file through SQLite alone, to compare with
     std::vector<ColumnKind> kinds;   // of rowid and every column, as the engine reads them
+    std::unique_ptr<bench::TypedRow> row;   // where the twins read them to
 
     Fixture()
     {
@@ -55,6 +56,7 @@ struct Fixture {
         sqlite3_busy_timeout(plain, 5000);
         kinds.push_back(ColumnKind::Integer);
         for (const Column& c : db->tableSql(ADATA01A_decl).columns()) kinds.push_back(c.kind);
+        row = std::make_unique<bench::TypedRow>(kinds);
     }
     ~Fixture()
     {
@@ -63,8 +65,8 @@ struct Fixture {
         db.reset();
     }
 
-    // Every column of the row, each read by its type.
-    void readTyped(sqlite3_stmt* st) const { bench::readTyped(st, kinds); }
+    // Every column of the row, each read by its type, texts copied out.
+    void readTyped(sqlite3_stmt* st) const { row->read(st); }
 };
 
 std::string iden(int i)
@@ -245,6 +247,56 @@ void BM_WalkPlain(benchmark::State& state, int walk)
 BENCHMARK_CAPTURE(BM_WalkPlain, number, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WalkPlain, flock_ident, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WalkPlain, flock, 2)->Unit(benchmark::kMillisecond);
+
+// A one-field change of an animal (her pregnancy status, which one of the
+// table's forty indexes holds) against the bare one-column UPDATE of the same row:
+// a thousand changes a transaction on either side.
+constexpr int kChangesPerCommit = 1000;
+
+void BM_ChangeOneFieldEngine(benchmark::State& state)
+{
+    Fixture& f = filled();
+    auto a = f.ctx->access<ADATA01A>();
+    a->clear();
+    a.rec().ANIMNUMB = kAnimals / 2;
+    if (a->fetch(ADAMD::ANIMNUMBK) != 0) state.SkipWithError("no animal");
+    std::uint8_t status = 0;
+    for (auto _ : state) {
+        WriteScope tx(*f.db);
+        for (int i = 0; i < kChangesPerCommit; ++i) {
+            status = static_cast<std::uint8_t>(1 - status);
+            a.rec().PREGSTATUS = status;
+            if (a->tryUpdate() != 0) state.SkipWithError("update refused");
+        }
+        tx.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kChangesPerCommit);
+}
+BENCHMARK(BM_ChangeOneFieldEngine)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOneFieldPlain(benchmark::State& state)
+{
+    Fixture& f = filled();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(f.plain, "UPDATE ADATA01A SET PREGSTATUS = ? WHERE rowid = ?", -1, &st, nullptr);
+    const auto rowid = f.db->query("SELECT rowid FROM ADATA01A WHERE ANIMNUMB = " + std::to_string(kAnimals / 2));
+    const std::int64_t at = std::get<std::int64_t>(rowid->front().front());
+    int status = 0;
+    for (auto _ : state) {
+        sqlite3_exec(f.plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kChangesPerCommit; ++i) {
+            status ^= 1;
+            sqlite3_bind_int(st, 1, status);
+            sqlite3_bind_int64(st, 2, at);
+            if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("update refused");
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(f.plain, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kChangesPerCommit);
+}
+BENCHMARK(BM_ChangeOneFieldPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

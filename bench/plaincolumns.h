@@ -1,10 +1,13 @@
 // A row read with plain SQLite as the engine fills a record buffer: every
 // column by its type, so the twin of an engine benchmark does the same work.
+// readTyped() leaves each value where SQLite holds it; TypedRow copies them
+// out as a record does.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,5 +44,37 @@ inline void readAllRows(sqlite3* plain, Database& db, const TableDecl& decl, con
     while (sqlite3_step(st) == SQLITE_ROW) readTyped(st, kinds);
     sqlite3_finalize(st);
 }
+// A fair typed cursor: each column read by its type into a value of its
+// own, texts copied into strings, as a record buffer holds them.
+class TypedRow {
+public:
+    explicit TypedRow(std::vector<ColumnKind> kinds)
+        : kinds_(std::move(kinds)), integers_(kinds_.size()), reals_(kinds_.size()), texts_(kinds_.size())
+    {
+    }
+    void read(sqlite3_stmt* st)
+    {
+        for (std::size_t c = 0; c < kinds_.size(); ++c) {
+            const int i = static_cast<int>(c);
+            switch (kinds_[c]) {
+            case ColumnKind::Integer: integers_[c] = sqlite3_column_int64(st, i); break;
+            case ColumnKind::Real: reals_[c] = sqlite3_column_double(st, i); break;
+            case ColumnKind::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                texts_[c].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                break;
+            }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    std::int64_t integer(std::size_t c) const { return integers_[c]; }
+
+private:
+    std::vector<ColumnKind> kinds_;
+    std::vector<std::int64_t> integers_;
+    std::vector<double> reals_;
+    std::vector<std::string> texts_;
+};
 
 }  // namespace vlk::bench

@@ -568,7 +568,18 @@ int Database::begin(Writes writes)
             transactionCause_ = transactionError_;
             return SQLITE_BUSY;
         }
-        rc = exec(writes == Writes::SingleWrite ? "BEGIN" : "BEGIN IMMEDIATE");
+        // Deferred, and then the data set's own database locked: a scope
+        // locks the program folder's database only as it writes there, so
+        // one that writes the data set alone commits without a super-journal.
+        rc = exec("BEGIN");
+        if (rc == SQLITE_OK && writes != Writes::SingleWrite && (rc = takeWriteLock("main")) != SQLITE_OK) {
+            // Read now: the rollback replaces the connection's error text.
+            transactionError_ = errorText();
+            transactionCause_ = failureCause();
+            exec("ROLLBACK");
+            if (queue_) queue_->leave();
+            return rc;
+        }
         if (rc != SQLITE_OK && queue_) queue_->leave();
     }
     if (rc == SQLITE_OK) {
@@ -584,6 +595,24 @@ int Database::begin(Writes writes)
         transactionCause_ = failureCause();
     }
     return rc;
+}
+
+int Database::takeWriteLock(std::string_view schema)
+{
+    // An incremental vacuum begins a write on its database and, the files
+    // never being made for it, changes nothing there.
+    const std::string name(schema);
+    if (sqlite3_txn_state(db_, name.c_str()) == SQLITE_TXN_WRITE) return SQLITE_OK;
+    sqlite3_stmt* st = prepare("PRAGMA " + name + ".incremental_vacuum");
+    if (!st) return sqlite3_errcode(db_);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+int Database::lockForWriting(std::string_view schema)
+{
+    return depth_ > 0 ? takeWriteLock(schema) : SQLITE_OK;
 }
 
 int Database::commit()

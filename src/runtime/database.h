@@ -38,11 +38,12 @@ struct DatabasePaths {
     bool userTablesInData = false;   // the Buro User arrangement: one set of user tables per data set
 };
 
-// What a transaction writes. The data set's stores (its database and the
-// program folder's) are locked from the begin, after waiting in turn with
-// the other writers; the run's work database is private to the run, so a
-// transaction that writes only there locks nothing of the data set and
-// waits for nobody: what it reads of the data set it reads on a connection
+// What a transaction writes. The data set's database is locked from the
+// begin, after waiting in turn with the other writers, and the program
+// folder's as the transaction first writes it; the run's work database is
+// private to the run, so a transaction that writes only there locks nothing
+// of the data set and waits for nobody: what it reads of the data set it
+// reads on a connection
 // of its own, each read a short read transaction (Database::readsApart).
 // The table manager refuses a write of any other table inside a work-only
 // transaction, as it would take the data set's lock without a place in the
@@ -108,7 +109,7 @@ public:
     void setBusyTimeout(int milliseconds);
     // The side file the writers of these databases queue on
     // (runtime/writerqueue.h): beside the database of the program tables,
-    // which every writer of every data set of the program folder locks.
+    // which a writer of any data set of the program folder may lock.
     static std::filesystem::path queueFile(const DatabasePaths& paths);
 
     // The schema ("main", "prg", "wrk") a table of `location` lives in.
@@ -134,11 +135,20 @@ public:
     // none is, nothing is locked.
     bool createTables(std::span<const TableDecl* const> decls);
 
-    // Transactions nest: the outermost is BEGIN IMMEDIATE, after waiting in
-    // turn for as long as the writers ahead take (a deferred BEGIN when it
-    // writes only the work database), inner ones savepoints. One whose turn
-    // this thread already holds through another connection fails at once.
+    // Transactions nest: the outermost waits in turn for as long as the
+    // writers ahead take and then locks the data set's database (nothing
+    // when it writes only the work database; a single write locks what its
+    // statement writes), inner ones are savepoints. The program folder's
+    // database is locked as the transaction first writes it, inside the
+    // turn, so that a commit of the data set alone needs no super-journal;
+    // one that wrote both commits both atomically. One whose turn this
+    // thread already holds through another connection fails at once.
     int begin(Writes writes = Writes::DataSet);
+    // Locks `schema` ("main", "prg", "wrk") for writing within the open
+    // transaction before anything is read to be written back (a stored
+    // record compared, a highest number), so that a lock it cannot get is
+    // waited on as at a begin; nothing outside a transaction.
+    int lockForWriting(std::string_view schema);
     // What the outermost open transaction writes.
     Writes transactionWrites() const { return outerWrites_; }
 
@@ -167,6 +177,8 @@ public:
 
 private:
     Database() = default;
+
+    int takeWriteLock(std::string_view schema);
 
     // A connection's waiting for a lock (setBusyTimeout()).
     struct BusyWait;

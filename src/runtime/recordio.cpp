@@ -48,57 +48,6 @@ bool integerFits(FieldType type, std::int64_t v)
     }
 }
 
-void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
-{
-    switch (fieldOf(decl, field).type) {
-    case FieldType::BYTE: at<std::uint8_t>(decl, record, field, element) = static_cast<std::uint8_t>(v); break;
-    case FieldType::SHORT: at<std::int16_t>(decl, record, field, element) = static_cast<std::int16_t>(v); break;
-    case FieldType::USHORT: at<std::uint16_t>(decl, record, field, element) = static_cast<std::uint16_t>(v); break;
-    case FieldType::LONG: at<std::int32_t>(decl, record, field, element) = static_cast<std::int32_t>(v); break;
-    case FieldType::ULONG: at<std::uint32_t>(decl, record, field, element) = static_cast<std::uint32_t>(v); break;
-    case FieldType::DATE: at<Date>(decl, record, field, element) = Date(static_cast<std::int32_t>(v)); break;
-    case FieldType::TIME: at<Time>(decl, record, field, element) = Time(static_cast<std::int32_t>(v)); break;
-    default: break;
-    }
-}
-
-// A stored integer outside its field's range (a damaged row: typed and
-// restored values are checked) reads as the nearest value the field holds,
-// never wrapped round into a different, plausible-looking number.
-void setIntegerSaturated(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
-{
-    std::int64_t low = std::numeric_limits<std::int64_t>::min();
-    std::int64_t high = std::numeric_limits<std::int64_t>::max();
-    switch (fieldOf(decl, field).type) {
-    case FieldType::BYTE: low = 0; high = 255; break;
-    case FieldType::SHORT: low = -32768; high = 32767; break;
-    case FieldType::USHORT: low = 0; high = 65535; break;
-    case FieldType::LONG:
-    case FieldType::DATE:
-    case FieldType::TIME:
-        low = std::numeric_limits<std::int32_t>::min();
-        high = std::numeric_limits<std::int32_t>::max();
-        break;
-    case FieldType::ULONG: low = 0; high = std::numeric_limits<std::uint32_t>::max(); break;
-    default: break;
-    }
-    setInteger(decl, record, field, element, std::clamp(v, low, high));
-}
-
-std::int64_t getInteger(const TableDecl& decl, const void* record, int field, int element)
-{
-    switch (fieldOf(decl, field).type) {
-    case FieldType::BYTE: return at<std::uint8_t>(decl, record, field, element);
-    case FieldType::SHORT: return at<std::int16_t>(decl, record, field, element);
-    case FieldType::USHORT: return at<std::uint16_t>(decl, record, field, element);
-    case FieldType::LONG: return at<std::int32_t>(decl, record, field, element);
-    case FieldType::ULONG: return at<std::uint32_t>(decl, record, field, element);
-    case FieldType::DATE: return at<Date>(decl, record, field, element).count();
-    case FieldType::TIME: return at<Time>(decl, record, field, element).count();
-    default: return 0;
-    }
-}
-
 // A stored count of units that no decimal holds (a restored or damaged row)
 // becomes the largest decimal of its sign. No field narrower than that holds
 // it either: its picture shows # fill, and a write of the record is refused
@@ -117,6 +66,80 @@ bool isText(FieldType t)
 bool isReal(FieldType t)
 {
     return t == FieldType::SREAL || t == FieldType::REAL || t == FieldType::BFLOAT4;
+}
+
+SlotKind slotKindOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::BYTE: return SlotKind::Byte;
+    case FieldType::SHORT: return SlotKind::Short;
+    case FieldType::USHORT: return SlotKind::UShort;
+    case FieldType::DATE: return SlotKind::Date;
+    case FieldType::TIME: return SlotKind::Time;
+    case FieldType::LONG: return SlotKind::Long;
+    case FieldType::ULONG: return SlotKind::ULong;
+    case FieldType::SREAL:
+    case FieldType::BFLOAT4: return SlotKind::Float;
+    case FieldType::REAL: return SlotKind::Double;
+    case FieldType::DECIMAL: return SlotKind::Decimal;
+    case FieldType::STRING:
+    case FieldType::CSTRING: return SlotKind::Text;
+    }
+    return SlotKind::Long;
+}
+
+std::int32_t clamped32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// A stored integer outside its field's range (a damaged row: typed and
+// restored values are checked) reads as the nearest value the field holds,
+// never wrapped round into a different, plausible-looking number.
+void storeSaturated(SlotKind kind, void* at, std::int64_t v)
+{
+    switch (kind) {
+    case SlotKind::Byte: *static_cast<std::uint8_t*>(at) = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); break;
+    case SlotKind::Short:
+        *static_cast<std::int16_t*>(at) = static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767));
+        break;
+    case SlotKind::UShort:
+        *static_cast<std::uint16_t*>(at) = static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535));
+        break;
+    case SlotKind::Long: *static_cast<std::int32_t*>(at) = clamped32(v); break;
+    case SlotKind::ULong:
+        *static_cast<std::uint32_t*>(at) =
+            static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::uint32_t>::max()));
+        break;
+    case SlotKind::Date: *static_cast<Date*>(at) = Date(clamped32(v)); break;
+    case SlotKind::Time: *static_cast<Time*>(at) = Time(clamped32(v)); break;
+    default: break;
+    }
+}
+
+std::int64_t heldInteger(SlotKind kind, const void* at)
+{
+    switch (kind) {
+    case SlotKind::Byte: return *static_cast<const std::uint8_t*>(at);
+    case SlotKind::Short: return *static_cast<const std::int16_t*>(at);
+    case SlotKind::UShort: return *static_cast<const std::uint16_t*>(at);
+    case SlotKind::Long: return *static_cast<const std::int32_t*>(at);
+    case SlotKind::ULong: return *static_cast<const std::uint32_t*>(at);
+    case SlotKind::Date: return static_cast<const Date*>(at)->count();
+    case SlotKind::Time: return static_cast<const Time*>(at)->count();
+    default: return 0;
+    }
+}
+
+void setInteger(const TableDecl& decl, void* record, int field, int element, std::int64_t v)
+{
+    storeSaturated(slotKindOf(fieldOf(decl, field).type), decl.fieldAddress(record, field, element), v);
+}
+
+std::int64_t getInteger(const TableDecl& decl, const void* record, int field, int element)
+{
+    return heldInteger(slotKindOf(fieldOf(decl, field).type), decl.fieldAddress(const_cast<void*>(record), field, element));
 }
 
 }  // namespace
@@ -190,33 +213,93 @@ void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value)
     }
 }
 
-void bindElement(sqlite3_stmt* st, int index, const TableDecl& decl, const void* record, int field, int element)
+ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int element)
 {
+    void* record = const_cast<void*>(sample);
+    const void* at = field >= 0 ? decl.fieldAddress(record, field, element) : decl.memoAddress(record, element);
+    const auto offset = static_cast<std::uint32_t>(static_cast<const char*>(at) - static_cast<const char*>(sample));
+    if (field < 0) return {offset, SlotKind::Text, 0, 0, static_cast<std::uint32_t>(decl.memos[static_cast<std::size_t>(element)].size)};
     const FieldDecl& f = fieldOf(decl, field);
-    if (isText(f.type)) {
-        // The buffer was normalised before a write, so the text is already cut.
-        const std::string_view s = clip(at<std::string>(decl, record, field, element));
-        sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    bindSqlValue(st, index, elementSqlValue(decl, record, field, element));
+    if (f.type == FieldType::DECIMAL) return {offset, SlotKind::Decimal, f.places, f.digits, 0};
+    return {offset, slotKindOf(f.type), 0, 0, isText(f.type) ? static_cast<std::uint32_t>(f.textLength()) : 0u};
 }
 
-void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* record, int field, int element)
+void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record)
 {
-    const FieldDecl& f = fieldOf(decl, field);
-    if (isText(f.type)) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-        at<std::string>(decl, record, field, element).assign(text ? text : "",
-                                                             static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
-    } else if (f.type == FieldType::SREAL || f.type == FieldType::BFLOAT4) {
-        at<float>(decl, record, field, element) = static_cast<float>(sqlite3_column_double(st, column));
-    } else if (f.type == FieldType::REAL) {
-        at<double>(decl, record, field, element) = sqlite3_column_double(st, column);
-    } else if (f.type == FieldType::DECIMAL) {
-        at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(sqlite3_column_int64(st, column), f.places);
-    } else {
-        setIntegerSaturated(decl, record, field, element, sqlite3_column_int64(st, column));
+    char* base = static_cast<char*>(record);
+    int column = first;
+    for (const ColumnSlot& slot : slots) {
+        void* at = base + slot.offset;
+        switch (slot.kind) {
+        case SlotKind::Text: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            static_cast<std::string*>(at)->assign(text ? text : "",
+                                                  static_cast<std::size_t>(sqlite3_column_bytes(st, column)));
+            break;
+        }
+        case SlotKind::Float: *static_cast<float*>(at) = static_cast<float>(sqlite3_column_double(st, column)); break;
+        case SlotKind::Double: *static_cast<double*>(at) = sqlite3_column_double(st, column); break;
+        case SlotKind::Decimal:
+            *static_cast<Decimal*>(at) = decimalOfStoredUnits(sqlite3_column_int64(st, column), slot.places);
+            break;
+        default: storeSaturated(slot.kind, at, sqlite3_column_int64(st, column)); break;
+        }
+        ++column;
+    }
+}
+
+void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record)
+{
+    const void* at = static_cast<const char*>(record) + slot.offset;
+    switch (slot.kind) {
+    case SlotKind::Text: {
+        // The buffer was normalised before a write, so the text is already cut.
+        const std::string_view s = clip(*static_cast<const std::string*>(at));
+        sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        break;
+    }
+    case SlotKind::Float: sqlite3_bind_double(st, index, static_cast<double>(*static_cast<const float*>(at))); break;
+    case SlotKind::Double: sqlite3_bind_double(st, index, *static_cast<const double*>(at)); break;
+    case SlotKind::Decimal: {
+        std::int64_t units = 0;
+        try {
+            units = static_cast<const Decimal*>(at)->rounded(slot.places).units();
+        } catch (const DecimalOverflow&) {
+        }
+        sqlite3_bind_int64(st, index, units);
+        break;
+    }
+    default: sqlite3_bind_int64(st, index, heldInteger(slot.kind, at)); break;
+    }
+}
+
+bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b)
+{
+    const void* x = static_cast<const char*>(a) + slot.offset;
+    const void* y = static_cast<const char*>(b) + slot.offset;
+    switch (slot.kind) {
+    case SlotKind::Text: return *static_cast<const std::string*>(x) == *static_cast<const std::string*>(y);
+    case SlotKind::Float: return *static_cast<const float*>(x) == *static_cast<const float*>(y);
+    case SlotKind::Double: return *static_cast<const double*>(x) == *static_cast<const double*>(y);
+    case SlotKind::Decimal: {
+        const auto& d = *static_cast<const Decimal*>(x);
+        const auto& e = *static_cast<const Decimal*>(y);
+        return d.units() == e.units() && d.places() == e.places();
+    }
+    default: return heldInteger(slot.kind, x) == heldInteger(slot.kind, y);
+    }
+}
+
+void copySlot(const ColumnSlot& slot, void* to, const void* from)
+{
+    void* x = static_cast<char*>(to) + slot.offset;
+    const void* y = static_cast<const char*>(from) + slot.offset;
+    switch (slot.kind) {
+    case SlotKind::Text: *static_cast<std::string*>(x) = *static_cast<const std::string*>(y); break;
+    case SlotKind::Float: *static_cast<float*>(x) = *static_cast<const float*>(y); break;
+    case SlotKind::Double: *static_cast<double*>(x) = *static_cast<const double*>(y); break;
+    case SlotKind::Decimal: *static_cast<Decimal*>(x) = *static_cast<const Decimal*>(y); break;
+    default: storeSaturated(slot.kind, x, heldInteger(slot.kind, y)); break;
     }
 }
 
@@ -246,7 +329,7 @@ void setElementFromSql(const TableDecl& decl, void* record, int field, int eleme
     } else if (f.type == FieldType::DECIMAL) {
         at<Decimal>(decl, record, field, element) = decimalOfStoredUnits(v, f.places);
     } else {
-        setIntegerSaturated(decl, record, field, element, v);
+        setInteger(decl, record, field, element, v);
     }
 }
 
@@ -272,29 +355,33 @@ void clearRecord(const TableDecl& decl, void* record)
         static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m)))->clear();
 }
 
-bool normaliseRecord(const TableDecl& decl, void* record, int* failedField)
+namespace {
+
+// As assignString(), in place: a text no longer in bytes than the field is
+// in characters, without a trailing blank, is kept as it is.
+void cutText(std::string& s, std::size_t n)
 {
-    for (std::size_t fi = 0; fi < decl.fields.size(); ++fi) {
-        const FieldDecl& f = decl.fields[fi];
-        const int field = static_cast<int>(fi);
-        for (int e = 0; e < f.elements(); ++e) {
-            if (isText(f.type)) {
-                std::string& s = at<std::string>(decl, record, field, e);
-                s = assignString(s, f.textLength());
-            } else if (f.type == FieldType::DECIMAL) {
-                Decimal& d = at<Decimal>(decl, record, field, e);
-                const auto fitted = d.tryFitted({f.digits, f.places});
-                if (!fitted) {
-                    if (failedField) *failedField = field;
-                    return false;
-                }
-                d = *fitted;
+    if (s.size() > n || (!s.empty() && s.back() == ' ')) s = assignString(s, n);
+}
+
+}  // namespace
+
+bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot)
+{
+    char* base = static_cast<char*>(record);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ColumnSlot& slot = slots[i];
+        if (slot.kind == SlotKind::Text) {
+            cutText(*static_cast<std::string*>(static_cast<void*>(base + slot.offset)), slot.length);
+        } else if (slot.kind == SlotKind::Decimal) {
+            Decimal& d = *static_cast<Decimal*>(static_cast<void*>(base + slot.offset));
+            const auto fitted = d.tryFitted({slot.digits, slot.places});
+            if (!fitted) {
+                if (failedSlot) *failedSlot = i;
+                return false;
             }
+            d = *fitted;
         }
-    }
-    for (std::size_t m = 0; m < decl.memos.size(); ++m) {
-        auto* s = static_cast<std::string*>(decl.memoAddress(record, static_cast<int>(m)));
-        *s = assignString(*s, decl.memos[m].size);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,19 +36,44 @@ using FieldValue = std::variant<std::int64_t, double, Decimal, std::string>;
 // Record buffer access, element by element.
 SqlValue elementSqlValue(const TableDecl& decl, const void* record, int field, int element);
 void bindSqlValue(sqlite3_stmt* st, int index, const SqlValue& value);
-void bindElement(sqlite3_stmt* st, int index, const TableDecl& decl, const void* record, int field, int element);
-// A stored decimal of more digits than any decimal holds reads as the
-// largest decimal of its sign: shown as # fill, refused when written back.
-void readElement(sqlite3_stmt* st, int column, const TableDecl& decl, void* record, int field, int element);
 // Sets an element from an SQL value of a field of possibly another type
-// (a link or key copied between tables); a decimal as readElement() reads it.
+// (a link or key copied between tables); a decimal as readSlots() reads it.
 void setElementFromSql(const TableDecl& decl, void* record, int field, int element, const SqlValue& value);
+
+// Where one column of a table's statements lives in the table's records and
+// how it is held there, worked out once per table (TableSql::columnSlots()),
+// so that a row is read, bound or compared with one decision per column.
+// Every record of a table and of its aliases has the one layout.
+enum class SlotKind : std::uint8_t { Byte, Short, UShort, Long, ULong, Date, Time, Float, Double, Decimal, Text };
+struct ColumnSlot {
+    std::uint32_t offset;   // bytes from the start of the record
+    SlotKind kind;
+    std::uint8_t places;    // of a decimal
+    std::uint8_t digits;    // of a decimal
+    std::uint32_t length;   // of a text, in characters
+};
+// The slot of a field's element, or of a memo (`field` -1, `element` its
+// index), found in `sample`, a record of the table.
+ColumnSlot columnSlot(const TableDecl& decl, const void* sample, int field, int element);
+// The columns from `first` on into `record`. A stored integer outside its
+// field's range reads as the nearest value the field holds; a stored decimal
+// of more digits than any decimal holds reads as the largest decimal of its
+// sign: shown as # fill, refused when written back.
+void readSlots(sqlite3_stmt* st, int first, std::span<const ColumnSlot> slots, void* record);
+// The text is bound in place, so `record` must stand unchanged until the
+// statement has been stepped.
+void bindSlot(sqlite3_stmt* st, int index, const ColumnSlot& slot, const void* record);
+// Whether the two records hold the same value there, as held: a text with
+// its case and blanks.
+bool sameInSlot(const ColumnSlot& slot, const void* a, const void* b);
+void copySlot(const ColumnSlot& slot, void* to, const void* from);
 
 // Blanks and zeroes every field and memo.
 void clearRecord(const TableDecl& decl, void* record);
-// Cuts texts to their field's length and rounds decimals to their places;
-// false, naming the field in `failedField`, when a decimal does not fit.
-bool normaliseRecord(const TableDecl& decl, void* record, int* failedField = nullptr);
+// Cuts the texts of `slots` to their length and rounds their decimals to
+// their places; false, naming the slot's index in `failedSlot`, when a
+// decimal does not fit.
+bool normaliseRecord(std::span<const ColumnSlot> slots, void* record, std::size_t* failedSlot);
 
 FieldValue getFieldValue(const TableDecl& decl, const void* record, int field, int element = 0);
 // Assigns with the field's own rules (texts cut, decimals rounded); false

@@ -31,50 +31,20 @@ struct StatementScope {
     }
 };
 
-void readRow(sqlite3_stmt* st, const TableSql& sql, const TableDecl& decl, void* record)
-{
-    const auto& columns = sql.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        const int col = static_cast<int>(i) + 1;
-        if (c.field >= 0) {
-            readElement(st, col, decl, record, c.field, c.element);
-        } else {
-            auto* memo = static_cast<std::string*>(decl.memoAddress(record, c.element));
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            memo->assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-        }
-    }
-}
-
-void bindRow(sqlite3_stmt* st, const TableSql& sql, const TableDecl& decl, const void* record)
-{
-    const auto& columns = sql.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        const int index = static_cast<int>(i) + 1;
-        if (c.field >= 0) {
-            bindElement(st, index, decl, record, c.field, c.element);
-        } else {
-            const auto* memo = static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(record), c.element));
-            sqlite3_bind_text(st, index, memo->data(), static_cast<int>(memo->size()), SQLITE_TRANSIENT);
-        }
-    }
-}
-
 // Compared column by column as stored, text with its case: a change of case
-// is a change.
+// is a change. Values held alike are stored alike; only those held apart
+// are compared as they would be stored.
+bool sameColumn(const TableSql& sql, const TableDecl& decl, std::size_t i, const void* a, const void* b)
+{
+    if (sameInSlot(sql.columnSlots()[i], a, b)) return true;
+    const Column& c = sql.columns()[i];
+    return c.field >= 0 && elementSqlValue(decl, a, c.field, c.element) == elementSqlValue(decl, b, c.field, c.element);
+}
+
 bool sameRow(const TableSql& sql, const TableDecl& decl, const void* a, const void* b)
 {
-    for (const Column& c : sql.columns()) {
-        if (c.field >= 0) {
-            if (elementSqlValue(decl, a, c.field, c.element) != elementSqlValue(decl, b, c.field, c.element))
-                return false;
-        } else if (*static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(a), c.element))
-                   != *static_cast<const std::string*>(decl.memoAddress(const_cast<void*>(b), c.element))) {
-            return false;
-        }
-    }
+    for (std::size_t i = 0; i < sql.columnSlots().size(); ++i)
+        if (!sameColumn(sql, decl, i, a, b)) return false;
     return true;
 }
 
@@ -136,7 +106,8 @@ int TableManager::fetch(KeyId key)
     }
     if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
     rowid_ = sqlite3_column_int64(st, 0);
-    readRow(st, s, decl_, record_.get());
+    s.readRow(st, record_.get());
+    keepAsRead();
     // A walk may go on from the record found.
     positionRow_ = -1;
     position_ = WalkPosition{};
@@ -160,14 +131,17 @@ int TableManager::readStored(std::int64_t rowid, void* into)
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return ErrorCode::NoRecord;
     if (rc != SQLITE_ROW) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
-    readRow(st, s, decl_, into);
+    s.readRow(st, into);
     return ErrorCode::None;
 }
 
 int TableManager::fetchRowid(std::int64_t rowid)
 {
     const int rc = readStored(rowid, record_.get());
-    if (rc == ErrorCode::None) rowid_ = rowid;
+    if (rc == ErrorCode::None) {
+        rowid_ = rowid;
+        keepAsRead();
+    }
     return rc;
 }
 
@@ -189,7 +163,7 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
         const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            readRow(st, sql(), decl_, into);
+            sql().readRow(st, into);
             found(from + static_cast<std::size_t>(sqlite3_column_int64(st, indexColumn)));
         }
         if (rc != SQLITE_DONE) return isBusy(rc) ? ErrorCode::IsLocked : ErrorCode::DataError;
@@ -269,6 +243,8 @@ int TableManager::fillBatch(bool forward)
         position_ = settledPosition();
         positionRow_ = -1;
     }
+    // The rows about to be read over may hold the current record as read.
+    if (asRead_ != readCopy_.get()) readRowid_ = 0;
     const bool positioned = position_.mode != WalkPosition::Mode::Start;
     const bool tiesOnRowid = s.walkTiesOnRowid(position_.key, position_.fixed);
     const KeysetPosition from = position_.mode == WalkPosition::Mode::Start ? KeysetPosition::Start
@@ -295,7 +271,7 @@ int TableManager::fillBatch(bool forward)
             batchRowids_.push_back(0);
         }
         batchRowids_[count] = sqlite3_column_int64(st, 0);
-        readRow(st, s, decl_, batch_[count].get());
+        s.readRow(st, batch_[count].get());
         ++count;
     };
     if (runKeyset(queries, limit, bind, take) < 0) return -1;
@@ -306,6 +282,27 @@ int TableManager::fillBatch(bool forward)
     batchAtEnd_ = count < static_cast<std::size_t>(limit);
     batchWrites_ = context_.db().writeCount();
     return static_cast<int>(count);
+}
+
+void TableManager::handOver(std::size_t row)
+{
+    // The batch keeps the record as read until it is filled again: the walk's
+    // position is taken from it (settledPosition), and a change of the
+    // record is compared with it.
+    void* from = batch_[row].get();
+    decl_.copyRecord(record_.get(), from);
+    asRead_ = from;
+    readRowid_ = batchRowids_[row];
+    readWrites_ = batchWrites_;
+}
+
+void TableManager::keepAsRead()
+{
+    if (!readCopy_) readCopy_ = makeRecord(decl_);
+    decl_.copyRecord(readCopy_.get(), record_.get());
+    asRead_ = readCopy_.get();
+    readRowid_ = rowid_;
+    readWrites_ = context_.db().writeCount();
 }
 
 int TableManager::read(int step)
@@ -321,7 +318,7 @@ int TableManager::read(int step)
         if (n == 0) return ErrorCode::NoRecord;
     }
     const std::size_t i = batchNext_++;
-    decl_.copyRecord(record_.get(), batch_[i].get());
+    handOver(i);
     rowid_ = batchRowids_[i];
     // The walk goes on after this record; its key values are taken from the
     // batch only when they are wanted (settledPosition).
@@ -407,20 +404,20 @@ std::string TableManager::outsideItsScope() const
     return std::string(decl_.main().label) + " is not a work table, and the transaction writes only work tables";
 }
 
-int TableManager::write(bool inserting, bool showErrors)
+int TableManager::write(bool inserting, bool showErrors, bool storedRead)
 {
     const int failMessage = inserting ? Msg::AddError : Msg::PutError;
     if (!inserting && rowid_ == 0) return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "No current record");
     if (const std::string why = outsideItsScope(); !why.empty())
         return reportFailure(ErrorCode::DataError, failMessage, showErrors, why);
-    int badField = -1;
-    if (!normaliseRecord(decl_, record_.get(), &badField)) {
+    TableSql& s = sql();
+    if (std::size_t bad = 0; !normaliseRecord(s.columnSlots(), record_.get(), &bad)) {
+        const int badField = s.columns()[bad].field;
         const std::string text = "The value of " + std::string(decl_.prefix) + ":"
                                  + std::string(decl_.fields[static_cast<std::size_t>(badField)].name)
                                  + " is too large for the field";
         return reportFailure(ErrorCode::InvalidValue, failMessage, showErrors, text);
     }
-    TableSql& s = sql();
     Database& db = context_.db();
     bool autoNumbered = false;
     for (const KeyDecl& k : decl_.keys) autoNumbered = autoNumbered || (inserting && k.autoNumber);
@@ -430,6 +427,9 @@ int TableManager::write(bool inserting, bool showErrors)
     std::optional<WriteScope> own;
     if (!beginOwn(own, autoNumbered))
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
+    // What is read to be written back is read under the write lock.
+    if ((autoNumbered || !inserting) && db.lockForWriting(s.schema()) != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, failMessage, showErrors);
     if (autoNumbered) {
         for (std::size_t k = 0; k < decl_.keys.size(); ++k) {
             const KeyDecl& key = decl_.keys[k];
@@ -445,11 +445,54 @@ int TableManager::write(bool inserting, bool showErrors)
                               SqlValue(highest + 1));
         }
     }
-    sqlite3_stmt* st = inserting ? s.insert() : s.update();
+    // A change writes only the columns that differ from the stored record,
+    // so that the indexes of the fields it leaves alone are not rewritten.
+    // What another user changed meanwhile in the columns this change leaves
+    // alone is kept. Without the record as read (a state restored), the
+    // stored record is read and compared with instead.
+    std::vector<int>& changed = changed_;
+    changed.clear();
+    bool deleted = false;
+    bool changedAsRead = false;
+    if (!inserting) {
+        changedAsRead = !storedRead && readRowid_ == rowid_ && readWrites_ == db.writeCount();
+        const void* base = storedRead ? stored_.get() : changedAsRead ? asRead_ : nullptr;
+        if (!base) {
+            if (const int rc = readStored(rowid_, storedRecord()); rc == ErrorCode::NoRecord) {
+                deleted = true;
+            } else if (rc != ErrorCode::None) {
+                return reportFailure(rc, failMessage, showErrors);
+            }
+            base = stored_.get();
+        }
+        if (!deleted)
+            for (std::size_t i = 0; i < s.columnSlots().size(); ++i)
+                if (!sameColumn(s, decl_, i, record_.get(), base)) changed.push_back(static_cast<int>(i));
+        // Nothing changed: a record still stored is left as it is.
+        if (changed.empty() && !deleted) {
+            if (base != stored_.get() && readStored(rowid_, storedRecord()) == ErrorCode::NoRecord) deleted = true;
+            else return own && own->commit() != SQLITE_OK
+                            ? reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText())
+                            : ErrorCode::None;
+        }
+        if (deleted)
+            return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
+    }
+    sqlite3_stmt* st = inserting ? s.insert() : s.updateOf(changed);
+    if (!inserting && !st) {
+        st = s.update();
+        changed.resize(s.columnSlots().size());
+        for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = static_cast<int>(i);
+    }
     if (!st) return reportFailure(ErrorCode::DataError, failMessage, showErrors);
     StatementScope scope{st};
-    bindRow(st, s, decl_, record_.get());
-    if (!inserting) sqlite3_bind_int64(st, static_cast<int>(s.columns().size()) + 1, rowid_);
+    if (inserting) {
+        s.bindRow(st, record_.get());
+    } else {
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            bindSlot(st, static_cast<int>(i) + 1, s.columnSlots()[static_cast<std::size_t>(changed[i])], record_.get());
+        sqlite3_bind_int64(st, static_cast<int>(changed.size()) + 1, rowid_);
+    }
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
@@ -471,9 +514,23 @@ int TableManager::write(bool inserting, bool showErrors)
         return reportFailure(ErrorCode::RecordNotAvailable, failMessage, showErrors, "The record has been deleted");
     if (inserting) rowid_ = db.lastInsertRowid();
     db.noteWrite();
+    // The record as read becomes the record as written: of a change compared
+    // with it, the columns written are all that differ.
+    if (changedAsRead) {
+        for (const int c : changed) copySlot(s.columnSlots()[static_cast<std::size_t>(c)], asRead_, record_.get());
+        readWrites_ = db.writeCount();
+    } else {
+        keepAsRead();
+    }
     if (own && own->commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, failMessage, showErrors, {}, own->errorText());
     return ErrorCode::None;
+}
+
+void* TableManager::storedRecord()
+{
+    if (!stored_) stored_ = makeRecord(decl_);
+    return stored_.get();
 }
 
 int TableManager::insert()
@@ -510,14 +567,14 @@ int TableManager::unchangedSinceRead(void* asRead, bool showErrors)
 {
     if (rowid_ == 0)
         return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, "No current record");
-    RecordPtr stored = makeRecord(decl_);
-    if (const int rc = readStored(rowid_, stored.get()); rc != ErrorCode::None) {
+    void* stored = storedRecord();
+    if (const int rc = readStored(rowid_, stored); rc != ErrorCode::None) {
         if (rc == ErrorCode::NoRecord)
             return reportFailure(ErrorCode::RecordNotAvailable, Msg::PutError, showErrors, RecordDeletedText);
         return reportFailure(rc, Msg::PutError, showErrors);
     }
-    if (sameRow(sql(), decl_, stored.get(), asRead)) return ErrorCode::None;
-    decl_.copyRecord(asRead, stored.get());
+    if (sameRow(sql(), decl_, stored, asRead)) return ErrorCode::None;
+    decl_.copyRecord(asRead, stored);
     return reportFailure(ErrorCode::ChangedByOther, Msg::RecordChanged, showErrors,
                          "The record has been changed by another user");
 }
@@ -529,8 +586,11 @@ int TableManager::writeIfUnchanged(void* asRead, bool showErrors)
     WriteScope scope(context_.db());
     if (!scope.started())
         return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
+    if (context_.db().lockForWriting(sql().schema()) != SQLITE_OK)
+        return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors);
     if (const int rc = unchangedSinceRead(asRead, showErrors); rc != ErrorCode::None) return rc;
-    if (const int rc = write(false, showErrors); rc != ErrorCode::None) return rc;
+    // The stored record just compared is what the change is written over.
+    if (const int rc = write(false, showErrors, true); rc != ErrorCode::None) return rc;
     if (scope.commit() != SQLITE_OK)
         return reportFailure(ErrorCode::IsLocked, Msg::PutError, showErrors, {}, scope.errorText());
     decl_.copyRecord(asRead, record_.get());
@@ -674,6 +734,7 @@ void TableManager::restoreState(const TableState& state)
 {
     decl_.copyRecord(record_.get(), state.record.get());
     rowid_ = state.rowid;
+    readRowid_ = 0;
     positionRow_ = -1;
     position_ = state.position;
     batchSize_ = batchNext_ = 0;

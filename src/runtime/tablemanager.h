@@ -149,10 +149,18 @@ private:
     int keyComponents(int key) const;
     int read(int step);
     int fillBatch(bool forward);
+    // Makes the batch's record `row` the buffer's; the batch keeps it as read.
+    void handOver(std::size_t row);
+    // The buffer as it was read or written, for a change to compare with.
+    void keepAsRead();
     // The position with its key values, taken from the batch record it stands
     // after where a walk left them there.
     WalkPosition settledPosition() const;
-    int write(bool inserting, bool showErrors);
+    // `storedRead`: the current record as stored was read into stored_
+    // inside the open transaction just before.
+    int write(bool inserting, bool showErrors, bool storedRead = false);
+    // A record of the table for the stored values a change is compared with.
+    void* storedRecord();
     // The write's own transaction where it needs one. A write of the data
     // set's or the program folder's database outside any transaction is one
     // of its own, so that it waits its turn among the writers as every scope
@@ -189,6 +197,16 @@ private:
     bool batchForward_ = true;
     bool batchAtEnd_ = false;
     std::uint64_t batchWrites_ = 0;
+    RecordPtr stored_{nullptr, RecordDeleter{nullptr}};
+    std::vector<int> changed_;
+    // The current record as read or last written: asRead_ (the batch's row
+    // it was read from, or readCopy_) holds it while readRowid_ is rowid_
+    // and the connection has neither written nor rolled back since
+    // (readWrites_); otherwise a change compares with the stored record.
+    void* asRead_ = nullptr;
+    std::int64_t readRowid_ = 0;
+    std::uint64_t readWrites_ = 0;
+    RecordPtr readCopy_{nullptr, RecordDeleter{nullptr}};
 };
 
 }  // namespace vlk

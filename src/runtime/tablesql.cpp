@@ -1,6 +1,7 @@
 #include "runtime/tablesql.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -83,6 +84,13 @@ TableSql::TableSql(Database& db, const TableDecl& decl, int workInstance) : db_(
     selectList_ = "rowid";
     for (const Column& c : columns_) selectList_ += ", " + sqlName(c.name);
     readIndexes_.assign(decl_.keys.size(), ReadIndex::Unknown);
+    const std::unique_ptr<void, void (*)(void*)> sample(decl_.newRecord(), decl_.deleteRecord);
+    for (const Column& c : columns_) slots_.push_back(columnSlot(decl_, sample.get(), c.field, c.element));
+}
+
+void TableSql::bindRow(sqlite3_stmt* st, const void* record) const
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i) bindSlot(st, static_cast<int>(i) + 1, slots_[i], record);
 }
 
 const Column& TableSql::componentColumn(int key, int component) const
@@ -261,6 +269,26 @@ sqlite3_stmt* TableSql::update()
         for (std::size_t i = 0; i < columns_.size(); ++i) sets += (i ? ", " : "") + sqlName(columns_[i].name) + " = ?";
         return "UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?";
     });
+}
+
+sqlite3_stmt* TableSql::updateOf(const std::vector<int>& changed)
+{
+    // Each set of columns a change writes is a statement of its own; a table
+    // changed in more ways than a few forms and batches write takes the
+    // whole row again rather than keep ever more statements.
+    constexpr std::size_t kMostShapes = 64;
+    std::string shape;
+    for (const int c : changed) shape.append(reinterpret_cast<const char*>(&c), sizeof c);
+    if (const auto it = updates_.find(shape); it != updates_.end()) return it->second;
+    if (updates_.size() >= kMostShapes) return nullptr;
+    std::string sets;
+    for (const int c : changed) sets += (sets.empty() ? "" : ", ") + sqlName(columns_[static_cast<std::size_t>(c)].name) + " = ?";
+    const std::string sql = "UPDATE " + qualified_ + " SET " + sets + " WHERE rowid = ?";
+    sqlite3_stmt* st = db_.prepare(sql);
+    if (!st) return nullptr;
+    prepared_.push_back(sql);
+    updates_.emplace(std::move(shape), st);
+    return st;
 }
 
 sqlite3_stmt* TableSql::remove()

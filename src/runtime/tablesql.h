@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/recordio.h"
 #include "runtime/tabledecl.h"
 
 struct sqlite3_stmt;
@@ -87,6 +88,12 @@ public:
     // Every statement this table has had prepared, so they can be let go.
     std::vector<std::string> preparedSql() const { return prepared_; }
     const std::vector<Column>& columns() const { return columns_; }
+    // Where each column's value lives in a record, in column order.
+    const std::vector<ColumnSlot>& columnSlots() const { return slots_; }
+    // A row whose result columns are the rowid and then every column, into
+    // `record`; bound in column order from 1.
+    void readRow(sqlite3_stmt* st, void* record) const { readSlots(st, 1, slots_, record); }
+    void bindRow(sqlite3_stmt* st, const void* record) const;
     // The column of element 0 of `field`; the others follow it.
     int firstColumn(int field) const { return fieldColumn_[static_cast<std::size_t>(field)]; }
 
@@ -111,6 +118,10 @@ public:
     sqlite3_stmt* selectByRowid();
     sqlite3_stmt* insert();
     sqlite3_stmt* update();     // columns in order, then the rowid
+    // The columns numbered in `changed` (ascending), bound in that order,
+    // then the rowid; nullptr once the table has had many such statements,
+    // the whole update() serving from then on.
+    sqlite3_stmt* updateOf(const std::vector<int>& changed);
     sqlite3_stmt* remove();     // by rowid
     sqlite3_stmt* removeAll();
     sqlite3_stmt* countAll();
@@ -166,6 +177,8 @@ private:
     std::string qualified_;
     std::vector<std::string> prepared_;
     std::vector<Column> columns_;
+    std::vector<ColumnSlot> slots_;
+    std::unordered_map<std::string, sqlite3_stmt*> updates_;
     std::vector<int> fieldColumn_;
     std::string selectList_;
     bool created_ = false;

@@ -1,9 +1,15 @@
-// Writers wait in turn: those of every data set of a program folder, as
-// each of them locks the program folder's database too (database.h).
+// Writers wait in turn: those of every data set of a program folder in one
+// queue. A writer locks its data set's database as it begins and the program
+// folder's only once it writes there (database.h); that second lock is safe
+// because it is taken inside the turn, when no other writer holds or waits
+// for either lock. With a queue for each data set, a writer could meet
+// another data set's writer at the program folder's database, and SQLite
+// refuses at once, rather than wait, a write lock asked for by a
+// transaction that has read there already.
 //
 // SQLite lets a waiting writer poll, so on a busy data set short transactions
 // coming and going can keep one writer waiting past any limit. Before its
-// BEGIN IMMEDIATE a writer therefore queues on locks of a side file beside
+// transaction a writer therefore queues on locks of a side file beside
 // the database: it takes the gate, then the write lock, then gives the gate
 // back. Whoever holds the gate is the next writer, and one who has just
 // written finds the gate taken and queues behind.

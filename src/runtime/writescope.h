@@ -1,9 +1,11 @@
 // One user action's writes as one transaction.
 //
 // A scope waits its turn among the data set's writers, however long the
-// writers ahead take, and begins BEGIN IMMEDIATE, so that a lock it cannot
-// get is met before anything is read for writing (a single write's own
-// waits its turn too but locks only what it writes); a scope opened inside
+// writers ahead take, and locks the data set's database as it begins, so
+// that a lock it cannot get is met before anything is read for writing; the
+// program folder's database it locks as it first writes there, inside its
+// turn (a single write's own waits its turn too but locks only what it
+// writes); a scope opened inside
 // another is a savepoint of it. One that writes only the run's work tables
 // says so and locks nothing of the data set, however long it stays open: it
 // reads the data set apart, one short read at a time (database.h, Writes);

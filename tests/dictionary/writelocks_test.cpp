@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/syncwatch.h"
 #include "runtime/writerqueue.h"
 #include "runtime/writescope.h"
 #include "support/secondstation.h"
@@ -353,6 +357,179 @@ TEST_F(WriteLocksTest, FourProcessesPostingBackToBackAreServedInTurn)
     EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST01A"), kProcesses * kPostings + 1);
     EXPECT_EQ(single(*db, "SELECT MAX(NUMB) FROM TST01A"), kProcesses * kPostings);
     EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST02A"), kProcesses * kPostings);
+}
+
+// A scope locks the program folder's database only once it writes there:
+// one that reads program tables and writes the data set alone commits it
+// on its own, without a super-journal and with fewer syncs; one that
+// writes both makes the super-journal that commits them together.
+TEST_F(WriteLocksTest, OnlyAScopeThatWritesTheProgramDatabaseCommitsThroughASuperJournal)
+{
+    addTally();
+    SyncWatch watch;
+    auto db = station();
+    ErrorManager errors(port_);
+    DataContext ctx(*db, errors);
+    auto groups = ctx.access<TST04A>();
+    groups->clear();
+    groups.rec().GRPCODE = "G0";
+    ASSERT_EQ(groups->tryInsert(), 0);
+
+    watch.reset();
+    {
+        WriteScope scope(ctx);
+        ASSERT_TRUE(scope.started());
+        groups->clear();
+        groups.rec().GRPCODE = "G0";
+        ASSERT_EQ(groups->fetch(TSTD::GRPCODEK), 0);
+        auto parent = ctx.access<TST01A>();
+        parent->clear();
+        parent.rec().NUMB = 0;
+        ASSERT_EQ(parent->fetch(TSTA::NUMBK), 0);
+        parent.rec().GRID[0][0] = 1;
+        ASSERT_EQ(parent->tryUpdate(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    EXPECT_EQ(watch.superJournals(), 0);
+    const int dataSetAlone = watch.syncs();
+
+    watch.reset();
+    {
+        WriteScope scope(ctx);
+        ASSERT_TRUE(scope.started());
+        EXPECT_EQ(post(ctx), 0);   // nested: the data set
+        groups->clear();
+        groups.rec().GRPCODE = "G1";
+        ASSERT_EQ(groups->tryInsert(), 0);
+        ASSERT_EQ(scope.commit(), 0);
+    }
+    EXPECT_EQ(watch.superJournals(), 1);
+    EXPECT_LT(dataSetAlone, watch.syncs());
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM prg.TST04A"), 2);
+    EXPECT_EQ(single(*db, "SELECT GRID_1_1 FROM TST01A WHERE NUMB = 0"), 2);
+}
+
+// Writers killed at any moment of their scopes, over and over: a scope that
+// wrote the data set alone and one that wrote both databases are each found
+// whole or not at all by the next station to open the data set.
+TEST_F(WriteLocksTest, AScopeKilledAnywhereLeavesAllOrNothing)
+{
+    addTally();
+    // Each scope adds a parent and counts it on the tally; every second one
+    // also adds a program folder's group of the same number.
+    const auto writeForEver = [&] {
+        auto db = station(OpenMode::Existing, 5000);
+        if (!db) ::_exit(100);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors);
+        for (;;) {
+            WriteScope scope(ctx);
+            const auto highest = ctx.db().query("SELECT MAX(NUMB) FROM TST01A");
+            const auto n = std::get<std::int64_t>(highest->front().front()) + 1;
+            auto parent = ctx.access<TST01A>();
+            parent->clear();
+            parent.rec().NUMB = static_cast<std::uint32_t>(n);
+            parent.rec().CODE = "N" + std::to_string(n);
+            parent.rec().KIND = "A";
+            if (parent->tryInsert() != 0) ::_exit(101);
+            if (n % 2 == 0) {
+                auto group = ctx.access<TST04A>();
+                group->clear();
+                char code[8];
+                std::snprintf(code, sizeof code, "%04x", static_cast<unsigned>(n / 2) & 0xffffu);
+                group.rec().GRPCODE = code;
+                group.rec().OWNER = static_cast<std::uint32_t>(n);
+                if (group->tryInsert() != 0) ::_exit(102);
+            }
+            parent->clear();
+            parent.rec().NUMB = 0;
+            if (parent->fetch(TSTA::NUMBK) != 0) ::_exit(103);
+            parent.rec().GRID[0][0] = static_cast<std::uint16_t>(parent.rec().GRID[0][0] + 1);
+            if (parent->tryUpdate() != 0 || scope.commit() != 0) ::_exit(104);
+        }
+    };
+    std::mt19937 random(48);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) writeForEver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 120));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
+
+        auto db = station();
+        const std::int64_t parents = single(*db, "SELECT MAX(NUMB) FROM TST01A");
+        EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST01A"), parents + 1) << "round " << round;
+        EXPECT_EQ(single(*db, "SELECT GRID_1_1 FROM TST01A WHERE NUMB = 0"), parents) << "round " << round;
+        EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM prg.TST04A"), parents / 2) << "round " << round;
+        EXPECT_EQ(single(*db, "SELECT COALESCE(MAX(OWNER), 0) FROM prg.TST04A"), parents - parents % 2)
+            << "round " << round;
+    }
+    auto db = station();
+    EXPECT_GT(single(*db, "SELECT MAX(NUMB) FROM TST01A"), 12) << "the writers were killed before they wrote";
+}
+
+// Writers that lock the two databases in opposite orders, one of them
+// writing another data set of the same program folder, all in one queue:
+// none waits on the other for ever and none is refused.
+TEST_F(WriteLocksTest, WritersLockingTheTwoDatabasesInEitherOrderAreServedInTurn)
+{
+    constexpr int kScopes = 300;
+    addTally();
+    DatabasePaths otherSet = paths_;
+    otherSet.data = dir_.path() / "other.db";
+    otherSet.work = dir_.path() / "otherwork.db";
+    {
+        auto other = Database::open(otherSet, OpenMode::CreateData);
+        ASSERT_TRUE(other && other->createTables(allTables()));
+    }
+    const auto writer = [&](const DatabasePaths& paths, bool programFirst, int from) {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        DatabasePaths own = paths;
+        own.work = dir_.path() / ("work-" + std::to_string(from) + ".db");
+        auto db = Database::open(own, OpenMode::Existing);
+        if (!db) ::_exit(100);
+        db->setBusyTimeout(5000);
+        ScriptedUserPort port;
+        ErrorManager errors(port);
+        DataContext ctx(*db, errors);
+        int failed = 0;
+        for (int i = 0; i < kScopes; ++i) {
+            WriteScope scope(ctx);
+            auto group = ctx.access<TST04A>();
+            auto parent = ctx.access<TST01A>();
+            const auto addGroup = [&] {
+                group->clear();
+                group.rec().GRPCODE = std::to_string(from + i);
+                return group->tryInsert() == 0;
+            };
+            const auto addParent = [&] {
+                parent->clear();
+                parent.rec().NUMB = static_cast<std::uint32_t>(from + i);
+                parent.rec().CODE = "P" + std::to_string(from + i);
+                parent.rec().KIND = "B";
+                return parent->tryInsert() == 0;
+            };
+            const bool done = programFirst ? addGroup() && addParent() : addParent() && addGroup();
+            failed += !done || scope.commit() != 0;
+        }
+        ::_exit(failed > 99 ? 99 : failed);
+    };
+    const pid_t children[] = {writer(paths_, true, 1000), writer(paths_, false, 2000), writer(otherSet, true, 3000)};
+    for (const pid_t child : children) {
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "scopes refused in one writer";
+    }
+    auto db = station();
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM prg.TST04A"), 3 * kScopes);
+    EXPECT_EQ(single(*db, "SELECT COUNT(*) FROM TST01A"), 2 * kScopes + 1);
 }
 
 // One process holds a work-only scope for longer than any writer waits for
