@@ -19,7 +19,9 @@
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/vetattentions.h"
 
 namespace vlk::reports {
 
@@ -49,6 +51,10 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &importErrorLogLayout(), &importErrorLogConLayout(),
                                          &recordUpdateStatisticsLayout(), &reproductionListStandardLayout(),
                                          &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout()})
+        all.push_back(layout);
+    // The vet prints, service registers, reproduction lists, logs, roll call and group lists.
+    for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
+                                         &serviceRegisterOpenLayout()})
         all.push_back(layout);
     return all;
 }

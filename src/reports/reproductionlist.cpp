@@ -6,6 +6,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "reportengine/viewreport.h"
+#include "reports/flockname.h"
 #include "reports/haltingreads.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -90,14 +91,7 @@ const ReportLayout& reproductionListStandardLayout()
 Response PrintReproductionListStandard(DataContext& ctx, ReportHost& host, std::uint16_t flock, std::uint8_t kind,
                                        Date today)
 {
-    std::string flockName = "All the Flocks";
-    if (flock > 0) {
-        auto herd = ctx.access<dict::HDATA01A>();
-        herd->clear();
-        herd.rec().HRDNUMB = flock;
-        common::fetchOrHalt(herd.manager(), dict::HDHBS::FLKNUMBK, kProcedure, 1, "Unable to read Flock Header record");
-        flockName = std::string(clip(herd.rec().HERDNAME));
-    }
+    const std::string flockName = flockNameText(ctx, kProcedure, flock);
     ViewDefinition view;
     view.table = &dict::WRKTAB01::decl();
     view.orders = {dict::WRK1::STRSORTK};
