@@ -16,6 +16,7 @@
 #include "reports/pedigreereport.h"
 #include "reports/progenyinformation.h"
 #include "reports/recordupdatestatistics.h"
+#include "reports/readyformating.h"
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
@@ -54,7 +55,8 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The vet prints, service registers, reproduction lists, logs, roll call and group lists.
     for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
-                                         &serviceRegisterOpenLayout()})
+                                         &serviceRegisterOpenLayout(), &reproductionListLayout(),
+                                         &readyForMatingLayout()})
         all.push_back(layout);
     return all;
 }
