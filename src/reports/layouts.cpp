@@ -7,6 +7,7 @@
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
+#include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
@@ -56,7 +57,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The vet prints, service registers, reproduction lists, logs, roll call and group lists.
     for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
                                          &serviceRegisterOpenLayout(), &reproductionListLayout(),
-                                         &readyForMatingLayout()})
+                                         &readyForMatingLayout(), &historicalTransactionsLayout(),
+                                         &tabular11GPedigreeListLayout()})
         all.push_back(layout);
     return all;
 }
