@@ -23,6 +23,7 @@
 #include "reports/standardssheet.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/transactionlogs.h"
 #include "reports/vetattentions.h"
 
 namespace vlk::reports {
@@ -60,6 +61,7 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &readyForMatingLayout(), &historicalTransactionsLayout(),
                                          &tabular11GPedigreeListLayout()})
         all.push_back(layout);
+    for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
     return all;
 }
 
