@@ -7,6 +7,7 @@
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/feedingmaterialinformation.h"
+#include "reports/flockrollcall.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -59,7 +60,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
                                          &serviceRegisterOpenLayout(), &reproductionListLayout(),
                                          &readyForMatingLayout(), &historicalTransactionsLayout(),
-                                         &tabular11GPedigreeListLayout()})
+                                         &tabular11GPedigreeListLayout(), &flockRollCallLayout()})
         all.push_back(layout);
     for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
     return all;
