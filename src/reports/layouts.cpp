@@ -6,6 +6,7 @@
 #include "reports/cancellationregister.h"
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
+#include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/historicaltransactions.h"
@@ -24,6 +25,7 @@
 #include "reports/standardssheet.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/tagnumberlist.h"
 #include "reports/transactionlogs.h"
 #include "reports/vetattentions.h"
 
@@ -60,7 +62,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
                                          &serviceRegisterOpenLayout(), &reproductionListLayout(),
                                          &readyForMatingLayout(), &historicalTransactionsLayout(),
-                                         &tabular11GPedigreeListLayout(), &flockRollCallLayout()})
+                                         &tabular11GPedigreeListLayout(), &flockRollCallLayout(),
+                                         &tagNumberListLayout(), &extGrowthWeighListLayout()})
         all.push_back(layout);
     for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
     return all;
