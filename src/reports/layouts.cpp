@@ -9,6 +9,7 @@
 #include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
+#include "reports/groupanimallists.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -66,6 +67,7 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &tagNumberListLayout(), &extGrowthWeighListLayout()})
         all.push_back(layout);
     for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
+    for (const ReportLayout* layout : groupAnimalListLayouts()) all.push_back(layout);
     return all;
 }
 
