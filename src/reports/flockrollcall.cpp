@@ -40,7 +40,7 @@ Band line(const char* name, double spacing)
         b.controls.push_back(field(p.breed, 0, columnVariable("BRDGRP", col), "s14", 23));
         b.controls.push_back(field(p.prod, 0, columnVariable("PRDGRP", col), "s8", 14));
         b.controls.push_back(field(p.feed, 0, columnVariable("FEEDGRP", col), "s8", 14));
-        b.controls.push_back(field(p.wia, 0, columnVariable("WIA", col), "s3", 6));
+        b.controls.push_back(field(p.wia, 0, columnVariable("WIA", col), "s3", 6).printedWhole());
         b.controls.push_back(box(p.box, 0.25, spacing - 1, spacing - 1));
         if (c > 0) b.controls.push_back(vlk::reports::line(p.iden - 1, 0, p.iden - 1, spacing));
     }

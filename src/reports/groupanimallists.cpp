@@ -64,7 +64,8 @@ constexpr Column kGroupRam[] = {
     {58, "KIND", "Date", "GROUPDATE", "d06b"},  {77, "", "Age", "AGE", "s5"},
     {88, "Weight", "Date", "MMEASDATE", "d06b"}, {106, "", "Mass", "WEIGHT", "n5.1b"},
     {117, "", "ADG", "ADG", "n-7"},            {129, "", "ADA", "ADA", "n-7"},
-    {146, "Condition", "Date", "BCSEVDATE", "d06b"}, {160, "", "Scr", "CONDSCORE", "n5.1b"},
+    // The score a millimetre right of its place, clear of the four-figure year before it.
+    {146, "Condition", "Date", "BCSEVDATE", "d06b"}, {161, "", "Scr", "CONDSCORE", "n5.1b"},
     {170, "Famacha", "Date", "FAMEVDATE", "d06b"}, {188, "", "Scr", "FAMACHA", "n1b"},
     {194, "DAG", "Date", "DAGEVDATE", "d06b"}, {212, "", "Scr", "DAGSCORE", "n1b"},
 };
@@ -132,7 +133,9 @@ ReportLayout makeLayout(const Member& m)
         const std::string name = std::string(c.field) == "GROUP"       ? groupField
                                  : std::string(c.field) == "GROUPDATE" ? dateField
                                                                        : c.field;
-        row.controls.push_back(field(c.x, 0, prefix + name, c.picture, next - c.x - 1));
+        // Numbers too stand at their heading's x, as the columns are given.
+        Control f = field(c.x, 0, prefix + name, c.picture, next - c.x - 1);
+        row.controls.push_back(c.picture[0] == 'n' ? f.aligned(HAlign::Left) : f);
     }
     header.controls.push_back(line(0, 19, width, 19));
     for (const std::string& name : bandFieldNames(row, decl)) l.variables.push_back(name);
