@@ -136,6 +136,26 @@ TEST_F(FlockRollCall, AnEmptySelectionPrintsNoLine)
     EXPECT_NE(findText(page, "Animals on List = 0"), nullptr);
 }
 
+// Each window fills work tables of its own: the register reads and counts its
+// caller's rows, never another window's.
+TEST_F(FlockRollCall, TheRegisterReadsTheWorkTableItsCallerHandsIt)
+{
+    addAnimals(2);
+    DataContext otherWindow(db(), ctx().errors());
+    {
+        auto w = otherWindow.access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = w.rec().IDENNUMB = "OTHER-1";
+        ASSERT_EQ(w->insert(), 0);
+    }
+    PrintFlockRollCallRegister(ctx(), host_, 1, kToday);
+    EXPECT_EQ(column(previewed().pages.at(0), kLeft), (std::vector<std::string>{"A0001", "A0002"}));
+    EXPECT_NE(findText(previewed().pages.at(0), "Animals on List = 2"), nullptr);
+    PrintFlockRollCallRegister(otherWindow, host_, 1, kToday);
+    EXPECT_EQ(column(previewed().pages.at(0), kLeft), (std::vector<std::string>{"OTHER-1"}));
+    EXPECT_NE(findText(previewed().pages.at(0), "Animals on List = 1"), nullptr);
+}
+
 TEST_F(FlockRollCall, AFailedReadEndsTheRegisterRatherThanPrintingAShortOne)
 {
     addAnimals(3);
