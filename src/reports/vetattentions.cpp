@@ -139,7 +139,8 @@ ReportLayout makeVETLayout()
     for (std::size_t i = 0; i < std::size(kSummary); ++i) {
         const SummaryLine& s = kSummary[i];
         summary.controls.push_back(text(s.x, s.y, s.caption, 252 - s.x));
-        summary.controls.push_back(field(252, s.y, counterName(i + 1), "n6", 18));
+        // Clear of the captions, the longest of which reaches past x 252.
+        summary.controls.push_back(field(254, s.y, counterName(i + 1), "n6", 12));
         l.variables.push_back(counterName(i + 1));
     }
     summary.controls.push_back(line(0, 47, kWidth, 47));

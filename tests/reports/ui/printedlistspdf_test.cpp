@@ -12,6 +12,7 @@
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
 #include "reports/serviceregisters.h"
+#include "reports/vetattentions.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "ui/reportfixture.h"
@@ -126,6 +127,47 @@ private slots:
         verifyShows(text, QStringLiteral("ZA1001 +SPRING +EWES +VELD +CMP +") + second + QStringLiteral(" +SPRING +EWES +VELD +CMP\\n"));
         verifyShows(text, QStringLiteral("ZA%1 +SPRING +EWES +VELD +CMP\\n").arg(1000 + lines));
         verifyShows(text, QStringLiteral("Page: +1"));
+    }
+
+    void theCombinedVetListReachesThePaper()
+    {
+        test::QtDataSet set("vetlistpdf");
+        DataContext& ctx = *set.ctx;
+        const char* categories[] = {"1PD", "NIC", "MED"};
+        for (int i = 0; i < 3; ++i) {
+            auto w = ctx.access<WRKTAB01>();
+            w->clear();
+            auto& r = w.rec();
+            r.IDENNUMB = "EWE-" + std::to_string(i + 1);
+            r.STRSORT = r.IDENNUMB;
+            r.ATTCATEG = categories[i];
+            r.MATEHEATDAYS = "45";
+            r.NOSERVICES = 2;
+            r.PRODGROUP = "EWES";
+            r.LACTSTATUS = "L";
+            r.DAYSLACTAT = 120;
+            r.LACTNUMB = 3;
+            r.WEIGHT = Decimal::fromUnits(655, 1);
+            r.ADG = -12;
+            r.CONDSCORE = Decimal::fromUnits(35, 1);
+            r.MATEHEATDATE = "01/06/2026";
+            r.BULLIDEN = "RAM-7";
+            r.SYSCODE01 = "AI";
+            r.SCDESC10 = "PDE recheck";
+            r.Remarks = i == 0 ? "Discharge seen at the last visit; check again before she joins the flock" : "";
+            QCOMPARE(w->insert(), 0);
+        }
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintAttentionsVET(ctx, host, Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31), kToday),
+                 Response::Completed);
+        const auto pdf = written(*host.previewed(), set.dir.path(), "vetlist.pdf");
+        const QString text = test::pdfPageText(pdf, 1);
+        verifyShows(text, QStringLiteral("Combined VET Visit Animal Attention List"));
+        verifyShows(text, QStringLiteral("Attention Window Period: 01/12/2026 to 31/12/2026"));
+        verifyShows(text, QStringLiteral("EWE-1 +1PD +45 +2 +EWES +L +120 +3 +65\\.5 +-12 +3\\.5 +01/06/2026 +RAM-7 +AI .*PDE re\\n"));
+        verifyShows(text, QStringLiteral("Discharge seen at the last visit"));
+        verifyShows(text, QStringLiteral("Not in Lamb \\(NiL\\) Records Printed \\.: +1"));
+        verifyShows(text, QStringLiteral("Total Records Printed \\.: +3"));
     }
 
     void aGroupListReachesThePaper()
