@@ -2,6 +2,7 @@
 
 #include "reportengine/reportrun.h"
 #include "reportengine/reportwriter.h"
+#include "runtime/fixedstring.h"
 #include "runtime/errormanager.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
@@ -51,6 +52,49 @@ Response ViewProcessReport::run(DataContext& caller, ReportHost& host)
     if (rc == ErrorCode::NoRecord && view_.table->location == Location::Work && view.rowsRead() < total)
         rc = ErrorCode::DataError;
     if (rc != ErrorCode::NoRecord) readFailed(failed_, view.table(), layout_.name, 2, rc);
+    return showDocument(caller, host, writer, progress, layout_.name);
+}
+
+namespace {
+
+// One line of a text file as the row's one field.
+class LineValues : public ReportValues {
+public:
+    explicit LineValues(std::string_view field) : field_(field) {}
+    void setLine(const std::string* line) { line_ = line; }
+    int slot(std::string_view name) const override { return equalKeyText(name, field_) ? 0 : -1; }
+    FieldValue value(int) const override { return line_ ? *line_ : std::string(); }
+
+private:
+    std::string field_;
+    const std::string* line_ = nullptr;
+};
+
+}  // namespace
+
+Response ViewProcessReport::runLines(DataContext& caller, ReportHost& host, const std::vector<std::string>& lines,
+                                     std::string_view field)
+{
+    caller.GLOBALREQUEST = Request::None;
+    caller.GLOBALRESPONSE = Response::None;
+    printed_ = 0;
+    if (lines.empty()) {
+        caller.errors().port().notify(kNoRecordsText, kNoRecordsCaption, Icon::Exclamation);
+        caller.GLOBALRESPONSE = Response::Cancelled;
+        return caller.GLOBALRESPONSE;
+    }
+    caller.GLOBALRESPONSE = Response::Cancelled;
+    LineValues row(field);
+    ReportWriter writer(layout_, host.measure(), {&row, &variables_}, today_);
+    ProgressWindow progress(host, ProgressKind::Progress, layout_.name);
+    const auto total = static_cast<std::int64_t>(lines.size());
+    std::int64_t done = 0;
+    for (const std::string& line : lines) {
+        row.setLine(&line);
+        writer.row();
+        ++printed_;
+        if (!progress.advance(++done, total)) return caller.GLOBALRESPONSE;
+    }
     return showDocument(caller, host, writer, progress, layout_.name);
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reporthost.h"
@@ -38,6 +40,11 @@ public:
     // Reads the view through a context of its own that shares the caller's
     // work tables, so the caller's buffers and positions stay as they were.
     Response run(DataContext& caller, ReportHost& host);
+    // The rows are the lines of a text file the data step has read, in
+    // their order, each binding its line to `field` ("WRKIE:TEXT"); the
+    // view's table is not read. No lines: "No Records", as an empty table.
+    Response runLines(DataContext& caller, ReportHost& host, const std::vector<std::string>& lines,
+                      std::string_view field);
 
     std::uint32_t recordsPrinted() const { return printed_; }
 

@@ -8,7 +8,11 @@
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/ewecard.h"
+#include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
+#include "reports/flockrollcall.h"
+#include "reports/groupanimallists.h"
+#include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
@@ -19,10 +23,15 @@
 #include "reports/potentialproblemlist.h"
 #include "reports/progenyinformation.h"
 #include "reports/recordupdatestatistics.h"
+#include "reports/readyformating.h"
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/tagnumberlist.h"
+#include "reports/transactionlogs.h"
+#include "reports/vetattentions.h"
 
 namespace vlk::reports {
 
@@ -58,6 +67,15 @@ std::vector<const ReportLayout*> registeredLayouts()
     all.push_back(&eweCardLayout());
     for (int m = 0; m <= static_cast<int>(AttentionMember::UAR); ++m)
         all.push_back(&attentionListLayout(static_cast<AttentionMember>(m)));
+    // The vet prints, service registers, reproduction lists, logs, roll call and group lists.
+    for (const ReportLayout* layout : {&attentionsPPELayout(), &attentionsVETLayout(), &serviceRegisterPregLayout(),
+                                         &serviceRegisterOpenLayout(), &reproductionListLayout(),
+                                         &readyForMatingLayout(), &historicalTransactionsLayout(),
+                                         &tabular11GPedigreeListLayout(), &flockRollCallLayout(),
+                                         &tagNumberListLayout(), &extGrowthWeighListLayout()})
+        all.push_back(layout);
+    for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
+    for (const ReportLayout* layout : groupAnimalListLayouts()) all.push_back(layout);
     return all;
 }
 

@@ -4,23 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "reports/haltingreads.h"
+#include "reports/columnpager.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reportengine/handdrivenreport.h"
-#include "reportengine/reportrun.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::reports {
 
 namespace {
 
-constexpr std::array<char, 3> kColumns{'L', 'M', 'R'};
-
 std::string var(const char* name, char column)
 {
-    return std::string("LOC:") + name + column;
+    return columnVariable(name, column);
 }
 
 // The page header both lists share; `headings` are the captions of one
@@ -44,8 +40,8 @@ ReportLayout makeStockmanLayout()
     ReportLayout l = ReportLayout::a4("PrintStockmanList");
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02"};
     Band detail{BandKind::Detail, 4, {}, -1, "detail"};
-    for (std::size_t c = 0; c < kColumns.size(); ++c) {
-        const char col = kColumns[c];
+    for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
+        const char col = kColumnLetters[c];
         const double x = 60.0 * static_cast<double>(c);
         for (const char* name : {"IDENNUMB", "PRDGRP", "WIA", "ATT"}) l.variables.push_back(var(name, col));
         detail.controls.push_back(field(x + 1, 0, var("IDENNUMB", col), "s14", 24));
@@ -67,8 +63,8 @@ ReportLayout makeWeighLayout()
     ReportLayout l = ReportLayout::a4("PrintConGrowthWeighList");
     l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:HEAD02"};
     Band detail{BandKind::Detail, 5, {}, -1, "detail"};
-    for (std::size_t c = 0; c < kColumns.size(); ++c) {
-        const char col = kColumns[c];
+    for (std::size_t c = 0; c < std::size(kColumnLetters); ++c) {
+        const char col = kColumnLetters[c];
         const double x = 60.0 * static_cast<double>(c);
         l.variables.push_back(var("IDENNUMB", col));
         detail.controls.push_back(field(x + 1, 1, var("IDENNUMB", col), "s14", 24));
@@ -83,63 +79,16 @@ ReportLayout makeWeighLayout()
     return l;
 }
 
-// One animal of a cell: what its column shows, in the order of the detail
-// band's variables (identity first).
-using Cell = std::vector<std::string>;
-
-// Prints the work table three columns to a page. `cellOf` reads the current
-// row into a cell; `names` are the cell's variable stems.
-Response printColumns(DataContext& caller, ReportHost& host, const ReportLayout& layout, const TableDecl& table,
-                      KeyId order, const std::string& title, const std::string& heading,
-                      const std::vector<const char*>& names, const std::function<Cell(TableManager&)>& cellOf,
-                      Date today)
-{
-    const int lines = linesPerColumn(caller);
-    HandDrivenReport report(layout, haltingReads());
-    report.setToday(today);
-    ReportContext counter(caller);
-    const std::int64_t rows = std::max<std::int64_t>(counter.manager(table).recordCount(), 0);
-    report.variables().set("LOC:HEAD00", title);
-    report.variables().set("LOC:HEAD01", heading);
-    report.variables().set("LOC:HEAD02", "Animals on List = " + std::to_string(rows));
-
-    return report.run(caller, host, rows, [&](HandDrivenRun& run) {
-        const std::size_t perPage = static_cast<std::size_t>(lines) * kColumns.size();
-        std::vector<Cell> page;
-        auto printPage = [&] {
-            const std::size_t pageLines = std::min(page.size(), static_cast<std::size_t>(lines));
-            for (std::size_t i = 0; i < pageLines; ++i) {
-                for (std::size_t c = 0; c < kColumns.size(); ++c) {
-                    const std::size_t at = i + c * static_cast<std::size_t>(lines);
-                    for (std::size_t n = 0; n < names.size(); ++n)
-                        run.variables().set(var(names[n], kColumns[c]), at < page.size() ? page[at][n] : "");
-                }
-                run.print("detail");
-            }
-            run.endPage();
-            page.clear();
-        };
-        TableManager& t = run.context().manager(table);
-        bool going = true;
-        run.walk(t, order, 4, [&] {
-            page.push_back(cellOf(t));
-            if (!run.step()) return going = false;
-            if (page.size() == perPage) printPage();
-            return true;
-        });
-        if (going && !page.empty()) printPage();
-    });
-}
-
 }  // namespace
 
-int linesPerColumn(DataContext& ctx)
+int linesPerColumn(DataContext& ctx, bool landscape)
 {
     auto p = ctx.access<dict::GDATA03A>();
     p->clear();
     p->setPhysicalOrder();
     if (p->next() != 0) return kDefaultLinesPerColumn;
-    return p.rec().LINESPPP == 0 ? kDefaultLinesPerColumn : p.rec().LINESPPP;
+    const int lines = landscape ? p.rec().LINESPPL : p.rec().LINESPPP;
+    return lines == 0 ? kDefaultLinesPerColumn : lines;
 }
 
 const ReportLayout& stockmanListLayout()
@@ -156,25 +105,30 @@ const ReportLayout& conGrowthWeighListLayout()
 
 Response PrintStockmanList(DataContext& ctx, ReportHost& host, std::uint8_t noFilter, Date today)
 {
-    return printColumns(ctx, host, stockmanListLayout(), dict::WRKTAB01::decl(), dict::WRK1::STRSORTK,
-                        noFilter != 0 ? "Entire Stockman List" : "Filtered Stockman List", "Stockman Attention List",
-                        {"IDENNUMB", "PRDGRP", "WIA", "ATT"},
-                        [](TableManager& t) {
-                            const auto& r = *static_cast<const dict::WRK1::Record*>(t.record());
-                            return Cell{r.IDENNUMB, r.PRODGROUP, r.SYSCODE01, r.SYSCODE06};
-                        },
-                        today);
+    ColumnPages pages;
+    pages.layout = &stockmanListLayout();
+    pages.table = &dict::WRKTAB01::decl();
+    pages.order = dict::WRK1::STRSORTK;
+    pages.title = noFilter != 0 ? "Entire Stockman List" : "Filtered Stockman List";
+    pages.heading = "Stockman Attention List";
+    pages.stems = {"IDENNUMB", "PRDGRP", "WIA", "ATT"};
+    pages.fields = {"WRK1:IDENNUMB", "WRK1:PRODGROUP", "WRK1:SYSCODE01", "WRK1:SYSCODE06"};
+    pages.lines = linesPerColumn(ctx);
+    return printColumns(ctx, host, pages, today);
 }
 
 Response PrintConGrowthWeighList(DataContext& ctx, ReportHost& host, Date today)
 {
-    return printColumns(ctx, host, conGrowthWeighListLayout(), dict::WRKTAB02::decl(), dict::WRK2::STRSORTK,
-                        "Growth Weigh List", "Stockman Weigh List", {"IDENNUMB"},
-                        [](TableManager& t) {
-                            const auto& r = *static_cast<const dict::WRK2::Record*>(t.record());
-                            return Cell{r.IDENNUMB};
-                        },
-                        today);
+    ColumnPages pages;
+    pages.layout = &conGrowthWeighListLayout();
+    pages.table = &dict::WRKTAB02::decl();
+    pages.order = dict::WRK2::STRSORTK;
+    pages.title = "Growth Weigh List";
+    pages.heading = "Stockman Weigh List";
+    pages.stems = {"IDENNUMB"};
+    pages.fields = {"WRK2:IDENNUMB"};
+    pages.lines = linesPerColumn(ctx);
+    return printColumns(ctx, host, pages, today);
 }
 
 }  // namespace vlk::reports

@@ -17,9 +17,9 @@ namespace vlk::reports {
 // which no page could take an animal).
 inline constexpr int kDefaultLinesPerColumn = 40;
 
-// The portrait lines-per-column parameter of the installation's system
-// parameters (GDATA03A), or the default.
-int linesPerColumn(DataContext& ctx);
+// The portrait (or landscape) lines-per-column parameter of the
+// installation's system parameters (GDATA03A), or the default.
+int linesPerColumn(DataContext& ctx, bool landscape = false);
 
 // Over WRKTAB01 in its sort order. `noFilter` not 0: "Entire Stockman List",
 // else "Filtered Stockman List".

@@ -7,6 +7,7 @@
 #include "reportengine/reportvalues.h"
 #include "reports/bandfields.h"
 #include "reports/codecounts.h"
+#include "reports/flockname.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -52,16 +53,8 @@ void printCodeSummary(HandDrivenRun& run, ReportVariables& vars, std::string_vie
 std::string flockAndBreedText(DataContext& ctx, std::string_view procedure, std::uint16_t flock,
                               std::string_view breed, std::string_view flockWord, std::string_view breedWord)
 {
-    std::string text;
-    if (flock > 0) {
-        auto herd = ctx.access<dict::HDATA01A>();
-        herd->clear();
-        herd.rec().HRDNUMB = flock;
-        common::fetchOrHalt(herd.manager(), dict::HDHBS::FLKNUMBK, procedure, 1, "Unable to read Flock Header record");
-        text = std::string(flockWord) + std::string(clip(herd.rec().HERDNAME));
-    } else {
-        text = "All the Flocks";
-    }
+    std::string text = flock > 0 ? std::string(flockWord) + flockNameText(ctx, procedure, flock)
+                                 : flockNameText(ctx, procedure, flock);
     if (!trimmed(breed).empty()) {
         auto b = ctx.access<dict::GDATA01A>();
         b->clear();

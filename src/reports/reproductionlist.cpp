@@ -1,12 +1,17 @@
 #include "reports/reproductionlist.h"
 
+#include <array>
+#include <span>
+#include <utility>
 #include <string>
 
-#include "common/errorhandler.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "reportengine/handdrivenreport.h"
 #include "reportengine/viewreport.h"
+#include "reports/bandfields.h"
+#include "reports/flockname.h"
 #include "reports/haltingreads.h"
+#include "reports/registerparts.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 
@@ -44,33 +49,59 @@ constexpr Cell kSecondRow[] = {
     {155, 30, "WRK1:BULLIDEN", "s14"},
 };
 
-ReportLayout makeLayout()
+struct Heading {
+    double x;
+    const char* title;
+};
+
+// What the two reproduction lists' designs place differently.
+struct ListDesign {
+    double headingY;
+    std::span<const Heading> firstHeadings;
+    std::span<const Heading> secondHeadings;
+    std::array<std::pair<double, double>, 3> serviceHeadings;   // x and width of each
+    std::span<const Cell> firstRow;
+    std::span<const Cell> secondRow;
+};
+
+constexpr Heading kStandardFirst[] = {{1, "Flk"}, {7, "Animal"}, {32, "Lamb Date"}, {46, "Prod Grp"},
+                                      {109, "Srv"}, {120, "Last 2"}, {133, "Dry On"}, {148, "DL"},
+                                      {169, "Mass"}, {180, "CS"}};
+constexpr Heading kStandardSecond[] = {{1, "Lct"},     {7, "Sire"},    {32, "VWP End"}, {46, "Feed Grp"},
+                                       {64, "Bull"},   {80, "Bull"},   {98, "Bull"},    {110, "PS"},
+                                       {120, "Heats"}, {132, "Due On"}, {143, "LS"},    {148, "DiL"},
+                                       {155, "Recom. Srv. Sire"}};
+
+// The flock and title lines, the two rows of headings and the row's two
+// lines of fields with the remarks under them.
+void addListBands(ReportLayout& l, const ListDesign& d, Band& header, Band& row)
 {
-    ReportLayout l = ReportLayout::a4(kProcedure);
-    l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LAR:HDRSTR_1", "LAR:HDRSTR_2", "LAR:HDRSTR_3"};
-    Band header(BandKind::PageHeader, 20);
     header.controls = {
         field(0, 1, "LOC:FLKNAME", "s40", kWidth).withFont(titleFont()).centred(),
         field(1, 7, "LOC:HEAD01", "s80", 128).withFont(titleFont()),
     };
-    for (auto [x, title] : {std::pair{1.0, "Flk"}, {7.0, "Animal"}, {32.0, "Lamb Date"}, {46.0, "Prod Grp"},
-                            {109.0, "Srv"}, {120.0, "Last 2"}, {133.0, "Dry On"}, {148.0, "DL"}, {169.0, "Mass"},
-                            {180.0, "CS"}})
-        header.controls.push_back(text(x, 12, title));
-    header.controls.push_back(field(60, 12, "LAR:HDRSTR_1", "s9", 15).centred());
-    header.controls.push_back(field(76, 12, "LAR:HDRSTR_2", "s9", 16).centred());
-    header.controls.push_back(field(93, 12, "LAR:HDRSTR_3", "s9", 15).centred());
-    for (auto [x, title] : {std::pair{1.0, "Lct"}, {7.0, "Sire"}, {32.0, "VWP End"}, {46.0, "Feed Grp"},
-                            {64.0, "Bull"}, {80.0, "Bull"}, {98.0, "Bull"}, {110.0, "PS"}, {120.0, "Heats"},
-                            {132.0, "Due On"}, {143.0, "LS"}, {148.0, "DiL"}, {155.0, "Recom. Srv. Sire"}})
-        header.controls.push_back(text(x, 15, title));
-    header.controls.push_back(line(0, 19, kWidth, 19));
-
-    Band row(BandKind::Detail, 9);
+    l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LAR:HDRSTR_1", "LAR:HDRSTR_2", "LAR:HDRSTR_3"};
+    for (const Heading& h : d.firstHeadings) header.controls.push_back(text(h.x, d.headingY, h.title));
+    for (std::size_t i = 0; i < 3; ++i)
+        header.controls.push_back(field(d.serviceHeadings[i].first, d.headingY, "LAR:HDRSTR_" + std::to_string(i + 1),
+                                        "s9", d.serviceHeadings[i].second)
+                                      .centred());
+    for (const Heading& h : d.secondHeadings) header.controls.push_back(text(h.x, d.headingY + 3, h.title));
     row.controls.push_back(line(0, 0, kWidth, 0));
-    for (const Cell& c : kFirstRow) row.controls.push_back(field(c.x, 1, c.field, c.picture, c.width).aligned(c.align));
-    for (const Cell& c : kSecondRow) row.controls.push_back(field(c.x, 5, c.field, c.picture, c.width).aligned(c.align));
+    for (const Cell& c : d.firstRow) row.controls.push_back(field(c.x, 1, c.field, c.picture, c.width).aligned(c.align));
+    for (const Cell& c : d.secondRow)
+        row.controls.push_back(field(c.x, 5, c.field, c.picture, c.width).aligned(c.align));
     row.controls.push_back(field(1, 9, "WRK1:Remarks", "", 183).growing());
+}
+
+ReportLayout makeLayout()
+{
+    ReportLayout l = ReportLayout::a4(kProcedure);
+    Band header(BandKind::PageHeader, 20);
+    Band row(BandKind::Detail, 9);
+    addListBands(l, {12, kStandardFirst, kStandardSecond, {{{60, 15}, {76, 16}, {93, 15}}}, kFirstRow, kSecondRow},
+                 header, row);
+    header.controls.push_back(line(0, 19, kWidth, 19));
     Band closing(BandKind::ClosingFooter, 5,
                  {line(0, 0, kWidth, 0), text(3, 1, "Records Printed:"), countTotal(25, 1, "n13", 25)});
     // The list has no date stamp; its page number follows the caption.
@@ -79,7 +110,100 @@ ReportLayout makeLayout()
     return l;
 }
 
+// The title and the three service headings by the service option.
+void setTitles(ReportVariables& vars, const std::string& flockName, std::uint8_t kind)
+{
+    vars.set("LOC:FLKNAME", flockName);
+    const char* title = kind == 1 ? "Reproduction List - 1st, 2nd and Last Services"
+                        : kind == 2 ? "Reproduction List - Last 3 Services"
+                                    : "";
+    const char* first[] = {"1st Serv", "2nd Serv", "Last Serv"};
+    vars.set("LOC:HEAD01", std::string(title));
+    for (int i = 0; i < 3; ++i)
+        vars.set("LAR:HDRSTR_" + std::to_string(i + 1),
+                 std::string(kind == 1 ? first[i] : kind == 2 ? "Serv Date" : ""));
+}
+
+// The hand-driven list: the headings stand 1 mm lower and the mass, score
+// and recommended sire further right.
+constexpr Cell kListFirstRow[] = {
+    {1, 5, "WRK1:FLKNUMB", "n2", HAlign::Left},       {7, 24, "WRK1:IDENNUMB", "s14"},
+    {32, 13, "WRK1:DATEAGE", "s8"},                   {46, 14, "WRK1:PRODGROUP", "s8"},
+    {61, 15, "WRK1:MATDATE1", "d05B"},                {77, 16, "WRK1:MATDATE2", "d05B"},
+    {94, 13, "WRK1:MATDATE3", "d05B"},                {108, 7, "WRK1:NOSERVICES", "n3", HAlign::Centre},
+    {116, 13, "WRK1:OESDATE1", "d05B"},               {130, 13, "WRK1:PRJWEANDATE", "d05B"},
+    {143, 14, "WRK1:DAYSLACTAT", "n6B", HAlign::Right}, {158, 10, "WRK1:WEIGHT", "n5.1B", HAlign::Right},
+    {169, 8, "WRK1:CONDSCORE", "n3.1B", HAlign::Right},
+};
+constexpr Cell kListSecondRow[] = {
+    {1, 5, "WRK1:LACTNUMB", "n2", HAlign::Left},        {7, 24, "WRK1:SIREIDEN", "s14"},
+    {32, 13, "WRK1:VWPENDDATE", "d05B"},                {46, 14, "WRK1:FEEDGROUP", "s8"},
+    {61, 15, "WRK1:SIREIDEN1", "s8"},                   {77, 16, "WRK1:SIREIDEN2", "s8"},
+    {94, 13, "WRK1:SIREIDEN3", "s8"},                   {110, 5, "WRK1:PREGSTATUS", "s1", HAlign::Centre},
+    {116, 13, "WRK1:OESDATE2", "d05B"},                 {130, 13, "WRK1:EXPLAMBDATE", "d05B"},
+    {143, 4, "WRK1:LACTSTATUS", "s1", HAlign::Centre},  {147, 10, "WRK1:DAYSINLAMB", "n3B", HAlign::Right},
+    {158, 27, "WRK1:BULLIDEN", "s10"},
+};
+
+constexpr Heading kListFirst[] = {{1, "Flk"},      {7, "Animal"},   {31, "Lamb Date"}, {46, "Prod Grp"},
+                                  {109, "Srv"},    {120, "Last 2"}, {131, "Wean On"},  {150, "DL"},
+                                  {160, "Mass"},   {171, "CS"}};
+constexpr Heading kListSecond[] = {{1, "Lct"},     {7, "Sire"},     {32, "VWP End"}, {46, "Feed Grp"},
+                                   {66, "Ram"},    {81, "Ram"},     {98, "Ram"},     {110, "PS"},
+                                   {120, "Heats"}, {132, "Due On"}, {143, "LS"},     {150, "DiL"},
+                                   {158, "Recom. Sire"}};
+
+ReportLayout makeListLayout()
+{
+    ReportLayout l = ReportLayout::a4("PrintReproductionList");
+    Band header(BandKind::PageHeader, 20);
+    Band row(BandKind::Detail, 9, {}, -1, "row");
+    addListBands(l, {13, kListFirst, kListSecond, {{{60, 16}, {76, 17}, {93, 15}}}, kListFirstRow,
+                     kListSecondRow},
+                 header, row);
+    l.variables.push_back("LOC:RECORDS");
+    for (const std::string& name : bandFieldNames(row, dict::WRKTAB01::decl())) l.variables.push_back(name);
+    Band count(BandKind::Detail, 6, {}, -1, "count");
+    count.controls = {line(0, 0, kWidth, 0), text(3, 1, "Records Printed:"),
+                      field(25, 1, "LOC:RECORDS", "n13", 25), line(0, 5, kWidth, 5)};
+    l.bands = {header, row, count, registerPageFooter(kWidth, 167)};
+    return l;
+}
+
 }  // namespace
+
+const ReportLayout& reproductionListLayout()
+{
+    static const ReportLayout layout = makeListLayout();
+    return layout;
+}
+
+Response PrintReproductionList(DataContext& ctx, ReportHost& host, std::uint16_t flock, std::uint8_t option,
+                               Date today)
+{
+    constexpr const char* procedure = "PrintReproductionList";
+    const ReportLayout& layout = reproductionListLayout();
+    HandDrivenReport report(layout, haltingReads());
+    report.setToday(today);
+    ReportVariables& vars = report.variables();
+    setTitles(vars, flockNameText(ctx, procedure, flock), option);
+    const std::int64_t rows = ctx.access<dict::WRKTAB01>()->recordCount();
+    return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
+        auto work = run.context().access<dict::WRKTAB01>();
+        const Band& row = *layout.band("row");
+        std::int64_t printed = 0;
+        run.walk(work.manager(), dict::WRK1::STRSORTK, 2, [&] {
+            if (!run.step()) return false;
+            setBandFields(vars, row, dict::WRKTAB01::decl(), &work.rec());
+            run.print("row");
+            ++printed;
+            return true;
+        });
+        vars.set("LOC:RECORDS", printed);
+        run.print("count");
+        run.endPage();
+    });
+}
 
 const ReportLayout& reproductionListStandardLayout()
 {
@@ -90,29 +214,13 @@ const ReportLayout& reproductionListStandardLayout()
 Response PrintReproductionListStandard(DataContext& ctx, ReportHost& host, std::uint16_t flock, std::uint8_t kind,
                                        Date today)
 {
-    std::string flockName = "All the Flocks";
-    if (flock > 0) {
-        auto herd = ctx.access<dict::HDATA01A>();
-        herd->clear();
-        herd.rec().HRDNUMB = flock;
-        common::fetchOrHalt(herd.manager(), dict::HDHBS::FLKNUMBK, kProcedure, 1, "Unable to read Flock Header record");
-        flockName = std::string(clip(herd.rec().HERDNAME));
-    }
+    const std::string flockName = flockNameText(ctx, kProcedure, flock);
     ViewDefinition view;
     view.table = &dict::WRKTAB01::decl();
     view.orders = {dict::WRK1::STRSORTK};
     ViewProcessReport report(reproductionListStandardLayout(), std::move(view), haltingReads());
     report.setToday(today);
-    ReportVariables& vars = report.variables();
-    vars.set("LOC:FLKNAME", flockName);
-    const char* title = kind == 1 ? "Reproduction List - 1st, 2nd and Last Services"
-                        : kind == 2 ? "Reproduction List - Last 3 Services"
-                                    : "";
-    const char* first[] = {"1st Serv", "2nd Serv", "Last Serv"};
-    vars.set("LOC:HEAD01", std::string(title));
-    for (int i = 0; i < 3; ++i)
-        vars.set("LAR:HDRSTR_" + std::to_string(i + 1),
-                 std::string(kind == 1 ? first[i] : kind == 2 ? "Serv Date" : ""));
+    setTitles(report.variables(), flockName, kind);
     return report.run(ctx, host);
 }
 

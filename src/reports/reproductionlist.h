@@ -18,4 +18,11 @@ Response PrintReproductionListStandard(DataContext& ctx, ReportHost& host, std::
 
 const ReportLayout& reproductionListStandardLayout();
 
+// The same two lines per female printed by the report's own loop, so that an
+// empty table still prints its count of 0; `option` as `kind` above.
+Response PrintReproductionList(DataContext& ctx, ReportHost& host, std::uint16_t flock, std::uint8_t option,
+                               Date today = Date::today());
+
+const ReportLayout& reproductionListLayout();
+
 }  // namespace vlk::reports

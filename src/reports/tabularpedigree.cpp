@@ -7,11 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "common/errorhandler.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/viewreport.h"
 #include "reports/filterwords.h"
+#include "reports/flockname.h"
 #include "reports/haltingreads.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -28,6 +27,27 @@ constexpr std::array<std::string_view, 10> kFilterWords = {
     " Feeding Groups(s);", " Where-is-Animal(s);",
 };
 
+// The flock, the title and the filter line over the column headings.
+Band pedigreeHeader(double width)
+{
+    Band header(BandKind::PageHeader, 25);
+    header.controls = {
+        field(0, 1, "LOC:FLKNAME", "s40", width).withFont(titleFont()).centred(),
+        field(1, 7, "LOC:HEAD01", "s80", 160),
+        text(1, 12, "Filtered on.:"),
+        field(16, 12, "LOC:HEAD02", "s255", width - 16),
+    };
+    return header;
+}
+
+void setPedigreeHeadings(DataContext& ctx, ReportVariables& vars, const ReportLayout& layout, std::uint16_t flock,
+                         const char* title, PedigreeFilterFlags flags)
+{
+    vars.set("LOC:FLKNAME", flockNameText(ctx, layout.name, flock));
+    vars.set("LOC:HEAD01", std::string(title));
+    vars.set("LOC:HEAD02", pedigreeFilterText(flags));
+}
+
 ReportLayout makeLayout(bool grouped)
 {
     // The grouped list moves some columns a millimetre or two.
@@ -41,13 +61,7 @@ ReportLayout makeLayout(bool grouped)
         l.variables.insert(l.variables.end(), {"LOC:FOOT01", "LOC:GRPAVGDL", "LOC:GRPAVGDIL"});
         l.groups = {{"WRK2:GRPBREAK", false}};
     }
-    Band header(BandKind::PageHeader, 25);
-    header.controls = {
-        field(0, 1, "LOC:FLKNAME", "s40", kWidth).withFont(titleFont()).centred(),
-        field(1, 7, "LOC:HEAD01", "s80", 160),
-        text(1, 12, "Filtered on.:"),
-        field(16, 12, "LOC:HEAD02", "s255", kWidth - 16),
-    };
+    Band header = pedigreeHeader(kWidth);
     for (auto [x, y, title] : std::initializer_list<std::tuple<double, double, const char*>>{
              {1, 17, "Identity"}, {1, 20, "Number"}, {24, 20, "Sire"}, {47, 20, "Dam"},
              {at(70, 71), 20, "Maternal Sire"}, {at(93, 94), 20, "Mat.Dam Sire"}, {at(117, 118), 17, "Prod"},
@@ -118,23 +132,13 @@ struct Average {
 Response runList(DataContext& ctx, ReportHost& host, std::uint16_t flock, PedigreeFilterFlags flags, Date today,
                  const ReportLayout& layout, std::optional<char> grouping)
 {
-    std::string flockName = "All the Flocks";
-    if (flock != 0) {
-        auto herd = ctx.access<dict::HDATA01A>();
-        herd->clear();
-        herd.rec().HRDNUMB = flock;
-        common::fetchOrHalt(herd.manager(), dict::HDHBS::FLKNUMBK, layout.name, 1, "Unable to read Flock Header record");
-        flockName = std::string(clip(herd.rec().HERDNAME));
-    }
     ViewDefinition view;
     view.table = &dict::WRKTAB02::decl();
     view.orders = {dict::WRK2::STRSORTK};
     ViewProcessReport report(layout, std::move(view), haltingReads());
     report.setToday(today);
     ReportVariables& vars = report.variables();
-    vars.set("LOC:FLKNAME", flockName);
-    vars.set("LOC:HEAD01", std::string("Tabular Pedigree List"));
-    vars.set("LOC:HEAD02", pedigreeFilterText(flags));
+    setPedigreeHeadings(ctx, vars, layout, flock, "Tabular Pedigree List", flags);
     if (grouping) vars.set("LOC:FOOT01", std::string(*grouping == 'S' ? "Sire Averages" : "Dam Averages"));
 
     Average reportDL, reportDIL, groupDL, groupDIL;
@@ -168,7 +172,63 @@ Response runList(DataContext& ctx, ReportHost& host, std::uint16_t flock, Pedigr
     return report.run(ctx, host);
 }
 
+constexpr double k11GWidth = 275;
+
+ReportLayout make11GLayout()
+{
+    ReportLayout l = ReportLayout::a4("PrintTabular11GPedigreeList", Orientation::Landscape);
+    l.header = {10, 10, k11GWidth, 25};
+    l.body = {10, 35, k11GWidth, 155};
+    l.footer.width = k11GWidth;
+    l.variables = {"LOC:FLKNAME", "LOC:HEAD01", "LOC:HEAD02"};
+    Band header = pedigreeHeader(k11GWidth);
+    header.controls.push_back(line(0, 16, k11GWidth, 16));
+    header.controls.insert(header.controls.end(), {text(1, 17, "Identity"), text(1, 20, "Number"),
+                                                   text(26, 17, "Sire"), text(26, 20, "Dam"),
+                                                   text(51, 17, "Mat.Dam's Sire"), text(51, 20, "Maternal Dam")});
+    Band row(BandKind::Detail, 9);
+    row.controls = {field(1, 0, "WRK2:IDENNUMB", "s14", 24)};
+    for (int generation = 1; generation <= 10; ++generation) {
+        const double x = 1 + 25 * generation;
+        const std::string n = std::to_string(generation);
+        if (generation >= 3) {
+            header.controls.push_back(text(x, 17, "Mat.Dam+" + std::to_string(generation - 2) + " Sire"));
+            header.controls.push_back(text(x, 20, "Maternal Dam+" + std::to_string(generation - 2)));
+        }
+        row.controls.push_back(field(x, 0, "WRK2:SIREIDEN" + n, "s14", 24));
+        row.controls.push_back(field(x, 4, "WRK2:BDAMIDEN" + n, "s14", 24));
+    }
+    header.controls.push_back(line(0, 24, k11GWidth, 24));
+    row.controls.push_back(line(0, 8, k11GWidth, 8));
+    Band closing(BandKind::ClosingFooter, 5,
+                 {text(3, 0, "Records Printed:"), countTotal(25, 0, "n13", 25).aligned(HAlign::Left),
+                  line(0, 4, k11GWidth, 4)});
+    Band footer(BandKind::PageFooter, 10,
+                {line(0, 0, k11GWidth, 0), dateStamp(1, 1), text(255, 1, "Page:"), pageNumber(263, 1, "N3", 7)});
+    l.bands = {header, row, closing, footer};
+    return l;
+}
+
 }  // namespace
+
+const ReportLayout& tabular11GPedigreeListLayout()
+{
+    static const ReportLayout layout = make11GLayout();
+    return layout;
+}
+
+Response PrintTabular11GPedigreeList(DataContext& ctx, ReportHost& host, std::uint16_t flock,
+                                     PedigreeFilterFlags flags, Date today)
+{
+    const ReportLayout& layout = tabular11GPedigreeListLayout();
+    ViewDefinition view;
+    view.table = &dict::WRKTAB02::decl();
+    view.orders = {dict::WRK2::STRSORTK};
+    ViewProcessReport report(layout, std::move(view), haltingReads());
+    report.setToday(today);
+    setPedigreeHeadings(ctx, report.variables(), layout, flock, "11 Generation Tabular Pedigree List", flags);
+    return report.run(ctx, host);
+}
 
 std::string pedigreeFilterText(PedigreeFilterFlags flags)
 {

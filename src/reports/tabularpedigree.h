@@ -25,10 +25,16 @@ Response PrintTabularPedigreeList(DataContext& ctx, ReportHost& host, std::uint1
 Response PrintTabularSirePedigreeList(DataContext& ctx, ReportHost& host, std::uint16_t flock, char grouping,
                                       PedigreeFilterFlags flags, Date today = Date::today());
 
+// The maternal line of each animal over eleven generations: the animal, its
+// dam and her dams up to the tenth, each with the sire she was bred from.
+Response PrintTabular11GPedigreeList(DataContext& ctx, ReportHost& host, std::uint16_t flock,
+                                     PedigreeFilterFlags flags, Date today = Date::today());
+
 // The heading's line of the filters the window applied.
 std::string pedigreeFilterText(PedigreeFilterFlags flags);
 
 const ReportLayout& tabularPedigreeListLayout();
 const ReportLayout& tabularSirePedigreeListLayout();
+const ReportLayout& tabular11GPedigreeListLayout();
 
 }  // namespace vlk::reports

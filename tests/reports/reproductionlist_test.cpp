@@ -2,6 +2,7 @@
 // two lines and the remarks for each female, the count once at the end.
 #include <gtest/gtest.h>
 
+#include "captionvalues.h"
 #include "reportfixture.h"
 #include "reports/reproductionlist.h"
 #include "runtime/procedurehalted.h"
@@ -54,10 +55,48 @@ TEST_F(ReproductionList, TheCountClosesTheListOnceAndEachPageIsNumbered)
     EXPECT_NE(findText(doc.pages.back(), std::to_string(doc.pageCount())), nullptr);
 }
 
+TEST_F(ReproductionList, TheHandDrivenListPrintsTwoLinesAndRemarksPerFemale)
+{
+    {
+        auto w = ctx().access<dict::WRKTAB01>();
+        w->clear();
+        w.rec().STRSORT = "E-1";
+        w.rec().IDENNUMB = "E-1";
+        w.rec().SIREIDEN = "RAM-9";
+        w.rec().BULLIDEN = "RAM-2";
+        w.rec().Remarks = "Lame";
+        ASSERT_EQ(w->insert(), 0);
+    }
+    addWork1("E-2", "E-2");
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 2, kToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "All the Flocks"), nullptr);
+    EXPECT_NE(findText(page, "Reproduction List - Last 3 Services"), nullptr);
+    int servDate = 0;
+    for (const TextItem* t : textsOf(page)) servDate += t->text == "Serv Date";
+    EXPECT_EQ(servDate, 3);
+    const TextItem* ewe = findText(page, "E-1");
+    EXPECT_EQ(findText(page, "RAM-9")->y, ewe->y + 4);      // the sire on the second line
+    EXPECT_EQ(findText(page, "RAM-2")->y, ewe->y + 4);
+    EXPECT_EQ(findText(page, "Lame")->y, ewe->y + 8);       // the remarks under both
+    EXPECT_EQ(findText(page, "E-2")->y, ewe->y + 8 + host_.measure().lineHeight(FontSpec{}) + 1);
+    // The flock, lactation and service numbers show 0 rather than blank.
+    std::vector<std::string> firstColumn = columnAt(page, 11);
+    EXPECT_EQ(std::count(firstColumn.begin(), firstColumn.end(), "0"), 4);
+    EXPECT_EQ(valueAfter(page, "Records Printed:"), "2");
+}
+
+TEST_F(ReproductionList, AnEmptyHandDrivenListStillShowsItsCountOfNone)
+{
+    EXPECT_EQ(PrintReproductionList(ctx(), host_, 0, 1, kToday), Response::Completed);
+    EXPECT_EQ(valueAfter(previewed().pages.at(0), "Records Printed:"), "0");
+}
+
 TEST_F(ReproductionList, AFlockWithoutItsRecordEndsTheList)
 {
     addWork1("1", "E-1");
     EXPECT_THROW(PrintReproductionListStandard(ctx(), host_, 9, 1, kToday), ProcedureHalted);
+    EXPECT_THROW(PrintReproductionList(ctx(), host_, 9, 1, kToday), ProcedureHalted);
 }
 
 }  // namespace

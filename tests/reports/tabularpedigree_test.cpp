@@ -91,5 +91,41 @@ TEST_F(TabularPedigree, EachDamsFooterHasItsOwnAveragesAndTheReportAllOfThem)
     EXPECT_EQ(lineOf(page, averages), (std::vector<std::string>{"173", "60"}));
 }
 
+TEST_F(TabularPedigree, TheElevenGenerationListPrintsTheMaternalLineInTwoLines)
+{
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w->clear();
+        auto& r = w.rec();
+        r.STRSORT = "EWE-1";
+        r.IDENNUMB = "EWE-1";
+        r.SIREIDEN1 = "RAM-1";
+        r.BDAMIDEN1 = "DAM-1";
+        r.SIREIDEN2 = "RAM-2";
+        r.BDAMIDEN2 = "DAM-2";
+        r.SIREIDEN10 = "RAM-10";
+        r.BDAMIDEN10 = "DAM-10";
+        ASSERT_EQ(w->insert(), 0);
+    }
+    flags_[0] = flags_[2] = 1;
+    EXPECT_EQ(PrintTabular11GPedigreeList(ctx(), host_, 0, flags_, kToday), Response::Completed);
+    const Page& page = previewed().pages.at(0);
+    EXPECT_NE(findText(page, "11 Generation Tabular Pedigree List"), nullptr);
+    EXPECT_NE(findText(page, " Flock Number; Lactation Number"), nullptr);
+    EXPECT_NE(findText(page, "All the Flocks"), nullptr);
+    EXPECT_NE(findText(page, "Mat.Dam+8 Sire"), nullptr);
+    const TextItem* ewe = findText(page, "EWE-1");
+    EXPECT_EQ(lineOf(page, ewe), (std::vector<std::string>{"RAM-1", "RAM-2", "RAM-10"}));
+    EXPECT_EQ(findText(page, "DAM-1")->y, ewe->y + 4);
+    EXPECT_EQ(findText(page, "DAM-10")->x, findText(page, "RAM-10")->x);
+    EXPECT_EQ(findText(page, "RAM-10")->x, 10 + 251);
+    EXPECT_EQ(lineOf(page, findText(page, "Records Printed:")), (std::vector<std::string>{"1"}));
+
+    flags_ = {};
+    HeadlessReportHost host;
+    PrintTabular11GPedigreeList(ctx(), host, 0, flags_, kToday);
+    EXPECT_NE(findText(host.previewed()->pages.at(0), "No Filter was applied"), nullptr);
+}
+
 }  // namespace
 }  // namespace vlk::test
