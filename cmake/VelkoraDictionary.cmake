@@ -35,6 +35,16 @@ function(vlk_generate_dictionary target)
     list(APPEND byproducts "${ARG_OUTPUT_DIR}/${label}.h" "${ARG_OUTPUT_DIR}/${label}.cpp")
   endforeach()
 
+  # Taken from VLK_LOGIC_FROM, the library comes with the headers generated
+  # beside it there.
+  vlk_prebuilt_logic(${target} prebuilt)
+  if(prebuilt)
+    file(RELATIVE_PATH folder "${CMAKE_BINARY_DIR}" "${ARG_INCLUDE_DIR}")
+    vlk_logic_library(${target} SOURCES ${sources} DEPENDS vlk_runtime ${ARG_DEPENDS})
+    target_include_directories(${target} INTERFACE "${VLK_LOGIC_FROM}/${folder}")
+    return()
+  endif()
+
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp")
   add_custom_command(
     OUTPUT "${stamp}"

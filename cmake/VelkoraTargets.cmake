@@ -67,7 +67,6 @@ function(vlk_precompiled_headers)
   target_link_libraries(vlk_pch_qttest PRIVATE ${VLK_QT_WIDGETS} vlk_qttest)
   target_precompile_headers(vlk_pch_qttest PRIVATE ${VLK_PCH_STD} ${VLK_PCH_QT} <QtTest>)
   vlk_warnings(vlk_pch_qttest)
-  vlk_window_sanitizers(vlk_pch_qttest)
   vlk_test_options(vlk_pch_qttest)
 
   if(TARGET GTest::gtest)
@@ -91,19 +90,31 @@ function(vlk_reuse_pch target kind)
   target_precompile_headers(${target} REUSE_FROM vlk_pch_${kind})
   # g++ 12 loses a precompiled header's diagnostic pragmas, and with them the
   # standard library's own silencing of these three warnings in its string
-  # code (bits/char_traits.h), which then fail units that compile cleanly
-  # without the header.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # code (bits/char_traits.h), which then fail units of the logic libraries
+  # that compile cleanly without the header. The windows and programs compile
+  # clean with them, and the tests' code is not optimised, so the warnings,
+  # which follow what the optimiser inlines, find nothing there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND kind STREQUAL "logic")
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
 endfunction()
 
-# The test programs' own code is compiled with less optimisation than the
-# libraries and programs it tests, which keep the build type's: it is a large
-# share of what is compiled, and -O2 would roughly double its cost for no
-# test that runs faster.
+# The test programs' own code is compiled unoptimised, the libraries and
+# programs it tests at the build type's level: it is a large share of what is
+# compiled, optimising it costs a fifth more at -O1 and twice as much at -O2,
+# and the time a test takes is spent in what it tests.
 function(vlk_test_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+endfunction()
+
+# The window definitions of the areas are compiled at -O1 in the optimised
+# presets: they build a window once as it opens, where -O2 gains nothing a
+# user could see and costs half as much again to compile. The kit, which
+# draws and fills every list, keeps the build type's level.
+function(vlk_window_options target)
+  if(NOT target STREQUAL "vlk_ui")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  endif()
 endfunction()
 
 # The undefined-behaviour sanitizer of the asan preset, on a target of the
@@ -121,10 +132,41 @@ function(vlk_warnings target)
   endif()
 endfunction()
 
+# VLK_LOGIC_FROM names the build folder of another configuration of the same
+# sources whose logic libraries are already built: a logic library whose
+# archive is there is taken from it rather than compiled again. The sanitizer
+# run of the window tests (scripts/test.sh) takes them from the ci build: what
+# it is for is the windows' own lifetimes, the allocator's checks of every
+# free and the interceptors' of every copy still cover the logic, and the
+# logic has tests of its own.
+set(VLK_LOGIC_FROM "" CACHE PATH "Build folder whose built logic libraries are linked instead of compiling them")
+
+# Sets `out` to the archive of logic library `name` in VLK_LOGIC_FROM, or to
+# nothing when it is to be compiled here.
+function(vlk_prebuilt_logic name out)
+  set(archive "")
+  if(VLK_LOGIC_FROM)
+    file(RELATIVE_PATH folder "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+    set(candidate "${VLK_LOGIC_FROM}/${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${name}${CMAKE_STATIC_LIBRARY_SUFFIX}")
+    if(EXISTS "${candidate}")
+      set(archive "${candidate}")
+    endif()
+  endif()
+  set(${out} "${archive}" PARENT_SCOPE)
+endfunction()
+
 # vlk_logic_library(<name> SOURCES ... [DEPENDS ...] [PACKAGES ...])
 function(vlk_logic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PACKAGES" ${ARGN})
   if(ARG_SOURCES)
+    vlk_prebuilt_logic(${name} prebuilt)
+  endif()
+  if(ARG_SOURCES AND prebuilt)
+    add_library(${name} STATIC IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${prebuilt}")
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_PACKAGES})
+  elseif(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
@@ -147,6 +189,7 @@ function(vlk_ui_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vlk_warnings(${name})
   vlk_window_sanitizers(${name})
+  vlk_window_options(${name})
   vlk_reuse_pch(${name} ui)
 endfunction()
 

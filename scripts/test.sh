@@ -13,8 +13,9 @@ phase "configure ci" cmake --preset ci --fresh
 phase "build ci" cmake --build --preset ci -j "$jobs"
 QT_QPA_PLATFORM=offscreen phase "test ci" ctest --preset ci -j "$jobs"
 # The window tests once more under the address and undefined-behaviour
-# sanitizers, built alone in build/asan: a use after free fails them.
-phase "configure asan" cmake --preset asan --fresh
+# sanitizers, built alone in build/asan on the logic libraries the ci build
+# has just compiled: a use after free fails them.
+phase "configure asan" cmake --preset asan --fresh -DVLK_LOGIC_FROM="$PWD/build/ci"
 phase "build asan" cmake --build --preset asan -j "$jobs"
 phase "test asan" ctest --preset asan -j "$jobs"
 bash scripts/fuzz.sh
