@@ -159,6 +159,10 @@ int TableManager::readFirstOfEach(int key, const std::vector<SqlValue>& values, 
         sqlite3_stmt* st = sql().firstOfEach(key, static_cast<int>(size));
         if (!st) return ErrorCode::DataError;
         StatementScope scope{st};
+        // The statement is kept between batches: a reset keeps its bindings,
+        // and the places this batch leaves over must be NULL, not the last
+        // batch's values.
+        sqlite3_clear_bindings(st);
         for (std::size_t i = 0; i < n; ++i) bindSqlValue(st, static_cast<int>(i) + 1, values[from + i]);
         const int indexColumn = static_cast<int>(sql().columns().size()) + 1;
         int rc;

@@ -265,18 +265,28 @@ TEST_F(KeysetOrderTest, TheFirstRecordOfEachValueIsTheOneALookupOfItAloneFinds)
     };
     std::vector<SqlValue> numbers;   // more than one statement's worth, some of them held by no record
     for (std::int64_t n = 0; n <= 150; n += 2) numbers.emplace_back(n);
+    // A statement a batch of sixteen used is used again by one of nine: its
+    // places left over must not find the earlier batch's values.
+    const std::vector<SqlValue> sixteen(numbers.begin(), numbers.begin() + 16);
+    const std::vector<SqlValue> nine(numbers.begin() + 20, numbers.begin() + 29);
     const std::vector<Case> cases{
         {"numbers", TSTA::NUMBK, numbers},
         {"group codes: equal values, blanks, case", TSTA::GRPCODEK,
          {std::string("x"), std::string("y"), std::string(""), std::string("none"), std::string("X")}},
         {"kind then stamp descending, optional", TSTA::KINDSTAMPK,
          {std::string("a"), std::string("b"), std::string(""), std::string("q")}},
+        {"sixteen numbers", TSTA::NUMBK, sixteen},
+        {"nine numbers on the statement of sixteen", TSTA::NUMBK, nine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> found(c.values.size(), 0);
         RecordPtr into = makeRecord(TST01A_decl);
         ASSERT_EQ(m.readFirstOfEach(c.key.index, c.values, into.get(), [&](std::size_t i) {
+            if (i >= c.values.size()) {
+                ADD_FAILURE() << "value " << i << " handed, of " << c.values.size();
+                return;
+            }
             EXPECT_EQ(found[i], 0u) << "value " << i << " handed twice";
             found[i] = static_cast<Rec*>(into.get())->NUMB;
         }), 0);
