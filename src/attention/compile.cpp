@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "attention/categoryform.h"
 #include "attention/rules.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
-#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
@@ -148,21 +148,7 @@ CompileForm::CompileForm(DataContext& ctx, Date today) : ctx_(ctx)
 {
     choices.today = today;
     choices.start = today;
-    auto system = ctx.access<GDATA03A>();
-    system->clear();
-    system->setPhysicalOrder();
-    std::uint16_t preset = 0;
-    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
-        preset = system.rec().HRDNUMB;
-    } else {
-        auto flocks = ctx.access<HDATA01A>();
-        if (flocks->recordCount() == 1) {
-            flocks->clear();
-            flocks->setOrder(HDHBS::FLKNUMBK);
-            if (flocks->next() == 0) preset = flocks.rec().HRDNUMB;
-        }
-    }
-    if (preset != 0) enterFlock(preset);
+    if (const std::uint16_t preset = presetFlock(ctx); preset != 0) enterFlock(preset);
 }
 
 void CompileForm::fillVetVisits(std::uint16_t flock, bool all)
@@ -189,7 +175,7 @@ bool CompileForm::enterFlock(std::uint16_t flock)
     choices.multipleFlocks = false;
     if (flock == 0) {
         choices.flock = 0;
-        flockName = "Include Animals regardless of Flock Number";
+        flockName = std::string(kAllFlocksText);
         fillVetVisits(0, true);
         return true;
     }
