@@ -61,11 +61,6 @@ std::vector<CursorCondition> filterConditions(const std::vector<EntryFilter>& fi
     return conditions;
 }
 
-std::string_view filterButtonText(bool filtered)
-{
-    return filtered ? "Filtered" : "Set Filter";
-}
-
 bool markEntry(DataContext& ctx, std::int64_t rowid, std::optional<std::uint8_t> mark)
 {
     if (rowid == 0) return false;

@@ -56,8 +56,6 @@ struct BrowseFilters {
 
 // The filters in force as the list's conditions.
 std::vector<CursorCondition> filterConditions(const std::vector<EntryFilter>& filters);
-// "Filtered" while a filter is in force, else "Set Filter".
-std::string_view filterButtonText(bool filtered);
 
 // Marks (1) or unmarks (0) the entry at `rowid`, or turns its mark over
 // (nullopt); false when there is no such entry and nothing was written.

@@ -218,11 +218,11 @@ std::optional<std::string> CompileForm::chooseFlocks(std::vector<std::uint16_t> 
     return std::nullopt;
 }
 
-void CompileForm::askVetDates(int option, const Ask& ask)
+void CompileForm::askVetDates(int option, const Ask& ask, bool indented)
 {
     const bool recheck = option == 4;
     const std::string text =
-        std::string(recheck ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
+        std::string(recheck && !indented ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
         "Flock(s) and Breed(s) involved in the " + (recheck ? "Fertility Recheck" : "Post Partum") + " Compilation?";
     const bool yes = ask(text, recheck ? "Question - Fertility Recheck Examination" : "Question - Post Partum Examination",
                          true);
@@ -292,6 +292,42 @@ void CompileForm::untick(int option)
     case 19: choices.followUpItems.clear(); break;
     case 28: choices.blackMarks.clear(); break;
     default: break;
+    }
+}
+
+void CompileForm::take(int option, std::vector<std::uint32_t> chosen)
+{
+    switch (option) {
+    case 13: choices.productionGroups = std::move(chosen); break;
+    case 14: choices.fertility = std::move(chosen); break;
+    case 15: choices.inoculation = std::move(chosen); break;
+    case 16: choices.management = std::move(chosen); break;
+    case 17: choices.endocrine = std::move(chosen); break;
+    case 18: choices.followUpActivities = std::move(chosen); break;
+    case 19: choices.followUpItems = std::move(chosen); break;
+    case 28: choices.blackMarks.assign(chosen.begin(), chosen.end()); break;
+    default: break;
+    }
+}
+
+void CompileForm::selectGroup(std::size_t group, const Ask& ask, const Choose& choose)
+{
+    const OptionGroup& g = kOptionGroups.at(group);
+    for (int option = g.first; option <= g.last; ++option) {
+        choices.ticked[static_cast<std::size_t>(option - 1)] = true;
+        const bool selects = option == 13 || (option >= 14 && option <= 19) || option == 28;
+        if (selects && choose) take(option, choose(option));
+    }
+    if (group == 0 && !editEnabled) askVetDates(4, ask, true);
+    if (group == 2 && !editEnabled) askVetDates(21, ask);
+}
+
+void CompileForm::clearOptions()
+{
+    choices.ticked.fill(false);
+    if (vetDatesOk == kNo) {
+        editEnabled = false;
+        vetDatesOk = kYes;
     }
 }
 

@@ -42,8 +42,6 @@ TEST_F(AttentionBrowseTest, TheFiltersKeepACodeTheUserEntriesOrAnAnimal)
         EXPECT_EQ(conditions[0].field, c.field) << c.option;
         EXPECT_EQ(conditions[0].value, SqlValue(std::int64_t{c.value})) << c.option;
     }
-    EXPECT_EQ(filterButtonText(true), "Filtered");
-    EXPECT_EQ(filterButtonText(false), "Set Filter");
 }
 
 TEST_F(AttentionBrowseTest, AMarkIsSetClearedAndTurnedOverAndNothingIsWrittenForNoEntry)

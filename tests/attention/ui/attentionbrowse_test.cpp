@@ -1,0 +1,256 @@
+// The attention list as a new user works it from Reports > Attention List on
+// a small flock: the browse opens empty, the compile window lists a mated
+// ewe for her first PD examination, the filter narrows the list to the user
+// entries, a user entry is added for her, and her category is marked for the
+// full-detail print; a user with the right to open the window alone sees no
+// button that the rights list protects.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "attention/ui/attentionwindows.h"
+#include "attention/compile.h"
+#include "common/ui/attentionfilterdialog.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/tablemanager.h"
+#include "support/flockbreedrow.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::uint32_t kEwe = 10;
+
+QPushButton* buttonOf(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+struct Flock {
+    test::QtDataSet set{"attentionbrowse"};
+    test::QtProcedureHost host{set};
+
+    Flock()
+    {
+        attention::registerAttentionProcedures(ui::ProcedureRegistry::instance());
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = 1;
+        f.rec().HERDNAME = "Bergvlei";
+        if (f->insert() != 0) qFatal("flock");
+        if (test::addFlockBreedRow(ctx(), 1, 1, "DOP") != 0) qFatal("flock breed");
+        auto p = ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOP";
+        if (p->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) qFatal("flock breed row");
+        p.rec().DAYSPD1 = 30;
+        if (p->update() != 0) qFatal("parameters");
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = kEwe;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "DP-0010";
+        a.rec().NAME = "Bella";
+        a.rec().BRDCODE = "DOP";
+        a.rec().STRUCTIDNO = "F";
+        a.rec().GENDER = code("GENC", "001");
+        a.rec().INHRDSTATUS = code("CANC", "001");
+        a.rec().BRTDATE = Date::fromYmd(2021, 5, 1);
+        a.rec().LASTCALFDATE = Date::today().addDays(-200);
+        a.rec().LACTNUMB = 1;
+        a.rec().FERTSTATUS = 1;
+        if (a->insert() != 0) qFatal("ewe");
+        // Mated 30 days ago and not yet examined.
+        auto h = ctx().access<ADREP02A>();
+        h->clear();
+        h.rec().OESNUMB = 1;
+        h.rec().ANIMNUMB = kEwe;
+        h.rec().LACTNUMB = 1;
+        h.rec().OESDATE = Date::today().addDays(-30);
+        h.rec().OESTIME = Time::fromHms(8, 0);
+        h.rec().OESCODE = code("OESC", "001");
+        h.rec().MATDATE = h.rec().OESDATE;
+        h.rec().MATTIME = h.rec().OESTIME;
+        h.rec().SIRENUMB = 900;
+        h.rec().IMPREGNATION = code("IMPC", "001");
+        if (h->insert() != 0) qFatal("heat");
+        auto u = ctx().access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = 1;
+        u.rec().CATEGORY = "ATT";
+        u.rec().USERCODE = "005";
+        u.rec().UCDESCRIP = "Check the feet";
+        if (u->insert() != 0) qFatal("user code");
+    }
+    DataContext& ctx() { return *set.ctx; }
+    std::uint16_t code(const char* category, const char* value)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = value;
+        if (c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) qFatal("no code %s %s", category, value);
+        return c.rec().SCNUMBER;
+    }
+    std::unique_ptr<ui::MaintenanceBrowse> open()
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwAttentionList"));
+        if (!factory) qFatal("BrwAttentionList is not registered");
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, QString()));
+        if (browse) {
+            browse->resize(1300, 700);
+            browse->show();
+        }
+        return std::unique_ptr<ui::MaintenanceBrowse>(browse);
+    }
+    std::vector<ADATT::Record> entries()
+    {
+        std::vector<ADATT::Record> all;
+        auto e = ctx().access<ADATT01A>();
+        e->clear();
+        e->setOrder(ADATT::ANIMNUMBK);
+        while (e->next() == 0) all.push_back(e.rec());
+        return all;
+    }
+};
+
+}  // namespace
+
+class AttentionBrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+
+    void aNewUserCompilesFiltersAddsAnEntryAndMarksACategory()
+    {
+        Flock t;
+        auto browse = t.open();
+        QVERIFY(browse);
+        QCOMPARE(browse->model().rowCount(), 0);
+        QVERIFY(test::screenshot(*browse, "attention-browse-empty.png"));
+
+        // The compile window: the flock preset, the window's end typed, 1PD
+        // ticked (its barren/cull question answered No) and Compile.
+        bool compiled = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            QCOMPARE(w.text(attention::CompileWindow::kFlockName), QStringLiteral("Bergvlei"));
+            QVERIFY(w.message(attention::CompileWindow::kVetVisits)->toPlainText().contains(QStringLiteral("DOP")));
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
+            t.set.port.answer(Button::No);
+            w.tick(1)->click();
+            QCOMPARE(t.set.port.lastMessage().text, std::string("Must the Barren/Cull Animals be Ignored/Skipped"));
+            QVERIFY(test::screenshot(w, "attention-compile.png"));
+            compiled = w.runPressed();
+        });
+        buttonOf(*browse, QStringLiteral("Attention List Compilation"))->click();
+        QVERIFY(compiled);
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->model().data(browse->model().index(0, 5)).toString(), QStringLiteral("DP-0010"));
+        QCOMPARE(browse->model().data(browse->model().index(0, 8)).toString(), QStringLiteral("1PD"));
+
+        // A user entry for her, under user code 5.
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            QLineEdit* user = form.editor(QStringLiteral("User Attention .:"));
+            test::typeInto(identity, QStringLiteral("DP-0010"));
+            test::leaveFor(identity, user);
+            test::typeInto(user, QStringLiteral("5"));
+            test::leaveFor(user, form.okButton());
+            form.okButton()->click();
+        });
+        browse->insertButton()->click();
+        QCOMPARE(browse->model().rowCount(), 2);
+        const auto all = t.entries();
+        QCOMPARE(all.size(), std::size_t{2});
+        const auto user = std::find_if(all.begin(), all.end(), [](const auto& e) { return e.SATTCODE == 0; });
+        QVERIFY(user != all.end());
+        QCOMPARE(user->UATTCODE, std::uint16_t{1});
+        QCOMPARE(user->ANIMNUMB, kEwe);
+
+        // Only the user entries (option 30); the button says a filter holds.
+        test::driveModal<common::AttentionFilterDialog>([&](common::AttentionFilterDialog& d) {
+            d.optionBox(30)->click();
+            d.runPressed();
+        });
+        QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
+        QVERIFY(filter);
+        filter->click();
+        QCOMPARE(filter->text(), QStringLiteral("Filtered"));
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->model().data(browse->model().index(0, 12)).toString(), QStringLiteral("005"));
+        // The same rows on another tab.
+        browse->browse().tabs()->setCurrentIndex(1);
+        QCOMPARE(browse->model().rowCount(), 1);
+        browse->browse().tabs()->setCurrentIndex(0);
+        QVERIFY(test::screenshot(*browse, "attention-browse.png"));
+
+        // Her 1PD category marked for the full-detail print.
+        test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+            w.tick(1)->click();
+            w.runPressed();
+        });
+        buttonOf(*browse, QStringLiteral("Select All"))->click();
+        for (const auto& e : t.entries()) QCOMPARE(e.FULLPRNT, std::uint8_t(e.SATTCODE != 0 ? 1 : 0));
+    }
+
+    void aUserWithAccessAloneSeesNoProtectedButton()
+    {
+        Flock t;
+        AccessControl& access = t.set.owner();
+        QCOMPARE(access.setRights("BrwAttentionList", "CLERK", "1000000"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto browse = t.open();
+        QVERIFY(browse);
+        for (const char* text : {"Insert", "Edit", "Delete", "Attention List Compilation", "Clear Attention List",
+                                 "Print Attention List"}) {
+            QPushButton* b = buttonOf(*browse, QString::fromLatin1(text));
+            QVERIFY2(!b || !b->isVisible(), text);
+        }
+        for (const char* text : {"Set Filter", "Select All", "Select One"}) {
+            QPushButton* b = buttonOf(*browse, QString::fromLatin1(text));
+            QVERIFY2(b && b->isVisible(), text);
+        }
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+        QVERIFY(t.entries().empty());
+    }
+};
+
+VLK_QTEST_MAIN(AttentionBrowseTest)
+#include "attentionbrowse_test.moc"
