@@ -67,6 +67,7 @@ public:
     static constexpr int kStart = 103;
     static constexpr int kEnd = 104;
     static constexpr int kVetVisits = 105;
+    static constexpr int kEditVisits = 106;
     static constexpr int kGroup = 200;   // + group: its "Select all" button
     static constexpr int kClearAll = 210;
 

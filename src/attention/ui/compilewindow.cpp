@@ -28,6 +28,75 @@ QString dateText(Date d)
     return d.isNull() || !picture ? QString() : QString::fromStdString(picture->format(std::int64_t{d.count()}));
 }
 
+// The last VET visit dates of the flocks and breeds in scope, a line each;
+// OK takes them into the compile window's list, Cancel leaves it as it was.
+class VetVisitsWindow : public ui::FilterWindow {
+public:
+    VetVisitsWindow(DataContext& ctx, CompileForm& form, const std::filesystem::path& settings, QWidget* parent)
+        : ui::FilterWindow(definition(this, ctx, form, settings), parent), ctx_(ctx), form_(form)
+    {
+        open();
+    }
+
+private:
+    static constexpr int kRow = 1000;
+
+    static ui::FilterDefinition definition(VetVisitsWindow* self, DataContext& ctx, const CompileForm& form,
+                                           const std::filesystem::path& settings)
+    {
+        using ui::FilterCell;
+        ui::FilterDefinition def;
+        def.procedure = "EditLastVetVisitDates";
+        def.settingsFile = settings;
+        def.caption = QStringLiteral("Edit Last Vet Visit Date");
+        def.port = &ctx.errors().port();
+        ui::FilterBox box;
+        box.caption = QStringLiteral("VET Visit Dates");
+        box.lines.push_back({FilterCell::label(QStringLiteral("Flock")), FilterCell::label(QStringLiteral("Breed")),
+                             FilterCell::label(QStringLiteral("Last")), FilterCell::label(QStringLiteral("Next"))});
+        for (std::size_t i = 0; i < form.vetVisits.size(); ++i) {
+            const VetVisitRow& row = form.vetVisits[i];
+            const int id = kRow + static_cast<int>(i);
+            box.lines.push_back({FilterCell::label(QString::number(row.flock)),
+                                 FilterCell::label(QString::fromStdString(row.breed)),
+                                 FilterCell::entry(id, 11).through("@d6").onLeave([self, id](ui::FilterWindow&) {
+                                     self->refused(id);
+                                 }),
+                                 FilterCell::label(dateText(row.nextVisit))});
+        }
+        def.boxes.push_back(std::move(box));
+        def.runButton = ui::FilterButton{QStringLiteral("&OK"), QStringLiteral("Accept the Last VET Visit Dates"), {},
+                                         QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton};
+        def.display = [self](ui::FilterWindow& w) {
+            for (std::size_t i = 0; i < self->form_.vetVisits.size(); ++i)
+                w.setDate(kRow + static_cast<int>(i), self->form_.vetVisits[i].lastVisit);
+        };
+        def.run = [self](ui::FilterWindow&) { return self->takeVisits(); };
+        return def;
+    }
+    // A date after today or after the window's start cannot stay (told, the focus kept on it).
+    bool refused(int id)
+    {
+        const auto typed = date(id);
+        const auto refusal = form_.lastVisitRefusal(typed.value_or(Date()));
+        if (!refusal) return false;
+        ctx_.errors().port().notify(*refusal, "Warning", Icon::Exclamation);
+        focus(id);
+        return true;
+    }
+    bool takeVisits()
+    {
+        for (std::size_t i = 0; i < form_.vetVisits.size(); ++i)
+            if (refused(kRow + static_cast<int>(i))) return false;
+        for (std::size_t i = 0; i < form_.vetVisits.size(); ++i)
+            form_.vetVisits[i].lastVisit = date(kRow + static_cast<int>(i)).value_or(Date());
+        return true;
+    }
+
+    DataContext& ctx_;
+    CompileForm& form_;
+};
+
 }  // namespace
 
 ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext& ctx,
@@ -65,6 +134,18 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
     vet.caption = QStringLiteral("Last and Next VET Visit Dates");
     vet.column = 1;
     vet.lines.push_back({FilterCell::message(kVetVisits, QString())});
+    vet.lines.push_back({FilterCell::button(kEditVisits, QStringLiteral("Edit Last Vet Visit Date"))
+                             .tipped(QStringLiteral("Correct the Last VET Visit Dates of the Flocks and Breeds listed"))
+                             .onClick([self, settings](ui::FilterWindow& w, bool) {
+                                 self->takeDates();
+                                 if (self->form_->choices.start.isNull()) {
+                                     w.focus(kStart);
+                                     return;
+                                 }
+                                 VetVisitsWindow edit(self->ctx_, *self->form_, settings, &w);
+                                 edit.runModal();
+                                 w.redisplay();
+                             })});
     def.boxes.push_back(std::move(vet));
     addOptionBoxes(def, 1, [self](int option, bool on) { self->optionClicked(option, on); });
     ui::FilterBox batch;
@@ -127,6 +208,7 @@ void CompileWindow::display()
     setText(kFlockName, QString::fromStdString(form_->flockName));
     setDate(kStart, c.start);
     setDate(kEnd, c.end);
+    setActive(kEditVisits, form_->editEnabled && !form_->vetVisits.empty());
     QString rows = QStringLiteral("Flock  Breed  Last        Next\n");
     for (const VetVisitRow& r : form_->vetVisits)
         rows += QStringLiteral("%1  %2    %3  %4\n")

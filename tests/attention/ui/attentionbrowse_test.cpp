@@ -26,6 +26,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
 #include "runtime/accesscontrol.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "support/flockbreedrow.h"
 #include "support/formfocus.h"
@@ -228,6 +229,46 @@ private slots:
         });
         buttonOf(*browse, QStringLiteral("Select All"))->click();
         for (const auto& e : t.entries()) QCOMPARE(e.FULLPRNT, std::uint8_t(e.SATTCODE != 0 ? 1 : 0));
+    }
+
+    void aLastVetVisitDateIsCorrectedBeforeTheFertilityRecheckIsCompiled()
+    {
+        Flock t;
+        const Date last = Date::today().addDays(-20);
+        bool compiled = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            QPushButton* edit = w.button(attention::CompileWindow::kEditVisits);
+            QVERIFY(!edit->isEnabled());
+            t.set.port.answer(Button::No);   // the dates shown are not right
+            w.tick(4)->click();
+            QVERIFY(edit->isEnabled());
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* dates = dynamic_cast<ui::FilterWindow*>(&dialog);
+                if (!dates || dates->windowTitle() != QStringLiteral("Edit Last Vet Visit Date")) return;
+                auto* entry = dates->findChildren<QLineEdit*>().value(0);
+                QVERIFY(entry);
+                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(
+                    std::int64_t{Date::today().addDays(3).count()})));
+                QVERIFY(!dates->runPressed());
+                QCOMPARE(t.set.port.lastMessage().text,
+                         std::string("The Last VET Visit Date cannot be a Date in the Future"));
+                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(std::int64_t{last.count()})));
+                QVERIFY(dates->runPressed());
+            });
+            edit->click();
+            QCOMPARE(w.form().vetVisits.at(0).lastVisit, last);
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
+            t.set.port.answer(Button::Yes);   // "Did you Update the Last VET Visit Date(s)?"
+            compiled = w.runPressed();
+        });
+        QVERIFY(attention::CmpAttentionList(t.ctx(), {}, nullptr));
+        QVERIFY(compiled);
+        auto p = t.ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOP";
+        QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        QCOMPARE(p.rec().LASTVETDATE, last);
     }
 
     void aUserWithAccessAloneSeesNoProtectedButton()
