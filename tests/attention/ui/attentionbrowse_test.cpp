@@ -271,6 +271,39 @@ private slots:
         QCOMPARE(p.rec().LASTVETDATE, last);
     }
 
+    void theClearWindowOpensWithEveryCategoryTickedAndKeepsWhatIsUnticked()
+    {
+        Flock t;
+        for (const char* code : {"1PD", "DTL"}) {
+            auto e = t.ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().SATTCODE = t.code("ATTC", code);
+            QCOMPARE(e->insert(), 0);
+        }
+        test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Clear the Attention List"));
+            for (int option = 1; option <= 29; ++option) QVERIFY(w.ticked(option));
+            QCOMPARE(w.text(attention::CategoryWindow::kFlockName), QStringLiteral("Bergvlei"));
+            QPushButton* lambing = w.button(attention::CategoryWindow::kGroup + 1);
+            QCOMPARE(lambing->text(), QStringLiteral("Clear all Lambing Related Options"));
+            lambing->click();
+            QVERIFY(!w.ticked(12));
+            QVERIFY(w.ticked(1));
+            w.button(attention::CategoryWindow::kAll)->click();
+            QVERIFY(!w.runPressed());
+            QCOMPARE(t.set.port.lastMessage().text,
+                     std::string("You must select at least one of the Attention\roptions for which the attention "
+                                 "list must be cleared"));
+            w.tick(1)->click();
+            QVERIFY(w.runPressed());
+        });
+        QVERIFY(attention::ClrAttentionList(t.ctx(), {}, nullptr));
+        const auto left = t.entries();
+        QCOMPARE(left.size(), std::size_t{1});
+        QCOMPARE(left[0].SATTCODE, t.code("ATTC", "DTL"));
+    }
+
     void aUserWithAccessAloneSeesNoProtectedButton()
     {
         Flock t;
