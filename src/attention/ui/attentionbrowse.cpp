@@ -67,17 +67,9 @@ const ADATT::Record& entryOf(ui::UpdateForm& form)
     return *static_cast<const ADATT::Record*>(form.record());
 }
 
-// The user entry form: a hand-made entry under a user attention code, or the
-// remarks of a compiled one.
-ui::FormDefinition userEntryForm()
+// The entry's animal, codes and due period.
+std::vector<ui::FormField> userEntryFields()
 {
-    ui::FormDefinition def;
-    def.member.table = &ADATT01A::decl();
-    def.member.procedure = std::string(kUserEntryProcedure);
-    def.member.rights = attentionBrowseRights();
-    def.insertCaption = QStringLiteral("Add a new User Defined Attention Record");
-    def.changeCaption = QStringLiteral("Edit the User Defined Attention Record");
-
     ui::FormField animal{ADATT::ANIMNUMB, QStringLiteral("Identity Number .:"),
                          QStringLiteral("The animal that needs attention (F4 to choose)")};
     ui::LookupDefinition animals = animalLookup();
@@ -115,7 +107,7 @@ ui::FormDefinition userEntryForm()
         f.history = true;
         return f;
     };
-    def.fields = {animal,
+    return {animal,
                   system,
                   user,
                   item,
@@ -123,6 +115,20 @@ ui::FormDefinition userEntryForm()
                   due(ADATT::STRDUETIME, "Start Due Time .:", "@t1"),
                   due(ADATT::ENDDUEDATE, "End Due Date .:", "@d6"),
                   due(ADATT::ENDDUETIME, "End Due Time .:", "@t1")};
+}
+
+// The user entry form: a hand-made entry under a user attention code, or the
+// remarks of a compiled one.
+ui::FormDefinition userEntryForm()
+{
+    ui::FormDefinition def;
+    def.member.table = &ADATT01A::decl();
+    def.member.procedure = std::string(kUserEntryProcedure);
+    def.member.rights = attentionBrowseRights();
+    def.insertCaption = QStringLiteral("Add a new User Defined Attention Record");
+    def.changeCaption = QStringLiteral("Edit the User Defined Attention Record");
+
+    def.fields = userEntryFields();
     // A compiled entry takes only remarks: its animal, codes and due period
     // are the compile's.
     def.looks = [](ui::UpdateForm& form, const ui::FormField& field) {

@@ -73,6 +73,8 @@ public:
 
 private:
     static ui::FilterDefinition definition(CompileWindow* self, DataContext& ctx, const std::filesystem::path& settings);
+    static ui::FilterBox scopeBox(CompileWindow* self);
+    static ui::FilterBox batchBox(CompileWindow* self);
     void display();
     void flockLeft();
     void multipleClicked(bool on);

@@ -99,15 +99,9 @@ private:
 
 }  // namespace
 
-ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext& ctx,
-                                               const std::filesystem::path& settings)
+ui::FilterBox CompileWindow::scopeBox(CompileWindow* self)
 {
     using ui::FilterCell;
-    ui::FilterDefinition def;
-    def.procedure = std::string(kProcedure);
-    def.settingsFile = settings;
-    def.caption = QStringLiteral("Compile the Attention List");
-    def.port = &ctx.errors().port();
     ui::FilterBox scope;
     scope.caption = QStringLiteral("Flock and Attention Window");
     scope.stretchColumn = 1;
@@ -129,25 +123,12 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
                            })});
     scope.lines.push_back({FilterCell::label(QStringLiteral("Attention Window End Date .:")),
                            FilterCell::entry(kEnd, 11).through("@d6")});
-    def.boxes.push_back(std::move(scope));
-    ui::FilterBox vet;
-    vet.caption = QStringLiteral("Last and Next VET Visit Dates");
-    vet.column = 1;
-    vet.lines.push_back({FilterCell::message(kVetVisits, QString())});
-    vet.lines.push_back({FilterCell::button(kEditVisits, QStringLiteral("Edit Last Vet Visit Date"))
-                             .tipped(QStringLiteral("Correct the Last VET Visit Dates of the Flocks and Breeds listed"))
-                             .onClick([self, settings](ui::FilterWindow& w, bool) {
-                                 self->takeDates();
-                                 if (self->form_->choices.start.isNull()) {
-                                     w.focus(kStart);
-                                     return;
-                                 }
-                                 VetVisitsWindow edit(self->ctx_, *self->form_, settings, &w);
-                                 edit.runModal();
-                                 w.redisplay();
-                             })});
-    def.boxes.push_back(std::move(vet));
-    addOptionBoxes(def, 1, [self](int option, bool on) { self->optionClicked(option, on); });
+    return scope;
+}
+
+ui::FilterBox CompileWindow::batchBox(CompileWindow* self)
+{
+    using ui::FilterCell;
     ui::FilterBox batch;
     batch.caption = QStringLiteral("Batch Selection Options");
     batch.column = 2;
@@ -169,7 +150,38 @@ ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext&
                                    self->form_->clearOptions();
                                    w.redisplay();
                                })});
-    def.boxes.push_back(std::move(batch));
+    return batch;
+}
+
+ui::FilterDefinition CompileWindow::definition(CompileWindow* self, DataContext& ctx,
+                                               const std::filesystem::path& settings)
+{
+    using ui::FilterCell;
+    ui::FilterDefinition def;
+    def.procedure = std::string(kProcedure);
+    def.settingsFile = settings;
+    def.caption = QStringLiteral("Compile the Attention List");
+    def.port = &ctx.errors().port();
+    def.boxes.push_back(scopeBox(self));
+    ui::FilterBox vet;
+    vet.caption = QStringLiteral("Last and Next VET Visit Dates");
+    vet.column = 1;
+    vet.lines.push_back({FilterCell::message(kVetVisits, QString())});
+    vet.lines.push_back({FilterCell::button(kEditVisits, QStringLiteral("Edit Last Vet Visit Date"))
+                             .tipped(QStringLiteral("Correct the Last VET Visit Dates of the Flocks and Breeds listed"))
+                             .onClick([self, settings](ui::FilterWindow& w, bool) {
+                                 self->takeDates();
+                                 if (self->form_->choices.start.isNull()) {
+                                     w.focus(kStart);
+                                     return;
+                                 }
+                                 VetVisitsWindow edit(self->ctx_, *self->form_, settings, &w);
+                                 edit.runModal();
+                                 w.redisplay();
+                             })});
+    def.boxes.push_back(std::move(vet));
+    addOptionBoxes(def, 1, [self](int option, bool on) { self->optionClicked(option, on); });
+    def.boxes.push_back(batchBox(self));
     def.runButton = ui::FilterButton{QStringLiteral("&Compile"), QStringLiteral("Compile the Attention List"), {},
                                      QStringLiteral("system-run"), QStyle::SP_DialogApplyButton};
     def.cancelButton.tip = QStringLiteral("Close the window without compiling");
