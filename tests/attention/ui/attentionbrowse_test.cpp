@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "attention/attentionbrowse.h"
 #include "attention/ui/attentionwindows.h"
 #include "attention/compile.h"
 #include "common/ui/attentionfilterdialog.h"
@@ -269,6 +270,50 @@ private slots:
         p.rec().BRDCODE = "DOP";
         QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
         QCOMPARE(p.rec().LASTVETDATE, last);
+    }
+
+    void theUserEntryFormRefusesAnAnimalOutOfTheFlockAndLeavesACompiledEntrysPeriodAlone()
+    {
+        Flock t;
+        auto a = t.ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 11;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "DP-0011";
+        a.rec().STRUCTIDNO = "F";
+        a.rec().BRDCODE = "DOP";
+        a.rec().INHRDSTATUS = t.code("CANC", "002");
+        QCOMPARE(a->insert(), 0);
+        auto e = t.ctx().access<ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = kEwe;
+        e.rec().SATTCODE = t.code("ATTC", "1PD");
+        e.rec().STRDUEDATE = Date::today();
+        QCOMPARE(e->insert(), 0);
+        auto browse = t.open();
+        QVERIFY(browse);
+
+        bool refused = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            test::typeInto(identity, QStringLiteral("DP-0011"));
+            test::leaveFor(identity, form.editor(QStringLiteral("User Attention .:")));
+            refused = t.set.port.lastMessage().text == attention::kNotInFlockText;
+            form.reject();
+        });
+        browse->insertButton()->click();
+        QVERIFY(refused);
+        QCOMPARE(t.entries().size(), std::size_t{1});
+
+        bool locked = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            locked = form.editor(QStringLiteral("Identity Number .:"))->isReadOnly() &&
+                     form.editor(QStringLiteral("Start Due Date .:"))->isReadOnly() &&
+                     form.editor(QStringLiteral("User Attention .:"))->isReadOnly();
+            form.reject();
+        });
+        browse->editButton()->click();
+        QVERIFY(locked);
     }
 
     void theClearWindowOpensWithEveryCategoryTickedAndKeepsWhatIsUnticked()
