@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "attention/categoryform.h"
 #include "attention/rules.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
-#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
@@ -148,21 +148,7 @@ CompileForm::CompileForm(DataContext& ctx, Date today) : ctx_(ctx)
 {
     choices.today = today;
     choices.start = today;
-    auto system = ctx.access<GDATA03A>();
-    system->clear();
-    system->setPhysicalOrder();
-    std::uint16_t preset = 0;
-    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
-        preset = system.rec().HRDNUMB;
-    } else {
-        auto flocks = ctx.access<HDATA01A>();
-        if (flocks->recordCount() == 1) {
-            flocks->clear();
-            flocks->setOrder(HDHBS::FLKNUMBK);
-            if (flocks->next() == 0) preset = flocks.rec().HRDNUMB;
-        }
-    }
-    if (preset != 0) enterFlock(preset);
+    if (const std::uint16_t preset = presetFlock(ctx); preset != 0) enterFlock(preset);
 }
 
 void CompileForm::fillVetVisits(std::uint16_t flock, bool all)
@@ -189,7 +175,7 @@ bool CompileForm::enterFlock(std::uint16_t flock)
     choices.multipleFlocks = false;
     if (flock == 0) {
         choices.flock = 0;
-        flockName = "Include Animals regardless of Flock Number";
+        flockName = std::string(kAllFlocksText);
         fillVetVisits(0, true);
         return true;
     }
@@ -232,11 +218,11 @@ std::optional<std::string> CompileForm::chooseFlocks(std::vector<std::uint16_t> 
     return std::nullopt;
 }
 
-void CompileForm::askVetDates(int option, const Ask& ask)
+void CompileForm::askVetDates(int option, const Ask& ask, bool indented)
 {
     const bool recheck = option == 4;
     const std::string text =
-        std::string(recheck ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
+        std::string(recheck && !indented ? "\t" : "    ") + "Is the Last VET Visit Dates Displayed correct for the\r" +
         "Flock(s) and Breed(s) involved in the " + (recheck ? "Fertility Recheck" : "Post Partum") + " Compilation?";
     const bool yes = ask(text, recheck ? "Question - Fertility Recheck Examination" : "Question - Post Partum Examination",
                          true);
@@ -306,6 +292,42 @@ void CompileForm::untick(int option)
     case 19: choices.followUpItems.clear(); break;
     case 28: choices.blackMarks.clear(); break;
     default: break;
+    }
+}
+
+void CompileForm::take(int option, std::vector<std::uint32_t> chosen)
+{
+    switch (option) {
+    case 13: choices.productionGroups = std::move(chosen); break;
+    case 14: choices.fertility = std::move(chosen); break;
+    case 15: choices.inoculation = std::move(chosen); break;
+    case 16: choices.management = std::move(chosen); break;
+    case 17: choices.endocrine = std::move(chosen); break;
+    case 18: choices.followUpActivities = std::move(chosen); break;
+    case 19: choices.followUpItems = std::move(chosen); break;
+    case 28: choices.blackMarks.assign(chosen.begin(), chosen.end()); break;
+    default: break;
+    }
+}
+
+void CompileForm::selectGroup(std::size_t group, const Ask& ask, const Choose& choose)
+{
+    const OptionGroup& g = kOptionGroups.at(group);
+    for (int option = g.first; option <= g.last; ++option) {
+        choices.ticked[static_cast<std::size_t>(option - 1)] = true;
+        const bool selects = option == 13 || (option >= 14 && option <= 19) || option == 28;
+        if (selects && choose) take(option, choose(option));
+    }
+    if (group == 0 && !editEnabled) askVetDates(4, ask, true);
+    if (group == 2 && !editEnabled) askVetDates(21, ask);
+}
+
+void CompileForm::clearOptions()
+{
+    choices.ticked.fill(false);
+    if (vetDatesOk == kNo) {
+        editEnabled = false;
+        vetDatesOk = kYes;
     }
 }
 

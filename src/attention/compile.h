@@ -161,6 +161,18 @@ public:
     // warning to show when the option cannot stay ticked.
     std::optional<std::string> tick(int option, const Ask& ask, const std::vector<std::uint32_t>& chosen = {});
     void untick(int option);
+    // "Select all ... Related Options" of group `group` (the window's order:
+    // reproduction, lambing, medical, production, group, general): ticks
+    // its options without their own questions. The options that open a
+    // selection window (13, 14 to 19, 28) take what `choose` gives them, an
+    // empty choice leaving the box ticked; the reproduction and medical
+    // groups then ask their VET visit question unless the edit button is
+    // enabled already.
+    using Choose = std::function<std::vector<std::uint32_t>(int option)>;
+    void selectGroup(std::size_t group, const Ask& ask, const Choose& choose);
+    // "Clear all the Options": the choices and answers stay, and dates the
+    // user was editing are taken as right.
+    void clearOptions();
 
     // Why a last VET visit date typed in the list cannot stay.
     std::optional<std::string> lastVisitRefusal(Date date) const;
@@ -177,7 +189,8 @@ public:
 
 private:
     void fillVetVisits(std::uint16_t flock, bool all);
-    void askVetDates(int option, const Ask& ask);
+    void askVetDates(int option, const Ask& ask, bool indented = false);
+    void take(int option, std::vector<std::uint32_t> chosen);
 
     DataContext& ctx_;
     std::vector<VetVisitRow> asRead_;

@@ -114,6 +114,11 @@ FilterCell FilterCell::message(int id, QString text)
     return cellOf(FilterCellKind::Message, id, std::move(text));
 }
 
+FilterCell FilterCell::button(int id, QString text)
+{
+    return cellOf(FilterCellKind::Button, id, std::move(text));
+}
+
 FilterCell FilterCell::at(int at, int columns) const
 {
     return with(*this, [&](FilterCell& c) {
@@ -359,6 +364,16 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         widget = label;
         break;
     }
+    case FilterCellKind::Button: {
+        auto* button = new QPushButton(cell.text, parent);
+        button->setAutoDefault(false);
+        if (cell.clicked)
+            connect(button, &QPushButton::clicked, this, [this, &cell] {
+                if (!closed_) quietly([&] { cell.clicked(*this, false); });
+            });
+        widget = button;
+        break;
+    }
     case FilterCellKind::Message: {
         auto* message = new QPlainTextEdit(parent);
         message->setReadOnly(true);
@@ -398,6 +413,11 @@ QWidget* FilterWindow::control(int id) const
 QCheckBox* FilterWindow::tick(int id) const
 {
     return qobject_cast<QCheckBox*>(control(id));
+}
+
+QPushButton* FilterWindow::button(int id) const
+{
+    return qobject_cast<QPushButton*>(control(id));
 }
 
 QLineEdit* FilterWindow::entry(int id) const

@@ -73,6 +73,7 @@ enum class FilterCellKind {
     CheckBox,   // a value ticked or not (a status)
     Label,      // a prompt or a heading
     Message,    // read-only text of several lines
+    Button,     // a push button inside a box (ticks a group of boxes); its hook is `clicked`
 };
 
 // One control of a filter window, in a line of its box. The hooks take the
@@ -108,6 +109,7 @@ struct FilterCell {
     static FilterCell checkBox(int id, QString text = {});
     static FilterCell label(QString text, int id = -1);
     static FilterCell message(int id, QString text);
+    static FilterCell button(int id, QString text);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;
@@ -213,6 +215,7 @@ public:
     QLineEdit* entry(int id) const;         // entries and displays
     QLabel* label(int id) const;
     QPlainTextEdit* message(int id) const;
+    QPushButton* button(int id) const;
     QPushButton* runButton() const { return run_; }
     QPushButton* eraseButton() const { return erase_; }
     QPushButton* cancelButton() const { return cancel_; }

@@ -270,6 +270,41 @@ TEST_F(CompileFormTest, TheOptionsAskTheirQuestionsAsTheyAreTicked)
     EXPECT_FALSE(form.editEnabled);
 }
 
+TEST_F(CompileFormTest, TheGroupButtonsTickTheirOptionsAndAskOnlyTheVetVisitQuestion)
+{
+    CompileForm form(ctx(), choices_.today);
+    form.selectGroup(0, answer(false), {});
+    for (int option = 1; option <= 11; ++option) EXPECT_TRUE(form.choices.isTicked(option)) << option;
+    EXPECT_FALSE(form.choices.isTicked(12));
+    ASSERT_EQ(asked_.size(), 1u);   // neither the barren/cull nor the not-in-lamb question
+    EXPECT_EQ(asked_[0].substr(0, 8), "    Is t");
+    EXPECT_EQ(form.choices.skipBarren, 0);
+    EXPECT_EQ(form.choices.nilIgnoreMated, 0);
+    EXPECT_TRUE(form.editEnabled);
+
+    // An empty choice leaves the box ticked; with the edit button enabled the
+    // post-partum question is not asked.
+    std::vector<int> opened;
+    form.selectGroup(2, answer(true), [&](int option) {
+        opened.push_back(option);
+        return option == 15 ? std::vector<std::uint32_t>{7} : std::vector<std::uint32_t>{};
+    });
+    EXPECT_EQ(opened, (std::vector<int>{14, 15, 16, 17, 18, 19}));
+    EXPECT_TRUE(form.choices.isTicked(14));
+    EXPECT_TRUE(form.choices.fertility.empty());
+    EXPECT_EQ(form.choices.inoculation, (std::vector<std::uint32_t>{7}));
+    EXPECT_EQ(asked_.size(), 1u);
+
+    form.selectGroup(5, answer(true), [](int) { return std::vector<std::uint32_t>{3}; });
+    EXPECT_EQ(form.choices.blackMarks, (std::vector<std::uint16_t>{3}));
+
+    form.clearOptions();
+    for (int option = 1; option <= 29; ++option) EXPECT_FALSE(form.choices.isTicked(option)) << option;
+    EXPECT_FALSE(form.editEnabled);
+    EXPECT_EQ(form.vetDatesOk, kYes);
+    EXPECT_EQ(form.choices.inoculation, (std::vector<std::uint32_t>{7}));   // the choices stay
+}
+
 TEST_F(CompileFormTest, CompileChecksTheWindowTheOptionsAndTheVetVisitDates)
 {
     CompileForm form(ctx(), choices_.today);

@@ -206,6 +206,26 @@ private slots:
         QVERIFY(!w.tick(Breed)->isEnabled());
     }
 
+    void aButtonInABoxRunsItsHookOnceAndChecksNothing()
+    {
+        constexpr int TickAll = 50;
+        Window t([](FilterDefinition& def) {
+            def.boxes[0].lines.push_back({FilterCell::button(TickAll, QStringLiteral("Select &Breed"))
+                                              .onClick([](FilterWindow& w, bool) {
+                                                  w.setTicked(Breed, true);
+                                              })});
+        });
+        FilterWindow& w = *t.w;
+        QPushButton* all = w.button(TickAll);
+        QVERIFY(all);
+        QVERIFY(!all->autoDefault());
+        QVERIFY(!w.ticked(Breed));
+        all->click();
+        QVERIFY(w.ticked(Breed));
+        QVERIFY(t.editor.said.empty());
+        QVERIFY(!w.button(Breed));
+    }
+
     void anEntryIsCheckedWhenLeftButNotForCancel()
     {
         Window t;

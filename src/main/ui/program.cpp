@@ -6,6 +6,7 @@
 #include "inflock/ui/inflockwindows.h"
 #include "lambing/ui/lambingwindows.h"
 #include "health/ui/healthwindows.h"
+#include "attention/ui/attentionwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -49,6 +50,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     lambing::registerLambingProcedures(registry);
     reproduction::registerReproductionProcedures(registry);
     health::registerHealthProcedures(registry);
+    attention::registerAttentionProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -1,0 +1,109 @@
+#include "attention/categoryform.h"
+
+#include <algorithm>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::attention {
+
+using namespace vlk::dict;
+
+const std::array<OptionGroup, 6> kOptionGroups{{{"Reproduction", 1, 11},
+                                                {"Lambing", 12, 13},
+                                                {"Medical", 14, 21},
+                                                {"Production", 22, 24},
+                                                {"Group", 25, 26},
+                                                {"General", 27, 29}}};
+
+std::uint16_t presetFlock(DataContext& ctx)
+{
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    auto flocks = ctx.access<HDATA01A>();
+    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
+        flocks->clear();
+        flocks.rec().HRDNUMB = system.rec().HRDNUMB;
+        return flocks->fetch(HDHBS::FLKNUMBK) == 0 ? system.rec().HRDNUMB : std::uint16_t{0};
+    }
+    if (flocks->recordCount() != 1) return 0;
+    flocks->clear();
+    flocks->setOrder(HDHBS::FLKNUMBK);
+    return flocks->next() == 0 ? flocks.rec().HRDNUMB : std::uint16_t{0};
+}
+
+CategoryForm::CategoryForm(DataContext& ctx, bool allTicked) : ctx_(ctx)
+{
+    ticked_.fill(allTicked);
+    enterFlock(presetFlock(ctx));
+}
+
+bool CategoryForm::enterFlock(std::uint16_t flock)
+{
+    if (flock == 0) {
+        flock_ = 0;
+        flockName_ = std::string(kAllFlocksText);
+        return true;
+    }
+    auto f = ctx_.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (f->fetch(HDHBS::FLKNUMBK) != 0) {
+        flockName_.clear();
+        return false;
+    }
+    flock_ = flock;
+    flockName_ = std::string(clip(f.rec().HERDNAME));
+    return true;
+}
+
+void CategoryForm::setGroup(std::size_t group, bool on)
+{
+    const OptionGroup& g = kOptionGroups.at(group);
+    for (int option = g.first; option <= g.last; ++option) setTicked(option, on);
+}
+
+bool CategoryForm::anyTicked() const
+{
+    return std::find(ticked_.begin(), ticked_.end(), true) != ticked_.end();
+}
+
+bool inFlock(DataContext& ctx, std::uint32_t animal, std::uint16_t flock)
+{
+    if (flock == 0) return true;
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 && a.rec().HRDNUMB == flock;
+}
+
+}  // namespace vlk::attention
+
+#include "dictionary/generated/ADATT01A.h"
+
+namespace vlk::attention {
+
+std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form)
+{
+    const CodeNumbers codes = resolveAttentionCodes(ctx);
+    std::vector<std::int64_t> rowids;
+    auto entries = ctx.access<ADATT01AZ>();
+    for (int option = 1; option <= static_cast<int>(kCodeCount); ++option) {
+        if (!form.ticked(option)) continue;
+        const std::uint16_t code = codes[static_cast<std::size_t>(option - 1)];
+        entries->clear();
+        entries.rec().SATTCODE = code;
+        entries->setRange(ADATTZ::SATTCODEK, 1);
+        while (entries->next() == 0 && entries.rec().SATTCODE == code) {
+            if (inFlock(ctx, entries.rec().ANIMNUMB, form.flock())) rowids.push_back(entries->currentRowid());
+        }
+    }
+    return rowids;
+}
+
+}  // namespace vlk::attention

@@ -1,0 +1,72 @@
+// The category window the marking and the clearing of entries share: the
+// flock whose animals' entries are worked on (0 every flock), the 29 codes
+// ticked and the group buttons that tick or untick a box of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attention/attentioncodes.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::attention {
+
+inline constexpr std::string_view kAllFlocksText = "Include Animals regardless of Flock Number";
+
+// The flock a window of the attention list opens with: the system
+// parameters' flock when it exists, else the only flock there is, else 0.
+std::uint16_t presetFlock(DataContext& ctx);
+
+// The option range of each group box, in the window's order.
+struct OptionGroup {
+    std::string_view name;
+    int first;
+    int last;
+};
+extern const std::array<OptionGroup, 6> kOptionGroups;
+
+class CategoryForm {
+public:
+    // Opens with the preset flock; every option ticked or none.
+    CategoryForm(DataContext& ctx, bool allTicked);
+
+    std::uint16_t flock() const { return flock_; }
+    const std::string& flockName() const { return flockName_; }
+    // A flock typed in: false (the name blank) when it is not on file and
+    // the flock lookup must open.
+    bool enterFlock(std::uint16_t flock);
+
+    bool ticked(int option) const { return ticked_.at(static_cast<std::size_t>(option - 1)); }
+    void setTicked(int option, bool on) { ticked_.at(static_cast<std::size_t>(option - 1)) = on; }
+    void setGroup(std::size_t group, bool on);
+    void setAll(bool on) { ticked_.fill(on); }
+    bool anyTicked() const;
+    const std::array<bool, kCodeCount>& options() const { return ticked_; }
+
+private:
+    DataContext& ctx_;
+    std::uint16_t flock_ = 0;
+    std::string flockName_;
+    std::array<bool, kCodeCount> ticked_{};
+};
+
+// Whether an entry's animal passes the flock: flock 0 takes every entry,
+// one whose animal is gone included; another flock only its own animals'.
+bool inFlock(DataContext& ctx, std::uint32_t animal, std::uint16_t flock);
+
+}  // namespace vlk::attention
+
+namespace vlk::attention {
+
+// The entries the window works on: those of the ticked codes, in option
+// order, whose animal passes the flock; user entries never.
+std::vector<std::int64_t> chosenEntries(DataContext& ctx, const CategoryForm& form);
+
+}  // namespace vlk::attention

@@ -1,0 +1,97 @@
+// Marking and clearing entries by category on a real data set: which
+// entries the flock and the ticked codes reach, and the warning when none is
+// ticked.
+#include <gtest/gtest.h>
+
+#include "attention/clearentries.h"
+#include "attention/markentries.h"
+#include "attentionfixture.h"
+
+using namespace vlk;
+using namespace vlk::attention;
+
+namespace {
+
+class MarkEntriesTest : public test::AttentionTest {
+protected:
+    void SetUp() override
+    {
+        AttentionTest::SetUp();
+        addEwe(10, Date::fromYmd(2023, 9, 1), 1);
+        addEwe(20, Date::fromYmd(2023, 9, 1), 2);
+        addOldEntry(10, "1PD");
+        addOldEntry(20, "1PD");
+        addOldEntry(30, "1PD");   // her animal record is gone
+        addOldEntry(10, "DTL");
+        addUserEntry(10);
+    }
+    void addUserEntry(std::uint32_t animal)
+    {
+        auto e = ctx().access<dict::ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = animal;
+        e.rec().UATTCODE = 7;
+        ASSERT_EQ(e->insert(), 0);
+    }
+    std::vector<std::uint32_t> marked(const std::string& code)
+    {
+        std::vector<std::uint32_t> animals;
+        for (const auto& e : entries(code))
+            if (e.FULLPRNT == 1) animals.push_back(e.ANIMNUMB);
+        std::sort(animals.begin(), animals.end());
+        return animals;
+    }
+};
+
+TEST_F(MarkEntriesTest, AFlockMarksItsOwnAnimalsAndAllFlocksEveryEntryOfTheTickedCodes)
+{
+    CategoryForm form(ctx(), false);
+    form.setTicked(1, true);
+    ASSERT_TRUE(form.enterFlock(1));
+    EXPECT_EQ(form.flockName(), "Bergvlei");
+    EXPECT_FALSE(markEntries(ctx(), form, 1));
+    EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10}));
+    EXPECT_TRUE(marked("DTL").empty());
+
+    ASSERT_TRUE(form.enterFlock(0));
+    EXPECT_EQ(form.flockName(), kAllFlocksText);
+    EXPECT_FALSE(markEntries(ctx(), form, 1));
+    EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10, 20, 30}));
+
+    // Unmarking one flock leaves the others' marks.
+    ASSERT_TRUE(form.enterFlock(2));
+    EXPECT_FALSE(markEntries(ctx(), form, 0));
+    EXPECT_EQ(marked("1PD"), (std::vector<std::uint32_t>{10, 30}));
+    EXPECT_FALSE(form.enterFlock(9));
+    EXPECT_TRUE(form.flockName().empty());
+}
+
+TEST_F(MarkEntriesTest, NothingTickedIsToldByModeAndWritesNothing)
+{
+    CategoryForm form(ctx(), true);
+    form.setAll(false);
+    const auto select = markEntries(ctx(), form, 1);
+    ASSERT_TRUE(select);
+    EXPECT_NE(select->find("must be Selected"), std::string::npos);
+    EXPECT_NE(markEntries(ctx(), form, 0)->find("must be Deselected"), std::string::npos);
+    EXPECT_EQ(*clearEntries(ctx(), form),
+              "You must select at least one of the Attention\roptions for which the attention list must be cleared");
+    EXPECT_EQ(entries("1PD").size(), 3u);
+}
+
+TEST_F(MarkEntriesTest, ClearingDeletesTheTickedCodesOfTheFlockAndNeverAUserEntry)
+{
+    CategoryForm form(ctx(), true);
+    form.setGroup(1, false);   // lambing related: DTL stays
+    ASSERT_TRUE(form.enterFlock(1));
+    EXPECT_FALSE(clearEntries(ctx(), form));
+    EXPECT_EQ(animalsOf("1PD"), (std::vector<std::uint32_t>{20, 30}));
+
+    ASSERT_TRUE(form.enterFlock(0));
+    EXPECT_FALSE(clearEntries(ctx(), form));
+    EXPECT_TRUE(entries("1PD").empty());
+    EXPECT_EQ(animalsOf("DTL"), (std::vector<std::uint32_t>{10}));
+    EXPECT_EQ(ctx().access<dict::ADATT01A>()->recordCount(), 2);   // DTL and the user entry
+}
+
+}  // namespace

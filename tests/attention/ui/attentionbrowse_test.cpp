@@ -1,0 +1,375 @@
+// The attention list as a new user works it from Reports > Attention List on
+// a small flock: the browse opens empty, the compile window lists a mated
+// ewe for her first PD examination, the filter narrows the list to the user
+// entries, a user entry is added for her, and her category is marked for the
+// full-detail print; a user with the right to open the window alone sees no
+// button that the rights list protects.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "attention/attentionbrowse.h"
+#include "attention/ui/attentionwindows.h"
+#include "attention/compile.h"
+#include "common/ui/attentionfilterdialog.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/accesscontrol.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "support/flockbreedrow.h"
+#include "support/formfocus.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/updateform.h"
+
+using namespace vlk;
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::uint32_t kEwe = 10;
+
+QPushButton* buttonOf(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+struct Flock {
+    test::QtDataSet set{"attentionbrowse"};
+    test::QtProcedureHost host{set};
+
+    Flock()
+    {
+        attention::registerAttentionProcedures(ui::ProcedureRegistry::instance());
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = 1;
+        f.rec().HERDNAME = "Bergvlei";
+        if (f->insert() != 0) qFatal("flock");
+        if (test::addFlockBreedRow(ctx(), 1, 1, "DOP") != 0) qFatal("flock breed");
+        auto p = ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOP";
+        if (p->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) qFatal("flock breed row");
+        p.rec().DAYSPD1 = 30;
+        if (p->update() != 0) qFatal("parameters");
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = kEwe;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "DP-0010";
+        a.rec().NAME = "Bella";
+        a.rec().BRDCODE = "DOP";
+        a.rec().STRUCTIDNO = "F";
+        a.rec().GENDER = code("GENC", "001");
+        a.rec().INHRDSTATUS = code("CANC", "001");
+        a.rec().BRTDATE = Date::fromYmd(2021, 5, 1);
+        a.rec().LASTCALFDATE = Date::today().addDays(-200);
+        a.rec().LACTNUMB = 1;
+        a.rec().FERTSTATUS = 1;
+        if (a->insert() != 0) qFatal("ewe");
+        // Mated 30 days ago and not yet examined.
+        auto h = ctx().access<ADREP02A>();
+        h->clear();
+        h.rec().OESNUMB = 1;
+        h.rec().ANIMNUMB = kEwe;
+        h.rec().LACTNUMB = 1;
+        h.rec().OESDATE = Date::today().addDays(-30);
+        h.rec().OESTIME = Time::fromHms(8, 0);
+        h.rec().OESCODE = code("OESC", "001");
+        h.rec().MATDATE = h.rec().OESDATE;
+        h.rec().MATTIME = h.rec().OESTIME;
+        h.rec().SIRENUMB = 900;
+        h.rec().IMPREGNATION = code("IMPC", "001");
+        if (h->insert() != 0) qFatal("heat");
+        auto u = ctx().access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = 1;
+        u.rec().CATEGORY = "ATT";
+        u.rec().USERCODE = "005";
+        u.rec().UCDESCRIP = "Check the feet";
+        if (u->insert() != 0) qFatal("user code");
+    }
+    DataContext& ctx() { return *set.ctx; }
+    std::uint16_t code(const char* category, const char* value)
+    {
+        auto c = ctx().access<GDATA02A>();
+        c->clear();
+        c.rec().CATEGORY = category;
+        c.rec().BRDCODE = "000";
+        c.rec().SYSCODE = value;
+        if (c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) qFatal("no code %s %s", category, value);
+        return c.rec().SCNUMBER;
+    }
+    std::unique_ptr<ui::MaintenanceBrowse> open()
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BrwAttentionList"));
+        if (!factory) qFatal("BrwAttentionList is not registered");
+        auto* browse = dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, QString()));
+        if (browse) {
+            browse->resize(1300, 700);
+            browse->show();
+        }
+        return std::unique_ptr<ui::MaintenanceBrowse>(browse);
+    }
+    std::vector<ADATT::Record> entries()
+    {
+        std::vector<ADATT::Record> all;
+        auto e = ctx().access<ADATT01A>();
+        e->clear();
+        e->setOrder(ADATT::ANIMNUMBK);
+        while (e->next() == 0) all.push_back(e.rec());
+        return all;
+    }
+};
+
+}  // namespace
+
+class AttentionBrowseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+
+    void aNewUserCompilesFiltersAddsAnEntryAndMarksACategory()
+    {
+        Flock t;
+        auto browse = t.open();
+        QVERIFY(browse);
+        QCOMPARE(browse->model().rowCount(), 0);
+        QVERIFY(test::screenshot(*browse, "attention-browse-empty.png"));
+
+        // The compile window: the flock preset, the window's end typed, 1PD
+        // ticked (its barren/cull question answered No) and Compile.
+        bool compiled = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            QCOMPARE(w.text(attention::CompileWindow::kFlockName), QStringLiteral("Bergvlei"));
+            QVERIFY(w.message(attention::CompileWindow::kVetVisits)->toPlainText().contains(QStringLiteral("DOP")));
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
+            t.set.port.answer(Button::No);
+            w.tick(1)->click();
+            QCOMPARE(t.set.port.lastMessage().text, std::string("Must the Barren/Cull Animals be Ignored/Skipped"));
+            QVERIFY(test::screenshot(w, "attention-compile.png"));
+            compiled = w.runPressed();
+        });
+        buttonOf(*browse, QStringLiteral("Attention List Compilation"))->click();
+        QVERIFY(compiled);
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->model().data(browse->model().index(0, 5)).toString(), QStringLiteral("DP-0010"));
+        QCOMPARE(browse->model().data(browse->model().index(0, 8)).toString(), QStringLiteral("1PD"));
+
+        // A user entry for her, under user code 5.
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            QLineEdit* user = form.editor(QStringLiteral("User Attention .:"));
+            test::typeInto(identity, QStringLiteral("DP-0010"));
+            test::leaveFor(identity, user);
+            test::typeInto(user, QStringLiteral("5"));
+            test::leaveFor(user, form.okButton());
+            form.okButton()->click();
+        });
+        browse->insertButton()->click();
+        QCOMPARE(browse->model().rowCount(), 2);
+        const auto all = t.entries();
+        QCOMPARE(all.size(), std::size_t{2});
+        const auto user = std::find_if(all.begin(), all.end(), [](const auto& e) { return e.SATTCODE == 0; });
+        QVERIFY(user != all.end());
+        QCOMPARE(user->UATTCODE, std::uint16_t{1});
+        QCOMPARE(user->ANIMNUMB, kEwe);
+
+        // Only the user entries (option 30); the button says a filter holds.
+        test::driveModal<common::AttentionFilterDialog>([&](common::AttentionFilterDialog& d) {
+            d.optionBox(30)->click();
+            d.runPressed();
+        });
+        QPushButton* filter = buttonOf(*browse, QStringLiteral("Set Filter"));
+        QVERIFY(filter);
+        filter->click();
+        QCOMPARE(filter->text(), QStringLiteral("Filtered"));
+        QCOMPARE(browse->model().rowCount(), 1);
+        QCOMPARE(browse->model().data(browse->model().index(0, 12)).toString(), QStringLiteral("005"));
+        // The same rows on another tab.
+        browse->browse().tabs()->setCurrentIndex(1);
+        QCOMPARE(browse->model().rowCount(), 1);
+        browse->browse().tabs()->setCurrentIndex(0);
+        QVERIFY(test::screenshot(*browse, "attention-browse.png"));
+
+        // Her 1PD category marked for the full-detail print.
+        test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+            w.tick(1)->click();
+            w.runPressed();
+        });
+        buttonOf(*browse, QStringLiteral("Select All"))->click();
+        for (const auto& e : t.entries()) QCOMPARE(e.FULLPRNT, std::uint8_t(e.SATTCODE != 0 ? 1 : 0));
+    }
+
+    void aLastVetVisitDateIsCorrectedBeforeTheFertilityRecheckIsCompiled()
+    {
+        Flock t;
+        const Date last = Date::today().addDays(-20);
+        bool compiled = false;
+        test::driveModal<attention::CompileWindow>([&](attention::CompileWindow& w) {
+            QPushButton* edit = w.button(attention::CompileWindow::kEditVisits);
+            QVERIFY(!edit->isEnabled());
+            t.set.port.answer(Button::No);   // the dates shown are not right
+            w.tick(4)->click();
+            QVERIFY(edit->isEnabled());
+            ui::setModalDriver([&](QDialog& dialog) {
+                auto* dates = dynamic_cast<ui::FilterWindow*>(&dialog);
+                if (!dates || dates->windowTitle() != QStringLiteral("Edit Last Vet Visit Date")) return;
+                auto* entry = dates->findChildren<QLineEdit*>().value(0);
+                QVERIFY(entry);
+                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(
+                    std::int64_t{Date::today().addDays(3).count()})));
+                QVERIFY(!dates->runPressed());
+                QCOMPARE(t.set.port.lastMessage().text,
+                         std::string("The Last VET Visit Date cannot be a Date in the Future"));
+                entry->setText(QString::fromStdString(Picture::parse("@d6")->format(std::int64_t{last.count()})));
+                QVERIFY(dates->runPressed());
+            });
+            edit->click();
+            QCOMPARE(w.form().vetVisits.at(0).lastVisit, last);
+            w.setDate(attention::CompileWindow::kEnd, Date::today().addDays(10));
+            t.set.port.answer(Button::Yes);   // "Did you Update the Last VET Visit Date(s)?"
+            compiled = w.runPressed();
+        });
+        QVERIFY(attention::CmpAttentionList(t.ctx(), {}, nullptr));
+        QVERIFY(compiled);
+        auto p = t.ctx().access<HDATA01B>();
+        p->clear();
+        p.rec().HRDNUMB = 1;
+        p.rec().BRDCODE = "DOP";
+        QCOMPARE(p->fetch(HDHBT::FLKNUMBBRDCODEK), 0);
+        QCOMPARE(p.rec().LASTVETDATE, last);
+    }
+
+    void theUserEntryFormRefusesAnAnimalOutOfTheFlockAndLeavesACompiledEntrysPeriodAlone()
+    {
+        Flock t;
+        auto a = t.ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 11;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "DP-0011";
+        a.rec().STRUCTIDNO = "F";
+        a.rec().BRDCODE = "DOP";
+        a.rec().INHRDSTATUS = t.code("CANC", "002");
+        QCOMPARE(a->insert(), 0);
+        auto e = t.ctx().access<ADATT01A>();
+        e->clear();
+        e.rec().ANIMNUMB = kEwe;
+        e.rec().SATTCODE = t.code("ATTC", "1PD");
+        e.rec().STRDUEDATE = Date::today();
+        QCOMPARE(e->insert(), 0);
+        auto browse = t.open();
+        QVERIFY(browse);
+
+        bool refused = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            QLineEdit* identity = form.editor(QStringLiteral("Identity Number .:"));
+            test::typeInto(identity, QStringLiteral("DP-0011"));
+            test::leaveFor(identity, form.editor(QStringLiteral("User Attention .:")));
+            refused = t.set.port.lastMessage().text == attention::kNotInFlockText;
+            form.reject();
+        });
+        browse->insertButton()->click();
+        QVERIFY(refused);
+        QCOMPARE(t.entries().size(), std::size_t{1});
+
+        bool locked = false;
+        test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
+            locked = form.editor(QStringLiteral("Identity Number .:"))->isReadOnly() &&
+                     form.editor(QStringLiteral("Start Due Date .:"))->isReadOnly() &&
+                     form.editor(QStringLiteral("User Attention .:"))->isReadOnly();
+            form.reject();
+        });
+        browse->editButton()->click();
+        QVERIFY(locked);
+    }
+
+    void theClearWindowOpensWithEveryCategoryTickedAndKeepsWhatIsUnticked()
+    {
+        Flock t;
+        for (const char* code : {"1PD", "DTL"}) {
+            auto e = t.ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = kEwe;
+            e.rec().SATTCODE = t.code("ATTC", code);
+            QCOMPARE(e->insert(), 0);
+        }
+        test::driveModal<attention::CategoryWindow>([&](attention::CategoryWindow& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Clear the Attention List"));
+            for (int option = 1; option <= 29; ++option) QVERIFY(w.ticked(option));
+            QCOMPARE(w.text(attention::CategoryWindow::kFlockName), QStringLiteral("Bergvlei"));
+            QPushButton* lambing = w.button(attention::CategoryWindow::kGroup + 1);
+            QCOMPARE(lambing->text(), QStringLiteral("Clear all Lambing Related Options"));
+            lambing->click();
+            QVERIFY(!w.ticked(12));
+            QVERIFY(w.ticked(1));
+            w.button(attention::CategoryWindow::kAll)->click();
+            QVERIFY(!w.runPressed());
+            QCOMPARE(t.set.port.lastMessage().text,
+                     std::string("You must select at least one of the Attention\roptions for which the attention "
+                                 "list must be cleared"));
+            w.tick(1)->click();
+            QVERIFY(w.runPressed());
+        });
+        QVERIFY(attention::ClrAttentionList(t.ctx(), {}, nullptr));
+        const auto left = t.entries();
+        QCOMPARE(left.size(), std::size_t{1});
+        QCOMPARE(left[0].SATTCODE, t.code("ATTC", "DTL"));
+    }
+
+    void aUserWithAccessAloneSeesNoProtectedButton()
+    {
+        Flock t;
+        AccessControl& access = t.set.owner();
+        QCOMPARE(access.setRights("BrwAttentionList", "CLERK", "1000000"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        auto browse = t.open();
+        QVERIFY(browse);
+        for (const char* text : {"Insert", "Edit", "Delete", "Attention List Compilation", "Clear Attention List",
+                                 "Print Attention List"}) {
+            QPushButton* b = buttonOf(*browse, QString::fromLatin1(text));
+            QVERIFY2(!b || !b->isVisible(), text);
+        }
+        for (const char* text : {"Set Filter", "Select All", "Select One"}) {
+            QPushButton* b = buttonOf(*browse, QString::fromLatin1(text));
+            QVERIFY2(b && b->isVisible(), text);
+        }
+        QCOMPARE(browse->run(Request::Insert), Response::Cancelled);
+        QVERIFY(t.entries().empty());
+    }
+};
+
+VLK_QTEST_MAIN(AttentionBrowseTest)
+#include "attentionbrowse_test.moc"
