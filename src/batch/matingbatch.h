@@ -1,0 +1,94 @@
+// The mating batch without its window: the particulars entered once for the
+// batch, the checks before posting, the checks of each selected ewe (her
+// latest heat within 12 and 18 hours, the species, the waiting period,
+// puberty and mass) and the posting of every selected row of WRKTAB02 in one
+// write scope, the sire's straws debited ewe by ewe.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/date.h"
+#include "runtime/decimal.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+inline constexpr std::string_view MatingProcedure = "BatchUpdateMatings";
+inline constexpr std::string_view MatingTables = "WRKTAB02,ADATA01A,ADREP02A,ADCSS01A,ADCSS01B";
+
+struct MatingParticulars {
+    Date matingDate;
+    Time matingTime;
+    Date heatDate;
+    Time heatTime;
+    std::uint16_t heatCode = 0;  // OESC code number; 0 gives the generated heat "999"
+    std::uint16_t impregnation = 0;
+    std::string impregnationCode;  // "001", "003", "006", "008"
+    std::uint16_t uterus = 0;
+    std::uint16_t recommendation = 0;
+    std::uint32_t sire = 0;
+    std::string sireIdentity;
+    std::string sireName;
+    std::string sireBreed;
+    std::uint16_t heatObserver = 0;
+    std::uint16_t matingOperator = 0;
+    Decimal straws = Decimal::fromUnits(0, 2);  // per ewe
+    std::string flask;
+    std::string canister;
+    std::uint32_t stockRow = 0;
+    Decimal canisterStock = Decimal::fromUnits(0, 2);
+    Decimal totalStock = Decimal::fromUnits(0, 2);
+    std::string batchNumber;
+    std::string remarks;
+};
+
+// The heat proposed for a mating: twelve hours before it.
+reproduction::Moment proposeHeat(Date mating, Time time);
+
+// The sire of an insemination with straws ("003", "006", "007"): his stock
+// and, when he has one flask and canister, that one. A sire without stock is
+// refused with the reason and cleared from the particulars.
+std::optional<std::string> takeSireStock(DataContext& ctx, MatingParticulars& p);
+
+// The checks before anything is posted, with the field the focus goes to.
+enum class MatingField { None, Sire, Flask };
+struct BatchRefusal {
+    std::string text;
+    MatingField focus = MatingField::None;
+};
+std::optional<BatchRefusal> checkBeforePosting(DataContext& ctx, const MatingParticulars& p, std::uint32_t selected);
+
+// One ewe's checks; the reason of the first that fails, or the heat the
+// mating completes (0: a new record) and the days since her previous heat.
+struct RowVerdict {
+    std::optional<std::string> rejection;
+    std::uint32_t completes = 0;
+    std::uint16_t interval = 0;
+};
+RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const dict::ADAMD::Record& ewe,
+                          const dict::HDHBT::Record& params);
+
+// Every selected row posted or rejected in one write scope, the error log
+// emptied first; the particulars except the dates and times are cleared
+// afterwards. What the stock debits warn of is handed back in `notices`.
+struct PostingResult {
+    std::uint32_t posted = 0;
+    std::uint32_t rejected = 0;
+};
+PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
+                          std::vector<std::string>& notices);
+
+// The particulars a posting leaves for the next batch: the dates and times.
+void clearParticulars(MatingParticulars& p);
+
+}  // namespace vlk::batch
