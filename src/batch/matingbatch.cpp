@@ -1,5 +1,6 @@
 #include "batch/matingbatch.h"
 
+#include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
 #include "common/animal/animalchecks.h"
 #include "common/datetimeutils.h"
@@ -293,6 +294,58 @@ PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_vi
     }
     clearParticulars(p);
     return result;
+}
+
+namespace {
+
+constexpr std::string_view NotOnFileText = "Unable to read Master Animal record for this Animal";
+
+bool inList(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+{
+    auto rows = ctx.access<WRK02TAB>();
+    rows->clear();
+    rows.rec().FLKNUMB = flock;
+    rows.rec().IDENNUMB = assignString(identity, 14);
+    return rows->fetch(WRK2Z::FLKIDENNUMBK) == 0;
+}
+
+}  // namespace
+
+TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity)
+{
+    TypedIdentity typed;
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().IDENNUMB = assignString(identity, 14);
+    a->setRange(ADAMDZ::IDENNUMBK, 1);
+    int found = 0;
+    while (found < 2 && a->next() == 0) {
+        ++found;
+        typed.flock = a.rec().HRDNUMB;
+    }
+    if (found == 0) typed.refusal = std::string(NotOnFileText);
+    if (found != 1) typed.flock = 0;
+    if (found == 1 && inList(ctx, typed.flock, identity))
+        typed.refusal = "There is already a Work File Record for this Animal";
+    return typed;
+}
+
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().HRDNUMB = flock;
+    a.rec().IDENNUMB = assignString(identity, 14);
+    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return std::string(NotOnFileText);
+    const ADAMD::Record animal = a.rec();
+    if (inList(ctx, flock, identity)) return "There is already a Work File Record for this Animal";
+    if (!codeIn(codeOf(ctx, animal.INHRDSTATUS), {"000", "001"})) return "This is not a Live Animal";
+    if (codeOf(ctx, animal.GENDER) != "001") return "This is not a Female Animal";
+    auto row = ctx.access<WRKTAB02>();
+    row->clear();
+    row.rec() = candidateRow(ctx, animal, Date::today(), RowSource::TypedIn, MatingProcedure);
+    writeOrHalt(ctx, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
+    return std::nullopt;
 }
 
 void clearParticulars(MatingParticulars& p)

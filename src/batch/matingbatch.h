@@ -88,6 +88,18 @@ struct PostingResult {
 PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
                           std::vector<std::string>& notices);
 
+// An animal typed into the list. Its identity first: an identity two
+// animals share leaves the flock for the user to type (0); one not on file
+// or already in the list is refused.
+struct TypedIdentity {
+    std::optional<std::string> refusal;
+    std::uint16_t flock = 0;
+};
+TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity);
+// Then the animal of that flock and identity: a live ewe not yet in the
+// list becomes a selected row; otherwise the reason she is refused.
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+
 // The particulars a posting leaves for the next batch: the dates and times.
 void clearParticulars(MatingParticulars& p);
 

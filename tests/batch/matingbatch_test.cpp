@@ -308,5 +308,23 @@ TEST_F(MatingBatchTest, MarksCoverEveryRowAndATogglePassesOverAnEmptyRow)
     EXPECT_EQ(countSelected(ctx()), 0u);
 }
 
+TEST_F(MatingBatchTest, ATypedAnimalIsAddedSelectedOrRefusedWithItsReason)
+{
+    addSheep(30, 2, "DOP", "EWE-10");  // the same identity in flock 2
+    addSheep(31, 1, "DOP", "EWE-31", "001", "011");
+    EXPECT_EQ(acceptTypedIdentity(ctx(), "EWE-10").flock, 0);  // shared: the user types the flock
+    EXPECT_EQ(acceptTypedIdentity(ctx(), "EWE-11").flock, 1);
+    EXPECT_EQ(acceptTypedIdentity(ctx(), "NOBODY").refusal, "Unable to read Master Animal record for this Animal");
+
+    EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-10"), std::nullopt);
+    EXPECT_EQ(batchRow(kEwe).SELECTED, 1);
+    EXPECT_EQ(countSelected(ctx()), 1u);
+    EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-10"), "There is already a Work File Record for this Animal");
+    EXPECT_EQ(addTypedAnimal(ctx(), 1, "EWE-31"), "This is not a Live Animal");
+    EXPECT_EQ(addTypedAnimal(ctx(), 1, "RAM-20"), "This is not a Female Animal");
+    EXPECT_EQ(addTypedAnimal(ctx(), 3, "EWE-10"), "Unable to read Master Animal record for this Animal");
+    EXPECT_EQ(acceptTypedIdentity(ctx(), "EWE-11").refusal, std::nullopt);
+}
+
 }  // namespace
 }  // namespace vlk::test
