@@ -3,6 +3,7 @@
 #include "batch/matingbatch.h"
 
 #include "batch/reprobatch.h"
+#include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reproduction/reproductionfixture.h"
@@ -230,6 +231,60 @@ TEST_F(MatingBatchTest, RejectedRowsKeepTheirReasonAndTheErrorLogNamesThem)
         EXPECT_EQ(errorLogRows(), 1u);
         EXPECT_EQ(cycleRows().size(), before);
     }
+}
+
+TEST_F(MatingBatchTest, AMaidenEweIsHeldToPubertyAgeAndMassOnTheMatingDate)
+{
+    params([](dict::HDHBT::Record& p) { p.MINBREDWGHT = Decimal::fromUnits(400, 1); });
+    const auto weigh = [&](Date on, std::int64_t tenths) {
+        auto w = ctx().access<dict::ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = kMaiden;
+        w.rec().MEASDATE = on;
+        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
+        ASSERT_EQ(w->insert(), 0);
+    };
+    const auto verdict = [&] {
+        auto b = ctx().access<dict::HDATA01B>();
+        b->clear();
+        b.rec().BRDNUMB = 1;
+        EXPECT_EQ(b->fetch(dict::HDHBT::BRDNUMBK), 0);
+        return checkMatingRow(ctx(), p_, stored(kMaiden), b.rec()).rejection;
+    };
+    EXPECT_EQ(verdict(), std::nullopt);  // no weighing on file
+    weigh(Date::fromYmd(2024, 3, 1), 350);
+    EXPECT_EQ(verdict(), "The Theave has not reached the Minimum Bred Mass");
+    weigh(Date::fromYmd(2024, 3, 20), 450);
+    weigh(Date::fromYmd(2024, 4, 10), 300);  // after the mating: not counted
+    EXPECT_EQ(verdict(), std::nullopt);
+    animal(kMaiden, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2023, 8, 15); });
+    EXPECT_EQ(verdict(), "The Theave has not reached the Minimum Bred Age");
+    animal(kMaiden, [](dict::ADAMD::Record& r) { r.BRTDATE = Date::fromYmd(2023, 10, 1); });
+    EXPECT_EQ(verdict(), "The Theave has not reached puberty on the Mating Date");
+}
+
+TEST_F(MatingBatchTest, TwoOpenBatchesKeepTheirOwnRows)
+{
+    DataContext other(db(), ctx().errors());
+    addBatchRow(kEwe, "EWE-10");
+    {
+        auto w = other.access<dict::WRKTAB02>();
+        w->clear();
+        w.rec().INTNUMB = w.rec().ANIMNUMB = kMaiden;
+        w.rec().IDENNUMB = "EWE-11";
+        w.rec().SELECTED = 1;
+        ASSERT_EQ(w->insert(), 0);
+    }
+    {
+        DataContext third(db(), ctx().errors());  // a third batch opening
+        common::EMPTYWORKTABLE01(third, MatingProcedure);
+        common::EMPTYWORKTABLE02(third, MatingProcedure);
+    }
+    EXPECT_EQ(post().posted, 1u);
+    EXPECT_EQ(batchRow(kEwe).POSTED, 1);
+    EXPECT_EQ(countSelected(other), 1u);  // hers still waits
+    EXPECT_EQ(stored(kMaiden).LACTNUMB, 0);
+    EXPECT_EQ(cycleRows().size(), 1u);
 }
 
 TEST_F(MatingBatchTest, TheStrawsTheBatchNeedsAreCheckedBeforeAnythingIsPosted)
