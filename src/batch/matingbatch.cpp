@@ -114,6 +114,78 @@ reproduction::Moment proposeHeat(Date mating, Time time)
     return reproduction::heatOfMating({}, mating, time);
 }
 
+std::optional<std::string> acceptMatingDate(MatingParticulars& p, Date today)
+{
+    if (p.matingDate.isNull()) return std::string();
+    if (p.matingDate > today) return std::string("The Mating Date cannot be a date in the future");
+    return std::nullopt;
+}
+
+std::optional<std::string> acceptMatingTime(MatingParticulars& p, Date today, Time now)
+{
+    if (p.matingDate == today && p.matingTime.count() > now.count())
+        return std::string("The Mating Time cannot be a time in the future");
+    const auto heat = proposeHeat(p.matingDate, p.matingTime);
+    p.heatDate = heat.date;
+    p.heatTime = heat.time;
+    return std::nullopt;
+}
+
+std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLooks& looks)
+{
+    const std::string code(clip(p.impregnationCode));
+    if (code.empty()) return std::nullopt;
+    if (!codeIn(code, {"001", "003", "006", "008"}))
+        return std::string("Use Impregnation code \"001\", \"003\", \"006\" or \"008\"");
+    if (takesStraws(code)) {
+        looks.strawsOpen = true;
+        looks.strawsRequired = true;
+    }
+    if (code != "001") {
+        looks.batchOpen = true;
+        looks.batchRequired = code == "006";
+    } else {
+        looks = {};
+        p.stockRow = 0;
+        p.straws = Decimal::fromUnits(0, 2);
+        p.canister.clear();
+        p.flask.clear();
+        p.totalStock = Decimal::fromUnits(0, 2);
+        p.batchNumber.clear();
+    }
+    looks.operatorRequired = code != "001";
+    return std::nullopt;
+}
+
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port)
+{
+    const auto clear = [&] {
+        p.sire = 0;
+        p.sireName.clear();
+        p.sireBreed.clear();
+        return SireOutcome::Cleared;
+    };
+    const auto animal = reproduction::readAnimal(ctx, sire);
+    if (!animal) return clear();
+    p.sire = sire;
+    p.sireIdentity = clip(animal->IDENNUMB);
+    p.sireName = std::string(clip(animal->NAME).substr(0, 30));
+    p.sireBreed = animal->BRDCODE;
+    // The batch has no one ewe to weigh in-breeding or species against:
+    // each ewe's species is checked as she is posted.
+    switch (reproduction::acceptNamedSire(ctx, ADAMD::Record{}, sire, p.matingDate,
+                                          reproduction::DiagnosisSireRules, port)) {
+    case reproduction::SireVerdict::NotMale: return clear();
+    case reproduction::SireVerdict::Refused: return SireOutcome::Refused;
+    case reproduction::SireVerdict::Accepted: break;
+    }
+    if (const auto refusal = takeSireStock(ctx, p)) {
+        reproduction::tellWarning(port, *refusal);
+        return SireOutcome::Cleared;
+    }
+    return SireOutcome::Accepted;
+}
+
 std::optional<std::string> takeSireStock(DataContext& ctx, MatingParticulars& p)
 {
     if (p.sire == 0 || !codeIn(p.impregnationCode, {"003", "006", "007"})) return std::nullopt;

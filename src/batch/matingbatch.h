@@ -19,6 +19,7 @@
 
 namespace vlk {
 class DataContext;
+class UserPort;
 }
 
 namespace vlk::batch {
@@ -54,6 +55,33 @@ struct MatingParticulars {
 
 // The heat proposed for a mating: twelve hours before it.
 reproduction::Moment proposeHeat(Date mating, Time time);
+
+// The particulars as each is accepted. A refusal names its text; an empty
+// text keeps the focus in the field without a message.
+std::optional<std::string> acceptMatingDate(MatingParticulars& p, Date today);
+// A mating time accepted proposes the heat twelve hours before it.
+std::optional<std::string> acceptMatingTime(MatingParticulars& p, Date today, Time now);
+
+// How the semen fields stand after the impregnation code: open to typing,
+// and required.
+struct SemenFieldLooks {
+    bool strawsOpen = false;      // straws, flask and canister
+    bool strawsRequired = false;  // straws and canister
+    bool batchOpen = false;
+    bool batchRequired = false;
+    bool operatorRequired = false;
+};
+// The code the particulars hold ("001", "003", "006", "008"; blank for
+// none): the looks it gives, or the refusal of any other code. Natural
+// service clears the semen fields.
+std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLooks& looks);
+
+// The sire named: a male past puberty on the mating date, asked about when
+// inactive or sterile, whose stock an insemination takes. A non-male or one
+// without stock is cleared with the message told; a sire refused otherwise
+// stays for the user to change.
+enum class SireOutcome { Accepted, Cleared, Refused };
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port);
 
 // The sire of an insemination with straws ("003", "006", "007"): his stock
 // and, when he has one flask and canister, that one. A sire without stock is

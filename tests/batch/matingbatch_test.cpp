@@ -103,6 +103,64 @@ TEST_F(MatingBatchTest, TheHeatIsProposedTwelveHoursBeforeTheMating)
     EXPECT_EQ(late.time, Time::fromHms(2, 0));
 }
 
+TEST_F(MatingBatchTest, TheParticularsRefuseTheFutureAndUnknownImpregnations)
+{
+    const Date today = Date::fromYmd(2024, 4, 1);
+    p_.matingDate = Date::fromYmd(2024, 4, 2);
+    EXPECT_EQ(acceptMatingDate(p_, today), "The Mating Date cannot be a date in the future");
+    p_.matingDate = today;
+    EXPECT_EQ(acceptMatingDate(p_, today), std::nullopt);
+    p_.matingTime = Time::fromHms(14, 0);
+    EXPECT_EQ(acceptMatingTime(p_, today, Time::fromHms(13, 0)), "The Mating Time cannot be a time in the future");
+    EXPECT_EQ(acceptMatingTime(p_, today, Time::fromHms(15, 0)), std::nullopt);
+    EXPECT_EQ(p_.heatTime, Time::fromHms(2, 0));
+
+    struct Case {
+        const char* code;
+        bool refused;
+        bool strawsOpen;
+        bool batchRequired;
+        bool operatorRequired;
+    };
+    for (const Case c : {Case{"001", false, false, false, false}, Case{"003", false, true, false, true},
+                         Case{"006", false, true, true, true}, Case{"008", false, false, false, true},
+                         Case{"002", true, false, false, false}}) {
+        SCOPED_TRACE(c.code);
+        SemenFieldLooks looks;
+        p_.impregnationCode = c.code;
+        const auto refusal = acceptImpregnation(p_, looks);
+        EXPECT_EQ(refusal.has_value(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(*refusal, "Use Impregnation code \"001\", \"003\", \"006\" or \"008\"");
+        }
+        EXPECT_EQ(looks.strawsOpen, c.strawsOpen);
+        EXPECT_EQ(looks.batchRequired, c.batchRequired);
+        EXPECT_EQ(looks.operatorRequired, c.operatorRequired);
+    }
+}
+
+TEST_F(MatingBatchTest, ASireIsAcceptedClearedOrLeftForTheUser)
+{
+    p_.impregnationCode = "001";
+    EXPECT_EQ(acceptSire(ctx(), p_, kRam, port_), SireOutcome::Accepted);
+    EXPECT_EQ(p_.sireIdentity, "RAM-20");
+    EXPECT_EQ(acceptSire(ctx(), p_, kEwe, port_), SireOutcome::Cleared);
+    EXPECT_EQ(lastText(), "The Selected Sire is not a Male Animal");
+    EXPECT_EQ(p_.sire, 0u);
+
+    animal(kRam, [](dict::ADAMD::Record& r) { r.FERTSTATUS = 0; });
+    port_.answer(Button::No);
+    EXPECT_EQ(acceptSire(ctx(), p_, kRam, port_), SireOutcome::Refused);
+    EXPECT_EQ(p_.sire, kRam);  // left in the field
+
+    // An inseminating sire without straws: told, cleared, and the batch goes on.
+    animal(kRam, [](dict::ADAMD::Record& r) { r.FERTSTATUS = 1; });
+    p_.impregnationCode = "003";
+    EXPECT_EQ(acceptSire(ctx(), p_, kRam, port_), SireOutcome::Cleared);
+    EXPECT_EQ(lastText(), reproduction::NoStockRecordText);
+    EXPECT_EQ(p_.sire, 0u);
+}
+
 TEST_F(MatingBatchTest, AHeatWithin18HoursIsCompletedAndALaterOneGetsANewRecord)
 {
     struct Case {
