@@ -186,6 +186,17 @@ SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sir
     return SireOutcome::Accepted;
 }
 
+CanisterOutcome acceptCanister(DataContext& ctx, MatingParticulars& p)
+{
+    if (p.sire == 0) return CanisterOutcome::NeedsSire;
+    if (p.straws.isZero()) return CanisterOutcome::NeedsStraws;
+    if (trimmed(p.flask).empty()) return CanisterOutcome::NeedsFlask;
+    const auto row = reproduction::stockRowAt(ctx, p.sire, p.flask, p.canister);
+    p.stockRow = row ? row->number : 0;
+    p.canisterStock = row ? row->stock : Decimal::fromUnits(0, 2);
+    return row ? CanisterOutcome::Taken : CanisterOutcome::NotOnFile;
+}
+
 std::optional<std::string> takeSireStock(DataContext& ctx, MatingParticulars& p)
 {
     if (p.sire == 0 || !codeIn(p.impregnationCode, {"003", "006", "007"})) return std::nullopt;

@@ -83,6 +83,12 @@ std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLo
 enum class SireOutcome { Accepted, Cleared, Refused };
 SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port);
 
+// The canister typed: without a sire, straws or flask the focus goes to the
+// field missing; a canister of the sire's flask takes its row and stock;
+// one not on file leaves the choice to the flask and canister lookup.
+enum class CanisterOutcome { Taken, NotOnFile, NeedsSire, NeedsStraws, NeedsFlask };
+CanisterOutcome acceptCanister(DataContext& ctx, MatingParticulars& p);
+
 // The sire of an insemination with straws ("003", "006", "007"): his stock
 // and, when he has one flask and canister, that one. A sire without stock is
 // refused with the reason and cleared from the particulars.

@@ -364,6 +364,26 @@ TEST_F(MatingBatchTest, TheStrawsTheBatchNeedsAreCheckedBeforeAnythingIsPosted)
     EXPECT_FALSE(checkBeforePosting(ctx(), p_, 8));
 }
 
+TEST_F(MatingBatchTest, ACanisterNeedsTheSireStrawsAndFlaskFirst)
+{
+    addStock(kRam, straws(2000), {{"C1", straws(400)}, {"C2", straws(1600)}});
+    p_.impregnationCode = "003";
+    EXPECT_EQ(acceptCanister(ctx(), p_), CanisterOutcome::NeedsSire);
+    p_.sire = kRam;
+    ASSERT_FALSE(takeSireStock(ctx(), p_));
+    EXPECT_EQ(p_.stockRow, 0u);  // two canisters: the user chooses
+    EXPECT_EQ(acceptCanister(ctx(), p_), CanisterOutcome::NeedsStraws);
+    p_.straws = straws(100);
+    EXPECT_EQ(acceptCanister(ctx(), p_), CanisterOutcome::NeedsFlask);
+    p_.flask = "F1";
+    p_.canister = "C9";
+    EXPECT_EQ(acceptCanister(ctx(), p_), CanisterOutcome::NotOnFile);
+    p_.canister = "C2";
+    EXPECT_EQ(acceptCanister(ctx(), p_), CanisterOutcome::Taken);
+    EXPECT_EQ(p_.stockRow, 2u);
+    EXPECT_EQ(p_.canisterStock, straws(1600));
+}
+
 TEST_F(MatingBatchTest, EachPostedEweDebitsHerStraws)
 {
     inseminateFromOneCanister();
