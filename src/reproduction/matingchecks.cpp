@@ -21,7 +21,8 @@ std::optional<MatingFocus> told(UserPort& port, std::string_view text, MatingFoc
     return focus;
 }
 
-// The ewe's latest weighing on or before `date`.
+}  // namespace
+
 std::optional<Decimal> massOn(DataContext& ctx, std::uint32_t animal, Date date)
 {
     auto w = ctx.access<ADWGHT99>();
@@ -32,8 +33,6 @@ std::optional<Decimal> massOn(DataContext& ctx, std::uint32_t animal, Date date)
         if (w.rec().MEASDATE <= date) return w.rec().WEIGHT;
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::string> responsibilityRefusal(DataContext& ctx, std::uint16_t flockOperator, std::string_view code,
                                                  std::string_view text)

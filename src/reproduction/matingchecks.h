@@ -16,6 +16,9 @@ namespace vlk::reproduction {
 
 enum class MatingFocus { MatingDate, MatingTime, Sire, BiologicalDam };
 
+// The ewe's latest weighing on or before `date`.
+std::optional<Decimal> massOn(DataContext& ctx, std::uint32_t animal, Date date);
+
 // The mating against the ewe's last lambing, or, for a maiden ewe, against
 // her age at puberty, the minimum bred age and the minimum bred mass.
 std::optional<MatingFocus> checkEweAtMating(DataContext& ctx, const Ewe& ewe, Date mating, UserPort& port);

@@ -1,0 +1,289 @@
+// Posting a mating batch of 2,000 selected ewes against the same reads and
+// writes by hand with plain SQLite in one transaction.
+//
+// The batch: every selected row of the work table read, the ewe's master
+// record, her flock/breed parameters and her latest heat read, her heat and
+// mating added, her pregnancy cleared and her row marked posted, all in one
+// write scope. The twin does the same through prepared statements. The ratio
+// is printed after the table; the goal is at most 3.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/matingbatch.h"
+#include "batch/reprobatch.h"
+#include "benchfolder.h"
+#include "common/codes/codes.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "plaincolumns.h"
+#include "ratioreporter.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr std::uint32_t kEwes = 2000;
+
+struct Flock {
+    bench::BenchFolder folder{"batchmatings"};
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    QuietUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+
+    Flock()
+    {
+        db = openDataSet(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
+        {
+            WriteScope bulk(c);
+            auto flock = c.access<HDATA01A>();
+            flock->clear();
+            flock.rec().HRDNUMB = 1;
+            flock.rec().HERDNAME = "Bench";
+            flock->tryInsert();
+            auto breed = c.access<HDATA01B>();
+            breed->clear();
+            breed.rec().BRDNUMB = 1;
+            breed.rec().HRDNUMB = 1;
+            breed.rec().BRDCODE = "DOP";
+            breed.rec().MINVWP = 40;
+            breed.rec().ABOGESTATION = 100;
+            breed->tryInsert();
+            auto animals = c.access<ADATA01A>();
+            for (std::uint32_t n = 1; n <= kEwes; ++n) {
+                animals->clear();
+                auto& a = animals.rec();
+                a.ANIMNUMB = n;
+                a.HRDNUMB = 1;
+                a.IDENNUMB = "B" + std::to_string(n);
+                a.STRUCTIDNO = "F";
+                a.BRDCODE = "DOP";
+                a.GENDER = female;
+                a.INHRDSTATUS = inFlock;
+                a.BRTDATE = Date::fromYmd(2021, 8, 1);
+                a.LASTCALFDATE = Date::fromYmd(2023, 9, 1);
+                a.LACTNUMB = 2;
+                a.PREGSTATUS = 1;
+                animals->tryInsert();
+            }
+            bulk.commit();
+        }
+        WriteScope work(c, Writes::WorkOnly);
+        auto rows = c.access<WRKTAB02>();
+        for (std::uint32_t n = 1; n <= kEwes; ++n) {
+            rows->clear();
+            rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
+            rows.rec().IDENNUMB = rows.rec().STRSORT = "B" + std::to_string(n);
+            rows.rec().FLKNUMB = 1;
+            rows.rec().SELECTED = 1;
+            rows->tryInsert();
+        }
+        work.commit();
+    }
+    batch::MatingParticulars particulars() const
+    {
+        batch::MatingParticulars p;
+        p.matingDate = Date::fromYmd(2024, 3, 31);
+        p.matingTime = Time::fromHms(8, 0);
+        const auto heat = batch::proposeHeat(p.matingDate, p.matingTime);
+        p.heatDate = heat.date;
+        p.heatTime = heat.time;
+        return p;
+    }
+    // The batch as it stood: no matings, every ewe pregnant and selected.
+    void reset(sqlite3* plain)
+    {
+        sqlite3_exec(plain, "BEGIN; DELETE FROM ADREP02A; UPDATE ADATA01A SET PREGSTATUS = 1; COMMIT", nullptr, nullptr,
+                     nullptr);
+        batch::markAllRows(*ctx, true, batch::MatingProcedure);
+    }
+};
+
+Flock& flock()
+{
+    static Flock f;
+    return f;
+}
+
+sqlite3* openPlain(const Flock& f)
+{
+    sqlite3* plain = nullptr;
+    sqlite3_open(f.paths.data.c_str(), &plain);
+    for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(plain, 5000);
+    sqlite3_exec(plain, ("ATTACH '" + f.paths.work.string() + "' AS wrk").c_str(), nullptr, nullptr, nullptr);
+    return plain;
+}
+
+void BM_PostMatingsEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = openPlain(f);
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        batch::MatingParticulars p = f.particulars();
+        std::vector<std::string> notices;
+        posted = batch::postMatings(*f.ctx, p, "BENCH", notices).posted;
+        state.PauseTiming();
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kEwes);
+}
+BENCHMARK(BM_PostMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// By hand: the selected rows walked, and for each ewe her row, master record,
+// flock/breed parameters and latest heat read with every column by its type,
+// the highest heat number read, her heat and mating inserted with every column
+// bound, her pregnancy cleared and her row marked posted; one transaction.
+void BM_PostMatingsPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = openPlain(f);
+    const auto kindsOf = [&](const TableDecl& decl) {
+        std::vector<ColumnKind> kinds{ColumnKind::Integer};
+        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
+        return kinds;
+    };
+    bench::TypedRow workRow(kindsOf(WRKTAB02_decl));
+    std::uint32_t posted = 0;
+    bench::TypedRow eweRow(kindsOf(ADATA01A_decl));
+    bench::TypedRow paramsRow(kindsOf(HDATA01B_decl));
+    bench::TypedRow heatRow(kindsOf(ADREP02A_decl));
+    int animalColumn = 0;
+    for (const Column& c : f.db->tableSql(WRKTAB02_decl).columns()) {
+        ++animalColumn;
+        if (c.name == "ANIMNUMB") break;
+    }
+    std::vector<std::string> columns;
+    for (const Column& c : f.db->tableSql(ADREP02A_decl).columns()) columns.push_back(c.name);
+    std::string sql = "INSERT INTO ADREP02A (";
+    std::string values = ") VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? "," : "") + columns[i];
+        values += i ? ",?" : "?";
+    }
+    sql += values + ")";
+    const auto prepare = [&](const std::string& text) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(plain));
+        return st;
+    };
+    // The context's own copy of the work table, under the engine's name for it.
+    const std::string work =
+        f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    sqlite3_stmt* selected = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* ewe = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* params = prepare("SELECT rowid, * FROM HDATA01B WHERE HRDNUMB = ? AND BRDCODE = ? LIMIT 1");
+    sqlite3_stmt* latest = prepare("SELECT rowid, * FROM ADREP02A WHERE ANIMNUMB = ? AND LACTNUMB = ? "
+                                   "ORDER BY OESDATE DESC, OESTIME DESC, rowid DESC LIMIT 1");
+    sqlite3_stmt* highest = prepare("SELECT rowid, * FROM ADREP02A ORDER BY OESNUMB DESC LIMIT 1");
+    sqlite3_stmt* insert = prepare(sql);
+    sqlite3_stmt* clear = prepare("UPDATE ADATA01A SET PREGSTATUS = 0, PROJDRYDATE = 0, EXPCALFDATE = 0 WHERE rowid = ?");
+    sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0, PREGSTATUS = 0, MATDATE = ?, "
+                                 "DAYSINLAMB = 0 WHERE rowid = ?");
+    const auto bindMating = [&](std::int64_t number, std::int64_t animal) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string& name = columns[c];
+            const int at = static_cast<int>(c + 1);
+            if (name == "OESNUMB") sqlite3_bind_int64(insert, at, number);
+            else if (name == "ANIMNUMB") sqlite3_bind_int64(insert, at, animal);
+            else if (name == "LACTNUMB") sqlite3_bind_int(insert, at, 2);
+            else if (name == "OESDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 30).count());
+            else if (name == "MATDATE") sqlite3_bind_int(insert, at, Date::fromYmd(2024, 3, 31).count());
+            else if (name == "OESDIM") sqlite3_bind_text(insert, at, " 212", -1, SQLITE_STATIC);
+            else if (name == "OESUSERNAME" || name == "MATUSERNAME") sqlite3_bind_text(insert, at, "BENCH", -1, SQLITE_STATIC);
+            else sqlite3_bind_int(insert, at, 1);
+        }
+    };
+    for (auto _ : state) {
+        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
+        while (sqlite3_step(selected) == SQLITE_ROW) {
+            workRow.read(selected);
+            rows.emplace_back(sqlite3_column_int64(selected, 0), sqlite3_column_int64(selected, animalColumn));
+        }
+        sqlite3_reset(selected);
+        for (const auto& [rowid, animal] : rows) {
+            sqlite3_bind_int64(ewe, 1, animal);
+            std::int64_t eweRowid = 0;
+            if (sqlite3_step(ewe) == SQLITE_ROW) {
+                eweRow.read(ewe);
+                eweRowid = sqlite3_column_int64(ewe, 0);
+            }
+            sqlite3_reset(ewe);
+            sqlite3_bind_int(params, 1, 1);
+            sqlite3_bind_text(params, 2, "DOP", -1, SQLITE_STATIC);
+            if (sqlite3_step(params) == SQLITE_ROW) paramsRow.read(params);
+            sqlite3_reset(params);
+            sqlite3_bind_int64(latest, 1, animal);
+            sqlite3_bind_int(latest, 2, 2);
+            if (sqlite3_step(latest) == SQLITE_ROW) heatRow.read(latest);
+            sqlite3_reset(latest);
+            std::int64_t number = 1;
+            if (sqlite3_step(highest) == SQLITE_ROW) number = sqlite3_column_int64(highest, 1) + 1;
+            sqlite3_reset(highest);
+            bindMating(number, animal);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            sqlite3_bind_int64(clear, 1, eweRowid);
+            sqlite3_step(clear);
+            sqlite3_reset(clear);
+            sqlite3_bind_int(mark, 1, Date::fromYmd(2024, 3, 31).count());
+            sqlite3_bind_int64(mark, 2, rowid);
+            sqlite3_step(mark);
+            sqlite3_reset(mark);
+        }
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(rows.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {selected, ewe, params, latest, highest, insert, clear, mark}) sqlite3_finalize(st);
+    state.counters["posted"] = posted;
+    sqlite3_close_v2(plain);
+    state.SetItemsProcessed(state.iterations() * kEwes);
+}
+BENCHMARK(BM_PostMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("posting / the same reads and writes by hand", [](const std::string& name) {
+        const auto at = name.find("Engine");
+        if (at == std::string::npos) return std::pair<std::string, std::string>{};
+        std::string twin = name;
+        twin.replace(at, 6, "Plain");
+        return std::pair{twin, std::string("PostMatings")};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+// What every reproduction batch does with its rows in WRKTAB02: counting the
+// marked and posted rows, marking them, and refusing a row with its reason
+// beside the error log's line in WRKTAB01. The rows belong to the context
+// given, so each open batch keeps its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/generated/WRKTAB02.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+std::uint32_t countSelected(DataContext& ctx);
+std::uint32_t countPosted(DataContext& ctx);
+
+// Every row marked (or unmarked) in one work-only scope, posted rows too.
+void markAllRows(DataContext& ctx, bool selected, std::string_view procedure);
+// The row of animal `intNumb` toggled; false when it holds no animal.
+bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure);
+
+// Inside the caller's scope: the row keeps the reason and the error log gets
+// a line naming the animal.
+void addRejection(DataContext& ctx, dict::WRK2::Record& row, std::string_view text, std::string_view procedure);
+
+}  // namespace vlk::batch
