@@ -190,7 +190,12 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
         row.rec() = r;
         updateRow(ctx, pass.procedure, pass.firstStep + 2, row.manager());
     }
-    common::commitOrHalt(scope, ctx, pass.procedure, pass.firstStep + 3, pass.tables);
+    if (pass.beforeCommit && !pass.beforeCommit(ctx)) {
+        scope.rollback();
+        outcome.rolledBack = true;
+    } else {
+        common::commitOrHalt(scope, ctx, pass.procedure, pass.firstStep + 3, pass.tables);
+    }
     if (pass.progress) pass.progress(0);
     return outcome;
 }

@@ -105,12 +105,16 @@ struct PostingPass {
     std::function<std::vector<std::string>(DataContext&, dict::WRK2::Record&)> check;
     std::function<void(DataContext&, dict::WRK2::Record&)> write;
     std::function<void(std::uint32_t)> progress;
+    // Last step before the commit, for what must stand with the rows (a file
+    // put in place): false rolls the whole pass back.
+    std::function<bool(DataContext&)> beforeCommit;
 };
 
 struct PassOutcome {
     std::uint32_t walked = 0;
     std::uint32_t posted = 0;
     std::uint32_t refused = 0;
+    bool rolledBack = false;   // beforeCommit said no: nothing of the pass stands
 };
 
 PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);

@@ -162,6 +162,12 @@ TEST_F(BatchFrameTest, AFailureInThePassTakesBackEveryRowOfIt)
     };
     EXPECT_THROW(runPostingPass(ctx(), p), std::runtime_error);
     EXPECT_EQ(row(first).POSTED, kPending);
+
+    // What must stand with the rows refused at the end takes the pass back too.
+    p = pass(PassWalk::Marked, MemberSkip::PostedRows);
+    p.beforeCommit = [](DataContext&) { return false; };
+    EXPECT_TRUE(runPostingPass(ctx(), p).rolledBack);
+    EXPECT_EQ(row(first).POSTED, kPending);
 }
 
 TEST_F(BatchFrameTest, MarksNeverSelectRefusedOrPostedRows)
