@@ -9,8 +9,6 @@
 
 namespace vlk::exchange {
 
-namespace {
-
 bool allDigits(std::string_view text)
 {
     if (text.empty()) return false;
@@ -18,6 +16,8 @@ bool allDigits(std::string_view text)
         if (c < '0' || c > '9') return false;
     return true;
 }
+
+namespace {
 
 std::string dateField(Date date)
 {

@@ -32,6 +32,9 @@ struct Built {
     bool ok() const { return refusal.empty(); }
 };
 
+// Digits only, and at least one.
+bool allDigits(std::string_view text);
+
 // `value` as `width` digits with leading zeros; a refusal naming `field` when
 // it needs more.
 Built digitsField(std::uint64_t value, std::size_t width, std::string_view field);

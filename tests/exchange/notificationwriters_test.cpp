@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/flockfixture.h"
 #include "dictionary/generated/ADHIS01A.h"
-#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA01A.h"
-#include "dictionary/generated/HDATA01B.h"
-#include "dictionary/generated/WRKTAB02.h"
 #include "exchange/registrylines.h"
-#include "runtime/decimal.h"
+#include "exchangefixture.h"
 
 namespace vlk::exchange {
 namespace {
@@ -18,45 +14,8 @@ using namespace dict;
 
 const Date kToday = Date::fromYmd(2024, 3, 5);
 
-class NotificationWriterTest : public test::FlockTest {
+class NotificationWriterTest : public test::ExchangeTest {
 protected:
-    void SetUp() override
-    {
-        test::FlockTest::SetUp();
-        addAnimal(10, "DAM-1", "001", Date::fromYmd(2019, 1, 1), "MER");
-        addAnimal(11, "SIRE-1", "002", Date::fromYmd(2018, 1, 1), "MER");
-        setRegistration(10, "1234");
-        setRegistration(11, "987654");
-    }
-    void setRegistration(std::uint32_t animal, const std::string& number)
-    {
-        auto a = ctx().access<ADATA01A>();
-        a.rec().ANIMNUMB = animal;
-        ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
-        a.rec().REGNUMB = number;
-        ASSERT_EQ(a->update(), 0);
-    }
-    void addLambing(std::uint32_t number, const std::string& iden, const std::string& service)
-    {
-        auto l = ctx().access<ADREP01A>();
-        l->clear();
-        l.rec().BNOTNUMB = number;
-        l.rec().ANIMNUMB = 10;
-        l.rec().GDAMNUMB = 10;
-        l.rec().SIRENUMB = 11;
-        l.rec().PROGIDEN = iden;
-        l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BRDCODE = "MER";
-        l.rec().DAMBRDCODE = "MER";
-        l.rec().GENDER = codeNumber("GENC", "001");
-        l.rec().IMPREGNATION = codeNumber("IMPC", service);
-        l.rec().BRTSTATUS = codeNumber("BRSC", "011");
-        l.rec().PROGBORN = 4;
-        l.rec().BRTMASS = Decimal::fromDouble(4.5, 1);
-        l.rec().BRTWMEASDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BNOTFLAG = "U";
-        ASSERT_EQ(l->insert(), 0);
-    }
     void addRow(const std::string& kind, std::uint32_t number, const std::string& iden, std::uint8_t selected = 1)
     {
         auto w = ctx().access<WRKTAB02>();
@@ -67,20 +26,6 @@ protected:
         w.rec().SELECTED = selected;
         w.rec().SYSCODE01 = "03";
         ASSERT_EQ(w->insert(), 0);
-    }
-    WRK2::Record row(const std::string& iden)
-    {
-        auto w = ctx().access<WRKTAB02>();
-        w.rec().IDENNUMB = iden;
-        EXPECT_EQ(w->fetch(WRK2::IDENNUMBK), 0) << iden;
-        return w.rec();
-    }
-    ADREP::Record lambing(std::uint32_t number)
-    {
-        auto l = ctx().access<ADREP01A>();
-        l.rec().BNOTNUMB = number;
-        EXPECT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
-        return l.rec();
     }
     ExportRun run(const std::filesystem::path& file)
     {
@@ -120,7 +65,7 @@ TEST_F(NotificationWriterTest, WritesTheMarkedLambsAndMarksThemTransmitted)
     ASSERT_EQ(bytes.size(), kLambLineWidth + 2);
     EXPECT_EQ(bytes.substr(0, 14), "33210012345" + icar("MER"));
     EXPECT_EQ(bytes[44], '3');
-    EXPECT_EQ(bytes.substr(67, 10), "0000001234");
+    EXPECT_EQ(bytes.substr(67, 10), "0000001230");
     EXPECT_EQ(bytes.substr(87, 10), "0000987654");
     EXPECT_EQ(bytes.substr(118, 12), "050000000077");
     EXPECT_EQ(bytes.substr(kLambLineWidth), "\r\n");
@@ -153,12 +98,6 @@ TEST_F(NotificationWriterTest, AFileThatCannotBeWrittenMarksNothing)
 
 TEST_F(NotificationWriterTest, WritesCancellationsWithTheCommercialMark)
 {
-    auto m = ctx().access<HDATA01B>();
-    m->clear();
-    m.rec().BRDNUMB = 3;
-    m.rec().HRDNUMB = 1;
-    m.rec().BRDCODE = "MER";
-    ASSERT_EQ(m->insert(), 0);
     auto h = ctx().access<ADHIS01A>();
     h->clear();
     h.rec().HISNUMB = 501;
@@ -172,7 +111,7 @@ TEST_F(NotificationWriterTest, WritesCancellationsWithTheCommercialMark)
     EXPECT_EQ(ExportGradeCancelNotifications(ctx(), run(file)).written, 1u);
     const std::string bytes = test::readFile(file);
     ASSERT_EQ(bytes.size(), kCancellationLineWidth + 2);
-    EXPECT_EQ(bytes.substr(0, 50), "CMER0012345D0120000000501CANCC00123450000000001234");
+    EXPECT_EQ(bytes.substr(0, 50), "CMER0012345D0120000000501CANCC00123450000000001230");
     EXPECT_EQ(bytes.substr(50, 15), "MERFDAM-1     *");
     EXPECT_EQ(bytes.substr(65, 10), "0103202403");
     h.rec().HISNUMB = 501;
