@@ -1,6 +1,7 @@
 #include "exchange/registrylines.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "common/datetimeutils.h"
@@ -162,6 +163,126 @@ Built cancellationLine(const Cancellation& c)
     r += padded(c.registryReason, 2);
     if (!refusal.empty()) return {{}, refusal};
     return {padded(r, kCancellationLineWidth), {}};
+}
+
+Built massField(double kg, Date measured, std::string_view field)
+{
+    if (measured.isNull()) return {"    ", {}};
+    const double tenths = std::round(kg * 10);
+    if (tenths < 0 || tenths > 999)
+        return {"    ", "The " + std::string(field) + " does not fit its 4 places in the registry's file"};
+    char text[8];
+    std::snprintf(text, sizeof text, "%04.1f", tenths / 10);
+    return {text, {}};
+}
+
+std::string birthEase(std::string_view code)
+{
+    struct Ease {
+        std::string_view codes[4];
+        const char* written;
+    };
+    static constexpr Ease kEases[] = {{{"010", "012", "020", "022"}, "1"},
+                                      {{"011", "013", "021", "023"}, "2"},
+                                      {{"014", "015", "024", "025"}, "3"},
+                                      {{"016", "017", "026", "027"}, "5"},
+                                      {{"040"}, "4"}};
+    if (code.empty()) return " ";
+    for (const Ease& e : kEases)
+        for (std::string_view c : e.codes)
+            if (c == code) return e.written;
+    return " ";
+}
+
+std::string nameWithoutMark(std::string_view name, std::string_view mark)
+{
+    const std::string n = upperAscii(clip(trimmed(name)));
+    const std::string m = upperAscii(clip(trimmed(mark)));
+    const std::size_t at = m.empty() ? std::string::npos : n.find(m);
+    std::string result;
+    if (at == std::string::npos)
+        result = n;
+    else if (at == 0)
+        result = std::string(trimmed(std::string_view(n).substr(m.size())));
+    else if (at < 30)
+        result = std::string(clip(std::string_view(n).substr(0, at)));
+    return result.substr(0, std::min<std::size_t>(result.size(), 20));
+}
+
+std::string litterMateGender(const std::vector<std::string>& genderCodes)
+{
+    for (const std::string& g : genderCodes)
+        if (g == "002") return "M";
+    return !genderCodes.empty() && genderCodes.back() == "001" ? "F" : " ";
+}
+
+RegistrationClass registrationClass(std::string_view damStatusCode, std::string_view requiredCode,
+                                    bool damRegistered, bool sireRegistered)
+{
+    if (damStatusCode == "001" || damStatusCode == "007") return {"B", requiredCode == "001" ? "R" : "C", true};
+    return {damRegistered && sireRegistered ? "B" : "F", "C", false};
+}
+
+namespace {
+
+// A parent's number in the commercial record: blank unless a positive number.
+Built parentNumber(bool present, std::string_view registration, std::string_view field)
+{
+    if (!present) return {std::string(10, ' '), {}};
+    const Built b = registrationField(registration, field);
+    if (b.ok() && b.text == std::string(10, '0')) return {std::string(10, ' '), {}};
+    return b;
+}
+
+}  // namespace
+
+Built commercialLambLine(const CommercialLamb& l, Date today)
+{
+    if (isEmbryoTransfer(l.impregnationCode)) return {{}, std::string(kEmbryoTransferRefusal)};
+    std::string r;
+    std::string refusal;
+    const bool recorded = clip(l.notForRegistration) == "N";
+    const Built member = digitsField(l.member, 7, "Member Number");
+    const Built sequence = digitsField(l.fileSequence, 3, "Sequence Number");
+    put(r, refusal, Built{"A" + padded(l.classBreed, 3) + member.text + "D" + sequence.text,
+                          member.ok() ? sequence.refusal : member.refusal});
+    put(r, refusal, digitsField(l.notification, 10, "Notification Number"));
+    r += "ANIMC";
+    r += padded(l.docType, 1) + padded(l.speciesLetter, 1) + padded(l.notForRegistration, 1);
+    r += member.text;
+    r += padded(l.classBreed, 3) + padded(l.genderLetter, 1) + padded(l.regStatus, 1) + padded(l.progenyBreed, 3);
+    std::string progenyId;
+    if (recorded && !clip(l.tattoo).empty()) {
+        progenyId = std::string(clip(l.progenyBreed)) + std::string(clip(l.genderLetter)) + padded(l.tattoo, 10);
+        if (clip(l.regStatus) != "R") progenyId += "*";
+    }
+    r += padded(progenyId, 15);
+    r += padded(recorded ? l.idMethod : "", 1);
+    r += padded(recorded ? l.name : "", 20);
+    r += " ";
+    r += padded(recorded ? std::string(trimmed(l.identity)) : "", 10);
+    r += serviceType(l.impregnationCode);
+    r += dateField(l.lambDate);
+    put(r, refusal, massField(l.birthMass, l.birthMassDate, "Birth Mass"));
+    r += dateField(l.birthMassDate);
+    r += std::string(1 + 6, ' ');
+    put(r, refusal, massField(l.damMass, l.damMassDate, "Mass of the Dam"));
+    r += dateField(l.damMassDate);
+    r += " ";
+    r += static_cast<char>('0' + std::min<std::uint16_t>(l.lambsBorn, 3));
+    r += padded(recorded && l.lambsBorn > 1 ? l.litterMateGender : "", 1);
+    r += std::string(1 + 1 + 8 + 3 + 3 + 3, ' ');
+    r += birthStatusField(l.birthStatusCode).substr(0, 1);
+    r += birthEase(l.dystociaCode);
+    r += std::string(2 + 2 + 2 + 4 + 10 + 8, ' ');
+    r += padded(recorded ? l.colour : "", 2);
+    put(r, refusal, parentNumber(l.hasGeneticDam, l.damRegistration, "Registration Number of the Dam"));
+    put(r, refusal, parentNumber(l.hasSire, l.sireRegistration, "Registration Number of the Sire"));
+    r += std::string(15 + 15 + 7, ' ');
+    r += dateField(today);
+    r += " ";
+    if (!refusal.empty()) return {{}, refusal};
+    return {padded(r, kLambLineWidth), {}};
 }
 
 bool writeRegistryFile(const std::filesystem::path& path, const std::vector<std::string>& lines, std::size_t width,

@@ -105,6 +105,61 @@ struct Cancellation {
 
 Built cancellationLine(const Cancellation& cancellation);
 
+// What a commercial flock's lamb notification says. The registration class,
+// flags and codes are worked out by the writer; here they are only laid out.
+struct CommercialLamb {
+    std::uint32_t member = 0;
+    std::uint16_t fileSequence = 0;
+    std::uint32_t notification = 0;
+    std::string docType;           // "B" or "F"
+    std::string speciesLetter;     // "S", "G" or blank
+    std::string notForRegistration;   // "N" or "Y"
+    std::string classBreed;        // the registry's code of the registration class's breed
+    std::string genderLetter;
+    std::string regStatus;         // "R" or "C"
+    std::string progenyBreed;      // the registry's code of the lamb's breed
+    std::string tattoo;
+    std::string idMethod;
+    std::string name;              // without the flock's mark
+    std::string identity;
+    std::string impregnationCode;
+    Date lambDate;
+    double birthMass = 0;
+    Date birthMassDate;
+    double damMass = 0;
+    Date damMassDate;
+    std::uint16_t lambsBorn = 0;
+    std::string litterMateGender;  // "M", "F" or blank
+    std::string birthStatusCode;
+    std::string dystociaCode;
+    std::string colour;
+    bool hasGeneticDam = false;
+    std::string damRegistration;
+    bool hasSire = false;
+    std::string sireRegistration;
+};
+
+// The 255-character record; an embryo-transfer lamb is refused as above.
+Built commercialLambLine(const CommercialLamb& lamb, Date today);
+
+// A mass in the four places "04.5"; blank without its date.
+Built massField(double kg, Date measured, std::string_view field);
+// The birth ease of a dystocia system code: "1" .. "5" or blank.
+std::string birthEase(std::string_view dystociaCode);
+// The lamb's name without the flock's designation mark, at most 20 characters.
+std::string nameWithoutMark(std::string_view name, std::string_view mark);
+// "M" as soon as a litter-mate is a ram lamb ("002"); else "F" when the last
+// one is a ewe lamb ("001"); else blank.
+std::string litterMateGender(const std::vector<std::string>& genderCodes);
+
+struct RegistrationClass {
+    std::string docType;
+    std::string regStatus;
+    bool damsBreed = true;         // false: the breed "MCM"
+};
+RegistrationClass registrationClass(std::string_view damStatusCode, std::string_view requiredCode,
+                                    bool damRegistered, bool sireRegistered);
+
 // Writes `lines` as a whole, each padded to `width` and ended with CR LF in
 // Windows-1252, through a temporary file beside `path` that replaces it only
 // when every line is down. False, with the reason in `error`, when it fails;

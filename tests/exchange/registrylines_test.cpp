@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/fixedstring.h"
 #include "support/tempdir.h"
 
 namespace vlk::exchange {
@@ -195,6 +196,98 @@ TEST(RegistryFile, AFailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(test::readFile(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace vlk::exchange
+
+namespace vlk::exchange {
+namespace {
+
+CommercialLamb sampleCommercial()
+{
+    CommercialLamb l;
+    l.member = 12345;
+    l.fileSequence = 12;
+    l.notification = 77;
+    l.docType = "B";
+    l.speciesLetter = "S";
+    l.notForRegistration = "N";
+    l.classBreed = "MER";
+    l.genderLetter = "F";
+    l.regStatus = "C";
+    l.progenyBreed = "DOR";
+    l.tattoo = "ABC2400042";
+    l.idMethod = "1";
+    l.name = "KAROO 12";
+    l.identity = "24-0042";
+    l.impregnationCode = "001";
+    l.lambDate = Date::fromYmd(2024, 2, 20);
+    l.birthMass = 4.5;
+    l.birthMassDate = Date::fromYmd(2024, 2, 20);
+    l.lambsBorn = 2;
+    l.litterMateGender = "M";
+    l.birthStatusCode = "012";
+    l.dystociaCode = "040";
+    l.colour = "07";
+    l.hasGeneticDam = true;
+    l.damRegistration = "1230";
+    l.hasSire = true;
+    l.sireRegistration = "0";
+    return l;
+}
+
+TEST(CommercialLambLine, LaysEveryFieldAtItsOffset)
+{
+    const Built line = commercialLambLine(sampleCommercial(), Date::fromYmd(2024, 3, 5));
+    ASSERT_TRUE(line.ok()) << line.refusal;
+    const std::string expected =
+        std::string("AMER0012345D012") + "0000000077" + "ANIM" + "C" + "B" + "S" + "N" + "0012345" + "MER" + "F" + "C"
+        + "DOR" + "DORFABC2400042*" + "1" + padded("KAROO 12", 20) + " " + padded("24-0042", 10) + "1" + "20022024"
+        + "04.5" + "20022024" + std::string(7, ' ') + "    " + std::string(8, ' ') + " " + "2" + "M"
+        + std::string(19, ' ') + "3" + "4" + std::string(28, ' ') + "07" + "0000001230" + std::string(10, ' ')
+        + std::string(37, ' ') + "05032024" + " ";
+    ASSERT_EQ(expected.size(), kLambLineWidth);
+    EXPECT_EQ(line.text, expected);
+}
+
+TEST(CommercialLambLine, ALambNotForRegistrationCarriesNoIdentification)
+{
+    CommercialLamb l = sampleCommercial();
+    l.notForRegistration = "Y";
+    const std::string text = commercialLambLine(l, Date::fromYmd(2024, 3, 5)).text;
+    EXPECT_EQ(text.substr(48, 47), std::string(47, ' '));   // identification, method, name, farm identity
+    EXPECT_EQ(text.substr(137, 1), " ");
+    EXPECT_EQ(text.substr(187, 2), "  ");
+    l.regStatus = "R";
+    l.notForRegistration = "N";
+    EXPECT_EQ(commercialLambLine(l, Date::fromYmd(2024, 3, 5)).text.substr(48, 15), "DORFABC2400042 ");
+    l.birthMass = 100;
+    EXPECT_NE(commercialLambLine(l, Date()).refusal.find("Birth Mass"), std::string::npos);
+}
+
+TEST(CommercialLambParts, ClassNameAndLitterMates)
+{
+    EXPECT_EQ(registrationClass("001", "001", false, false).regStatus, "R");
+    EXPECT_EQ(registrationClass("007", "002", false, false).regStatus, "C");
+    EXPECT_EQ(registrationClass("004", "001", true, true).docType, "B");
+    EXPECT_EQ(registrationClass("004", "001", true, false).docType, "F");
+    EXPECT_FALSE(registrationClass("004", "001", true, true).damsBreed);
+
+    EXPECT_EQ(nameWithoutMark("Karoo Star", "KAROO"), "STAR");
+    EXPECT_EQ(nameWithoutMark("Star  Karoo", "KAROO"), "STAR");
+    EXPECT_EQ(nameWithoutMark("Star", ""), "STAR");
+    EXPECT_EQ(nameWithoutMark(std::string(31, 'X') + "KAROO", "KAROO"), "");
+    EXPECT_EQ(nameWithoutMark("A VERY LONG NAME INDEED FOR A LAMB", "ZZ").size(), 20u);
+
+    EXPECT_EQ(litterMateGender({"002", "001"}), "M");
+    EXPECT_EQ(litterMateGender({"001"}), "F");
+    EXPECT_EQ(litterMateGender({}), " ");
+    EXPECT_EQ(birthEase("040"), "4");
+    EXPECT_EQ(birthEase("026"), "5");
+    EXPECT_EQ(birthEase("030"), " ");
+    EXPECT_EQ(massField(4.5, Date::fromYmd(2024, 1, 1), "m").text, "04.5");
+    EXPECT_EQ(massField(4.5, Date(), "m").text, "    ");
 }
 
 }  // namespace
