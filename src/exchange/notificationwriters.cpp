@@ -1,5 +1,6 @@
 #include "exchange/notificationwriters.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "batch/batchframework.h"
@@ -11,6 +12,7 @@
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01C.h"
 #include "exchange/registrylines.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -60,6 +62,111 @@ RegisteredLamb registeredLamb(DataContext& ctx, std::string_view procedure, cons
     lamb.birthMass = l.BRTMASS.toDouble();
     lamb.birthMassDate = l.BRTWMEASDATE;
     lamb.notification = l.BNOTNUMB;
+    return lamb;
+}
+
+// The flock's prefix or suffix in force on the lambing date.
+std::string flockMarkOn(DataContext& ctx, std::uint32_t membership, Date date)
+{
+    auto m = ctx.access<HDATA01C>();
+    std::string mark;
+    for (const std::int64_t rowid : m->rowidsWhere(HDHPS::BRDNUMBACTDATEK.index, {std::int64_t{membership}})
+                                        .value_or(std::vector<std::int64_t>{})) {
+        if (m->fetchRowid(rowid) != 0 || date < m.rec().ACTDATE) continue;
+        const bool current = m.rec().ENDDATE.isNull() || !(m.rec().ENDDATE < date);
+        mark = current ? std::string(clip(upperAscii(std::string_view(m.rec().PRESUFFIX).substr(
+                             0, std::min<std::size_t>(m.rec().PRESUFFIX.size(), 18)))))
+                       : std::string();
+    }
+    return mark;
+}
+
+CommercialLamb commercialLamb(DataContext& ctx, std::string_view procedure, const ADREP::Record& l,
+                              const ExportRun& run)
+{
+    CommercialLamb lamb;
+    lamb.member = run.member;
+    lamb.fileSequence = run.sequence;
+    lamb.notification = l.BNOTNUMB;
+    ADAMD::Record dam;
+    {
+        auto d = ctx.access<ADATA01A>();
+        d.rec().ANIMNUMB = l.ANIMNUMB;
+        common::fetchOrHalt(d.manager(), ADAMD::ANIMNUMBK, procedure, 3, "Unable to Read Master Aninal Record");
+        dam = d.rec();
+    }
+    const std::string required = l.REQREGSTS ? common::GetExtSystemCodeData(ctx, l.REQREGSTS) : "";
+    lamb.impregnationCode = l.IMPREGNATION ? common::GetExtSystemCodeData(ctx, l.IMPREGNATION) : "";
+    lamb.hasGeneticDam = l.GDAMNUMB != 0;
+    if (lamb.hasGeneticDam) lamb.damRegistration = registrationOf(ctx, procedure, l.GDAMNUMB);
+    lamb.hasSire = l.SIRENUMB != 0;
+    if (lamb.hasSire) lamb.sireRegistration = registrationOf(ctx, procedure, l.SIRENUMB);
+    // A number the registry reads as 0 counts as missing for the registration class.
+    const auto present = [](bool has, const std::string& n) {
+        return has && registrationField(n, "").text != std::string(10, '0');
+    };
+    std::string damLetter;
+    lamb.classBreed = common::EncodeRegisAuthorityPDRC(
+        ctx, dam.REGSTATUS, present(lamb.hasGeneticDam, lamb.damRegistration) ? lamb.damRegistration : "",
+        dam.BRDCODE, present(lamb.hasSire, lamb.sireRegistration) ? lamb.sireRegistration : "",
+        &lamb.speciesLetter, &lamb.docType, &damLetter);
+    lamb.regStatus = damLetter == "R" && required == "001" ? "R" : "C";
+    lamb.genderLetter = common::EncodeRegisAuthorityGENC(ctx, l.GENDER);
+    lamb.notForRegistration =
+        common::EncodeRegisAuthorityREQC(ctx, l.REQREGSTS, l.PROGHRDNUMB, l.BRDCODE, lamb.genderLetter);
+    const std::string lambBreed(clip(l.BRDCODE).empty() ? l.DAMBRDCODE : l.BRDCODE);
+    lamb.progenyBreed = registryBreed(ctx, procedure, lambBreed);
+    std::string species;
+    {
+        auto b = ctx.access<GDATA01A>();
+        b.rec().BRDCODE = lambBreed;
+        if (b->fetch(GDBRD::BRDCODEK) == 0) species = b.rec().SPECIECODE;
+    }
+    if (clip(lamb.notForRegistration) == "N") {
+        std::string name = l.PROGNAME;
+        std::string tattoo = l.TATNUMB;
+        std::string identity = l.PROGIDEN;
+        std::uint32_t number = l.BNOTNUMB;
+        bool found = true;
+        if (l.PROGNUMB != 0) {
+            auto p = ctx.access<ADATA01A>();
+            p.rec().ANIMNUMB = l.PROGNUMB;
+            found = p->fetch(ADAMD::ANIMNUMBK) == 0;
+            name = p.rec().NAME;
+            tattoo = p.rec().TATNUMB;
+            identity = p.rec().IDENNUMB;
+            number = p.rec().ANIMNUMB;
+        }
+        if (found) {
+            lamb.tattoo = !clip(tattoo).empty()
+                              ? common::ReconTattooNumber(ctx, l.PROGHRDNUMB, l.BRDCODE, l.PROGSEQNOHRD,
+                                                          l.PROGSEQNUMB, l.PROGYEAR, l.PROGHDM, tattoo, l.CALFDATE)
+                              : common::BuildTattooNumber(ctx, l.PROGHRDNUMB, l.BRDCODE, l.PROGSEQNOHRD,
+                                                          l.PROGSEQNUMB, l.PROGYEAR, l.PROGHDM, identity,
+                                                          l.CALFDATE, number);
+            lamb.name = nameWithoutMark(name, flockMarkOn(ctx, run.membership, l.CALFDATE));
+        }
+        lamb.identity = std::string(trimmed(l.PROGIDEN));
+        lamb.idMethod = common::EncodeRegisAuthorityIDMC(ctx, lambBreed, species, l.CALFIDM);
+        lamb.colour = common::EncodeRegisAuthorityCOLC(ctx, lambBreed, species, l.COLOUR);
+        std::vector<std::string> mates;
+        auto z = ctx.access<ADREP01A>();
+        for (const std::int64_t rowid :
+             z->rowidsWhere(ADREP::ANIMNUMBCALFDATEK.index, {std::int64_t{l.ANIMNUMB}, std::int64_t{l.CALFDATE.count()}})
+                 .value_or(std::vector<std::int64_t>{})) {
+            if (z->fetchRowid(rowid) != 0 || z.rec().BNOTNUMB == l.BNOTNUMB) continue;
+            mates.push_back(z.rec().GENDER ? common::GetExtSystemCodeData(ctx, z.rec().GENDER) : "");
+        }
+        lamb.litterMateGender = litterMateGender(mates);
+    }
+    lamb.lambDate = l.CALFDATE;
+    lamb.birthMass = l.BRTMASS.toDouble();
+    lamb.birthMassDate = l.BRTWMEASDATE;
+    lamb.damMass = l.DAMMASS.toDouble();
+    lamb.damMassDate = l.DAMWMEASDATE;
+    lamb.lambsBorn = l.PROGBORN;
+    lamb.birthStatusCode = l.BRTSTATUS ? common::GetExtSystemCodeData(ctx, l.BRTSTATUS) : "";
+    lamb.birthEase = l.DYSTOKIA ? common::EncodeRegisAuthorityDYSC(ctx, l.DYSTOKIA) : " ";
     return lamb;
 }
 
@@ -155,9 +262,11 @@ WriterOutcome writeCancellations(DataContext& ctx, const ExportRun& run, bool co
 
 }  // namespace
 
-WriterOutcome ExportVozeLambNotifications(DataContext& ctx, const ExportRun& run)
+namespace {
+
+WriterOutcome writeLambs(DataContext& ctx, const ExportRun& run, bool commercial)
 {
-    const std::string procedure = "ExportVozeLambNotifications";
+    const std::string procedure = commercial ? "ExportGradeLambNotifications" : "ExportVozeLambNotifications";
     auto l = ctx.access<ADREP01A>();
     Writer w{procedure, "LNT", "ADREP01A,ADHIS01A,WRKTAB02", kLambLineWidth,
              [&](DataContext& c, WRK2::Record& row) {
@@ -166,7 +275,13 @@ WriterOutcome ExportVozeLambNotifications(DataContext& ctx, const ExportRun& run
                  if (isEmbryoTransfer(common::GetExtSystemCodeData(c, l.rec().IMPREGNATION)))
                      return Built{{}, std::string(kEmbryoTransferRefusal)};
                  const ADREP::Record lambing = l.rec();
-                 return registeredLambLine(registeredLamb(c, procedure, lambing, run), run.today);
+                 const TableState at = l->saveState();
+                 Built line = commercial ? commercialLambLine(commercialLamb(c, procedure, lambing, run), run.today)
+                                         : registeredLambLine(registeredLamb(c, procedure, lambing, run), run.today);
+                 // The litter-mates are read through the same table: the lambing is put back for its update.
+                 l->restoreState(at);
+                 l.rec() = lambing;
+                 return line;
              },
              [&](DataContext& c) {
                  l.rec().BNOTFLAG = "T";
@@ -176,6 +291,18 @@ WriterOutcome ExportVozeLambNotifications(DataContext& ctx, const ExportRun& run
                                                 "Unable to Update Reproduction Record");
              }};
     return write(ctx, run, w);
+}
+
+}  // namespace
+
+WriterOutcome ExportVozeLambNotifications(DataContext& ctx, const ExportRun& run)
+{
+    return writeLambs(ctx, run, false);
+}
+
+WriterOutcome ExportGradeLambNotifications(DataContext& ctx, const ExportRun& run)
+{
+    return writeLambs(ctx, run, true);
 }
 
 WriterOutcome ExportVozeCancelNotifications(DataContext& ctx, const ExportRun& run)

@@ -41,6 +41,8 @@ struct WriterOutcome {
 };
 
 WriterOutcome ExportVozeLambNotifications(DataContext& ctx, const ExportRun& run);
+// The commercial flock's lamb file: one "ANIM" record a lamb.
+WriterOutcome ExportGradeLambNotifications(DataContext& ctx, const ExportRun& run);
 WriterOutcome ExportVozeCancelNotifications(DataContext& ctx, const ExportRun& run);
 WriterOutcome ExportGradeCancelNotifications(DataContext& ctx, const ExportRun& run);
 

@@ -176,24 +176,6 @@ Built massField(double kg, Date measured, std::string_view field)
     return {text, {}};
 }
 
-std::string birthEase(std::string_view code)
-{
-    struct Ease {
-        std::string_view codes[4];
-        const char* written;
-    };
-    static constexpr Ease kEases[] = {{{"010", "012", "020", "022"}, "1"},
-                                      {{"011", "013", "021", "023"}, "2"},
-                                      {{"014", "015", "024", "025"}, "3"},
-                                      {{"016", "017", "026", "027"}, "5"},
-                                      {{"040"}, "4"}};
-    if (code.empty()) return " ";
-    for (const Ease& e : kEases)
-        for (std::string_view c : e.codes)
-            if (c == code) return e.written;
-    return " ";
-}
-
 std::string nameWithoutMark(std::string_view name, std::string_view mark)
 {
     const std::string n = upperAscii(clip(trimmed(name)));
@@ -214,13 +196,6 @@ std::string litterMateGender(const std::vector<std::string>& genderCodes)
     for (const std::string& g : genderCodes)
         if (g == "002") return "M";
     return !genderCodes.empty() && genderCodes.back() == "001" ? "F" : " ";
-}
-
-RegistrationClass registrationClass(std::string_view damStatusCode, std::string_view requiredCode,
-                                    bool damRegistered, bool sireRegistered)
-{
-    if (damStatusCode == "001" || damStatusCode == "007") return {"B", requiredCode == "001" ? "R" : "C", true};
-    return {damRegistered && sireRegistered ? "B" : "F", "C", false};
 }
 
 namespace {
@@ -273,7 +248,7 @@ Built commercialLambLine(const CommercialLamb& l, Date today)
     r += padded(recorded && l.lambsBorn > 1 ? l.litterMateGender : "", 1);
     r += std::string(1 + 1 + 8 + 3 + 3 + 3, ' ');
     r += birthStatusField(l.birthStatusCode).substr(0, 1);
-    r += birthEase(l.dystociaCode);
+    r += padded(l.birthEase, 1);
     r += std::string(2 + 2 + 2 + 4 + 10 + 8, ' ');
     r += padded(recorded ? l.colour : "", 2);
     put(r, refusal, parentNumber(l.hasGeneticDam, l.damRegistration, "Registration Number of the Dam"));

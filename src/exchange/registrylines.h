@@ -131,7 +131,7 @@ struct CommercialLamb {
     std::uint16_t lambsBorn = 0;
     std::string litterMateGender;  // "M", "F" or blank
     std::string birthStatusCode;
-    std::string dystociaCode;
+    std::string birthEase;         // the registry's letter of the dystocia code
     std::string colour;
     bool hasGeneticDam = false;
     std::string damRegistration;
@@ -144,21 +144,11 @@ Built commercialLambLine(const CommercialLamb& lamb, Date today);
 
 // A mass in the four places "04.5"; blank without its date.
 Built massField(double kg, Date measured, std::string_view field);
-// The birth ease of a dystocia system code: "1" .. "5" or blank.
-std::string birthEase(std::string_view dystociaCode);
 // The lamb's name without the flock's designation mark, at most 20 characters.
 std::string nameWithoutMark(std::string_view name, std::string_view mark);
 // "M" as soon as a litter-mate is a ram lamb ("002"); else "F" when the last
 // one is a ewe lamb ("001"); else blank.
 std::string litterMateGender(const std::vector<std::string>& genderCodes);
-
-struct RegistrationClass {
-    std::string docType;
-    std::string regStatus;
-    bool damsBreed = true;         // false: the breed "MCM"
-};
-RegistrationClass registrationClass(std::string_view damStatusCode, std::string_view requiredCode,
-                                    bool damRegistered, bool sireRegistered);
 
 // Writes `lines` as a whole, each padded to `width` and ended with CR LF in
 // Windows-1252, through a temporary file beside `path` that replaces it only

@@ -85,6 +85,35 @@ TEST_F(NotificationWriterTest, WritesTheMarkedLambsAndMarksThemTransmitted)
     EXPECT_FALSE(std::filesystem::exists(out_.path() / "again.TXT"));
 }
 
+TEST_F(NotificationWriterTest, WritesCommercialLambsUnderTheRegistrysCodeForAnUnregisteredDam)
+{
+    addLambing(77, "LAMB-1", "002");
+    addRow("LNT", 77, "LAMB-1");
+    const auto file = out_.path() / "ELNT-C.TXT";
+    EXPECT_EQ(ExportGradeLambNotifications(ctx(), run(file)).written, 1u);
+    std::string line = test::readFile(file);
+    ASSERT_EQ(line.size(), kLambLineWidth + 2);
+    EXPECT_EQ(line.substr(0, 15), "A" + icar("MER") + "0012345D012");
+    EXPECT_EQ(line.substr(25, 8), "ANIMCBSY");   // a registered dam's lamb, not for registration
+    EXPECT_EQ(line.substr(40, 5), icar("MER") + "FC");
+    EXPECT_EQ(line.substr(104, 4), "04.5");
+    EXPECT_EQ(line.substr(189, 20), "00000012300000987654");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+
+    // Out of a commercial dam the lamb goes under the common services' code for commercial sheep.
+    auto a = ctx().access<ADATA01A>();
+    a.rec().ANIMNUMB = 10;
+    ASSERT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+    a.rec().REGSTATUS = codeNumber("REGC", "004");
+    ASSERT_EQ(a->update(), 0);
+    addLambing(78, "LAMB-2", "002");
+    addRow("LNT", 78, "LAMB-2");
+    EXPECT_EQ(ExportGradeLambNotifications(ctx(), run(file)).written, 1u);
+    line = test::readFile(file);
+    EXPECT_EQ(line.substr(40, 3), icar("SCM"));
+    EXPECT_EQ(line.substr(30, 1), "B");
+}
+
 TEST_F(NotificationWriterTest, AFileThatCannotBeWrittenMarksNothing)
 {
     addLambing(77, "LAMB-1", "002");

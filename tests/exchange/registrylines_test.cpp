@@ -228,7 +228,7 @@ CommercialLamb sampleCommercial()
     l.lambsBorn = 2;
     l.litterMateGender = "M";
     l.birthStatusCode = "012";
-    l.dystociaCode = "040";
+    l.birthEase = "4";
     l.colour = "07";
     l.hasGeneticDam = true;
     l.damRegistration = "1230";
@@ -266,14 +266,8 @@ TEST(CommercialLambLine, ALambNotForRegistrationCarriesNoIdentification)
     EXPECT_NE(commercialLambLine(l, Date()).refusal.find("Birth Mass"), std::string::npos);
 }
 
-TEST(CommercialLambParts, ClassNameAndLitterMates)
+TEST(CommercialLambParts, NameLitterMatesAndMass)
 {
-    EXPECT_EQ(registrationClass("001", "001", false, false).regStatus, "R");
-    EXPECT_EQ(registrationClass("007", "002", false, false).regStatus, "C");
-    EXPECT_EQ(registrationClass("004", "001", true, true).docType, "B");
-    EXPECT_EQ(registrationClass("004", "001", true, false).docType, "F");
-    EXPECT_FALSE(registrationClass("004", "001", true, true).damsBreed);
-
     EXPECT_EQ(nameWithoutMark("Karoo Star", "KAROO"), "STAR");
     EXPECT_EQ(nameWithoutMark("Star  Karoo", "KAROO"), "STAR");
     EXPECT_EQ(nameWithoutMark("Star", ""), "STAR");
@@ -283,9 +277,6 @@ TEST(CommercialLambParts, ClassNameAndLitterMates)
     EXPECT_EQ(litterMateGender({"002", "001"}), "M");
     EXPECT_EQ(litterMateGender({"001"}), "F");
     EXPECT_EQ(litterMateGender({}), " ");
-    EXPECT_EQ(birthEase("040"), "4");
-    EXPECT_EQ(birthEase("026"), "5");
-    EXPECT_EQ(birthEase("030"), " ");
     EXPECT_EQ(massField(4.5, Date::fromYmd(2024, 1, 1), "m").text, "04.5");
     EXPECT_EQ(massField(4.5, Date(), "m").text, "    ");
 }
