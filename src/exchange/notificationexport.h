@@ -22,10 +22,14 @@ class DataContext;
 namespace vlk::exchange {
 
 inline constexpr std::string_view kRegisteredExport = "ExpVozeLambNotificationTransactions";
+inline constexpr std::string_view kCommercialExport = "ExpGradeLambNotificationTransactions";
 
 // Whether the registry takes the breed's notifications electronically.
 bool exportableBreed(std::string_view breed);
 std::string breedRefusal(std::string_view breed, std::string_view name);
+// The commercial export's test by the breed's species: the breed entry takes
+// fewer breeds than the export itself.
+bool commercialBreedAccepted(std::string_view breed, std::string_view species, bool atExport);
 
 // The flock and breed of the rows compiled, with what the compile read of
 // their parameter record.
@@ -35,6 +39,7 @@ struct CompiledPair {
     std::string species;
     std::uint32_t membership = 0;
     std::uint32_t member = 0;
+    bool commercial = false;
     bool compiled = false;
 };
 
@@ -44,8 +49,13 @@ struct CompileCounts {
 };
 
 // Empties the work table and fills it; the parameter record of the flock and
-// breed must exist (its absence ends the procedure).
+// breed must exist (its absence ends the procedure). The registered export
+// takes the lambs of registered dams and the registered animals'
+// cancellations, the commercial one the lambs to be recorded of commercial
+// dams and the cancellations of commercial animals.
 CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
+                                             CompiledPair& pair);
+CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
                                              CompiledPair& pair);
 
 struct ExportRequest {
@@ -67,6 +77,7 @@ struct ExportResult {
     std::string kinds;                     // "LNT", "CNT" or "LNT/CNT", for the log
 };
 
-ExportResult exportRegisteredNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request);
+// Through the writers of the pair's kind of flock.
+ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request);
 
 }  // namespace vlk::exchange

@@ -49,6 +49,7 @@ protected:
         l.rec().GDAMNUMB = 10;
         l.rec().SIRENUMB = 11;
         l.rec().PROGIDEN = iden;
+        l.rec().PROGHRDNUMB = 1;
         l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
         l.rec().BRDCODE = "MER";
         l.rec().DAMBRDCODE = damBreed;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/HDATA01D.h"
+#include "exchange/registrylines.h"
 #include "exchangefixture.h"
 
 namespace vlk::exchange {
@@ -74,7 +76,7 @@ TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
     addLambing(77, "LAMB-1", "002");
     addLambing(79, "LAMB-P", "002", "U", "P");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    const ExportResult result = exportRegisteredNotifications(ctx(), pair_, request());
+    const ExportResult result = exportNotifications(ctx(), pair_, request());
     ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
     EXPECT_EQ(result.lambs, 1u);
     EXPECT_EQ(result.kinds, "LNT");
@@ -88,7 +90,7 @@ TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
     EXPECT_EQ(row("LAMB-1").SELECTED, 0);
 
     // Nothing left marked: no file, and the counter stays.
-    const ExportResult again = exportRegisteredNotifications(ctx(), pair_, request());
+    const ExportResult again = exportNotifications(ctx(), pair_, request());
     EXPECT_EQ(again.status, ExportResult::Status::NothingWritten);
     EXPECT_EQ(again.message, "There was not any Selected Transactions that could be exported");
     EXPECT_EQ(counter(), 12);
@@ -99,14 +101,14 @@ TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesN
 {
     addLambing(77, "LAMB-1", "002");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    EXPECT_EQ(exportRegisteredNotifications(ctx(), pair_, request(2, "MER")).status,
+    EXPECT_EQ(exportNotifications(ctx(), pair_, request(2, "MER")).status,
               ExportResult::Status::NotCompiled);
-    EXPECT_EQ(exportRegisteredNotifications(ctx(), pair_, request(1, "DOR")).status,
+    EXPECT_EQ(exportNotifications(ctx(), pair_, request(1, "DOR")).status,
               ExportResult::Status::NotCompiled);
 
     setMember("12345678");
     compileRegisteredNotifications(ctx(), 1, "MER", pair_);
-    const ExportResult wide = exportRegisteredNotifications(ctx(), pair_, request());
+    const ExportResult wide = exportNotifications(ctx(), pair_, request());
     EXPECT_EQ(wide.status, ExportResult::Status::NameRefused);
     EXPECT_NE(wide.message.find("Member Number 12345678"), std::string::npos) << wide.message;
     EXPECT_EQ(filesWritten(), 0u);
@@ -130,11 +132,110 @@ TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
     EXPECT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).cancellations, 1u);
     EXPECT_EQ(row("EWE-20").BDAMIDENNUMB, "DAM-1");
     EXPECT_EQ(row("EWE-20").SELECTED, 1);
-    const ExportResult result = exportRegisteredNotifications(ctx(), pair_, request());
+    const ExportResult result = exportNotifications(ctx(), pair_, request());
     ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
     EXPECT_EQ(result.cancellations, 1u);
     EXPECT_EQ(result.cancellationFile.filename(), "ECNT0012345_2024-03-05_01MER012.TXT");
     EXPECT_EQ(test::readFile(result.cancellationFile).size(), 77u);
+}
+
+}  // namespace
+}  // namespace vlk::exchange
+
+namespace vlk::exchange {
+namespace {
+
+class CommercialExportTest : public test::ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        test::ExchangeTest::SetUp();
+        commercialDam(10);
+        registered(11, "987651");
+        auto mark = ctx().access<dict::HDATA01D>();
+        mark->clear();
+        mark.rec().INTNUMB = 1;
+        mark.rec().BRDNUMB = 3;
+        mark.rec().HDM = "KRO";
+        mark.rec().ACTDATE = Date::fromYmd(2020, 1, 1);
+        ASSERT_EQ(mark->insert(), 0);
+    }
+    void commercialDam(std::uint32_t animal)
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = animal;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().REGSTATUS = codeNumber("REGC", "004");
+        ASSERT_EQ(a->update(), 0);
+    }
+    // A lamb to be recorded, with a master record of its own in the flock.
+    void addRecordedLamb(std::uint32_t number, const std::string& iden, const std::string& service = "002",
+                         const std::string& required = "002", const std::string& registration = "")
+    {
+        addAnimal(100 + number, iden, "001", Date::fromYmd(2024, 2, 20), "MER");
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = 100 + number;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().INHRDSTATUS = codeNumber("CANC", "000");
+        a.rec().REGNUMB = registration;
+        ASSERT_EQ(a->update(), 0);
+        addLambing(number, iden, service);
+        auto l = ctx().access<dict::ADREP01A>();
+        l.rec().BNOTNUMB = number;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        l.rec().PROGNUMB = 100 + number;
+        l.rec().REQREGSTS = codeNumber("REQC", required);
+        l.rec().PROGNAME = "Karoo " + iden;
+        ASSERT_EQ(l->update(), 0);
+    }
+    CompiledPair pair_;
+    test::TempDir out_{"grade"};
+};
+
+TEST_F(CommercialExportTest, CompilesOnlyTheNewLambsToBeRecordedOfCommercialDams)
+{
+    addRecordedLamb(77, "LAMB-1");
+    addRecordedLamb(78, "LAMB-ET", "004");
+    addRecordedLamb(79, "LAMB-REG", "002", "001");
+    addRecordedLamb(80, "LAMB-NUM", "002", "002", "555");
+    EXPECT_EQ(compileCommercialNotifications(ctx(), 1, "MER", pair_).lambs, 1u);
+    EXPECT_EQ(row("LAMB-1").SYSCODE02, "002");
+    EXPECT_EQ(row("LAMB-1").SELECTED, 1);
+
+    const ExportResult result = exportNotifications(ctx(), pair_, {1, "MER", out_.path(), kToday});
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    const std::string line = test::readFile(result.lambFile);
+    ASSERT_EQ(line.size(), kLambLineWidth + 2);
+    EXPECT_EQ(line.substr(25, 5), "ANIMC");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+}
+
+TEST_F(CommercialExportTest, ADamWithoutAMilkRecordingNumberRefusesTheLamb)
+{
+    registered(10, "");
+    commercialDam(10);
+    addRecordedLamb(77, "LAMB-1");
+    compileCommercialNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(row("LAMB-1").POSTED, 2);
+    EXPECT_EQ(row("LAMB-1").Rejections.substr(0, 42), "There is not a Milk Recording Number for: ");
+}
+
+TEST(CommercialBreeds, TheEntryTakesFewerBreedsThanTheExport)
+{
+    struct Case {
+        const char* breed;
+        const char* species;
+        bool entry;
+        bool exported;
+    };
+    for (const Case& c : {Case{"MER", "021", true, true}, Case{"SXS", "021", false, true},
+                          Case{"MER", "029", false, true}, Case{"SXS", "029", true, true},
+                          Case{"TOG", "031", true, true}, Case{"GXG", "031", false, true},
+                          Case{"GXG", "039", true, true}, Case{"MER", "039", false, false},
+                          Case{"MER", "011", false, false}}) {
+        EXPECT_EQ(commercialBreedAccepted(c.breed, c.species, false), c.entry) << c.breed << c.species;
+        EXPECT_EQ(commercialBreedAccepted(c.breed, c.species, true), c.exported) << c.breed << c.species;
+    }
 }
 
 }  // namespace
