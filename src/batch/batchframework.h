@@ -1,0 +1,142 @@
+// The batch frame: a window's work table of rows, one per animal or
+// transaction, that are marked, checked and then posted in one pass.
+//
+// A row's state lives on its work row: SELECTED (marked for the pass), POSTED
+// (0 pending, 1 posted, 2 refused by the last pass) and Rejections (why it was
+// refused, empty once posted). The pass walks the rows in its member's order,
+// skips what the member excludes, runs the member's checks and writes the
+// member's records for each row that passes, all inside one write scope over
+// the work table and every table the member writes: a failed write ends the
+// procedure and takes back every row of that pass.
+//
+// The members of the family differ at nine points; BatchMember holds each
+// member's choices as data, so a window reads them rather than repeating them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/generated/WRKTAB02.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+inline constexpr std::uint8_t kPending = 0;
+inline constexpr std::uint8_t kPosted = 1;
+inline constexpr std::uint8_t kRefused = 2;
+
+// The order a pass walks the rows in, and which rows it takes.
+enum class PassWalk {
+    Marked,            // the marked rows
+    KindAndIdentity,   // the rows of one kind by identity, marked ones only
+    RowKey,            // every row by its own key
+    SortString,        // every row in the list's default order
+};
+
+enum class MemberOpening { None, FlockThenDefaultBreed, FlockAndBreed };
+enum class MemberFilling { Compile, CompileThroughSelection, RowByRow };
+enum class MemberMarking { None, FourCommands, SixCommands, AnswerColumn, SiresDiffer };
+enum class MemberSkip {
+    PostedAndRefused,   // posted rows and rows with reasons stay as they are
+    PostedRows,         // refused rows are tried again
+    Nothing,            // every row walked is taken and unmarked
+    AnyState,           // a row is taken again only once reset to pending
+};
+enum class MemberProgress { WrapAt256, RangeOfMarkedRows, ProgressWindow };
+enum class MemberClosing { NoQuestion, AsksToPost, AsksToPrint, PostsWhenComplete };
+enum class MemberReport { None, ExportLog, SireRecommendations, HistoricalTransactions, GrowthAnalysis };
+
+struct BatchMember {
+    std::string_view procedure;                  // the error handler's and the settings' name
+    std::vector<std::string_view> guardedButtons;
+    bool asksRights = true;
+    MemberOpening opening = MemberOpening::None;
+    bool compilesAtOpening = false;
+    MemberFilling filling = MemberFilling::Compile;
+    MemberMarking marking = MemberMarking::None;
+    PassWalk walk = PassWalk::Marked;
+    MemberSkip skip = MemberSkip::PostedRows;
+    bool gathersReasons = false;                 // every failing check's reason, one a line
+    bool failedAnimalReadIsFatal = false;
+    MemberProgress progress = MemberProgress::WrapAt256;
+    MemberClosing closing = MemberClosing::NoQuestion;
+    MemberReport report = MemberReport::None;
+};
+
+const std::vector<BatchMember>& batchMembers();
+// The member of that procedure name, or null.
+const BatchMember* findBatchMember(std::string_view procedure);
+// "Access" and the member's guarded buttons, as the rights set-up lists them.
+std::string memberControlList(const BatchMember& member);
+// Whether the button at `index` of the guarded buttons is allowed by the
+// rights string (its first character opens the window).
+bool rightsOpenWindow(std::string_view rights);
+bool rightsAllowButton(std::string_view rights, std::size_t index);
+
+// The progress bar's count: it steps once a row and starts again at 256, so a
+// pass of any length shows movement without counting its rows first.
+class WrappingProgress {
+public:
+    std::uint32_t step() { return count_ = (count_ + 1) % 256; }
+    void reset() { count_ = 0; }
+    std::uint32_t value() const { return count_; }
+
+private:
+    std::uint32_t count_ = 0;
+};
+
+// A member's pass. `check` returns the reasons the row cannot be posted
+// (none: it passes); `write` writes the member's records for a row that
+// passed and may change the row itself, which is then stored with it.
+struct PostingPass {
+    std::string procedure;
+    std::string tables;                  // the labels of the tables written, for a lock not got
+    PassWalk walk = PassWalk::Marked;
+    std::string kind;                    // for KindAndIdentity
+    MemberSkip skip = MemberSkip::PostedRows;
+    bool gathersReasons = false;
+    std::uint16_t firstStep = 1;         // the error handler's steps from here on
+    std::function<std::vector<std::string>(DataContext&, dict::WRK2::Record&)> check;
+    std::function<void(DataContext&, dict::WRK2::Record&)> write;
+    std::function<void(std::uint32_t)> progress;
+    // Last step before the commit, for what must stand with the rows (a file
+    // put in place): false rolls the whole pass back.
+    std::function<bool(DataContext&)> beforeCommit;
+};
+
+struct PassOutcome {
+    std::uint32_t walked = 0;
+    std::uint32_t posted = 0;
+    std::uint32_t refused = 0;
+    bool rolledBack = false;   // beforeCommit said no: nothing of the pass stands
+};
+
+PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass);
+
+// The marking commands, each in one write scope over the work table. A row
+// refused with reasons, or already posted, is never marked again.
+enum class MarkCommand { SelectAll, DeselectAll, SelectKind };
+std::uint32_t markRows(DataContext& ctx, std::string_view procedure, MarkCommand command, std::string_view kind = {});
+// The current row's mark: select only a pending row; false when nothing changed.
+bool markRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid, bool selected);
+// The double click: a marked row is unmarked, an unmarked pending one marked.
+bool toggleRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid);
+
+// Rows counted by kind (PRODGROUP) with the given mark or posting state.
+struct RowCounts {
+    std::uint32_t rows = 0;
+    std::uint32_t selected = 0;
+    std::uint32_t posted = 0;
+};
+RowCounts countRows(DataContext& ctx, std::string_view kind);
+
+// Joins reasons one a line, as the row's text shows them.
+std::string joinReasons(const std::vector<std::string>& reasons);
+
+}  // namespace vlk::batch

@@ -1,0 +1,520 @@
+#include "exchange/notificationexport.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "batch/batchframework.h"
+#include "common/animal/identitystructure.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/registry/registryencode.h"
+#include "common/selection/worktables.h"
+#include "common/textutils.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "exchange/notificationwriters.h"
+#include "exchange/registrylines.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+
+constexpr std::array<std::string_view, 41> kExportableBreeds = {
+    "AFO", "AFS", "ALP", "BEZ", "BHP", "BLS", "BOL", "COR", "DAM", "PRX", "DOM", "DOP", "DOS", "HSS",
+    "IDF", "KRG", "KRK", "LCL", "LET", "MER", "MLS", "MMS", "MSH", "NGS", "PED", "PER", "ROM", "SAM",
+    "SCM", "SDS", "SMS", "SUF", "VDO", "VRS", "BAG", "BBG", "BDE", "IVG", "SMG", "SSG", "TOG"};
+
+std::string_view procedureOf(const CompiledPair& pair)
+{
+    return pair.commercial ? kCommercialExport : kRegisteredExport;
+}
+
+struct Parent {
+    std::string identity;
+    std::string registration;
+    std::string status;   // system code of the registration status
+};
+
+Parent parentOf(DataContext& ctx, std::string_view procedure, std::uint32_t animal)
+{
+    if (animal == 0) return {};
+    auto a = ctx.access<ADATA01A>();
+    a.rec().ANIMNUMB = animal;
+    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, procedure, 37,
+                        "Unable to read Master Animal record (" + std::to_string(animal) + ")");
+    return {a.rec().IDENNUMB, a.rec().REGNUMB,
+            a.rec().REGSTATUS ? common::GetExtSystemCodeData(ctx, a.rec().REGSTATUS) : std::string()};
+}
+
+void addReason(WRK2::Record& row, const std::string& reason)
+{
+    if (!row.Rejections.empty()) row.Rejections += "\r\n";
+    row.Rejections += reason;
+    row.SELECTED = 0;
+    row.POSTED = batch::kRefused;
+}
+
+// Blank: no number; not all digits: not a number; `validate`: not the registry's.
+void checkRegistration(WRK2::Record& row, std::string_view identity, std::string_view number, bool validate,
+                       std::string_view what = "Registration Number")
+{
+    const std::string iden(clip(identity));
+    const std::string noun(what);
+    const std::string_view n = trimmed(number);
+    if (n.empty())
+        addReason(row, "There is not a " + noun + " for: " + iden);
+    else if (!allDigits(n))
+        addReason(row, "The " + noun + " for: " + iden + " is not Numeric");
+    else if (validate && common::VALIDATEREGISTRATIONNUMBER(n) != 1)
+        addReason(row, "The " + noun + " for: " + iden + " is not a SA Registration Number");
+}
+
+void addRow(DataContext& ctx, std::string_view procedure, std::uint16_t step)
+{
+    auto w = ctx.access<WRKTAB02>();
+    if (const int rc = w->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+                                   "Unable to Add Work Table record");
+}
+
+void checkDesignationMark(DataContext& ctx, std::string_view procedure, const ADREP::Record& l, WRK2::Record& row)
+{
+    auto fb = ctx.access<HDATA01B>();
+    fb.rec().HRDNUMB = l.PROGHRDNUMB;
+    fb.rec().BRDCODE = l.BRDCODE;
+    common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 38,
+                        "Unable to read Flock/Breed record for: " + std::string(clip(l.PROGIDEN)));
+    if (common::FlockDesignationMarkOn(ctx, fb.rec().BRDNUMB, l.CALFDATE).empty())
+        addReason(row, "A Flock Designation Mark (FDM) is Compulsory for Progeny that are to be Recorded\r\n"
+                       "See Flock/Breed Parameters for the Progeny's Flock ("
+                           + std::to_string(l.PROGHRDNUMB) + ") and Breed (" + std::string(clip(l.BRDCODE)) + ")");
+}
+
+// The lamb's own master record, when the lambing names one.
+struct Progeny {
+    bool read = false;
+    std::string identity;
+    std::string tattoo;
+};
+
+void lambChecks(DataContext& ctx, std::string_view procedure, const ADREP::Record& l, const std::string& required,
+                const std::string& service, const Parent& sire, const Parent& dam, const Progeny& progeny,
+                WRK2::Record& row)
+{
+    if (service == "004") {
+        addReason(row, "This is an Embryo Transfer Lamb and cannot be Exported!\r\n"
+                       "Embryo Lambs must be Printed and Submitted with the Schedule-O Document");
+        return;
+    }
+    const bool recorded = required == "001" || required == "002";
+    if (required == "001" || sire.status == "001" || sire.status == "006")
+        checkRegistration(row, sire.identity, sire.registration, false);
+    checkRegistration(row, dam.identity, dam.registration, true);
+    if (!recorded) return;
+    if (clip(l.PROGNAME).empty()) addReason(row, "An Animal Name is Compulsory for Progeny that are to be Recorded");
+    checkDesignationMark(ctx, procedure, l, row);
+    // Without a master record of its own the lambing's identity and tattoo stand for the lamb.
+    const std::string tattoo(clip(progeny.read ? progeny.tattoo : l.TATNUMB));
+    const std::string identity(clip(progeny.read ? progeny.identity : l.PROGIDEN));
+    const std::string last4 = identity.size() >= 4 ? identity.substr(identity.size() - 4) : identity;
+    if (tattoo.empty() && !allDigits(last4))
+        addReason(row, "There is not a Tattoo Number and the Last 4 Characters of the Progeny Identity is not "
+                       "Numeric.\r\nAssign a Tattoo Number to the Progeny if an Alpha or Alphanumeric Number is "
+                       "used as the Progeny Identity.");
+}
+
+// A commercial dam's lamb: her number is her milk-recording number, checked
+// against the registry's rule only while the lamb is new.
+void commercialLambChecks(DataContext& ctx, std::string_view procedure, const ADREP::Record& l, bool unresolved,
+                          const Parent& sire, const Parent& dam, WRK2::Record& row)
+{
+    if (sire.status == "001" || sire.status == "006")
+        checkRegistration(row, sire.identity, sire.registration, unresolved);
+    checkRegistration(row, dam.identity, dam.registration, unresolved, "Milk Recording Number");
+    if (clip(l.PROGNAME).empty()) {
+        const std::string text = "An Animal Name is Compulsory for Progeny that are to be Recorded";
+        if (row.Rejections.empty())
+            addReason(row, text);
+        else
+            row.Rejections += "; " + text;
+    }
+    checkDesignationMark(ctx, procedure, l, row);
+}
+
+std::uint32_t compileLambs(DataContext& ctx, const CompiledPair& pair)
+{
+    const std::string_view procedure = procedureOf(pair);
+    const bool commercial = pair.commercial;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, 23, "WRKTAB02");
+    std::uint32_t count = 0;
+    auto lambings = ctx.access<ADREP01A>();
+    for (const char* state : {"U", "R"}) {
+        const auto rows = lambings->rowidsWhere(ADREP::BNOTFLAGK.index, {std::string(state)});
+        for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
+            if (lambings->fetchRowid(rowid) != 0) continue;
+            const ADREP::Record l = lambings.rec();
+            const bool crossbreed = equalKeyText(pair.breed, "GXG") || equalKeyText(pair.breed, "SXS");
+            if (!equalKeyText(l.DAMBRDCODE, pair.breed) && !(commercial && *state == 'U' && crossbreed)) continue;
+            ADAMD::Record damRecord;
+            {
+                auto d = ctx.access<ADATA01A>();
+                d.rec().ANIMNUMB = l.GDAMNUMB;
+                common::fetchOrHalt(d.manager(), ADAMD::ANIMNUMBK, procedure, *state == 'U' ? 24 : 27,
+                                    "Unable to read Master Animal record BD- " + std::to_string(l.GDAMNUMB));
+                damRecord = d.rec();
+            }
+            if (damRecord.HRDNUMB != pair.flock || !damRecord.REGSTATUS
+                || common::GetExtSystemCodeData(ctx, damRecord.REGSTATUS) != (commercial ? "004" : "001"))
+                continue;
+            const std::string required = l.REQREGSTS ? common::GetExtSystemCodeData(ctx, l.REQREGSTS) : "";
+            const std::string service = l.IMPREGNATION ? common::GetExtSystemCodeData(ctx, l.IMPREGNATION) : "";
+            if (commercial && (required != "002" || l.PROGNUMB == 0)) continue;
+            Progeny progeny;
+            if (l.PROGNUMB != 0 && (required == "001" || required == "002")) {
+                auto p = ctx.access<ADATA01A>();
+                p.rec().ANIMNUMB = l.PROGNUMB;
+                common::fetchOrHalt(p.manager(), ADAMD::ANIMNUMBK, procedure, *state == 'U' ? 25 : 28,
+                                    "Unable to read Progeny's Master Animal record");
+                progeny = {true, p.rec().IDENNUMB, p.rec().TATNUMB};
+                // A commercial lamb already registered, or gone from the flock, has nothing to tell.
+                if (commercial && (!clip(p.rec().REGNUMB).empty() || !p.rec().INHRDSTATUS
+                                   || common::GetExtSystemCodeData(ctx, p.rec().INHRDSTATUS) != "000"))
+                    continue;
+            }
+            if (commercial && service == "004") continue;
+            const Parent sire = parentOf(ctx, procedure, l.SIRENUMB);
+            const Parent dam = parentOf(ctx, procedure, l.GDAMNUMB);
+            auto w = ctx.access<WRKTAB02>();
+            w->clear();
+            WRK2::Record& row = w.rec();
+            row.INTNUMB = l.BNOTNUMB;
+            row.IDENNUMB = l.PROGIDEN;
+            row.NAME = l.PROGNAME;
+            row.BRTDATE = l.CALFDATE;
+            row.SIREIDENNUMB = sire.identity;
+            row.SIREREGNUMB = sire.registration;
+            row.BDAMIDENNUMB = dam.identity;
+            row.BDAMREGNUMB = dam.registration;
+            row.BNOTTYPE = l.BNOTTYPE;
+            row.BNOTFLAG = l.BNOTFLAG;
+            row.PRODGROUP = "LNT";
+            row.PGDESC = "Lamb Notification Transactions";
+            row.STRSORT = "LNT-" + std::string(clip(trimmed(dam.identity))) + "-"
+                          + std::string(clip(trimmed(l.PROGIDEN)));
+            row.SYSCODE02 = commercial ? "002" : required;
+            row.SELECTED = clip(l.BNOTTYPE) == "E" ? 1 : 0;
+            if (commercial)
+                commercialLambChecks(ctx, procedure, l, *state == 'U', sire, dam, row);
+            else
+                lambChecks(ctx, procedure, l, required, service, sire, dam, progeny, row);
+            addRow(ctx, procedure, *state == 'U' ? 26 : 29);
+            ++count;
+        }
+    }
+    common::commitOrHalt(scope, ctx, procedure, 23, "WRKTAB02");
+    return count;
+}
+
+bool cancellationCode(std::string_view code, bool withTransfer = true)
+{
+    for (std::string_view c : {"001", "002", "011", "013", "014", "015"})
+        if (code == c) return withTransfer || c != "002";
+    return false;
+}
+
+std::uint32_t compileCancellations(DataContext& ctx, const CompiledPair& pair)
+{
+    const std::string_view procedure = procedureOf(pair);
+    const bool commercial = pair.commercial;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, procedure, 30, "WRKTAB02");
+    std::uint32_t count = 0;
+    auto history = ctx.access<ADHIS01A>();
+    for (const char* state : {"U", "R"}) {
+        const bool unresolved = *state == 'U';
+        const auto rows = history->rowidsWhere(ADHIS::CNOTFLAGK.index, {std::string(state)});
+        for (const std::int64_t rowid : rows.value_or(std::vector<std::int64_t>{})) {
+            if (history->fetchRowid(rowid) != 0) continue;
+            const ADHIS::Record h = history.rec();
+            ADAMD::Record a;
+            {
+                auto m = ctx.access<ADATA01A>();
+                m.rec().ANIMNUMB = h.ANIMNUMB;
+                common::fetchOrHalt(m.manager(), ADAMD::ANIMNUMBK, procedure, unresolved ? 31 : 34,
+                                    "Unable to read Master Animal record");
+                a = m.rec();
+            }
+            if (a.HRDNUMB != pair.flock || !equalKeyText(a.BRDCODE, pair.breed)) continue;
+            if (!a.REGSTATUS || common::GetExtSystemCodeData(ctx, a.REGSTATUS) != (commercial ? "004" : "001")) continue;
+            if (commercial && clip(a.REGNUMB).empty()) continue;
+            if (!h.CANCODE || !cancellationCode(common::GetExtSystemCodeData(ctx, h.CANCODE), !commercial)) continue;
+            if ((unresolved || commercial)
+                && (!a.INHRDSTATUS || !cancellationCode(common::GetExtSystemCodeData(ctx, a.INHRDSTATUS))))
+                continue;
+            ADPED::Record ped;
+            {
+                auto p = ctx.access<ADATA01B>();
+                p.rec().ANIMNUMB = a.ANIMNUMB;
+                common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, procedure, unresolved ? 32 : 35,
+                                    unresolved ? "Unable to read Pedigree record for:" + std::string(clip(a.IDENNUMB))
+                                               : std::string("Unable to read Master Pedigree record"));
+                ped = p.rec();
+            }
+            const Parent sire = parentOf(ctx, procedure, ped.SIRENUMB);
+            const Parent dam = parentOf(ctx, procedure, ped.GDAMNUMB);
+            const std::string reason = common::EncodeRegisAuthorityCANC(ctx, pair.breed, pair.species, h.CANCODE);
+            auto w = ctx.access<WRKTAB02>();
+            w->clear();
+            WRK2::Record& row = w.rec();
+            row.INTNUMB = h.HISNUMB;
+            row.IDENNUMB = a.IDENNUMB;
+            row.NAME = a.NAME;
+            row.BRTDATE = a.BRTDATE;
+            row.REGNUMB = a.REGNUMB;
+            if (commercial) row.TATNUMB = a.TATNUMB;
+            row.LAMBDATE = h.TRNDATE;
+            row.SIREIDENNUMB = sire.identity;
+            row.SIREREGNUMB = sire.registration;
+            row.BDAMIDENNUMB = dam.identity;
+            row.BDAMREGNUMB = dam.registration;
+            row.BNOTTYPE = h.CNOTTYPE;
+            row.BNOTFLAG = h.CNOTFLAG;
+            row.SYSCODE01 = reason;
+            row.PRODGROUP = "CNT";
+            row.PGDESC = "Cancellation Notification Transactions";
+            row.STRSORT = "CNT-" + std::string(clip(trimmed(a.IDENNUMB)));
+            row.SELECTED = clip(h.CNOTTYPE) == "E" ? 1 : 0;
+            checkRegistration(row, a.IDENNUMB, a.REGNUMB, false);
+            addRow(ctx, procedure, unresolved ? 33 : 36);
+            ++count;
+        }
+    }
+    common::commitOrHalt(scope, ctx, procedure, 30, "WRKTAB02");
+    return count;
+}
+
+HDHBT::Record readPair(DataContext& ctx, std::string_view procedure, std::uint16_t flock, std::string_view breed, std::uint16_t step)
+{
+    auto fb = ctx.access<HDATA01B>();
+    fb.rec().HRDNUMB = flock;
+    fb.rec().BRDCODE = std::string(clip(breed));
+    common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, step,
+                        "Unable to Read Flock/Breed Parameter record");
+    return fb.rec();
+}
+
+std::uint32_t memberNumber(std::string_view text)
+{
+    const std::string_view digits = trimmed(text);
+    if (!allDigits(digits) || digits.size() > 10) return 0;
+    const unsigned long long n = std::stoull(std::string(digits));
+    return n > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
+bool exportableBreed(std::string_view breed)
+{
+    const std::string code = upperAscii(clip(trimmed(breed)));
+    return std::find(kExportableBreeds.begin(), kExportableBreeds.end(), code) != kExportableBreeds.end();
+}
+
+std::string breedRefusal(std::string_view breed, std::string_view name)
+{
+    return "The Breed: " + std::string(clip(breed)) + " (" + std::string(clip(name))
+           + ") Cannot be Processed by this Function";
+}
+
+namespace {
+
+CompileCounts compile(DataContext& ctx, bool commercial, std::uint16_t flock, std::string_view breed,
+                      CompiledPair& pair)
+{
+    const std::string_view procedure = commercial ? kCommercialExport : kRegisteredExport;
+    const HDHBT::Record parameters = readPair(ctx, procedure, flock, breed, 2);
+    pair = {};
+    pair.commercial = commercial;
+    pair.flock = flock;
+    pair.breed = std::string(clip(breed));
+    pair.membership = parameters.BRDNUMB;
+    pair.member = memberNumber(parameters.MEMNUMB);
+    {
+        auto b = ctx.access<GDATA01A>();
+        b.rec().BRDCODE = pair.breed;
+        if (b->fetch(GDBRD::BRDCODEK) == 0) pair.species = b.rec().SPECIECODE;
+    }
+    common::EMPTYWORKTABLE02(ctx, procedure);
+    CompileCounts counts;
+    counts.lambs = compileLambs(ctx, pair);
+    counts.cancellations = compileCancellations(ctx, pair);
+    pair.compiled = true;
+    return counts;
+}
+
+}  // namespace
+
+CompileCounts compileRegisteredNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
+                                             CompiledPair& pair)
+{
+    return compile(ctx, false, flock, breed, pair);
+}
+
+CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flock, std::string_view breed,
+                                             CompiledPair& pair)
+{
+    return compile(ctx, true, flock, breed, pair);
+}
+
+bool commercialBreedAccepted(std::string_view breed, std::string_view species, bool atExport)
+{
+    const std::string code = upperAscii(clip(trimmed(breed)));
+    const auto inLists = [&](std::size_t from, std::size_t to) {
+        return std::find(kExportableBreeds.begin() + from, kExportableBreeds.begin() + to, code)
+               != kExportableBreeds.begin() + to;
+    };
+    const bool sheep = inLists(0, 34);
+    const bool goats = inLists(34, 41);
+    const std::string_view sp = clip(trimmed(species));
+    if (sp == "021") return sheep || (atExport && code == "SXS");
+    if (sp == "031") return goats || (atExport && code == "GXG");
+    if (sp == "029") return atExport ? sheep || code == "SXS" : code == "GXG" || code == "SXS";
+    if (sp == "039") return atExport ? goats || code == "GXG" : code == "GXG" || code == "SXS";
+    return false;
+}
+
+ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request)
+{
+    const std::string_view procedure = procedureOf(pair);
+    using Status = ExportResult::Status;
+    ExportResult result;
+    if (ctx.access<WRKTAB02>()->recordCount() <= 0) {
+        result.message = "There is not any Lamb or Cancellation\rNotification Transactions that can be Exported...";
+        return result;
+    }
+    if (!pair.compiled || request.flock != pair.flock || !equalKeyText(request.breed, pair.breed)) {
+        result.status = Status::NotCompiled;
+        result.message = "The Flock and Breed entered are not those of the compiled Transactions (Flock: "
+                         + std::to_string(pair.flock) + " Breed: " + pair.breed + ")\rCompile again before Exporting";
+        return result;
+    }
+    if (pair.commercial ? !commercialBreedAccepted(pair.breed, pair.species, true) : !exportableBreed(pair.breed)) {
+        result.status = Status::NameRefused;
+        result.message = breedRefusal(pair.breed, "");
+        return result;
+    }
+    const HDHBT::Record parameters = readPair(ctx, procedure, pair.flock, pair.breed, 20);
+    result.sequence = nextExportSequence(parameters.SOCEXTCNT);
+    const batch::RowCounts lambs = batch::countRows(ctx, "LNT");
+    const batch::RowCounts cancellations = batch::countRows(ctx, "CNT");
+    struct File {
+        ExportFileKind kind;
+        bool wanted;
+        std::filesystem::path* path;
+    };
+    for (const File& f : {File{ExportFileKind::Lamb, lambs.selected > 0, &result.lambFile},
+                          File{ExportFileKind::Cancellation, cancellations.selected > 0, &result.cancellationFile}}) {
+        if (!f.wanted) continue;
+        const Built name = exportFileName(f.kind, pair.member, request.today, pair.flock, pair.breed, result.sequence);
+        if (!name.ok()) {
+            result.status = Status::NameRefused;
+            result.message = name.refusal;
+            return result;
+        }
+        *f.path = request.folder / name.text;
+    }
+    ExportRun run;
+    run.sequence = result.sequence;
+    run.flock = pair.flock;
+    run.membership = pair.membership;
+    run.member = pair.member;
+    run.breed = pair.breed;
+    run.today = request.today;
+    std::string fileError;
+    // An old file of the same name would otherwise stand for this export's.
+    for (const std::filesystem::path* p : {&result.lambFile, &result.cancellationFile}) {
+        std::error_code ec;
+        if (!p->empty()) std::filesystem::remove(*p, ec);
+    }
+    if (!result.lambFile.empty()) {
+        run.file = result.lambFile;
+        const WriterOutcome w =
+            pair.commercial ? ExportGradeLambNotifications(ctx, run) : ExportVozeLambNotifications(ctx, run);
+        result.lambs = w.written;
+        if (fileError.empty()) fileError = w.fileError;
+    }
+    if (!result.cancellationFile.empty()) {
+        run.file = result.cancellationFile;
+        const WriterOutcome w =
+            pair.commercial ? ExportGradeCancelNotifications(ctx, run) : ExportVozeCancelNotifications(ctx, run);
+        result.cancellations = w.written;
+        if (fileError.empty()) fileError = w.fileError;
+    }
+    if (result.lambs + result.cancellations > 0) {
+        WriteScope scope(ctx);
+        common::haltUnlessStarted(scope, ctx, procedure, 19, "HDATA01B");
+        auto fb = ctx.access<HDATA01B>();
+        fb.rec().HRDNUMB = pair.flock;
+        fb.rec().BRDCODE = pair.breed;
+        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, procedure, 20,
+                            "Unable to Read Flock/Breed Parameter record");
+        fb.rec().SOCEXTCNT = result.sequence;
+        if (const int rc = fb->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, procedure, 19, 1, rc, "HDATA01B", ErrorManager::lastError().text,
+                                       "Unable to Update Flock/Breed Parameter Table");
+        common::commitOrHalt(scope, ctx, procedure, 19, "HDATA01B");
+    }
+    if (result.lambs == 0) result.lambFile.clear();
+    if (result.cancellations == 0) result.cancellationFile.clear();
+    // The exported rows leave the selection; they stay listed as exported.
+    {
+        WriteScope scope(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(scope, ctx, procedure, 39, "WRK02TAB");
+        auto w = ctx.access<WRKTAB02>();
+        for (const std::int64_t rowid :
+             w->rowidsWhere(WRK2::POSTEDK.index, {std::int64_t{batch::kPosted}}).value_or(std::vector<std::int64_t>{})) {
+            if (w->fetchRowid(rowid) != 0 || w.rec().SELECTED == 0) continue;
+            w.rec().SELECTED = 0;
+            if (const int rc = w->tryUpdate(); rc != 0)
+                common::GLOBALERRORHANDLER(ctx, procedure, 40, 1, rc, "WRK02TAB", ErrorManager::lastError().text,
+                                           "Unable to Update Work Table record");
+        }
+        common::commitOrHalt(scope, ctx, procedure, 39, "WRK02TAB");
+    }
+    if (!fileError.empty()) {
+        result.status = Status::FileFailed;
+        result.message = "The Export File could not be written:\r" + fileError;
+        return result;
+    }
+    if (result.lambs + result.cancellations == 0) {
+        result.status = Status::NothingWritten;
+        result.message = "There was not any Selected Transactions that could be exported";
+        return result;
+    }
+    result.status = Status::Exported;
+    result.kinds = result.lambs && result.cancellations ? "LNT/CNT" : result.lambs ? "LNT" : "CNT";
+    if (result.lambs)
+        result.message += "Lamb Notifications Exported = " + std::to_string(result.lambs) + "\r\rExport File:\r"
+                          + result.lambFile.string() + "\r\r";
+    if (result.cancellations)
+        result.message += std::string(pair.commercial ? "Cancellation Notifications Exported  = "
+                                                      : "Cancellation Notifications Exported = ") + std::to_string(result.cancellations)
+                          + "\r\rExport File:\r" + result.cancellationFile.string() + "\r\r";
+    result.message += "Do you want to Print a Log of the Exported Transactions?";
+    return result;
+}
+
+}  // namespace vlk::exchange

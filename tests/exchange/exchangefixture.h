@@ -1,0 +1,83 @@
+// A registered Merino flock for the exchange's tests: flock 1 with its
+// flock/breed record (member 12345, last export 11), a registered dam and sire,
+// and helpers for lambings and the work rows compiled from them.
+#pragma once
+
+#include <string>
+
+#include "common/flockfixture.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/decimal.h"
+
+namespace vlk::test {
+
+class ExchangeTest : public FlockTest {
+protected:
+    void SetUp() override
+    {
+        FlockTest::SetUp();
+        auto m = ctx().access<dict::HDATA01B>();
+        m->clear();
+        m.rec().BRDNUMB = 3;
+        m.rec().HRDNUMB = 1;
+        m.rec().BRDCODE = "MER";
+        m.rec().MEMNUMB = "12345";
+        m.rec().SOCEXTCNT = 11;
+        ASSERT_EQ(m->insert(), 0);
+        registered(addAnimal(10, "DAM-1", "001", Date::fromYmd(2019, 1, 1), "MER"), "1230");
+        registered(addAnimal(11, "SIRE-1", "002", Date::fromYmd(2018, 1, 1), "MER"), "987654");
+    }
+    void registered(std::uint32_t animal, const std::string& number)
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = animal;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().REGNUMB = number;
+        a.rec().REGSTATUS = codeNumber("REGC", "001");
+        ASSERT_EQ(a->update(), 0);
+    }
+    // A twin ewe lamb of dam 10 by sire 11 born 20 February 2024, 4.5 kg.
+    void addLambing(std::uint32_t number, const std::string& iden, const std::string& service,
+                    const char* state = "U", const char* medium = "E", const std::string& damBreed = "MER")
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l->clear();
+        l.rec().BNOTNUMB = number;
+        l.rec().ANIMNUMB = 10;
+        l.rec().GDAMNUMB = 10;
+        l.rec().SIRENUMB = 11;
+        l.rec().PROGIDEN = iden;
+        l.rec().PROGHRDNUMB = 1;
+        l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
+        l.rec().BRDCODE = "MER";
+        l.rec().DAMBRDCODE = damBreed;
+        l.rec().GENDER = codeNumber("GENC", "001");
+        l.rec().IMPREGNATION = codeNumber("IMPC", service);
+        l.rec().REQREGSTS = codeNumber("REQC", "003");
+        l.rec().BRTSTATUS = codeNumber("BRSC", "011");
+        l.rec().PROGBORN = 4;
+        l.rec().BRTMASS = Decimal::fromDouble(4.5, 1);
+        l.rec().BRTWMEASDATE = Date::fromYmd(2024, 2, 20);
+        l.rec().BNOTFLAG = state;
+        l.rec().BNOTTYPE = medium;
+        ASSERT_EQ(l->insert(), 0);
+    }
+    dict::ADREP::Record lambing(std::uint32_t number)
+    {
+        auto l = ctx().access<dict::ADREP01A>();
+        l.rec().BNOTNUMB = number;
+        EXPECT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        return l.rec();
+    }
+    dict::WRK2::Record row(const std::string& iden)
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        w.rec().IDENNUMB = iden;
+        EXPECT_EQ(w->fetch(dict::WRK2::IDENNUMBK), 0) << iden;
+        return w.rec();
+    }
+};
+
+}  // namespace vlk::test

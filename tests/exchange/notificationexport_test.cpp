@@ -1,0 +1,242 @@
+#include "exchange/notificationexport.h"
+
+#include <gtest/gtest.h>
+
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/HDATA01D.h"
+#include "exchange/registrylines.h"
+#include "exchangefixture.h"
+
+namespace vlk::exchange {
+namespace {
+
+using namespace dict;
+
+const Date kToday = Date::fromYmd(2024, 3, 5);
+
+class RegisteredExportTest : public test::ExchangeTest {
+protected:
+    void setMember(const std::string& member)
+    {
+        auto m = ctx().access<HDATA01B>();
+        m.rec().BRDNUMB = 3;
+        ASSERT_EQ(m->fetch(HDHBT::BRDNUMBK), 0);
+        m.rec().MEMNUMB = member;
+        ASSERT_EQ(m->update(), 0);
+    }
+    std::uint16_t counter()
+    {
+        auto m = ctx().access<HDATA01B>();
+        m.rec().BRDNUMB = 3;
+        EXPECT_EQ(m->fetch(HDHBT::BRDNUMBK), 0);
+        return m.rec().SOCEXTCNT;
+    }
+    std::string lambState(std::uint32_t number) { return lambing(number).BNOTFLAG; }
+    ExportRequest request(std::uint16_t flock = 1, const std::string& breed = "MER")
+    {
+        return {flock, breed, out_.path(), kToday};
+    }
+    std::size_t filesWritten() { return std::distance(std::filesystem::directory_iterator(out_.path()), {}); }
+
+    CompiledPair pair_;
+    test::TempDir out_{"export"};
+};
+
+TEST_F(RegisteredExportTest, CompilesOutstandingLambsOfTheFlocksRegisteredDamsWithTheirReasons)
+{
+    addLambing(77, "LAMB-1", "002");
+    addLambing(78, "LAMB-ET", "004");
+    addLambing(79, "LAMB-P", "002", "R", "P");
+    addLambing(80, "LAMB-DOR", "002", "U", "E", "DOR");
+    addLambing(81, "LAMB-SENT", "002", "T");
+    const CompileCounts counts = compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(counts.lambs, 3u);
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 3);
+    EXPECT_EQ(pair_.member, 12345u);
+    EXPECT_EQ(row("LAMB-1").SELECTED, 1);
+    EXPECT_EQ(row("LAMB-1").POSTED, 0);
+    EXPECT_EQ(row("LAMB-1").STRSORT, "LNT-DAM-1-LAMB-1");
+    EXPECT_EQ(row("LAMB-P").SELECTED, 0);
+    EXPECT_EQ(row("LAMB-P").POSTED, 0);
+    EXPECT_EQ(row("LAMB-ET").POSTED, 2);
+    EXPECT_EQ(row("LAMB-ET").SELECTED, 0);
+    EXPECT_NE(row("LAMB-ET").Rejections.find("Embryo Transfer Lamb"), std::string::npos);
+}
+
+TEST_F(RegisteredExportTest, RefusesADamWhoseNumberIsNotTheRegistrys)
+{
+    registered(10, "1234");
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(row("LAMB-1").Rejections, "The Registration Number for: DAM-1 is not a SA Registration Number");
+}
+
+TEST_F(RegisteredExportTest, ExportsTheMarkedLambsAndAdvancesTheCounter)
+{
+    addLambing(77, "LAMB-1", "002");
+    addLambing(79, "LAMB-P", "002", "U", "P");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const ExportResult result = exportNotifications(ctx(), pair_, request());
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.lambs, 1u);
+    EXPECT_EQ(result.kinds, "LNT");
+    EXPECT_EQ(result.lambFile, out_.path() / "ELNT0012345_2024-03-05_01MER012.TXT");
+    EXPECT_TRUE(std::filesystem::exists(result.lambFile));
+    EXPECT_EQ(filesWritten(), 1u);
+    EXPECT_EQ(counter(), 12);
+    EXPECT_EQ(lambState(77), "T");
+    EXPECT_EQ(lambState(79), "U");
+    EXPECT_EQ(row("LAMB-1").POSTED, 1);
+    EXPECT_EQ(row("LAMB-1").SELECTED, 0);
+
+    // Nothing left marked: no file, and the counter stays.
+    const ExportResult again = exportNotifications(ctx(), pair_, request());
+    EXPECT_EQ(again.status, ExportResult::Status::NothingWritten);
+    EXPECT_EQ(again.message, "There was not any Selected Transactions that could be exported");
+    EXPECT_EQ(counter(), 12);
+    EXPECT_EQ(filesWritten(), 1u);
+}
+
+TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesNotFitTheName)
+{
+    addLambing(77, "LAMB-1", "002");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(exportNotifications(ctx(), pair_, request(2, "MER")).status,
+              ExportResult::Status::NotCompiled);
+    EXPECT_EQ(exportNotifications(ctx(), pair_, request(1, "DOR")).status,
+              ExportResult::Status::NotCompiled);
+
+    setMember("12345678");
+    compileRegisteredNotifications(ctx(), 1, "MER", pair_);
+    const ExportResult wide = exportNotifications(ctx(), pair_, request());
+    EXPECT_EQ(wide.status, ExportResult::Status::NameRefused);
+    EXPECT_NE(wide.message.find("Member Number 12345678"), std::string::npos) << wide.message;
+    EXPECT_EQ(filesWritten(), 0u);
+    EXPECT_EQ(lambState(77), "U");
+    EXPECT_EQ(counter(), 11);
+}
+
+TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)
+{
+    registered(addAnimal(20, "EWE-20", "001", Date::fromYmd(2018, 4, 4), "MER"), "1230");
+    addPedigree(20, 11, 10);
+    auto h = ctx().access<ADHIS01A>();
+    h->clear();
+    h.rec().HISNUMB = 501;
+    h.rec().ANIMNUMB = 20;
+    h.rec().CANCODE = codeNumber("CANC", "011");
+    h.rec().TRNDATE = Date::fromYmd(2024, 3, 1);
+    h.rec().CNOTFLAG = "U";
+    h.rec().CNOTTYPE = "E";
+    ASSERT_EQ(h->insert(), 0);
+    EXPECT_EQ(compileRegisteredNotifications(ctx(), 1, "MER", pair_).cancellations, 1u);
+    EXPECT_EQ(row("EWE-20").BDAMIDENNUMB, "DAM-1");
+    EXPECT_EQ(row("EWE-20").SELECTED, 1);
+    const ExportResult result = exportNotifications(ctx(), pair_, request());
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    EXPECT_EQ(result.cancellations, 1u);
+    EXPECT_EQ(result.cancellationFile.filename(), "ECNT0012345_2024-03-05_01MER012.TXT");
+    EXPECT_EQ(test::readFile(result.cancellationFile).size(), 77u);
+}
+
+}  // namespace
+}  // namespace vlk::exchange
+
+namespace vlk::exchange {
+namespace {
+
+class CommercialExportTest : public test::ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        test::ExchangeTest::SetUp();
+        commercialDam(10);
+        registered(11, "987651");
+        auto mark = ctx().access<dict::HDATA01D>();
+        mark->clear();
+        mark.rec().INTNUMB = 1;
+        mark.rec().BRDNUMB = 3;
+        mark.rec().HDM = "KRO";
+        mark.rec().ACTDATE = Date::fromYmd(2020, 1, 1);
+        ASSERT_EQ(mark->insert(), 0);
+    }
+    void commercialDam(std::uint32_t animal)
+    {
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = animal;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().REGSTATUS = codeNumber("REGC", "004");
+        ASSERT_EQ(a->update(), 0);
+    }
+    // A lamb to be recorded, with a master record of its own in the flock.
+    void addRecordedLamb(std::uint32_t number, const std::string& iden, const std::string& service = "002",
+                         const std::string& required = "002", const std::string& registration = "")
+    {
+        addAnimal(100 + number, iden, "001", Date::fromYmd(2024, 2, 20), "MER");
+        auto a = ctx().access<dict::ADATA01A>();
+        a.rec().ANIMNUMB = 100 + number;
+        ASSERT_EQ(a->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        a.rec().INHRDSTATUS = codeNumber("CANC", "000");
+        a.rec().REGNUMB = registration;
+        ASSERT_EQ(a->update(), 0);
+        addLambing(number, iden, service);
+        auto l = ctx().access<dict::ADREP01A>();
+        l.rec().BNOTNUMB = number;
+        ASSERT_EQ(l->fetch(dict::ADREP::BNOTNUMBK), 0);
+        l.rec().PROGNUMB = 100 + number;
+        l.rec().REQREGSTS = codeNumber("REQC", required);
+        l.rec().PROGNAME = "Karoo " + iden;
+        ASSERT_EQ(l->update(), 0);
+    }
+    CompiledPair pair_;
+    test::TempDir out_{"grade"};
+};
+
+TEST_F(CommercialExportTest, CompilesOnlyTheNewLambsToBeRecordedOfCommercialDams)
+{
+    addRecordedLamb(77, "LAMB-1");
+    addRecordedLamb(78, "LAMB-ET", "004");
+    addRecordedLamb(79, "LAMB-REG", "002", "001");
+    addRecordedLamb(80, "LAMB-NUM", "002", "002", "555");
+    EXPECT_EQ(compileCommercialNotifications(ctx(), 1, "MER", pair_).lambs, 1u);
+    EXPECT_EQ(row("LAMB-1").SYSCODE02, "002");
+    EXPECT_EQ(row("LAMB-1").SELECTED, 1);
+
+    const ExportResult result = exportNotifications(ctx(), pair_, {1, "MER", out_.path(), kToday});
+    ASSERT_EQ(result.status, ExportResult::Status::Exported) << result.message;
+    const std::string line = test::readFile(result.lambFile);
+    ASSERT_EQ(line.size(), kLambLineWidth + 2);
+    EXPECT_EQ(line.substr(25, 5), "ANIMC");
+    EXPECT_EQ(lambing(77).BNOTFLAG, "T");
+}
+
+TEST_F(CommercialExportTest, ADamWithoutAMilkRecordingNumberRefusesTheLamb)
+{
+    registered(10, "");
+    commercialDam(10);
+    addRecordedLamb(77, "LAMB-1");
+    compileCommercialNotifications(ctx(), 1, "MER", pair_);
+    EXPECT_EQ(row("LAMB-1").POSTED, 2);
+    EXPECT_EQ(row("LAMB-1").Rejections.substr(0, 42), "There is not a Milk Recording Number for: ");
+}
+
+TEST(CommercialBreeds, TheEntryTakesFewerBreedsThanTheExport)
+{
+    struct Case {
+        const char* breed;
+        const char* species;
+        bool entry;
+        bool exported;
+    };
+    for (const Case& c : {Case{"MER", "021", true, true}, Case{"SXS", "021", false, true},
+                          Case{"MER", "029", false, true}, Case{"SXS", "029", true, true},
+                          Case{"TOG", "031", true, true}, Case{"GXG", "031", false, true},
+                          Case{"GXG", "039", true, true}, Case{"MER", "039", false, false},
+                          Case{"MER", "011", false, false}}) {
+        EXPECT_EQ(commercialBreedAccepted(c.breed, c.species, false), c.entry) << c.breed << c.species;
+        EXPECT_EQ(commercialBreedAccepted(c.breed, c.species, true), c.exported) << c.breed << c.species;
+    }
+}
+
+}  // namespace
+}  // namespace vlk::exchange
