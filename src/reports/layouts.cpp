@@ -12,6 +12,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
+#include "reports/groupsummaries.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -76,6 +77,10 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
     for (const ReportLayout* layout : groupAnimalListLayouts()) all.push_back(layout);
+    // The printed analyses.
+    for (const ReportLayout* layout :
+         {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout()})
+        all.push_back(layout);
     return all;
 }
 
