@@ -12,6 +12,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
+#include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
@@ -79,7 +80,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : groupAnimalListLayouts()) all.push_back(layout);
     // The printed analyses.
     for (const ReportLayout* layout :
-         {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout()})
+         {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
+          &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout()})
         all.push_back(layout);
     return all;
 }
