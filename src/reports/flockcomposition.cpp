@@ -8,11 +8,10 @@
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01A.h"
-#include "dictionary/generated/GDATA01A.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/HDATA03D.h"
 #include "reportengine/handdrivenreport.h"
+#include "reports/analysisheading.h"
 #include "reports/analysisstats.h"
 #include "reports/haltingreads.h"
 #include "runtime/errormanager.h"
@@ -271,39 +270,20 @@ struct Snapshot {
 
 std::optional<Snapshot> readSnapshot(DataContext& ctx, std::uint16_t flock, std::string_view breed, Date compiled)
 {
-    auto warn = [&](const char* what, int rc) {
-        ctx.errors().port().message(std::string(what) + "\r" + common::readErrorText(ctx, rc), "Warning",
-                                    Icon::Exclamation, Button::Ok);
-        return std::nullopt;
-    };
-    Snapshot s;
     auto snap = ctx.access<HDSNAP99>();
     snap->clear();
     snap.rec().HRDNUMB = flock;
     snap.rec().BRDCODE = assignString(breed, 3);
     snap.rec().COMPDATE = compiled;
-    if (const int rc = snap->fetch(HDSNPZ::FLKNUMBBRDCODECOMPDATEK); rc != 0)
-        return warn("Unable to read Flock Composition record:", rc);
-    s.record = snap.rec();
-    if (flock == 0) {
-        s.flock = "All Animals regardless of Flock Number";
-    } else {
-        auto herd = ctx.access<HDATA01A>();
-        herd->clear();
-        herd.rec().HRDNUMB = flock;
-        if (const int rc = herd->fetch(HDHBS::FLKNUMBK); rc != 0) return warn("Unable to read Flock record:", rc);
-        s.flock = std::string(clip(herd.rec().HERDNAME));
+    if (const int rc = snap->fetch(HDSNPZ::FLKNUMBBRDCODECOMPDATEK); rc != 0) {
+        warnUnreadable(ctx, "Unable to read Flock Composition record:", rc);
+        return std::nullopt;
     }
-    if (clip(breed) == "000") {
-        s.breed = "All Animals regardless of Breed Code";
-    } else {
-        auto b = ctx.access<GDATA01A>();
-        b->clear();
-        b.rec().BRDCODE = assignString(breed, 3);
-        if (const int rc = b->fetch(GDBRD::BRDCODEK); rc != 0) return warn("Unable to read Breed record:", rc);
-        s.breed = std::string(clip(b.rec().BREEDNAME));
-    }
-    return s;
+    auto flockText = analysisFlockText(ctx, flock, "All Animals regardless of Flock Number");
+    if (!flockText) return std::nullopt;
+    auto breedText = analysisBreedText(ctx, breed, "All Animals regardless of Breed Code");
+    if (!breedText) return std::nullopt;
+    return Snapshot{snap.rec(), std::move(*flockText), std::move(*breedText)};
 }
 
 void setTitles(ReportVariables& v, const Snapshot& s, const char* title)

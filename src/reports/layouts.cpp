@@ -12,6 +12,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
+#include "reports/fertilityanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "reports/historicaltransactions.h"
@@ -81,7 +82,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The printed analyses.
     for (const ReportLayout* layout :
          {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
-          &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout()})
+          &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
+          &flockFertilityStipulationsLayout()})
         all.push_back(layout);
     return all;
 }

@@ -2,9 +2,13 @@
 // summary's totals, written to PDF and read back.
 #include <QtTest>
 
+#include "dictionary/generated/HDATA02A.h"
+#include "dictionary/generated/HDATA02B.h"
+#include "dictionary/generated/HDATA02D.h"
 #include "dictionary/generated/HDATA03A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/headlesshost.h"
+#include "reports/fertilityanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "support/qtdataset.h"
@@ -70,6 +74,66 @@ private slots:
         VLK_VERIFY_SHOWS(text, QStringLiteral("Lactation Stage - First 50 Days +10 +5 +40 +20"));
         VLK_VERIFY_SHOWS(text, QStringLiteral("Average Interlambing Period +370 +360 +358 +363"));
         VLK_VERIFY_SHOWS(text, QStringLiteral("Age at 1st Lambing \\(Months\\) +14\\.5"));
+    }
+
+    void aFertilityAnalysisReachesThePaper()
+    {
+        test::QtDataSet set("fertilityanalysispdf");
+        DataContext& ctx = *set.ctx;
+        auto h = ctx.access<HDATA02A>();
+        h->clear();
+        h.rec().FERTNUMB = 3;
+        h.rec().BRDCODE = "000";
+        h.rec().SRTDATE = Date::fromYmd(2025, 10, 1);
+        h.rec().ENDDATE = Date::fromYmd(2026, 9, 30);
+        QCOMPARE(h->insert(), 0);
+        const char* groups[] = {"Theaves", "Ewes", "Total Flock"};
+        const std::uint32_t animals[] = {40, 160, 200};
+        for (int g = 0; g < 3; ++g) {
+            auto t = ctx.access<HDATA02B>();
+            t->clear();
+            t.rec().FERTNUMB = 3;
+            t.rec().SORTFIELD = std::to_string(g + 1);
+            t.rec().ANIMGRP = groups[g];
+            t.rec().ANIMALS = animals[g];
+            t.rec().SERVICES = animals[g] * 2;
+            t.rec().TSPC = *Decimal::parse("1.85");
+            t.rec().PERPOSCON = *Decimal::parse("54.05");
+            t.rec().LTCD = static_cast<std::uint16_t>(90 + g);
+            t.rec().SERVMASS = *Decimal::parse("58.5");
+            t.rec().SERVCS = *Decimal::parse("3.25");
+            QCOMPARE(t->insert(), 0);
+        }
+        for (const char* code : {"JS", "PK"}) {
+            auto o = ctx.access<HDATA02D>();
+            o->clear();
+            o.rec().FERTNUMB = 3;
+            o.rec().IDENCODE = code;
+            o.rec().SERVICES = 120;
+            o.rec().EWESERV = 100;
+            o.rec().PEREWESERV = *Decimal::parse("83.33");
+            o.rec().TSPC = *Decimal::parse("1.90");
+            o.rec().PERPOSCON = *Decimal::parse("52.63");
+            QCOMPARE(o->insert(), 0);
+        }
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintFlockFertilityAnalysis(ctx, host, 3, kToday), Response::Completed);
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "fertilityanalysis.pdf");
+        QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+        const QString first = test::pdfPageText(pdf, 1);
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Analysis Period is from 01/10/2025 to 30/09/2026"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Number of Animals Serviced +40 +160 +200"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Flock Conception Rate \\(%\\) +54\\.05 +54\\.05 +54\\.05"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Average 1st Service Condition Score +3\\.25 +3\\.25 +3\\.25"));
+        const QString second = test::pdfPageText(pdf, 2);
+        VLK_VERIFY_SHOWS(second, QStringLiteral("Heat Spotter Analysis"));
+        VLK_VERIFY_SHOWS(second, QStringLiteral("JS +120 +100 +83\\.33 .*1\\.90 .*52\\.63"));
+        QVERIFY(!second.contains(QStringLiteral("Sire Analysis")));
+
+        reports::HeadlessReportHost stipulations(ui::reportMeasure());
+        QCOMPARE(reports::PrintFlockFertilityAnalStipulations(ctx, stipulations, 3, kToday), Response::Completed);
+        const auto page = test::writtenPdf(*stipulations.previewed(), set.dir.path(), "fertilitystipulations.pdf");
+        VLK_VERIFY_SHOWS(test::pdfPageText(page, 1), QStringLiteral("percentage of the Animals \\(Ewes\\) Servised"));
     }
 
     void theWhereisSummaryTotalsReachThePaper()
