@@ -13,6 +13,7 @@
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
 #include "reports/fertilityanalysis.h"
+#include "reports/flockbreedanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "reports/historicaltransactions.h"
@@ -83,7 +84,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout :
          {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
           &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
-          &flockFertilityStipulationsLayout()})
+          &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout()})
         all.push_back(layout);
     return all;
 }

@@ -6,9 +6,11 @@
 #include "dictionary/generated/HDATA02B.h"
 #include "dictionary/generated/HDATA02D.h"
 #include "dictionary/generated/HDATA03A.h"
+#include "dictionary/generated/HDATA11A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/headlesshost.h"
 #include "reports/fertilityanalysis.h"
+#include "reports/flockbreedanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "support/qtdataset.h"
@@ -134,6 +136,29 @@ private slots:
         QCOMPARE(reports::PrintFlockFertilityAnalStipulations(ctx, stipulations, 3, kToday), Response::Completed);
         const auto page = test::writtenPdf(*stipulations.previewed(), set.dir.path(), "fertilitystipulations.pdf");
         VLK_VERIFY_SHOWS(test::pdfPageText(page, 1), QStringLiteral("percentage of the Animals \\(Ewes\\) Servised"));
+    }
+
+    void aFlockBreedAnalysisReachesThePaper()
+    {
+        test::QtDataSet set("flockbreedanalysispdf");
+        DataContext& ctx = *set.ctx;
+        auto a = ctx.access<HDATA11A>();
+        a->clear();
+        a.rec().ANANUMB = 1;
+        a.rec().BRDCODE = "000";
+        a.rec().LASTDATE = Date::fromYmd(2026, 11, 30);
+        a.rec().CNTEIHRD = 250;
+        a.rec().CNT1LACE = 70;
+        a.rec().PEREL = *Decimal::parse("72.00");
+        a.rec().SEVCONFEM = *Decimal::parse("1.8");
+        QCOMPARE(a->insert(), 0);
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintFlockBreedAnalysisSummary(ctx, host, 0, "000", Date::fromYmd(2026, 11, 30), kToday),
+                 Response::Completed);
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "flockbreedanalysis.pdf");
+        VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 1),
+                         QStringLiteral("Number of Ewes in Flock \\(Lactating and Dry\\) +70 +0 +0 +0 +250"));
+        VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 2), QStringLiteral("Services per Conception +0\\.0 +0\\.0 +1\\.8"));
     }
 
     void theWhereisSummaryTotalsReachThePaper()
