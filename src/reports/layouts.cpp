@@ -16,6 +16,7 @@
 #include "reports/flockbreedanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
+#include "reports/growthanalysismass.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -84,7 +85,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout :
          {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
           &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
-          &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout()})
+          &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(),
+          &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout()})
         all.push_back(layout);
     return all;
 }

@@ -2,6 +2,8 @@
 // summary's totals, written to PDF and read back.
 #include <QtTest>
 
+#include <array>
+
 #include "dictionary/generated/HDATA02A.h"
 #include "dictionary/generated/HDATA02B.h"
 #include "dictionary/generated/HDATA02D.h"
@@ -13,6 +15,7 @@
 #include "reports/flockbreedanalysis.h"
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
+#include "reports/growthanalysismass.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
 #include "pdfreadback.h"
@@ -159,6 +162,56 @@ private slots:
         VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 1),
                          QStringLiteral("Number of Ewes in Flock \\(Lactating and Dry\\) +70 +0 +0 +0 +250"));
         VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 2), QStringLiteral("Services per Conception +0\\.0 +0\\.0 +1\\.8"));
+    }
+
+    void aTwoGroupGrowthAnalysisReachesThePaper()
+    {
+        test::QtDataSet set("growthanalysispdf");
+        DataContext& ctx = *set.ctx;
+        struct Animal {
+            const char* group;
+            const char* iden;
+            const char* latest;
+            std::int16_t adg;
+            const char* gain;
+            std::uint16_t days;
+        };
+        const Animal animals[] = {{"PG1", "ZA-0001-26", "30.5", 100, "3.0", 30},
+                                  {"PG1", "ZA-0002-26", "28.2", 50, "1.0", 20},
+                                  {"PG2", "ZA-0003-26", "41.0", -20, "-0.6", 30}};
+        for (const Animal& a : animals) {
+            auto w = ctx.access<WRKTAB02>();
+            w->clear();
+            auto& r = w.rec();
+            r.STRSORT = std::string(a.group) + a.iden;
+            r.GRPBREAK = r.PRODGROUP = a.group;
+            r.IDENNUMB = a.iden;
+            r.AGE = "5m";
+            r.AGEDAYS = 150;
+            r.BRTMASS = *Decimal::parse("4.2");
+            r.LASTWMDATE = Date::fromYmd(2026, 12, 1);
+            r.LSTWGHTYPE = "W1";
+            r.LASTMASS = *Decimal::parse(a.latest);
+            r.ADG = a.adg;
+            r.DMGAINPRV = *Decimal::parse(a.gain);
+            r.DMGDAYSPRV = a.days;
+            QCOMPARE(w->insert(), 0);
+        }
+        const std::array<std::uint8_t, 7> flags{0, 0, 0, 0, 0, 1, 0};
+        reports::GrowthAnalysisFilter filter;
+        filter.flags = flags;
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintGrowthAnalysisMass(ctx, host, filter, kToday), Response::Completed);
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "growthanalysis.pdf");
+        QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+        const QString first = test::pdfPageText(pdf, 1);
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Filter Options: Prod Group"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("ZA-0001-26 .*PG1 .*5m +4\\.2 +01/12/26 +W1 +30\\.5 +100"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Averages \\.: +5m +4\\.2 +29\\.4 +80"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Number of Animals \\.: +2"));
+        const QString second = test::pdfPageText(pdf, 2);
+        VLK_VERIFY_SHOWS(second, QStringLiteral("Averages \\.: +5m +4\\.2 +41\\.0 +-20"));
+        VLK_VERIFY_SHOWS(second, QStringLiteral("Number of Animals \\.: +1"));
     }
 
     void theWhereisSummaryTotalsReachThePaper()
