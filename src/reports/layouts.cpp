@@ -12,6 +12,7 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
+#include "reports/groupgrowthanalyses.h"
 #include "reports/fertilityanalysis.h"
 #include "reports/flockbreedanalysis.h"
 #include "reports/flockcomposition.h"
@@ -86,7 +87,8 @@ std::vector<const ReportLayout*> registeredLayouts()
          {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
           &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
           &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(),
-          &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout()})
+          &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(), &groupMassAnalysisLayout(),
+          &groupHeightAnalysisLayout(), &groupADGAnalysisLayout()})
         all.push_back(layout);
     return all;
 }
