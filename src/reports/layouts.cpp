@@ -22,6 +22,7 @@
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
+#include "reports/lambingstatistics.h"
 #include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
@@ -33,6 +34,7 @@
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/scorestatistics.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
 #include "reports/tagnumberlist.h"
@@ -88,7 +90,9 @@ std::vector<const ReportLayout*> registeredLayouts()
           &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
           &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(),
           &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(), &groupMassAnalysisLayout(),
-          &groupHeightAnalysisLayout(), &groupADGAnalysisLayout()})
+          &groupHeightAnalysisLayout(), &groupADGAnalysisLayout(), &bodyConditionStatisticsLayout(),
+          &famachaStatisticsLayout(), &soilingStatisticsLayout(), &interLambingStatisticsLayout(),
+          &progenyWeanedLayout()})
         all.push_back(layout);
     return all;
 }
