@@ -9,13 +9,15 @@ std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<co
                                bool noneWord, std::size_t width)
 {
     std::string line = "Filter Options:";
-    bool any = false;
-    for (std::size_t i = 0; i < flags.size() && i < parts.size(); ++i) {
+    bool anyPart = false, anyFlag = false;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] == 0) continue;
-        line += (any ? ";" : "") + parts[i];
-        any = true;
+        anyFlag = true;
+        if (i >= parts.size()) continue;
+        line += (anyPart ? ";" : "") + parts[i];
+        anyPart = true;
     }
-    if (!any && noneWord) line += " None";
+    if (!anyFlag && noneWord) line += " None";
     if (line.size() > width) line.resize(width);
     return line;
 }

@@ -15,9 +15,10 @@ namespace vlk::reports {
 
 // "Filter Options:" and the part of every flag that is set, in flag order
 // (`parts[i]` belongs to `flags[i]`, each starting with its blank: " Flock
-// (12)"), the first after the colon and the later ones after "; "; flags
-// without a part count as not set. With no flag set the line reads
-// "Filter Options: None", or just "Filter Options:" when `noneWord` is false.
+// (12)"), the first after the colon and the later ones after "; ". With no
+// flag set the line reads "Filter Options: None" (just "Filter Options:"
+// when `noneWord` is false); a set flag without a part adds nothing but
+// still keeps "None" off the line.
 // At most `width` characters.
 std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<const std::string> parts,
                                bool noneWord = true, std::size_t width = 100);

@@ -7,8 +7,8 @@
 
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/handdrivenreport.h"
-#include "reports/analysisstats.h"
 #include "reports/bandfields.h"
+#include "reports/growthstatistics.h"
 #include "reports/haltingreads.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -89,11 +89,6 @@ constexpr std::array<const char*, 7> kStatistics = {"LAR:AGE_MMA", "LAR:BM_MMA",
 constexpr std::array<const char*, 7> kStatisticsPictures = {"s5",     "n-4.1B", "n-6.1B", "n-6.1B",
                                                             "n-6.1B", "n-7B",   "n-7B"};
 
-std::string statistic(const char* array, int element)
-{
-    return std::string(array) + "_" + std::to_string(element);
-}
-
 ReportLayout makeLayout(const Member& m)
 {
     ReportLayout l = ReportLayout::a4(m.procedure, Orientation::Landscape);
@@ -135,50 +130,6 @@ ReportLayout makeLayout(const Member& m)
     return l;
 }
 
-// A group's statistics over the values each column took.
-struct GrowthStatistics {
-    GroupStatistics age{0}, birth{1}, previous{1}, latest{1}, variation{1}, adg{0}, ada{0};
-    WeightedGain adgGain, adaGain;
-
-    void take(const WRK2::Record& r)
-    {
-        if (r.AGEDAYS != 0) age.take(r.AGEDAYS);
-        if (r.BRTMASS > Decimal{}) birth.take(r.BRTMASS);
-        if (r.PREVMASS > Decimal{}) previous.take(r.PREVMASS);
-        if (r.LASTMASS > Decimal{}) latest.take(r.LASTMASS);
-        if (!r.MASSVAR.isZero()) variation.take(r.MASSVAR);
-        if (r.ADG != 0) {
-            adg.take(r.ADG);
-            adgGain.take(r.DMGAINPRV, r.DMGDAYSPRV);
-        }
-        if (r.ADA != 0) {
-            ada.take(r.ADA);
-            adaGain.take(r.DMGAINBRT, r.DMGDAYSBRT);
-        }
-    }
-
-    void set(ReportVariables& v) const
-    {
-        auto ages = [&](int e, const Decimal& days) {
-            v.set(statistic("LAR:AGE_MMA", e), age.count() == 0 ? std::string() : ageText(days.units()));
-        };
-        ages(1, age.minimum());
-        ages(2, age.maximum());
-        ages(3, age.average());
-        auto column = [&](const char* array, const GroupStatistics& s, const Decimal& average) {
-            v.set(statistic(array, 1), s.minimum());
-            v.set(statistic(array, 2), s.maximum());
-            v.set(statistic(array, 3), average);
-        };
-        column("LAR:BM_MMA", birth, birth.average());
-        column("LAR:PM_MMA", previous, previous.average());
-        column("LAR:LM_MMA", latest, latest.average());
-        column("LAR:MG_MMA", variation, variation.average());
-        column("LAR:ADG_MMA", adg, adgGain.average());
-        column("LAR:ADA_MMA", ada, adaGain.average());
-    }
-};
-
 Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const ReportLayout& layout,
                      const GrowthAnalysisFilter& filter, Date today)
 {
@@ -191,7 +142,7 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
     return report.run(ctx, host, rows, [&](HandDrivenRun& run) {
         auto work = run.context().access<WRKTAB02>();
         const Band& row = *layout.band("row");
-        GrowthStatistics stats;
+        MassStatistics stats;
         std::int64_t animals = 0;
         std::string previous;
         auto close = [&] {
@@ -214,7 +165,7 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
                 }
                 previous = group;
                 animals = 0;
-                stats = GrowthStatistics();
+                stats = MassStatistics();
             }
             ++animals;
             stats.take(r);
@@ -231,18 +182,10 @@ Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const 
 
 std::string growthAnalysisFilterLine(const GrowthAnalysisFilter& f)
 {
-    const std::vector<std::string> parts{
-        " Flock Number (" + std::to_string(f.flock) + ")",
-        bracketedPart(" Breed Code", f.breed),
-        " Lact Number (" + std::to_string(f.lowestLactation) + "-" + std::to_string(f.highestLactation) + ")",
-        bracketedPart(" Gender", f.gender),
-        " Brd Group",
-        " Prod Group",
-        " Feed Group",
-        " Where-is-Animal",
-        " Weigh Date",
-        " Weigh Type",
-    };
+    std::vector<std::string> parts = growthFilterParts(f);
+    for (const char* word :
+         {" Brd Group", " Prod Group", " Feed Group", " Where-is-Animal", " Weigh Date", " Weigh Type"})
+        parts.push_back(word);
     return analysisFilterLine(f.flags, parts, true, 128);
 }
 

@@ -18,6 +18,7 @@
 #include "reports/flockcomposition.h"
 #include "reports/groupsummaries.h"
 #include "reports/growthanalysismass.h"
+#include "reports/growthanalysismhb.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -89,7 +90,7 @@ std::vector<const ReportLayout*> registeredLayouts()
          {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
           &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
           &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(),
-          &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(), &groupMassAnalysisLayout(),
+          &growthAnalysisMHBLayout(), &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(), &groupMassAnalysisLayout(),
           &groupHeightAnalysisLayout(), &groupADGAnalysisLayout(), &bodyConditionStatisticsLayout(),
           &famachaStatisticsLayout(), &soilingStatisticsLayout(), &interLambingStatisticsLayout(),
           &progenyWeanedLayout()})

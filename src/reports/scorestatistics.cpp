@@ -6,6 +6,7 @@
 #include "reportengine/handdrivenreport.h"
 #include "reports/analysisstats.h"
 #include "reports/bandfields.h"
+#include "reports/growthstatistics.h"
 #include "reports/haltingreads.h"
 #include "runtime/recordio.h"
 #include "runtime/tablemanager.h"
@@ -85,11 +86,6 @@ constexpr Member kSoiling{"PrintSoilingStatistics",
                           "n-5B",
                           113};
 
-std::string element(const char* array, int e)
-{
-    return std::string(array) + "_" + std::to_string(e);
-}
-
 std::string work(const char* field)
 {
     return std::string("WRK2:") + field;
@@ -130,8 +126,8 @@ ReportLayout makeLayout(const Member& m)
         const double xs[] = {85, m.statisticsX, m.statisticsX + 28, 153};
         const double widths[] = {10, 11, 11, 12};
         for (int c = 0; c < 4; ++c) {
-            l.variables.push_back(element(columns[c].first, e));
-            summary.controls.push_back(field(xs[c], y, element(columns[c].first, e), columns[c].second, widths[c]));
+            l.variables.push_back(statistic(columns[c].first, e));
+            summary.controls.push_back(field(xs[c], y, statistic(columns[c].first, e), columns[c].second, widths[c]));
         }
     }
     summary.controls.push_back(text(1, 14, "Number of Animals .:"));
@@ -146,13 +142,6 @@ Decimal decimalOf(const FieldValue& v)
     if (const auto* d = std::get_if<Decimal>(&v)) return *d;
     if (const auto* i = std::get_if<std::int64_t>(&v)) return Decimal::fromInt(*i);
     return Decimal{};
-}
-
-void setStatistics(ReportVariables& v, const char* array, const GroupStatistics& s, const Decimal& average)
-{
-    v.set(element(array, 1), s.minimum());
-    v.set(element(array, 2), s.maximum());
-    v.set(element(array, 3), average);
 }
 
 Response printMember(DataContext& ctx, ReportHost& host, const Member& m, const ReportLayout& layout, Date today)

@@ -32,8 +32,8 @@ TEST(AnalysisFilterLine, SetFlagsInOrderAfterTheColonThenSemicolons)
         {{}, true, "Filter Options: None"},
         {{0, 0, 0, 0}, false, "Filter Options:"},
         {{0, 1}, true, "Filter Options: Breed Code (DOR)"},
-        // A flag past the parts the analysis knows sets nothing.
-        {{0, 0, 0, 0, 1}, true, "Filter Options: None"},
+        // A flag past the parts the analysis knows adds nothing, yet it was set.
+        {{0, 0, 0, 0, 1}, true, "Filter Options:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
