@@ -12,10 +12,18 @@
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
 #include "reports/groupanimallists.h"
+#include "reports/groupgrowthanalyses.h"
+#include "reports/fertilityanalysis.h"
+#include "reports/flockbreedanalysis.h"
+#include "reports/flockcomposition.h"
+#include "reports/groupsummaries.h"
+#include "reports/growthanalysismass.h"
+#include "reports/growthanalysismhb.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
+#include "reports/lambingstatistics.h"
 #include "reports/lambnotifications.h"
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
@@ -27,6 +35,7 @@
 #include "reports/referencelists.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
+#include "reports/scorestatistics.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
 #include "reports/tagnumberlist.h"
@@ -76,6 +85,16 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     for (const ReportLayout* layout : transactionLogLayouts()) all.push_back(layout);
     for (const ReportLayout* layout : groupAnimalListLayouts()) all.push_back(layout);
+    // The printed analyses.
+    for (const ReportLayout* layout :
+         {&productionGroupSummaryLayout(), &feedingGroupSummaryLayout(), &whereisAnimalSummaryLayout(),
+          &flockCompositionSummaryLayout(), &flockCompositionSireProgenyLayout(), &flockFertilityAnalysisLayout(),
+          &flockFertilityStipulationsLayout(), &flockBreedAnalysisSummaryLayout(), &flockBreedAnalysisDefinitionsLayout(),
+          &growthAnalysisMHBLayout(), &growthAnalysisMassLayout(), &growthAnalysisProgenyLayout(), &groupMassAnalysisLayout(),
+          &groupHeightAnalysisLayout(), &groupADGAnalysisLayout(), &bodyConditionStatisticsLayout(),
+          &famachaStatisticsLayout(), &soilingStatisticsLayout(), &interLambingStatisticsLayout(),
+          &progenyWeanedLayout()})
+        all.push_back(layout);
     return all;
 }
 
