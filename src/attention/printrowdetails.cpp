@@ -1,0 +1,124 @@
+#include "attention/printrowdetails.h"
+
+#include <cmath>
+
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "reports/attentionrules.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+
+namespace vlk::attention {
+
+using namespace dict;
+
+std::string GetSystemCodeText(DataContext& ctx, std::uint16_t number, std::string& description)
+{
+    description.clear();
+    if (number == 0) return {};
+    const auto read = common::FindSystemCodeNumber(ctx, number);
+    if (!read.found()) return {};
+    description = read.description;
+    return read.code;
+}
+
+std::string GetOperatorCode(DataContext& ctx, std::uint16_t number)
+{
+    if (number == 0) return {};
+    auto op = ctx.access<GUSER06A>();
+    op->clear();
+    op.rec().HOPRNUMB = number;
+    return op->fetch(GUHOP::HOPRNUMBK) == 0 ? op.rec().HOPRIDEN : std::string();
+}
+
+std::string GetAnimalIdentity(DataContext& ctx, std::uint32_t number)
+{
+    if (number == 0) return {};
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = number;
+    return a->fetch(ADAMD::ANIMNUMBK) == 0 ? a.rec().IDENNUMB : std::string();
+}
+
+LactationMatings GetLactationMatings(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation)
+{
+    LactationMatings m;
+    auto h = ctx.access<ADOEST99>();
+    h->clear();
+    h.rec().ANIMNUMB = animal;
+    h.rec().LACTNUMB = lactation;
+    h->setRange(ADOES::ANIMLACTNUMBMATDATEK, 2);
+    while (h->next() == 0 && h.rec().ANIMNUMB == animal && h.rec().LACTNUMB == lactation) {
+        if (h.rec().MATDATE.isNull()) continue;
+        ++m.count;
+        m.heat = h.rec().OESDATE;
+        m.mating = h.rec().MATDATE;
+        m.sire = h.rec().SIRENUMB;
+        m.impregnation = h.rec().IMPREGNATION;
+    }
+    return m;
+}
+
+void GetQuarterMastitisStatus(DataContext& ctx, const ADAMD::Record& a, std::uint16_t lactation, WRK1::Record& row)
+{
+    const auto letter = [](const std::string& stored) {
+        return std::string(1, reports::udderHalfLetter(stored.empty() ? ' ' : stored[0]));
+    };
+    row.RFQSTATUS = clip(letter(a.RFQSTATUS));
+    row.LFQSTATUS = clip(letter(a.LFQSTATUS));
+    unsigned right = 0;
+    unsigned left = 0;
+    bool firstSeen = false;
+    auto ailments = ctx.access<ADMED01A>();
+    ailments->clear();
+    ailments.rec().ANIMNUMB = a.ANIMNUMB;
+    ailments.rec().LACTNUMB = lactation;
+    ailments->setRange(ADMED::ANIMLACTNUMBAILDATEDK, 2);
+    while (ailments->next() == 0) {
+        const auto& ail = ailments.rec();
+        auto activity = ctx.access<GUSER02A>();
+        activity->clear();
+        activity.rec().AHNUMBER = ail.AHNUMBER;
+        if (activity->fetch(GUAHA::AHNUMBERK) != 0) continue;
+        auto category = ctx.access<GDSCDE99>();
+        category->clear();
+        category.rec().SCNUMBER = activity.rec().AHACODE;
+        if (category->fetch(GDSCD::SCNUMBERK) != 0 || clip(category.rec().SYSCODE) != "MAS") continue;
+        bool rightSeen = false;
+        bool leftSeen = false;
+        auto mastitis = ctx.access<ADMED01C>();
+        mastitis->clear();
+        mastitis.rec().AILNUMB = ail.AILNUMB;
+        mastitis->setRange(ADMAS::AILNUMBMASTDATEDK, 1);
+        while (mastitis->next() == 0) {
+            const bool r = clip(mastitis.rec().RFQSTATUS) == "M";
+            const bool l = clip(mastitis.rec().LFQSTATUS) == "M";
+            if (!firstSeen) {
+                firstSeen = true;
+                if (r) row.RFQSTATUS = "M";
+                if (l) row.LFQSTATUS = "M";
+            }
+            rightSeen = rightSeen || r;
+            leftSeen = leftSeen || l;
+        }
+        right += rightSeen ? 1 : 0;
+        left += leftSeen ? 1 : 0;
+    }
+    const auto half = [](const std::string& l) { return l.empty() ? ' ' : l[0]; };
+    row.RWFIELD01 = reports::udderHalfText(half(row.RFQSTATUS), right);
+    row.RWFIELD03 = reports::udderHalfText(half(row.LFQSTATUS), left);
+}
+
+std::uint16_t ageInMonths(Date born, Date day)
+{
+    if (born.isNull()) return 0;
+    const double months = static_cast<double>(day.count() - born.count()) / 30.4375;
+    return months <= 0 ? 0 : static_cast<std::uint16_t>(std::floor(months + 0.5));
+}
+
+}  // namespace vlk::attention

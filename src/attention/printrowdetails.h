@@ -1,0 +1,46 @@
+// The lookups the attention lists' fillers share to fill a row beyond its
+// start: a code with its description, an operator's code, an animal's
+// identity, the matings of a lactation and the udder halves' status. They
+// only read; a miss gives blanks, never a message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::attention {
+
+// The system code of `number` and, in `description`, its description;
+// blanks for 0 or a missing code.
+std::string GetSystemCodeText(DataContext& ctx, std::uint16_t number, std::string& description);
+std::string GetOperatorCode(DataContext& ctx, std::uint16_t number);
+std::string GetAnimalIdentity(DataContext& ctx, std::uint32_t number);
+
+// The latest mating of a lactation (by mating date; of two on one day the
+// later read) and how many the lactation had.
+struct LactationMatings {
+    std::uint16_t count = 0;
+    Date heat;
+    Date mating;
+    std::uint32_t sire = 0;
+    std::uint16_t impregnation = 0;
+};
+LactationMatings GetLactationMatings(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation);
+
+// The udder halves' letters of `animal` in `row` ("M" where the first
+// mastitis record of the lactation met newest first says so) and each half's
+// letter with the count of its mastitis ailments of the lactation.
+void GetQuarterMastitisStatus(DataContext& ctx, const dict::ADAMD::Record& animal, std::uint16_t lactation,
+                              dict::WRK1::Record& row);
+
+// Age in whole months at `day`, halves upward.
+std::uint16_t ageInMonths(Date born, Date day);
+
+}  // namespace vlk::attention
