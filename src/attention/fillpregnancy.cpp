@@ -5,13 +5,9 @@
 #include "attention/printrowdetails.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
-#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
-#include "dictionary/generated/HDATA07A.h"
-#include "dictionary/generated/GUSER01A.h"
 #include "reports/attentionlists.h"
-#include "reports/ewecard.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -40,23 +36,6 @@ std::optional<ADOES::Record> associatedMating(DataContext& ctx, const ADOES::Rec
         if (r.OESDATE < heat.OESDATE && !r.MATDATE.isNull() && !r.PDDATE.isNull()) return r;
     }
     return std::nullopt;
-}
-
-void fillLambing(DataContext& ctx, const ADATT::Record& entry, const ADAMD::Record& a, WRK1::Record& row)
-{
-    if (a.LACTNUMB == 0) {
-        row.AGEATLAMB = ageInMonths(a.BRTDATE, entry.STRDUEDATE);
-        return;
-    }
-    row.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : "D";
-    if (a.LACTSTATUS != 0)
-        row.DAYSLACTAT = static_cast<std::uint16_t>(entry.STRDUEDATE.count() - a.LASTCALFDATE.count());
-    auto lambing = ctx.access<ADREP01A>();
-    lambing->clear();
-    lambing.rec().ANIMNUMB = a.ANIMNUMB;
-    lambing.rec().CALFDATE = a.LASTCALFDATE;
-    lambing->setRange(ADREP::ANIMNUMBCALFDATEPROGIDENK, 2);
-    if (lambing->next() == 0) row.SYSCODE01 = GetSystemCodeText(ctx, lambing.rec().DYSTOKIA, row.SCDESC01);
 }
 
 void fillService(DataContext& ctx, const ADOES::Record& service, Date mated, Time matedAt, std::uint16_t gestation,
@@ -105,7 +84,8 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
         const std::uint16_t gestation = p.rec().AVGGESTATION;
 
         BuildAttentionRow(ctx, run.counter, entry, a, pd == 1 ? heat.MATDATE : heat.OESDATE, false, row);
-        fillLambing(ctx, entry, a, row);
+        fillLambingDetails(ctx, entry.STRDUEDATE, a, row);
+        if (a.LACTNUMB > 0) row.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : "D";
 
         bool served = false;
         if (pd == 1 || !heat.MATDATE.isNull()) {
@@ -133,18 +113,8 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
         }
         if (served && a.LACTNUMB > 0 && !row.EXPLAMBDATE.isNull())
             row.INTLAMBPER = static_cast<std::uint16_t>(row.EXPLAMBDATE.count() - a.LASTCALFDATE.count());
-        if (a.FEEDNUMB != 0) {
-            auto g = ctx.access<HDATA07A>();
-            g->clear();
-            g.rec().GROUPNUMB = a.FEEDNUMB;
-            if (g->fetch(HDFGT::GROUPNUMBK) == 0) row.FEEDGROUP = g.rec().GROUPCODE;
-        }
-        if (a.WISA != 0) {
-            auto u = ctx.access<GUSER01A>();
-            u->clear();
-            u.rec().UCNUMBER = a.WISA;
-            if (u->fetch(GUUCD::UCNUMBERK) == 0) row.SYSCODE03 = u.rec().USERCODE;
-        }
+        row.FEEDGROUP = feedingGroupCode(ctx, a.FEEDNUMB);
+        row.SYSCODE03 = GetUserCodeText(ctx, a.WISA);
         GetQuarterMastitisStatus(ctx, a, a.LACTNUMB, row);
         return true;
     };
@@ -155,12 +125,7 @@ std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code
     const Date second = run.window.end;
     switch (run.choices.reportType) {
     case 'S': reports::PrintAttentions1PDShortened(run.ctx, run.host, pd, first, second, kind); break;
-    case 'F': {
-        const auto o = [](char c) { return std::string_view(c == 'A' ? "A" : c == 'C' ? "C" : " "); };
-        reports::PrintAttentionsFDR(run.ctx, run.host, pd, first, second, o(run.choices.ppPdOptions),
-                                    o(run.choices.prodOptions), o(run.choices.reproOptions), run.choices.fullDetail);
-        break;
-    }
+    case 'F': printFullDetail(run, pd); break;
     default: reports::PrintAttentions1PDCondensed(run.ctx, run.host, pd, first, second, kind); break;
     }
     return rows;

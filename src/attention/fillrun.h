@@ -45,6 +45,9 @@ struct PrintChoices {
     char ppPdOptions = ' ';
 };
 
+// The print window's choices as it opens: each category's code number read.
+PrintChoices openingPrintChoices(DataContext& ctx);
+
 // One list being filled: the choices, the running row number and the
 // list's attention window.
 struct FillRun {
@@ -75,6 +78,17 @@ struct FillSteps {
 std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
                           const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
                           bool takeWindow = true);
+
+// The walk inside the caller's scope: a row added for each entry of `code`
+// that `skip` keeps, whose animal exists and passes the filters.
+std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
+                          const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill);
+// Shows the warnings the run gathered, once no scope is open.
+void showWarnings(FillRun& run);
+
+// The ewe card of the run's rows for the list `kind`, with the window's
+// sections and lactation options.
+void printFullDetail(FillRun& run, std::uint8_t kind);
 
 // The number of rows the run's WRKTAB01 holds.
 std::int64_t workRows(DataContext& ctx);

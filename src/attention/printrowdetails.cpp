@@ -5,10 +5,13 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01C.h"
+#include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/HDATA07A.h"
 #include "reports/attentionrules.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -112,6 +115,42 @@ void GetQuarterMastitisStatus(DataContext& ctx, const ADAMD::Record& a, std::uin
     const auto half = [](const std::string& l) { return l.empty() ? ' ' : l[0]; };
     row.RWFIELD01 = reports::udderHalfText(half(row.RFQSTATUS), right);
     row.RWFIELD03 = reports::udderHalfText(half(row.LFQSTATUS), left);
+}
+
+std::string GetUserCodeText(DataContext& ctx, std::uint16_t number, std::string* description)
+{
+    if (description) description->clear();
+    if (number == 0) return {};
+    auto u = ctx.access<GUSER01A>();
+    u->clear();
+    u.rec().UCNUMBER = number;
+    if (u->fetch(GUUCD::UCNUMBERK) != 0) return {};
+    if (description) *description = u.rec().UCDESCRIP;
+    return u.rec().USERCODE;
+}
+
+std::string feedingGroupCode(DataContext& ctx, std::uint32_t group)
+{
+    if (group == 0) return {};
+    auto g = ctx.access<HDATA07A>();
+    g->clear();
+    g.rec().GROUPNUMB = group;
+    return g->fetch(HDFGT::GROUPNUMBK) == 0 ? g.rec().GROUPCODE : std::string();
+}
+
+void fillLambingDetails(DataContext& ctx, Date due, const ADAMD::Record& a, WRK1::Record& row)
+{
+    if (a.LACTNUMB == 0) {
+        row.AGEATLAMB = ageInMonths(a.BRTDATE, due);
+        return;
+    }
+    if (a.LACTSTATUS != 0) row.DAYSLACTAT = static_cast<std::uint16_t>(due.count() - a.LASTCALFDATE.count());
+    auto lambing = ctx.access<ADREP01A>();
+    lambing->clear();
+    lambing.rec().ANIMNUMB = a.ANIMNUMB;
+    lambing.rec().CALFDATE = a.LASTCALFDATE;
+    lambing->setRange(ADREP::ANIMNUMBCALFDATEPROGIDENK, 2);
+    if (lambing->next() == 0) row.SYSCODE01 = GetSystemCodeText(ctx, lambing.rec().DYSTOKIA, row.SCDESC01);
 }
 
 std::uint16_t ageInMonths(Date born, Date day)

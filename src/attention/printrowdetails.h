@@ -40,6 +40,16 @@ LactationMatings GetLactationMatings(DataContext& ctx, std::uint32_t animal, std
 void GetQuarterMastitisStatus(DataContext& ctx, const dict::ADAMD::Record& animal, std::uint16_t lactation,
                               dict::WRK1::Record& row);
 
+// A user code and, when asked, its description; blanks for 0 or a miss.
+std::string GetUserCodeText(DataContext& ctx, std::uint16_t number, std::string* description = nullptr);
+// The feeding group's code; blank for 0 or a miss.
+std::string feedingGroupCode(DataContext& ctx, std::uint32_t group);
+
+// What a row shows of the animal's lambing at the entry's due date: with a
+// lactation the days in milk (while lactating) and the last lambing's
+// dystocia code, without one her age in months.
+void fillLambingDetails(DataContext& ctx, Date due, const dict::ADAMD::Record& animal, dict::WRK1::Record& row);
+
 // Age in whole months at `day`, halves upward.
 std::uint16_t ageInMonths(Date born, Date day);
 

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "attentionfixture.h"
-#include "dictionary/generated/WRKTAB01.h"
+#include "printfixture.h"
 #include "reportengine/headlesshost.h"
 
 namespace vlk::test {
@@ -16,36 +15,15 @@ namespace {
 
 using attention::LactationClass;
 
-class FillPregnancyTest : public AttentionTest {
+class FillPregnancyTest : public PrintTest {
 protected:
     void SetUp() override
     {
-        AttentionTest::SetUp();
+        PrintTest::SetUp();
         params(1, [](dict::HDHBT::Record& p) { p.AVGGESTATION = 147; });
         print_.codes[0] = codeNumber("ATTC", "1PD");
         print_.codes[1] = codeNumber("ATTC", "2PD");
         print_.sort = 'I';
-    }
-    void addEntry(std::uint32_t animal, const std::string& code, std::uint32_t heat, bool marked = false)
-    {
-        auto e = ctx().access<dict::ADATT01A>();
-        e->clear();
-        e.rec().ANIMNUMB = animal;
-        e.rec().SATTCODE = codeNumber("ATTC", code);
-        e.rec().OESNUMB = heat;
-        e.rec().STRDATE = Date::fromYmd(2024, 3, 1);
-        e.rec().ENDDATE = Date::fromYmd(2024, 3, 31);
-        e.rec().STRDUEDATE = Date::fromYmd(2024, 3, 10);
-        e.rec().FULLPRNT = marked ? 1 : 0;
-        ASSERT_EQ(e->insert(), 0);
-    }
-    std::vector<dict::WRK1::Record> rows()
-    {
-        std::vector<dict::WRK1::Record> found;
-        auto w = ctx().access<dict::WRKTAB01>();
-        w->setOrder(dict::WRK1::ANIMNUMBK);
-        while (w->next() == 0) found.push_back(w.rec());
-        return found;
     }
     static bool shows(const reports::PageDocument& doc, const std::string& text)
     {
@@ -74,7 +52,7 @@ TEST_F(FillPregnancyTest, FirstPdListsTheServiceOfTheHeatAndPrintsCondensed)
     addEntry(11, "1PD", 2);
     attention::FillRun run{ctx(), print_, host_};
     EXPECT_EQ(attention::FillAttentions1PD(run, print_.codes[0], LactationClass::Ewes), 1u);
-    const auto ewes = rows();
+    const auto ewes = workRows();
     ASSERT_EQ(ewes.size(), 1u);
     EXPECT_EQ(ewes[0].ANIMNUMB, 10u);
     EXPECT_EQ(ewes[0].MATDATE, Date::fromYmd(2024, 2, 1));
@@ -99,7 +77,7 @@ TEST_F(FillPregnancyTest, NothingPrintedWithoutRowsAndOnlyMarkedEntriesInFullDet
 {
     addEwe(10);
     addHeat(1, 10, Date::fromYmd(2024, 2, 1), [&](dict::ADOES::Record& r) { mate(r); });
-    addEntry(10, "1PD", 1);
+    addEntry(10, "1PD", 1);   // not marked for the card
     print_.reportType = 'F';
     attention::FillRun run{ctx(), print_, host_};
     EXPECT_EQ(attention::FillAttentions1PD(run, print_.codes[0], LactationClass::Ewes), 0u);
@@ -143,7 +121,7 @@ TEST_F(FillPregnancyTest, SecondPdShowsTheEarlierMatingOfAHeatWithoutMating)
     addEntry(11, "2PD", 3);   // no earlier mating with a PD
     attention::FillRun run{ctx(), print_, host_};
     EXPECT_EQ(attention::FillAttentions2PD(run, print_.codes[1], LactationClass::Ewes), 1u);
-    const auto found = rows();
+    const auto found = workRows();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].RECHECK, "P");
     EXPECT_EQ(found[0].MATDATE, Date::fromYmd(2024, 1, 5));

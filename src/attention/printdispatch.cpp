@@ -1,0 +1,79 @@
+#include "attention/printdispatch.h"
+
+#include "attention/fillbarren.h"
+#include "attention/filllists.h"
+#include "attention/fillpregnancy.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "runtime/datacontext.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::attention {
+
+using namespace dict;
+
+namespace {
+
+using Filler = std::uint32_t (*)(FillRun&, std::uint16_t, LactationClass);
+
+struct CategoryRun {
+    Filler filler = nullptr;
+    bool theavesThenEwes = false;
+    LactationClass lactations = LactationClass::All;
+};
+
+// Category n (1..30) at index n - 1; a null filler is not printed yet.
+CategoryRun categoryRun(int category)
+{
+    switch (category) {
+    case 1: return {FillAttentions1PD, true};
+    case 2: return {FillAttentions2PD, true};
+    case 3: return {FillAttentions3PD, true};
+    case 27: return {FillAttentionsBAR, false, LactationClass::All};
+    case 30: return {FillAttentionsUAR, false, LactationClass::All};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::uint8_t linesPerPage(DataContext& ctx)
+{
+    auto p = ctx.access<GDATA03A>();
+    p->setPhysicalOrder();
+    return p->next() == 0 ? p.rec().LINESPPP : 0;
+}
+
+DispatchResult runPrintDispatch(DataContext& ctx, const PrintChoices& choices, reports::ReportHost& host)
+{
+    DispatchResult result;
+    FillRun run{ctx, choices, host};
+    if (choices.reportType == 'H') {
+        if (linesPerPage(ctx) == 0) {
+            result.outcome = DispatchOutcome::NoLinesPerPage;
+            return result;
+        }
+        FillStockmanList(run);
+        return result;
+    }
+    for (int n = 1; n <= static_cast<int>(kPrintCategories); ++n) {
+        if (!choices.selected[static_cast<std::size_t>(n - 1)]) continue;
+        // The combined vet list is not printed yet.
+        const CategoryRun c = choices.reportType == 'V' ? CategoryRun{} : categoryRun(n);
+        if (!c.filler) {
+            result.unprinted.push_back(n);
+            continue;
+        }
+        const std::uint16_t code = choices.codes[static_cast<std::size_t>(n - 1)];
+        if (c.theavesThenEwes) {
+            c.filler(run, code, LactationClass::Theaves);
+            result.ran.push_back(n);
+            c.filler(run, code, LactationClass::Ewes);
+        } else {
+            c.filler(run, code, c.lactations);
+        }
+        result.ran.push_back(n);
+    }
+    return result;
+}
+
+}  // namespace vlk::attention
