@@ -1,5 +1,6 @@
 #include "attention/fillbarren.h"
 
+#include "attention/fillgeneral.h"
 #include "attention/printrowdetails.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -131,6 +132,7 @@ std::uint32_t FillAttentionsBAR(FillRun& run, std::uint16_t code, LactationClass
         rows = walkEntries(run, code, lactations, 202, {},
                            [fullDetail](FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row) {
                                BuildAttentionRow(r.ctx, r.counter, e, a, e.STRDUEDATE, false, row);
+                               fillAnimalState(r.ctx, e, a, row);
                                const std::string reasons = common::STRIPMEMOTEXT(0, e.Remarks, kReasonsTag);
                                if (!clip(reasons).empty()) {
                                    TallyCullReasons(r.ctx, a.LACTNUMB, reasons, row);

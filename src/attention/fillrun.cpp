@@ -26,7 +26,8 @@ PrintChoices openingPrintChoices(DataContext& ctx)
 }
 
 std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
-                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill)
+                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool filtered)
 {
     DataContext& ctx = run.ctx;
     auto entries = ctx.access<ADATT01A>();
@@ -43,7 +44,7 @@ std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lacta
         animal.rec().ANIMNUMB = entry.ANIMNUMB;
         if (animal->fetch(ADAMD::ANIMNUMBK) != 0) continue;
         const ADAMD::Record a = animal.rec();
-        if (!PassesPrintFilter(run.choices.filters, a, lactations)) continue;
+        if (filtered && !PassesPrintFilter(run.choices.filters, a, lactations)) continue;
         WRK1::Record row;
         if (!fill(run, entry, a, row)) continue;
         work->clear();
@@ -65,7 +66,7 @@ void showWarnings(FillRun& run)
 
 std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
                           const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
-                          bool takeWindow)
+                          bool takeWindow, bool filtered)
 {
     DataContext& ctx = run.ctx;
     common::EMPTYWORKTABLE01(ctx, kPrintProcedure);
@@ -76,7 +77,7 @@ std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lacta
         WriteScope scope(ctx, Writes::WorkOnly);
         common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
         if (takeWindow) run.window = GetAttentionWindow(ctx, run.choices.filters, code, lactations);
-        added = walkEntries(run, code, lactations, steps.add, skip, fill);
+        added = walkEntries(run, code, lactations, steps.add, skip, fill, filtered);
         common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
     }
     showWarnings(run);

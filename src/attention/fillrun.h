@@ -77,12 +77,13 @@ struct FillSteps {
 // The warnings are shown after the commit; returns the rows added.
 std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
                           const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
-                          bool takeWindow = true);
+                          bool takeWindow = true, bool filtered = true);
 
 // The walk inside the caller's scope: a row added for each entry of `code`
 // that `skip` keeps, whose animal exists and passes the filters.
 std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
-                          const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill);
+                          const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool filtered = true);
 // Shows the warnings the run gathered, once no scope is open.
 void showWarnings(FillRun& run);
 

@@ -1,6 +1,7 @@
 #include "attention/printdispatch.h"
 
 #include "attention/fillbarren.h"
+#include "attention/fillgeneral.h"
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
 #include "dictionary/generated/GDATA03A.h"
@@ -29,6 +30,8 @@ CategoryRun categoryRun(int category)
     case 2: return {FillAttentions2PD, true};
     case 3: return {FillAttentions3PD, true};
     case 27: return {FillAttentionsBAR, false, LactationClass::All};
+    case 28: return {FillAttentionsCOM, false, LactationClass::All};
+    case 29: return {FillAttentionsSEM, false, LactationClass::All};
     case 30: return {FillAttentionsUAR, false, LactationClass::All};
     default: return {};
     }

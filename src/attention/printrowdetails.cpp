@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/codes/codes.h"
+#include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADREP01A.h"
@@ -151,6 +152,15 @@ void fillLambingDetails(DataContext& ctx, Date due, const ADAMD::Record& a, WRK1
     lambing.rec().CALFDATE = a.LASTCALFDATE;
     lambing->setRange(ADREP::ANIMNUMBCALFDATEPROGIDENK, 2);
     if (lambing->next() == 0) row.SYSCODE01 = GetSystemCodeText(ctx, lambing.rec().DYSTOKIA, row.SCDESC01);
+}
+
+void GetConditionScoreSince(DataContext& ctx, std::uint32_t animal, Date since, WRK1::Record& row)
+{
+    auto scores = ctx.access<ADGRW03A>();
+    scores->clear();
+    scores.rec().ANIMNUMB = animal;
+    scores->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
+    if (scores->next() == 0 && scores.rec().EVALDATE >= since) row.CONDSCORE = scores.rec().CONDSCORE;
 }
 
 std::uint16_t ageInMonths(Date born, Date day)

@@ -50,6 +50,10 @@ std::string feedingGroupCode(DataContext& ctx, std::uint32_t group);
 // dystocia code, without one her age in months.
 void fillLambingDetails(DataContext& ctx, Date due, const dict::ADAMD::Record& animal, dict::WRK1::Record& row);
 
+// The animal's latest condition score into `row`, when it was taken on or
+// after `since`.
+void GetConditionScoreSince(DataContext& ctx, std::uint32_t animal, Date since, dict::WRK1::Record& row);
+
 // Age in whole months at `day`, halves upward.
 std::uint16_t ageInMonths(Date born, Date day);
 
