@@ -16,6 +16,7 @@
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "runtime/date.h"
 
 namespace vlk {
 class DataContext;
@@ -55,6 +56,8 @@ struct FillRun {
     const PrintChoices& choices;
     reports::ReportHost& host;
     RowCounter counter{choices.sort};
+    // The day the lists count their days to.
+    Date today = Date::today();
     AttentionWindow window{};
     std::vector<std::string> warnings{};
 

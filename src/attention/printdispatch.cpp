@@ -4,6 +4,7 @@
 #include "attention/fillgeneral.h"
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
+#include "attention/fillproduction.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -29,6 +30,13 @@ CategoryRun categoryRun(int category)
     case 1: return {FillAttentions1PD, true};
     case 2: return {FillAttentions2PD, true};
     case 3: return {FillAttentions3PD, true};
+    case 12: return {FillAttentionsDTL, true};
+    case 13: return {FillAttentionsDTS, true};
+    case 22: return {FillAttentionsDTW, false, LactationClass::Ewes};
+    case 23: return {FillAttentionsMAS, true};
+    case 24: return {FillAttentionsMTW, false, LactationClass::All};
+    case 25: return {FillAttentionsPGV, true};
+    case 26: return {FillAttentionsFGV, false, LactationClass::All};
     case 27: return {FillAttentionsBAR, false, LactationClass::All};
     case 28: return {FillAttentionsCOM, false, LactationClass::All};
     case 29: return {FillAttentionsSEM, false, LactationClass::All};

@@ -146,6 +146,11 @@ void fillLambingDetails(DataContext& ctx, Date due, const ADAMD::Record& a, WRK1
         return;
     }
     if (a.LACTSTATUS != 0) row.DAYSLACTAT = static_cast<std::uint16_t>(due.count() - a.LASTCALFDATE.count());
+    lastLambingDystocia(ctx, a, row);
+}
+
+void lastLambingDystocia(DataContext& ctx, const ADAMD::Record& a, WRK1::Record& row)
+{
     auto lambing = ctx.access<ADREP01A>();
     lambing->clear();
     lambing.rec().ANIMNUMB = a.ANIMNUMB;

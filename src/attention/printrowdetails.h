@@ -45,6 +45,9 @@ std::string GetUserCodeText(DataContext& ctx, std::uint16_t number, std::string*
 // The feeding group's code; blank for 0 or a miss.
 std::string feedingGroupCode(DataContext& ctx, std::uint32_t group);
 
+// The dystocia code and description of the animal's last lambing.
+void lastLambingDystocia(DataContext& ctx, const dict::ADAMD::Record& animal, dict::WRK1::Record& row);
+
 // What a row shows of the animal's lambing at the entry's due date: with a
 // lactation the days in milk (while lactating) and the last lambing's
 // dystocia code, without one her age in months.
