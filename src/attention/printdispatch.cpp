@@ -2,6 +2,7 @@
 
 #include "attention/fillbarren.h"
 #include "attention/fillgeneral.h"
+#include "attention/fillheat.h"
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
 #include "attention/fillproduction.h"
@@ -30,6 +31,13 @@ CategoryRun categoryRun(int category)
     case 1: return {FillAttentions1PD, true};
     case 2: return {FillAttentions2PD, true};
     case 3: return {FillAttentions3PD, true};
+    case 5: return {FillAttentionsHOD, true};
+    case 6: return {FillAttentionsBOD, true};
+    case 7: return {FillAttentionsNIL, true};
+    case 8: return {FillAttentions21D, true};
+    case 9: return {FillAttentions42D, true};
+    case 10: return {FillAttentionsIRC, true};
+    case 11: return {FillAttentionsD4B, true};
     case 12: return {FillAttentionsDTL, true};
     case 13: return {FillAttentionsDTS, true};
     case 22: return {FillAttentionsDTW, false, LactationClass::Ewes};

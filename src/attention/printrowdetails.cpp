@@ -1,6 +1,8 @@
 #include "attention/printrowdetails.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -8,6 +10,8 @@
 #include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
@@ -66,6 +70,59 @@ LactationMatings GetLactationMatings(DataContext& ctx, std::uint32_t animal, std
         m.impregnation = h.rec().IMPREGNATION;
     }
     return m;
+}
+
+namespace {
+
+std::optional<ADRES::Record> latestRecommendation(DataContext& ctx, std::uint32_t animal)
+{
+    auto r = ctx.access<ADREP03A>();
+    r->clear();
+    r.rec().RECOTYPE = "N";
+    r.rec().ANIMNUMB = animal;
+    r->setRange(ADRES::RECOTYPEANIMNUMBRECODATEK, 2);
+    std::optional<ADRES::Record> latest;
+    while (r->next() == 0) latest = r.rec();
+    return latest;
+}
+
+}  // namespace
+
+std::array<std::string, 4> GetRecommendedSires(DataContext& ctx, std::uint32_t animal)
+{
+    std::array<std::string, 4> sires;
+    const auto r = latestRecommendation(ctx, animal);
+    if (!r) return sires;
+    const std::uint32_t numbers[] = {r->SIRENUMB1, r->SIRENUMB2, r->SIRENUMB3, r->SIRENUMB4};
+    for (std::size_t i = 0; i < 4; ++i) sires[i] = GetAnimalIdentity(ctx, numbers[i]);
+    return sires;
+}
+
+std::string GetNextServiceSire(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, std::uint16_t flock,
+                               std::string_view breed)
+{
+    auto p = ctx.access<HDATA01B>();
+    p->clear();
+    p.rec().HRDNUMB = flock;
+    p.rec().BRDCODE = std::string(breed);
+    if (p->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) return {};
+    const unsigned a1 = p.rec().AIS1STBULL;
+    const unsigned a2 = p.rec().AIS2NDBULL;
+    const unsigned a3 = p.rec().AIS3RDBULL;
+    const unsigned services = GetLactationMatings(ctx, animal, lactation).count;
+    const auto r = latestRecommendation(ctx, animal);
+    if (!r) return {};
+    const auto firstOf = [](std::initializer_list<std::uint32_t> sires) {
+        for (std::uint32_t s : sires)
+            if (s != 0) return s;
+        return std::uint32_t{0};
+    };
+    std::uint32_t sire = 0;
+    if (services < a1) sire = r->SIRENUMB1;
+    else if (services < a1 + a2) sire = firstOf({r->SIRENUMB2, r->SIRENUMB1});
+    else if (services < a1 + a2 + a3) sire = firstOf({r->SIRENUMB3, r->SIRENUMB2, r->SIRENUMB1});
+    else sire = firstOf({r->SIRENUMB4, r->SIRENUMB3, r->SIRENUMB2, r->SIRENUMB1});
+    return GetAnimalIdentity(ctx, sire);
 }
 
 void GetQuarterMastitisStatus(DataContext& ctx, const ADAMD::Record& a, std::uint16_t lactation, WRK1::Record& row)

@@ -4,8 +4,10 @@
 // only read; a miss gives blanks, never a message.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -33,6 +35,14 @@ struct LactationMatings {
     std::uint16_t impregnation = 0;
 };
 LactationMatings GetLactationMatings(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation);
+
+// The sires of the animal's latest next-service recommendation, in order;
+// blanks where it names none or there is none.
+std::array<std::string, 4> GetRecommendedSires(DataContext& ctx, std::uint32_t animal);
+// The sire recommended for the animal's next service by the number of
+// services of the lactation so far and the flock/breed's services per bull.
+std::string GetNextServiceSire(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, std::uint16_t flock,
+                               std::string_view breed);
 
 // The udder halves' letters of `animal` in `row` ("M" where the first
 // mastitis record of the lactation met newest first says so) and each half's
