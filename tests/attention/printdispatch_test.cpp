@@ -7,6 +7,7 @@
 #include "attention/filllists.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/headlesshost.h"
 
 namespace vlk::test {
@@ -62,6 +63,27 @@ TEST_F(PrintDispatchTest, CondensedRunsEachTickedCategoryInOrderTheavesFirst)
     EXPECT_EQ(result.ran, (std::vector<int>{1, 1, 30}));
     EXPECT_EQ(host_.shown, (std::vector<std::string>{"PrintAttentions1PDCondensed", "PrintAttentions1PDCondensed",
                                                      "PrintAttentionsUAR"}));
+}
+
+TEST_F(PrintDispatchTest, AnotherWindowsWorkTablesKeepTheirRows)
+{
+    DataContext otherWindow(db(), ctx().errors());
+    {
+        auto w1 = otherWindow.access<dict::WRKTAB01>();
+        w1->clear();
+        w1.rec().STRSORT = w1.rec().IDENNUMB = "OTHER-1";
+        ASSERT_EQ(w1->insert(), 0);
+        auto w2 = otherWindow.access<dict::WRKTAB02>();
+        w2->clear();
+        w2.rec().STRSORT = "OTHER-2";
+        ASSERT_EQ(w2->insert(), 0);
+    }
+    addEntry(10, "BAR");
+    print_.selected[0] = print_.selected[26] = true;   // 1PD and BAR
+    attention::runPrintDispatch(ctx(), print_, host_);
+    EXPECT_EQ(host_.shown.size(), 3u);
+    EXPECT_EQ(otherWindow.access<dict::WRKTAB01>()->recordCount(), 1);
+    EXPECT_EQ(otherWindow.access<dict::WRKTAB02>()->recordCount(), 1);
 }
 
 TEST_F(PrintDispatchTest, StockmanListsEachAnimalOnceUnderItsFirstCategory)
