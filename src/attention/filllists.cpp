@@ -4,7 +4,6 @@
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
-#include "dictionary/generated/GUSER02B.h"
 #include "reports/attentionlists.h"
 #include "reports/multicolumnlists.h"
 #include "runtime/datacontext.h"
@@ -71,12 +70,7 @@ std::uint32_t FillAttentionsUAR(FillRun& run, std::uint16_t code, LactationClass
         if (e.ENDDUEDATE > r.window.end) r.window.end = e.ENDDUEDATE;
         fillLambingDetails(ctx, e.STRDUEDATE, a, row);
         row.SYSCODE02 = GetUserCodeText(ctx, e.UATTCODE, &row.SCDESC02);
-        if (e.DPENNUMB != 0) {
-            auto d = ctx.access<GUSER02B>();
-            d->clear();
-            d.rec().DPENNUMB = e.DPENNUMB;
-            if (d->fetch(GUDID::DPENNUMBK) == 0) row.SCDESC03 = d.rec().DPENDESC;
-        }
+        row.SCDESC03 = dispensaryItemText(ctx, e.DPENNUMB);
         if (fullDetail) {
             GetQuarterMastitisStatus(ctx, a, a.LACTNUMB, row);
             row.FEEDGROUP = feedingGroupCode(ctx, a.FEEDNUMB);

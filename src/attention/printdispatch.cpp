@@ -1,6 +1,7 @@
 #include "attention/printdispatch.h"
 
 #include "attention/fillbarren.h"
+#include "attention/fillexamination.h"
 #include "attention/fillgeneral.h"
 #include "attention/fillheat.h"
 #include "attention/filllists.h"
@@ -40,6 +41,8 @@ CategoryRun categoryRun(int category)
     case 11: return {FillAttentionsD4B, true};
     case 12: return {FillAttentionsDTL, true};
     case 13: return {FillAttentionsDTS, true};
+    case 19: return {FillAttentionsFUM, false, LactationClass::All};
+    case 20: return {FillAttentionsMED, false, LactationClass::All};
     case 22: return {FillAttentionsDTW, false, LactationClass::Ewes};
     case 23: return {FillAttentionsMAS, true};
     case 24: return {FillAttentionsMTW, false, LactationClass::All};

@@ -15,6 +15,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "reports/attentionrules.h"
@@ -185,6 +186,15 @@ std::string GetUserCodeText(DataContext& ctx, std::uint16_t number, std::string*
     if (u->fetch(GUUCD::UCNUMBERK) != 0) return {};
     if (description) *description = u.rec().UCDESCRIP;
     return u.rec().USERCODE;
+}
+
+std::string dispensaryItemText(DataContext& ctx, std::uint32_t item)
+{
+    if (item == 0) return {};
+    auto d = ctx.access<GUSER02B>();
+    d->clear();
+    d.rec().DPENNUMB = item;
+    return d->fetch(GUDID::DPENNUMBK) == 0 ? d.rec().DPENDESC : std::string();
 }
 
 std::string feedingGroupCode(DataContext& ctx, std::uint32_t group)

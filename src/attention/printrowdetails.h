@@ -52,6 +52,8 @@ void GetQuarterMastitisStatus(DataContext& ctx, const dict::ADAMD::Record& anima
 
 // A user code and, when asked, its description; blanks for 0 or a miss.
 std::string GetUserCodeText(DataContext& ctx, std::uint16_t number, std::string* description = nullptr);
+// The dispensary item's description; blank for 0 or a miss.
+std::string dispensaryItemText(DataContext& ctx, std::uint32_t item);
 // The feeding group's code; blank for 0 or a miss.
 std::string feedingGroupCode(DataContext& ctx, std::uint32_t group);
 
