@@ -1,0 +1,100 @@
+#include "attention/fillrun.h"
+
+#include <algorithm>
+
+#include "attention/attentioncodes.h"
+
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "reports/ewecard.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::attention {
+
+using namespace dict;
+
+PrintChoices openingPrintChoices(DataContext& ctx)
+{
+    PrintChoices choices;
+    const CodeNumbers codes = resolveAttentionCodes(ctx);
+    std::copy(codes.begin(), codes.end(), choices.codes.begin());
+    return choices;
+}
+
+std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
+                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool filtered)
+{
+    DataContext& ctx = run.ctx;
+    auto entries = ctx.access<ADATT01A>();
+    auto animal = ctx.access<ADATA01A>();
+    auto work = ctx.access<WRKTAB01>();
+    std::uint32_t added = 0;
+    entries->clear();
+    entries.rec().SATTCODE = code;
+    entries->setRange(ADATT::SATTCODEK, 1);
+    while (entries->next() == 0) {
+        const ADATT::Record entry = entries.rec();
+        if (skip && skip(entry)) continue;
+        animal->clear();
+        animal.rec().ANIMNUMB = entry.ANIMNUMB;
+        if (animal->fetch(ADAMD::ANIMNUMBK) != 0) continue;
+        const ADAMD::Record a = animal.rec();
+        if (filtered && !PassesPrintFilter(run.choices.filters, a, lactations)) continue;
+        WRK1::Record row;
+        if (!fill(run, entry, a, row)) continue;
+        work->clear();
+        work.rec() = row;
+        const int rc = work->insert();
+        common::GLOBALERRORHANDLER(ctx, kPrintProcedure, addStep, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                   "Unable to Add Work Table record");
+        ++added;
+    }
+    return added;
+}
+
+void showWarnings(FillRun& run)
+{
+    UserPort& port = run.ctx.errors().port();
+    for (const auto& w : run.warnings) port.notify(w, "Warning", Icon::Exclamation);
+    run.warnings.clear();
+}
+
+std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
+                          const std::function<bool(const ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool takeWindow, bool filtered)
+{
+    DataContext& ctx = run.ctx;
+    common::EMPTYWORKTABLE01(ctx, kPrintProcedure);
+    run.counter = RowCounter{run.choices.sort};
+    run.warnings.clear();
+    std::uint32_t added = 0;
+    {
+        WriteScope scope(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
+        if (takeWindow) run.window = GetAttentionWindow(ctx, run.choices.filters, code, lactations);
+        added = walkEntries(run, code, lactations, steps.add, skip, fill, filtered);
+        common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
+    }
+    showWarnings(run);
+    return added;
+}
+
+void printFullDetail(FillRun& run, std::uint8_t kind)
+{
+    const auto option = [](char c) { return std::string_view(c == 'A' ? "A" : c == 'C' ? "C" : " "); };
+    const PrintChoices& c = run.choices;
+    reports::PrintAttentionsFDR(run.ctx, run.host, kind, run.window.start, run.window.end, option(c.ppPdOptions),
+                                option(c.prodOptions), option(c.reproOptions), c.fullDetail);
+}
+
+std::int64_t workRows(DataContext& ctx)
+{
+    return ctx.access<WRKTAB01>()->recordCount();
+}
+
+}  // namespace vlk::attention

@@ -1,0 +1,100 @@
+// The print window's choices and the run every list's filler makes: the
+// window's own WRKTAB01 emptied, a row added for each entry of the list's
+// code that its animal and the filters let through, all in one work-only
+// write scope, then the warnings raised for single animals shown and the
+// list printed once the rows are committed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attention/printfilter.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::reports {
+class ReportHost;
+}
+
+namespace vlk::attention {
+
+inline constexpr std::string_view kPrintProcedure = "PrtAttentionList";
+// The print's categories: the 29 system codes in their order, then the user
+// attention codes ("UAR"), whose entries carry no system code.
+inline constexpr std::size_t kPrintCategories = 30;
+
+struct PrintChoices {
+    char reportType = 'C';   // "H" Stockman, "S" Shortened, "C" Condensed, "V" Combined Vet, "F" Full Detail
+    char sort = 'G';         // "D" date + identity, "G" group + identity, "I" identity
+    PrintFilters filters;
+    std::array<bool, kPrintCategories> selected{};
+    // The record number of each category's code; 0 for "UAR".
+    std::array<std::uint16_t, kPrintCategories> codes{};
+    std::array<std::uint8_t, 6> fullDetail{};
+    char reproOptions = ' ';
+    char prodOptions = ' ';
+    char ppPdOptions = ' ';
+};
+
+// The print window's choices as it opens: each category's code number read.
+PrintChoices openingPrintChoices(DataContext& ctx);
+
+// One list being filled: the choices, the running row number and the
+// list's attention window.
+struct FillRun {
+    DataContext& ctx;
+    const PrintChoices& choices;
+    reports::ReportHost& host;
+    RowCounter counter{choices.sort};
+    // The day the lists count their days to.
+    Date today = Date::today();
+    AttentionWindow window{};
+    std::vector<std::string> warnings{};
+
+    void warn(std::string text) { warnings.push_back(std::move(text)); }
+};
+
+// Starts `row` (BuildAttentionRow) and fills it for the entry; false leaves
+// the entry out.
+using RowFiller = std::function<bool(FillRun&, const dict::ADATT::Record&, const dict::ADAMD::Record&,
+                                     dict::WRK1::Record& row)>;
+
+struct FillSteps {
+    std::uint16_t begin = 0;   // the scope's step in the error log
+    std::uint16_t add = 0;     // the add's
+};
+
+// Empties the run's WRKTAB01, takes the list's window (unless `takeWindow`
+// is false) and in one work-only scope adds a row per entry of `code` that
+// `skip` keeps, whose animal exists and passes the filters for `lactations`.
+// The warnings are shown after the commit; returns the rows added.
+std::uint32_t fillEntries(FillRun& run, std::uint16_t code, LactationClass lactations, FillSteps steps,
+                          const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool takeWindow = true, bool filtered = true);
+
+// The walk inside the caller's scope: a row added for each entry of `code`
+// that `skip` keeps, whose animal exists and passes the filters.
+std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lactations, std::uint16_t addStep,
+                          const std::function<bool(const dict::ADATT::Record&)>& skip, const RowFiller& fill,
+                          bool filtered = true);
+// Shows the warnings the run gathered, once no scope is open.
+void showWarnings(FillRun& run);
+
+// The ewe card of the run's rows for the list `kind`, with the window's
+// sections and lactation options.
+void printFullDetail(FillRun& run, std::uint8_t kind);
+
+// The number of rows the run's WRKTAB01 holds.
+std::int64_t workRows(DataContext& ctx);
+
+}  // namespace vlk::attention

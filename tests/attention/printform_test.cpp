@@ -1,0 +1,182 @@
+// The print window's rules without its window: what each report type offers,
+// the sections, the filters and their entries, the batch selections and
+// Print's checks.
+#include "attention/printform.h"
+
+#include <gtest/gtest.h>
+
+#include "dictionary/generated/GDATA01A.h"
+#include "printfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using attention::CategoryGroup;
+using attention::PrintFilter;
+using attention::PrintForm;
+using attention::PrintRefusal;
+
+std::vector<int> ticked(const PrintForm& form)
+{
+    std::vector<int> on;
+    for (int n = 1; n <= 30; ++n)
+        if (form.choices.selected[static_cast<std::size_t>(n - 1)]) on.push_back(n);
+    return on;
+}
+
+class PrintFormTest : public PrintTest {};
+
+TEST_F(PrintFormTest, OpensCondensedByGroupWithoutFilterAndNothingTicked)
+{
+    PrintForm form(ctx());
+    EXPECT_EQ(form.choices.reportType, 'C');
+    EXPECT_EQ(form.choices.sort, 'G');
+    EXPECT_TRUE(form.choices.filters.isTicked(PrintFilter::None));
+    EXPECT_FALSE(form.filterActive(PrintFilter::Flock));
+    EXPECT_EQ(form.choices.codes[0], codeNumber("ATTC", "1PD"));
+    EXPECT_EQ(form.choices.codes[29], 0);
+    const auto refused = form.checkPrint();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, "      You must select at least one of the Report\n"
+                             "Categories for which the attention list must be printed");
+    EXPECT_EQ(refused->focus, PrintRefusal::Focus::Categories);
+}
+
+TEST_F(PrintFormTest, EachReportTypeOffersItsCategoriesAndBatchSelections)
+{
+    struct Case {
+        char type;
+        std::vector<int> reproduction;   // what "Select all Reproduction Related Options" ticks
+        std::vector<int> general;
+        int offered;
+    };
+    const Case cases[] = {
+        {'C', {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {27, 28, 29, 30}, 30},
+        {'H', {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {27, 28, 29, 30}, 30},
+        {'F', {1, 2, 3, 4}, {27, 28, 30}, 11},
+        {'S', {1, 2, 3}, {}, 3},
+        {'V', {}, {}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        PrintForm form(ctx());
+        form.setReportType(c.type);
+        int offered = 0;
+        for (int n = 1; n <= 30; ++n) offered += form.offered(n) ? 1 : 0;
+        EXPECT_EQ(offered, c.offered);
+        form.select(CategoryGroup::Reproduction);
+        EXPECT_EQ(ticked(form), c.reproduction);
+        form.clearCategories();
+        form.select(CategoryGroup::General);
+        EXPECT_EQ(ticked(form), c.general);
+    }
+}
+
+TEST_F(PrintFormTest, ShortenedUnticksWhatItDoesNotOfferAndCondensedLeavesThemUnticked)
+{
+    PrintForm form(ctx());
+    form.select(CategoryGroup::Reproduction);
+    form.select(CategoryGroup::Lambing);
+    form.setReportType('S');
+    EXPECT_EQ(ticked(form), (std::vector<int>{1, 2, 3}));
+    form.setReportType('C');
+    EXPECT_EQ(ticked(form), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(form.offered(12));
+}
+
+TEST_F(PrintFormTest, FullDetailSectionsOpenTheirLactationOptions)
+{
+    PrintForm form(ctx());
+    form.tickSection(2, true);   // closed outside Full Detail
+    EXPECT_EQ(form.choices.fullDetail[1], 0);
+    form.setReportType('F');
+    form.tickSection(2, true);
+    form.tickSection(6, true);
+    form.tickSection(1, true);
+    EXPECT_EQ(form.choices.reproOptions, 'C');
+    EXPECT_EQ(form.choices.ppPdOptions, 'C');
+    EXPECT_TRUE(form.lactationOptionActive(2));
+    EXPECT_FALSE(form.lactationOptionActive(1));
+    form.tickSection(6, false);
+    EXPECT_EQ(form.choices.ppPdOptions, ' ');
+    form.setReportType('C');
+    EXPECT_EQ(form.choices.fullDetail, (std::array<std::uint8_t, 6>{}));
+    EXPECT_EQ(form.choices.reproOptions, ' ');
+}
+
+TEST_F(PrintFormTest, FiltersAndTheirEntries)
+{
+    {
+        auto b = ctx().access<dict::GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = "005";
+        b.rec().BREEDNAME = "Five";
+        ASSERT_EQ(b->insert(), 0);
+    }
+    PrintForm form(ctx());
+    form.tickFilter(PrintFilter::Breed, true);   // locked while no filter applies
+    EXPECT_FALSE(form.choices.filters.isTicked(PrintFilter::Breed));
+    form.tickFilter(PrintFilter::None, false);
+    EXPECT_TRUE(form.filterActive(PrintFilter::Breed));
+    form.tickFilter(PrintFilter::Breed, true);
+    EXPECT_FALSE(form.acceptBreed("5"));
+    EXPECT_EQ(form.choices.filters.breed, "005");
+    EXPECT_EQ(form.breedName, "Five");
+    EXPECT_TRUE(form.acceptBreed("000"));
+    EXPECT_EQ(form.choices.filters.breed, "");
+    // Missing: the lookup's choice, or nothing when it is cancelled.
+    EXPECT_FALSE(form.acceptBreed("XYZ", [] { return std::string("DOP"); }));
+    EXPECT_EQ(form.choices.filters.breed, "DOP");
+    EXPECT_TRUE(form.acceptBreed("XYZ", [] { return std::string(); }));
+    // With flocks chosen the breed must be kept by one of them.
+    form.tickFilter(PrintFilter::Flock, true);
+    form.choices.filters.flocks = {1};
+    const auto notKept = form.acceptBreed("005");
+    ASSERT_TRUE(notKept);
+    EXPECT_EQ(notKept->text, "Breed Code: 005 is not represented in any one of the Selected Flock(s)");
+    EXPECT_FALSE(form.acceptBreed("DOP"));
+
+    form.tickFilter(PrintFilter::Lactation, true);
+    form.choices.filters.minLactation = 3;
+    form.enterMaxLactation();
+    EXPECT_EQ(form.choices.filters.maxLactation, 3);
+    ASSERT_TRUE(form.acceptMaxLactation(2));
+    ASSERT_TRUE(form.checkPrint());   // nothing ticked comes first
+    form.select(CategoryGroup::Lambing);
+    EXPECT_EQ(form.checkPrint()->focus, PrintRefusal::Focus::MinLactation);
+
+    // A male gender locks and clears the lactation filters; a female opens them.
+    form.tickFilter(PrintFilter::Gender, true);
+    EXPECT_FALSE(form.acceptGender("2"));
+    EXPECT_EQ(form.genderCode, "002");
+    EXPECT_EQ(form.choices.filters.gender, codeNumber("GENC", "002"));
+    EXPECT_FALSE(form.choices.filters.isTicked(PrintFilter::Lactation));
+    EXPECT_FALSE(form.filterActive(PrintFilter::OnlyEwes));
+    EXPECT_FALSE(form.checkPrint());
+    EXPECT_FALSE(form.acceptGender("001"));
+    EXPECT_TRUE(form.filterActive(PrintFilter::OnlyEwes));
+
+    form.tickFilter(PrintFilter::None, true);
+    EXPECT_EQ(form.choices.filters.breed, "");
+    EXPECT_TRUE(form.choices.filters.flocks.empty());
+    EXPECT_EQ(form.choices.filters.gender, 0);
+    EXPECT_FALSE(form.choices.filters.isTicked(PrintFilter::Flock));
+}
+
+TEST_F(PrintFormTest, CompiledCategoriesAreThoseWithEntriesThatTheTypeOffers)
+{
+    addEwe(10);
+    addEntry(10, "HOD");
+    addEntry(10, "DTL");
+    addEntry(10, "");   // a user entry
+    PrintForm form(ctx());
+    form.select(CategoryGroup::Reproduction);
+    form.selectCompiled();
+    EXPECT_EQ(ticked(form), (std::vector<int>{5, 12, 30}));
+    form.setReportType('V');
+    form.selectCompiled();
+    EXPECT_EQ(ticked(form), (std::vector<int>{5}));
+}
+
+}  // namespace
+}  // namespace vlk::test
