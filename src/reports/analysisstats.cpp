@@ -1,6 +1,9 @@
 #include "reports/analysisstats.h"
 
+#include <vector>
+
 #include "common/animal/animalages.h"
+#include "reports/filteroptions.h"
 #include "runtime/fixedstring.h"
 
 namespace vlk::reports {
@@ -8,15 +11,14 @@ namespace vlk::reports {
 std::string analysisFilterLine(std::span<const std::uint8_t> flags, std::span<const std::string> parts,
                                bool noneWord, std::size_t width)
 {
-    std::string line = "Filter Options:";
-    bool anyPart = false, anyFlag = false;
+    std::vector<std::string> set;
+    bool anyFlag = false;
     for (std::size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] == 0) continue;
         anyFlag = true;
-        if (i >= parts.size()) continue;
-        line += (anyPart ? ";" : "") + parts[i];
-        anyPart = true;
+        if (i < parts.size()) set.push_back(parts[i]);
     }
+    std::string line = filterOptionsLine(set);
     if (!anyFlag && noneWord) line += " None";
     if (line.size() > width) line.resize(width);
     return line;
