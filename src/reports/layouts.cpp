@@ -36,6 +36,7 @@
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
 #include "reports/scorestatistics.h"
+#include "reports/semenstockprints.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
 #include "reports/tagnumberlist.h"
@@ -94,6 +95,9 @@ std::vector<const ReportLayout*> registeredLayouts()
           &groupHeightAnalysisLayout(), &groupADGAnalysisLayout(), &bodyConditionStatisticsLayout(),
           &famachaStatisticsLayout(), &soilingStatisticsLayout(), &interLambingStatisticsLayout(),
           &progenyWeanedLayout()})
+        all.push_back(layout);
+    // The printed analyses of semen, dispensary, health, plans and embryos.
+    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout()})
         all.push_back(layout);
     return all;
 }
