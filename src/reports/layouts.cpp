@@ -8,6 +8,7 @@
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/ewecard.h"
+#include "reports/dispensaryusage.h"
 #include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
@@ -97,7 +98,7 @@ std::vector<const ReportLayout*> registeredLayouts()
           &progenyWeanedLayout()})
         all.push_back(layout);
     // The printed analyses of semen, dispensary, health, plans and embryos.
-    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout()})
+    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout()})
         all.push_back(layout);
     return all;
 }
