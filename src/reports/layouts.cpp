@@ -20,6 +20,7 @@
 #include "reports/groupsummaries.h"
 #include "reports/growthanalysismass.h"
 #include "reports/growthanalysismhb.h"
+#include "reports/healthactivitystatistics.h"
 #include "reports/historicaltransactions.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
@@ -98,7 +99,8 @@ std::vector<const ReportLayout*> registeredLayouts()
           &progenyWeanedLayout()})
         all.push_back(layout);
     // The printed analyses of semen, dispensary, health, plans and embryos.
-    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout()})
+    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
+                                       &healthActivityStatisticsLayout()})
         all.push_back(layout);
     return all;
 }
