@@ -22,6 +22,7 @@
 #include "reports/growthanalysismhb.h"
 #include "reports/healthactivitystatistics.h"
 #include "reports/historicaltransactions.h"
+#include "reports/hooftrimming.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
@@ -100,7 +101,8 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The printed analyses of semen, dispensary, health, plans and embryos.
     for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
-                                       &healthActivityStatisticsLayout()})
+                                       &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
+                                       &hoofTrimmingSummaryLayout()})
         all.push_back(layout);
     return all;
 }

@@ -10,6 +10,7 @@
 #include "dictionary/generated/WRKTAB08.h"
 #include "reportengine/handdrivenreport.h"
 #include "reportengine/viewreport.h"
+#include "reports/analysisstats.h"
 #include "reports/bandfields.h"
 #include "reports/haltingreads.h"
 #include "runtime/decimal.h"
@@ -335,8 +336,7 @@ Response PrintSemenStockStatisticsperSire(DataContext& ctx, ReportHost& host, Da
 
 Decimal femaleShare(std::int64_t female, std::int64_t alive)
 {
-    if (alive == 0) return Decimal::fromUnits(0, 2);
-    return Decimal::divide(Decimal::fromInt(female * 100), Decimal::fromInt(alive), 2);
+    return percentOf(female, alive, 2);
 }
 
 }  // namespace vlk::reports
