@@ -17,6 +17,11 @@ void HandDrivenRun::endPage()
     writer_.endPage();
 }
 
+void HandDrivenRun::show(std::string_view set, bool shown)
+{
+    writer_.showSet(set, shown);
+}
+
 bool HandDrivenRun::step()
 {
     if (cancelled_) return false;
@@ -28,6 +33,18 @@ void HandDrivenRun::walk(TableManager& table, KeyId key, std::uint16_t errorStep
 {
     table.clear();
     table.setOrder(key);
+    walkOn(table, errorStep, row);
+}
+
+void HandDrivenRun::walkRange(TableManager& table, KeyId key, int fixed, std::uint16_t errorStep,
+                              const std::function<bool()>& row)
+{
+    table.setRange(key, fixed);
+    walkOn(table, errorStep, row);
+}
+
+void HandDrivenRun::walkOn(TableManager& table, std::uint16_t errorStep, const std::function<bool()>& row)
+{
     for (;;) {
         const int rc = table.next();
         if (rc == ErrorCode::NoRecord) return;

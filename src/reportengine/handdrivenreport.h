@@ -39,6 +39,9 @@ public:
 
     void print(std::string_view band);
     void endPage();
+    // Shows or hides a named set of controls from the next band on
+    // (ReportWriter::showSet).
+    void show(std::string_view set, bool shown);
     // One more unit of output (a row read) of `total`; false once the user
     // pressed Cancel, and the loop then stops.
     bool step();
@@ -47,9 +50,14 @@ public:
     // record until it answers false or the table ends; a read that fails
     // otherwise ends the procedure through the report's ReadFailure at `errorStep`.
     void walk(TableManager& table, KeyId key, std::uint16_t errorStep, const std::function<bool()>& row);
+    // The same over the records whose first `fixed` components of `key`
+    // equal the buffer's values (the lines of a header record).
+    void walkRange(TableManager& table, KeyId key, int fixed, std::uint16_t errorStep,
+                   const std::function<bool()>& row);
 
 private:
     friend class HandDrivenReport;
+    void walkOn(TableManager& table, std::uint16_t errorStep, const std::function<bool()>& row);
     HandDrivenRun(DataContext& ctx, ReportVariables& variables, ReportWriter& writer, ProgressWindow& progress,
                   std::int64_t total, Date today, std::string_view procedure, const ReadFailure& failed)
         : ctx_(ctx), variables_(variables), writer_(writer), progress_(progress), total_(total), today_(today),

@@ -83,6 +83,13 @@ Control Control::printedWhole() const
     return c;
 }
 
+Control Control::inSet(std::string name) const
+{
+    Control c = *this;
+    c.set = std::move(name);
+    return c;
+}
+
 Control Control::sized(double w, double h) const
 {
     Control c = *this;
@@ -377,7 +384,9 @@ std::vector<std::string> overprintingControls(const ReportLayout& layout, const 
                 const Place& o = places[j];
                 const bool across = std::min(a.right, o.right) - std::max(a.left, o.left) > kTolerance;
                 const bool down = std::min(a.bottom, o.bottom) - std::max(a.top, o.top) > kTolerance;
-                if (across && down)
+                const bool alternatives =
+                    !a.control->set.empty() && !o.control->set.empty() && a.control->set != o.control->set;
+                if (across && down && !alternatives)
                     found.push_back(where + nameOf(*a.control) + " (" + millimetres(a.left, a.right) + ") and " +
                                     nameOf(*o.control) + " (" + millimetres(o.left, o.right) + ")");
             }

@@ -50,6 +50,10 @@ struct Control {
     // The design gives the value's width as its picture's characters ("its
     // first 16 characters"): they print whole, never cut at the box.
     bool whole = false;
+    // A named set of controls that a hand-driven report shows or hides as a
+    // whole (the captions of one section of several); empty: always shown.
+    // Controls of two different sets are alternatives and never print together.
+    std::string set;
 
     // Copies with one property changed, so that layouts read as one line per control.
     Control withFont(FontSpec f) const;
@@ -57,6 +61,7 @@ struct Control {
     Control centred() const { return aligned(HAlign::Centre); }
     Control growing() const;
     Control printedWhole() const;
+    Control inSet(std::string name) const;
     Control sized(double w, double h = 0) const;
 };
 

@@ -1,5 +1,6 @@
 #include "reportengine/reportwriter.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "reportengine/textwrap.h"
@@ -92,6 +93,7 @@ struct ReportWriter::Impl {
     std::vector<Bound> breaks;
     std::vector<std::string> lastBreak;
     bool groupsStarted = false;
+    std::vector<std::string> hiddenSets;
 
     PageDocument doc;
     bool pageOpen = false;
@@ -204,6 +206,11 @@ struct ReportWriter::Impl {
         return trimmedRight(std::move(s));
     }
 
+    bool hidden(const Control& c) const
+    {
+        return !c.set.empty() && std::find(hiddenSets.begin(), hiddenSets.end(), c.set) != hiddenSets.end();
+    }
+
     // Places `band` with its top-left corner at (x, y) of the paper; returns
     // the height it took.
     double emit(const PreparedBand& pb, double x, double y, const std::vector<std::vector<std::string>>* wrapped)
@@ -213,6 +220,7 @@ struct ReportWriter::Impl {
         for (std::size_t i = 0; i < pb.controls.size(); ++i) {
             const Prepared& p = pb.controls[i];
             const Control& c = *p.control;
+            if (hidden(c)) continue;
             const double w = c.width > 0 ? c.width : pb.width - c.x;
             if (c.kind == ControlKind::Line) {
                 items.emplace_back(LineItem{x + c.x, y + c.y, x + c.x2, y + c.y2});
@@ -393,6 +401,14 @@ PageDocument ReportWriter::finish()
     if (d_->doc.pages.empty()) d_->openPage();
     d_->closePage();
     return std::move(d_->doc);
+}
+
+void ReportWriter::showSet(std::string_view set, bool shown)
+{
+    auto& hidden = d_->hiddenSets;
+    const auto at = std::find(hidden.begin(), hidden.end(), set);
+    if (shown && at != hidden.end()) hidden.erase(at);
+    if (!shown && at == hidden.end()) hidden.emplace_back(set);
 }
 
 int ReportWriter::pagesStarted() const

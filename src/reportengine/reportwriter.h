@@ -40,6 +40,10 @@ public:
     void print(const Band& band);
     // Ends the page being filled; the next band starts a new one.
     void endPage();
+    // Shows or hides the controls of the named set (Control::set) in every
+    // band placed from now on, the page header of the next page too. All
+    // sets are shown at the start.
+    void showSet(std::string_view set, bool shown);
     // Closes the groups, prints the closing footer and ends the last page.
     // A run that placed nothing still has one page, with its header and
     // footer, so that the preview has something to show.

@@ -8,6 +8,7 @@
 #include "reports/cancellationtransferforms.h"
 #include "reports/dispensaryprints.h"
 #include "reports/ewecard.h"
+#include "reports/dispensaryusage.h"
 #include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
@@ -19,7 +20,9 @@
 #include "reports/groupsummaries.h"
 #include "reports/growthanalysismass.h"
 #include "reports/growthanalysismhb.h"
+#include "reports/healthactivitystatistics.h"
 #include "reports/historicaltransactions.h"
+#include "reports/hooftrimming.h"
 #include "reports/isodictionarylist.h"
 #include "reports/isolinkprint.h"
 #include "reports/lambingregister.h"
@@ -36,6 +39,7 @@
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
 #include "reports/scorestatistics.h"
+#include "reports/semenstockprints.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
 #include "reports/tagnumberlist.h"
@@ -94,6 +98,11 @@ std::vector<const ReportLayout*> registeredLayouts()
           &groupHeightAnalysisLayout(), &groupADGAnalysisLayout(), &bodyConditionStatisticsLayout(),
           &famachaStatisticsLayout(), &soilingStatisticsLayout(), &interLambingStatisticsLayout(),
           &progenyWeanedLayout()})
+        all.push_back(layout);
+    // The printed analyses of semen, dispensary, health, plans and embryos.
+    for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
+                                       &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
+                                       &hoofTrimmingSummaryLayout()})
         all.push_back(layout);
     return all;
 }

@@ -230,5 +230,44 @@ TEST(ReportWriter, PagePicturesAndAnEmptyRun)
     EXPECT_EQ(test::lineCount(doc.pages[0]), 1u);
 }
 
+// Two caption sets in one page header: the page shows the set shown when it
+// opened, and the two never count as printing over each other.
+TEST(ReportWriter, CaptionSetsShowPerSectionFromTheNextPage)
+{
+    ReportLayout l = ReportLayout::a4("Sets");
+    l.variables = {"LOC:NAME"};
+    l.bands = {
+        {BandKind::PageHeader, 20, {text(2, 15, "Summary caption").inSet("summary"), text(2, 15, "Detail caption").inSet("detail"),
+                                    text(100, 0, "Always")}},
+        {BandKind::Detail, 4, {field(1, 0, "LOC:NAME", "s14", 30).inSet("detail"), text(60, 0, "row")}, -1, "line"},
+    };
+    EXPECT_TRUE(overprintingControls(l, standardTextMeasure()).empty());
+
+    ReportVariables vars;
+    ReportWriter writer(l, standardTextMeasure(), {&vars}, kToday);
+    vars.set("LOC:NAME", "A1");
+    writer.showSet("summary", false);
+    writer.print("line");
+    writer.showSet("summary", true);
+    writer.print("line");   // the open page keeps the header it opened with
+    writer.endPage();
+    writer.showSet("detail", false);
+    writer.print("line");
+    const PageDocument doc = writer.finish();
+
+    ASSERT_EQ(doc.pageCount(), 2u);
+    EXPECT_NE(findText(doc.pages[0], "Detail caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[0], "Summary caption"), nullptr);
+    EXPECT_EQ(columnAt(doc.pages[0], 11).size(), 2u);
+    EXPECT_NE(findText(doc.pages[1], "Summary caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[1], "Detail caption"), nullptr);
+    EXPECT_EQ(findText(doc.pages[1], "A1"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "Always"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "row"), nullptr);
+
+    l.bands[0].controls.push_back(text(2, 15, "Unnamed over both"));
+    EXPECT_EQ(overprintingControls(l, standardTextMeasure()).size(), 2u);
+}
+
 }  // namespace
 }  // namespace vlk::reports
