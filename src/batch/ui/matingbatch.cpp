@@ -15,9 +15,12 @@
 #include "batch/reprobatch.h"
 #include "batch/ui/batchwindows.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
 #include "runtime/formmember.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
@@ -182,6 +185,55 @@ ui::ListMarks rowMarks()
         texts};
 }
 
+QString upper(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
+
+// Insert: a ewe typed in by her identity, and her flock where two flocks
+// hold that identity; a ewe the batch takes becomes a selected row.
+void typedAnimals(ui::BrowseMember& def)
+{
+    def.updates = true;
+    def.inserts = true;
+    def.edits = false;
+    def.deletes = false;
+    def.editInPlace = true;
+    def.insertTip = QStringLiteral("Add Nominated Animals to Batch Update Mating List");
+
+    ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
+    identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (upper(text).isEmpty()) return std::string();
+        const TypedIdentity found = acceptTypedIdentity(form.context(), upper(text).toStdString());
+        if (found.refusal) return found.refusal;
+        form.setText(WRK2::IDENNUMB, upper(text));
+        form.setText(WRK2::FLKNUMB, QString::number(found.flock));
+        // One animal of that identity: her flock is known and nothing is left to type.
+        if (found.flock == 0) form.moveTo(WRK2::FLKNUMB);
+        return std::nullopt;
+    };
+    ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The animal's flock number")};
+    flock.picture = "@n2";
+    flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
+            form.moveTo(WRK2::IDENNUMB);
+            return std::string();
+        }
+        if (text.trimmed().toInt() == 0) return std::string();
+        return std::nullopt;
+    };
+    def.form.fields = {identity, flock};
+    def.form.member.insert = [](DataContext& ctx, void* record) {
+        const auto& typed = *static_cast<const WRK2::Record*>(record);
+        const std::string identity = upper(QString::fromStdString(std::string(clip(typed.IDENNUMB)))).toStdString();
+        if (const auto refusal = addTypedAnimal(ctx, typed.FLKNUMB, identity)) {
+            ctx.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            return static_cast<int>(ErrorCode::Cancelled);
+        }
+        return 0;
+    };
+}
+
 ui::BrowseMember matingMember()
 {
     ui::BrowseMember def;
@@ -199,8 +251,7 @@ ui::BrowseMember matingMember()
     def.form.member.procedure = std::string(MatingProcedure);
     def.form.member.rights = RightsList{std::string(MatingProcedure), paddedControlList({"Access", "PostBtn"}),
                                         RefusedControl::Hide, KitEntries{"", "", "", ""}};
-    def.updates = false;
-    def.deletes = false;
+    typedAnimals(def);
     def.closeTip = QStringLiteral("Close the Browse Window");
     def.marks = rowMarks();
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),

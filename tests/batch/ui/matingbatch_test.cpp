@@ -4,6 +4,7 @@
 // reason shown under the list.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -33,6 +35,7 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/roweditor.h"
 
 namespace vlk {
 
@@ -184,6 +187,66 @@ private slots:
         QVERIFY(reason->toPlainText().trimmed().isEmpty());
         w->browse().setCurrentRow(2);  // EWE-13
         QCOMPARE(reason->toPlainText().trimmed(), QStringLiteral("Ewe is too Young to be Mated"));
+    }
+
+    // Insert types a ewe into the list: her identity gives her flock, she
+    // comes in selected; one already in the list, a ram or an unknown
+    // identity is refused with its reason, and Escape leaves the list as it was.
+    void aTypedInEweIsAddedSelectedOrRefused()
+    {
+        {
+            WriteScope scope(ctx());
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 50;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "RAM-50";
+            a.rec().BRDCODE = "DOP";
+            a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
+            a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+            QCOMPARE(a->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = open();
+        QVERIFY(w && w->insertButton());
+        w->show();
+        QCOMPARE(w->insertButton()->toolTip(), QStringLiteral("Add Nominated Animals to Batch Update Mating List"));
+        const auto typeIn = [](QLineEdit* cell, const QString& text) {
+            cell->selectAll();
+            cell->insert(text);
+        };
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+            QLineEdit* flock = row.cell(WRK2::FLKNUMB);
+            QVERIFY(identity && flock);
+            typeIn(identity, QStringLiteral("nobody"));
+            QTest::keyClick(identity, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QCOMPARE(row.focusWidget(), identity);
+            typeIn(identity, QStringLiteral("ram-50"));
+            QTest::keyClick(identity, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("This is not a Female Animal"));
+            QCOMPARE(row.response(), Response::Cancelled);
+            typeIn(identity, QStringLiteral("ewe-12"));
+            QTest::keyClick(identity, Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 0), QStringLiteral("1"));
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+        QCOMPARE(w->model().text(0, 2).trimmed(), QStringLiteral("EWE-12"));
+
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(WRK2::IDENNUMB), QStringLiteral("EWE-12"));
+            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
     }
 
     // Two open batches: each compiles and marks its own rows only.
