@@ -57,15 +57,35 @@ void markAllRows(DataContext& ctx, bool selected, std::string_view procedure)
     common::commitOrHalt(scope, ctx, procedure, selected ? 1 : 4, "WRKTAB02");
 }
 
+namespace {
+
+// The row in the buffer, as read, marked and put; false when it has no animal.
+bool putMark(DataContext& ctx, TableManager& rows, WRK2::Record& row, std::optional<bool> selected,
+             std::string_view procedure, std::uint16_t step)
+{
+    if (row.ANIMNUMB == 0) return false;
+    row.SELECTED = selected ? (*selected ? 1 : 0) : (row.SELECTED == 1 ? 0 : 1);
+    put(ctx, rows, procedure, step);
+    return true;
+}
+
+}  // namespace
+
 bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure)
 {
     auto rows = ctx.access<WRKTAB02>();
     rows->clear();
     rows.rec().INTNUMB = intNumb;
-    if (rows->fetch(WRK2::INTNUMBK) != 0 || rows.rec().ANIMNUMB == 0) return false;
-    rows.rec().SELECTED = rows.rec().SELECTED == 1 ? 0 : 1;
-    put(ctx, rows.manager(), procedure, 33);
-    return true;
+    if (rows->fetch(WRK2::INTNUMBK) != 0) return false;
+    return putMark(ctx, rows.manager(), rows.rec(), std::nullopt, procedure, 33);
+}
+
+bool markBatchRow(DataContext& ctx, std::int64_t rowid, std::optional<bool> selected, std::string_view procedure)
+{
+    auto rows = ctx.access<WRKTAB02>();
+    if (rows->fetchRowid(rowid) != 0) return false;
+    const std::uint16_t step = !selected ? 33 : *selected ? 3 : 6;
+    return putMark(ctx, rows.manager(), rows.rec(), selected, procedure, step);
 }
 
 void addRejection(DataContext& ctx, WRK2::Record& row, std::string_view text, std::string_view procedure)

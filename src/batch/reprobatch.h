@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dictionary/generated/WRKTAB02.h"
@@ -22,6 +23,10 @@ std::uint32_t countPosted(DataContext& ctx);
 void markAllRows(DataContext& ctx, bool selected, std::string_view procedure);
 // The row of animal `intNumb` toggled; false when it holds no animal.
 bool toggleRow(DataContext& ctx, std::uint32_t intNumb, std::string_view procedure);
+// The list's row `rowid` marked, unmarked or (nullopt) turned over, as the
+// window's Select One, Deselect One and double click do; false when the row
+// holds no animal or is gone.
+bool markBatchRow(DataContext& ctx, std::int64_t rowid, std::optional<bool> selected, std::string_view procedure);
 
 // Inside the caller's scope: the row keeps the reason and the error log gets
 // a line naming the animal.

@@ -228,6 +228,8 @@ void MaintenanceBrowse::mark(const std::function<void(std::int64_t rowid)>& mark
     const std::int64_t rowid = main_->browse().currentRowid();
     mark(rowid);
     showRecord(rowid);
+    // The highlight may stay on its row, but what the labels count has changed.
+    refreshSummaries();
 }
 
 bool MaintenanceBrowse::allowed() const

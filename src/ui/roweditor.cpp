@@ -115,12 +115,29 @@ QString RowEditor::formText(FieldId field) const
     return edit ? edit->text() : QString();
 }
 
+void RowEditor::formSetText(FieldId field, const QString& text)
+{
+    if (QLineEdit* edit = cell(field)) edit->setText(text);
+}
+
 bool RowEditor::check(Cell& cell)
 {
     if (!cell.def->check) return true;
     UserPort& port = ctx_.errors().port();
     const std::uint64_t told = port.told() + modalsRun();
+    moveTo_ = -1;
     const auto refusal = cell.def->check(*this, cell.edit->text());
+    // A check that sends the focus elsewhere has said what comes next.
+    if (Cell* next = moveTo_ >= 0 ? cellOf(this->cell(FieldId{moveTo_})) : nullptr) {
+        moveTo_ = -1;
+        if (refusal && !refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+        // Sent back without a word: the cell it went to says what it wants.
+        if (refusal && port.told() + modalsRun() == told)
+            tell(*next, wanted(*next));
+        else
+            next->edit->setFocus();
+        return !refusal;
+    }
     if (!refusal) return true;
     if (!refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
     // A check that refused without a word is told what the cell wants.

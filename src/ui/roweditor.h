@@ -53,6 +53,8 @@ protected:
     DataContext& formContext() const override { return ctx_; }
     void* formRecord() const override;
     QString formText(FieldId field) const override;
+    void formSetText(FieldId field, const QString& text) override;
+    void formMoveTo(FieldId field) override { moveTo_ = field.index; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +85,7 @@ private:
     std::int64_t written_ = 0;
     bool closing_ = false;
     bool checking_ = false;   // a check's own message moves the focus
+    int moveTo_ = -1;         // the field a check sends the focus to
 };
 
 // Runs the row editor over the list `view` with the request, as a form would

@@ -1011,6 +1011,11 @@ QComboBox* UpdateForm::comboBox(FieldId field) const
     return nullptr;
 }
 
+void UpdateForm::formSetText(FieldId field, const QString& text)
+{
+    if (QLineEdit* entry = editor(field)) entry->setText(text);
+}
+
 void UpdateForm::focusField(FieldId field)
 {
     // A field shown twice takes the focus where it can be typed in.

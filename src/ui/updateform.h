@@ -444,6 +444,11 @@ public:
     void* record() const { return formRecord(); }
     // The text a field's entry holds now.
     QString text(FieldId field) const { return formText(field); }
+    // The entry of `field` shows `text` (what a hook worked out for it).
+    void setText(FieldId field, const QString& text) { formSetText(field, text); }
+    // Once the hook returns the focus goes to the entry of `field`: on to a
+    // field the user must type next, or back to one that wants a value first.
+    void moveTo(FieldId field) { formMoveTo(field); }
     // The form's state, of the form's own type.
     template <class T>
     T& state()
@@ -455,6 +460,8 @@ protected:
     virtual DataContext& formContext() const = 0;
     virtual void* formRecord() const = 0;
     virtual QString formText(FieldId field) const = 0;
+    virtual void formSetText(FieldId field, const QString& text) = 0;
+    virtual void formMoveTo(FieldId field) = 0;
 
 private:
     FormState state_;
@@ -555,6 +562,8 @@ protected:
     DataContext& formContext() const override { return ctx_; }
     void* formRecord() const override { return table_.record(); }
     QString formText(FieldId field) const override { return text(field); }
+    void formSetText(FieldId field, const QString& text) override;
+    void formMoveTo(FieldId field) override { focusField(field); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Rights an administrator changed meanwhile apply when the user comes back.
     void changeEvent(QEvent* event) override;

@@ -439,6 +439,25 @@ TEST_F(MatingBatchTest, MarksCoverEveryRowAndATogglePassesOverAnEmptyRow)
     EXPECT_FALSE(toggleRow(ctx(), 999, MatingProcedure));
     markAllRows(ctx(), false, MatingProcedure);
     EXPECT_EQ(countSelected(ctx()), 0u);
+
+    // One row by the list's row id: a posted row is marked again, a row
+    // without an animal never.
+    auto w = ctx().access<dict::WRKTAB02>();
+    w->clear();
+    w.rec().INTNUMB = kEwe;
+    ASSERT_EQ(w->fetch(dict::WRK2::INTNUMBK), 0);
+    w.rec().POSTED = 1;
+    ASSERT_EQ(w->update(), 0);
+    const std::int64_t posted = w->currentRowid();
+    EXPECT_TRUE(markBatchRow(ctx(), posted, true, MatingProcedure));
+    EXPECT_TRUE(markBatchRow(ctx(), posted, true, MatingProcedure));
+    EXPECT_EQ(batchRow(kEwe).SELECTED, 1);
+    EXPECT_TRUE(markBatchRow(ctx(), posted, std::nullopt, MatingProcedure));
+    EXPECT_EQ(batchRow(kEwe).SELECTED, 0);
+    addBatchRow(0, "", 0);
+    EXPECT_FALSE(markBatchRow(ctx(), ctx().access<dict::WRKTAB02>()->currentRowid(), true, MatingProcedure));
+    EXPECT_FALSE(markBatchRow(ctx(), 9999, true, MatingProcedure));
+    EXPECT_EQ(countSelected(ctx()), 0u);
 }
 
 TEST_F(MatingBatchTest, ATypedAnimalIsAddedSelectedOrRefusedWithItsReason)

@@ -913,6 +913,33 @@ private slots:
         form.reject();
     }
 
+    // A mark on the highlighted row is counted under the list at once,
+    // though the highlight stays where it was.
+    void aMarkOnTheHighlightedRowIsCountedAtOnce()
+    {
+        auto marked = std::make_shared<int>(0);
+        BrowseMember def = systemCodes();
+        def.marks = ListMarks{[marked](DataContext&, bool on) { *marked = on ? 3 : 0; },
+                              [marked](DataContext&, std::int64_t, bool on) { *marked += on ? 1 : -1; },
+                              [marked](DataContext&, std::int64_t) { ++*marked; },
+                              {}};
+        def.summaries = {{QStringLiteral("Selected .:"),
+                          [marked](DataContext&, const void*) { return QString::number(*marked); }}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        browse.browse().setCurrentRow(0);
+        const auto click = [&browse](const QString& text) {
+            for (QPushButton* b : browse.findChildren<QPushButton*>())
+                if (b->text() == text) return b->click();
+            QFAIL("no such button");
+        };
+        click(QStringLiteral("Select All"));
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
+        click(QStringLiteral("Deselect One"));
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("2"));
+        click(QStringLiteral("Select One"));
+        QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
+    }
+
     // The browse and its form as the user sees them, saved where
     // VLK_SCREENSHOTS points.
     void screenshots()

@@ -189,6 +189,47 @@ private slots:
         QCOMPARE(list->run(Request::Insert), Response::Cancelled);
         QCOMPARE(list->model().rowCount(), 0);
     }
+
+    // A cell's check may fill another cell and send the focus on, or send
+    // it back to a cell that wants a value first, saying so.
+    void aCheckMovesTheFocusOnOrBack()
+    {
+        BrowseMember def = counters();
+        def.form.fields[0].check = [](FormAccess& form, const QString& text) -> std::optional<std::string> {
+            if (text.trimmed() == QLatin1String("2024")) form.setText(HDSEQ::SEQNUMB, QStringLiteral("7"));
+            form.moveTo(HDSEQ::SEQNUMB);
+            return std::nullopt;
+        };
+        def.form.fields[1].check = [](FormAccess& form, const QString&) -> std::optional<std::string> {
+            if (form.text(HDSEQ::YEAR).trimmed().isEmpty() || form.text(HDSEQ::YEAR).trimmed() == QLatin1String("0")) {
+                form.moveTo(HDSEQ::YEAR);
+                return std::string();
+            }
+            return std::nullopt;
+        };
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            type(year, QString());
+            type(number, QStringLiteral("5"));
+            QTest::keyClick(number, Qt::Key_Return);
+            QCOMPARE(lastText(), QStringLiteral("A value is required for: Year"));
+            QCOMPARE(row.focusWidget(), year);
+            QCOMPARE(row.response(), Response::Cancelled);
+
+            type(year, QStringLiteral("2024"));
+            QTRY_VERIFY(year->hasFocus());
+            number->setFocus();
+            QTRY_COMPARE(number->text().trimmed(), QStringLiteral("7"));
+            QCOMPARE(row.focusWidget(), number);
+            QTest::keyClick(number, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(7));
+    }
 };
 
 VLK_QTEST_MAIN(RowEditorTest)

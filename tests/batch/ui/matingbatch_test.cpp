@@ -1,0 +1,282 @@
+// The mating batch's window: opened from its procedure as the Batch menu
+// does, its rows compiled into the window's own work table, marked with the
+// buttons and a double click, the counters following, and a refused row's
+// reason shown under the list.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/matingbatch.h"
+#include "batch/matingbatchfilter.h"
+#include "batch/reprobatch.h"
+#include "batch/ui/batchwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/roweditor.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class MatingBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+    static constexpr int kEwes = 6;
+
+    std::unique_ptr<ui::MaintenanceBrowse> open()
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateMatings"));
+        if (!factory) return nullptr;
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+    }
+    // The rows the mating filter leaves, as a confirmed compile does.
+    static void compile(ui::MaintenanceBrowse& w)
+    {
+        batch::compileMatings(w.context(), {});
+        w.browse().refresh();
+        w.browse().setCurrentRow(0);
+        w.refreshSummaries();
+    }
+    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
+    static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("matingbatchwindow");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        batch::registerBatchProcedures(ui::ProcedureRegistry::instance());
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        const std::uint16_t ewe = common::FindSystemCode(ctx(), "GENC", "000", "001").number;
+        const std::uint16_t alive = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+        const Date today = Date::today();
+        WriteScope scope(ctx());
+        auto a = ctx().access<ADATA01A>();
+        for (int n = 1; n <= kEwes; ++n) {
+            a->clear();
+            auto& r = a.rec();
+            r.ANIMNUMB = static_cast<std::uint32_t>(n);
+            r.HRDNUMB = 1;
+            r.IDENNUMB = "EWE-" + std::to_string(10 + n);
+            r.BRDCODE = "DOP";
+            r.STRUCTIDNO = "F";
+            r.GENDER = ewe;
+            r.INHRDSTATUS = alive;
+            r.BRTDATE = today.addDays(-500 - 30 * n);
+            if (n % 2 == 0) {
+                r.LACTSTATUS = 1;
+                r.LACTNUMB = 1;
+                r.LASTCALFDATE = today.addDays(-40);
+            }
+            QCOMPARE(a->insert(), 0);
+        }
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        GBL.CURRENTLEVEL = 0;
+        GBL.CURRENTLOGIN = std::string(12, ' ');
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    // A new user opens the batch from its procedure, compiles the flock's
+    // ewes and marks them; the counters follow every mark.
+    void aNewUserMarksTheBatchAndTheCountersFollow()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        GBL.CURRENTLEVEL = 1;
+        auto w = open();
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update Mating Transactions"));
+        QCOMPARE(w->model().rowCount(), 0);  // every window starts empty
+        QCOMPARE(counter(*w, 0), QStringLiteral("0"));
+
+        compile(*w);
+        QCOMPARE(w->model().rowCount(), kEwes);
+        QCOMPARE(counter(*w, 0), QString::number(kEwes));
+        QCOMPARE(counter(*w, 1), QStringLiteral("0"));
+
+        QPushButton* all = button(*w, QStringLiteral("Select All"));
+        QPushButton* noneOne = button(*w, QStringLiteral("Deselect One"));
+        QVERIFY(all && noneOne && button(*w, QStringLiteral(" Deselect All")) && button(*w, QStringLiteral("Select One")));
+        QVERIFY(all->toolTip().contains(QStringLiteral("when the Post Button is pressed !!!")));
+        all->click();
+        QCOMPARE(counter(*w, 1), QString::number(kEwes));
+        QCOMPARE(batch::countSelected(w->context()), std::uint32_t{kEwes});
+        noneOne->click();
+        QCOMPARE(counter(*w, 1), QString::number(kEwes - 1));
+
+        // A double click turns the highlighted row's mark over.
+        QTableView* table = w->browse().table();
+        w->browse().setCurrentRow(1);
+        const QPoint at = table->visualRect(w->model().index(1, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(counter(*w, 1), QString::number(kEwes - 2));
+        QCOMPARE(ctx().access<WRKTAB02>()->recordCount(), 0);  // the window's rows are its own
+
+        QVERIFY(test::screenshot(*w, "matingbatch.png"));
+    }
+
+    // The reason a row was refused stands under the list while it is
+    // highlighted.
+    void aRefusedRowShowsItsReason()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        compile(*w);
+        DataContext& wctx = w->context();
+        {
+            WriteScope scope(wctx, Writes::WorkOnly);
+            QVERIFY(scope.started());
+            auto rows = wctx.access<WRKTAB02>();
+            rows->clear();
+            rows.rec().INTNUMB = 3;
+            QCOMPARE(rows->fetch(WRK2::INTNUMBK), 0);
+            batch::addRejection(wctx, rows.rec(), "Ewe is too Young to be Mated", batch::MatingProcedure);
+            rows.rec().POSTED = 2;
+            QCOMPARE(rows->update(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        w->browse().refresh();
+        QPlainTextEdit* reason = w->memoBox(WRK2::Rejections);
+        QVERIFY(reason);
+        w->browse().setCurrentRow(0);
+        QVERIFY(reason->toPlainText().trimmed().isEmpty());
+        w->browse().setCurrentRow(2);  // EWE-13
+        QCOMPARE(reason->toPlainText().trimmed(), QStringLiteral("Ewe is too Young to be Mated"));
+    }
+
+    // Insert types a ewe into the list: her identity gives her flock, she
+    // comes in selected; one already in the list, a ram or an unknown
+    // identity is refused with its reason, and Escape leaves the list as it was.
+    void aTypedInEweIsAddedSelectedOrRefused()
+    {
+        {
+            WriteScope scope(ctx());
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = 50;
+            a.rec().HRDNUMB = 1;
+            a.rec().IDENNUMB = "RAM-50";
+            a.rec().BRDCODE = "DOP";
+            a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
+            a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+            QCOMPARE(a->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        auto w = open();
+        QVERIFY(w && w->insertButton());
+        w->show();
+        QCOMPARE(w->insertButton()->toolTip(), QStringLiteral("Add Nominated Animals to Batch Update Mating List"));
+        const auto typeIn = [](QLineEdit* cell, const QString& text) {
+            cell->selectAll();
+            cell->insert(text);
+        };
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* identity = row.cell(WRK2::IDENNUMB);
+            QLineEdit* flock = row.cell(WRK2::FLKNUMB);
+            QVERIFY(identity && flock);
+            typeIn(identity, QStringLiteral("nobody"));
+            QTest::keyClick(identity, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QCOMPARE(row.focusWidget(), identity);
+            typeIn(identity, QStringLiteral("ram-50"));
+            QTest::keyClick(identity, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("This is not a Female Animal"));
+            QCOMPARE(row.response(), Response::Cancelled);
+            typeIn(identity, QStringLiteral("ewe-12"));
+            QTest::keyClick(identity, Qt::Key_Return);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 0), QStringLiteral("1"));
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+        QCOMPARE(w->model().text(0, 2).trimmed(), QStringLiteral("EWE-12"));
+
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            typeIn(row.cell(WRK2::IDENNUMB), QStringLiteral("EWE-12"));
+            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
+        });
+        w->insertButton()->click();
+        QCOMPARE(w->model().rowCount(), 1);
+        QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+    }
+
+    // Two open batches: each compiles and marks its own rows only.
+    void twoOpenBatchesKeepTheirOwnRows()
+    {
+        auto first = open();
+        auto second = open();
+        QVERIFY(first && second);
+        first->show();
+        second->show();
+        compile(*first);
+        second->refreshSummaries();
+        QCOMPARE(second->model().rowCount(), 0);
+        QCOMPARE(counter(*second, 0), QStringLiteral("0"));
+
+        compile(*second);
+        button(*second, QStringLiteral("Select All"))->click();
+        first->refreshSummaries();
+        QCOMPARE(counter(*first, 1), QStringLiteral("0"));
+        QCOMPARE(counter(*second, 1), QString::number(kEwes));
+
+        // Closing one leaves the other's rows standing.
+        second->close();
+        second.reset();
+        first->browse().refresh();
+        QCOMPARE(first->model().rowCount(), kEwes);
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::MatingBatchWindowTest)
+#include "matingbatch_test.moc"
