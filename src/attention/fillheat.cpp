@@ -1,7 +1,6 @@
 #include "attention/fillheat.h"
 
 #include "attention/printrowdetails.h"
-#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW03A.h"
@@ -171,16 +170,9 @@ std::uint32_t FillAttentionsNIL(FillRun& run, std::uint16_t code, LactationClass
     const auto fill = [](FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row) {
         DataContext& ctx = r.ctx;
         BuildAttentionRow(ctx, r.counter, e, a, e.STRDUEDATE, false, row);
-        const auto matings = GetLactationMatings(ctx, a.ANIMNUMB, a.LACTNUMB);
-        row.NOSERVICES = matings.count;
-        row.MATDATE = matings.mating;
-        std::uint16_t inLamb = 0;
-        Date heat;
-        const std::string status =
-            common::GetPregnancyStatus(ctx, a.ANIMNUMB, e.STRDUEDATE, &inLamb, nullptr, nullptr, nullptr, nullptr, &heat);
-        row.PREGSTATUS = status.substr(0, 1);
-        row.DAYSINLAMB = inLamb;
-        row.OESDATE = heat;
+        const auto matings = serviceState(ctx, a, e.STRDUEDATE, row);
+        const std::uint16_t inLamb = row.DAYSINLAMB;
+        const Date heat = row.OESDATE;
         if (matings.count > 0 && (inLamb > 0 || row.PREGSTATUS == "M")) {
             row.BULLIDEN = GetAnimalIdentity(ctx, matings.sire);
         } else if (matings.count > 0 || !heat.isNull()) {

@@ -4,6 +4,7 @@
 
 #include "attention/attentioncodes.h"
 
+#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "reports/ewecard.h"
@@ -53,6 +54,7 @@ std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lacta
         common::GLOBALERRORHANDLER(ctx, kPrintProcedure, addStep, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
                                    "Unable to Add Work Table record");
         ++added;
+        if (run.afterRow) run.afterRow(run, entry, a);
     }
     return added;
 }
@@ -90,6 +92,21 @@ void printFullDetail(FillRun& run, std::uint8_t kind)
     const PrintChoices& c = run.choices;
     reports::PrintAttentionsFDR(run.ctx, run.host, kind, run.window.start, run.window.end, option(c.ppPdOptions),
                                 option(c.prodOptions), option(c.reproOptions), c.fullDetail);
+}
+
+LactationMatings serviceState(DataContext& ctx, const ADAMD::Record& a, Date asOf, WRK1::Record& row)
+{
+    const LactationMatings m = GetLactationMatings(ctx, a.ANIMNUMB, a.LACTNUMB);
+    row.NOSERVICES = m.count;
+    row.MATDATE = m.mating;
+    std::uint16_t inLamb = 0;
+    Date heat;
+    const std::string status =
+        common::GetPregnancyStatus(ctx, a.ANIMNUMB, asOf, &inLamb, nullptr, nullptr, nullptr, nullptr, &heat);
+    row.PREGSTATUS = status.substr(0, 1);
+    row.DAYSINLAMB = inLamb;
+    row.OESDATE = heat;
+    return m;
 }
 
 std::int64_t workRows(DataContext& ctx)

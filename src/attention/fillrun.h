@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "attention/printfilter.h"
+#include "attention/printrowdetails.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -60,6 +61,8 @@ struct FillRun {
     Date today = Date::today();
     AttentionWindow window{};
     std::vector<std::string> warnings{};
+    // Rows a list adds behind each of its own, in the same scope.
+    std::function<void(FillRun&, const dict::ADATT::Record&, const dict::ADAMD::Record&)> afterRow{};
 
     void warn(std::string text) { warnings.push_back(std::move(text)); }
 };
@@ -93,6 +96,11 @@ void showWarnings(FillRun& run);
 // The ewe card of the run's rows for the list `kind`, with the window's
 // sections and lactation options.
 void printFullDetail(FillRun& run, std::uint8_t kind);
+
+// The lactation's services and the animal's pregnancy as of `asOf` into
+// `row`: the number of matings and the latest one's date, the status letter,
+// the days since service and the last heat. Returns the latest mating.
+LactationMatings serviceState(DataContext& ctx, const dict::ADAMD::Record& animal, Date asOf, dict::WRK1::Record& row);
 
 // The number of rows the run's WRKTAB01 holds.
 std::int64_t workRows(DataContext& ctx);

@@ -32,6 +32,9 @@ CategoryRun categoryRun(int category)
     case 1: return {FillAttentions1PD, true};
     case 2: return {FillAttentions2PD, true};
     case 3: return {FillAttentions3PD, true};
+    case 4:
+        return {[](FillRun& r, std::uint16_t c, LactationClass l) { return FillAttentionsPPE(r, c, l, 2); }, false,
+                LactationClass::Ewes};
     case 5: return {FillAttentionsHOD, true};
     case 6: return {FillAttentionsBOD, true};
     case 7: return {FillAttentionsNIL, true};
@@ -43,6 +46,9 @@ CategoryRun categoryRun(int category)
     case 13: return {FillAttentionsDTS, true};
     case 19: return {FillAttentionsFUM, false, LactationClass::All};
     case 20: return {FillAttentionsMED, false, LactationClass::All};
+    case 21:
+        return {[](FillRun& r, std::uint16_t c, LactationClass l) { return FillAttentionsPPE(r, c, l, 1); }, false,
+                LactationClass::Ewes};
     case 22: return {FillAttentionsDTW, false, LactationClass::Ewes};
     case 23: return {FillAttentionsMAS, true};
     case 24: return {FillAttentionsMTW, false, LactationClass::All};
