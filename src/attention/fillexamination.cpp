@@ -31,16 +31,6 @@ void ageAndLactation(DataContext& ctx, const ADATT::Record& e, const ADAMD::Reco
     }
 }
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
-std::string pictured(std::string_view picture, std::int64_t value)
-{
-    return clipped(Picture::parse(picture)->format(value));
-}
-
 // The lactation's services as of the due date: the latest mating's sire and
 // way of impregnation while she is served, else her last heat in brackets.
 void matingDetails(FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row)
@@ -63,43 +53,24 @@ void matingDetails(FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, W
 }
 
 // The findings and treatments of the examination that raised the entry;
-// false when the entry names no ailment on file.
-bool examinationDetails(DataContext& ctx, const ADATT::Record& e, WRK1::Record& row, ADMED::Record& ailment)
+// the ailment when the entry names one on file.
+std::optional<ADMED::Record> examinationDetails(DataContext& ctx, const ADATT::Record& e, WRK1::Record& row)
 {
-    if (e.AHNUMBER == 0) return false;
-    auto m = ctx.access<ADMED01A>();
-    m->clear();
-    m.rec().AILNUMB = e.AHNUMBER;
-    if (m->fetch(ADMED::AILNUMBK) != 0) return false;
-    ailment = m.rec();
-    const ExaminationKind kind = examinationKind(ctx, ailment);
-    if (kind != ExaminationKind::None) {
-        row.SYSCODE09 = kind == ExaminationKind::PostPartum ? "PPE" : "PDE";
-        const ExaminationFindings f = examinationByNumber(ctx, kind, e.DPENNUMB);
-        if (f.found) {
-            row.Remarks = f.remarks;
-            std::string* const codes[] = {&row.SYSCODE02, &row.SYSCODE03, &row.SYSCODE04, &row.SYSCODE05,
-                                          &row.SYSCODE06, &row.SYSCODE07, &row.SYSCODE08};
-            std::string* const descriptions[] = {&row.SCDESC02, &row.SCDESC03, &row.SCDESC04, &row.SCDESC05,
-                                                 &row.SCDESC06, &row.SCDESC07, &row.SCDESC08};
-            for (std::size_t i = 0; i < f.statuses.size(); ++i) {
-                if (f.statuses[i] == 0) continue;
-                std::string description;
-                const std::string code = GetUserCodeText(ctx, f.statuses[i], &description);
-                if (clipped(code).empty()) continue;
-                *codes[i] = code;
-                *descriptions[i] = description;
-            }
+    const auto exam = entryExamination(ctx, e);
+    if (!exam) return std::nullopt;
+    if (exam->kind != ExaminationKind::None) {
+        row.SYSCODE09 = exam->kind == ExaminationKind::PostPartum ? "PPE" : "PDE";
+        if (exam->findings.found) {
+            row.Remarks = exam->findings.remarks;
+            putFindings(ctx, exam->findings,
+                        {&row.SYSCODE02, &row.SYSCODE03, &row.SYSCODE04, &row.SYSCODE05, &row.SYSCODE06,
+                         &row.SYSCODE07, &row.SYSCODE08},
+                        {&row.SCDESC02, &row.SCDESC03, &row.SCDESC04, &row.SCDESC05, &row.SCDESC06, &row.SCDESC07,
+                         &row.SCDESC08});
         }
     }
-    const std::string kept = clipped(row.Remarks);
-    const std::string treatments = treatmentText(ctx, ailment, "Treatments during Post Partum Examination on ");
-    if (!treatments.empty()) {
-        row.Remarks = treatments;
-        if (!kept.empty()) row.Remarks += "\r\nRemarks: " + kept;
-        row.Remarks = row.Remarks.substr(0, 1024);
-    }
-    return true;
+    putTreatments(ctx, exam->ailment, row.Remarks);
+    return exam->ailment;
 }
 
 }  // namespace
@@ -116,9 +87,7 @@ std::uint32_t FillAttentionsPPE(FillRun& run, std::uint16_t code, LactationClass
         ageAndLactation(ctx, e, a, row);
         row.FEEDGROUP = feedingGroupCode(ctx, a.FEEDNUMB);
         GetQuarterMastitisStatus(ctx, a, a.LACTNUMB, row);
-        ADMED::Record ailment;
-        examined.reset();
-        if (examinationDetails(ctx, e, row, ailment)) examined = ailment;
+        examined = examinationDetails(ctx, e, row);
         row.WISACODE = GetUserCodeText(ctx, a.WISA);
         return true;
     };

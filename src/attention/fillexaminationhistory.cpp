@@ -20,16 +20,6 @@ using namespace dict;
 
 namespace {
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
-std::string pictured(std::string_view picture, Date day)
-{
-    return clipped(Picture::parse(picture)->format(day));
-}
-
 template <typename R>
 ExaminationFindings findingsOf(const R& r)
 {
@@ -128,6 +118,43 @@ std::string treatmentText(DataContext& ctx, const ADMED::Record& ailment, std::s
         text += clipped(item) + " (" + clipped(dosage->format(t.rec().DOSAGE)) + ")";
     }
     return text;
+}
+
+std::optional<EntryExamination> entryExamination(DataContext& ctx, const ADATT::Record& entry)
+{
+    if (entry.AHNUMBER == 0) return std::nullopt;
+    auto m = ctx.access<ADMED01A>();
+    m->clear();
+    m.rec().AILNUMB = entry.AHNUMBER;
+    if (m->fetch(ADMED::AILNUMBK) != 0) return std::nullopt;
+    EntryExamination found;
+    found.ailment = m.rec();
+    found.kind = examinationKind(ctx, found.ailment);
+    found.findings = examinationByNumber(ctx, found.kind, entry.DPENNUMB);
+    return found;
+}
+
+void putFindings(DataContext& ctx, const ExaminationFindings& findings, const std::array<std::string*, 7>& codes,
+                 const std::array<std::string*, 7>& descriptions)
+{
+    for (std::size_t i = 0; i < findings.statuses.size(); ++i) {
+        if (findings.statuses[i] == 0) continue;
+        std::string description;
+        const std::string code = GetUserCodeText(ctx, findings.statuses[i], &description);
+        if (clipped(code).empty()) continue;
+        *codes[i] = code;
+        *descriptions[i] = description;
+    }
+}
+
+void putTreatments(DataContext& ctx, const ADMED::Record& ailment, std::string& remarks)
+{
+    const std::string kept = clipped(remarks);
+    const std::string treatments = treatmentText(ctx, ailment, "Treatments during Post Partum Examination on ");
+    if (treatments.empty()) return;
+    remarks = treatments;
+    if (!kept.empty()) remarks += "\r\nRemarks: " + kept;
+    remarks = remarks.substr(0, 1024);
 }
 
 std::uint16_t CountExaminationRechecks(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation, Date day)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,24 @@ struct ExaminationFindings {
 };
 // The examination of `kind` numbered `number` (an entry's link).
 ExaminationFindings examinationByNumber(DataContext& ctx, ExaminationKind kind, std::uint32_t number);
+
+// The examination whose ailment and record the entry names; nullopt when
+// the entry names no ailment on file.
+struct EntryExamination {
+    dict::ADMED::Record ailment;
+    ExaminationKind kind = ExaminationKind::None;
+    ExaminationFindings findings;
+};
+std::optional<EntryExamination> entryExamination(DataContext& ctx, const dict::ADATT::Record& entry);
+
+// Each finding that names a user code on file into the code and description
+// fields given in the findings' order.
+void putFindings(DataContext& ctx, const ExaminationFindings& findings, const std::array<std::string*, 7>& codes,
+                 const std::array<std::string*, 7>& descriptions);
+
+// `remarks` become the ailment's treatments, followed by "Remarks: " and
+// the remarks as they were; unchanged without treatments.
+void putTreatments(DataContext& ctx, const dict::ADMED::Record& ailment, std::string& remarks);
 
 // "<heading><date>:-" and the ailment's treatments that give an existing
 // item, each "item (dosage)": the first behind a line break when it is the

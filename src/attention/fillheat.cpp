@@ -2,8 +2,6 @@
 
 #include "attention/printrowdetails.h"
 #include "common/errorhandler.h"
-#include "dictionary/generated/ADGRW01A.h"
-#include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "reports/attentionlists.h"
 #include "runtime/datacontext.h"
@@ -23,11 +21,6 @@ std::uint16_t days(Date from, Date to)
     return static_cast<std::uint16_t>(to.count() - from.count());
 }
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
 // Age at the first lambing, or now for a maiden, in months; the lambing, its
 // days in milk to `until` and its dystocia code.
 void ageAndLambing(DataContext& ctx, const ADAMD::Record& a, Date due, Date until, WRK1::Record& row)
@@ -37,27 +30,6 @@ void ageAndLambing(DataContext& ctx, const ADAMD::Record& a, Date due, Date unti
     if (a.LACTNUMB > 0) {
         row.DAYSLACTAT = days(a.LASTCALFDATE, until);
         lastLambingDystocia(ctx, a, row);
-    }
-}
-
-void latestMeasures(DataContext& ctx, std::uint32_t animal, WRK1::Record& row)
-{
-    auto w = ctx.access<ADGRW01A>();
-    w->clear();
-    w.rec().ANIMNUMB = animal;
-    w->setRange(ADAWS::ANIMNUMBMEASDATEDK, 1);
-    if (w->next() == 0) {
-        row.MATDATE1 = w.rec().MEASDATE;
-        row.WEIGHT = w.rec().WEIGHT;
-        row.ADG = w.rec().ADG;
-    }
-    auto c = ctx.access<ADGRW03A>();
-    c->clear();
-    c.rec().ANIMNUMB = animal;
-    c->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
-    if (c->next() == 0) {
-        row.MATDATE2 = c.rec().EVALDATE;
-        row.CONDSCORE = c.rec().CONDSCORE;
     }
 }
 

@@ -6,10 +6,14 @@
 
 #include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW03A.h"
 #include "common/selection/worktables.h"
 #include "reports/ewecard.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -107,6 +111,37 @@ LactationMatings serviceState(DataContext& ctx, const ADAMD::Record& a, Date asO
     row.DAYSINLAMB = inLamb;
     row.OESDATE = heat;
     return m;
+}
+
+void latestMeasures(DataContext& ctx, std::uint32_t animal, WRK1::Record& row)
+{
+    auto w = ctx.access<ADGRW01A>();
+    w->clear();
+    w.rec().ANIMNUMB = animal;
+    w->setRange(ADAWS::ANIMNUMBMEASDATEDK, 1);
+    if (w->next() == 0) {
+        row.MATDATE1 = w.rec().MEASDATE;
+        row.WEIGHT = w.rec().WEIGHT;
+        row.ADG = w.rec().ADG;
+    }
+    auto c = ctx.access<ADGRW03A>();
+    c->clear();
+    c.rec().ANIMNUMB = animal;
+    c->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
+    if (c->next() == 0) {
+        row.MATDATE2 = c.rec().EVALDATE;
+        row.CONDSCORE = c.rec().CONDSCORE;
+    }
+}
+
+std::string clipped(std::string_view text)
+{
+    return std::string(clip(trimmed(text)));
+}
+
+std::string pictured(std::string_view picture, std::int64_t value)
+{
+    return clipped(Picture::parse(picture)->format(value));
 }
 
 std::int64_t workRows(DataContext& ctx)

@@ -102,6 +102,16 @@ void printFullDetail(FillRun& run, std::uint8_t kind);
 // the days since service and the last heat. Returns the latest mating.
 LactationMatings serviceState(DataContext& ctx, const dict::ADAMD::Record& animal, Date asOf, dict::WRK1::Record& row);
 
+// The animal's newest weighing (date, mass, daily gain) and condition score
+// (date, score) into `row`; fields without a record stay as they were.
+void latestMeasures(DataContext& ctx, std::uint32_t animal, dict::WRK1::Record& row);
+
+// Text without its padding, as the lists put it together.
+std::string clipped(std::string_view text);
+// A number or date in `picture` ("d05B", "n_4"), clipped.
+std::string pictured(std::string_view picture, std::int64_t value);
+inline std::string pictured(std::string_view picture, Date day) { return pictured(picture, day.count()); }
+
 // The number of rows the run's WRKTAB01 holds.
 std::int64_t workRows(DataContext& ctx);
 

@@ -7,6 +7,7 @@
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
 #include "attention/fillproduction.h"
+#include "attention/fillvetlist.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -83,10 +84,13 @@ DispatchResult runPrintDispatch(DataContext& ctx, const PrintChoices& choices, r
         FillStockmanList(run);
         return result;
     }
+    if (choices.reportType == 'V') {
+        FillCombinedVetList(run);
+        return result;
+    }
     for (int n = 1; n <= static_cast<int>(kPrintCategories); ++n) {
         if (!choices.selected[static_cast<std::size_t>(n - 1)]) continue;
-        // The combined vet list is not printed yet.
-        const CategoryRun c = choices.reportType == 'V' ? CategoryRun{} : categoryRun(n);
+        const CategoryRun c = categoryRun(n);
         if (!c.filler) {
             result.unprinted.push_back(n);
             continue;
