@@ -34,6 +34,11 @@ inline constexpr std::string_view kPrintProcedure = "PrtAttentionList";
 // attention codes ("UAR"), whose entries carry no system code.
 inline constexpr std::size_t kPrintCategories = 30;
 
+// The Medical categories whose lists print the health activities chosen
+// for them, in the window's order.
+enum class HealthFamily : std::uint8_t { Fertility, Inoculation, Management, Endocrine, FollowUp };
+inline constexpr std::size_t kHealthFamilies = 5;
+
 struct PrintChoices {
     char reportType = 'C';   // "H" Stockman, "S" Shortened, "C" Condensed, "V" Combined Vet, "F" Full Detail
     char sort = 'G';         // "D" date + identity, "G" group + identity, "I" identity
@@ -45,6 +50,14 @@ struct PrintChoices {
     char reproOptions = ' ';
     char prodOptions = ' ';
     char ppPdOptions = ' ';
+    // Each family's chosen health activities (their numbers) and, but for
+    // the follow-ups, its report type: 1 a list per activity, 2 one combined
+    // list, 3 (endocrine) combined with the lactating animals not listed.
+    std::array<std::vector<std::uint32_t>, kHealthFamilies> activities{};
+    std::array<std::uint8_t, kHealthFamilies> activityReportTypes{};
+
+    const std::vector<std::uint32_t>& chosen(HealthFamily f) const { return activities[static_cast<std::size_t>(f)]; }
+    std::uint8_t reportTypeOf(HealthFamily f) const { return activityReportTypes[static_cast<std::size_t>(f)]; }
 };
 
 // The print window's choices as it opens: each category's code number read.

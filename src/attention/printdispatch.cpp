@@ -3,6 +3,7 @@
 #include "attention/fillbarren.h"
 #include "attention/fillexamination.h"
 #include "attention/fillgeneral.h"
+#include "attention/fillhealthactivity.h"
 #include "attention/fillheat.h"
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
@@ -45,6 +46,7 @@ CategoryRun categoryRun(int category)
     case 11: return {FillAttentionsD4B, true};
     case 12: return {FillAttentionsDTL, true};
     case 13: return {FillAttentionsDTS, true};
+    case 18: return {FillAttentionsFUA, false, LactationClass::All};
     case 19: return {FillAttentionsFUM, false, LactationClass::All};
     case 20: return {FillAttentionsMED, false, LactationClass::All};
     case 21:
@@ -91,6 +93,14 @@ DispatchResult runPrintDispatch(DataContext& ctx, const PrintChoices& choices, r
     for (int n = 1; n <= static_cast<int>(kPrintCategories); ++n) {
         if (!choices.selected[static_cast<std::size_t>(n - 1)]) continue;
         const CategoryRun c = categoryRun(n);
+        // The Medical families print a list per activity; their combined lists are not printed yet.
+        if (n >= 14 && n <= 17 && choices.activityReportTypes[static_cast<std::size_t>(n - 14)] == 1) {
+            const auto family = static_cast<HealthFamily>(n - 14);
+            FillAttentionsByActivity(run, family, choices.codes[static_cast<std::size_t>(n - 1)], LactationClass::All);
+            result.ran.push_back(n);
+            continue;
+        }
+
         if (!c.filler) {
             result.unprinted.push_back(n);
             continue;

@@ -1,0 +1,131 @@
+#include "attention/fillhealthactivity.h"
+
+#include <algorithm>
+
+#include "attention/printrowdetails.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "reports/attentionlists.h"
+#include "runtime/datacontext.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::attention {
+
+using namespace dict;
+
+namespace {
+
+enum class Layout : std::uint8_t { Fertility, Management, Endocrine };
+
+std::uint16_t dayCount(Date from, Date to)
+{
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(to.count() - from.count(), 0, 65535));
+}
+
+void fillLayout(DataContext& ctx, Layout layout, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row)
+{
+    const Date r = e.STRDUEDATE;
+    if (a.LACTNUMB == 1) row.AGEATLAMB = ageInMonths(a.BRTDATE, a.LASTCALFDATE);
+    if (a.LACTNUMB == 0) {
+        // The management list gives a young animal's age in days.
+        const std::uint16_t days = dayCount(a.BRTDATE, r);
+        row.AGEATLAMB = layout == Layout::Management && days <= 9999 ? days : ageInMonths(a.BRTDATE, r);
+    }
+    if (a.LACTNUMB > 0) {
+        row.DAYSLACTAT = dayCount(a.LASTCALFDATE, r);
+        lastLambingDystocia(ctx, a, row);
+    }
+    if (layout != Layout::Endocrine) return;
+    row.PRJWEANDATE = a.PROJDRYDATE;
+    row.EXPLAMBDATE = a.EXPCALFDATE;
+    if (!a.PROJDRYDATE.isNull())
+        row.DAYSTOWEAN = static_cast<std::int16_t>(
+            std::clamp<std::int64_t>(a.PROJDRYDATE.count() - r.count(), -32768, 32767));
+    latestMeasures(ctx, a.ANIMNUMB, row);
+}
+
+std::uint32_t fillActivity(FillRun& run, const ListedActivity& activity, std::uint16_t code,
+                           LactationClass lactations, Layout layout, FillSteps steps)
+{
+    const auto skip = [&activity](const ADATT::Record& e) { return e.AHNUMBER != activity.number; };
+    const auto fill = [layout](FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row) {
+        BuildAttentionRow(r.ctx, r.counter, e, a, e.STRDUEDATE, false, row);
+        fillLayout(r.ctx, layout, e, a, row);
+        return true;
+    };
+    return fillEntries(run, code, lactations, steps, skip, fill);
+}
+
+}  // namespace
+
+std::vector<ListedActivity> listedActivities(DataContext& ctx, std::uint16_t code,
+                                             const std::vector<std::uint32_t>& chosen)
+{
+    std::vector<ListedActivity> listed;
+    auto entries = ctx.access<ADATT01AZ>();
+    entries->clear();
+    entries.rec().SATTCODE = code;
+    entries->setRange(ADATTZ::SATTCODEK, 1);
+    auto activity = ctx.access<GUSER02A>();
+    while (entries->next() == 0) {
+        const std::uint32_t number = entries.rec().AHNUMBER;
+        if (number == 0 || std::find(chosen.begin(), chosen.end(), number) == chosen.end()) continue;
+        if (std::any_of(listed.begin(), listed.end(), [&](const ListedActivity& l) { return l.number == number; }))
+            continue;
+        activity->clear();
+        activity.rec().AHNUMBER = number;
+        if (activity->fetch(GUAHA::AHNUMBERK) != 0) continue;
+        listed.push_back({number, activity.rec().AHACODE, clipped(activity.rec().ACTCODE),
+                          clipped(activity.rec().ACTDESC)});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const ListedActivity& x, const ListedActivity& y) { return x.code < y.code; });
+    return listed;
+}
+
+std::uint32_t FillAttentionsByActivity(FillRun& run, HealthFamily family, std::uint16_t code,
+                                       LactationClass lactations)
+{
+    // Each family's scope and add steps in the error log, and its list's kind.
+    static constexpr FillSteps kSteps[] = {{93, 94}, {111, 112}, {129, 130}, {147, 148}};
+    const auto f = static_cast<std::size_t>(family);
+    const Layout layout = family == HealthFamily::Management ? Layout::Management
+                          : family == HealthFamily::Endocrine ? Layout::Endocrine
+                                                              : Layout::Fertility;
+    std::uint32_t printed = 0;
+    for (const ListedActivity& activity : listedActivities(run.ctx, code, run.choices.chosen(family))) {
+        const std::uint32_t rows = fillActivity(run, activity, code, lactations, layout, kSteps[f]);
+        if (rows == 0) continue;
+        printed += rows;
+        if (family == HealthFamily::Endocrine)
+            reports::PrintAttentionsEDC(run.ctx, run.host, 1, run.window.start, run.window.end,
+                                        activity.description, run.today);
+        else
+            reports::PrintAttentionsFER(run.ctx, run.host, static_cast<std::uint8_t>(f + 1), run.window.start,
+                                        run.window.end, activity.description, run.today);
+    }
+    return printed;
+}
+
+std::uint32_t FillAttentionsFUA(FillRun& run, std::uint16_t code, LactationClass lactations)
+{
+    std::uint32_t printed = 0;
+    for (const ListedActivity& activity :
+         listedActivities(run.ctx, code, run.choices.chosen(HealthFamily::FollowUp))) {
+        std::string description;
+        const bool endocrine = clipped(GetSystemCodeText(run.ctx, activity.category, description)) == "EDC";
+        const std::uint32_t rows =
+            fillActivity(run, activity, code, lactations, endocrine ? Layout::Endocrine : Layout::Fertility,
+                         {178, 179});
+        if (rows == 0) continue;
+        printed += rows;
+        if (endocrine)
+            reports::PrintAttentionsEDC(run.ctx, run.host, 2, run.window.start, run.window.end,
+                                        activity.description, run.today);
+        else
+            reports::PrintAttentionsFER(run.ctx, run.host, 4, run.window.start, run.window.end,
+                                        activity.description, run.today);
+    }
+    return printed;
+}
+
+}  // namespace vlk::attention

@@ -1,0 +1,35 @@
+// The lists of the Medical categories that print by health activity: a list
+// for each activity chosen for the family that occurs on the category's
+// entries, in activity-code order, and the follow-up activities' lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "attention/fillrun.h"
+
+namespace vlk::attention {
+
+// A chosen activity that occurs on an entry of the category.
+struct ListedActivity {
+    std::uint32_t number = 0;
+    std::uint16_t category = 0;   // the system code of its kind
+    std::string code;
+    std::string description;
+};
+
+// The activities of `chosen` on the entries of `code`, each once, whose
+// record is on file, sorted by activity code.
+std::vector<ListedActivity> listedActivities(DataContext& ctx, std::uint16_t code,
+                                             const std::vector<std::uint32_t>& chosen);
+
+// A list per listed activity of the family (Fertility, Inoculation,
+// Management or Endocrine); returns the rows printed in all.
+std::uint32_t FillAttentionsByActivity(FillRun& run, HealthFamily family, std::uint16_t code,
+                                       LactationClass lactations);
+// A list per listed follow-up activity: an endocrine one in the endocrine
+// layout, any other in the fertility layout.
+std::uint32_t FillAttentionsFUA(FillRun& run, std::uint16_t code, LactationClass lactations);
+
+}  // namespace vlk::attention
