@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "attention/printrowdetails.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/selectionchecks.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "reports/attentionlists.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
 
 namespace vlk::attention {
 
@@ -21,9 +26,8 @@ std::uint16_t dayCount(Date from, Date to)
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(to.count() - from.count(), 0, 65535));
 }
 
-void fillLayout(DataContext& ctx, Layout layout, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row)
+void fillLayout(DataContext& ctx, Layout layout, Date r, const ADAMD::Record& a, WRK1::Record& row)
 {
-    const Date r = e.STRDUEDATE;
     if (a.LACTNUMB == 1) row.AGEATLAMB = ageInMonths(a.BRTDATE, a.LASTCALFDATE);
     if (a.LACTNUMB == 0) {
         // The management list gives a young animal's age in days.
@@ -49,7 +53,7 @@ std::uint32_t fillActivity(FillRun& run, const ListedActivity& activity, std::ui
     const auto skip = [&activity](const ADATT::Record& e) { return e.AHNUMBER != activity.number; };
     const auto fill = [layout](FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row) {
         BuildAttentionRow(r.ctx, r.counter, e, a, e.STRDUEDATE, false, row);
-        fillLayout(r.ctx, layout, e, a, row);
+        fillLayout(r.ctx, layout, e.STRDUEDATE, a, row);
         return true;
     };
     return fillEntries(run, code, lactations, steps, skip, fill);
@@ -104,6 +108,99 @@ std::uint32_t FillAttentionsByActivity(FillRun& run, HealthFamily family, std::u
                                         run.window.end, activity.description, run.today);
     }
     return printed;
+}
+
+SelectedActivities GetSelectedActivities(DataContext& ctx, std::uint32_t animal,
+                                         const std::vector<ListedActivity>& listed, Date& first, Date& last)
+{
+    SelectedActivities selected;
+    auto entries = ctx.access<ADATT01AZ>();
+    entries->clear();
+    entries.rec().ANIMNUMB = animal;
+    entries->setRange(ADATTZ::ANIMNUMBK, 1);
+    while (entries->next() == 0) {
+        const ADATT::Record& e = entries.rec();
+        const auto at = std::find_if(listed.begin(), listed.end(),
+                                     [&](const ListedActivity& l) { return e.AHNUMBER != 0 && l.number == e.AHNUMBER; });
+        if (at == listed.end()) continue;
+        if (!selected.found) {
+            selected.found = true;
+            selected.text = "Selected for: " + at->code;
+            first = std::min(first, e.STRDATE);
+            last = std::max(last, e.ENDDATE);
+            selected.earliestDue = e.STRDUEDATE;
+            selected.entry = e;
+        } else {
+            selected.text += "; " + at->code;
+            if (e.STRDUEDATE < selected.earliestDue) {
+                selected.earliestDue = e.STRDUEDATE;
+                selected.entry = e;
+            }
+        }
+    }
+    selected.text = selected.text.substr(0, 80);
+    return selected;
+}
+
+std::uint32_t FillAttentionsCombined(FillRun& run, HealthFamily family, std::uint16_t code,
+                                     LactationClass lactations, bool lactating)
+{
+    // Each family's scope and add steps in the error log.
+    static constexpr FillSteps kSteps[] = {{103, 104}, {121, 122}, {139, 140}, {157, 158}};
+    DataContext& ctx = run.ctx;
+    const auto f = static_cast<std::size_t>(family);
+    const FillSteps steps = lactating ? FillSteps{167, 168} : kSteps[f];
+    Date first = Date::fromYmd(9999, 12, 31);
+    Date last;
+    const std::vector<ListedActivity> listed = listedActivities(ctx, code, run.choices.chosen(family));
+    std::string heading;
+    if (listed.size() == 1) {
+        heading = listed.front().description;
+    } else {
+        for (const auto& l : listed) heading += (heading.empty() ? "" : "; ") + l.code;
+        heading = heading.substr(0, 128);
+    }
+
+    common::EMPTYWORKTABLE01(ctx, kPrintProcedure);
+    run.counter = RowCounter{run.choices.sort};
+    std::uint32_t added = 0;
+    {
+        WriteScope scope(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(scope, ctx, kPrintProcedure, steps.begin, "WRKTAB01");
+        auto animals = ctx.access<ADATA01A>();
+        animals->clear();
+        if (lactating) {
+            animals.rec().LACTSTATUS = 1;
+            animals->setRange(ADAMD::LACTSTATUSK, 1);
+        } else {
+            animals.rec().INHRDSTATUS = common::GetIntSystemCodeData(ctx, "CANC", "000", "000");
+            animals->setRange(ADAMD::ALIVESTATUSK, 1);
+        }
+        auto work = ctx.access<WRKTAB01>();
+        while (animals->next() == 0) {
+            const ADAMD::Record a = animals.rec();
+            if (!PassesPrintFilter(run.choices.filters, a, lactations) || common::CheckLiveStatus(ctx, a.INHRDSTATUS) == 0)
+                continue;
+            const SelectedActivities selected = GetSelectedActivities(ctx, a.ANIMNUMB, listed, first, last);
+            if (!selected.found && !lactating) continue;
+            // A lactating animal without an entry has no window, due period or remarks.
+            WRK1::Record row;
+            BuildAttentionRow(ctx, run.counter, selected.entry, a, selected.earliestDue, false, row);
+            fillLayout(ctx, Layout::Endocrine, run.today, a, row);
+            row.RWFIELD01 = selected.text;
+            work->clear();
+            work.rec() = row;
+            const int rc = work->insert();
+            common::GLOBALERRORHANDLER(ctx, kPrintProcedure, selected.found ? steps.add : 169, 1, rc, "WRKTAB01",
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+            ++added;
+        }
+        common::commitOrHalt(scope, ctx, kPrintProcedure, steps.add, "WRKTAB01");
+    }
+    if (added == 0) return 0;
+    const std::uint8_t kind = lactating ? 4 : static_cast<std::uint8_t>(f + 1);
+    reports::PrintAttentionsEDCCmb(ctx, run.host, kind, first, last, heading, run.today);
+    return added;
 }
 
 std::uint32_t FillAttentionsFUA(FillRun& run, std::uint16_t code, LactationClass lactations)

@@ -24,6 +24,24 @@ struct ListedActivity {
 std::vector<ListedActivity> listedActivities(DataContext& ctx, std::uint16_t code,
                                              const std::vector<std::uint32_t>& chosen);
 
+// The "Selected for: " text of the animal's entries whose activity is
+// listed, the earliest due date among them and that entry; the report period
+// widened by the first of them only. `found` is false without one.
+struct SelectedActivities {
+    bool found = false;
+    std::string text;
+    Date earliestDue;
+    dict::ADATT::Record entry;
+};
+SelectedActivities GetSelectedActivities(DataContext& ctx, std::uint32_t animal,
+                                         const std::vector<ListedActivity>& listed, Date& first, Date& last);
+
+// One combined list of the family's listed activities: a row per animal in
+// the flock with an entry of one of them; with `lactating`, every lactating
+// animal, those without such an entry too. Returns the rows printed.
+std::uint32_t FillAttentionsCombined(FillRun& run, HealthFamily family, std::uint16_t code,
+                                     LactationClass lactations, bool lactating = false);
+
 // A list per listed activity of the family (Fertility, Inoculation,
 // Management or Endocrine); returns the rows printed in all.
 std::uint32_t FillAttentionsByActivity(FillRun& run, HealthFamily family, std::uint16_t code,

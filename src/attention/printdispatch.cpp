@@ -93,10 +93,14 @@ DispatchResult runPrintDispatch(DataContext& ctx, const PrintChoices& choices, r
     for (int n = 1; n <= static_cast<int>(kPrintCategories); ++n) {
         if (!choices.selected[static_cast<std::size_t>(n - 1)]) continue;
         const CategoryRun c = categoryRun(n);
-        // The Medical families print a list per activity; their combined lists are not printed yet.
-        if (n >= 14 && n <= 17 && choices.activityReportTypes[static_cast<std::size_t>(n - 14)] == 1) {
+        // The Medical families print a list per activity or one combined list.
+        if (n >= 14 && n <= 17) {
             const auto family = static_cast<HealthFamily>(n - 14);
-            FillAttentionsByActivity(run, family, choices.codes[static_cast<std::size_t>(n - 1)], LactationClass::All);
+            const std::uint8_t type = choices.activityReportTypes[static_cast<std::size_t>(n - 14)];
+            const std::uint16_t code = choices.codes[static_cast<std::size_t>(n - 1)];
+            if (type == 1) FillAttentionsByActivity(run, family, code, LactationClass::All);
+            else FillAttentionsCombined(run, family, code, LactationClass::All,
+                                        family == HealthFamily::Endocrine && type != 2);
             result.ran.push_back(n);
             continue;
         }

@@ -106,5 +106,63 @@ TEST_F(HealthActivityListTest, AnEndocrineFollowUpTakesTheEndocrineLayout)
     EXPECT_EQ(rows[0].DAYSTOWEAN, 10);
 }
 
+TEST_F(HealthActivityListTest, ACombinedListRowStandsForAllTheAnimalsChosenEntries)
+{
+    activity(7, "INO", "VAC2", "Pulpy kidney");
+    activity(8, "INO", "VAC1", "Blue tongue");
+    activity(9, "INO", "VAC3", "Anthrax");
+    for (std::uint32_t n : {10u, 11u}) {
+        addEwe(n);
+        animal(n, [&](dict::ADAMD::Record& r) { r.INHRDSTATUS = codeNumber("CANC", "000"); });
+    }
+    entry(10, "INO", 7);
+    addEntry(10, "INO", 0, [](dict::ADATT::Record& e) {
+        e.AHNUMBER = 8;
+        e.STRDATE = Date::fromYmd(2024, 2, 1);
+        e.STRDUEDATE = Date::fromYmd(2024, 3, 5);
+    });
+    entry(11, "INO", 9);
+    print_.selected[14] = true;
+    print_.activities[1] = {7, 8};
+    const auto result = attention::runPrintDispatch(ctx(), print_, counting_);   // no report type: combined
+    EXPECT_EQ(result.ran, std::vector<int>{15});
+    EXPECT_EQ(counting_.shown, 1);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ANIMNUMB, 10u);
+    EXPECT_EQ(rows[0].RWFIELD01, "Selected for: VAC2; VAC1");
+    EXPECT_EQ(rows[0].STRDUEDATE, Date::fromYmd(2024, 3, 5));   // the earlier due entry's
+
+    Date first = Date::fromYmd(9999, 12, 31), last;
+    const auto listed = attention::listedActivities(ctx(), codeNumber("ATTC", "INO"), {7, 8});
+    attention::GetSelectedActivities(ctx(), 10, listed, first, last);
+    // Only the first entry met widens the period.
+    EXPECT_EQ(first, Date::fromYmd(2024, 3, 1));
+}
+
+TEST_F(HealthActivityListTest, TheLactatingEndocrineListTakesEveryLactatingAnimal)
+{
+    activity(7, "EDC", "PGF", "Prostaglandin");
+    for (std::uint32_t n : {12u, 13u}) {
+        addEwe(n);
+        animal(n, [](dict::ADAMD::Record& r) { r.LACTSTATUS = 1; });
+    }
+    addEwe(10);
+    animal(10, [&](dict::ADAMD::Record& r) { r.INHRDSTATUS = codeNumber("CANC", "000"); });
+    entry(10, "EDC", 7);
+    entry(13, "EDC", 7);
+    print_.selected[16] = true;
+    print_.activities[3] = {7};
+    print_.activityReportTypes[3] = 3;
+    attention::runPrintDispatch(ctx(), print_, counting_);
+    auto rows = workRows();
+    ASSERT_EQ(animals(rows), (std::vector<std::uint32_t>{12, 13}));
+    EXPECT_EQ(rows[0].RWFIELD01, "");
+    EXPECT_EQ(rows[1].RWFIELD01, "Selected for: PGF");
+    print_.activityReportTypes[3] = 2;
+    attention::runPrintDispatch(ctx(), print_, counting_);
+    EXPECT_EQ(animals(workRows()), (std::vector<std::uint32_t>{10}));
+}
+
 }  // namespace
 }  // namespace vlk::test
