@@ -61,6 +61,27 @@ std::uint32_t fillActivity(FillRun& run, const ListedActivity& activity, std::ui
 
 }  // namespace
 
+std::vector<std::uint32_t> FillActivityQueue(DataContext& ctx, HealthFamily family)
+{
+    static constexpr std::string_view kFamilyCodes[] = {"FER", "INO", "MNG", "EDC"};
+    const bool everyKind = family == HealthFamily::FollowUp;
+    const std::uint16_t category =
+        everyKind ? 0
+                  : common::GetIntSystemCodeData(ctx, "AHAC", "000", kFamilyCodes[static_cast<std::size_t>(family)]);
+    std::vector<std::uint32_t> queue;
+    auto a = ctx.access<GUSER02A>();
+    a->clear();
+    a.rec().AHACODE = category;
+    if (everyKind) a->setOrder(GUAHA::AHACODEACTCODEK);
+    else a->setRange(GUAHA::AHACODEACTCODEK, 1);
+    while (a->next() == 0) {
+        const std::string units = clipped(a.rec().REPUNITS);
+        if (units.size() == 1 && std::string_view("SDWMY").find(units[0]) != std::string_view::npos)
+            queue.push_back(a.rec().AHNUMBER);
+    }
+    return queue;
+}
+
 std::vector<ListedActivity> listedActivities(DataContext& ctx, std::uint16_t code,
                                              const std::vector<std::uint32_t>& chosen)
 {

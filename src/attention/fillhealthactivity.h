@@ -11,6 +11,11 @@
 
 namespace vlk::attention {
 
+// Every health activity of the family's kind (for the follow-ups, of every
+// kind) that repeats in seconds, days, weeks, months or years, in key order:
+// what a family's choice holds when all compiled categories are ticked.
+std::vector<std::uint32_t> FillActivityQueue(DataContext& ctx, HealthFamily family);
+
 // A chosen activity that occurs on an entry of the category.
 struct ListedActivity {
     std::uint32_t number = 0;

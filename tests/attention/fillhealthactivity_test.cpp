@@ -46,6 +46,28 @@ protected:
     CountingHost counting_;
 };
 
+TEST_F(HealthActivityListTest, AFamilysQueueTakesItsRepeatedActivitiesTheFollowUpsEveryKinds)
+{
+    const auto add = [&](std::uint32_t n, const char* category, const char* code, const char* units) {
+        activity(n, category, code, code);
+        auto a = ctx().access<dict::GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = n;
+        ASSERT_EQ(a->fetch(dict::GUAHA::AHNUMBERK), 0);
+        a.rec().REPUNITS = units;
+        ASSERT_EQ(a->update(), 0);
+    };
+    add(7, "INO", "VAC2", "W");
+    add(8, "INO", "VAC1", "M");
+    add(9, "INO", "VAC3", "");    // no repeat unit
+    add(10, "INO", "VAC4", "H");  // not a unit the lists take
+    add(11, "FER", "SYN", "D");
+    EXPECT_EQ(attention::FillActivityQueue(ctx(), HealthFamily::Inoculation), (std::vector<std::uint32_t>{8, 7}));
+    const auto every = attention::FillActivityQueue(ctx(), HealthFamily::FollowUp);
+    EXPECT_EQ(every.size(), 3u);
+    EXPECT_NE(std::find(every.begin(), every.end(), 11u), every.end());
+}
+
 TEST_F(HealthActivityListTest, EachChosenActivityInUsePrintsItsOwnListInCodeOrder)
 {
     activity(7, "INO", "VAC2", "Pulpy kidney");
