@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::string_view kSemenTag = "\"/ Semen Stock";
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
 }  // namespace
 
 void fillAnimalState(DataContext& ctx, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row)

@@ -1,10 +1,7 @@
 #include "attention/fillheat.h"
 
 #include "attention/printrowdetails.h"
-#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
-#include "dictionary/generated/ADGRW01A.h"
-#include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "reports/attentionlists.h"
 #include "runtime/datacontext.h"
@@ -24,11 +21,6 @@ std::uint16_t days(Date from, Date to)
     return static_cast<std::uint16_t>(to.count() - from.count());
 }
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
 // Age at the first lambing, or now for a maiden, in months; the lambing, its
 // days in milk to `until` and its dystocia code.
 void ageAndLambing(DataContext& ctx, const ADAMD::Record& a, Date due, Date until, WRK1::Record& row)
@@ -38,27 +30,6 @@ void ageAndLambing(DataContext& ctx, const ADAMD::Record& a, Date due, Date unti
     if (a.LACTNUMB > 0) {
         row.DAYSLACTAT = days(a.LASTCALFDATE, until);
         lastLambingDystocia(ctx, a, row);
-    }
-}
-
-void latestMeasures(DataContext& ctx, std::uint32_t animal, WRK1::Record& row)
-{
-    auto w = ctx.access<ADGRW01A>();
-    w->clear();
-    w.rec().ANIMNUMB = animal;
-    w->setRange(ADAWS::ANIMNUMBMEASDATEDK, 1);
-    if (w->next() == 0) {
-        row.MATDATE1 = w.rec().MEASDATE;
-        row.WEIGHT = w.rec().WEIGHT;
-        row.ADG = w.rec().ADG;
-    }
-    auto c = ctx.access<ADGRW03A>();
-    c->clear();
-    c.rec().ANIMNUMB = animal;
-    c->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
-    if (c->next() == 0) {
-        row.MATDATE2 = c.rec().EVALDATE;
-        row.CONDSCORE = c.rec().CONDSCORE;
     }
 }
 
@@ -171,16 +142,9 @@ std::uint32_t FillAttentionsNIL(FillRun& run, std::uint16_t code, LactationClass
     const auto fill = [](FillRun& r, const ADATT::Record& e, const ADAMD::Record& a, WRK1::Record& row) {
         DataContext& ctx = r.ctx;
         BuildAttentionRow(ctx, r.counter, e, a, e.STRDUEDATE, false, row);
-        const auto matings = GetLactationMatings(ctx, a.ANIMNUMB, a.LACTNUMB);
-        row.NOSERVICES = matings.count;
-        row.MATDATE = matings.mating;
-        std::uint16_t inLamb = 0;
-        Date heat;
-        const std::string status =
-            common::GetPregnancyStatus(ctx, a.ANIMNUMB, e.STRDUEDATE, &inLamb, nullptr, nullptr, nullptr, nullptr, &heat);
-        row.PREGSTATUS = status.substr(0, 1);
-        row.DAYSINLAMB = inLamb;
-        row.OESDATE = heat;
+        const auto matings = serviceState(ctx, a, e.STRDUEDATE, row);
+        const std::uint16_t inLamb = row.DAYSINLAMB;
+        const Date heat = row.OESDATE;
         if (matings.count > 0 && (inLamb > 0 || row.PREGSTATUS == "M")) {
             row.BULLIDEN = GetAnimalIdentity(ctx, matings.sire);
         } else if (matings.count > 0 || !heat.isNull()) {

@@ -18,26 +18,6 @@ using namespace dict;
 
 namespace {
 
-std::string clipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
-// The earlier heat of the same lactation with both a mating and a PD date.
-std::optional<ADOES::Record> associatedMating(DataContext& ctx, const ADOES::Record& heat)
-{
-    auto h = ctx.access<ADOEST99>();
-    h->clear();
-    h.rec().ANIMNUMB = heat.ANIMNUMB;
-    h.rec().LACTNUMB = heat.LACTNUMB;
-    h->setRange(ADOES::ANIMLACTNUMBOESDATETIME2DK, 2);
-    while (h->next() == 0) {
-        const auto& r = h.rec();
-        if (r.OESDATE < heat.OESDATE && !r.MATDATE.isNull() && !r.PDDATE.isNull()) return r;
-    }
-    return std::nullopt;
-}
-
 void fillService(DataContext& ctx, const ADOES::Record& service, Date mated, Time matedAt, std::uint16_t gestation,
                  const ADATT::Record& entry, WRK1::Record& row)
 {
@@ -53,6 +33,20 @@ void fillService(DataContext& ctx, const ADOES::Record& service, Date mated, Tim
 }
 
 }  // namespace
+
+std::optional<ADOES::Record> associatedMating(DataContext& ctx, const ADOES::Record& heat)
+{
+    auto h = ctx.access<ADOEST99>();
+    h->clear();
+    h.rec().ANIMNUMB = heat.ANIMNUMB;
+    h.rec().LACTNUMB = heat.LACTNUMB;
+    h->setRange(ADOES::ANIMLACTNUMBOESDATETIME2DK, 2);
+    while (h->next() == 0) {
+        const auto& r = h.rec();
+        if (r.OESDATE < heat.OESDATE && !r.MATDATE.isNull() && !r.PDDATE.isNull()) return r;
+    }
+    return std::nullopt;
+}
 
 std::uint32_t FillAttentionsPD(FillRun& run, std::uint8_t pd, std::uint16_t code, LactationClass lactations)
 {

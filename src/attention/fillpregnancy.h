@@ -5,10 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "attention/fillrun.h"
+#include "dictionary/generated/ADREP02A.h"
 
 namespace vlk::attention {
+
+// The earlier heat of the same lactation with both a mating and a PD date:
+// the mating a heat after a diagnosis follows.
+std::optional<dict::ADOES::Record> associatedMating(DataContext& ctx, const dict::ADOES::Record& heat);
 
 // `pd` is 1, 2 or 3. Fills and prints the list of `code` for the animals of
 // `lactations`; returns the rows printed.

@@ -4,11 +4,16 @@
 
 #include "attention/attentioncodes.h"
 
+#include "common/animal/ewestatus.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW03A.h"
 #include "common/selection/worktables.h"
 #include "reports/ewecard.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
@@ -53,6 +58,7 @@ std::uint32_t walkEntries(FillRun& run, std::uint16_t code, LactationClass lacta
         common::GLOBALERRORHANDLER(ctx, kPrintProcedure, addStep, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
                                    "Unable to Add Work Table record");
         ++added;
+        if (run.afterRow) run.afterRow(run, entry, a);
     }
     return added;
 }
@@ -90,6 +96,52 @@ void printFullDetail(FillRun& run, std::uint8_t kind)
     const PrintChoices& c = run.choices;
     reports::PrintAttentionsFDR(run.ctx, run.host, kind, run.window.start, run.window.end, option(c.ppPdOptions),
                                 option(c.prodOptions), option(c.reproOptions), c.fullDetail);
+}
+
+LactationMatings serviceState(DataContext& ctx, const ADAMD::Record& a, Date asOf, WRK1::Record& row)
+{
+    const LactationMatings m = GetLactationMatings(ctx, a.ANIMNUMB, a.LACTNUMB);
+    row.NOSERVICES = m.count;
+    row.MATDATE = m.mating;
+    std::uint16_t inLamb = 0;
+    Date heat;
+    const std::string status =
+        common::GetPregnancyStatus(ctx, a.ANIMNUMB, asOf, &inLamb, nullptr, nullptr, nullptr, nullptr, &heat);
+    row.PREGSTATUS = status.substr(0, 1);
+    row.DAYSINLAMB = inLamb;
+    row.OESDATE = heat;
+    return m;
+}
+
+void latestMeasures(DataContext& ctx, std::uint32_t animal, WRK1::Record& row)
+{
+    auto w = ctx.access<ADGRW01A>();
+    w->clear();
+    w.rec().ANIMNUMB = animal;
+    w->setRange(ADAWS::ANIMNUMBMEASDATEDK, 1);
+    if (w->next() == 0) {
+        row.MATDATE1 = w.rec().MEASDATE;
+        row.WEIGHT = w.rec().WEIGHT;
+        row.ADG = w.rec().ADG;
+    }
+    auto c = ctx.access<ADGRW03A>();
+    c->clear();
+    c.rec().ANIMNUMB = animal;
+    c->setRange(ADACS::ANIMNUMBEVALDATEDK, 1);
+    if (c->next() == 0) {
+        row.MATDATE2 = c.rec().EVALDATE;
+        row.CONDSCORE = c.rec().CONDSCORE;
+    }
+}
+
+std::string clipped(std::string_view text)
+{
+    return std::string(clip(trimmed(text)));
+}
+
+std::string pictured(std::string_view picture, std::int64_t value)
+{
+    return clipped(Picture::parse(picture)->format(value));
 }
 
 std::int64_t workRows(DataContext& ctx)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "attention/printfilter.h"
+#include "attention/printrowdetails.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -33,6 +34,11 @@ inline constexpr std::string_view kPrintProcedure = "PrtAttentionList";
 // attention codes ("UAR"), whose entries carry no system code.
 inline constexpr std::size_t kPrintCategories = 30;
 
+// The Medical categories whose lists print the health activities chosen
+// for them, in the window's order.
+enum class HealthFamily : std::uint8_t { Fertility, Inoculation, Management, Endocrine, FollowUp };
+inline constexpr std::size_t kHealthFamilies = 5;
+
 struct PrintChoices {
     char reportType = 'C';   // "H" Stockman, "S" Shortened, "C" Condensed, "V" Combined Vet, "F" Full Detail
     char sort = 'G';         // "D" date + identity, "G" group + identity, "I" identity
@@ -44,6 +50,14 @@ struct PrintChoices {
     char reproOptions = ' ';
     char prodOptions = ' ';
     char ppPdOptions = ' ';
+    // Each family's chosen health activities (their numbers) and, but for
+    // the follow-ups, its report type: 1 a list per activity, 2 one combined
+    // list, 3 (endocrine) combined with the lactating animals not listed.
+    std::array<std::vector<std::uint32_t>, kHealthFamilies> activities{};
+    std::array<std::uint8_t, kHealthFamilies> activityReportTypes{};
+
+    const std::vector<std::uint32_t>& chosen(HealthFamily f) const { return activities[static_cast<std::size_t>(f)]; }
+    std::uint8_t reportTypeOf(HealthFamily f) const { return activityReportTypes[static_cast<std::size_t>(f)]; }
 };
 
 // The print window's choices as it opens: each category's code number read.
@@ -60,6 +74,8 @@ struct FillRun {
     Date today = Date::today();
     AttentionWindow window{};
     std::vector<std::string> warnings{};
+    // Rows a list adds behind each of its own, in the same scope.
+    std::function<void(FillRun&, const dict::ADATT::Record&, const dict::ADAMD::Record&)> afterRow{};
 
     void warn(std::string text) { warnings.push_back(std::move(text)); }
 };
@@ -93,6 +109,21 @@ void showWarnings(FillRun& run);
 // The ewe card of the run's rows for the list `kind`, with the window's
 // sections and lactation options.
 void printFullDetail(FillRun& run, std::uint8_t kind);
+
+// The lactation's services and the animal's pregnancy as of `asOf` into
+// `row`: the number of matings and the latest one's date, the status letter,
+// the days since service and the last heat. Returns the latest mating.
+LactationMatings serviceState(DataContext& ctx, const dict::ADAMD::Record& animal, Date asOf, dict::WRK1::Record& row);
+
+// The animal's newest weighing (date, mass, daily gain) and condition score
+// (date, score) into `row`; fields without a record stay as they were.
+void latestMeasures(DataContext& ctx, std::uint32_t animal, dict::WRK1::Record& row);
+
+// Text without its padding, as the lists put it together.
+std::string clipped(std::string_view text);
+// A number or date in `picture` ("d05B", "n_4"), clipped.
+std::string pictured(std::string_view picture, std::int64_t value);
+inline std::string pictured(std::string_view picture, Date day) { return pictured(picture, day.count()); }
 
 // The number of rows the run's WRKTAB01 holds.
 std::int64_t workRows(DataContext& ctx);

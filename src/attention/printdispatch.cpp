@@ -3,10 +3,12 @@
 #include "attention/fillbarren.h"
 #include "attention/fillexamination.h"
 #include "attention/fillgeneral.h"
+#include "attention/fillhealthactivity.h"
 #include "attention/fillheat.h"
 #include "attention/filllists.h"
 #include "attention/fillpregnancy.h"
 #include "attention/fillproduction.h"
+#include "attention/fillvetlist.h"
 #include "dictionary/generated/GDATA03A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
@@ -32,6 +34,9 @@ CategoryRun categoryRun(int category)
     case 1: return {FillAttentions1PD, true};
     case 2: return {FillAttentions2PD, true};
     case 3: return {FillAttentions3PD, true};
+    case 4:
+        return {[](FillRun& r, std::uint16_t c, LactationClass l) { return FillAttentionsPPE(r, c, l, 2); }, false,
+                LactationClass::Ewes};
     case 5: return {FillAttentionsHOD, true};
     case 6: return {FillAttentionsBOD, true};
     case 7: return {FillAttentionsNIL, true};
@@ -41,8 +46,12 @@ CategoryRun categoryRun(int category)
     case 11: return {FillAttentionsD4B, true};
     case 12: return {FillAttentionsDTL, true};
     case 13: return {FillAttentionsDTS, true};
+    case 18: return {FillAttentionsFUA, false, LactationClass::All};
     case 19: return {FillAttentionsFUM, false, LactationClass::All};
     case 20: return {FillAttentionsMED, false, LactationClass::All};
+    case 21:
+        return {[](FillRun& r, std::uint16_t c, LactationClass l) { return FillAttentionsPPE(r, c, l, 1); }, false,
+                LactationClass::Ewes};
     case 22: return {FillAttentionsDTW, false, LactationClass::Ewes};
     case 23: return {FillAttentionsMAS, true};
     case 24: return {FillAttentionsMTW, false, LactationClass::All};
@@ -77,10 +86,25 @@ DispatchResult runPrintDispatch(DataContext& ctx, const PrintChoices& choices, r
         FillStockmanList(run);
         return result;
     }
+    if (choices.reportType == 'V') {
+        FillCombinedVetList(run);
+        return result;
+    }
     for (int n = 1; n <= static_cast<int>(kPrintCategories); ++n) {
         if (!choices.selected[static_cast<std::size_t>(n - 1)]) continue;
-        // The combined vet list is not printed yet.
-        const CategoryRun c = choices.reportType == 'V' ? CategoryRun{} : categoryRun(n);
+        const CategoryRun c = categoryRun(n);
+        // The Medical families print a list per activity or one combined list.
+        if (n >= 14 && n <= 17) {
+            const auto family = static_cast<HealthFamily>(n - 14);
+            const std::uint8_t type = choices.activityReportTypes[static_cast<std::size_t>(n - 14)];
+            const std::uint16_t code = choices.codes[static_cast<std::size_t>(n - 1)];
+            if (type == 1) FillAttentionsByActivity(run, family, code, LactationClass::All);
+            else FillAttentionsCombined(run, family, code, LactationClass::All,
+                                        family == HealthFamily::Endocrine && type != 2);
+            result.ran.push_back(n);
+            continue;
+        }
+
         if (!c.filler) {
             result.unprinted.push_back(n);
             continue;

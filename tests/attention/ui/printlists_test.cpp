@@ -1,5 +1,6 @@
 // The attention lists the print fills, on paper: a condensed 1st PD list and
-// the full-detail card of the marked entries, written to PDF and read back.
+// the full-detail card of the marked entries and the combined vet list,
+// written to PDF and read back.
 #include <QtTest>
 
 #include <cstdlib>
@@ -133,6 +134,23 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("1st PD Examination Attention List")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("BV-2021-0010")));
         QVERIFY(!page.contains(QStringLiteral("BV-2021-0011")));
+    }
+
+    void combinedVetListOfTheFirstPdEwes()
+    {
+        test::QtDataSet set("attvet");
+        DataContext& ctx = *set.ctx;
+        arrange(ctx);
+        attention::PrintChoices choices = attention::openingPrintChoices(ctx);
+        choices.reportType = 'V';
+        choices.selected[0] = true;
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        attention::runPrintDispatch(ctx, choices, host);
+        QVERIFY(host.previewed().has_value());
+        const QString page = printed(host, "attention-vet.pdf", set.dir.path());
+        QVERIFY2(page.contains(QStringLiteral("Combined VET Visit Animal Attention List")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("BV-2021-0010")));
+        QVERIFY(page.contains(QStringLiteral("BV-2021-0011")));
     }
 };
 
