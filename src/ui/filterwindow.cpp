@@ -393,9 +393,9 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         break;
     }
     case FilterCellKind::Options: {
-        auto* frame = new QGroupBox(cell.text, parent);
-        if (cell.text.isEmpty()) frame->setFlat(true);
+        QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
         auto* column = new QVBoxLayout(frame);
+        if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
         auto* group = new QButtonGroup(frame);
         for (std::size_t i = 0; i < cell.choices.size(); ++i) {
             auto* option = new QRadioButton(cell.choices[i], frame);
