@@ -27,6 +27,7 @@
 #include "dictionary/generated/HDATA01B.h"
 #include "reportengine/pagedocument.h"
 #include "support/flockbreedrow.h"
+#include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/tempdir.h"
 #include "support/qtdataset.h"
@@ -295,6 +296,46 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!w.printed());
         QVERIFY(w.tick(1)->hasFocus());
+    }
+
+    void theFiltersTakeTheirValuesAsTheyAreLeft()
+    {
+        Flock t;
+        PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.tick(PrintWindow::kFilter + 1)->click();
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+
+        // The flock window closed without a flock: told, the box stays ticked and every list comes out empty.
+        w.tick(PrintWindow::kFilter + 2)->click();
+        QCOMPARE(t.set.port.lastMessage().text,
+                 std::string("Please Select at Least One Flock if\ryou want to Filter on Flock Number"));
+        QVERIFY(w.ticked(PrintWindow::kFilter + 2));
+        QVERIFY(w.form().choices.filters.flocks.empty());
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.tick(PrintWindow::kFilter + 2)->click();
+
+        // The breed typed is shown with its name; the gender "2" reads "002" and locks the lactation filters.
+        w.tick(PrintWindow::kFilter + 3)->click();
+        QVERIFY(!w.entry(PrintWindow::kBreed)->isReadOnly());
+        test::typeInto(w.entry(PrintWindow::kBreed), QStringLiteral("DOP"));
+        test::leaveFor(w.entry(PrintWindow::kBreed), w.tick(PrintWindow::kFilter + 5));
+        QCOMPARE(w.form().choices.filters.breed, std::string("DOP"));
+        QVERIFY(!w.text(PrintWindow::kBreedName).isEmpty());
+        w.tick(PrintWindow::kFilter + 4)->click();
+        w.tick(PrintWindow::kFilter + 5)->click();
+        QVERIFY(w.entry(PrintWindow::kGender)->hasFocus());
+        test::typeInto(w.entry(PrintWindow::kGender), QStringLiteral("2"));
+        test::leaveFor(w.entry(PrintWindow::kGender), w.tick(PrintWindow::kFilter + 6));
+        QCOMPARE(w.text(PrintWindow::kGender), QStringLiteral("002"));
+        QVERIFY(!w.text(PrintWindow::kGenderDescription).isEmpty());
+        QCOMPARE(w.form().choices.filters.gender, t.code("GENC", "002"));
+        for (int f : {4, 9, 10}) QVERIFY(!w.tick(PrintWindow::kFilter + f)->isEnabled());
+        QVERIFY(!w.ticked(PrintWindow::kFilter + 4));
+        QVERIFY(w.entry(PrintWindow::kMinLactation)->isReadOnly());
     }
 
     void theHealthActivityReportTypesAnswerTheirChoice()
