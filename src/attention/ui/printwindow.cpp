@@ -77,17 +77,9 @@ PrintWindow::PrintWindow(DataContext& ctx, const std::filesystem::path& settings
 
 PrintWindow::~PrintWindow() = default;
 
-ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx,
-                                             const std::filesystem::path& settings)
+ui::FilterBox PrintWindow::typeBox(PrintWindow* self)
 {
     using ui::FilterCell;
-    ui::FilterDefinition def;
-    def.procedure = std::string(kPrintProcedure);
-    def.settingsFile = settings;
-    def.caption = QStringLiteral("Select Attention List Categories whose entries should be Printed");
-    def.port = &ctx.errors().port();
-    def.tabs = {QStringLiteral("Report Type, Sort && &Filter Options"), QStringLiteral("&Report Categories")};
-
     ui::FilterBox type;
     type.caption = QStringLiteral(" Report Type Options ");
     type.keepAtTop = true;
@@ -110,8 +102,12 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
                  self->form_->setReportType(kTypes[static_cast<std::size_t>(c)]);
                  w.redisplay();
              })});
-    def.boxes.push_back(std::move(type));
+    return type;
+}
 
+ui::FilterBox PrintWindow::sortBox(PrintWindow* self)
+{
+    using ui::FilterCell;
     ui::FilterBox sort;
     sort.caption = QStringLiteral(" Report Sort Options ");
     sort.row = 1;
@@ -122,8 +118,12 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
                               .onChoose([self](ui::FilterWindow&, int c) {
                                   self->form_->choices.sort = kSorts[static_cast<std::size_t>(c)];
                               })});
-    def.boxes.push_back(std::move(sort));
+    return sort;
+}
 
+ui::FilterBox PrintWindow::detailBox(PrintWindow* self)
+{
+    using ui::FilterCell;
     ui::FilterBox detail;
     detail.caption = QStringLiteral(" Full Detail Options ");
     detail.column = 1;
@@ -148,8 +148,12 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
                                 .onChoose(lactationChosen(&PrintChoices::prodOptions))});
     detail.lines.push_back({lactationOptions(kPpPdOptions, QStringLiteral("PP or PD Examination Options"))
                                 .onChoose(lactationChosen(&PrintChoices::ppPdOptions))});
-    def.boxes.push_back(std::move(detail));
+    return detail;
+}
 
+ui::FilterBox PrintWindow::filterBox(PrintWindow* self)
+{
+    using ui::FilterCell;
     ui::FilterBox filters;
     filters.caption = QStringLiteral(" Filter Options ");
     filters.column = 2;
@@ -256,24 +260,12 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
     filters.lines.push_back({filterTick(
         10, " Only Theaves",
         QStringLiteral("Print only the attention list records of female animals that are Theaves"))});
-    def.boxes.push_back(std::move(filters));
+    return filters;
+}
 
-    // The categories: the compile's 29 options in their boxes, the user codes last among the general ones.
-    const std::size_t first = def.boxes.size();
-    addOptionBoxes(def, 0, [self](int n, bool on) { self->form_->choices.selected[static_cast<std::size_t>(n - 1)] = on; });
-    for (std::size_t b = first; b < def.boxes.size(); ++b) def.boxes[b].tab = 1;
-    def.boxes.back().lines.push_back(
-        {FilterCell::tick(30, QStringLiteral("UAR - User Attention Codes")).onClick([self](ui::FilterWindow&, bool on) {
-            self->form_->choices.selected[29] = on;
-        })});
-    for (auto& box : def.boxes)
-        for (auto& line : box.lines)
-            for (auto& cell : line)
-                if (cell.id == 22) cell.tip = QStringLiteral("Average Production for previous 14 Days is low");
-                // The print names two categories more briefly than the compile does.
-                else if (cell.id == 2) cell.text = QStringLiteral("2PD - 2nd PD or Post PD Heat Exam");
-                else if (cell.id == 10) cell.text = QStringLiteral("IRC - Irregular Cycle or Missed Heats");
-
+ui::FilterBox PrintWindow::batchBox(PrintWindow* self)
+{
+    using ui::FilterCell;
     ui::FilterBox batch;
     batch.caption = QStringLiteral("Batch Selection Options");
     batch.tab = 1;
@@ -299,7 +291,45 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
                                    self->form_->clearCategories();
                                    w.redisplay();
                                })});
-    def.boxes.push_back(std::move(batch));
+    return batch;
+}
+
+ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx,
+                                             const std::filesystem::path& settings)
+{
+    using ui::FilterCell;
+    ui::FilterDefinition def;
+    def.procedure = std::string(kPrintProcedure);
+    def.settingsFile = settings;
+    def.caption = QStringLiteral("Select Attention List Categories whose entries should be Printed");
+    def.port = &ctx.errors().port();
+    def.tabs = {QStringLiteral("Report Type, Sort && &Filter Options"), QStringLiteral("&Report Categories")};
+
+    def.boxes.push_back(typeBox(self));
+
+    def.boxes.push_back(sortBox(self));
+
+    def.boxes.push_back(detailBox(self));
+
+    def.boxes.push_back(filterBox(self));
+
+    // The categories: the compile's 29 options in their boxes, the user codes last among the general ones.
+    const std::size_t first = def.boxes.size();
+    addOptionBoxes(def, 0, [self](int n, bool on) { self->form_->choices.selected[static_cast<std::size_t>(n - 1)] = on; });
+    for (std::size_t b = first; b < def.boxes.size(); ++b) def.boxes[b].tab = 1;
+    def.boxes.back().lines.push_back(
+        {FilterCell::tick(30, QStringLiteral("UAR - User Attention Codes")).onClick([self](ui::FilterWindow&, bool on) {
+            self->form_->choices.selected[29] = on;
+        })});
+    for (auto& box : def.boxes)
+        for (auto& line : box.lines)
+            for (auto& cell : line)
+                if (cell.id == 22) cell.tip = QStringLiteral("Average Production for previous 14 Days is low");
+                // The print names two categories more briefly than the compile does.
+                else if (cell.id == 2) cell.text = QStringLiteral("2PD - 2nd PD or Post PD Heat Exam");
+                else if (cell.id == 10) cell.text = QStringLiteral("IRC - Irregular Cycle or Missed Heats");
+
+    def.boxes.push_back(batchBox(self));
 
     def.runButton = ui::FilterButton{QStringLiteral("&Print"),
                                      QStringLiteral("Print the Attention List for the Selected Categories"),

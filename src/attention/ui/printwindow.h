@@ -48,6 +48,11 @@ public:
 
 private:
     static ui::FilterDefinition definition(PrintWindow* self, DataContext& ctx, const std::filesystem::path& settings);
+    static ui::FilterBox typeBox(PrintWindow* self);
+    static ui::FilterBox sortBox(PrintWindow* self);
+    static ui::FilterBox detailBox(PrintWindow* self);
+    static ui::FilterBox filterBox(PrintWindow* self);
+    static ui::FilterBox batchBox(PrintWindow* self);
     void display();
     void filterClicked(int filter, bool on);
     void refuse(const PrintRefusal& refusal);
