@@ -38,7 +38,7 @@ std::string threeFigures(std::string_view typed)
     return padded.substr(padded.size() - 3);
 }
 
-const std::string kLactationRange = "The Maximum Lactation Number cannot be\nSmaller then the Minimum Lactation Number.";
+const std::string kLactationRange = "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.";
 
 }  // namespace
 
@@ -265,7 +265,7 @@ void PrintForm::selectCompiled()
 std::optional<PrintRefusal> PrintForm::checkPrint() const
 {
     if (std::none_of(choices.selected.begin(), choices.selected.end(), [](bool on) { return on; }))
-        return PrintRefusal{"      You must select at least one of the Report\n"
+        return PrintRefusal{"      You must select at least one of the Report\r"
                             "Categories for which the attention list must be printed",
                             PrintRefusal::Focus::Categories};
     const PrintFilters& f = choices.filters;

@@ -18,7 +18,7 @@ namespace vlk::attention {
 // The batch selection buttons, in the window's order.
 enum class CategoryGroup : std::uint8_t { Reproduction, Lambing, Medical, Production, Group, General };
 
-// A refusal: its text (lines joined by "\n") and the control to take the focus.
+// A refusal: its text (lines joined by "\r") and the control to take the focus.
 struct PrintRefusal {
     enum class Focus : std::uint8_t { Categories, Breed, MinLactation, MaxLactation, Gender, Flock, FirstCategory };
     std::string text;

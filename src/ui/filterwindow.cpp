@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -119,6 +121,12 @@ FilterCell FilterCell::button(int id, QString text)
     return cellOf(FilterCellKind::Button, id, std::move(text));
 }
 
+FilterCell FilterCell::options(int id, QString caption, std::vector<QString> texts)
+{
+    return with(cellOf(FilterCellKind::Options, id, std::move(caption)),
+                [&](FilterCell& c) { c.choices = std::move(texts); });
+}
+
 FilterCell FilterCell::at(int at, int columns) const
 {
     return with(*this, [&](FilterCell& c) {
@@ -185,6 +193,16 @@ FilterCell FilterCell::onClick(std::function<void(FilterWindow&, bool)> f) const
 FilterCell FilterCell::onToggle(std::function<void(FilterWindow&, bool)> f) const
 {
     return with(*this, [&](FilterCell& c) { c.toggled = std::move(f); });
+}
+
+FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
+{
+    return with(*this, [&](FilterCell& c) { c.choiceTips = std::move(tips); });
+}
+
+FilterCell FilterCell::onChoose(std::function<void(FilterWindow&, int)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.chosen = std::move(f); });
 }
 
 FilterLine codeField(int entry, int description, int maxLength, std::function<void(FilterWindow&)> leave,
@@ -374,6 +392,28 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         widget = button;
         break;
     }
+    case FilterCellKind::Options: {
+        QWidget* frame = cell.text.isEmpty() ? new QWidget(parent) : new QGroupBox(cell.text, parent);
+        auto* column = new QVBoxLayout(frame);
+        if (cell.text.isEmpty()) column->setContentsMargins(0, 0, 0, 0);
+        auto* group = new QButtonGroup(frame);
+        for (std::size_t i = 0; i < cell.choices.size(); ++i) {
+            auto* option = new QRadioButton(cell.choices[i], frame);
+            if (i < cell.choiceTips.size() && !cell.choiceTips[i].isEmpty()) {
+                option->setToolTip(cell.choiceTips[i]);
+                option->setStatusTip(cell.choiceTips[i]);
+            }
+            group->addButton(option, static_cast<int>(i));
+            column->addWidget(option);
+        }
+        // Only the user's choice runs the hook, not one the window puts in.
+        connect(group, &QButtonGroup::idClicked, this, [this, &cell](int chosen) {
+            if (cell.chosen && !busy_ && !closed_) procedure().guard([&] { cell.chosen(*this, chosen); });
+        });
+        frame->setFocusPolicy(Qt::NoFocus);
+        widget = frame;
+        break;
+    }
     case FilterCellKind::Message: {
         auto* message = new QPlainTextEdit(parent);
         message->setReadOnly(true);
@@ -474,6 +514,35 @@ void FilterWindow::setTicked(int id, bool on)
     if (auto* box = qobject_cast<QCheckBox*>(placed(id).widget)) box->setChecked(on);
 }
 
+namespace {
+
+QButtonGroup* optionGroup(QWidget* frame)
+{
+    return frame ? frame->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+int FilterWindow::choice(int id) const
+{
+    const QButtonGroup* group = optionGroup(placed(id).widget);
+    return group ? group->checkedId() : -1;
+}
+
+void FilterWindow::setChoice(int id, int chosen)
+{
+    QButtonGroup* group = optionGroup(placed(id).widget);
+    if (!group) return;
+    if (QAbstractButton* option = group->button(chosen)) {
+        option->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one choice; it lets go only while not exclusive.
+    group->setExclusive(false);
+    for (QAbstractButton* option : group->buttons()) option->setChecked(false);
+    group->setExclusive(true);
+}
+
 std::optional<std::int64_t> FilterWindow::number(int id) const
 {
     const std::optional<Picture> picture = Picture::parse(placed(id).cell->picture);
@@ -523,7 +592,8 @@ void FilterWindow::setActive(int id, bool active, bool required)
         entry->setReadOnly(!active);
     else
         control.setEnabled(active);
-    control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
+    // An option group's frame never takes the focus; its choices do while enabled.
+    if (!optionGroup(&control)) control.setFocusPolicy(active ? Qt::StrongFocus : Qt::NoFocus);
     setRequired(control, active && required);
     shade(control, !active);
 }
@@ -539,7 +609,10 @@ void FilterWindow::focus(int id)
     const bool was = busy_;
     busy_ = true;
     if (tabs_) tabs_->setCurrentIndex(p.tab);
-    p.widget->setFocus(Qt::OtherFocusReason);
+    QWidget* target = p.widget;
+    if (const QButtonGroup* group = optionGroup(p.widget); group && !group->buttons().isEmpty())
+        target = group->checkedButton() ? group->checkedButton() : group->buttons().front();
+    target->setFocus(Qt::OtherFocusReason);
     busy_ = was;
 }
 

@@ -74,6 +74,7 @@ enum class FilterCellKind {
     Label,      // a prompt or a heading
     Message,    // read-only text of several lines
     Button,     // a push button inside a box (ticks a group of boxes); its hook is `clicked`
+    Options,    // an option group: one of its choices, or none (blank); its hook is `chosen`
 };
 
 // One control of a filter window, in a line of its box. The hooks take the
@@ -102,6 +103,12 @@ struct FilterCell {
     // (`toggled` does not run while the window puts values in its controls).
     std::function<void(FilterWindow&, bool on)> clicked{};
     std::function<void(FilterWindow&, bool on)> toggled{};
+    // An option group: its choices top to bottom (the caption is `text`, a
+    // frame drawn only when there is one), their tips, and the choice the
+    // user made.
+    std::vector<QString> choices{};
+    std::vector<QString> choiceTips{};
+    std::function<void(FilterWindow&, int choice)> chosen{};
 
     static FilterCell tick(int id, QString text);
     static FilterCell entry(int id, int maxLength);
@@ -110,6 +117,7 @@ struct FilterCell {
     static FilterCell label(QString text, int id = -1);
     static FilterCell message(int id, QString text);
     static FilterCell button(int id, QString text);
+    static FilterCell options(int id, QString caption, std::vector<QString> choices);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;
@@ -124,6 +132,8 @@ struct FilterCell {
     FilterCell onEdit(std::function<void(FilterWindow&, const QString&)> f) const;
     FilterCell onClick(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
+    FilterCell choiceTipped(std::vector<QString> tips) const;
+    FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
 };
 
 using FilterLine = std::vector<FilterCell>;
@@ -228,6 +238,9 @@ public:
     void setText(int id, const QString& text);
     bool ticked(int id) const;
     void setTicked(int id, bool on);
+    // An option group's choice, -1 when none is chosen; -1 clears it.
+    int choice(int id) const;
+    void setChoice(int id, int choice);
     // An entry's value through its picture; nullopt when the text does not read as one.
     std::optional<std::int64_t> number(int id) const;
     std::optional<Date> date(int id) const;

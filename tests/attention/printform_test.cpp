@@ -37,7 +37,7 @@ TEST_F(PrintFormTest, OpensCondensedByGroupWithoutFilterAndNothingTicked)
     EXPECT_EQ(form.choices.codes[29], 0);
     const auto refused = form.checkPrint();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text, "      You must select at least one of the Report\n"
+    EXPECT_EQ(refused->text, "      You must select at least one of the Report\r"
                              "Categories for which the attention list must be printed");
     EXPECT_EQ(refused->focus, PrintRefusal::Focus::Categories);
 }

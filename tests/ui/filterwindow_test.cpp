@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -177,6 +178,48 @@ private slots:
         FilterDefinition offTab = definition(e, {});
         offTab.boxes[1].tab = 2;
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(offTab)});
+    }
+
+    void anOptionGroupHoldsOneChoiceOrNone()
+    {
+        enum : int { Sort = 50 };
+        std::vector<int> chosen;
+        Window t([&chosen](FilterDefinition& def) {
+            def.boxes[1].lines.push_back(
+                {FilterCell::options(Sort, QStringLiteral(" Sort "), {QStringLiteral(" Date"), QStringLiteral(" Name")})
+                     .choiceTipped({QStringLiteral("By date")})
+                     .onChoose([&chosen](FilterWindow& w, int c) { chosen.push_back(c * 10 + w.choice(Sort)); })});
+        });
+        FilterWindow& w = *t.w;
+        auto options = w.control(Sort)->findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(qobject_cast<QGroupBox*>(w.control(Sort))->title(), QStringLiteral(" Sort "));
+        QCOMPARE(options[0]->toolTip(), QStringLiteral("By date"));
+        QCOMPARE(w.choice(Sort), -1);
+
+        // What the window puts in runs no hook; the user's click does, the choice already taken.
+        w.setChoice(Sort, 0);
+        QVERIFY(options[0]->isChecked());
+        QVERIFY(chosen.empty());
+        options[1]->click();
+        QCOMPARE(chosen, std::vector<int>{11});
+        QVERIFY(!options[0]->isChecked());
+
+        // Blank again, and inactive: disabled, aqua, its frame never in the Tab order.
+        w.setChoice(Sort, -1);
+        QCOMPARE(w.choice(Sort), -1);
+        QVERIFY(!options[0]->isChecked() && !options[1]->isChecked());
+        w.setActive(Sort, false);
+        QVERIFY(!options[1]->isEnabled());
+        QCOMPARE(w.control(Sort)->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(w.control(Sort)->focusPolicy(), Qt::NoFocus);
+        w.setActive(Sort, true);
+        QVERIFY(options[1]->isEnabled());
+        QCOMPARE(w.control(Sort)->focusPolicy(), Qt::NoFocus);
+        w.setChoice(Sort, 1);
+        w.focus(Sort);
+        QVERIFY(options[1]->hasFocus());
+        QCOMPARE(w.tabs()->currentIndex(), 1);
     }
 
     void aTickSwitchesItsValuesOnAndOff()
