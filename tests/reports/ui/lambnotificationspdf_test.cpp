@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pdfreadback.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -118,17 +119,6 @@ reports::LambNotificationRequest request()
     return r;
 }
 
-std::filesystem::path written(const reports::PageDocument& document, const std::filesystem::path& folder,
-                              const char* name)
-{
-    const std::filesystem::path pdf = folder / name;
-    if (ui::writePdf(document, pdf) != QString()) return {};
-    if (const char* keep = std::getenv("VLK_SCREENSHOTS"); keep && *keep)
-        std::filesystem::copy_file(pdf, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return pdf;
-}
-
 }  // namespace
 
 class LambNotificationsPdfTest : public QObject {
@@ -162,7 +152,7 @@ private slots:
         reports::HeadlessReportHost host(ui::reportMeasure());
         reports::PrintVozeLambNotificationsPortrait(ctx, host, request(), today);
         QVERIFY(host.previewed().has_value());
-        const auto form = written(*host.previewed(), set.dir.path(), ("lambform-" + tag + ".pdf").c_str());
+        const auto form = test::writtenPdf(*host.previewed(), set.dir.path(), ("lambform-" + tag + ".pdf").c_str());
         QCOMPARE(test::pdfInfo(form, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(form, 1);
         for (const QString& shown : {title, label, QStringLiteral("Merino"), QStringLiteral("Mr J.P. Botha"),
@@ -174,7 +164,7 @@ private slots:
         QVERIFY2(test::pdfPageText(form, 2).contains(QStringLiteral("DONOR-12")), "the embryo lamb's dam");
 
         reports::PrintVozeLambNotificationsLandscape(ctx, host, request(), today);
-        const auto list = written(*host.previewed(), set.dir.path(), ("lamblist-" + tag + ".pdf").c_str());
+        const auto list = test::writtenPdf(*host.previewed(), set.dir.path(), ("lamblist-" + tag + ".pdf").c_str());
         QCOMPARE(test::pdfInfo(list, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString page = test::pdfPageText(list, 1);
         for (const QString& shown : {title, column, QStringLiteral("MERFKARO260001"), QStringLiteral("KAROO STAR")})

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pdfreadback.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reportengine/headlesshost.h"
@@ -25,22 +26,6 @@ using namespace vlk::dict;
 namespace {
 
 const Date kToday = Date::fromYmd(2026, 12, 19);
-
-std::filesystem::path written(const reports::PageDocument& document, const std::filesystem::path& folder,
-                              const char* name)
-{
-    const std::filesystem::path pdf = folder / name;
-    if (ui::writePdf(document, pdf) != QString()) return {};
-    if (const char* keep = std::getenv("VLK_SCREENSHOTS"); keep && *keep)
-        std::filesystem::copy_file(pdf, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return pdf;
-}
-
-void verifyShows(const QString& text, const QString& pattern)
-{
-    QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(pattern + u'\n' + text));
-}
 
 }  // namespace
 
@@ -81,19 +66,19 @@ private slots:
         reports::ServiceRegisterRequest request;
         request.type = "B";
         QCOMPARE(reports::PrintServiceRegisterPreg(ctx, host, request, kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "serviceregister.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "serviceregister.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);
-        verifyShows(first, QStringLiteral("Service Register - Pregnant Animals"));
-        verifyShows(first, QStringLiteral("EWE-1 +EWES +01/03/26 +120 +1 +01/06/26 .*100 .*ZULU"));
-        verifyShows(first, QStringLiteral("Total Services per Conception \\.: +2\\.00"));
-        verifyShows(first, QStringLiteral("Conception Rate \\(%\\) \\.: +50\\.00"));
-        verifyShows(first, QStringLiteral("1st Service Conception Rate \\(%\\) \\.: +33\\.33"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Service Register - Pregnant Animals"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("EWE-1 +EWES +01/03/26 +120 +1 +01/06/26 .*100 .*ZULU"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Total Services per Conception \\.: +2\\.00"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Conception Rate \\(%\\) \\.: +50\\.00"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("1st Service Conception Rate \\(%\\) \\.: +33\\.33"));
         const QString sires = test::pdfPageText(pdf, 2);
-        verifyShows(sires, QStringLiteral("Sire Summary"));
-        verifyShows(sires, QStringLiteral("ALPHA +Sire ALPHA +1 +1\\n"));
-        verifyShows(sires, QStringLiteral("ZULU +Sire ZULU +2 +2\\n"));
-        verifyShows(sires, QStringLiteral("Sire Summary Totals \\.: +3 +3"));
+        VLK_VERIFY_SHOWS(sires, QStringLiteral("Sire Summary"));
+        VLK_VERIFY_SHOWS(sires, QStringLiteral("ALPHA +Sire ALPHA +1 +1\\n"));
+        VLK_VERIFY_SHOWS(sires, QStringLiteral("ZULU +Sire ZULU +2 +2\\n"));
+        VLK_VERIFY_SHOWS(sires, QStringLiteral("Sire Summary Totals \\.: +3 +3"));
         QVERIFY(!sires.contains(QStringLiteral("Number")));
     }
 
@@ -115,18 +100,18 @@ private slots:
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
         QCOMPARE(reports::PrintFlockRollCallRegister(ctx, host, 3, kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "rollcall.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "rollcall.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString text = test::pdfPageText(pdf, 1);
-        verifyShows(text, QStringLiteral("Flock Roll Call Register"));
-        verifyShows(text, QStringLiteral("NOT Accounted for Animals +Animals on List = 45"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Flock Roll Call Register"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("NOT Accounted for Animals +Animals on List = 45"));
         // The installation's lines per page run down the left column first.
         const int lines = reports::rollCallLines(ctx);
         QVERIFY(lines < 45);
         const QString second = QStringLiteral("ZA%1").arg(1001 + lines);
-        verifyShows(text, QStringLiteral("ZA1001 +SPRING +EWES +VELD +CMP +") + second + QStringLiteral(" +SPRING +EWES +VELD +CMP\\n"));
-        verifyShows(text, QStringLiteral("ZA%1 +SPRING +EWES +VELD +CMP\\n").arg(1000 + lines));
-        verifyShows(text, QStringLiteral("Page: +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("ZA1001 +SPRING +EWES +VELD +CMP +") + second + QStringLiteral(" +SPRING +EWES +VELD +CMP\\n"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("ZA%1 +SPRING +EWES +VELD +CMP\\n").arg(1000 + lines));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Page: +1"));
     }
 
     void theCombinedVetListReachesThePaper()
@@ -160,14 +145,14 @@ private slots:
         reports::HeadlessReportHost host(ui::reportMeasure());
         QCOMPARE(reports::PrintAttentionsVET(ctx, host, Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31), kToday),
                  Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "vetlist.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "vetlist.pdf");
         const QString text = test::pdfPageText(pdf, 1);
-        verifyShows(text, QStringLiteral("Combined VET Visit Animal Attention List"));
-        verifyShows(text, QStringLiteral("Attention Window Period: 01/12/2026 to 31/12/2026"));
-        verifyShows(text, QStringLiteral("EWE-1 +1PD +45 +2 +EWES +L +120 +3 +65\\.5 +-12 +3\\.5 +01/06/2026 +RAM-7 +AI .*PDE re\\n"));
-        verifyShows(text, QStringLiteral("Discharge seen at the last visit"));
-        verifyShows(text, QStringLiteral("Not in Lamb \\(NiL\\) Records Printed \\.: +1"));
-        verifyShows(text, QStringLiteral("Total Records Printed \\.: +3"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Combined VET Visit Animal Attention List"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Attention Window Period: 01/12/2026 to 31/12/2026"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("EWE-1 +1PD +45 +2 +EWES +L +120 +3 +65\\.5 +-12 +3\\.5 +01/06/2026 +RAM-7 +AI .*PDE re\\n"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Discharge seen at the last visit"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Not in Lamb \\(NiL\\) Records Printed \\.: +1"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Total Records Printed \\.: +3"));
     }
 
     void aGroupListReachesThePaper()
@@ -193,14 +178,14 @@ private slots:
             }
         reports::HeadlessReportHost host(ui::reportMeasure());
         QCOMPARE(reports::PrintProductionGroup_Ewe_List(ctx, host, kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "grouplist.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "grouplist.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString first = test::pdfPageText(pdf, 1);
-        verifyShows(first, QStringLiteral("Production Group Animal List"));
-        verifyShows(first, QStringLiteral("Production Group \\.: +Ewes of PG1"));
-        verifyShows(first, QStringLiteral("PG1-E1 +1 +MER +PG1 +04/03/26 .*61\\.5 +-20"));
-        verifyShows(first, QStringLiteral("Number of Animals \\.: +2"));
-        verifyShows(test::pdfPageText(pdf, 2), QStringLiteral("Production Group \\.: +Ewes of PG2"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Production Group Animal List"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Production Group \\.: +Ewes of PG1"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("PG1-E1 +1 +MER +PG1 +04/03/26 .*61\\.5 +-20"));
+        VLK_VERIFY_SHOWS(first, QStringLiteral("Number of Animals \\.: +2"));
+        VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 2), QStringLiteral("Production Group \\.: +Ewes of PG2"));
     }
 };
 

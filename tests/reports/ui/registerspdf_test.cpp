@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pdfreadback.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB01.h"
@@ -27,28 +28,12 @@ namespace {
 
 const Date kToday = Date::fromYmd(2026, 12, 19);
 
-std::filesystem::path written(const reports::PageDocument& document, const std::filesystem::path& folder,
-                              const char* name)
-{
-    const std::filesystem::path pdf = folder / name;
-    if (ui::writePdf(document, pdf) != QString()) return {};
-    if (const char* keep = std::getenv("VLK_SCREENSHOTS"); keep && *keep)
-        std::filesystem::copy_file(pdf, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return pdf;
-}
-
 QString allText(const std::filesystem::path& pdf)
 {
     QString text;
     const int pages = test::pdfInfo(pdf, QStringLiteral("Pages")).toInt();
     for (int p = 1; p <= pages; ++p) text += test::pdfPageText(pdf, p);
     return text;
-}
-
-void verifyShows(const QString& text, const QString& pattern)
-{
-    QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(pattern + u'\n' + text));
 }
 
 }  // namespace
@@ -89,17 +74,17 @@ private slots:
         request.first = Date::fromYmd(2026, 8, 1);
         request.last = Date::fromYmd(2026, 8, 31);
         QCOMPARE(reports::PrintLambingRegister(ctx, host, request, kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "lambingregister.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "lambingregister.pdf");
         QCOMPARE(test::pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
         const QString lines = test::pdfPageText(pdf, 1);
-        verifyShows(lines, QStringLiteral("Lambing Register"));
-        verifyShows(lines, QStringLiteral("All the Flocks; All the Breeds"));
-        verifyShows(lines, QStringLiteral("01/08/2026 +EWE-0 .*RAM-1 +7654321 +L-100 +1 +LAMBS +001"));
-        verifyShows(lines, QStringLiteral("Records Printed \\.: +7"));
+        VLK_VERIFY_SHOWS(lines, QStringLiteral("Lambing Register"));
+        VLK_VERIFY_SHOWS(lines, QStringLiteral("All the Flocks; All the Breeds"));
+        VLK_VERIFY_SHOWS(lines, QStringLiteral("01/08/2026 +EWE-0 .*RAM-1 +7654321 +L-100 +1 +LAMBS +001"));
+        VLK_VERIFY_SHOWS(lines, QStringLiteral("Records Printed \\.: +7"));
         const QString summaries = test::pdfPageText(pdf, 2);
-        verifyShows(summaries, QStringLiteral("3\\+ Lactation Lambings +3"));
-        verifyShows(summaries, QStringLiteral("001 +Female +4"));
-        verifyShows(summaries, QStringLiteral("Summary of Lamb Status Codes"));
+        VLK_VERIFY_SHOWS(summaries, QStringLiteral("3\\+ Lactation Lambings +3"));
+        VLK_VERIFY_SHOWS(summaries, QStringLiteral("001 +Female +4"));
+        VLK_VERIFY_SHOWS(summaries, QStringLiteral("Summary of Lamb Status Codes"));
         QVERIFY(!summaries.contains(QStringLiteral("Summary of Dystokia Codes")));
     }
 
@@ -137,13 +122,13 @@ private slots:
         request.first = Date::fromYmd(2026, 11, 1);
         request.last = Date::fromYmd(2026, 11, 30);
         QCOMPARE(reports::PrintCancellationRegister(ctx, host, request, kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "cancellationregister.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "cancellationregister.pdf");
         const QString text = allText(pdf);
-        verifyShows(text, QStringLiteral("Cancellation Register"));
-        verifyShows(text, QStringLiteral("01/11/2026 +A-100 +Male +0 +011 +Died +Pneumonia, found in the"));
-        verifyShows(text, QStringLiteral("Records Printed \\.: +8"));
-        verifyShows(text, QStringLiteral("Mature Rams +2 +25\\.0 +3 +37\\.5 +3 +37\\.5 +8 +100\\.0"));
-        verifyShows(text, QStringLiteral("021 +Sold +3 +37\\.5"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Cancellation Register"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("01/11/2026 +A-100 +Male +0 +011 +Died +Pneumonia, found in the"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Records Printed \\.: +8"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Mature Rams +2 +25\\.0 +3 +37\\.5 +3 +37\\.5 +8 +100\\.0"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("021 +Sold +3 +37\\.5"));
     }
 
     void aChangeLogReachesThePaper()
@@ -169,11 +154,11 @@ private slots:
         }
         reports::HeadlessReportHost host(ui::reportMeasure());
         QCOMPARE(reports::PrintBatchGroupChanges(ctx, host, "Production Group Changes", kToday), Response::Completed);
-        const auto pdf = written(*host.previewed(), set.dir.path(), "groupchanges.pdf");
+        const auto pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "groupchanges.pdf");
         const QString text = allText(pdf);
-        verifyShows(text, QStringLiteral("Production Group Changes"));
-        verifyShows(text, QStringLiteral("Original Group: +LAMBS +Group LAMBS[^\\n]*\\n[^\\n]*Animal Identity"));
-        verifyShows(text, QStringLiteral("A-1 +Karoo A-1 +12 +EWES +Group EWES +18/12/2026"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Production Group Changes"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("Original Group: +LAMBS +Group LAMBS[^\\n]*\\n[^\\n]*Animal Identity"));
+        VLK_VERIFY_SHOWS(text, QStringLiteral("A-1 +Karoo A-1 +12 +EWES +Group EWES +18/12/2026"));
         QCOMPARE(text.count(QStringLiteral("Original Group:")), 2);
     }
 };
