@@ -205,5 +205,12 @@ bool askWarning(UserPort& port, std::string_view text);
 // lambs' rows that stand for a lambing not yet completed, read inside the
 // caller's scope when it writes one.
 std::uint32_t nextLambingNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+// The highest animal number + 1, read inside the scope that adds the animal.
+std::uint32_t nextAnimalNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+
+// Inside the caller's scope: a move into a production (else feeding) group,
+// in the group history.
+void addGroupChange(DataContext& ctx, std::string_view procedure, bool production, std::uint32_t animal,
+                    std::uint16_t lactation, std::uint32_t group, Date date, Time time, std::uint16_t step);
 
 }  // namespace vlk::lambing
