@@ -28,7 +28,7 @@ using namespace vlk::dict;
 
 namespace {
 
-bool liveStatus(std::string_view code)
+bool inFlock(std::string_view code)
 {
     return code == "000" || code == "001";
 }
@@ -123,7 +123,7 @@ ProgenyBreed progenyBreed(DataContext& ctx, std::string_view damBreed, std::stri
 std::optional<DamRefusal> CheckLambingDam(DataContext& ctx, const ADAMD::Record& dam,
                                           const LambingDefaults& defaults, WRK9::Record& row, Date today)
 {
-    if (!liveStatus(common::GetExtSystemCodeData(ctx, dam.INHRDSTATUS)))
+    if (!inFlock(common::GetExtSystemCodeData(ctx, dam.INHRDSTATUS)))
         return refused("This is not a Active Animal");
     if (dam.FERTSTATUS == 0)
         return refused(
@@ -211,14 +211,14 @@ std::uint16_t NextLambingPriority(DataContext& ctx)
 GestationClass gestationClass(std::uint16_t days, std::uint16_t minimum, std::uint16_t maximum)
 {
     if (days < minimum)
-        return {{"002", "005", "022", "025", "032", "035"},
+        return {lambing::prematureStatus,
                 "This is a Premature Lamb (Smaller Min. Gestation)...\r\nuse one of the Premature codes if the Lamb "
                 "Date is correct"};
     if (days > maximum)
-        return {{"003", "006", "023", "026", "033", "036"},
+        return {lambing::overmatureStatus,
                 "This is a Overmature Lamb (Bigger Max. Gestation)...\r\nuse one of the Overmature codes if the Lamb "
                 "Date is correct"};
-    return {{"001", "004", "021", "024", "031", "034"},
+    return {lambing::normalStatus,
             "The Gestation Period was Normal...  use Lamb Status code\r\n\"001\", \"004\", \"021\", \"024\", \"031\" "
             "or \"034\" if the Lamb Date is correct"};
 }
@@ -260,7 +260,14 @@ void productionGroupOrHalt(DataContext& ctx, std::uint32_t group, std::uint16_t 
         haltOver(ctx, step, HDATA06A_decl.label, "Unable to read Production Group Record");
 }
 
-bool existingAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+bool createsLamb(std::string_view reqCode)
+{
+    return reqCode == "001" || reqCode == "002";
+}
+
+}  // namespace
+
+bool animalHoldsIdentity(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
@@ -269,7 +276,7 @@ bool existingAnimal(DataContext& ctx, std::uint16_t flock, std::string_view iden
     return a->fetch(ADAMDZ::FLKIDENNUMBK) == 0;
 }
 
-bool existingLamb(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+bool lambingHoldsIdentity(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
     auto l = ctx.access<ADCALF99>();
     l->clear();
@@ -277,13 +284,6 @@ bool existingLamb(DataContext& ctx, std::uint16_t flock, std::string_view identi
     l.rec().PROGIDEN = std::string(identity);
     return l->fetch(ADREPZ::PROGFLKNUMBIDENK) == 0;
 }
-
-bool createsLamb(std::string_view reqCode)
-{
-    return reqCode == "001" || reqCode == "002";
-}
-
-}  // namespace
 
 std::vector<std::string> validateLambingRow(DataContext& ctx, const WRK9::Record& row, const ADAMD::Record& dam,
                                             const HDHBT::Record& damParams, const ADAMD::Record& sire)
@@ -294,9 +294,8 @@ std::vector<std::string> validateLambingRow(DataContext& ctx, const WRK9::Record
     if (dam.LACTNUMB > 0 && row.MATDATE < dam.LASTCALFDATE)
         errors.emplace_back("The Associated Mating Date is before the Last Lamb Date");
     const GestationClass gestation = gestationClass(row.GESTATION, damParams.MINGESTATION, damParams.MAXGESTATION);
-    if (std::find(gestation.codes.begin(), gestation.codes.end(), clip(row.BRSCODE)) == gestation.codes.end())
-        errors.emplace_back(gestation.text);
-    if (clip(row.IMPCODE) == "001" && !liveStatus(common::GetExtSystemCodeData(ctx, sire.INHRDSTATUS)) &&
+    if (!gestation.allows(clip(row.BRSCODE))) errors.emplace_back(gestation.text);
+    if (clip(row.IMPCODE) == "001" && !inFlock(common::GetExtSystemCodeData(ctx, sire.INHRDSTATUS)) &&
         sire.OUTDATE < row.MATDATE)
         errors.emplace_back("The Sire was not Alive and in the Flock on the Mating Date");
     if (row.DAMPGNUMB != 0)
@@ -310,12 +309,11 @@ std::vector<std::string> validateLambingRow(DataContext& ctx, const WRK9::Record
     const std::string_view identity = clip(row.PROGIDEN);
     const std::string taken = "(Flock: " + std::to_string(row.PROGFLKNUMB) + " - " + std::string(identity) + ")";
     if (req == "002" && identity.empty()) errors.emplace_back("The Identity Number of the Progeny is Compulsory");
-    if (req == "002" && !identity.empty() && existingAnimal(ctx, row.PROGFLKNUMB, identity))
+    if (req == "002" && !identity.empty() && animalHoldsIdentity(ctx, row.PROGFLKNUMB, identity))
         errors.push_back("There is already an Animal with this Identity Number " + taken);
-    if (req == "002" && !identity.empty() && existingLamb(ctx, row.PROGFLKNUMB, identity))
+    if (req == "002" && !identity.empty() && lambingHoldsIdentity(ctx, row.PROGFLKNUMB, identity))
         errors.push_back("There is already a Lamb with this Identity Number " + taken);
-    const std::string_view status = clip(row.BRSCODE);
-    if (req == "002" && !(status >= "001" && status <= "006" && status.size() == 3))
+    if (req == "002" && !lambing::liveStatus(clip(row.BRSCODE)))
         errors.emplace_back(
             "The Lamb Status- and Required Registration Codes are not compatable. Use one of the live\r\nLamb Status "
             "codes when a Master Animal record must be created for the progeny being recorded.");

@@ -71,16 +71,19 @@ std::vector<std::string> validateLambingRow(DataContext& ctx, const dict::WRK9::
                                             const dict::ADAMD::Record& dam, const dict::HDHBT::Record& damParams,
                                             const dict::ADAMD::Record& sire);
 
+// Whether a master record, or a lambing, holds the lamb's identity in its flock.
+bool animalHoldsIdentity(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+bool lambingHoldsIdentity(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+
 // Inside the caller's scope: the message appended to the dam's row in the
 // error (else warning) log and to the row's reasons, which the caller puts.
 enum class LambingLog { Errors, Warnings };
 void addLambingMessage(DataContext& ctx, dict::WRK9::Record& row, LambingLog log, std::string_view text);
 
-// The three-character codes of a lamb status that may stand for a gestation
-// of `days` against the dam's flock/breed minimum and maximum, with the
-// text that asks for one of them.
+// The lamb statuses that may stand for a gestation of `days` against the
+// dam's flock/breed minimum and maximum, with the text that asks for one.
 struct GestationClass {
-    std::vector<std::string_view> codes;
+    bool (*allows)(std::string_view status);
     std::string_view text;
 };
 GestationClass gestationClass(std::uint16_t days, std::uint16_t minimum, std::uint16_t maximum);
