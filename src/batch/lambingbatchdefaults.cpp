@@ -74,43 +74,48 @@ bool acceptLambFlock(DataContext& ctx, lambing::LambingWindows& windows, Lambing
     return true;
 }
 
+namespace {
+
+using lambing::GroupKind;
+
+// A default's kind, its text on the tab and its number: a group's, or (for
+// a where-is-animal code) a user code's.
+struct DefaultEntry {
+    LambingDefault which;
+    GroupKind kind;
+    lambing::CodeText LambingBatchTab::*text;
+    std::uint32_t LambingDefaults::*group;
+    std::uint16_t LambingDefaults::*code;
+};
+constexpr DefaultEntry kDefaults[] = {
+    {LambingDefault::DamProduction, GroupKind::Production, &LambingBatchTab::damProduction,
+     &LambingDefaults::damProduction, nullptr},
+    {LambingDefault::DamFeeding, GroupKind::Feeding, &LambingBatchTab::damFeeding, &LambingDefaults::damFeeding,
+     nullptr},
+    {LambingDefault::DamWhereIs, GroupKind::WhereIs, &LambingBatchTab::damWhereIs, nullptr,
+     &LambingDefaults::damWhereIs},
+    {LambingDefault::ProgenyProduction, GroupKind::Production, &LambingBatchTab::progenyProduction,
+     &LambingDefaults::progenyProduction, nullptr},
+    {LambingDefault::ProgenyFeeding, GroupKind::Feeding, &LambingBatchTab::progenyFeeding,
+     &LambingDefaults::progenyFeeding, nullptr},
+    {LambingDefault::ProgenyWhereIs, GroupKind::WhereIs, &LambingBatchTab::progenyWhereIs, nullptr,
+     &LambingDefaults::progenyWhereIs},
+};
+
+}  // namespace
+
 bool acceptLambingDefault(DataContext& ctx, lambing::LambingWindows& windows, LambingBatchTab& tab,
                           LambingDefault which)
 {
-    using lambing::GroupKind;
-    LambingDefaults& d = tab.defaults;
-    std::uint32_t number = 0;
-    const auto take = [&](GroupKind kind, lambing::CodeText& text) {
-        return lambing::acceptGroupCode(ctx, windows, kind, text, number);
-    };
-    bool accepted = false;
-    switch (which) {
-        case LambingDefault::DamProduction:
-            accepted = take(GroupKind::Production, tab.damProduction);
-            d.damProduction = number;
-            break;
-        case LambingDefault::DamFeeding:
-            accepted = take(GroupKind::Feeding, tab.damFeeding);
-            d.damFeeding = number;
-            break;
-        case LambingDefault::DamWhereIs:
-            accepted = take(GroupKind::WhereIs, tab.damWhereIs);
-            d.damWhereIs = static_cast<std::uint16_t>(number);
-            break;
-        case LambingDefault::ProgenyProduction:
-            accepted = take(GroupKind::Production, tab.progenyProduction);
-            d.progenyProduction = number;
-            break;
-        case LambingDefault::ProgenyFeeding:
-            accepted = take(GroupKind::Feeding, tab.progenyFeeding);
-            d.progenyFeeding = number;
-            break;
-        case LambingDefault::ProgenyWhereIs:
-            accepted = take(GroupKind::WhereIs, tab.progenyWhereIs);
-            d.progenyWhereIs = static_cast<std::uint16_t>(number);
-            break;
+    for (const DefaultEntry& e : kDefaults) {
+        if (e.which != which) continue;
+        std::uint32_t number = 0;
+        const bool accepted = lambing::acceptGroupCode(ctx, windows, e.kind, tab.*e.text, number);
+        if (e.group) tab.defaults.*e.group = number;
+        else tab.defaults.*e.code = static_cast<std::uint16_t>(number);
+        return accepted;
     }
-    return accepted;
+    return false;
 }
 
 std::optional<std::string> nothingToPost(DataContext& ctx)
