@@ -348,10 +348,18 @@ std::string lambingPostingSummary(const LambingCounts& c)
            std::to_string(c.warnings) + "\rNot Posted with Faults\t= " + std::to_string(c.faults);
 }
 
-LambingPosting PostLambings(DataContext& ctx, const LambingPostSettings& settings, bool closing, bool complete,
-                            std::string_view login, UserPort& port, reports::ReportHost& host,
+RightsList lambingBatchRights()
+{
+    return RightsList{std::string(LambingBatchProcedure), paddedControlList({"Access", "PostBtn"}),
+                      RefusedControl::Hide, KitEntries{"", "", "", ""}};
+}
+
+LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
+                            bool closing, bool complete, std::string_view login, UserPort& port,
+                            reports::ReportHost& host,
                             const std::function<void(std::uint32_t, std::uint32_t)>& progress)
 {
+    if (!requireEntry(access, port, lambingBatchRights(), "PostBtn")) return LambingPosting::Refused;
     if (!complete) {
         if (closing)
             port.message("There is Compulsory Fields that were not Completed!\r\rConsequently, the Lambings were NOT "

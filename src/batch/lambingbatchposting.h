@@ -12,7 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/formmember.h"
+
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
 }  // namespace vlk
@@ -41,14 +44,19 @@ struct LambingPostSettings {
     bool maleLambsJoinEweFamily = false;
 };
 
-enum class LambingPosting { Posted, Declined, Incomplete };
+// The batch creates animals: its window and its posting are guarded by the
+// user's rights ("Access|PostBtn").
+RightsList lambingBatchRights();
 
-// `closing`: posted as the window closes, without the question; entries the
+enum class LambingPosting { Posted, Declined, Incomplete, Refused };
+
+// Refused (told) unless the logged-in user holds the Post right. `closing`: posted as the window closes, without the question; entries the
 // window found incomplete are told then, and otherwise left to the window to
 // focus. After the posting the counts are told and the error and warning
 // logs printed on `host` when they hold rows. `progress` is told each row
 // read, of all rows.
-LambingPosting PostLambings(DataContext& ctx, const LambingPostSettings& settings, bool closing, bool complete,
+LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
+                            bool closing, bool complete,
                             std::string_view login, UserPort& port, reports::ReportHost& host,
                             const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 

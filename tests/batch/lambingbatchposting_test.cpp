@@ -24,7 +24,7 @@ class LambingPostingTest : public LambingBatchTest {
 protected:
     LambingPosting post(bool closing = true, bool complete = true)
     {
-        return PostLambings(ctx(), settings_, closing, complete, "TESTER", port_, host_);
+        return PostLambings(ctx(), users(), settings_, closing, complete, "TESTER", port_, host_);
     }
     std::vector<dict::ADREP::Record> lambingsOf(std::uint32_t dam)
     {
