@@ -8,6 +8,7 @@
 #include "batch/ui/lambingwindows.h"
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "ui/filterwindow.h"
 
@@ -43,6 +44,7 @@ private slots:
             QVERIFY(errors->isEnabled());
             QCOMPARE(w.runButton()->text(), QStringLiteral("  Ne&xt"));
             QVERIFY(!w.cancelButton()->isVisible());
+            QVERIFY(test::screenshot(w, "lambingreporttype.png"));
             errors->click();
             w.runPressed();
         });
