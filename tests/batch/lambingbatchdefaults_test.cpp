@@ -130,5 +130,25 @@ TEST_F(LambingBatchDefaultsTest, PostAndClosingSpeakOfTheRowsLeftToPost)
     EXPECT_EQ(CountLambingRows(ctx()).all, 0u);
 }
 
+TEST_F(LambingBatchDefaultsTest, TwoOpenBatchesKeepTheirOwnRowsAndLogs)
+{
+    row(kEwe, 2);
+    dict::WRK9::Record faulty = batchRow(kEwe);
+    addLambingMessage(ctx(), faulty, LambingLog::Errors, "faulty");
+    {
+        DataContext other(db(), ctx().errors());  // a second batch opening and closing
+        openLambingBatch(other);
+        auto w = other.access<dict::WRKTAB09>();
+        w->clear();
+        w.rec().INTNUMB = kDonor;
+        ASSERT_EQ(w->insert(), 0);
+        EXPECT_EQ(CountLambingRows(other).all, 1u);
+        closeLambingBatch(other);
+    }
+    EXPECT_EQ(CountLambingRows(ctx()).all, 1u);
+    EXPECT_EQ(batchRow(kEwe).POSTED, 2);
+    EXPECT_EQ(errorLog(kEwe), "faulty");
+}
+
 }  // namespace
 }  // namespace vlk::test
