@@ -260,11 +260,6 @@ void productionGroupOrHalt(DataContext& ctx, std::uint32_t group, std::uint16_t 
         haltOver(ctx, step, HDATA06A_decl.label, "Unable to read Production Group Record");
 }
 
-bool createsLamb(std::string_view reqCode)
-{
-    return reqCode == "001" || reqCode == "002";
-}
-
 }  // namespace
 
 bool animalHoldsIdentity(DataContext& ctx, std::uint16_t flock, std::string_view identity)
@@ -321,7 +316,7 @@ std::vector<std::string> validateLambingRow(DataContext& ctx, const WRK9::Record
     // A cross-bred lamb is warned of against the minimum pure-bred share of
     // its dominant breed in its own flock; without that flock/breed row the
     // lamb cannot be created, so the row waits until the row exists.
-    if (createsLamb(req) && common::crossBreedCode(clip(row.PROGBRDCODE)) && row.SIRENUMB != 0) {
+    if (lambing::makesMasterRecord(req) && common::crossBreedCode(clip(row.PROGBRDCODE)) && row.SIRENUMB != 0) {
         const auto shares = common::parentsComposition(ctx, row.SIRENUMB, row.INTNUMB);
         if (!shares.empty()) {
             const std::string dominant = common::byShare(shares).front().breed;

@@ -171,7 +171,8 @@ std::uint32_t createLamb(RowWrite& w)
     a.BRTDATE = r.LAMBDATE;
     a.BRDCODE = r.PROGBRDCODE;
     a.GENDER = r.GENNUMB;
-    a.REGSTATUS = r.REQNUMB;
+    // The master record holds a registration status, not the required one.
+    a.REGSTATUS = common::GetIntSystemCodeData(w.ctx, "REGC", "000", lambing::lambRegistrationCode(r.REQCODE));
     a.IDNMETHOD = r.MIDMNUMB;
     a.HBSECTION = common::GetIntSystemCodeData(w.ctx, "SECC", r.PROGBRDCODE, "999");
     a.COLOUR = r.COLNUMB;
@@ -301,7 +302,7 @@ void postRow(DataContext& ctx, std::int64_t rowid, const LambingPostSettings& se
         if (settings.clearFlushingRecommendations) clearRecommendations(w, "F", 14);
         updateDam(w, damParams);
         const std::string_view req = clip(row.REQCODE);
-        const std::uint32_t lamb = req == "001" || req == "002" ? createLamb(w) : 0;
+        const std::uint32_t lamb = lambing::makesMasterRecord(req) ? createLamb(w) : 0;
         addLambing(w, lamb);
         row.POSTED = w.warned ? 3 : 1;
     }

@@ -329,6 +329,11 @@ bool makesMasterRecord(std::string_view reqCode)
     return codeIn(reqCode, {"001", "002"});
 }
 
+std::string_view lambRegistrationCode(std::string_view reqCode)
+{
+    return clip(reqCode) == "001" ? "002" : "004";
+}
+
 std::string noFlockBreedText(std::uint16_t flock, std::string_view breed)
 {
     return "There is not a Flock/Breed record for the Progeny...\r\rFlock: " + std::to_string(flock) +

@@ -165,6 +165,10 @@ char statusGroup(std::string_view code);
 
 // The required-registration codes for which a master record is made.
 bool makesMasterRecord(std::string_view reqCode);
+// The registration status (REGC) a new lamb's master record takes from its
+// required registration status: a lamb to be registered is notified and
+// pending, any other a commercial animal.
+std::string_view lambRegistrationCode(std::string_view reqCode);
 
 // The refusals both forms make in the same words.
 inline constexpr std::string_view LambGenderText =

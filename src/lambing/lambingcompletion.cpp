@@ -325,7 +325,7 @@ void registerLamb(Completion& c, Lamb& lamb)
     a.BRTDATE = l.CALFDATE;
     a.BRDCODE = l.BRDCODE;
     a.GENDER = l.GENDER;
-    a.REGSTATUS = codeNumberOrHalt(c.ctx, "REGC", "000", clip(lamb.reqCode) == "001" ? "002" : "004", 113,
+    a.REGSTATUS = codeNumberOrHalt(c.ctx, "REGC", "000", lambRegistrationCode(lamb.reqCode), 113,
                                    "Unable to read Registration Status record");
     a.IDNMETHOD = l.MATIDM;
     a.HBSECTION = codeNumberOrHalt(c.ctx, "SECC", l.BRDCODE, "999", 114, "Unable to read Section record");

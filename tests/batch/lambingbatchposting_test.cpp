@@ -77,6 +77,7 @@ TEST_F(LambingPostingTest, ARowWritesTheLambItsLambingAndTheParentsInOneGo)
     EXPECT_EQ(clip(lamb->BRDCODE), "DOP");
     EXPECT_EQ(lamb->FAMILY, 12u);
     EXPECT_EQ(lamb->NUMBSIBL, 1);
+    EXPECT_EQ(lamb->REGSTATUS, codeNumber("REGC", "004")) << "a commercial lamb";
     EXPECT_EQ(lamb->INHRDSTATUS, codeNumber("CANC", "000"));
     EXPECT_EQ(lamb->HBSECTION, codeNumber("SECC", "999", "DOP"));
     EXPECT_EQ(clip(lamb->USERNAME), "TESTER");
