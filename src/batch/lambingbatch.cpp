@@ -123,6 +123,8 @@ ProgenyBreed progenyBreed(DataContext& ctx, std::string_view damBreed, std::stri
 std::optional<DamRefusal> CheckLambingDam(DataContext& ctx, const ADAMD::Record& dam,
                                           const LambingDefaults& defaults, WRK9::Record& row, Date today)
 {
+    // Without the lamb date neither the gestation nor the lamb's birth date is known.
+    if (defaults.lambDate.isNull()) return refused("The Lamb Date is Compulsory");
     if (!inFlock(common::GetExtSystemCodeData(ctx, dam.INHRDSTATUS)))
         return refused("This is not a Active Animal");
     if (dam.FERTSTATUS == 0)

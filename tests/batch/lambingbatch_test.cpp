@@ -92,6 +92,8 @@ TEST_F(LambingBatchTest, TheDamCheckRefusesWhatTheBatchCannotTake)
          "An Associated Service Sire is not Available"},
         {"no flock/breed row for the lamb", [this](LambingBatchTest&, std::uint32_t) { defaults_.flock = 3; },
          "There is not a Flock (3)/Breed (DOP) Parameter Record for Progeny"},
+        {"no lamb date", [this](LambingBatchTest&, std::uint32_t) { defaults_.lambDate = Date(); },
+         "The Lamb Date is Compulsory"},
     };
     std::uint32_t n = 50;
     for (const Case& c : cases) {
@@ -99,6 +101,7 @@ TEST_F(LambingBatchTest, TheDamCheckRefusesWhatTheBatchCannotTake)
         ++n;
         addDam(n, "DAM-" + std::to_string(n), "DOP", kRam, 2);
         defaults_.flock = 1;
+        defaults_.lambDate = lambDay();
         c.change(*this, n);
         dict::WRK9::Record row;
         const auto refusal = CheckLambingDam(ctx(), stored(n), defaults_, row);
