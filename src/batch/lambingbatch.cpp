@@ -16,10 +16,10 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "lambing/lambingcodes.h"
 #include "lambing/lambingfields.h"
+#include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
-#include "reproduction/reproductioncycle.h"
 #include "runtime/tablemanager.h"
 
 namespace vlk::batch {
