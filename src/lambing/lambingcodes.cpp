@@ -5,6 +5,9 @@
 
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADATA01F.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/ADREP01B.h"
 #include "dictionary/generated/GUSER01A.h"
@@ -326,6 +329,11 @@ bool makesMasterRecord(std::string_view reqCode)
     return codeIn(reqCode, {"001", "002"});
 }
 
+std::string_view lambRegistrationCode(std::string_view reqCode)
+{
+    return clip(reqCode) == "001" ? "002" : "004";
+}
+
 std::string noFlockBreedText(std::uint16_t flock, std::string_view breed)
 {
     return "There is not a Flock/Breed record for the Progeny...\r\rFlock: " + std::to_string(flock) +
@@ -390,6 +398,41 @@ std::uint32_t nextLambingNumber(DataContext& ctx, std::string_view procedure, st
         common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADREP01B_decl.label, common::readErrorText(ctx, rc),
                                    "Unable to read ADCALM99 Table");
     return highest + 1;
+}
+
+std::uint32_t nextAnimalNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a->setOrder(ADAMDZ::ANIMNUMBK);
+    const int rc = a->previous();
+    if (rc == ErrorCode::NoRecord) return 1;
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, ADATA01A_decl.label, common::readErrorText(ctx, rc),
+                                   "Unable to read ZADATA01AZ Table");
+    return a.rec().ANIMNUMB + 1;
+}
+
+void addGroupChange(DataContext& ctx, std::string_view procedure, bool production, std::uint32_t animal,
+                    std::uint16_t lactation, std::uint32_t group, Date date, Time time, std::uint16_t step)
+{
+    int rc = 0;
+    if (production) {
+        auto h = ctx.access<ADATA01E>();
+        h->clear();
+        h.rec() = {animal, lactation, group, date, time};
+        rc = h->tryInsert();
+    } else {
+        auto h = ctx.access<ADATA01F>();
+        h->clear();
+        h.rec() = {animal, lactation, group, date, time};
+        rc = h->tryInsert();
+    }
+    if (rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, production ? ADATA01E_decl.label : ADATA01F_decl.label,
+                                   common::readErrorText(ctx, rc),
+                                   production ? "Unable to Add Production Group Change History Record"
+                                              : "Unable to Add Feeding Group Change History Record");
 }
 
 }  // namespace vlk::lambing

@@ -165,6 +165,10 @@ char statusGroup(std::string_view code);
 
 // The required-registration codes for which a master record is made.
 bool makesMasterRecord(std::string_view reqCode);
+// The registration status (REGC) a new lamb's master record takes from its
+// required registration status: a lamb to be registered is notified and
+// pending, any other a commercial animal.
+std::string_view lambRegistrationCode(std::string_view reqCode);
 
 // The refusals both forms make in the same words.
 inline constexpr std::string_view LambGenderText =
@@ -205,5 +209,12 @@ bool askWarning(UserPort& port, std::string_view text);
 // lambs' rows that stand for a lambing not yet completed, read inside the
 // caller's scope when it writes one.
 std::uint32_t nextLambingNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+// The highest animal number + 1, read inside the scope that adds the animal.
+std::uint32_t nextAnimalNumber(DataContext& ctx, std::string_view procedure, std::uint16_t step);
+
+// Inside the caller's scope: a move into a production (else feeding) group,
+// in the group history.
+void addGroupChange(DataContext& ctx, std::string_view procedure, bool production, std::uint32_t animal,
+                    std::uint16_t lactation, std::uint32_t group, Date date, Time time, std::uint16_t step);
 
 }  // namespace vlk::lambing

@@ -136,23 +136,6 @@ void deleteRecommendations(Completion& c, std::string_view type, std::uint16_t s
     }
 }
 
-// A move into a production (else feeding) group, in the group history.
-void addGroupChange(DataContext& ctx, bool production, std::uint32_t animal, std::uint16_t lactation,
-                    std::uint32_t group, Date date, Time time, std::uint16_t step)
-{
-    if (production) {
-        auto h = ctx.access<ADATA01E>();
-        h->clear();
-        h.rec() = {animal, lactation, group, date, time};
-        haltUnless(ctx, h->tryInsert(), step, ADATA01E_decl, "Unable to Add Production Group Change History Record");
-    } else {
-        auto h = ctx.access<ADATA01F>();
-        h->clear();
-        h.rec() = {animal, lactation, group, date, time};
-        haltUnless(ctx, h->tryInsert(), step, ADATA01F_decl, "Unable to Add Feeding Group Change History Record");
-    }
-}
-
 // The projected dry date of the dam's new lactation and her lactation state.
 void lactationOf(DataContext& ctx, const ADREP::Record& lambing, const HDHBT::Record& params, ADAMD::Record& dam)
 {
@@ -253,19 +236,6 @@ void damMeasurements(Completion& c)
                                           });
 }
 
-std::uint32_t nextAnimalNumber(DataContext& ctx, std::uint16_t step)
-{
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a->setOrder(ADAMDZ::ANIMNUMBK);
-    const int rc = a->previous();
-    if (rc == ErrorCode::NoRecord) return 1;
-    if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, LambingProcedure, step, 1, rc, ADATA01A_decl.label,
-                                   common::readErrorText(ctx, rc), "Unable to read ZADATA01AZ Table");
-    return a.rec().ANIMNUMB + 1;
-}
-
 std::uint16_t codeNumberOrHalt(DataContext& ctx, std::string_view category, std::string_view breed,
                                std::string_view code, std::uint16_t step, std::string_view message)
 {
@@ -336,7 +306,7 @@ void registerLamb(Completion& c, Lamb& lamb)
     const bool transfer = clip(c.form.LOC.IMP.code) == "004";
     advanceCounters(c, lamb);
     familyCounter(c, lamb);
-    l.PROGNUMB = nextAnimalNumber(c.ctx, s.step(49));
+    l.PROGNUMB = nextAnimalNumber(c.ctx, LambingProcedure, s.step(49));
 
     ADAMD::Record a;
     a.ANIMNUMB = l.PROGNUMB;
@@ -355,7 +325,7 @@ void registerLamb(Completion& c, Lamb& lamb)
     a.BRTDATE = l.CALFDATE;
     a.BRDCODE = l.BRDCODE;
     a.GENDER = l.GENDER;
-    a.REGSTATUS = codeNumberOrHalt(c.ctx, "REGC", "000", clip(lamb.reqCode) == "001" ? "002" : "004", 113,
+    a.REGSTATUS = codeNumberOrHalt(c.ctx, "REGC", "000", lambRegistrationCode(lamb.reqCode), 113,
                                    "Unable to read Registration Status record");
     a.IDNMETHOD = l.MATIDM;
     a.HBSECTION = codeNumberOrHalt(c.ctx, "SECC", l.BRDCODE, "999", 114, "Unable to read Section record");
@@ -392,8 +362,10 @@ void registerLamb(Completion& c, Lamb& lamb)
     if (l.SIRENUMB != 0 && l.GDAMNUMB != 0) pureBredWarning(c, a, parents, s);
 
     const Time now = Time::now();
-    if (l.PROGPGNUMB != 0) addGroupChange(c.ctx, true, a.ANIMNUMB, 0, l.PROGPGNUMB, l.CALFDATE, now, s.step(67));
-    if (l.PROGFGNUMB != 0) addGroupChange(c.ctx, false, a.ANIMNUMB, 0, l.PROGFGNUMB, l.CALFDATE, now, s.step(68));
+    if (l.PROGPGNUMB != 0)
+        addGroupChange(c.ctx, LambingProcedure, true, a.ANIMNUMB, 0, l.PROGPGNUMB, l.CALFDATE, now, s.step(67));
+    if (l.PROGFGNUMB != 0)
+        addGroupChange(c.ctx, LambingProcedure, false, a.ANIMNUMB, 0, l.PROGFGNUMB, l.CALFDATE, now, s.step(68));
     if (!l.BRTMASS.isZero()) {
         auto w = c.ctx.access<ADGRW01A>();
         w->clear();
@@ -437,12 +409,12 @@ void updateDam(Completion& c)
         if (r.DAMPGNUMB > 0 && r.DAMPGNUMB != d.PRODNUMB) {
             d.PRODNUMB = r.DAMPGNUMB;
             d.PGDATE = r.DAMPGDATE;
-            addGroupChange(c.ctx, true, d.ANIMNUMB, r.LACTNUMB, r.DAMPGNUMB, r.DAMPGDATE, now, 35);
+            addGroupChange(c.ctx, LambingProcedure, true, d.ANIMNUMB, r.LACTNUMB, r.DAMPGNUMB, r.DAMPGDATE, now, 35);
         }
         if (r.DAMFGNUMB > 0 && r.DAMFGNUMB != d.FEEDNUMB) {
             d.FEEDNUMB = r.DAMFGNUMB;
             d.FGDATE = r.DAMFGDATE;
-            addGroupChange(c.ctx, false, d.ANIMNUMB, r.LACTNUMB, r.DAMFGNUMB, r.DAMFGDATE, now, 31);
+            addGroupChange(c.ctx, LambingProcedure, false, d.ANIMNUMB, r.LACTNUMB, r.DAMFGNUMB, r.DAMFGDATE, now, 31);
         }
         if (r.DAMWISA != 0 && r.DAMWISA != d.WISA) {
             d.WISA = r.DAMWISA;

@@ -167,6 +167,12 @@ std::optional<ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint
                     [](const ADOES::Record& r) { return !r.PDDATE.isNull() && r.PDRESULT != 0; });
 }
 
+std::optional<ADOES::Record> newestDiagnosedMating(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation)
+{
+    return firstRow(ctx, ewe, lactation, ADOESZ::ANIMLACTNUMBPDDATE1DK,
+                    [](const ADOES::Record& r) { return r.PDRESULT != 0 && !r.MATDATE.isNull(); });
+}
+
 std::uint16_t matingsOfLactation(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date upTo)
 {
     std::uint16_t count = 0;

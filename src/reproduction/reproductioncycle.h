@@ -93,6 +93,9 @@ std::optional<dict::ADOES::Record> newestDiagnosis(DataContext& ctx, std::uint32
 // The newest diagnosis of the lactation that found the ewe pregnant.
 std::optional<dict::ADOES::Record> newestPositiveDiagnosis(DataContext& ctx, std::uint32_t ewe,
                                                            std::uint16_t lactation);
+// The newest diagnosed row of the lactation that holds a mating: the service
+// a lambing comes from.
+std::optional<dict::ADOES::Record> newestDiagnosedMating(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation);
 // Rows of the lactation with a mating, those with a heat after `upTo` left out.
 std::uint16_t matingsOfLactation(DataContext& ctx, std::uint32_t ewe, std::uint16_t lactation, Date upTo = Date());
 // The row by its number.

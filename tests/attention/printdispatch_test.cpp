@@ -8,21 +8,10 @@
 #include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reportengine/headlesshost.h"
+#include "support/previewlog.h"
 
 namespace vlk::test {
 namespace {
-
-// Keeps the title of every list previewed, in order.
-class CountingHost : public reports::HeadlessReportHost {
-public:
-    void preview(const reports::PageDocument& document, const std::string& procedure) override
-    {
-        HeadlessReportHost::preview(document, procedure);
-        shown.push_back(procedure);
-    }
-    std::vector<std::string> shown;
-};
 
 class PrintDispatchTest : public PrintTest {
 protected:
@@ -51,7 +40,7 @@ protected:
         ASSERT_EQ(p->update(), 0);
     }
     attention::PrintChoices print_;
-    CountingHost host_;
+    PreviewLog host_;
 };
 
 TEST_F(PrintDispatchTest, CondensedRunsEachTickedCategoryInOrderTheavesFirst)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animals/buyersellers.h"
+#include "batch/lambingbatchposting.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
@@ -52,6 +53,7 @@
 #include "masterdata/operators.h"
 #include "masterdata/parameters.h"
 #include "masterdata/usercodes.h"
+#include "reportengine/headlesshost.h"
 #include "reproduction/heatrecord.h"
 #include "reproduction/matingrecord.h"
 #include "reproduction/pregnancyrecord.h"
@@ -371,6 +373,30 @@ std::vector<Operation> operations()
              });
          },
          [](T& t, AccessControl& a) { lambing::deleteLambing(t.ctx(), a, 1, t.port_); }},
+        // The lambing batch creates animals: its posting, a row typed in complete.
+        {"ALambingBatchPosted", batch::lambingBatchRights(), "PostBtn",
+         [](T& t) {
+             const Date lambed = Date::fromYmd(2024, 1, 10);  // the ewe's last lambing
+             t.add<WRKTAB09>([&](WRK9::Record& r) {
+                 r.INTNUMB = T::kEwe;
+                 r.FLKNUMB = 1;
+                 r.IDENNUMB = "EWE-10";
+                 r.SIRENUMB = T::kRam;
+                 r.MATDATE = lambed.addDays(60);
+                 r.LAMBDATE = lambed.addDays(207);
+                 r.GESTATION = 147;
+                 r.LACTNUMB = 3;
+                 r.IMPCODE = "001";
+                 r.BRSCODE = "001";
+                 r.REQCODE = "003";
+                 r.IMPNUMB = r.BRSNUMB = r.REQNUMB = r.GENNUMB = r.DYSNUMB = r.COLNUMB = r.CTYNUMB = 1;
+                 r.CIDMNUMB = r.MIDMNUMB = r.HORNUMB = r.EYENUMB = 1;
+             });
+         },
+         [](T& t, AccessControl& a) {
+             reports::HeadlessReportHost host;
+             batch::PostLambings(t.ctx(), a, {}, false, true, "CLERK", t.port_, host);
+         }},
 
         // The health records, as the veterinary and hoof-care browses list them.
         {"AnAilmentsDelete", listWithDelete(kMedical, "DeleteAHSBtn"), "DeleteAHSBtn", [](T& t) { t.ailment(); },

@@ -1,0 +1,66 @@
+// The lambing batch's posting: every row of the window's WRKTAB09 not yet
+// posted is validated and, without a fault, written in a write scope of its
+// own: the service sire's progeny, the dam's new lactation and groups, the
+// sire recommendations the batch clears, the lamb with its pedigree, breed
+// composition and group history where its registration status asks for one,
+// and the lambing. A row with a fault keeps only its reasons, so a failure
+// or a halt loses at most the row in progress.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/formmember.h"
+
+namespace vlk {
+class AccessControl;
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::reports {
+class ReportHost;
+}
+
+namespace vlk::batch {
+
+// The rows of the batch by their mark.
+struct LambingCounts {
+    std::uint32_t faults = 0;    // not posted with faults (2)
+    std::uint32_t warnings = 0;  // posted with warnings (3)
+    std::uint32_t posted = 0;    // posted (1)
+    std::uint32_t open = 0;      // not processed
+    std::uint32_t all = 0;
+};
+LambingCounts CountLambingRows(DataContext& ctx);
+// Rows still to post: not processed, or not posted with faults.
+std::uint32_t CountUnpostedLambings(DataContext& ctx);
+
+struct LambingPostSettings {
+    bool clearNormalRecommendations = false;
+    bool clearFlushingRecommendations = false;
+    bool maleLambsJoinEweFamily = false;
+};
+
+// The batch creates animals: its window and its posting are guarded by the
+// user's rights ("Access|PostBtn").
+RightsList lambingBatchRights();
+
+enum class LambingPosting { Posted, Declined, Incomplete, Refused };
+
+// Refused (told) unless the logged-in user holds the Post right. `closing`: posted as the window closes, without the question; entries the
+// window found incomplete are told then, and otherwise left to the window to
+// focus. After the posting the counts are told and the error and warning
+// logs printed on `host` when they hold rows. `progress` is told each row
+// read, of all rows.
+LambingPosting PostLambings(DataContext& ctx, AccessControl& access, const LambingPostSettings& settings,
+                            bool closing, bool complete,
+                            std::string_view login, UserPort& port, reports::ReportHost& host,
+                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
+
+// The text that tells the counts after a posting.
+std::string lambingPostingSummary(const LambingCounts& counts);
+
+}  // namespace vlk::batch
