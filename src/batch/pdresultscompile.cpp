@@ -83,29 +83,6 @@ std::optional<ADOES::Record> readMating(DataContext& ctx, std::uint32_t number)
     return r.rec();
 }
 
-// The flock's PD operator and activity for particulars that lack them.
-void takeDefaults(DataContext& ctx, PDParticulars& p, const HDHBT::Record& params)
-{
-    if (trimmed(p.examinerIdentity).empty() && params.PDHOPRNUMB != 0) {
-        const health::Operator op = health::flockOperator(ctx, params.PDHOPRNUMB);
-        if (op.number != 0) {
-            p.examiner = op.number;
-            p.examinerIdentity = op.identity;
-            p.examinerName = op.name;
-        }
-    }
-    if (trimmed(p.activityCode).empty() && params.PDEAHACT != 0) {
-        auto act = ctx.access<GUAHAC99>();
-        act->clear();
-        act.rec().AHNUMBER = params.PDEAHACT;
-        if (act->fetch(GUAHAZ::AHNUMBERK) == 0) {
-            p.activity = act.rec().AHNUMBER;
-            p.activityCode = clip(act.rec().ACTCODE);
-            p.activityDescription = clip(act.rec().ACTDESC);
-        }
-    }
-}
-
 void addRow(DataContext& ctx, const WRK2::Record& row, std::uint16_t step)
 {
     auto w = ctx.access<WRKTAB02>();
@@ -181,7 +158,7 @@ void firstExaminations(DataContext& ctx, PDParticulars& p, Notices& told)
             continue;
         }
         if (!mating->PDDATE.isNull() && mating->PDDATE == p.pdDate) continue;
-        takeDefaults(ctx, p, *params);
+        takeFlockDefaults(ctx, p, params->PDHOPRNUMB, params->PDEAHACT);
         WRK2::Record row = examinationRow(ctx, *ewe, *params, entry.STRDUEDATE);
         row.ATTCODE = row.SYSCODE01 = "1PD";
         row.OESNUMB = mating->OESNUMB;
@@ -231,7 +208,7 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
         if (!ewe || !inFlocks(p, ewe->HRDNUMB)) continue;
         const auto params = readParams(ctx, *ewe, "Unable to Read Flock/Breed Parameter record for (", told);
         if (!params) continue;
-        takeDefaults(ctx, p, *params);
+        takeFlockDefaults(ctx, p, params->PDHOPRNUMB, params->PDEAHACT);
         const auto mating = readMating(ctx, entry.OESNUMB);
         if (!mating) {
             told.push_back({MatingGoneText + identity(*ewe) + " has disappeared", "Warning"});
@@ -261,6 +238,28 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
 }
 
 }  // namespace
+
+void takeFlockDefaults(DataContext& ctx, ExaminationBatch& p, std::uint16_t examiner, std::uint32_t activity)
+{
+    if (trimmed(p.examinerIdentity).empty() && examiner != 0) {
+        const health::Operator op = health::flockOperator(ctx, examiner);
+        if (op.number != 0) {
+            p.examiner = op.number;
+            p.examinerIdentity = op.identity;
+            p.examinerName = op.name;
+        }
+    }
+    if (trimmed(p.activityCode).empty() && activity != 0) {
+        auto act = ctx.access<GUAHAC99>();
+        act->clear();
+        act.rec().AHNUMBER = activity;
+        if (act->fetch(GUAHAZ::AHNUMBERK) == 0) {
+            p.activity = act.rec().AHNUMBER;
+            p.activityCode = clip(act.rec().ACTCODE);
+            p.activityDescription = clip(act.rec().ACTDESC);
+        }
+    }
+}
 
 std::uint16_t daysBetween(Date from, Date to)
 {
@@ -325,12 +324,17 @@ PDParticulars openPDParticulars(DataContext& ctx, Date today)
     p.firstPD = common::GetIntSystemCodeData(ctx, "ATTC", "000", "1PD");
     p.secondPD = common::GetIntSystemCodeData(ctx, "ATTC", "000", "2PD");
     p.thirdPD = common::GetIntSystemCodeData(ctx, "ATTC", "000", "3PD");
+    p.nextVetDate = nextScheduledVisit(ctx, today);
+    return p;
+}
+
+Date nextScheduledVisit(DataContext& ctx, Date today)
+{
     auto v = ctx.access<GUSER11A>();
     v->clear();
     v.rec().SCHVETDATE = today.addDays(1);
     v->setPosition(GUVET::SCHVETDATEK);
-    if (v->next() == 0) p.nextVetDate = v.rec().SCHVETDATE;
-    return p;
+    return v->next() == 0 ? v.rec().SCHVETDATE : Date();
 }
 
 std::uint32_t CompilePDFromBreedingGroups(DataContext& ctx, PDParticulars& p)
@@ -386,7 +390,7 @@ std::uint32_t CompilePDFromBreedingGroups(DataContext& ctx, PDParticulars& p)
                     continue;
                 }
                 if (!mating->PDDATE.isNull() && mating->PDDATE == p.pdDate) continue;
-                takeDefaults(ctx, p, *params);
+                takeFlockDefaults(ctx, p, params->PDHOPRNUMB, params->PDEAHACT);
                 WRK2::Record row = examinationRow(ctx, *ewe, *params, p.pdDate);
                 row.ATTCODE = row.SYSCODE01 = "1PD";
                 row.OESNUMB = mating->OESNUMB;

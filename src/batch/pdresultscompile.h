@@ -27,11 +27,10 @@ inline constexpr std::string_view PDProcedure = "BatchUpdatePDResults";
 // The marks of a PD row (WRK2:SELECTED).
 enum PDMark : std::uint8_t { Unmarked = 0, Pregnant = 1, NotPregnant = 2, Recheck = 3 };
 
-struct PDParticulars {
-    std::string gathering;  // "B" breeding groups, "A" attention list
-    Date pdDate;
-    std::string categoryCode = "OVA";
-    std::uint16_t category = 0;  // its system-code number ("AHAC")
+// What both examination batches enter once for the batch: the activity
+// recorded, the examiner, the treatments' date, time and operator, the next
+// vet visit, the flocks taken, and the window's reminders.
+struct ExaminationBatch {
     std::uint32_t activity = 0;
     std::string activityCode;
     std::string activityDescription;
@@ -48,6 +47,18 @@ struct PDParticulars {
     Date nextVetDate;
     bool specificFlocks = false;
     std::vector<std::uint16_t> flocks;
+    bool unposted = false;
+    bool analysisDue = false;
+};
+
+// The flock's examiner and activity (by number) for a batch that lacks them.
+void takeFlockDefaults(DataContext& ctx, ExaminationBatch& p, std::uint16_t examiner, std::uint32_t activity);
+
+struct PDParticulars : ExaminationBatch {
+    std::string gathering;  // "B" breeding groups, "A" attention list
+    Date pdDate;
+    std::string categoryCode = "OVA";
+    std::uint16_t category = 0;  // its system-code number ("AHAC")
     bool applyProductionDefault = true;
     bool applyFeedingDefault = true;
     // The breeding groups and sub-groups chosen for the breeding-group list.
@@ -55,8 +66,6 @@ struct PDParticulars {
     std::vector<dict::SBGrpRow> subGroups;
     // The attention codes "1PD", "2PD", "3PD".
     std::uint16_t firstPD = 0, secondPD = 0, thirdPD = 0;
-    bool unposted = false;
-    bool analysisDue = false;
 };
 
 // The particulars as the window opens: the "OVA" category, the attention
@@ -89,5 +98,7 @@ namespace vlk::batch {
 dict::WRK2::Record examinationRow(DataContext& ctx, const dict::ADAMD::Record& ewe, const dict::HDHBT::Record& params,
                                   Date examined);
 std::uint16_t daysBetween(Date from, Date to);
+// The first vet visit the schedule holds after `today`; none when it holds none.
+Date nextScheduledVisit(DataContext& ctx, Date today);
 
 }  // namespace vlk::batch
