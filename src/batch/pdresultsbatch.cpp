@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "batch/pdresultscells.h"
 #include "batch/pdtreatments.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/GUSER02A.h"
@@ -34,21 +35,6 @@ void clearFindings(WRK2::Record& r)
         *number = 0;
 }
 
-void deleteLines(DataContext& ctx, std::uint32_t ewe)
-{
-    auto t = ctx.access<WRKTAB08>();
-    t->clear();
-    t.rec().ANIMNUMB = ewe;
-    t->setRange(WRK8::ANIMNUMBDPENCODEK, 1);
-    std::vector<std::int64_t> lines;
-    while (t->next() == 0) lines.push_back(t->currentRowid());
-    for (const std::int64_t line : lines)
-        if (t->fetchRowid(line) == 0)
-            if (const int rc = t->remove(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, PDProcedure, 31, 1, rc, "WRKTAB08", common::readErrorText(ctx, rc),
-                                           "Unable to Delete Work Table record");
-}
-
 void put(DataContext& ctx, TableManager& rows, std::uint16_t step)
 {
     if (const int rc = rows.update(); rc != 0)
@@ -66,7 +52,7 @@ void changeRow(DataContext& ctx, std::int64_t rowid, bool dropLines, const std::
     if (w->fetchRowid(rowid) != 0) return;
     change(w.rec());
     put(ctx, w.manager(), 32);
-    if (dropLines) deleteLines(ctx, w.rec().ANIMNUMB);
+    if (dropLines) deleteTreatmentLines(ctx, w.rec().ANIMNUMB, PDProcedure);
     common::commitOrHalt(scope, ctx, PDProcedure, 30, "WRKTAB02,WRKTAB08");
 }
 
