@@ -109,14 +109,15 @@ Refusal acceptNextVetDate(const PDParticulars& p)
     return std::nullopt;
 }
 
-Refusal acceptTreatmentTime(DataContext& ctx, PDParticulars& p, Date today, Time now, Time entered)
+Refusal acceptTreatmentTime(DataContext& ctx, ExaminationBatch& p, Date today, Time now, Time entered,
+                            std::string_view procedure)
 {
     if (p.treatTime.isNull()) return std::nullopt;
     if (p.treatDate == today && p.treatTime.count() > now.count())
         return std::string("The Treatment Time cannot be a Time in the Future");
     if (p.treatTime == entered || !treatmentTimeRequired(ctx)) return std::nullopt;
     WriteScope scope(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(scope, ctx, PDProcedure, 36, "WRKTAB08");
+    common::haltUnlessStarted(scope, ctx, procedure, 36, "WRKTAB08");
     auto t = ctx.access<WRKTAB08>();
     t->setPhysicalOrder();
     while (t->next() == 0) {
@@ -125,14 +126,14 @@ Refusal acceptTreatmentTime(DataContext& ctx, PDParticulars& p, Date today, Time
         t.rec().FUPDATE = f.date;
         t.rec().FUPTIME = f.time;
         if (const int rc = t->update(); rc != 0)
-            common::GLOBALERRORHANDLER(ctx, PDProcedure, 37, 1, rc, "WRKTAB08", common::readErrorText(ctx, rc),
+            common::GLOBALERRORHANDLER(ctx, procedure, 37, 1, rc, "WRKTAB08", common::readErrorText(ctx, rc),
                                        "Unable to Update Work Table record");
     }
-    common::commitOrHalt(scope, ctx, PDProcedure, 36, "WRKTAB08");
+    common::commitOrHalt(scope, ctx, procedure, 36, "WRKTAB08");
     return std::nullopt;
 }
 
-bool acceptActivity(DataContext& ctx, PDParticulars& p, std::string_view code)
+bool acceptActivity(DataContext& ctx, ExaminationBatch& p, std::string_view code)
 {
     auto a = ctx.access<GUAHAC99>();
     a->clear();
@@ -151,26 +152,23 @@ bool acceptActivity(DataContext& ctx, PDParticulars& p, std::string_view code)
     return true;
 }
 
-bool acceptExaminer(DataContext& ctx, PDParticulars& p, std::uint16_t number)
+bool acceptExaminer(DataContext& ctx, ExaminationBatch& p, std::uint16_t number, const ExaminerResponsibility& needed)
 {
     health::Operator op;
-    const bool held = health::takeOperator(
-        ctx, op, number,
-        {"006", PDProcedure, 38, "Unable the read Pregnancy Determination System Code record",
-         "This Operator does not have the Pregnancy Determination Responsibility"},
-        ctx.errors().port());
+    const bool held = health::takeOperator(ctx, op, number,
+                                           {needed.code, needed.procedure, 38, needed.codeMessage, needed.refusal},
+                                           ctx.errors().port());
     p.examiner = op.number;
     p.examinerIdentity = op.identity;
     p.examinerName = op.name;
     return held;
 }
 
-bool acceptTreater(DataContext& ctx, PDParticulars& p, std::uint16_t number)
+bool acceptTreater(DataContext& ctx, ExaminationBatch& p, std::uint16_t number, std::string_view procedure)
 {
     health::Operator op;
     const bool held = health::takeOperator(
-        ctx, op, number,
-        {"007", PDProcedure, 39, health::MedicalTreatmentCodeMessage, health::NoMedicalTreatmentText},
+        ctx, op, number, {"007", procedure, 39, health::MedicalTreatmentCodeMessage, health::NoMedicalTreatmentText},
         ctx.errors().port());
     p.treater = op.number;
     p.treaterIdentity = op.identity.substr(0, std::min<std::size_t>(op.identity.size(), 3));
@@ -178,7 +176,7 @@ bool acceptTreater(DataContext& ctx, PDParticulars& p, std::uint16_t number)
     return held;
 }
 
-void enterTreater(PDParticulars& p)
+void enterTreater(ExaminationBatch& p)
 {
     if (!trimmed(p.treaterIdentity).empty() || p.examiner == 0) return;
     p.treater = p.examiner;

@@ -27,16 +27,29 @@ Refusal acceptNextVetDate(const PDParticulars& p);
 // The treatment time left: none is taken; a time to come on today is
 // refused; a time changed from `entered` gives every treatment line its
 // follow-up anew.
-Refusal acceptTreatmentTime(DataContext& ctx, PDParticulars& p, Date today, Time now, Time entered);
-// The activity of the PD category by its code, with its description and no
-// follow-up; false when the category has no such activity.
-bool acceptActivity(DataContext& ctx, PDParticulars& p, std::string_view code);
+Refusal acceptTreatmentTime(DataContext& ctx, ExaminationBatch& p, Date today, Time now, Time entered,
+                            std::string_view procedure = PDProcedure);
+// The activity of the batch's category by its code, with its description
+// and no follow-up; false when the category has no such activity.
+bool acceptActivity(DataContext& ctx, ExaminationBatch& p, std::string_view code);
 // The operators by number, each with the responsibility the batch needs
-// ("006" PD, "007" treatment); a refusal is told and the operator stays.
-bool acceptExaminer(DataContext& ctx, PDParticulars& p, std::uint16_t number);
-bool acceptTreater(DataContext& ctx, PDParticulars& p, std::uint16_t number);
-// Entering an empty treatment operator copies the PD operator.
-void enterTreater(PDParticulars& p);
+// ("006" PD or "019" post partum, "007" treatment); a refusal is told and
+// the operator stays.
+struct ExaminerResponsibility {
+    std::string_view code;
+    std::string_view procedure;
+    std::string_view codeMessage;
+    std::string_view refusal;
+};
+inline constexpr ExaminerResponsibility PDExaminer{
+    "006", PDProcedure, "Unable the read Pregnancy Determination System Code record",
+    "This Operator does not have the Pregnancy Determination Responsibility"};
+bool acceptExaminer(DataContext& ctx, ExaminationBatch& p, std::uint16_t number,
+                    const ExaminerResponsibility& needed = PDExaminer);
+bool acceptTreater(DataContext& ctx, ExaminationBatch& p, std::uint16_t number,
+                   std::string_view procedure = PDProcedure);
+// Entering an empty treatment operator copies the examiner.
+void enterTreater(ExaminationBatch& p);
 
 // The single-row marks of the row `rowid`; each sets the unposted reminder.
 // Pregnant: `foetuses` (1 to 6), the findings cleared and her treatment

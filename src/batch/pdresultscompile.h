@@ -31,6 +31,7 @@ enum PDMark : std::uint8_t { Unmarked = 0, Pregnant = 1, NotPregnant = 2, Rechec
 // recorded, the examiner, the treatments' date, time and operator, the next
 // vet visit, the flocks taken, and the window's reminders.
 struct ExaminationBatch {
+    std::uint16_t category = 0;  // the activities' health category ("AHAC")
     std::uint32_t activity = 0;
     std::string activityCode;
     std::string activityDescription;
@@ -58,7 +59,6 @@ struct PDParticulars : ExaminationBatch {
     std::string gathering;  // "B" breeding groups, "A" attention list
     Date pdDate;
     std::string categoryCode = "OVA";
-    std::uint16_t category = 0;  // its system-code number ("AHAC")
     bool applyProductionDefault = true;
     bool applyFeedingDefault = true;
     // The breeding groups and sub-groups chosen for the breeding-group list.

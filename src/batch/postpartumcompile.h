@@ -25,7 +25,6 @@ struct PostPartumParticulars : ExaminationBatch {
     std::string attentionCode;
     std::uint16_t attention = 0;
     Date examDate;
-    std::uint16_t category = 0;  // the "PPE" health-activity category
 };
 
 // The attention code an option gathers: "P" post partum "PPE", "F" "FTR",
