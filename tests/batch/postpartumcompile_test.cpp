@@ -47,7 +47,7 @@ TEST_F(PostPartumCompileTest, TheNotInLambOptionGathersTheNotInLambWarnings)
     EXPECT_EQ(attentionCodeOf("N"), "NIL");
     addEntry(kEwe, "NIL", day(2024, 3, 1));
     p_.categoryOption = "N";
-    EXPECT_EQ(CompilePPEFromAttentionList(ctx(), p_), 1u);
+    ASSERT_EQ(CompilePPEFromAttentionList(ctx(), p_), 1u);
     EXPECT_EQ(batchRows().front().ATTCODE, "NIL");
 }
 
