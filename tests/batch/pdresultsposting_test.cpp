@@ -6,6 +6,7 @@
 #include "batch/examinationbatchfixture.h"
 #include "batch/pdtreatments.h"
 #include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/ADCSS01A.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/writescope.h"
 
@@ -80,6 +81,97 @@ TEST_F(PDPostingTest, APregnantMaidenMovesToTheFlocksPregnantGroupWithHerMating)
     EXPECT_EQ(w.PRODGROUP, "PREGTH");
     EXPECT_FALSE(p_.unposted);
     EXPECT_TRUE(p_.analysisDue);
+}
+
+TEST_F(PDPostingTest, TheGroupDefaultsMoveOnlyMaidensAndAMoveAfterTheDiagnosisRefusesTheRow)
+{
+    addProductionGroup(8, "PREGTH");
+    addProductionGroup(9, "OLD");
+    params([](dict::HDHBT::Record& r) { r.PHPGNUMB = 8; });
+    addRow(2, day(2024, 4, 1), Time::fromHms(8, 0), kMaiden, 0).MATDATE = day(2024, 4, 1);
+    store(2);
+    animal(kMaiden, [](dict::ADAMD::Record& r) { r.PRODNUMB = 9; });
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.PRODNUMB = 9; });
+    {
+        auto h = ctx().access<dict::ADATA01E>();
+        h->clear();
+        h.rec().ANIMNUMB = kMaiden;
+        h.rec().PRODNUMB = 9;
+        h.rec().PGDATE = day(2024, 6, 5);  // moved after the diagnosis date
+        ASSERT_EQ(h->insert(), 0);
+    }
+    const std::int64_t maiden = rowFor(kMaiden, 2, Pregnant);
+    const std::int64_t ewe = rowFor(kEwe, 1, Pregnant);
+    const PDPosting out = post();
+    EXPECT_EQ(out.rejected, 1u);
+    EXPECT_EQ(batchRow(maiden).POSTED, 2);
+    EXPECT_EQ(stored(kMaiden).PREGSTATUS, 0);
+    EXPECT_EQ(batchRow(ewe).POSTED, 1);
+    EXPECT_EQ(stored(kEwe).PRODNUMB, 9u);  // she has lambed: her group stays
+}
+
+TEST_F(PDPostingTest, WithoutAPregnantGroupAMaidenLeavesHersWithoutHistory)
+{
+    addProductionGroup(9, "OLD");
+    animal(kMaiden, [](dict::ADAMD::Record& r) {
+        r.PRODNUMB = 9;
+        r.PGDATE = day(2024, 1, 1);
+    });
+    // Her heat has no mating date: the expected lambing counts from her
+    // lactation's latest mating.
+    addRow(2, day(2024, 4, 1), Time::fromHms(8, 0), kMaiden, 0);
+    store(2);
+    addRow(3, day(2024, 2, 29), Time::fromHms(8, 0), kMaiden, 0).MATDATE = day(2024, 3, 1);
+    store(3);
+    const std::int64_t row = rowFor(kMaiden, 2, Pregnant);
+    EXPECT_EQ(post().posted, 1u);
+    const auto ewe = stored(kMaiden);
+    EXPECT_EQ(ewe.PRODNUMB, 0u);
+    EXPECT_EQ(ewe.PGDATE, Date());
+    EXPECT_EQ(ewe.EXPCALFDATE, day(2024, 2, 29).addDays(147));
+    EXPECT_EQ(batchRow(row).PRODGROUP, "");
+    EXPECT_EQ(count<dict::ADATA01E>(), 0);
+}
+
+TEST_F(PDPostingTest, AnInseminationsConceptionCountsOnTheSiresStock)
+{
+    struct Case {
+        const char* impregnation;
+        int ai, et;
+    };
+    for (const Case c : {Case{"003", 1, 0}, Case{"006", 1, 0}, Case{"001", 0, 0}}) {
+        SCOPED_TRACE(c.impregnation);
+        ASSERT_EQ(ctx().access<dict::ADCSS01A>()->removeAll(), 0);
+        ASSERT_EQ(ctx().access<dict::WRKTAB02>()->removeAll(), 0);
+        addStock(kRam, Decimal::fromUnits(1000, 2), {});
+        const std::uint32_t n = 10 + static_cast<std::uint32_t>(c.ai * 2 + c.impregnation[2]);
+        addRow(n, day(2024, 4, 1).addDays(static_cast<std::int32_t>(n)), Time::fromHms(8, 0), kMaiden, 0).MATDATE =
+            day(2024, 4, 1);
+        rows_[n].IMPREGNATION = codeNumber("IMPC", c.impregnation);
+        rows_[n].SIRENUMB = kRam;
+        store(n);
+        rowFor(kMaiden, n, Pregnant);
+        p_.pdDate = p_.pdDate.addDays(1);  // a later diagnosis each time
+        EXPECT_EQ(post().posted, 1u);
+        EXPECT_EQ(header(kRam).POSCONAI, c.ai);
+        EXPECT_EQ(header(kRam).POSCONET, c.et);
+    }
+}
+
+TEST_F(PDPostingTest, TheBreedingGroupListWritesTheRegisterAndRecountsTheGroup)
+{
+    nominate(kEwe, 1);
+    p_.gathering = "B";
+    p_.groups = {{7}};
+    const std::int64_t row = rowFor(kEwe, 1, Pregnant);
+    {
+        auto w = ctx().access<dict::WRKTAB02>();
+        ASSERT_EQ(w->fetchRowid(row), 0);
+        w.rec().SUBGRPNUM = 70;
+        ASSERT_EQ(w->update(), 0);
+    }
+    EXPECT_EQ(post().posted, 1u);
+    EXPECT_EQ(groupCount(kEwe), (std::pair<std::uint16_t, std::uint8_t>{1, 1}));
 }
 
 TEST_F(PDPostingTest, ALaterPDRejectsTheRowAndTheNextVisitIsStillScheduled)
