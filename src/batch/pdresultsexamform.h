@@ -35,7 +35,7 @@ struct ExamForm {
     std::int64_t rowid = 0;
     std::string examType;
     std::string heatSpot;     // the PD form's heat aid, "N" or "Y"
-    std::uint8_t recheck = 0;  // 0 clean, 1 next visit, 2 to 5 the periods 1 to 4; nullopt-like 255: none chosen
+    std::uint8_t recheck = 0;  // 0 clean, 1 next visit, 2 to 5 the periods 1 to 4, NoRecheck none chosen
     std::array<std::uint8_t, 7> findings{};  // positions in their lists, 0 none
     std::string remarks;
     std::array<std::string, 4> periodCaptions;

@@ -306,9 +306,20 @@ void keepVetVisits(DataContext& ctx, Date visited, bool tookPlace, Date next, co
     fail(v->insert(), steps.add, "Unable to Add VET Visit Dates Table record");
 }
 
-PDPosting PostPDResults(DataContext& ctx, PDParticulars& p, bool silent, std::string_view login)
+RightsList pdResultsRights()
+{
+    return RightsList{std::string(PDProcedure), paddedControlList({"Access", PostEntry}), RefusedControl::Hide,
+                      KitEntries{"", "", "", ""}};
+}
+
+PDPosting PostPDResults(DataContext& ctx, AccessControl& access, PDParticulars& p, bool silent,
+                        std::string_view login)
 {
     PDPosting out;
+    if (!requireEntry(access, ctx.errors().port(), pdResultsRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
     if ((out.missing = missingField(ctx, p)) != PDField::None) {
         if (silent)
             warn(ctx, "There is Compulsory Fields that were not Completed!\r\r     Consequently, the PD Results was "

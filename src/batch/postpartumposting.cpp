@@ -65,10 +65,21 @@ std::optional<std::string> refusal(const WRK2::Record& row)
 
 }  // namespace
 
-PostPartumPosting PostPPEResults(DataContext& ctx, PostPartumParticulars& p, bool silent, std::string_view login)
+RightsList postPartumRights()
+{
+    return RightsList{std::string(PostPartumProcedure), paddedControlList({"Access", PostEntry}), RefusedControl::Hide,
+                      KitEntries{"", "", "", ""}};
+}
+
+PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
+                                 std::string_view login)
 {
     PostPartumPosting out;
     UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, postPartumRights(), PostEntry)) {
+        out.refused = true;
+        return out;
+    }
     if ((out.missing = missingField(ctx, p)) != PostPartumField::None) {
         if (silent)
             reproduction::tellWarning(port, "There is Compulsory Fields that were not Completed!\r\rConsequently, the "

@@ -10,20 +10,30 @@
 #include <string_view>
 
 #include "batch/postpartumcompile.h"
+#include "runtime/formmember.h"
+
+namespace vlk {
+class AccessControl;
+}
 
 namespace vlk::batch {
 
 inline constexpr std::string_view PostPartumTables = "WRKTAB02,ADMED01A,ADMED01B,ADMED01F,GUSER02B,GUSER11A,HDATA01B";
 
+// The window's control list, whose "PostBtn" its Post needs.
+RightsList postPartumRights();
+
 enum class PostPartumField { None, Activity, Examiner, TreatmentTime, NextVetDate };
 struct PostPartumPosting {
     PostPartumField missing = PostPartumField::None;
+    bool refused = false;
     bool ran = false;
     std::uint32_t posted = 0;
     std::uint32_t rejected = 0;
 };
 
 // `silent` as for the PD results: no question, and what was not posted told.
-PostPartumPosting PostPPEResults(DataContext& ctx, PostPartumParticulars& p, bool silent, std::string_view login);
+PostPartumPosting PostPPEResults(DataContext& ctx, AccessControl& access, PostPartumParticulars& p, bool silent,
+                                 std::string_view login);
 
 }  // namespace vlk::batch

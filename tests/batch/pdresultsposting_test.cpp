@@ -47,7 +47,7 @@ protected:
             r.PPRDAYS2 = 21;
         });
     }
-    PDPosting post(bool silent = true) { return PostPDResults(ctx(), p_, silent, "TESTER"); }
+    PDPosting post(bool silent = true) { return PostPDResults(ctx(), users(), p_, silent, "TESTER"); }
     PDParticulars p_;
 };
 

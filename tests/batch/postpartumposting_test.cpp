@@ -57,7 +57,7 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
     addLine(kEwe, 99, "GONE", Decimal::fromInt(1));
 
-    const PostPartumPosting out = PostPPEResults(ctx(), p_, true, "TESTER");
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
     EXPECT_EQ(out.posted, 2u);
     const auto exams = examinations();
     ASSERT_EQ(exams.size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(PostPartumPostingTest, EachResultIsStoredWithItsRecheckDaysAndTreatments)
     EXPECT_EQ(stock(60), Decimal::fromInt(7));
     EXPECT_FALSE(p_.unposted);
     // Posting again passes over the posted rows.
-    EXPECT_FALSE(PostPPEResults(ctx(), p_, true, "TESTER").ran);
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
     EXPECT_EQ(count<dict::ADMED01A>(), 2);
 }
 
@@ -85,7 +85,7 @@ TEST_F(PostPartumPostingTest, ARowWithoutItsExaminationTypeIsRefusedAndStaysMark
     addVisit(day(2024, 2, 18));
     p_.unposted = true;
 
-    const PostPartumPosting out = PostPPEResults(ctx(), p_, true, "TESTER");
+    const PostPartumPosting out = PostPPEResults(ctx(), users(), p_, true, "TESTER");
     EXPECT_EQ(out.posted, 1u);
     EXPECT_EQ(out.rejected, 1u);
     const auto row = batchRow(refused);
@@ -108,7 +108,7 @@ TEST_F(PostPartumPostingTest, ARecheckPeriodLongerThanAByteIsRefusedUncut)
         r.PPRDAYS3 = 400;
         r.EXAMTYPE = "S";
     });
-    EXPECT_EQ(PostPPEResults(ctx(), p_, true, "TESTER").rejected, 1u);
+    EXPECT_EQ(PostPPEResults(ctx(), users(), p_, true, "TESTER").rejected, 1u);
     EXPECT_EQ(batchRow(row).Rejections,
               "The Recheck Period of 400 Days is longer than the 255 Days that can be Recorded");
     EXPECT_TRUE(examinations().empty());
@@ -119,7 +119,7 @@ TEST_F(PostPartumPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorH
     rowFor(kEwe, "C");
     addLine(kEwe, 60, "OXY", Decimal::fromInt(3));
     ASSERT_EQ(db().exec("DROP TABLE ADMED01B"), 0);
-    EXPECT_THROW(PostPPEResults(ctx(), p_, true, "TESTER"), ProcedureHalted);
+    EXPECT_THROW(PostPPEResults(ctx(), users(), p_, true, "TESTER"), ProcedureHalted);
     EXPECT_EQ(lastLogged().MESSAGE, "Unable to Read Last Treatment Record");
     EXPECT_EQ(lastLogged().MODULE, "BatchUpdatePostPartum");
     EXPECT_TRUE(examinations().empty());
@@ -127,12 +127,12 @@ TEST_F(PostPartumPostingTest, AFailedReadOfTheLastTreatmentNumberGoesToTheErrorH
 
 TEST_F(PostPartumPostingTest, NothingMarkedIsToldOnlyWhenAsked)
 {
-    EXPECT_FALSE(PostPPEResults(ctx(), p_, true, "TESTER").ran);
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, true, "TESTER").ran);
     EXPECT_TRUE(port_.messages().empty());
-    EXPECT_FALSE(PostPPEResults(ctx(), p_, false, "TESTER").ran);
+    EXPECT_FALSE(PostPPEResults(ctx(), users(), p_, false, "TESTER").ran);
     EXPECT_EQ(lastText(), "You did not Mark any Animals either as Clean or for Recheck");
     p_.nextVetDate = Date();
-    EXPECT_EQ(PostPPEResults(ctx(), p_, false, "TESTER").missing, PostPartumField::NextVetDate);
+    EXPECT_EQ(PostPPEResults(ctx(), users(), p_, false, "TESTER").missing, PostPartumField::NextVetDate);
 }
 
 }  // namespace
