@@ -218,6 +218,7 @@ void laterExaminations(DataContext& ctx, PDParticulars& p, const LaterExaminatio
         WRK2::Record row = examinationRow(ctx, *ewe, *params, entry.STRDUEDATE);
         // The later examinations carry only the production group's code.
         const std::string production = row.PRODGROUP;
+        row.BGRPDATE = Date();
         row.PGNUMB = 0;
         row.PRODDATE = Date();
         row.FGNUMB = 0;

@@ -29,6 +29,7 @@ protected:
         addRow(1, day(2024, 4, 20)).MATDATE = day(2024, 4, 21);
         store(1);
         addEwe(12, "EWE-12", day(2021, 1, 1), day(2023, 9, 1), 1);
+        animal(12, [](dict::ADAMD::Record& r) { r.BGDATE = Date::fromYmd(2024, 1, 1); });
         addRow(2, day(2024, 3, 1), Time::fromHms(8, 0), 12, 1).MATDATE = day(2024, 3, 1);
         store(2);
         addEwe(13, "EWE-13", day(2021, 1, 1), day(2023, 9, 1), 1);
@@ -107,6 +108,7 @@ TEST_F(PDCompileTest, TheAttentionListTakesItsDatesFromTheFirstEntries)
     EXPECT_EQ(rows[0].ATTCODE, "1PD");
     EXPECT_EQ(rows[1].ATTCODE, "2PD");
     EXPECT_EQ(rows[1].DAYSINLAMB, day(2024, 5, 30) - day(2024, 3, 1));
+    EXPECT_EQ(rows[1].BGRPDATE, Date());  // a later examination carries no breeding group
     // Her entry's mating was never mated: the latest mating of her lactation
     // is wanted, and there is none.
     EXPECT_EQ(rows[2].ATTCODE, "3PD");
