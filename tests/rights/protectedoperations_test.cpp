@@ -12,6 +12,8 @@
 
 #include "animals/buyersellers.h"
 #include "batch/lambingbatchposting.h"
+#include "batch/pdresultsposting.h"
+#include "batch/postpartumposting.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
@@ -33,6 +35,7 @@
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER16A.h"
 #include "dictionary/generated/GUSER16C.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "growth/evaluationrecord.h"
 #include "growth/statisticslists.h"
@@ -113,6 +116,8 @@ public:
     using FlockTest::dir_;
     using FlockTest::port_;
     using FlockTest::users;
+    using HealthTest::addActivity;
+    using HealthTest::kVet;
     using HealthTest::addAilment;
     using HealthTest::addItem;
     using HealthTest::addUserCode;
@@ -559,6 +564,42 @@ std::vector<Operation> operations()
                  HDBGT::GROUPNUMBK, [](HDBGT::Record& g) { g.GROUPNUMB = 1; }, [](HDBGT::Record& g) { g.NOLAMB = 4; });
          },
          [](T& t, AccessControl& a) { settings::UpdateGroupLambingStatistics(t.ctx(), a, 1); }, 0},
+
+        // The examination batches' postings.
+        {"PostingPDResults", batch::pdResultsRights(), std::string(batch::PostEntry),
+         [](T& t) {
+             t.cycleRow();
+             t.add<WRKTAB02>([](WRK2::Record& r) {
+                 r.INTNUMB = r.ANIMNUMB = T::kEwe;
+                 r.OESNUMB = 1;
+                 r.ATTCODE = "1PD";
+                 r.SELECTED = batch::Pregnant;
+             });
+         },
+         [](T& t, AccessControl& a) {
+             batch::PDParticulars p;
+             p.pdDate = Date::fromYmd(2024, 6, 2);
+             p.nextVetDate = Date::fromYmd(2024, 7, 1);
+             batch::PostPDResults(t.ctx(), a, p, false, "CLERK");
+         }},
+        {"PostingPostPartumResults", batch::postPartumRights(), std::string(batch::PostEntry),
+         [](T& t) {
+             t.addActivity(50, "PPE", "PPE1");
+             t.add<WRKTAB02>([](WRK2::Record& r) {
+                 r.INTNUMB = r.ANIMNUMB = T::kEwe;
+                 r.SELECTED = 1;
+                 r.PPRESULT = "C";
+                 r.EXAMTYPE = "S";
+             });
+         },
+         [](T& t, AccessControl& a) {
+             batch::PostPartumParticulars p;
+             p.activity = 50;
+             p.examiner = T::kVet;
+             p.examDate = kDay;
+             p.nextVetDate = kDay.addDays(30);
+             batch::PostPPEResults(t.ctx(), a, p, false, "CLERK");
+         }},
 
         // The feeding material's and the dispensary's postings and deletes.
         {"AFeedingMaterialPurchasePosted", settings::feedMaterialPurchaseMember().rights, "InsertPurBtn",
