@@ -7,11 +7,14 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
+#include "runtime/userport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -377,6 +380,40 @@ PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_vi
     }
     clearParticulars(p);
     return result;
+}
+
+const RightsList& matingBatchRights()
+{
+    static const RightsList rights{std::string(MatingProcedure), paddedControlList({"Access", PostEntry}),
+                                   RefusedControl::Hide, KitEntries{"", "", "", ""}};
+    return rights;
+}
+
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login)
+{
+    BatchPost post;
+    UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, matingBatchRights(), PostEntry)) return post;
+    const std::uint32_t selected = countSelected(ctx);
+    if (selected == 0) {
+        reproduction::tellWarning(port, "You did not select any Animals");
+        return post;
+    }
+    if (const auto refusal = checkBeforePosting(ctx, p, selected)) {
+        reproduction::tellWarning(port, refusal->text);
+        post.focus = refusal->focus;
+        return post;
+    }
+    if (!reproduction::askWarning(port, "Are you satisfied that you selected the animals\rthat were mated according to "
+                                        "the information supplied\r",
+                                  Icon::Exclamation))
+        return post;
+    std::vector<std::string> notices;
+    post.result = postMatings(ctx, p, login, notices);
+    post.posted = true;
+    for (const std::string& notice : notices) reproduction::tellWarning(port, notice);
+    post.errorLog = ctx.access<WRKTAB01>()->recordCount() > 0;
+    return post;
 }
 
 namespace {

@@ -18,14 +18,20 @@
 #include "runtime/decimal.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
+struct RightsList;
 }
 
 namespace vlk::batch {
 
 inline constexpr std::string_view MatingProcedure = "BatchUpdateMatings";
 inline constexpr std::string_view MatingTables = "WRKTAB02,ADATA01A,ADREP02A,ADCSS01A,ADCSS01B";
+inline constexpr std::string_view PostEntry = "PostBtn";
+
+// The window's control list, "Access|PostBtn".
+const RightsList& matingBatchRights();
 
 struct MatingParticulars {
     Date matingDate;
@@ -121,6 +127,19 @@ struct PostingResult {
 };
 PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
                           std::vector<std::string>& notices);
+
+// Post as the user presses it: the logged-in user's right to post, the
+// selected rows counted, the checks before posting and the question, then
+// postMatings. Each refusal is told; `focus` names the field it concerns.
+// After a posting the stock warnings are told and `errorLog` says whether
+// rows were rejected into the error log.
+struct BatchPost {
+    bool posted = false;
+    MatingField focus = MatingField::None;
+    PostingResult result;
+    bool errorLog = false;
+};
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login);
 
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file

@@ -9,6 +9,7 @@
 #include "reproduction/reproductionfixture.h"
 #include "reproduction/semenstock.h"
 #include "common/selection/worktables.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {
@@ -396,6 +397,32 @@ TEST_F(MatingBatchTest, EachPostedEweDebitsHerStraws)
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(1900));
     EXPECT_EQ(header(kRam).SEMUSED, straws(100));
     EXPECT_EQ(cycleRows().at(0).SIRENUMB, kRam);
+}
+
+// Post as the user presses it: nothing selected is told, No to the question
+// posts nothing, Yes posts and says whether rows went to the error log.
+TEST_F(MatingBatchTest, PostAsksFirstAndPostsOnlyWithTheRight)
+{
+    AccessControl& access = users();
+    EXPECT_FALSE(postMatingBatch(ctx(), access, p_, "BOSS").posted);
+    EXPECT_EQ(port_.lastMessage().text, "You did not select any Animals");
+
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    port_.answer(Button::No);
+    EXPECT_FALSE(postMatingBatch(ctx(), access, p_, "BOSS").posted);
+    EXPECT_EQ(port_.lastMessage().text,
+              "Are you satisfied that you selected the animals\rthat were mated according to the information "
+              "supplied\r");
+    EXPECT_TRUE(cycleRows().empty());
+    EXPECT_EQ(countSelected(ctx()), 2u);
+
+    port_.answer(Button::Yes);
+    const BatchPost post = postMatingBatch(ctx(), access, p_, "BOSS");
+    EXPECT_TRUE(post.posted);
+    EXPECT_EQ(post.result.posted + post.result.rejected, 2u);
+    EXPECT_EQ(post.errorLog, post.result.rejected > 0);
+    EXPECT_EQ(post.errorLog, errorLogRows() > 0);
 }
 
 TEST_F(MatingBatchTest, AnInseminatingSireWithoutStockIsRefusedAndCleared)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animals/buyersellers.h"
+#include "batch/matingbatch.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
@@ -32,6 +33,7 @@
 #include "dictionary/generated/GUSER15A.h"
 #include "dictionary/generated/GUSER16A.h"
 #include "dictionary/generated/GUSER16C.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "growth/evaluationrecord.h"
 #include "growth/statisticslists.h"
@@ -471,6 +473,26 @@ std::vector<Operation> operations()
          },
          [](T& t, AccessControl& a) {
              growth::deleteEvaluation(t.ctx(), a, growth::Evaluation::ConditionScore, T::kEwe, kDay);
+         }},
+
+        // The mating batch's Post.
+        {"PostingABatchOfMatings", batch::matingBatchRights(), std::string(batch::PostEntry),
+         [](T& t) {
+             t.add<WRKTAB02>([](WRK2::Record& w) {
+                 w.INTNUMB = w.ANIMNUMB = T::kEwe;
+                 w.IDENNUMB = w.STRSORT = "EWE-10";
+                 w.FLKNUMB = 1;
+                 w.SELECTED = 1;
+             });
+         },
+         [](T& t, AccessControl& a) {
+             batch::MatingParticulars p;
+             p.matingDate = Date::fromYmd(2024, 4, 1);
+             p.matingTime = Time::fromHms(8, 0);
+             const auto heat = batch::proposeHeat(p.matingDate, p.matingTime);
+             p.heatDate = heat.date;
+             p.heatTime = heat.time;
+             batch::postMatingBatch(t.ctx(), a, p, "CLERK");
          }},
 
         // The breeding groups' buttons.

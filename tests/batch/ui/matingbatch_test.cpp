@@ -23,6 +23,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
@@ -35,7 +36,11 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/filterwindow.h"
 #include "ui/roweditor.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "runtime/userport.h"
+#include <QTabWidget>
 
 namespace vlk {
 
@@ -247,6 +252,105 @@ private slots:
         w->insertButton()->click();
         QCOMPARE(w->model().rowCount(), 1);
         QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+    }
+
+public:
+    static ui::FilterWindow* page(ui::MaintenanceBrowse& w)
+    {
+        w.sheet()->setCurrentIndex(1);
+        return dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1));
+    }
+    // Types into the page's entry and leaves it for the next, as the user does.
+    static void type(ui::FilterWindow& p, int entry, const QString& text, int next)
+    {
+        p.entry(entry)->setFocus();
+        QCoreApplication::processEvents();
+        p.entry(entry)->setText(text);
+        p.entry(next)->setFocus();
+        QCoreApplication::processEvents();
+    }
+    std::uint32_t addRam(std::uint32_t number, const char* identity)
+    {
+        WriteScope scope(ctx());
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = number;
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = identity;
+        a.rec().BRDCODE = "DOP";
+        a.rec().STRUCTIDNO = "F";
+        a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
+        a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+        a.rec().ACTSTATUS = 1;
+        a.rec().FERTSTATUS = 1;
+        a.rec().BRTDATE = Date::today().addDays(-2000);
+        if (a->insert() != 0) return 0;
+        return scope.commit() == 0 ? number : 0;
+    }
+    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kSire = 11, kSireName = 12, kOperator = 15;
+
+private slots:
+    // A new user marks the compiled ewes, fills the mating on the second tab
+    // and posts: asked first, the ewes get their heat and mating, the rows
+    // show posted and the counters follow.
+    void aNewUserPostsTheBatchFromTheMatingTab()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = open();
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(w->sheet()->tabText(0), QStringLiteral("Animal List"));
+        QCOMPARE(w->sheet()->tabText(1), QStringLiteral("Mating Information"));
+        compile(*w);
+        button(*w, QStringLiteral("Select All"))->click();
+
+        ui::FilterWindow* p = page(*w);
+        QVERIFY(p);
+        QCOMPARE(p->runButton()->text(), QStringLiteral("Post"));
+        const Date day = Date::today().addDays(-1);
+        type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(day)), kMatTime);
+        type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
+        QCOMPARE(p->text(3), QString::fromStdString(Picture::parse("@d06")->format(day.addDays(-1))));
+        QCOMPARE(p->text(4), QStringLiteral("20:00"));
+        QVERIFY(test::screenshot(*w, "matingbatch-particulars.png"));
+
+        set_->port.answer(Button::Yes);
+        p->runButton()->click();
+        bool asked = false;
+        for (const auto& m : set_->port.messages())
+            asked = asked || (m.text.starts_with("Are you satisfied") && m.defaultButton == Button::No);
+        QVERIFY(asked);
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QCOMPARE(batch::countSelected(w->context()), 0u);
+        QCOMPARE(counter(*w, 2).toInt() + static_cast<int>(w->context().access<WRKTAB01>()->recordCount()), kEwes);
+        QVERIFY(counter(*w, 2).toInt() > 0);
+        QVERIFY(ctx().access<ADREP02A>()->recordCount() >= counter(*w, 2).toInt());
+        QVERIFY(w->isVisible());
+    }
+
+    // An inseminating sire without semen stock is refused with the reason and
+    // cleared; the window and its list stay.
+    void anInseminatingSireWithoutStockIsClearedAndTheBatchStays()
+    {
+        QVERIFY(addRam(70, "RAM-70"));
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        compile(*w);
+        ui::FilterWindow* p = page(*w);
+        type(*p, kImpCode, QStringLiteral("3"), kSire);
+        QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
+        type(*p, kSire, QStringLiteral("RAM-70"), kOperator);
+        QVERIFY(set_->port.lastMessage().text.starts_with("There is not a Semen Stock record for this Animal"));
+        QVERIFY(p->text(kSire).isEmpty());
+        QVERIFY(p->text(kSireName).isEmpty());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->model().rowCount(), kEwes);
     }
 
     // Two open batches: each compiles and marks its own rows only.
