@@ -37,6 +37,7 @@
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/filterwindow.h"
+#include "ui/reportpreview.h"
 #include "ui/roweditor.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "runtime/userport.h"
@@ -290,9 +291,11 @@ public:
     static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kSire = 11, kSireName = 12, kOperator = 15;
 
 private slots:
-    // A new user marks the compiled ewes, fills the mating on the second tab
-    // and posts: asked first, the ewes get their heat and mating, the rows
-    // show posted and the counters follow.
+    // A new user opens the batch as the Batch menu does, marks the compiled
+    // ewes, fills the mating on the second tab and posts: asked first, the
+    // maidens get their heat and mating, the ewes that lambed after the
+    // mating date are refused and shown in the error log, and the counters
+    // follow.
     void aNewUserPostsTheBatchFromTheMatingTab()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
@@ -310,13 +313,21 @@ private slots:
         ui::FilterWindow* p = page(*w);
         QVERIFY(p);
         QCOMPARE(p->runButton()->text(), QStringLiteral("Post"));
-        const Date day = Date::today().addDays(-1);
+        const Date day = Date::today().addDays(-50);  // before the lambed ewes' lambing
         type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(day)), kMatTime);
         type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
         QCOMPARE(p->text(3), QString::fromStdString(Picture::parse("@d06")->format(day.addDays(-1))));
         QCOMPARE(p->text(4), QStringLiteral("20:00"));
         QVERIFY(test::screenshot(*w, "matingbatch-particulars.png"));
 
+        std::vector<std::string> logged;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            logged.push_back(preview.document().title);
+            for (const auto& page : preview.document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
+            test::screenshot(preview, "matingbatch-errorlog.png");
+        });
         set_->port.answer(Button::Yes);
         p->runButton()->click();
         bool asked = false;
@@ -325,9 +336,13 @@ private slots:
         QVERIFY(asked);
         QCOMPARE(w->sheet()->currentIndex(), 0);
         QCOMPARE(batch::countSelected(w->context()), 0u);
-        QCOMPARE(counter(*w, 2).toInt() + static_cast<int>(w->context().access<WRKTAB01>()->recordCount()), kEwes);
-        QVERIFY(counter(*w, 2).toInt() > 0);
-        QVERIFY(ctx().access<ADREP02A>()->recordCount() >= counter(*w, 2).toInt());
+        QCOMPARE(counter(*w, 2), QString::number(kEwes / 2));
+        QCOMPARE(w->context().access<WRKTAB01>()->recordCount(), kEwes / 2);
+        QCOMPARE(ctx().access<ADREP02A>()->recordCount(), kEwes / 2);
+        QVERIFY(!logged.empty());
+        QVERIFY(std::count(logged.begin(), logged.end(), "Batch Matings Error Log") == 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "The animal cannot be mated before her last Lamb Date") ==
+                kEwes / 2);
         QVERIFY(w->isVisible());
     }
 
