@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/matingbatch.h"
+#include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchwindows.h"
 #include "common/animal/animalstepping.h"
@@ -23,6 +24,7 @@
 #include "common/ui/codelookups.h"
 #include "common/ui/flocklookups.h"
 #include "common/ui/lookupcall.h"
+#include "common/ui/multianimalwindows.h"
 #include "common/ui/selanimals.h"
 #include "common/ui/servicelookups.h"
 #include "dictionary/generated/ADCSS01B.h"
@@ -643,6 +645,33 @@ ui::FilterDefinition MatingPage::definition(MatingPage* self, UserPort& port)
     return def;
 }
 
+// ---- the candidate ewes compiled through the mating filter
+
+common::CriteriaUse filterMatingsUse()
+{
+    using namespace common;
+    return CriteriaUse{std::string(FilterProcedure),
+                       QStringLiteral("Filter Mating Records..."),
+                       {FilterFlock, FilterBreed, FilterLactation, FilterBreedingGroups, FilterProductionGroups,
+                        FilterFeedingGroups, FilterWhereIsAnimal},
+                       [](DataContext& ctx, UserPort&, const MultiAnimalCriteria& c,
+                          const std::function<void(int)>& progress) {
+                           compileMatings(ctx, matingFilterOf(c), progress);
+                           return true;
+                       }};
+}
+
+// Compile: the filter fills the window's own rows; cancelled, the rows stay.
+// Either way the list is read again from its top.
+void compileBatch(ui::MaintenanceBrowse& w)
+{
+    runFilterMatings(w.context(), w.context().errors().port(), &w);
+    w.browse().refresh();
+    w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
+    w.refreshSummaries();
+    w.browse().table()->setFocus();
+}
+
 QString upper(const QString& text)
 {
     return text.trimmed().toUpper();
@@ -714,6 +743,8 @@ ui::BrowseMember matingMember(AccessControl* access)
                                     return new MatingPage(w, access, parent);
                                 }}};
     def.dress = [](ui::MaintenanceBrowse& w) {
+        w.addButton(0, QStringLiteral("Compile"), QStringLiteral("Compile the Mating Browse List"),
+                    [&w](const ui::Highlighted&) { compileBatch(w); });
         // The Post button stands on the page; the right hides it there.
         if (auto* page = dynamic_cast<MatingPage*>(w.sheet()->widget(1)))
             w.mainList().protectControl(page->runButton(), std::string(PostEntry));
@@ -736,6 +767,12 @@ ui::BrowseMember matingMember(AccessControl* access)
 }
 
 }  // namespace
+
+bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
+{
+    common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
+    return dialog.runModal() == QDialog::Accepted;
+}
 
 ui::MaintenanceBrowse* openMatingBatch(ui::ProcedureHost& host)
 {

@@ -36,6 +36,7 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "common/ui/multianimalwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/reportpreview.h"
 #include "ui/roweditor.h"
@@ -344,6 +345,38 @@ private slots:
         QVERIFY(std::count(logged.begin(), logged.end(), "The animal cannot be mated before her last Lamb Date") ==
                 kEwes / 2);
         QVERIFY(w->isVisible());
+    }
+
+    // Compile opens the mating filter over the window's own rows: the ewes of
+    // the lactations asked for come in unselected, a cancelled filter keeps
+    // the rows, and the counter follows the list.
+    void compileFillsTheListThroughTheMatingFilter()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QPushButton* compileButton = button(*w, QStringLiteral("Compile"));
+        QVERIFY(compileButton);
+        QCOMPARE(compileButton->toolTip(), QStringLiteral("Compile the Mating Browse List"));
+        QString caption;
+        test::driveModal<common::MultiAnimalCriteriaDialog>([&](common::MultiAnimalCriteriaDialog& f) {
+            caption = f.windowTitle();
+            QVERIFY(!f.tickBox(common::FilterGender));
+            f.tickClicked(common::FilterLactation, true);
+            f.minimumEntry()->setText(QStringLiteral("1"));
+            f.maximumEntry()->setText(QStringLiteral("1"));
+            test::screenshot(f, "filtermatings.png");
+            QVERIFY(f.compilePressed());
+        });
+        compileButton->click();
+        QCOMPARE(caption, QStringLiteral("Filter Mating Records..."));
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
+        QCOMPARE(counter(*w, 0), QString::number(kEwes / 2));
+        QCOMPARE(counter(*w, 1), QStringLiteral("0"));
+
+        test::driveModal<common::MultiAnimalCriteriaDialog>([](common::MultiAnimalCriteriaDialog& f) { f.reject(); });
+        compileButton->click();
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
     }
 
     // An inseminating sire without semen stock is refused with the reason and
