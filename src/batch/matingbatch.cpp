@@ -54,19 +54,26 @@ std::string abortionText(std::uint16_t days)
                "lactation...\r\nAdd an Abortion Lambing before the Mating can be recorded !\r\n";
 }
 
-void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+void writeOrHalt(DataContext& ctx, std::string_view procedure, int rc, std::string_view table, std::uint16_t step,
+                 std::string_view message)
 {
     if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, MatingProcedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+}
+
+void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+{
+    writeOrHalt(ctx, MatingProcedure, rc, table, step, message);
 }
 
 // The heat and mating of one ewe: the heat she showed completed, or a new row.
 void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe, const RowVerdict& verdict,
-                std::uint16_t generatedHeat, std::string_view login)
+                std::uint16_t generatedHeat, std::string_view login, const CyclePosting& how)
 {
     const std::string user = assignString(login, 12);
     const Date today = Date::today();
     const Time now = Time::now();
+    const CyclePosting::Steps& steps = how.steps;
     auto r = ctx.access<ADREP02A>();
     const auto mating = [&](ADOES::Record& o) {
         o.MATDATE = p.matingDate;
@@ -81,17 +88,21 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
         o.MATUSERNAME = user;
         o.MATUSERDATE = today;
         o.MATUSERTIME = now;
-        o.MatRemarks = p.remarks;
+        if (how.cycle)
+            how.cycle(o);
+        else
+            o.MatRemarks = p.remarks;
     };
     if (verdict.completes != 0) {
         r->clear();
         r.rec().OESNUMB = verdict.completes;
-        common::fetchOrHalt(r.manager(), ADOES::OESNUMBK, MatingProcedure, 19, "Unable to Read Associated Heat record");
+        common::fetchOrHalt(r.manager(), ADOES::OESNUMBK, how.procedure, steps.readHeat,
+                            "Unable to Read Associated Heat record");
         mating(r.rec());
-        writeOrHalt(ctx, r->update(), "ADREP02A", 20, "Unable to Update Mating record");
+        writeOrHalt(ctx, how.procedure, r->update(), "ADREP02A", steps.updateHeat, "Unable to Update Mating record");
         return;
     }
-    const std::uint32_t number = reproduction::takeCycleNumber(ctx, MatingProcedure, 21);
+    const std::uint32_t number = reproduction::takeCycleNumber(ctx, how.procedure, steps.highest);
     r->clear();
     ADOES::Record& o = r.rec();
     o.OESNUMB = number;
@@ -107,7 +118,23 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
     o.OESUSERDATE = today;
     o.OESUSERTIME = now;
     mating(o);
-    writeOrHalt(ctx, r->insert(), "ADREP02A", 22, "Unable to Add Mating record");
+    writeOrHalt(ctx, how.procedure, r->insert(), "ADREP02A", steps.addHeat, "Unable to Add Mating record");
+}
+
+const CyclePosting& matingPosting()
+{
+    static const CyclePosting how{
+        MatingProcedure,
+        {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 28, 29},
+        {},
+        {},
+        [](ADAMD::Record& ewe, const HDHBT::Record&) { reproduction::clearPregnancy(ewe); },
+        [](WRK2::Record& w, const MatingParticulars&) {
+            w.PREGSTATUS = 0;
+            w.DAYSINLAMB = 0;
+        },
+        true};
+    return how;
 }
 
 }  // namespace
@@ -251,7 +278,7 @@ std::optional<BatchRefusal> checkBeforePosting(DataContext& ctx, const MatingPar
 }
 
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe,
-                          const HDHBT::Record& params)
+                          const HDHBT::Record& params, std::string_view procedure, std::uint16_t heatCodeStep)
 {
     RowVerdict v;
     const auto reject = [&](std::string text) {
@@ -281,7 +308,7 @@ RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const AD
         } else {
             const std::string code = codeOf(ctx, latest->OESCODE);
             if (code.empty())
-                common::GLOBALERRORHANDLER(ctx, MatingProcedure, 29, 1, ErrorCode::NoRecord, "GDATA02A",
+                common::GLOBALERRORHANDLER(ctx, procedure, heatCodeStep, 1, ErrorCode::NoRecord, "GDATA02A",
                                            common::readErrorText(ctx, ErrorCode::NoRecord),
                                            "Unable to Read Heat System Code record");
             if (!codeIn(code, {"001", "002", "006", "009"}))
@@ -308,76 +335,86 @@ RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const AD
     return v;
 }
 
-PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
-                          std::vector<std::string>& notices)
+PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
+                         std::vector<std::string>& notices, const CyclePosting& how)
 {
-    common::EMPTYWORKTABLE01(ctx, MatingProcedure);
+    const CyclePosting::Steps& steps = how.steps;
+    common::EMPTYWORKTABLE01(ctx, how.procedure);
     const std::uint16_t generatedHeat = reproduction::codeNumberOf(ctx, "OESC", "999");
     if (generatedHeat == 0)
-        common::GLOBALERRORHANDLER(ctx, MatingProcedure, 14, 1, ErrorCode::NoRecord, "GDATA02A",
+        common::GLOBALERRORHANDLER(ctx, how.procedure, steps.generated, 1, ErrorCode::NoRecord, "GDATA02A",
                                    common::readErrorText(ctx, ErrorCode::NoRecord),
                                    "Unable to read the PRX Generated Heat/Oestrus Code record");
     PostingResult result;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, how.procedure, steps.transaction, MatingTables);
+    // The rows are read first: posting a row takes it off the selected key.
+    std::vector<std::uint32_t> selected;
     {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, MatingProcedure, 15, MatingTables);
-        // The rows are read first: posting a row takes it off the selected key.
-        std::vector<std::uint32_t> selected;
-        {
-            auto rows = ctx.access<WRK02TAB>();
-            rows->clear();
-            rows.rec().SELECTED = 1;
-            rows->setRange(WRK2Z::SELECTEDK, 1);
-            while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
-        }
-        auto row = ctx.access<WRKTAB02>();
-        for (const std::uint32_t intNumb : selected) {
-            row->clear();
-            row.rec().INTNUMB = intNumb;
-            common::fetchOrHalt(row.manager(), WRK2::INTNUMBK, MatingProcedure, 18, "Unable to Update Work Table record");
-            WRK2::Record& w = row.rec();
-            auto a = ctx.access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = w.ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, MatingProcedure, 16, "Unable to Read Animal record");
-            const ADAMD::Record ewe = a.rec();
-            auto fb = ctx.access<HDATA01B>();
-            fb->clear();
-            fb.rec().HRDNUMB = ewe.HRDNUMB;
-            fb.rec().BRDCODE = ewe.BRDCODE;
-            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, MatingProcedure, 17,
-                                "Unable to Read Flock/Breed Parameter record");
-            const HDHBT::Record params = fb.rec();
-
-            RowVerdict verdict = checkMatingRow(ctx, p, ewe, params);
-            if (!verdict.rejection && takesStraws(p.impregnationCode) && p.stockRow != 0)
-                // Debited first, so that stock another user took meanwhile
-                // refuses this ewe with nothing of hers written.
-                verdict.rejection = reproduction::debitSemen(
-                    ctx, {p.sire, p.stockRow, p.straws, p.impregnationCode}, params, MatingProcedure, notices);
-            if (verdict.rejection) {
-                addRejection(ctx, w, *verdict.rejection, MatingProcedure);
-                w.POSTED = 2;
-                w.SELECTED = 0;
-                writeOrHalt(ctx, row->update(), "WRKTAB02", 18, "Unable to Update Work Table record");
-                ++result.rejected;
-                continue;
-            }
-            writeCycle(ctx, p, ewe, verdict, generatedHeat, login);
-            reproduction::updateEwe(ctx, ewe.ANIMNUMB, MatingProcedure, 23, reproduction::clearPregnancy);
-            w.POSTED = 1;
-            w.SELECTED = 0;
-            w.PREGSTATUS = 0;
-            w.MATDATE = p.matingDate;
-            w.DAYSINLAMB = 0;
-            w.PRJWEANDATE = Date();
-            w.EXPLAMBDATE = Date();
-            w.Rejections.clear();
-            writeOrHalt(ctx, row->update(), "WRKTAB02", 28, "Unable to Update Work Table record");
-            ++result.posted;
-        }
-        common::commitOrHalt(scope, ctx, MatingProcedure, 15, MatingTables);
+        auto rows = ctx.access<WRK02TAB>();
+        rows->clear();
+        rows.rec().SELECTED = 1;
+        rows->setRange(WRK2Z::SELECTEDK, 1);
+        while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
     }
+    auto row = ctx.access<WRKTAB02>();
+    for (const std::uint32_t intNumb : selected) {
+        row->clear();
+        row.rec().INTNUMB = intNumb;
+        common::fetchOrHalt(row.manager(), WRK2::INTNUMBK, how.procedure, steps.rejected,
+                            "Unable to Update Work Table record");
+        WRK2::Record& w = row.rec();
+        auto a = ctx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = w.ANIMNUMB;
+        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
+        const ADAMD::Record ewe = a.rec();
+        auto fb = ctx.access<HDATA01B>();
+        fb->clear();
+        fb.rec().HRDNUMB = ewe.HRDNUMB;
+        fb.rec().BRDCODE = ewe.BRDCODE;
+        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, how.procedure, steps.params,
+                            "Unable to Read Flock/Breed Parameter record");
+        const HDHBT::Record params = fb.rec();
+
+        RowVerdict verdict;
+        if (how.firstCheck) verdict.rejection = how.firstCheck(ctx, ewe);
+        if (!verdict.rejection) verdict = checkMatingRow(ctx, p, ewe, params, how.procedure, steps.heatCode);
+        if (!verdict.rejection && how.debitsSemen && takesStraws(p.impregnationCode) && p.stockRow != 0)
+            // Debited first, so that stock another user took meanwhile
+            // refuses this ewe with nothing of hers written.
+            verdict.rejection = reproduction::debitSemen(
+                ctx, {p.sire, p.stockRow, p.straws, p.impregnationCode}, params, how.procedure, notices);
+        if (verdict.rejection) {
+            addRejection(ctx, w, *verdict.rejection, how.procedure);
+            w.POSTED = 2;
+            w.SELECTED = 0;
+            writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.rejected,
+                        "Unable to Update Work Table record");
+            ++result.rejected;
+            continue;
+        }
+        writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how);
+        reproduction::updateEwe(ctx, ewe.ANIMNUMB, how.procedure, steps.updateEwe,
+                                [&](ADAMD::Record& r) { how.ewe(r, params); });
+        w.POSTED = 1;
+        w.SELECTED = 0;
+        w.MATDATE = p.matingDate;
+        w.PRJWEANDATE = Date();
+        w.EXPLAMBDATE = Date();
+        w.Rejections.clear();
+        how.row(w, p);
+        writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.posted, "Unable to Update Work Table record");
+        ++result.posted;
+    }
+    common::commitOrHalt(scope, ctx, how.procedure, steps.transaction, MatingTables);
+    return result;
+}
+
+PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
+                          std::vector<std::string>& notices)
+{
+    const PostingResult result = postCycles(ctx, p, login, notices, matingPosting());
     clearParticulars(p);
     return result;
 }

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
@@ -116,7 +119,8 @@ struct RowVerdict {
     std::uint16_t interval = 0;
 };
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const dict::ADAMD::Record& ewe,
-                          const dict::HDHBT::Record& params);
+                          const dict::HDHBT::Record& params, std::string_view procedure = MatingProcedure,
+                          std::uint16_t heatCodeStep = 29);
 
 // Every selected row posted or rejected in one write scope, the error log
 // emptied first; the particulars except the dates and times are cleared
@@ -127,6 +131,28 @@ struct PostingResult {
 };
 PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
                           std::vector<std::string>& notices);
+
+// What the postings of the mating family differ in: the procedure and its
+// error steps, a check before the mating checks, what the heat/mating row,
+// the ewe and her batch row get beside the mating, and whether the straws
+// are debited.
+struct CyclePosting {
+    std::string_view procedure;
+    struct Steps {
+        std::uint16_t generated, transaction, ewe, params, rejected, readHeat, updateHeat, highest, addHeat,
+            updateEwe, posted, heatCode;
+    } steps;
+    std::function<std::optional<std::string>(DataContext&, const dict::ADAMD::Record&)> firstCheck;
+    // Empty: the remarks are the mating's.
+    std::function<void(dict::ADOES::Record&)> cycle;
+    std::function<void(dict::ADAMD::Record&, const dict::HDHBT::Record&)> ewe;
+    std::function<void(dict::WRK2::Record&, const MatingParticulars&)> row;
+    bool debitsSemen = true;
+};
+// Every selected row posted or rejected in one write scope, the error log
+// emptied first.
+PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
+                         std::vector<std::string>& notices, const CyclePosting& how);
 
 // Post as the user presses it: the logged-in user's right to post, the
 // selected rows counted, the checks before posting and the question, then
