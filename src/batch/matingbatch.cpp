@@ -61,11 +61,6 @@ void writeOrHalt(DataContext& ctx, std::string_view procedure, int rc, std::stri
         common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
 }
 
-void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
-{
-    writeOrHalt(ctx, MatingProcedure, rc, table, step, message);
-}
-
 // The heat and mating of one ewe: the heat she showed completed, or a new row.
 void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe, const RowVerdict& verdict,
                 std::uint16_t generatedHeat, std::string_view login, const CyclePosting& how)
@@ -89,7 +84,7 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
         o.MATUSERDATE = today;
         o.MATUSERTIME = now;
         if (how.cycle)
-            how.cycle(o);
+            how.cycle(ctx, o);
         else
             o.MatRemarks = p.remarks;
     };
@@ -187,7 +182,7 @@ std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLo
     return std::nullopt;
 }
 
-SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port)
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port, bool stock)
 {
     const auto clear = [&] {
         p.sire = 0;
@@ -209,7 +204,7 @@ SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sir
     case reproduction::SireVerdict::Refused: return SireOutcome::Refused;
     case reproduction::SireVerdict::Accepted: break;
     }
-    if (const auto refusal = takeSireStock(ctx, p)) {
+    if (const auto refusal = stock ? takeSireStock(ctx, p) : std::nullopt) {
         reproduction::tellWarning(port, *refusal);
         return SireOutcome::Cleared;
     }
@@ -426,31 +421,38 @@ const RightsList& matingBatchRights()
     return rights;
 }
 
-BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login)
+BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
+                      std::string_view question,
+                      const std::function<PostingResult(std::vector<std::string>& notices)>& post)
 {
-    BatchPost post;
+    BatchPost posting;
     UserPort& port = ctx.errors().port();
-    if (!requireEntry(access, port, matingBatchRights(), PostEntry)) return post;
+    if (!requireEntry(access, port, rights, PostEntry)) return posting;
     const std::uint32_t selected = countSelected(ctx);
     if (selected == 0) {
         reproduction::tellWarning(port, "You did not select any Animals");
-        return post;
+        return posting;
     }
     if (const auto refusal = checkBeforePosting(ctx, p, selected)) {
         reproduction::tellWarning(port, refusal->text);
-        post.focus = refusal->focus;
-        return post;
+        posting.focus = refusal->focus;
+        return posting;
     }
-    if (!reproduction::askWarning(port, "Are you satisfied that you selected the animals\rthat were mated according to "
-                                        "the information supplied\r",
-                                  Icon::Exclamation))
-        return post;
+    if (!reproduction::askWarning(port, question, Icon::Exclamation)) return posting;
     std::vector<std::string> notices;
-    post.result = postMatings(ctx, p, login, notices);
-    post.posted = true;
+    posting.result = post(notices);
+    posting.posted = true;
     for (const std::string& notice : notices) reproduction::tellWarning(port, notice);
-    post.errorLog = ctx.access<WRKTAB01>()->recordCount() > 0;
-    return post;
+    posting.errorLog = ctx.access<WRKTAB01>()->recordCount() > 0;
+    return posting;
+}
+
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login)
+{
+    return postAsAsked(ctx, access, matingBatchRights(), p,
+                       "Are you satisfied that you selected the animals\rthat were mated according to the "
+                       "information supplied\r",
+                       [&](std::vector<std::string>& notices) { return postMatings(ctx, p, login, notices); });
 }
 
 namespace {
@@ -487,7 +489,8 @@ TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity)
     return typed;
 }
 
-std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                          bool compiled, std::string_view procedure)
 {
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
@@ -500,8 +503,9 @@ std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock,
     if (codeOf(ctx, animal.GENDER) != "001") return "This is not a Female Animal";
     auto row = ctx.access<WRKTAB02>();
     row->clear();
-    row.rec() = candidateRow(ctx, animal, Date::today(), RowSource::TypedIn, MatingProcedure);
-    writeOrHalt(ctx, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
+    row.rec() = candidateRow(ctx, animal, Date::today(), compiled ? RowSource::Compiled : RowSource::TypedIn, procedure);
+    row.rec().SELECTED = 1;
+    writeOrHalt(ctx, procedure, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
     return std::nullopt;
 }
 

@@ -90,7 +90,8 @@ std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLo
 // without stock is cleared with the message told; a sire refused otherwise
 // stays for the user to change.
 enum class SireOutcome { Accepted, Cleared, Refused };
-SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port);
+// `stock` false: a batch that debits no straws takes the sire without them.
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port, bool stock = true);
 
 // The canister typed: without a sire, straws or flask the focus goes to the
 // field missing; a canister of the sire's flask takes its row and stock;
@@ -144,7 +145,7 @@ struct CyclePosting {
     } steps;
     std::function<std::optional<std::string>(DataContext&, const dict::ADAMD::Record&)> firstCheck;
     // Empty: the remarks are the mating's.
-    std::function<void(dict::ADOES::Record&)> cycle;
+    std::function<void(DataContext&, dict::ADOES::Record&)> cycle;
     std::function<void(dict::ADAMD::Record&, const dict::HDHBT::Record&)> ewe;
     std::function<void(dict::WRK2::Record&, const MatingParticulars&)> row;
     bool debitsSemen = true;
@@ -166,6 +167,10 @@ struct BatchPost {
     bool errorLog = false;
 };
 BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login);
+// The same for any batch of the family: its rights, its question and its posting.
+BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
+                      std::string_view question,
+                      const std::function<PostingResult(std::vector<std::string>& notices)>& post);
 
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file
@@ -177,7 +182,9 @@ struct TypedIdentity {
 TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity);
 // Then the animal of that flock and identity: a live ewe not yet in the
 // list becomes a selected row; otherwise the reason she is refused.
-std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+// The PD batch fills her row as the filter's compile does (`compiled`).
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                          bool compiled = false, std::string_view procedure = MatingProcedure);
 
 // The particulars a posting leaves for the next batch: the dates and times.
 void clearParticulars(MatingParticulars& p);

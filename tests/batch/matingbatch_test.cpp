@@ -6,7 +6,7 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reproduction/reproductionfixture.h"
+#include "batch/matingbatchfixture.h"
 #include "reproduction/semenstock.h"
 #include "common/selection/worktables.h"
 #include "runtime/accesscontrol.h"
@@ -22,11 +22,11 @@ Decimal straws(std::int64_t hundredths)
     return Decimal::fromUnits(hundredths, 2);
 }
 
-class MatingBatchTest : public ReproductionTest {
+class MatingBatchTest : public MatingBatchFixture {
 protected:
     void SetUp() override
     {
-        ReproductionTest::SetUp();
+        MatingBatchFixture::SetUp();
         fresh();
     }
     void fresh()
@@ -39,41 +39,6 @@ protected:
         p_.heatTime = heat.time;
         p_.impregnationCode = "001";
         p_.impregnation = codeNumber("IMPC", "001");
-    }
-    void addBatchRow(std::uint32_t animal, const std::string& iden, std::uint8_t selected = 1)
-    {
-        auto w = ctx().access<dict::WRKTAB02>();
-        w->clear();
-        w.rec().INTNUMB = w.rec().ANIMNUMB = animal;
-        w.rec().IDENNUMB = iden;
-        w.rec().STRSORT = iden;
-        w.rec().FLKNUMB = 1;
-        w.rec().SELECTED = selected;
-        ASSERT_EQ(w->insert(), 0);
-    }
-    dict::WRK2::Record batchRow(std::uint32_t animal)
-    {
-        auto w = ctx().access<dict::WRKTAB02>();
-        w->clear();
-        w.rec().INTNUMB = animal;
-        EXPECT_EQ(w->fetch(dict::WRK2::INTNUMBK), 0);
-        return w.rec();
-    }
-    std::vector<dict::ADOES::Record> cycleRows()
-    {
-        std::vector<dict::ADOES::Record> out;
-        auto r = ctx().access<dict::ADREP02A>();
-        r->setOrder(dict::ADOES::OESNUMBK);
-        while (r->next() == 0) out.push_back(r.rec());
-        return out;
-    }
-    std::uint32_t errorLogRows()
-    {
-        auto log = ctx().access<dict::WRKTAB01>();
-        log->setPhysicalOrder();
-        std::uint32_t n = 0;
-        while (log->next() == 0) ++n;
-        return n;
     }
     // The ram's straws: 20 in all, 4 of them in canister C1, the only one.
     void inseminateFromOneCanister()

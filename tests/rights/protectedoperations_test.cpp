@@ -12,6 +12,7 @@
 
 #include "animals/buyersellers.h"
 #include "batch/matingbatch.h"
+#include "batch/pdmatingbatch.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
@@ -281,6 +282,15 @@ std::vector<Operation> operations()
 {
     using T = ProtectedOperations;
     const auto nothing = [](T&) {};
+    // A batch's work row of the ewe, marked to be posted.
+    const auto selectedEwe = [](T& t) {
+        t.add<WRKTAB02>([](WRK2::Record& w) {
+            w.INTNUMB = w.ANIMNUMB = T::kEwe;
+            w.IDENNUMB = w.STRSORT = "EWE-10";
+            w.FLKNUMB = 1;
+            w.SELECTED = 1;
+        });
+    };
     const settings::NomineeEntries ewes = settings::nomineeEntries(settings::Nominee::Ewe);
     const RightsList groups = settings::breedingGroupRights();
     const RightsList operators = masterdata::flockOperatorMember().rights;
@@ -477,14 +487,7 @@ std::vector<Operation> operations()
 
         // The mating batch's Post.
         {"PostingABatchOfMatings", batch::matingBatchRights(), std::string(batch::PostEntry),
-         [](T& t) {
-             t.add<WRKTAB02>([](WRK2::Record& w) {
-                 w.INTNUMB = w.ANIMNUMB = T::kEwe;
-                 w.IDENNUMB = w.STRSORT = "EWE-10";
-                 w.FLKNUMB = 1;
-                 w.SELECTED = 1;
-             });
-         },
+         selectedEwe,
          [](T& t, AccessControl& a) {
              batch::MatingParticulars p;
              p.matingDate = Date::fromYmd(2024, 4, 1);
@@ -493,6 +496,17 @@ std::vector<Operation> operations()
              p.heatDate = heat.date;
              p.heatTime = heat.time;
              batch::postMatingBatch(t.ctx(), a, p, "CLERK");
+         }},
+
+        {"PostingABatchOfPDResultsPlusMatings", batch::pdMatingBatchRights(), std::string(batch::PostEntry),
+         selectedEwe,
+         [](T& t, AccessControl& a) {
+             batch::PDMatingParticulars p;
+             batch::resetPDParticulars(t.ctx(), p);
+             p.pdDate = Date::fromYmd(2024, 6, 2);
+             p.daysInLamb = 30;
+             batch::deriveMating(p);
+             batch::postPDMatingBatch(t.ctx(), a, p, "CLERK");
          }},
 
         // The breeding groups' buttons.
