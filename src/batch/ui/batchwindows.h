@@ -21,6 +21,9 @@ namespace vlk::batch {
 // the rights refuse it.
 ui::MaintenanceBrowse* openMatingBatch(ui::ProcedureHost& host);
 
+// BatchUpdatePDMatings: likewise, with the diagnosis beside the mating.
+ui::MaintenanceBrowse* openPDMatingBatch(ui::ProcedureHost& host);
+
 // FilterMatings, run modally: the mating batches' candidate ewes compiled
 // into the caller's WRKTAB02; true when the user compiled.
 bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/matingbatch.h"
+#include "batch/pdmatingbatch.h"
 #include "batch/ui/batchwindows.h"
 #include "batch/ui/matingbatchparts.h"
 #include "common/ui/lookupcall.h"
@@ -22,11 +23,9 @@
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
-#include "ui/listpane.h"
 #include "ui/lookupdefinition.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
-#include "ui/singlerecordform.h"
 
 namespace vlk::batch {
 
@@ -224,17 +223,10 @@ bool MatingPage::post()
 ui::FilterBox MatingPage::particularsBox(MatingPage* self)
 {
     using ui::FilterCell;
-    using ui::FilterWindow;
-    ui::FilterBox box;
-    box.caption = QStringLiteral("Mating Particulars to be Posted to the Selected Animals");
-    box.stretchColumn = 3;
-    box.keepAtTop = true;
-    const auto on = [self](void (MatingPage::*accept)()) { return [self, accept](FilterWindow&) { (self->*accept)(); }; };
-    const auto dated = [&](const char* label, int id, const char* picture, const char* tip, void (MatingPage::*accept)()) {
-        return promptedLine(label, FilterCell::entry(id, 10).through(picture).tipped(QString::fromLatin1(tip)).onLeave(on(accept)));
-    };
-    const auto sireStock = [self](bool lookup) {
-        return [self, lookup](FilterWindow&) { lookup ? self->lookUpSire(kSire, true) : self->acceptSire(kSire, true); };
+    ui::FilterBox box = particularsFrame("Mating Particulars to be Posted to the Selected Animals");
+    const auto dated = [self](const char* label, int id, const char* picture, const char* tip,
+                              void (MatingPage::*accept)()) {
+        return enteredLine(self, label, id, picture, tip, accept);
     };
     box.lines = {
         dated("Mating Date .:", kMatDate, kDatePicture, "Mating date", &MatingPage::acceptDate),
@@ -245,9 +237,7 @@ ui::FilterBox MatingPage::particularsBox(MatingPage* self)
         codeLine(self, "Impregnation .:", kImpCode, "IMPC", &MatingPage::impregnation_,
                  &MatingParticulars::impregnation, &MatingPage::acceptImpregnation),
         codeLine(self, "Uterus Status .:", kUtsCode, "UTSC", &MatingPage::uterus_, &MatingParticulars::uterus),
-        {FilterCell::label(QStringLiteral("Sire Identity No .:")),
-         FilterCell::entry(kSire, 14).inCapitals().onLeave(sireStock(false)).onLookup(sireStock(true)),
-         FilterCell::display(kSireName).spanning(2)},
+        sireLine(self, kSire, true),
         operatorLine<MatingPage>(self, "Heat Observation Iden .:", kObserver, &MatingPage::observer_,
                                  [](MatingPage& page) { return &page.p_.heatObserver; },
                                  [](MatingPage& page, std::uint16_t op) {
@@ -294,47 +284,26 @@ std::vector<ui::FilterLine> MatingPage::semenLines(MatingPage* self)
 
 ui::FilterDefinition MatingPage::definition(MatingPage* self, UserPort& port)
 {
-    ui::FilterDefinition def;
-    def.procedure = std::string(MatingProcedure);
-    def.embedded = true;
-    def.port = &port;
-    def.boxes.push_back(particularsBox(self));
-    def.runButton = ui::FilterButton{QStringLiteral("Post"), QStringLiteral("Post the Mating Information"), {},
-                                     QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
-    def.firstFocus = kMatDate;
-    def.display = [self](ui::FilterWindow&) { self->display(); };
-    def.run = [self](ui::FilterWindow&) { return self->post(); };
-    return def;
-}
-
-ui::BrowseMember matingMember(AccessControl* access)
-{
-    ui::BrowseMember def = batchList({MatingProcedure, kCaption, &matingBatchRights()});
-    def.pages = {ui::BrowsePage{QStringLiteral("Mating Information"), [access](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                    return new MatingPage(w, access, parent);
-                                }}};
-    def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
-        list(w);
-        // The Post button stands on the page; the right hides it there.
-        if (auto* page = dynamic_cast<MatingPage*>(w.sheet()->widget(1)))
-            w.mainList().protectControl(page->runButton(), std::string(PostEntry));
-    };
-    return def;
+    return pageDefinition(self, port, MatingProcedure, particularsBox(self), "Post the Mating Information", kMatDate);
 }
 
 }  // namespace
 
 ui::MaintenanceBrowse* openMatingBatch(ui::ProcedureHost& host)
 {
-    ui::BrowseMember def = matingMember(host.accessControl());
-    ui::offerRightsSetUp(def.form, host);
-    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    return openBatch(host, {MatingProcedure, kCaption, &matingBatchRights()},
+                     [access = host.accessControl()](ui::MaintenanceBrowse& w, QWidget* parent) {
+                         return new MatingPage(w, access, parent);
+                     });
 }
 
 void registerBatchProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(ui::fromUtf8(MatingProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openMatingBatch(host);
+    });
+    registry.addWindow(ui::fromUtf8(PDMatingProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openPDMatingBatch(host);
     });
 }
 

@@ -34,7 +34,10 @@
 #include "ui/browseview.h"
 #include "ui/lookupdefinition.h"
 #include "ui/qtreporthost.h"
+#include "ui/listpane.h"
+#include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
+#include "ui/singlerecordform.h"
 #include "ui/updateform.h"
 
 namespace vlk::batch {
@@ -312,6 +315,21 @@ ui::BrowseMember batchList(const BatchListKind& kind)
 }
 
 
+ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
+                                 std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page)
+{
+    ui::BrowseMember def = batchList(kind);
+    def.pages = {ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)}};
+    def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
+        list(w);
+        // The Post button stands on the page; the right hides it there.
+        if (auto* shown = dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1)))
+            w.mainList().protectControl(shown->runButton(), std::string(PostEntry));
+    };
+    ui::offerRightsSetUp(def.form, host);
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+}
+
 bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
 {
     common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
@@ -349,6 +367,15 @@ ParticularsPage::ParticularsPage(ui::FilterDefinition definition, ui::Maintenanc
 void ParticularsPage::tell(std::string_view text)
 {
     reproduction::tellWarning(port(), text);
+}
+
+ui::FilterBox ParticularsPage::particularsFrame(const char* caption)
+{
+    ui::FilterBox box;
+    box.caption = QString::fromLatin1(caption);
+    box.stretchColumn = 3;
+    box.keepAtTop = true;
+    return box;
 }
 
 void ParticularsPage::showPage()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,10 @@ namespace vlk {
 class AccessControl;
 struct RightsList;
 }  // namespace vlk
+
+namespace vlk::ui {
+class ProcedureHost;
+}
 
 namespace vlk::batch {
 
@@ -36,6 +41,13 @@ struct BatchListKind {
 // The list, its Compile button made by the member's `dress`, which the
 // member that adds its own calls first.
 ui::BrowseMember batchList(const BatchListKind& kind);
+
+class ParticularsPage;
+// The batch window: the list, and its page of particulars on the second tab,
+// Post on it hidden where the window's right refuses it; null when the
+// rights refuse the window.
+ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
+                                 std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page);
 
 QString q(std::string_view text);
 // A line of a prompt and the cell after it.
@@ -79,6 +91,48 @@ protected:
     void afterPosting(const BatchPost& post);
     // The tab of the list or this page in front.
     void showPage();
+
+    // The page's definition: its box of particulars and Post, its hooks the page's display and post.
+    template <class Page>
+    static ui::FilterDefinition pageDefinition(Page* self, UserPort& port, std::string_view procedure,
+                                               ui::FilterBox box, const char* postTip, int firstFocus)
+    {
+        ui::FilterDefinition def;
+        def.procedure = std::string(procedure);
+        def.embedded = true;
+        def.port = &port;
+        def.boxes.push_back(std::move(box));
+        def.runButton = ui::FilterButton{QStringLiteral("Post"), QString::fromLatin1(postTip), {},
+                                         QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
+        def.firstFocus = firstFocus;
+        def.display = [self](ui::FilterWindow&) { self->display(); };
+        def.run = [self](ui::FilterWindow&) { return self->post(); };
+        return def;
+    }
+
+    // The box the particulars stand in, under its caption.
+    static ui::FilterBox particularsFrame(const char* caption);
+    // A date, time or number typed through its picture, `accept` run as it is left.
+    template <class Page>
+    static ui::FilterLine enteredLine(Page* self, const char* label, int id, const char* picture, const char* tip,
+                                      void (Page::*accept)())
+    {
+        return promptedLine(label, ui::FilterCell::entry(id, 10)
+                                       .through(picture)
+                                       .tipped(QString::fromLatin1(tip))
+                                       .onLeave([self, accept](ui::FilterWindow&) { (self->*accept)(); }));
+    }
+    // The sire's entry and name; `stock`: his straws taken.
+    template <class Page>
+    static ui::FilterLine sireLine(Page* self, int id, bool stock)
+    {
+        return {ui::FilterCell::label(QStringLiteral("Sire Identity No .:")),
+                ui::FilterCell::entry(id, 14)
+                    .inCapitals()
+                    .onLeave([self, id, stock](ui::FilterWindow&) { self->acceptSire(id, stock); })
+                    .onLookup([self, id, stock](ui::FilterWindow&) { self->lookUpSire(id, stock); }),
+                ui::FilterCell::display(id + 1).spanning(2)};
+    }
 
     // A code's line: its prompt, entry and description; `after` runs once it was accepted.
     template <class Page>

@@ -26,7 +26,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
-#include "support/flockbreedrow.h"
+#include "batch/ui/batchwindowset.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -51,65 +51,20 @@ using namespace vlk::dict;
 class MatingBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
-    DataContext& ctx() { return *set_->ctx; }
-    static constexpr int kEwes = 6;
-
-    std::unique_ptr<ui::MaintenanceBrowse> open()
-    {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateMatings"));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
-    // The rows the mating filter leaves, as a confirmed compile does.
-    static void compile(ui::MaintenanceBrowse& w)
-    {
-        batch::compileMatings(w.context(), {});
-        w.browse().refresh();
-        w.browse().setCurrentRow(0);
-        w.refreshSummaries();
-    }
-    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
-    static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
-    {
-        for (QPushButton* b : w.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
+    std::unique_ptr<test::BatchWindowSet> set_;
+    DataContext& ctx() { return set_->ctx(); }
+    static constexpr int kEwes = test::BatchWindowSet::kEwes;
+    using Set = test::BatchWindowSet;
+    static constexpr auto compile = &Set::compile;
+    static constexpr auto counter = &Set::counter;
+    static constexpr auto button = &Set::button;
+    static constexpr auto page = &Set::page;
+    static constexpr auto type = &Set::type;
+    std::unique_ptr<ui::MaintenanceBrowse> open() { return set_->open("BatchUpdateMatings"); }
+    ScriptedUserPort& port() { return set_->set->port; }
 
 private slots:
-    void initTestCase()
-    {
-        set_ = std::make_unique<test::QtDataSet>("matingbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        batch::registerBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
-        const std::uint16_t ewe = common::FindSystemCode(ctx(), "GENC", "000", "001").number;
-        const std::uint16_t alive = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-        const Date today = Date::today();
-        WriteScope scope(ctx());
-        auto a = ctx().access<ADATA01A>();
-        for (int n = 1; n <= kEwes; ++n) {
-            a->clear();
-            auto& r = a.rec();
-            r.ANIMNUMB = static_cast<std::uint32_t>(n);
-            r.HRDNUMB = 1;
-            r.IDENNUMB = "EWE-" + std::to_string(10 + n);
-            r.BRDCODE = "DOP";
-            r.STRUCTIDNO = "F";
-            r.GENDER = ewe;
-            r.INHRDSTATUS = alive;
-            r.BRTDATE = today.addDays(-500 - 30 * n);
-            if (n % 2 == 0) {
-                r.LACTSTATUS = 1;
-                r.LACTNUMB = 1;
-                r.LASTCALFDATE = today.addDays(-40);
-            }
-            QCOMPARE(a->insert(), 0);
-        }
-        QCOMPARE(scope.commit(), 0);
-    }
+    void initTestCase() { set_ = std::make_unique<test::BatchWindowSet>("matingbatchwindow"); }
     void cleanup()
     {
         ui::setModalDriver({});
@@ -119,11 +74,7 @@ private slots:
         GBL.CURRENTLEVEL = 0;
         GBL.CURRENTLOGIN = std::string(12, ' ');
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the batch from its procedure, compiles the flock's
     // ewes and marks them; the counters follow every mark.
@@ -229,11 +180,11 @@ private slots:
             QVERIFY(identity && flock);
             typeIn(identity, QStringLiteral("nobody"));
             QTest::keyClick(identity, Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
             QCOMPARE(row.focusWidget(), identity);
             typeIn(identity, QStringLiteral("ram-50"));
             QTest::keyClick(identity, Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("This is not a Female Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("This is not a Female Animal"));
             QCOMPARE(row.response(), Response::Cancelled);
             typeIn(identity, QStringLiteral("ewe-12"));
             QTest::keyClick(identity, Qt::Key_Return);
@@ -248,7 +199,7 @@ private slots:
             QTRY_VERIFY(row.isActiveWindow());
             typeIn(row.cell(WRK2::IDENNUMB), QStringLiteral("EWE-12"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("There is already a Work File Record for this Animal"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
         });
         w->insertButton()->click();
@@ -257,38 +208,6 @@ private slots:
     }
 
 public:
-    static ui::FilterWindow* page(ui::MaintenanceBrowse& w)
-    {
-        w.sheet()->setCurrentIndex(1);
-        return dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1));
-    }
-    // Types into the page's entry and leaves it for the next, as the user does.
-    static void type(ui::FilterWindow& p, int entry, const QString& text, int next)
-    {
-        p.entry(entry)->setFocus();
-        QCoreApplication::processEvents();
-        p.entry(entry)->setText(text);
-        p.entry(next)->setFocus();
-        QCoreApplication::processEvents();
-    }
-    std::uint32_t addRam(std::uint32_t number, const char* identity)
-    {
-        WriteScope scope(ctx());
-        auto a = ctx().access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        a.rec().HRDNUMB = 1;
-        a.rec().IDENNUMB = identity;
-        a.rec().BRDCODE = "DOP";
-        a.rec().STRUCTIDNO = "F";
-        a.rec().GENDER = common::FindSystemCode(ctx(), "GENC", "000", "002").number;
-        a.rec().INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-        a.rec().ACTSTATUS = 1;
-        a.rec().FERTSTATUS = 1;
-        a.rec().BRTDATE = Date::today().addDays(-2000);
-        if (a->insert() != 0) return 0;
-        return scope.commit() == 0 ? number : 0;
-    }
     static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kSire = 11, kSireName = 12, kOperator = 15;
 
 private slots:
@@ -329,10 +248,10 @@ private slots:
                     if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
             test::screenshot(preview, "matingbatch-errorlog.png");
         });
-        set_->port.answer(Button::Yes);
+        port().answer(Button::Yes);
         p->runButton()->click();
         bool asked = false;
-        for (const auto& m : set_->port.messages())
+        for (const auto& m : port().messages())
             asked = asked || (m.text.starts_with("Are you satisfied") && m.defaultButton == Button::No);
         QVERIFY(asked);
         QCOMPARE(w->sheet()->currentIndex(), 0);
@@ -383,7 +302,7 @@ private slots:
     // cleared; the window and its list stay.
     void anInseminatingSireWithoutStockIsClearedAndTheBatchStays()
     {
-        QVERIFY(addRam(70, "RAM-70"));
+        QVERIFY(set_->addSheep(70, "RAM-70", "002"));
         auto w = open();
         QVERIFY(w);
         w->show();
@@ -394,7 +313,7 @@ private slots:
         type(*p, kImpCode, QStringLiteral("3"), kSire);
         QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
         type(*p, kSire, QStringLiteral("RAM-70"), kOperator);
-        QVERIFY(set_->port.lastMessage().text.starts_with("There is not a Semen Stock record for this Animal"));
+        QVERIFY(port().lastMessage().text.starts_with("There is not a Semen Stock record for this Animal"));
         QVERIFY(p->text(kSire).isEmpty());
         QVERIFY(p->text(kSireName).isEmpty());
         QVERIFY(w->isVisible());
