@@ -113,8 +113,6 @@ void MatingPage::focusOn(MatingField field)
 void MatingPage::acceptDate()
 {
     p_.matingDate = date(kMatDate).value_or(Date());
-    // Leaving the date empty proposes today's.
-    if (p_.matingDate.isNull()) p_.matingDate = Date::today();
     if (const auto refusal = acceptMatingDate(p_, Date::today())) {
         redisplay();
         if (!refusal->empty()) tell(*refusal);
@@ -229,7 +227,11 @@ ui::FilterBox MatingPage::particularsBox(MatingPage* self)
         return enteredLine(self, label, id, picture, tip, accept);
     };
     box.lines = {
-        dated("Mating Date .:", kMatDate, kDatePicture, "Mating date", &MatingPage::acceptDate),
+        // An empty mating date proposes today's as the user comes to it.
+        {FilterCell::label(QStringLiteral("Mating Date .:")),
+         dated("", kMatDate, kDatePicture, "Mating date", &MatingPage::acceptDate)[1].onEnter([self](ui::FilterWindow&) {
+             if (self->date(kMatDate).value_or(Date()).isNull()) self->setDate(kMatDate, Date::today());
+         })},
         dated("Mating Time .:", kMatTime, kTimePicture, "Mating time", &MatingPage::acceptTime),
         dated("Heat Date .:", kHeatDate, kDatePicture, "Heat date", &MatingPage::acceptHeat),
         dated("Heat Time .:", kHeatTime, kTimePicture, "Heat time", &MatingPage::acceptHeat),

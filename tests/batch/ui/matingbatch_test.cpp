@@ -233,6 +233,11 @@ private slots:
         ui::FilterWindow* p = page(*w);
         QVERIFY(p);
         QCOMPARE(p->runButton()->text(), QStringLiteral("Post"));
+        // Coming to the empty mating date proposes today's.
+        p->entry(kImpCode)->setFocus();
+        p->entry(kMatDate)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(p->text(kMatDate), QString::fromStdString(Picture::parse("@d06")->format(Date::today())));
         const Date day = Date::today().addDays(-50);  // before the lambed ewes' lambing
         type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(day)), kMatTime);
         type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
