@@ -7,11 +7,14 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "reproduction/matingchecks.h"
 #include "reproduction/semenstock.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
+#include "runtime/userport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 
@@ -51,19 +54,21 @@ std::string abortionText(std::uint16_t days)
                "lactation...\r\nAdd an Abortion Lambing before the Mating can be recorded !\r\n";
 }
 
-void writeOrHalt(DataContext& ctx, int rc, std::string_view table, std::uint16_t step, std::string_view message)
+void writeOrHalt(DataContext& ctx, std::string_view procedure, int rc, std::string_view table, std::uint16_t step,
+                 std::string_view message)
 {
     if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, MatingProcedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
+        common::GLOBALERRORHANDLER(ctx, procedure, step, 1, rc, table, common::readErrorText(ctx, rc), message);
 }
 
 // The heat and mating of one ewe: the heat she showed completed, or a new row.
 void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe, const RowVerdict& verdict,
-                std::uint16_t generatedHeat, std::string_view login)
+                std::uint16_t generatedHeat, std::string_view login, const CyclePosting& how)
 {
     const std::string user = assignString(login, 12);
     const Date today = Date::today();
     const Time now = Time::now();
+    const CyclePosting::Steps& steps = how.steps;
     auto r = ctx.access<ADREP02A>();
     const auto mating = [&](ADOES::Record& o) {
         o.MATDATE = p.matingDate;
@@ -78,17 +83,21 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
         o.MATUSERNAME = user;
         o.MATUSERDATE = today;
         o.MATUSERTIME = now;
-        o.MatRemarks = p.remarks;
+        if (how.cycle)
+            how.cycle(ctx, o);
+        else
+            o.MatRemarks = p.remarks;
     };
     if (verdict.completes != 0) {
         r->clear();
         r.rec().OESNUMB = verdict.completes;
-        common::fetchOrHalt(r.manager(), ADOES::OESNUMBK, MatingProcedure, 19, "Unable to Read Associated Heat record");
+        common::fetchOrHalt(r.manager(), ADOES::OESNUMBK, how.procedure, steps.readHeat,
+                            "Unable to Read Associated Heat record");
         mating(r.rec());
-        writeOrHalt(ctx, r->update(), "ADREP02A", 20, "Unable to Update Mating record");
+        writeOrHalt(ctx, how.procedure, r->update(), "ADREP02A", steps.updateHeat, "Unable to Update Mating record");
         return;
     }
-    const std::uint32_t number = reproduction::takeCycleNumber(ctx, MatingProcedure, 21);
+    const std::uint32_t number = reproduction::takeCycleNumber(ctx, how.procedure, steps.highest);
     r->clear();
     ADOES::Record& o = r.rec();
     o.OESNUMB = number;
@@ -104,7 +113,23 @@ void writeCycle(DataContext& ctx, const MatingParticulars& p, const ADAMD::Recor
     o.OESUSERDATE = today;
     o.OESUSERTIME = now;
     mating(o);
-    writeOrHalt(ctx, r->insert(), "ADREP02A", 22, "Unable to Add Mating record");
+    writeOrHalt(ctx, how.procedure, r->insert(), "ADREP02A", steps.addHeat, "Unable to Add Mating record");
+}
+
+const CyclePosting& matingPosting()
+{
+    static const CyclePosting how{
+        MatingProcedure,
+        {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 28, 29},
+        {},
+        {},
+        [](ADAMD::Record& ewe, const HDHBT::Record&) { reproduction::clearPregnancy(ewe); },
+        [](WRK2::Record& w, const MatingParticulars&) {
+            w.PREGSTATUS = 0;
+            w.DAYSINLAMB = 0;
+        },
+        true};
+    return how;
 }
 
 }  // namespace
@@ -157,7 +182,7 @@ std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLo
     return std::nullopt;
 }
 
-SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port)
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port, bool stock)
 {
     const auto clear = [&] {
         p.sire = 0;
@@ -179,7 +204,7 @@ SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sir
     case reproduction::SireVerdict::Refused: return SireOutcome::Refused;
     case reproduction::SireVerdict::Accepted: break;
     }
-    if (const auto refusal = takeSireStock(ctx, p)) {
+    if (const auto refusal = stock ? takeSireStock(ctx, p) : std::nullopt) {
         reproduction::tellWarning(port, *refusal);
         return SireOutcome::Cleared;
     }
@@ -248,7 +273,7 @@ std::optional<BatchRefusal> checkBeforePosting(DataContext& ctx, const MatingPar
 }
 
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const ADAMD::Record& ewe,
-                          const HDHBT::Record& params)
+                          const HDHBT::Record& params, std::string_view procedure, std::uint16_t heatCodeStep)
 {
     RowVerdict v;
     const auto reject = [&](std::string text) {
@@ -278,7 +303,7 @@ RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const AD
         } else {
             const std::string code = codeOf(ctx, latest->OESCODE);
             if (code.empty())
-                common::GLOBALERRORHANDLER(ctx, MatingProcedure, 29, 1, ErrorCode::NoRecord, "GDATA02A",
+                common::GLOBALERRORHANDLER(ctx, procedure, heatCodeStep, 1, ErrorCode::NoRecord, "GDATA02A",
                                            common::readErrorText(ctx, ErrorCode::NoRecord),
                                            "Unable to Read Heat System Code record");
             if (!codeIn(code, {"001", "002", "006", "009"}))
@@ -305,78 +330,129 @@ RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const AD
     return v;
 }
 
-PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
-                          std::vector<std::string>& notices)
+PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
+                         std::vector<std::string>& notices, const CyclePosting& how)
 {
-    common::EMPTYWORKTABLE01(ctx, MatingProcedure);
+    const CyclePosting::Steps& steps = how.steps;
+    common::EMPTYWORKTABLE01(ctx, how.procedure);
     const std::uint16_t generatedHeat = reproduction::codeNumberOf(ctx, "OESC", "999");
     if (generatedHeat == 0)
-        common::GLOBALERRORHANDLER(ctx, MatingProcedure, 14, 1, ErrorCode::NoRecord, "GDATA02A",
+        common::GLOBALERRORHANDLER(ctx, how.procedure, steps.generated, 1, ErrorCode::NoRecord, "GDATA02A",
                                    common::readErrorText(ctx, ErrorCode::NoRecord),
                                    "Unable to read the PRX Generated Heat/Oestrus Code record");
     PostingResult result;
+    WriteScope scope(ctx);
+    common::haltUnlessStarted(scope, ctx, how.procedure, steps.transaction, MatingTables);
+    // The rows are read first: posting a row takes it off the selected key.
+    std::vector<std::uint32_t> selected;
     {
-        WriteScope scope(ctx);
-        common::haltUnlessStarted(scope, ctx, MatingProcedure, 15, MatingTables);
-        // The rows are read first: posting a row takes it off the selected key.
-        std::vector<std::uint32_t> selected;
-        {
-            auto rows = ctx.access<WRK02TAB>();
-            rows->clear();
-            rows.rec().SELECTED = 1;
-            rows->setRange(WRK2Z::SELECTEDK, 1);
-            while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
-        }
-        auto row = ctx.access<WRKTAB02>();
-        for (const std::uint32_t intNumb : selected) {
-            row->clear();
-            row.rec().INTNUMB = intNumb;
-            common::fetchOrHalt(row.manager(), WRK2::INTNUMBK, MatingProcedure, 18, "Unable to Update Work Table record");
-            WRK2::Record& w = row.rec();
-            auto a = ctx.access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = w.ANIMNUMB;
-            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, MatingProcedure, 16, "Unable to Read Animal record");
-            const ADAMD::Record ewe = a.rec();
-            auto fb = ctx.access<HDATA01B>();
-            fb->clear();
-            fb.rec().HRDNUMB = ewe.HRDNUMB;
-            fb.rec().BRDCODE = ewe.BRDCODE;
-            common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, MatingProcedure, 17,
-                                "Unable to Read Flock/Breed Parameter record");
-            const HDHBT::Record params = fb.rec();
-
-            RowVerdict verdict = checkMatingRow(ctx, p, ewe, params);
-            if (!verdict.rejection && takesStraws(p.impregnationCode) && p.stockRow != 0)
-                // Debited first, so that stock another user took meanwhile
-                // refuses this ewe with nothing of hers written.
-                verdict.rejection = reproduction::debitSemen(
-                    ctx, {p.sire, p.stockRow, p.straws, p.impregnationCode}, params, MatingProcedure, notices);
-            if (verdict.rejection) {
-                addRejection(ctx, w, *verdict.rejection, MatingProcedure);
-                w.POSTED = 2;
-                w.SELECTED = 0;
-                writeOrHalt(ctx, row->update(), "WRKTAB02", 18, "Unable to Update Work Table record");
-                ++result.rejected;
-                continue;
-            }
-            writeCycle(ctx, p, ewe, verdict, generatedHeat, login);
-            reproduction::updateEwe(ctx, ewe.ANIMNUMB, MatingProcedure, 23, reproduction::clearPregnancy);
-            w.POSTED = 1;
-            w.SELECTED = 0;
-            w.PREGSTATUS = 0;
-            w.MATDATE = p.matingDate;
-            w.DAYSINLAMB = 0;
-            w.PRJWEANDATE = Date();
-            w.EXPLAMBDATE = Date();
-            w.Rejections.clear();
-            writeOrHalt(ctx, row->update(), "WRKTAB02", 28, "Unable to Update Work Table record");
-            ++result.posted;
-        }
-        common::commitOrHalt(scope, ctx, MatingProcedure, 15, MatingTables);
+        auto rows = ctx.access<WRK02TAB>();
+        rows->clear();
+        rows.rec().SELECTED = 1;
+        rows->setRange(WRK2Z::SELECTEDK, 1);
+        while (rows->next() == 0) selected.push_back(rows.rec().INTNUMB);
     }
+    auto row = ctx.access<WRKTAB02>();
+    for (const std::uint32_t intNumb : selected) {
+        row->clear();
+        row.rec().INTNUMB = intNumb;
+        common::fetchOrHalt(row.manager(), WRK2::INTNUMBK, how.procedure, steps.rejected,
+                            "Unable to Update Work Table record");
+        WRK2::Record& w = row.rec();
+        auto a = ctx.access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = w.ANIMNUMB;
+        common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, how.procedure, steps.ewe, "Unable to Read Animal record");
+        const ADAMD::Record ewe = a.rec();
+        auto fb = ctx.access<HDATA01B>();
+        fb->clear();
+        fb.rec().HRDNUMB = ewe.HRDNUMB;
+        fb.rec().BRDCODE = ewe.BRDCODE;
+        common::fetchOrHalt(fb.manager(), HDHBT::FLKNUMBBRDCODEK, how.procedure, steps.params,
+                            "Unable to Read Flock/Breed Parameter record");
+        const HDHBT::Record params = fb.rec();
+
+        RowVerdict verdict;
+        if (how.firstCheck) verdict.rejection = how.firstCheck(ctx, ewe);
+        if (!verdict.rejection) verdict = checkMatingRow(ctx, p, ewe, params, how.procedure, steps.heatCode);
+        if (!verdict.rejection && how.debitsSemen && takesStraws(p.impregnationCode) && p.stockRow != 0)
+            // Debited first, so that stock another user took meanwhile
+            // refuses this ewe with nothing of hers written.
+            verdict.rejection = reproduction::debitSemen(
+                ctx, {p.sire, p.stockRow, p.straws, p.impregnationCode}, params, how.procedure, notices);
+        if (verdict.rejection) {
+            addRejection(ctx, w, *verdict.rejection, how.procedure);
+            w.POSTED = 2;
+            w.SELECTED = 0;
+            writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.rejected,
+                        "Unable to Update Work Table record");
+            ++result.rejected;
+            continue;
+        }
+        writeCycle(ctx, p, ewe, verdict, generatedHeat, login, how);
+        reproduction::updateEwe(ctx, ewe.ANIMNUMB, how.procedure, steps.updateEwe,
+                                [&](ADAMD::Record& r) { how.ewe(r, params); });
+        w.POSTED = 1;
+        w.SELECTED = 0;
+        w.MATDATE = p.matingDate;
+        w.PRJWEANDATE = Date();
+        w.EXPLAMBDATE = Date();
+        w.Rejections.clear();
+        how.row(w, p);
+        writeOrHalt(ctx, how.procedure, row->update(), "WRKTAB02", steps.posted, "Unable to Update Work Table record");
+        ++result.posted;
+    }
+    common::commitOrHalt(scope, ctx, how.procedure, steps.transaction, MatingTables);
+    return result;
+}
+
+PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
+                          std::vector<std::string>& notices)
+{
+    const PostingResult result = postCycles(ctx, p, login, notices, matingPosting());
     clearParticulars(p);
     return result;
+}
+
+const RightsList& matingBatchRights()
+{
+    static const RightsList rights{std::string(MatingProcedure), paddedControlList({"Access", PostEntry}),
+                                   RefusedControl::Hide, KitEntries{"", "", "", ""}};
+    return rights;
+}
+
+BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
+                      std::string_view question,
+                      const std::function<PostingResult(std::vector<std::string>& notices)>& post)
+{
+    BatchPost posting;
+    UserPort& port = ctx.errors().port();
+    if (!requireEntry(access, port, rights, PostEntry)) return posting;
+    const std::uint32_t selected = countSelected(ctx);
+    if (selected == 0) {
+        reproduction::tellWarning(port, "You did not select any Animals");
+        return posting;
+    }
+    if (const auto refusal = checkBeforePosting(ctx, p, selected)) {
+        reproduction::tellWarning(port, refusal->text);
+        posting.focus = refusal->focus;
+        return posting;
+    }
+    if (!reproduction::askWarning(port, question, Icon::Exclamation)) return posting;
+    std::vector<std::string> notices;
+    posting.result = post(notices);
+    posting.posted = true;
+    for (const std::string& notice : notices) reproduction::tellWarning(port, notice);
+    posting.errorLog = ctx.access<WRKTAB01>()->recordCount() > 0;
+    return posting;
+}
+
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login)
+{
+    return postAsAsked(ctx, access, matingBatchRights(), p,
+                       "Are you satisfied that you selected the animals\rthat were mated according to the "
+                       "information supplied\r",
+                       [&](std::vector<std::string>& notices) { return postMatings(ctx, p, login, notices); });
 }
 
 namespace {
@@ -413,7 +489,8 @@ TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity)
     return typed;
 }
 
-std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                          bool compiled, std::string_view procedure)
 {
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
@@ -426,8 +503,9 @@ std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock,
     if (codeOf(ctx, animal.GENDER) != "001") return "This is not a Female Animal";
     auto row = ctx.access<WRKTAB02>();
     row->clear();
-    row.rec() = candidateRow(ctx, animal, Date::today(), RowSource::TypedIn, MatingProcedure);
-    writeOrHalt(ctx, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
+    row.rec() = candidateRow(ctx, animal, Date::today(), compiled ? RowSource::Compiled : RowSource::TypedIn, procedure);
+    row.rec().SELECTED = 1;
+    writeOrHalt(ctx, procedure, row->insert(), "WRKTAB02", 32, "Unable to Add Work Table record");
     return std::nullopt;
 }
 

@@ -6,26 +6,35 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/date.h"
 #include "runtime/decimal.h"
 
 namespace vlk {
+class AccessControl;
 class DataContext;
 class UserPort;
+struct RightsList;
 }
 
 namespace vlk::batch {
 
 inline constexpr std::string_view MatingProcedure = "BatchUpdateMatings";
 inline constexpr std::string_view MatingTables = "WRKTAB02,ADATA01A,ADREP02A,ADCSS01A,ADCSS01B";
+inline constexpr std::string_view PostEntry = "PostBtn";
+
+// The window's control list, "Access|PostBtn".
+const RightsList& matingBatchRights();
 
 struct MatingParticulars {
     Date matingDate;
@@ -81,7 +90,8 @@ std::optional<std::string> acceptImpregnation(MatingParticulars& p, SemenFieldLo
 // without stock is cleared with the message told; a sire refused otherwise
 // stays for the user to change.
 enum class SireOutcome { Accepted, Cleared, Refused };
-SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port);
+// `stock` false: a batch that debits no straws takes the sire without them.
+SireOutcome acceptSire(DataContext& ctx, MatingParticulars& p, std::uint32_t sire, UserPort& port, bool stock = true);
 
 // The canister typed: without a sire, straws or flask the focus goes to the
 // field missing; a canister of the sire's flask takes its row and stock;
@@ -110,7 +120,8 @@ struct RowVerdict {
     std::uint16_t interval = 0;
 };
 RowVerdict checkMatingRow(DataContext& ctx, const MatingParticulars& p, const dict::ADAMD::Record& ewe,
-                          const dict::HDHBT::Record& params);
+                          const dict::HDHBT::Record& params, std::string_view procedure = MatingProcedure,
+                          std::uint16_t heatCodeStep = 29);
 
 // Every selected row posted or rejected in one write scope, the error log
 // emptied first; the particulars except the dates and times are cleared
@@ -122,6 +133,45 @@ struct PostingResult {
 PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_view login,
                           std::vector<std::string>& notices);
 
+// What the postings of the mating family differ in: the procedure and its
+// error steps, a check before the mating checks, what the heat/mating row,
+// the ewe and her batch row get beside the mating, and whether the straws
+// are debited.
+struct CyclePosting {
+    std::string_view procedure;
+    struct Steps {
+        std::uint16_t generated, transaction, ewe, params, rejected, readHeat, updateHeat, highest, addHeat,
+            updateEwe, posted, heatCode;
+    } steps;
+    std::function<std::optional<std::string>(DataContext&, const dict::ADAMD::Record&)> firstCheck;
+    // Empty: the remarks are the mating's.
+    std::function<void(DataContext&, dict::ADOES::Record&)> cycle;
+    std::function<void(dict::ADAMD::Record&, const dict::HDHBT::Record&)> ewe;
+    std::function<void(dict::WRK2::Record&, const MatingParticulars&)> row;
+    bool debitsSemen = true;
+};
+// Every selected row posted or rejected in one write scope, the error log
+// emptied first.
+PostingResult postCycles(DataContext& ctx, const MatingParticulars& p, std::string_view login,
+                         std::vector<std::string>& notices, const CyclePosting& how);
+
+// Post as the user presses it: the logged-in user's right to post, the
+// selected rows counted, the checks before posting and the question, then
+// postMatings. Each refusal is told; `focus` names the field it concerns.
+// After a posting the stock warnings are told and `errorLog` says whether
+// rows were rejected into the error log.
+struct BatchPost {
+    bool posted = false;
+    MatingField focus = MatingField::None;
+    PostingResult result;
+    bool errorLog = false;
+};
+BatchPost postMatingBatch(DataContext& ctx, AccessControl& access, MatingParticulars& p, std::string_view login);
+// The same for any batch of the family: its rights, its question and its posting.
+BatchPost postAsAsked(DataContext& ctx, AccessControl& access, const RightsList& rights, const MatingParticulars& p,
+                      std::string_view question,
+                      const std::function<PostingResult(std::vector<std::string>& notices)>& post);
+
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file
 // or already in the list is refused.
@@ -132,7 +182,9 @@ struct TypedIdentity {
 TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity);
 // Then the animal of that flock and identity: a live ewe not yet in the
 // list becomes a selected row; otherwise the reason she is refused.
-std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
+// The PD batch fills her row as the filter's compile does (`compiled`).
+std::optional<std::string> addTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                          bool compiled = false, std::string_view procedure = MatingProcedure);
 
 // The particulars a posting leaves for the next batch: the dates and times.
 void clearParticulars(MatingParticulars& p);

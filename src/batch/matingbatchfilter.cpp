@@ -222,6 +222,24 @@ bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std
 
 }  // namespace
 
+MatingFilter matingFilterOf(const common::MultiAnimalCriteria& c)
+{
+    using namespace common;
+    MatingFilter f;
+    f.flock = c.ticked(FilterFlock);
+    f.flockNumber = c.FLKNUMB;
+    f.breed = c.ticked(FilterBreed);
+    f.breedCode = c.BRDCODE;
+    f.lactation = c.ticked(FilterLactation);
+    f.minLactation = c.MINLACTNUMB;
+    f.maxLactation = c.MAXLACTNUMB;
+    f.breedingGroups = c.ticked(FilterBreedingGroups);
+    f.productionGroups = c.ticked(FilterProductionGroups);
+    f.feedingGroups = c.ticked(FilterFeedingGroups);
+    f.whereIsAnimal = c.ticked(FilterWhereIsAnimal);
+    return f;
+}
+
 bool lactationRangeRefused(const MatingFilter& f)
 {
     return f.lactation && f.maxLactation < f.minLactation;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/selection/multianimalselection.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
@@ -39,6 +40,9 @@ struct MatingFilter {
     bool feedingGroups = false;
     bool whereIsAnimal = false;
 };
+
+// The filters of the criteria window, as FilterMatings offers them.
+MatingFilter matingFilterOf(const common::MultiAnimalCriteria& c);
 
 // The lactation range the compile refuses, with LactationRangeText.
 bool lactationRangeRefused(const MatingFilter& f);

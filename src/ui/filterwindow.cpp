@@ -228,9 +228,13 @@ FilterButton eraseFilterSettings(QString tip)
 
 FilterWindow::FilterWindow(FilterDefinition definition, QWidget* parent)
     : ProcedureDialog(definition.procedure,
-                      definition.settingsFile.empty() ? windowSettingsOf(parent) : definition.settingsFile, parent),
+                      definition.embedded               ? std::filesystem::path()
+                      : definition.settingsFile.empty() ? windowSettingsOf(parent)
+                                                        : definition.settingsFile,
+                      parent),
       def_(std::move(definition))
 {
+    if (def_.embedded) setWindowFlags(Qt::Widget);
     setWindowTitle(def_.caption);
     if (!def_.objectName.isEmpty()) setObjectName(def_.objectName);
     build();
@@ -300,7 +304,8 @@ void FilterWindow::build()
     if (def_.eraseButton) erase_ = makeButton(*def_.eraseButton, this);
     run_ = makeButton(def_.runButton, this);
     cancel_ = makeButton(def_.cancelButton, this);
-    if (!def_.cancelTakesFocus) cancel_->setFocusPolicy(Qt::NoFocus);
+    if (!def_.cancelTakesFocus || def_.embedded) cancel_->setFocusPolicy(Qt::NoFocus);
+    cancel_->setVisible(!def_.embedded);
     if (erase_) connect(erase_, &QPushButton::clicked, this, &FilterWindow::erasePressed);
     connect(run_, &QPushButton::clicked, this, [this] { runPressed(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -430,9 +435,10 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
 void FilterWindow::open()
 {
     redisplay();
-    procedure().restorePlacement();
+    // A page stands where its window puts it, lit by that window's highlight.
+    if (!def_.embedded) procedure().restorePlacement();
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &FilterWindow::focusMoved);
-    procedure().highlightFocus();
+    if (!def_.embedded) procedure().highlightFocus();
     if (def_.firstFocus >= 0) placed(def_.firstFocus).widget->setFocus();
 }
 
@@ -641,7 +647,7 @@ bool FilterWindow::runPressed()
             if (!leaveEntry(QApplication::focusWidget(), *typed)) return;
         accepted = def_.run && def_.run(*this);
     });
-    if (accepted) accept();
+    if (accepted && !def_.embedded) accept();
     return accepted;
 }
 
@@ -707,6 +713,12 @@ bool FilterWindow::eventFilter(QObject* watched, QEvent* event)
 
 void FilterWindow::done(int result)
 {
+    if (def_.embedded) {
+        // Escape or a halt on a page leaves the window it stands on.
+        QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+        if (host && host != this) host->close();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         if (def_.closing) procedure().guard([&] { def_.closing(*this, result); });

@@ -193,6 +193,10 @@ struct FilterDefinition {
     // Where the window tells what an entry's picture cannot read; a
     // definition with an entry through a picture names it.
     UserPort* port = nullptr;
+    // A page of another window (a tab of a browse), laid into its parent:
+    // no Cancel and no place of its own, the run button leaves it open, and
+    // Escape or a halt closes the window it stands in.
+    bool embedded = false;
 
     // What the member's editor holds, into the controls.
     std::function<void(FilterWindow&)> display{};

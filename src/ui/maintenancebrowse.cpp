@@ -121,7 +121,14 @@ void MaintenanceBrowse::makeButtons()
 
 void MaintenanceBrowse::layOut()
 {
-    auto* layout = new QVBoxLayout(this);
+    QWidget* listPage = this;
+    if (!def_.pages.empty()) {
+        sheet_ = new QTabWidget(this);
+        (new QVBoxLayout(this))->addWidget(sheet_);
+        listPage = new QWidget(sheet_);
+        sheet_->addTab(listPage, def_.listTab);
+    }
+    auto* layout = new QVBoxLayout(listPage);
     QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
@@ -170,6 +177,7 @@ void MaintenanceBrowse::layOut()
                                                {}});
         marks.addTo(*buttons_, 0);
     }
+    for (const BrowsePage& page : def_.pages) sheet_->addTab(page.make(*this, sheet_), page.tab);
 }
 
 void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)

@@ -138,6 +138,12 @@ struct ListMarks {
     TickButtonTexts texts{};
 };
 
+struct BrowsePage {
+    QString tab;
+    // The page, made once as the window is laid out, as a child of `parent`.
+    std::function<QWidget*(MaintenanceBrowse& window, QWidget* parent)> make;
+};
+
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
     QString insertTip, editTip, deleteTip;
@@ -186,6 +192,11 @@ struct BrowseMember : ListDefinition {
     // Insert and Edit edit the row in the list itself, the form's fields each
     // over its column (ui/roweditor.h), in place of opening the form.
     bool editInPlace = false;
+    // Further tabs beside the list, each a page the member makes on the
+    // window (a filter window laid in as a page: FilterDefinition::embedded);
+    // the list and its buttons stand on the first tab, named `listTab`.
+    QString listTab{};
+    std::vector<BrowsePage> pages{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -238,6 +249,8 @@ public:
     ListPane& following(std::size_t index) const { return *following_.at(index); }
     // The tabs of the following lists, null when none is on a tab.
     QTabWidget* listTabs() const { return listTabs_; }
+    // The tabs of the list and the member's pages, null without pages.
+    QTabWidget* sheet() const { return sheet_; }
     // The text label of summary `index` under list `list` (0 the main list,
     // then the following lists), or null.
     QLabel* summary(std::size_t list, std::size_t index) const;
@@ -305,6 +318,7 @@ private:
     std::vector<ListPane*> following_;
     std::vector<std::vector<QLabel*>> summaries_;   // per list, as summary() counts them
     QTabWidget* listTabs_ = nullptr;
+    QTabWidget* sheet_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;

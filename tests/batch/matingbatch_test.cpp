@@ -6,9 +6,10 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
-#include "reproduction/reproductionfixture.h"
+#include "batch/matingbatchfixture.h"
 #include "reproduction/semenstock.h"
 #include "common/selection/worktables.h"
+#include "runtime/accesscontrol.h"
 #include "runtime/procedurehalted.h"
 
 namespace vlk::test {
@@ -21,11 +22,11 @@ Decimal straws(std::int64_t hundredths)
     return Decimal::fromUnits(hundredths, 2);
 }
 
-class MatingBatchTest : public ReproductionTest {
+class MatingBatchTest : public MatingBatchFixture {
 protected:
     void SetUp() override
     {
-        ReproductionTest::SetUp();
+        MatingBatchFixture::SetUp();
         fresh();
     }
     void fresh()
@@ -38,41 +39,6 @@ protected:
         p_.heatTime = heat.time;
         p_.impregnationCode = "001";
         p_.impregnation = codeNumber("IMPC", "001");
-    }
-    void addBatchRow(std::uint32_t animal, const std::string& iden, std::uint8_t selected = 1)
-    {
-        auto w = ctx().access<dict::WRKTAB02>();
-        w->clear();
-        w.rec().INTNUMB = w.rec().ANIMNUMB = animal;
-        w.rec().IDENNUMB = iden;
-        w.rec().STRSORT = iden;
-        w.rec().FLKNUMB = 1;
-        w.rec().SELECTED = selected;
-        ASSERT_EQ(w->insert(), 0);
-    }
-    dict::WRK2::Record batchRow(std::uint32_t animal)
-    {
-        auto w = ctx().access<dict::WRKTAB02>();
-        w->clear();
-        w.rec().INTNUMB = animal;
-        EXPECT_EQ(w->fetch(dict::WRK2::INTNUMBK), 0);
-        return w.rec();
-    }
-    std::vector<dict::ADOES::Record> cycleRows()
-    {
-        std::vector<dict::ADOES::Record> out;
-        auto r = ctx().access<dict::ADREP02A>();
-        r->setOrder(dict::ADOES::OESNUMBK);
-        while (r->next() == 0) out.push_back(r.rec());
-        return out;
-    }
-    std::uint32_t errorLogRows()
-    {
-        auto log = ctx().access<dict::WRKTAB01>();
-        log->setPhysicalOrder();
-        std::uint32_t n = 0;
-        while (log->next() == 0) ++n;
-        return n;
     }
     // The ram's straws: 20 in all, 4 of them in canister C1, the only one.
     void inseminateFromOneCanister()
@@ -396,6 +362,32 @@ TEST_F(MatingBatchTest, EachPostedEweDebitsHerStraws)
     EXPECT_EQ(header(kRam).SEMSTOCK, straws(1900));
     EXPECT_EQ(header(kRam).SEMUSED, straws(100));
     EXPECT_EQ(cycleRows().at(0).SIRENUMB, kRam);
+}
+
+// Post as the user presses it: nothing selected is told, No to the question
+// posts nothing, Yes posts and says whether rows went to the error log.
+TEST_F(MatingBatchTest, PostAsksFirstAndPostsOnlyWithTheRight)
+{
+    AccessControl& access = users();
+    EXPECT_FALSE(postMatingBatch(ctx(), access, p_, "BOSS").posted);
+    EXPECT_EQ(port_.lastMessage().text, "You did not select any Animals");
+
+    addBatchRow(kEwe, "EWE-10");
+    addBatchRow(kMaiden, "EWE-11");
+    port_.answer(Button::No);
+    EXPECT_FALSE(postMatingBatch(ctx(), access, p_, "BOSS").posted);
+    EXPECT_EQ(port_.lastMessage().text,
+              "Are you satisfied that you selected the animals\rthat were mated according to the information "
+              "supplied\r");
+    EXPECT_TRUE(cycleRows().empty());
+    EXPECT_EQ(countSelected(ctx()), 2u);
+
+    port_.answer(Button::Yes);
+    const BatchPost post = postMatingBatch(ctx(), access, p_, "BOSS");
+    EXPECT_TRUE(post.posted);
+    EXPECT_EQ(post.result.posted + post.result.rejected, 2u);
+    EXPECT_EQ(post.errorLog, post.result.rejected > 0);
+    EXPECT_EQ(post.errorLog, errorLogRows() > 0);
 }
 
 TEST_F(MatingBatchTest, AnInseminatingSireWithoutStockIsRefusedAndCleared)

@@ -14,6 +14,8 @@
 #include "batch/lambingbatchposting.h"
 #include "batch/pdresultsposting.h"
 #include "batch/postpartumposting.h"
+#include "batch/matingbatch.h"
+#include "batch/pdmatingbatch.h"
 #include "animals/grouphistoryviews.h"
 #include "animals/historybrowse.h"
 #include "animals/historytransaction.h"
@@ -286,6 +288,15 @@ std::vector<Operation> operations()
 {
     using T = ProtectedOperations;
     const auto nothing = [](T&) {};
+    // A batch's work row of the ewe, marked to be posted.
+    const auto selectedEwe = [](T& t) {
+        t.add<WRKTAB02>([](WRK2::Record& w) {
+            w.INTNUMB = w.ANIMNUMB = T::kEwe;
+            w.IDENNUMB = w.STRSORT = "EWE-10";
+            w.FLKNUMB = 1;
+            w.SELECTED = 1;
+        });
+    };
     const settings::NomineeEntries ewes = settings::nomineeEntries(settings::Nominee::Ewe);
     const RightsList groups = settings::breedingGroupRights();
     const RightsList operators = masterdata::flockOperatorMember().rights;
@@ -502,6 +513,30 @@ std::vector<Operation> operations()
          },
          [](T& t, AccessControl& a) {
              growth::deleteEvaluation(t.ctx(), a, growth::Evaluation::ConditionScore, T::kEwe, kDay);
+         }},
+
+        // The mating batch's Post.
+        {"PostingABatchOfMatings", batch::matingBatchRights(), std::string(batch::PostEntry),
+         selectedEwe,
+         [](T& t, AccessControl& a) {
+             batch::MatingParticulars p;
+             p.matingDate = Date::fromYmd(2024, 4, 1);
+             p.matingTime = Time::fromHms(8, 0);
+             const auto heat = batch::proposeHeat(p.matingDate, p.matingTime);
+             p.heatDate = heat.date;
+             p.heatTime = heat.time;
+             batch::postMatingBatch(t.ctx(), a, p, "CLERK");
+         }},
+
+        {"PostingABatchOfPDResultsPlusMatings", batch::pdMatingBatchRights(), std::string(batch::PostEntry),
+         selectedEwe,
+         [](T& t, AccessControl& a) {
+             batch::PDMatingParticulars p;
+             batch::resetPDParticulars(t.ctx(), p);
+             p.pdDate = Date::fromYmd(2024, 6, 2);
+             p.daysInLamb = 30;
+             batch::deriveMating(p);
+             batch::postPDMatingBatch(t.ctx(), a, p, "CLERK");
          }},
 
         // The breeding groups' buttons.

@@ -25,6 +25,7 @@
 #include "support/systemcodemember.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/lookupwindow.h"
 #include "ui/procedureregistry.h"
 #include "ui/singlerecordform.h"
@@ -938,6 +939,49 @@ private slots:
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("2"));
         click(QStringLiteral("Select One"));
         QCOMPARE(browse.summary(0, 0)->text(), QStringLiteral("3"));
+    }
+
+    // A page of the member's beside the list: the list on the first tab, the
+    // page (a filter window laid in) on the next; its run button leaves both
+    // open, and Escape on the page closes the window it stands on.
+    void aPageBesideTheListRunsInPlaceAndEscapeLeavesTheWindow()
+    {
+        auto runs = std::make_shared<int>(0);
+        BrowseMember def = systemCodes();
+        def.listTab = QStringLiteral("Codes");
+        def.pages = {BrowsePage{QStringLiteral("Particulars"), [runs](MaintenanceBrowse&, QWidget* parent) {
+                                    FilterDefinition page;
+                                    page.procedure = "BrwSystemCodes";
+                                    page.embedded = true;
+                                    FilterBox box;
+                                    box.lines.push_back({FilterCell::label(QStringLiteral("Note .:")),
+                                                         FilterCell::entry(1, 10)});
+                                    page.boxes.push_back(std::move(box));
+                                    page.runButton = FilterButton{QStringLiteral("Post")};
+                                    page.run = [runs](FilterWindow&) { return ++*runs > 0; };
+                                    auto* w = new FilterWindow(std::move(page), parent);
+                                    w->open();
+                                    return w;
+                                }}};
+        MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+        browse.show();
+        QVERIFY(browse.sheet());
+        QCOMPARE(browse.sheet()->count(), 2);
+        QCOMPARE(browse.sheet()->tabText(0), QStringLiteral("Codes"));
+        QVERIFY(browse.sheet()->widget(0)->isAncestorOf(browse.browse().table()));
+        auto* page = dynamic_cast<FilterWindow*>(browse.sheet()->widget(1));
+        QVERIFY(page);
+        QVERIFY(!page->isWindow());
+        browse.sheet()->setCurrentIndex(1);
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->cancelButton()->isVisible());
+        page->runButton()->click();
+        QCOMPARE(*runs, 1);
+        QVERIFY(page->isVisible());
+        QVERIFY(browse.isVisible());
+        page->entry(1)->setFocus();
+        QTest::keyClick(page->entry(1), Qt::Key_Escape);
+        QVERIFY(!browse.isVisible());
     }
 
     // The browse and its form as the user sees them, saved where

@@ -1,6 +1,8 @@
 #include "common/ui/multianimalwindows.h"
 #include "ui/icons.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +89,24 @@ std::int64_t intValue(const ui::BrowseModel& m, int row, FieldId field)
 // ---- the criteria window
 
 // A tick for each filter the compile may apply.
-ui::FilterBox MultiAnimalCriteriaDialog::optionsBox(MultiAnimalCriteriaDialog* self)
+bool MultiAnimalCriteriaDialog::offers(const CriteriaUse& use, MultiAnimalFilter f)
+{
+    return std::find(use.filters.begin(), use.filters.end(), f) != use.filters.end();
+}
+
+CriteriaUse MultiAnimalCriteriaDialog::multiAnimalUse()
+{
+    return CriteriaUse{std::string(kCriteria),
+                       QStringLiteral("Compile a Multi-Animal Selection List..."),
+                       {FilterFlock, FilterBreed, FilterLactation, FilterGender, FilterFertileActive,
+                        FilterBreedingGroups, FilterProductionGroups, FilterFeedingGroups, FilterWhereIsAnimal},
+                       [](DataContext& ctx, UserPort& port, const MultiAnimalCriteria& c,
+                          const std::function<void(int)>& progress) {
+                           return CmpMultiAnimalSelectionList(ctx, port, c, progress);
+                       }};
+}
+
+ui::FilterBox MultiAnimalCriteriaDialog::optionsBox(MultiAnimalCriteriaDialog* self, const CriteriaUse& use)
 {
     using ui::FilterCell;
     ui::FilterBox options;
@@ -97,6 +116,7 @@ ui::FilterBox MultiAnimalCriteriaDialog::optionsBox(MultiAnimalCriteriaDialog* s
                                                 " Production Group(s)", " Feeding Group(s)",    " Where-is-Animal"};
     for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
         const auto f = static_cast<MultiAnimalFilter>(i);
+        if (!offers(use, f)) continue;
         options.lines.push_back({FilterCell::tick(tickId(f), QString::fromLatin1(kCaptions[i]))
                                      .onClick([self, f](ui::FilterWindow&, bool on) { self->tickClicked(f, on); })});
     }
@@ -104,7 +124,7 @@ ui::FilterBox MultiAnimalCriteriaDialog::optionsBox(MultiAnimalCriteriaDialog* s
 }
 
 // What the ticked filters take: flock, breed, lactations, gender, and the fertile or active flag.
-ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog* self)
+ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog* self, const CriteriaUse& use)
 {
     using ui::FilterCell;
     ui::FilterBox parameters;
@@ -135,6 +155,7 @@ ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog
                                 w.setText(kMaximum, w.text(kMinimum));
                         });
     parameters.lines.push_back(std::move(lactations));
+    if (!offers(use, FilterGender)) return parameters;
     parameters.lines.push_back(
         code("Gender Code .:", kGender, kGenderDescription, &MultiAnimalCriteriaDialog::acceptGender));
     // Room for the longest of the label's texts, which change with the gender.
@@ -143,13 +164,13 @@ ui::FilterBox MultiAnimalCriteriaDialog::parametersBox(MultiAnimalCriteriaDialog
     return parameters;
 }
 
-ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDialog* self)
+ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDialog* self, const CriteriaUse& use)
 {
     ui::FilterDefinition def;
-    def.procedure = std::string(kCriteria);
-    def.caption = QStringLiteral("Compile a Multi-Animal Selection List...");
-    def.boxes.push_back(optionsBox(self));
-    def.boxes.push_back(parametersBox(self));
+    def.procedure = use.procedure;
+    def.caption = use.caption;
+    def.boxes.push_back(optionsBox(self, use));
+    def.boxes.push_back(parametersBox(self, use));
     def.progress = true;
     def.runButton = ui::FilterButton{QStringLiteral("C&ompile"), {}, {}, {}, QStyle::SP_BrowserReload};
     def.firstFocus = tickId(FilterFlock);
@@ -162,9 +183,19 @@ ui::FilterDefinition MultiAnimalCriteriaDialog::definition(MultiAnimalCriteriaDi
     return def;
 }
 
+MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, CriteriaUse use,
+                                                     QWidget* parent)
+    : ui::FilterWindow(definition(this, use), parent), use_(std::move(use)), ctx_(ctx), port_(port)
+{
+    ctx_.GLOBALREQUEST = Request::None;
+    ctx_.GLOBALRESPONSE = Response::None;
+    c_ = openMultiAnimalCriteria(ctx_, {});
+    open();
+}
+
 MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender,
                                                      QWidget* parent)
-    : ui::FilterWindow(definition(this), parent), ctx_(ctx), port_(port)
+    : ui::FilterWindow(definition(this, multiAnimalUse()), parent), use_(multiAnimalUse()), ctx_(ctx), port_(port)
 {
     ctx_.GLOBALREQUEST = Request::None;
     ctx_.GLOBALRESPONSE = Response::None;
@@ -177,35 +208,36 @@ MultiAnimalCriteriaDialog::MultiAnimalCriteriaDialog(DataContext& ctx, UserPort&
 void MultiAnimalCriteriaDialog::display()
 {
     for (std::size_t i = 0; i < c_.FILTERS.size(); ++i)
-        setTicked(tickId(static_cast<MultiAnimalFilter>(i)), c_.FILTERS[i] == 1);
-    tickBox(FilterGender)->setEnabled(!c_.genderFixed);
-    setShaded(tickId(FilterGender), c_.genderFixed);
+        if (offers(static_cast<MultiAnimalFilter>(i))) setTicked(tickId(static_cast<MultiAnimalFilter>(i)), c_.FILTERS[i] == 1);
     setText(kFlock, c_.FLKNUMB == 0 ? QString() : QString::number(c_.FLKNUMB));
     setText(kFlockName, q(c_.FLKNAME));
     setText(kBreed, q(c_.BRDCODE));
     setText(kBreedName, q(c_.BRDNAME));
     setText(kMinimum, QString::number(c_.MINLACTNUMB));
     setText(kMaximum, QString::number(c_.MAXLACTNUMB));
-    setText(kGender, q(c_.GENCODE));
-    setText(kGenderDescription, q(c_.GENDESC));
-    setTicked(kFertileActive, c_.FERT_ACT == 1);
-    setText(kFertileActiveLabel, q(common::fertileActiveLabel(labelCode_)));
-
     setActive(kFlock, c_.ticked(FilterFlock), true);
     setActive(kBreed, c_.ticked(FilterBreed), true);
     setActive(kMinimum, c_.ticked(FilterLactation));
     setActive(kMaximum, c_.ticked(FilterLactation));
+    for (const int d : {kFlockName, kBreedName}) setShaded(d, false);
+    if (!offers(FilterGender)) return;
+    tickBox(FilterGender)->setEnabled(!c_.genderFixed);
+    setShaded(tickId(FilterGender), c_.genderFixed);
+    setText(kGender, q(c_.GENCODE));
+    setText(kGenderDescription, q(c_.GENDESC));
+    setTicked(kFertileActive, c_.FERT_ACT == 1);
+    setText(kFertileActiveLabel, q(common::fertileActiveLabel(labelCode_)));
     // A gender given by the caller stays fixed.
     setActive(kGender, c_.ticked(FilterGender) && !c_.genderFixed, true);
     setActive(kFertileActive, c_.ticked(FilterFertileActive) && !fertActFixed_);
-    for (const int d : {kFlockName, kBreedName, kGenderDescription}) setShaded(d, false);
+    setShaded(kGenderDescription, false);
 }
 
 void MultiAnimalCriteriaDialog::takeValues()
 {
     c_.MINLACTNUMB = static_cast<std::uint16_t>(text(kMinimum).trimmed().toUInt());
     c_.MAXLACTNUMB = static_cast<std::uint16_t>(text(kMaximum).trimmed().toUInt());
-    if (c_.ticked(FilterFertileActive)) c_.FERT_ACT = ticked(kFertileActive) ? 1 : 0;
+    if (offers(FilterFertileActive) && c_.ticked(FilterFertileActive)) c_.FERT_ACT = ticked(kFertileActive) ? 1 : 0;
 }
 
 void MultiAnimalCriteriaDialog::tickClicked(MultiAnimalFilter f, bool on)
@@ -381,7 +413,7 @@ bool MultiAnimalCriteriaDialog::compile()
         return false;
     }
     const ui::WaitCursor wait;
-    return CmpMultiAnimalSelectionList(ctx_, port_, c_, [this](int v) { setProgress(v); });
+    return use_.compile(ctx_, port_, c_, [this](int v) { setProgress(v); });
 }
 
 bool runCmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent)

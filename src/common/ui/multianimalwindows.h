@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -25,10 +27,23 @@ class UserPort;
 
 namespace vlk::common {
 
+// Another window on these criteria: its procedure and caption, the filters
+// it offers (the others it never shows), and its compile, true when the
+// window is to close.
+struct CriteriaUse {
+    std::string procedure;
+    QString caption;
+    std::vector<MultiAnimalFilter> filters;
+    std::function<bool(DataContext&, UserPort&, const MultiAnimalCriteria&, const std::function<void(int)>& progress)>
+        compile;
+};
+
 class MultiAnimalCriteriaDialog : public ui::FilterWindow {
 public:
     // `gender` is the tick-list's: "M", "F" or blank.
     MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, std::string_view gender, QWidget* parent = nullptr);
+    // The criteria of another compile, opened with nothing ticked.
+    MultiAnimalCriteriaDialog(DataContext& ctx, UserPort& port, CriteriaUse use, QWidget* parent = nullptr);
 
     const MultiAnimalCriteria& criteria() const { return c_; }
     QCheckBox* tickBox(MultiAnimalFilter f) const { return tick(tickId(f)); }
@@ -58,15 +73,20 @@ private:
     static constexpr int kFlock = 20, kFlockName = 21, kBreed = 22, kBreedName = 23, kMinimum = 24, kMaximum = 25,
                          kGender = 26, kGenderDescription = 27, kFertileActive = 28, kFertileActiveLabel = 29;
 
-    static ui::FilterDefinition definition(MultiAnimalCriteriaDialog* self);
-    static ui::FilterBox optionsBox(MultiAnimalCriteriaDialog* self);
-    static ui::FilterBox parametersBox(MultiAnimalCriteriaDialog* self);
+    static ui::FilterDefinition definition(MultiAnimalCriteriaDialog* self, const CriteriaUse& use);
+    static ui::FilterBox optionsBox(MultiAnimalCriteriaDialog* self, const CriteriaUse& use);
+    static ui::FilterBox parametersBox(MultiAnimalCriteriaDialog* self, const CriteriaUse& use);
+    static bool offers(const CriteriaUse& use, MultiAnimalFilter f);
+    bool offers(MultiAnimalFilter f) const { return offers(use_, f); }
+    // The multi-animal selection's own use: every filter, its compile into work table 9.
+    static CriteriaUse multiAnimalUse();
     void takeValues();
     void display();
     bool compile();
     // True when the flock was still 0 and the focus went there; else GBL.FLKNUMB holds it.
     bool sentToFlock();
 
+    CriteriaUse use_;
     DataContext& ctx_;
     UserPort& port_;
     MultiAnimalCriteria c_;

@@ -23,9 +23,10 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/fixedstring.h"
+#include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
-#include "support/flockbreedrow.h"
+#include "batch/ui/batchwindowset.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -35,7 +36,13 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "common/ui/multianimalwindows.h"
+#include "ui/filterwindow.h"
+#include "ui/reportpreview.h"
 #include "ui/roweditor.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "runtime/userport.h"
+#include <QTabWidget>
 
 namespace vlk {
 
@@ -44,65 +51,20 @@ using namespace vlk::dict;
 class MatingBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
-    DataContext& ctx() { return *set_->ctx; }
-    static constexpr int kEwes = 6;
-
-    std::unique_ptr<ui::MaintenanceBrowse> open()
-    {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateMatings"));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
-    // The rows the mating filter leaves, as a confirmed compile does.
-    static void compile(ui::MaintenanceBrowse& w)
-    {
-        batch::compileMatings(w.context(), {});
-        w.browse().refresh();
-        w.browse().setCurrentRow(0);
-        w.refreshSummaries();
-    }
-    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
-    static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
-    {
-        for (QPushButton* b : w.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
+    std::unique_ptr<test::BatchWindowSet> set_;
+    DataContext& ctx() { return set_->ctx(); }
+    static constexpr int kEwes = test::BatchWindowSet::kEwes;
+    using Set = test::BatchWindowSet;
+    static constexpr auto compile = &Set::compile;
+    static constexpr auto counter = &Set::counter;
+    static constexpr auto button = &Set::button;
+    static constexpr auto page = &Set::page;
+    static constexpr auto type = &Set::type;
+    std::unique_ptr<ui::MaintenanceBrowse> open() { return set_->open("BatchUpdateMatings"); }
+    ScriptedUserPort& port() { return set_->set->port; }
 
 private slots:
-    void initTestCase()
-    {
-        set_ = std::make_unique<test::QtDataSet>("matingbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        batch::registerBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
-        const std::uint16_t ewe = common::FindSystemCode(ctx(), "GENC", "000", "001").number;
-        const std::uint16_t alive = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
-        const Date today = Date::today();
-        WriteScope scope(ctx());
-        auto a = ctx().access<ADATA01A>();
-        for (int n = 1; n <= kEwes; ++n) {
-            a->clear();
-            auto& r = a.rec();
-            r.ANIMNUMB = static_cast<std::uint32_t>(n);
-            r.HRDNUMB = 1;
-            r.IDENNUMB = "EWE-" + std::to_string(10 + n);
-            r.BRDCODE = "DOP";
-            r.STRUCTIDNO = "F";
-            r.GENDER = ewe;
-            r.INHRDSTATUS = alive;
-            r.BRTDATE = today.addDays(-500 - 30 * n);
-            if (n % 2 == 0) {
-                r.LACTSTATUS = 1;
-                r.LACTNUMB = 1;
-                r.LASTCALFDATE = today.addDays(-40);
-            }
-            QCOMPARE(a->insert(), 0);
-        }
-        QCOMPARE(scope.commit(), 0);
-    }
+    void initTestCase() { set_ = std::make_unique<test::BatchWindowSet>("matingbatchwindow"); }
     void cleanup()
     {
         ui::setModalDriver({});
@@ -112,11 +74,7 @@ private slots:
         GBL.CURRENTLEVEL = 0;
         GBL.CURRENTLOGIN = std::string(12, ' ');
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the batch from its procedure, compiles the flock's
     // ewes and marks them; the counters follow every mark.
@@ -222,11 +180,11 @@ private slots:
             QVERIFY(identity && flock);
             typeIn(identity, QStringLiteral("nobody"));
             QTest::keyClick(identity, Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("Unable to read Master Animal record for this Animal"));
             QCOMPARE(row.focusWidget(), identity);
             typeIn(identity, QStringLiteral("ram-50"));
             QTest::keyClick(identity, Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("This is not a Female Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("This is not a Female Animal"));
             QCOMPARE(row.response(), Response::Cancelled);
             typeIn(identity, QStringLiteral("ewe-12"));
             QTest::keyClick(identity, Qt::Key_Return);
@@ -241,12 +199,130 @@ private slots:
             QTRY_VERIFY(row.isActiveWindow());
             typeIn(row.cell(WRK2::IDENNUMB), QStringLiteral("EWE-12"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Return);
-            QCOMPARE(set_->port.lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QCOMPARE(port().lastMessage().text, std::string("There is already a Work File Record for this Animal"));
             QTest::keyClick(row.cell(WRK2::IDENNUMB), Qt::Key_Escape);
         });
         w->insertButton()->click();
         QCOMPARE(w->model().rowCount(), 1);
         QCOMPARE(counter(*w, 1), QStringLiteral("1"));
+    }
+
+public:
+    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kSire = 11, kSireName = 12, kOperator = 15;
+
+private slots:
+    // A new user opens the batch as the Batch menu does, marks the compiled
+    // ewes, fills the mating on the second tab and posts: asked first, the
+    // maidens get their heat and mating, the ewes that lambed after the
+    // mating date are refused and shown in the error log, and the counters
+    // follow.
+    void aNewUserPostsTheBatchFromTheMatingTab()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = open();
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(w->sheet()->tabText(0), QStringLiteral("Animal List"));
+        QCOMPARE(w->sheet()->tabText(1), QStringLiteral("Mating Information"));
+        compile(*w);
+        button(*w, QStringLiteral("Select All"))->click();
+
+        ui::FilterWindow* p = page(*w);
+        QVERIFY(p);
+        QCOMPARE(p->runButton()->text(), QStringLiteral("Post"));
+        // Coming to the empty mating date proposes today's.
+        p->entry(kImpCode)->setFocus();
+        p->entry(kMatDate)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(p->text(kMatDate), QString::fromStdString(Picture::parse("@d06")->format(Date::today())));
+        const Date day = Date::today().addDays(-50);  // before the lambed ewes' lambing
+        type(*p, kMatDate, QString::fromStdString(Picture::parse("@d06")->format(day)), kMatTime);
+        type(*p, kMatTime, QStringLiteral("08:00"), kImpCode);
+        QCOMPARE(p->text(3), QString::fromStdString(Picture::parse("@d06")->format(day.addDays(-1))));
+        QCOMPARE(p->text(4), QStringLiteral("20:00"));
+        QVERIFY(test::screenshot(*w, "matingbatch-particulars.png"));
+
+        std::vector<std::string> logged;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            logged.push_back(preview.document().title);
+            for (const auto& page : preview.document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
+            test::screenshot(preview, "matingbatch-errorlog.png");
+        });
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        bool asked = false;
+        for (const auto& m : port().messages())
+            asked = asked || (m.text.starts_with("Are you satisfied") && m.defaultButton == Button::No);
+        QVERIFY(asked);
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QCOMPARE(batch::countSelected(w->context()), 0u);
+        QCOMPARE(counter(*w, 2), QString::number(kEwes / 2));
+        QCOMPARE(w->context().access<WRKTAB01>()->recordCount(), kEwes / 2);
+        QCOMPARE(ctx().access<ADREP02A>()->recordCount(), kEwes / 2);
+        QVERIFY(!logged.empty());
+        QVERIFY(std::count(logged.begin(), logged.end(), "Batch Matings Error Log") == 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "The animal cannot be mated before her last Lamb Date") ==
+                kEwes / 2);
+        QVERIFY(w->isVisible());
+    }
+
+    // Compile opens the mating filter over the window's own rows: the ewes of
+    // the lactations asked for come in unselected, a cancelled filter keeps
+    // the rows, and the counter follows the list.
+    void compileFillsTheListThroughTheMatingFilter()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QPushButton* compileButton = button(*w, QStringLiteral("Compile"));
+        QVERIFY(compileButton);
+        QCOMPARE(compileButton->toolTip(), QStringLiteral("Compile the Mating Browse List"));
+        QString caption;
+        test::driveModal<common::MultiAnimalCriteriaDialog>([&](common::MultiAnimalCriteriaDialog& f) {
+            caption = f.windowTitle();
+            QVERIFY(!f.tickBox(common::FilterGender));
+            f.tickClicked(common::FilterLactation, true);
+            f.minimumEntry()->setText(QStringLiteral("1"));
+            f.maximumEntry()->setText(QStringLiteral("1"));
+            test::screenshot(f, "filtermatings.png");
+            QVERIFY(f.compilePressed());
+        });
+        compileButton->click();
+        QCOMPARE(caption, QStringLiteral("Filter Mating Records..."));
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
+        QCOMPARE(counter(*w, 0), QString::number(kEwes / 2));
+        QCOMPARE(counter(*w, 1), QStringLiteral("0"));
+
+        test::driveModal<common::MultiAnimalCriteriaDialog>([](common::MultiAnimalCriteriaDialog& f) { f.reject(); });
+        compileButton->click();
+        QCOMPARE(w->model().rowCount(), kEwes / 2);
+    }
+
+    // An inseminating sire without semen stock is refused with the reason and
+    // cleared; the window and its list stay.
+    void anInseminatingSireWithoutStockIsClearedAndTheBatchStays()
+    {
+        QVERIFY(set_->addSheep(70, "RAM-70", "002"));
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        compile(*w);
+        ui::FilterWindow* p = page(*w);
+        type(*p, kImpCode, QStringLiteral("3"), kSire);
+        QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
+        type(*p, kSire, QStringLiteral("RAM-70"), kOperator);
+        QVERIFY(port().lastMessage().text.starts_with("There is not a Semen Stock record for this Animal"));
+        QVERIFY(p->text(kSire).isEmpty());
+        QVERIFY(p->text(kSireName).isEmpty());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->model().rowCount(), kEwes);
     }
 
     // Two open batches: each compiles and marks its own rows only.

@@ -1,0 +1,493 @@
+#include "batch/ui/matingbatchparts.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "batch/matingbatchfilter.h"
+#include "batch/reprobatch.h"
+#include "batch/ui/batchwindows.h"
+#include "common/animal/animalstepping.h"
+#include "common/codes/codes.h"
+#include "common/ui/codelookups.h"
+#include "common/ui/flocklookups.h"
+#include "common/ui/multianimalwindows.h"
+#include "common/ui/selanimals.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "reports/batchlogs.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/formmember.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/lookupdefinition.h"
+#include "ui/qtreporthost.h"
+#include "ui/listpane.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+#include "ui/singlerecordform.h"
+#include "ui/updateform.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kSelectReminder =
+    "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
+    "pressed !!!";
+
+struct Column {
+    std::string_view group;   // the heading over the columns after it that share it
+    std::string_view header;  // empty: carried unseen
+    FieldId field;
+    int chars;
+    std::string_view picture;  // without its @s
+};
+
+// The list's columns in order; the first two and the last two are carried unseen.
+std::vector<Column> columns(const BatchListKind& kind)
+{
+    return {
+        {"", "", WRK2::INTNUMB, 0, "n_7"},
+        {"", "", WRK2::ANIMNUMB, 0, "n_7"},
+        {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
+        {"Flk", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
+        {"Change", "Pt", WRK2::POSTED, 3, "n1"},
+        {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},
+        {"Groups", "S-BGrp Code", WRK2::SUBGRPCDE, 14, "s14"},
+        {"Groups", "Production", WRK2::PRODGROUP, 8, "s8"},
+        {"Groups", "Feeding", WRK2::FEEDGROUP, 8, "s8"},
+        {"Groups", "WisA", WRK2::WISACODE, 4, "s3"},
+        {"Status", "P", WRK2::PREGSTATUS, 2, "n1"},
+        {"Status", "L", WRK2::LACTSTATUS, 2, "n1"},
+        {"Sire Identity", "Number", WRK2::SIREIDENNUMB, 14, "s14"},
+        {"", "Age", WRK2::AGE, 7, "s5"},
+        {"", "Lamb Date", WRK2::LAMBDATE, 10, "d06B"},
+        {"Lact", "No", WRK2::LACTNUMB, 3, "n3"},
+        {"Days", "Lact", WRK2::DAYSLACTAT, 6, "n6"},
+        {"", "Mating Date", WRK2::MATDATE, 10, "d06B"},
+        {"", "DiL", WRK2::DAYSINLAMB, 6, kind.daysInLambPicture},
+        {"No", "Serv", WRK2::MATINGS, 3, "n3"},
+        {"Q-Sts", "R", WRK2::RFQSTATUS, 2, "s1"},
+        {"Q-Sts", "L", WRK2::LFQSTATUS, 2, "s1"},
+        {"Condition Score", "Date", WRK2::EVALDATE, 10, "d06B"},
+        {"Condition Score", "Scr", WRK2::CONDSCORE, 4, "n3.1B"},
+        {"Famacha", "Date", WRK2::FAMEVDATE, 10, "d06B"},
+        {"Famacha", "Scr", WRK2::FAMACHA, 3, "n1B"},
+        {kind.dagHeading, "Date", WRK2::DAGEVDATE, 10, "d06B"},
+        {kind.dagHeading, "Scr", WRK2::DAGSCORE, 3, "n1B"},
+        {"", "Breed", WRK2::BRDCODE, 5, "s3"},
+        {"", "Birth Date", WRK2::BRTDATE, 10, "d06B"},
+        {"", "", WRK2::BGNUMB, 0, "n_7"},
+        {"", "", WRK2::SUBGRPNUM, 0, "n_7"},
+    };
+}
+
+std::string cell(const Column& c)
+{
+    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
+    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
+}
+
+// A column's group heading stands over the columns after it that share it.
+std::string listFormat(const BatchListKind& kind)
+{
+    const std::vector<Column> list = columns(kind);
+    std::string format;
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i].group.empty()) {
+            format += cell(list[i++]);
+            continue;
+        }
+        const std::string_view group = list[i].group;
+        format += "[";
+        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
+        format += "]|M~" + std::string(group) + "~C(0)";
+    }
+    return format;
+}
+
+std::vector<ui::ListField> listQueue(const BatchListKind& kind)
+{
+    std::vector<ui::ListField> queue;
+    for (const Column& c : columns(kind)) queue.emplace_back(c.field);
+    return queue;
+}
+
+// The sort tabs, each with its locator on its key's leading field; the
+// identity's is the entry the user types into.
+std::vector<ui::BrowseOrder> listOrders()
+{
+    const auto tab = [](const char* name, KeyId key) {
+        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
+    };
+    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
+                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
+    return {identity,
+            tab("Flock No.", WRK2::FLKIDENNUMBK),
+            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
+            tab("Production", WRK2::PRODGROUPIDENNUMBK),
+            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
+            tab("WisA", WRK2::WISACODEIDENNUMBK),
+            tab("Sire", WRK2::SIREANIMALIDENK),
+            tab("Age", WRK2::BRTDATEK),
+            tab("Lamb Date", WRK2::LAMBDATEK),
+            tab("Lactation", WRK2::LACTIDENNUMBK),
+            tab("Days Lact", WRK2::DLIDENNUMBDK),
+            tab("DiL", WRK2::DILIDENNUMBDK),
+            tab("No Serv", WRK2::MATINGSIDENNUMBDK),
+            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+}
+
+std::vector<ui::ListIcon> listIcons()
+{
+    const QIcon tick = ui::listMark(ui::ListMark::Tick);
+    const QIcon refused = ui::listMark(ui::ListMark::Red);
+    // The udder halves: active, dead and mastitis.
+    const std::vector<std::pair<QString, QIcon>> halves = {
+        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
+        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
+        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
+    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
+            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
+            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
+            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
+}
+
+QString counter(std::uint64_t n)
+{
+    static const std::optional<Picture> picture = Picture::parse("@n6");
+    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
+}
+
+ui::ListMarks rowMarks(std::string_view procedure)
+{
+    const QString reminder = QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size()));
+    ui::TickButtonTexts texts;
+    texts.selectAll = QStringLiteral("Select All");
+    texts.selectAllTip = QStringLiteral("Mark all the Animals in the Browse List as Selected") + reminder;
+    texts.selectOne = QStringLiteral("Select One");
+    texts.selectOneTip = QStringLiteral("Mark the Highlighted record as Selected") + reminder;
+    texts.deselectAll = QStringLiteral(" Deselect All");
+    texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
+    texts.deselectOne = QStringLiteral("Deselect One");
+    texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
+    texts.selectOneSecond = true;
+    return ui::ListMarks{
+        [procedure](DataContext& ctx, bool marked) { markAllRows(ctx, marked, procedure); },
+        [procedure](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, procedure); },
+        [procedure](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, procedure); },
+        texts};
+}
+
+// ---- the candidate ewes compiled through the mating filter
+
+common::CriteriaUse filterMatingsUse()
+{
+    using namespace common;
+    return CriteriaUse{std::string(FilterProcedure),
+                       QStringLiteral("Filter Mating Records..."),
+                       {FilterFlock, FilterBreed, FilterLactation, FilterBreedingGroups, FilterProductionGroups,
+                        FilterFeedingGroups, FilterWhereIsAnimal},
+                       [](DataContext& ctx, UserPort&, const MultiAnimalCriteria& c,
+                          const std::function<void(int)>& progress) {
+                           compileMatings(ctx, matingFilterOf(c), progress);
+                           return true;
+                       }};
+}
+
+// Compile: the filter fills the window's own rows; cancelled, the rows stay.
+// Either way the list is read again from its top.
+void compileBatch(ui::MaintenanceBrowse& w)
+{
+    runFilterMatings(w.context(), w.context().errors().port(), &w);
+    w.browse().refresh();
+    w.browse().setCurrentRow(w.model().rowCount() > 0 ? 0 : -1);
+    w.refreshSummaries();
+    w.browse().table()->setFocus();
+}
+
+QString upper(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
+
+// Insert: a ewe typed in by her identity, and her flock where two flocks
+// hold that identity; a ewe the batch takes becomes a selected row.
+void typedAnimals(ui::BrowseMember& def, const BatchListKind& kind)
+{
+    def.updates = true;
+    def.inserts = true;
+    def.edits = false;
+    def.deletes = false;
+    def.editInPlace = true;
+    def.insertTip = QStringLiteral("Add Nominated Animals to Batch Update Mating List");
+
+    ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
+    identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (upper(text).isEmpty()) return std::string();
+        const TypedIdentity found = acceptTypedIdentity(form.context(), upper(text).toStdString());
+        if (found.refusal) return found.refusal;
+        form.setText(WRK2::IDENNUMB, upper(text));
+        form.setText(WRK2::FLKNUMB, QString::number(found.flock));
+        // One animal of that identity: her flock is known and nothing is left to type.
+        if (found.flock == 0) form.moveTo(WRK2::FLKNUMB);
+        return std::nullopt;
+    };
+    ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The animal's flock number")};
+    flock.picture = "@n2";
+    flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
+            form.moveTo(WRK2::IDENNUMB);
+            return std::string();
+        }
+        if (text.trimmed().toInt() == 0) return std::string();
+        return std::nullopt;
+    };
+    def.form.fields = {identity, flock};
+    def.form.member.insert = [kind](DataContext& ctx, void* record) {
+        const auto& typed = *static_cast<const WRK2::Record*>(record);
+        const std::string identity = upper(QString::fromStdString(std::string(clip(typed.IDENNUMB)))).toStdString();
+        if (const auto refusal = addTypedAnimal(ctx, typed.FLKNUMB, identity, kind.typedAsCompiled, kind.procedure)) {
+            ctx.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
+            return static_cast<int>(ErrorCode::Cancelled);
+        }
+        return 0;
+    };
+}
+
+}  // namespace
+
+ui::BrowseMember batchList(const BatchListKind& kind)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = std::string(kind.procedure);
+    def.caption = ui::fromUtf8(kind.caption);
+    def.listTip = QStringLiteral("The Animals of the Mating Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    def.format = listFormat(kind);
+    def.queue = listQueue(kind);
+    def.orders = listOrders();
+    def.icons = listIcons();
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = *kind.rights;
+    typedAnimals(def, kind);
+    def.listTab = QStringLiteral("Animal List");
+    def.dress = [](ui::MaintenanceBrowse& w) {
+        w.addButton(0, QStringLiteral("Compile"), QStringLiteral("Compile the Mating Browse List"),
+                    [&w](const ui::Highlighted&) { compileBatch(w); });
+    };
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.marks = rowMarks(kind.procedure);
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
+    def.summaries = {
+        ui::SummaryLabel{QStringLiteral("No Records .:"),
+                         [](DataContext& ctx, const void*) {
+                             return counter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                         }},
+        ui::SummaryLabel{QStringLiteral("Selected .:"),
+                         [](DataContext& ctx, const void*) { return counter(countSelected(ctx)); }},
+        ui::SummaryLabel{QStringLiteral("Posted .:"),
+                         [](DataContext& ctx, const void*) { return counter(countPosted(ctx)); }},
+    };
+    return def;
+}
+
+
+ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
+                                 std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page)
+{
+    ui::BrowseMember def = batchList(kind);
+    def.pages = {ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)}};
+    def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
+        list(w);
+        // The Post button stands on the page; the right hides it there.
+        if (auto* shown = dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1)))
+            w.mainList().protectControl(shown->runButton(), std::string(PostEntry));
+    };
+    ui::offerRightsSetUp(def.form, host);
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+}
+
+bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
+{
+    common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
+    return dialog.runModal() == QDialog::Accepted;
+}
+
+QString q(std::string_view text)
+{
+    return ui::fromUtf8(text);
+}
+
+ui::FilterLine promptedLine(const char* label, ui::FilterCell cell)
+{
+    return {ui::FilterCell::label(QString::fromLatin1(label)), std::move(cell)};
+}
+
+QString shownText(std::string_view picture, std::int64_t value)
+{
+    return QString::fromStdString(Picture::parse(picture)->format(value)).trimmed();
+}
+
+QString shownDecimal(std::string_view picture, const Decimal& value)
+{
+    return QString::fromStdString(Picture::parse(picture)->format(value)).trimmed();
+}
+
+// ---- a page of particulars
+
+ParticularsPage::ParticularsPage(ui::FilterDefinition definition, ui::MaintenanceBrowse& window, AccessControl* access,
+                                 QWidget* parent)
+    : ui::FilterWindow(std::move(definition), parent), window_(window), access_(access), ctx_(window.context())
+{
+}
+
+void ParticularsPage::tell(std::string_view text)
+{
+    reproduction::tellWarning(port(), text);
+}
+
+ui::FilterBox ParticularsPage::particularsFrame(const char* caption)
+{
+    ui::FilterBox box;
+    box.caption = QString::fromLatin1(caption);
+    box.stretchColumn = 3;
+    box.keepAtTop = true;
+    return box;
+}
+
+void ParticularsPage::showPage()
+{
+    window_.sheet()->setCurrentWidget(this);
+}
+
+void ParticularsPage::acceptCode(int entry, std::string_view category, Shown& shown, std::uint16_t& number, bool lookup)
+{
+    QString typed = text(entry).trimmed().toUpper();
+    if (typed.isEmpty() && category == "UTSC") typed = QStringLiteral("000");
+    shown = {typed, {}};
+    number = 0;
+    if (typed.isEmpty() && !lookup) return redisplay();
+    const std::string code = ui::threeDigitCode(typed.toStdString());
+    common::SystemCodeRead found = common::FindSystemCode(ctx_, category, "000", code);
+    if (lookup || !found.found()) {
+        const auto chosen = ui::choose<GDATA02A>(ui::callFrom(ctx_, this, common::systemCodesOf(category, "000")),
+                                                 common::SelSystemCode(), this);
+        if (!chosen) {
+            shown.code = q(code);
+            redisplay();
+            focus(entry);
+            return;
+        }
+        found = common::FindSystemCode(ctx_, category, "000", std::string(clip(chosen->SYSCODE)));
+    }
+    number = found.number;
+    shown = {q(found.code), q(clip(found.description))};
+    redisplay();
+}
+
+void ParticularsPage::acceptSire(int entry, bool stock)
+{
+    MatingParticulars& p = mating();
+    const std::string identity = text(entry).trimmed().toUpper().toStdString();
+    if (identity.empty()) {
+        p.sire = 0;
+        p.sireIdentity.clear();
+        p.sireName.clear();
+        p.sireBreed.clear();
+        return redisplay();
+    }
+    std::uint32_t sire = 0;
+    if (const auto found = common::animalByIdentity(ctx_, identity)) {
+        sire = found->ANIMNUMB;
+    } else {
+        GBL.FILTYPE = "M";
+        if (common::SelAnimals(ctx_, port(), this)) sire = ctx_.access<ZADATA01AZ>().rec().ANIMNUMB;
+    }
+    const SireOutcome outcome = batch::acceptSire(ctx_, p, sire, port(), stock);
+    if (sire == 0) p.sireIdentity.clear();
+    redisplay();
+    if (outcome != SireOutcome::Accepted) focus(entry);
+}
+
+void ParticularsPage::lookUpSire(int entry, bool stock)
+{
+    GBL.FILTYPE = "M";
+    if (!common::SelAnimals(ctx_, port(), this)) return;
+    setText(entry, q(clip(ctx_.access<ZADATA01AZ>().rec().IDENNUMB)));
+    acceptSire(entry, stock);
+}
+
+void ParticularsPage::acceptOperator(int entry, Shown& shown, std::uint16_t& number,
+                                     const std::function<std::optional<std::string>(std::uint16_t)>& refusal)
+{
+    const QString typed = text(entry).trimmed().toUpper();
+    shown = {typed, {}};
+    number = 0;
+    if (typed.isEmpty()) return redisplay();
+    const RecordPtr found = ui::findCode(ctx_, common::SelFlockOperator(), {}, typed.toStdString());
+    if (found) {
+        const auto& op = *static_cast<const GUHOP::Record*>(found.get());
+        number = op.HOPRNUMB;
+        shown = {q(clip(op.HOPRIDEN)), q(clip(op.HOPRNAME))};
+    } else if (const auto chosen = ui::choose<GUSER06A>(ui::callFrom(ctx_, this), common::SelFlockOperator(), this)) {
+        number = chosen->HOPRNUMB;
+        shown = {q(clip(chosen->HOPRIDEN)), q(clip(chosen->HOPRNAME))};
+    } else {
+        redisplay();
+        focus(entry);
+        return;
+    }
+    redisplay();
+    if (const auto refused = refusal(number)) {
+        tell(*refused);
+        focus(entry);
+    }
+}
+
+void ParticularsPage::lookUpOperator(int entry, Shown& shown, std::uint16_t& number)
+{
+    if (const auto chosen = ui::choose<GUSER06A>(ui::callFrom(ctx_, this), common::SelFlockOperator(), this)) {
+        number = chosen->HOPRNUMB;
+        shown = {q(clip(chosen->HOPRIDEN)), q(clip(chosen->HOPRNAME))};
+        redisplay();
+    }
+    focus(entry);
+}
+
+void ParticularsPage::afterPosting(const BatchPost& post)
+{
+    redisplay();
+    if (post.errorLog) {
+        ui::QtReportHost host(port(), window_.procedure().settingsFile(), &window_);
+        reports::PrintBatchMatingsErrorLog(ctx_, host);
+    }
+    window_.browse().refresh();
+    window_.refreshSummaries();
+    window_.sheet()->setCurrentIndex(0);
+    window_.browse().table()->setFocus();
+}
+
+}  // namespace vlk::batch

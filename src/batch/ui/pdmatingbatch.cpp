@@ -1,0 +1,200 @@
+// BatchUpdatePDMatings: the mating batch's list of candidate ewes, and on the
+// second tab the diagnosis with the mating it confirms, the mating worked out
+// from the diagnosis date and the days in lamb, with Post.
+#include <QCheckBox>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/pdmatingbatch.h"
+#include "batch/ui/batchwindows.h"
+#include "batch/ui/matingbatchparts.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk::batch {
+
+namespace {
+
+constexpr std::string_view kCaption = "Batch Update PD Results Plus Mating Transactions";
+
+enum : int {
+    kPregnant = 1, kPDDate, kDays, kMatDate, kHeatDate, kMatTime, kHeatTime, kImpCode, kImpDesc, kHeatCode, kHeatDesc,
+    kUtsCode, kUtsDesc, kSire, kSireName, kInspector, kInspectorName, kSirCode, kSirDesc, kRemarks
+};
+
+class PDMatingPage : public ParticularsPage {
+public:
+    PDMatingPage(ui::MaintenanceBrowse& window, AccessControl* access, QWidget* parent)
+        : ParticularsPage(definition(this, window.context().errors().port()), window, access, parent)
+    {
+        resetPDParticulars(ctx_, p_);
+        showDefaults();
+        open();
+    }
+
+private:
+    friend class ParticularsPage;
+    MatingParticulars& mating() override { return p_.mating; }
+    static ui::FilterDefinition definition(PDMatingPage* self, UserPort& port);
+    static ui::FilterBox particularsBox(PDMatingPage* self);
+    void display();
+    // The default codes shown, as a batch opens and after each posting.
+    void showDefaults();
+
+    void acceptPDDate();
+    void acceptDays();
+    void acceptMating();
+    void acceptImpregnation();
+    bool post();
+
+    PDMatingParticulars p_;
+    Shown impregnation_, heat_, uterus_, recommendation_, inspector_;
+};
+
+void PDMatingPage::showDefaults()
+{
+    Shown* shown[] = {&impregnation_, &heat_, &uterus_, &recommendation_};
+    const std::vector<ShownCode> codes = pdMatingDefaultCodes(ctx_);
+    for (std::size_t i = 0; i < codes.size(); ++i) *shown[i] = {q(codes[i].code), q(codes[i].description)};
+    inspector_ = {};
+}
+
+void PDMatingPage::display()
+{
+    const MatingParticulars& m = p_.mating;
+    setTicked(kPregnant, p_.pregnant);
+    setText(kPDDate, shownText(kDatePicture, p_.pdDate.count()));
+    setText(kDays, p_.daysInLamb == 0 ? QString() : QString::number(p_.daysInLamb));
+    setText(kMatDate, shownText(kDatePicture, m.matingDate.count()));
+    setText(kHeatDate, shownText(kDatePicture, m.heatDate.count()));
+    setText(kMatTime, shownText(kTimePicture, m.matingTime.count()));
+    setText(kHeatTime, shownText(kTimePicture, m.heatTime.count()));
+    const std::pair<int, const Shown*> shown[] = {{kImpCode, &impregnation_},   {kHeatCode, &heat_},
+                                                  {kUtsCode, &uterus_},         {kSirCode, &recommendation_},
+                                                  {kInspector, &inspector_}};
+    for (const auto& [entry, s] : shown) {
+        setText(entry, s->code);
+        setText(entry + 1, s->description);
+    }
+    setText(kSire, q(m.sireIdentity));
+    setText(kSireName, q(m.sireName));
+    setText(kRemarks, q(m.remarks));
+    // The sire is wanted once an impregnation is chosen.
+    setActive(kSire, true, m.impregnation != 0);
+}
+
+void PDMatingPage::acceptPDDate()
+{
+    p_.pdDate = date(kPDDate).value_or(Date());
+    const auto refusal = batch::acceptPDDate(p_, Date::today());
+    redisplay();
+    if (!refusal) return;
+    if (!refusal->empty()) tell(*refusal);
+    focus(kPDDate);
+}
+
+void PDMatingPage::acceptDays()
+{
+    p_.daysInLamb = static_cast<std::uint16_t>(number(kDays).value_or(0));
+    deriveMating(p_);
+    redisplay();
+}
+
+// The worked-out mating may be overtyped.
+void PDMatingPage::acceptMating()
+{
+    const std::optional<Picture> time = Picture::parse(kTimePicture);
+    MatingParticulars& m = p_.mating;
+    m.matingDate = date(kMatDate).value_or(Date());
+    m.heatDate = date(kHeatDate).value_or(Date());
+    m.matingTime = time->deformatTime(text(kMatTime).toStdString()).value_or(Time());
+    m.heatTime = time->deformatTime(text(kHeatTime).toStdString()).value_or(Time());
+}
+
+// After the code's own acceptance: the mating follows the impregnation.
+void PDMatingPage::acceptImpregnation()
+{
+    p_.mating.impregnationCode = p_.mating.impregnation != 0 ? impregnation_.code.toStdString() : std::string();
+    const auto refusal = acceptPDImpregnation(p_);
+    redisplay();
+    if (refusal) {
+        tell(*refusal);
+        focus(kImpCode);
+    }
+}
+
+bool PDMatingPage::post()
+{
+    p_.pregnant = ticked(kPregnant);
+    p_.mating.remarks = text(kRemarks).trimmed().toStdString();
+    if (!access_) return false;
+    const BatchPost post = postPDMatingBatch(ctx_, *access_, p_, clip(dict::GBL.CURRENTLOGIN));
+    if (post.focus != MatingField::None) {
+        showPage();
+        focus(kSire);
+    }
+    if (!post.posted) return false;
+    showDefaults();
+    afterPosting(post);
+    return true;
+}
+
+ui::FilterBox PDMatingPage::particularsBox(PDMatingPage* self)
+{
+    using ui::FilterCell;
+    using ui::FilterWindow;
+    ui::FilterBox box = particularsFrame("PD and Mating Particulars to be Posted to the Selected Animals");
+    const auto entered = [self](const char* label, int id, const char* picture, const char* tip,
+                                void (PDMatingPage::*accept)()) {
+        return enteredLine(self, label, id, picture, tip, accept);
+    };
+    box.lines = {
+        {FilterCell::label(QStringLiteral("PD Result .:")),
+         FilterCell::checkBox(kPregnant, QStringLiteral("(Marked = Pregnant by Default)"))
+             .tipped(QStringLiteral("Pregnancy status {Marked = Pregnant}"))
+             .onToggle([self](FilterWindow&, bool on) { self->p_.pregnant = on; })},
+        entered("PD Date .:", kPDDate, kDatePicture, "Pregnancy Determination Date", &PDMatingPage::acceptPDDate),
+        entered("Days Ewe in Lamb .:", kDays, "@n6B", "Number of days Ewe-in-Lamb according to vet",
+                &PDMatingPage::acceptDays),
+        entered("Mating Date .:", kMatDate, kDatePicture, "Mating date", &PDMatingPage::acceptMating),
+        entered("Heat Date .:", kHeatDate, kDatePicture, "Heat date", &PDMatingPage::acceptMating),
+        entered("Mating Time .:", kMatTime, kTimePicture, "Mating time", &PDMatingPage::acceptMating),
+        entered("Heat Time .:", kHeatTime, kTimePicture, "Heat time", &PDMatingPage::acceptMating),
+        codeLine(self, "Impregnation .:", kImpCode, "IMPC", &PDMatingPage::impregnation_,
+                 &MatingParticulars::impregnation, &PDMatingPage::acceptImpregnation),
+        codeLine(self, "Heat Observation Code .:", kHeatCode, "OESC", &PDMatingPage::heat_,
+                 &MatingParticulars::heatCode),
+        codeLine(self, "Uterus Status .:", kUtsCode, "UTSC", &PDMatingPage::uterus_, &MatingParticulars::uterus),
+        sireLine(self, kSire, false),
+        operatorLine<PDMatingPage>(self, "PD Inspector Iden. .:", kInspector, &PDMatingPage::inspector_,
+                                   [](PDMatingPage& page) { return &page.p_.inspector; },
+                                   [](PDMatingPage& page, std::uint16_t op) { return inspectorRefusal(page.ctx_, op); }),
+        codeLine(self, "Sire Recommendation .:", kSirCode, "SIRC", &PDMatingPage::recommendation_,
+                 &MatingParticulars::recommendation),
+        promptedLine("PD/Mating Remarks .:", FilterCell::entry(kRemarks, 255).spanning(3)),
+    };
+    return box;
+}
+
+ui::FilterDefinition PDMatingPage::definition(PDMatingPage* self, UserPort& port)
+{
+    return pageDefinition(self, port, PDMatingProcedure, particularsBox(self), "Post the PD and Mating Information", kPDDate);
+}
+
+}  // namespace
+
+ui::MaintenanceBrowse* openPDMatingBatch(ui::ProcedureHost& host)
+{
+    return openBatch(host, {PDMatingProcedure, kCaption, &pdMatingBatchRights(), true, "n5", "DAG (Tail Soiling)"},
+                     [access = host.accessControl()](ui::MaintenanceBrowse& w, QWidget* parent) {
+                         return new PDMatingPage(w, access, parent);
+                     });
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,128 @@
+// The mating batches' windows on a fixture flock of six ewes, every second
+// one lambed 40 days ago: the windows opened by procedure name as the Batch
+// menu opens them, their rows compiled as a confirmed filter leaves them,
+// and their particulars typed as the user types them.
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+#include <string>
+
+#include "batch/matingbatchfilter.h"
+#include "batch/ui/batchwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk::test {
+
+class BatchWindowSet {
+public:
+    static constexpr int kEwes = 6;
+
+    explicit BatchWindowSet(const char* name)
+        : set(std::make_unique<QtDataSet>(name)), host(std::make_unique<QtProcedureHost>(*set))
+    {
+        batch::registerBatchProcedures(ui::ProcedureRegistry::instance());
+        addFlockBreedRow(ctx(), 1, 1, "DOP");
+        const Date today = Date::today();
+        for (int n = 1; n <= kEwes; ++n)
+            addSheep(static_cast<std::uint32_t>(n), "EWE-" + std::to_string(10 + n), "001", [&](dict::ADAMD::Record& r) {
+                r.BRTDATE = today.addDays(-500 - 30 * n);
+                if (n % 2 != 0) return;
+                r.LACTSTATUS = 1;
+                r.LACTNUMB = 1;
+                r.LASTCALFDATE = today.addDays(-40);
+            });
+    }
+    ~BatchWindowSet()
+    {
+        host.reset();
+        set.reset();
+    }
+
+    DataContext& ctx() { return *set->ctx; }
+
+    // A live sheep of flock 1, a ewe ("001") or a ram ("002"); false when she could not be added.
+    bool addSheep(std::uint32_t number, const std::string& identity, const char* gender,
+                  const std::function<void(dict::ADAMD::Record&)>& more = {})
+    {
+        WriteScope scope(ctx());
+        auto a = ctx().access<dict::ADATA01A>();
+        a->clear();
+        auto& r = a.rec();
+        r.ANIMNUMB = number;
+        r.HRDNUMB = 1;
+        r.IDENNUMB = identity;
+        r.BRDCODE = "DOP";
+        r.STRUCTIDNO = "F";
+        r.GENDER = common::FindSystemCode(ctx(), "GENC", "000", gender).number;
+        r.INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+        r.ACTSTATUS = 1;
+        r.FERTSTATUS = 1;
+        r.BRTDATE = Date::today().addDays(-2000);
+        if (more) more(r);
+        return a->insert() == 0 && scope.commit() == 0;
+    }
+
+    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+        if (!factory) return nullptr;
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host, {})));
+    }
+    // Shown and active, as the user meets it.
+    static bool show(ui::MaintenanceBrowse& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    }
+    // The rows the mating filter leaves, as a confirmed compile does.
+    static void compile(ui::MaintenanceBrowse& w)
+    {
+        batch::compileMatings(w.context(), {});
+        w.browse().refresh();
+        w.browse().setCurrentRow(0);
+        w.refreshSummaries();
+    }
+    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
+    static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    // The page of particulars, brought to the front.
+    static ui::FilterWindow* page(ui::MaintenanceBrowse& w)
+    {
+        w.sheet()->setCurrentIndex(1);
+        return dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1));
+    }
+    // Types into the page's entry and leaves it for the next, as the user does.
+    static void type(ui::FilterWindow& p, int entry, const QString& text, int next)
+    {
+        p.entry(entry)->setFocus();
+        QCoreApplication::processEvents();
+        p.entry(entry)->setText(text);
+        p.entry(next)->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QtDataSet> set;
+    std::unique_ptr<QtProcedureHost> host;
+};
+
+}  // namespace vlk::test
