@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/reprobatch.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
@@ -31,7 +32,6 @@ namespace vlk::batch {
 
 inline constexpr std::string_view MatingProcedure = "BatchUpdateMatings";
 inline constexpr std::string_view MatingTables = "WRKTAB02,ADATA01A,ADREP02A,ADCSS01A,ADCSS01B";
-inline constexpr std::string_view PostEntry = "PostBtn";
 
 // The window's control list, "Access|PostBtn".
 const RightsList& matingBatchRights();

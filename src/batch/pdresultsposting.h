@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/pdresultscompile.h"
+#include "batch/reprobatch.h"
 #include "runtime/formmember.h"
 
 namespace vlk {
@@ -20,8 +21,7 @@ namespace vlk::batch {
 inline constexpr std::string_view PDTables =
     "WRKTAB02,ADATA01A,ADATA01E,ADCSS01A,ADREP02A,ADMED01A,ADMED01B,ADMED01D,GUSER02B,GUSER11A,HDATA01B,HDATA04D";
 
-// The window's control list: its Post needs the logged-in user's "PostBtn".
-inline constexpr std::string_view PostEntry = "PostBtn";
+// The window's control list: its Post needs the logged-in user's `PostEntry`.
 RightsList pdResultsRights();
 
 // The field a posting cannot go without, for the window to focus.

@@ -16,6 +16,9 @@ class DataContext;
 
 namespace vlk::batch {
 
+// The entry of a batch window's control list that Post needs the logged-in user to hold.
+inline constexpr std::string_view PostEntry = "PostBtn";
+
 std::uint32_t countSelected(DataContext& ctx);
 std::uint32_t countPosted(DataContext& ctx);
 
