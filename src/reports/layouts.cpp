@@ -9,6 +9,7 @@
 #include "reports/dispensaryprints.h"
 #include "reports/ewecard.h"
 #include "reports/dispensaryusage.h"
+#include "reports/embryoprints.h"
 #include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
@@ -103,6 +104,10 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
                                        &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
                                        &hoofTrimmingSummaryLayout()})
+        all.push_back(layout);
+    // The embryo prints, the plan prints and the empty frames.
+    for (const ReportLayout* layout :
+         {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout()})
         all.push_back(layout);
     return all;
 }
