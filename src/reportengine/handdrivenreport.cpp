@@ -61,6 +61,7 @@ Response HandDrivenReport::run(DataContext& caller, ReportHost& host, std::int64
     ReportContext ctx(caller);
 
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
+    if (!caption_.title.empty() || !caption_.printTip.empty()) host.captionProgress(caption_);
     ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
     HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
     printed_ = false;

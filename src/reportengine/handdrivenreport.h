@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reporthost.h"
@@ -85,6 +86,8 @@ public:
     ReportVariables& variables() { return variables_; }
     const ReportLayout& layout() const { return layout_; }
     void setToday(Date today) { today_ = today; }
+    // The window's own title and Print tip.
+    void setCaption(ProgressCaption caption) { caption_ = std::move(caption); }
     // The preview asks whether the user prints (ReportHost::previewToPrint),
     // with `copies` in the job; printed() then answers.
     void previewToPrint(int copies)
@@ -103,6 +106,7 @@ private:
     ReadFailure failed_;
     ReportVariables variables_;
     Date today_ = Date::today();
+    ProgressCaption caption_;
     bool toPrint_ = false;
     int copies_ = 1;
     bool printed_ = false;

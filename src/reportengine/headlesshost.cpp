@@ -9,6 +9,7 @@ HeadlessReportHost::HeadlessReportHost() : measure_(&standardTextMeasure()) {}
 void HeadlessReportHost::openProgress(ProgressKind kind, const std::string& procedure)
 {
     progressKind_ = kind;
+    caption_ = {};
     procedure_ = procedure;
     progressOpen_ = true;
 }

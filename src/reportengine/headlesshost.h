@@ -23,6 +23,7 @@ public:
     const TextMeasure& measure() const override { return *measure_; }
     void openProgress(ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
+    void captionProgress(const ProgressCaption& caption) override { caption_ = caption; }
     void closeProgress() override;
     void preview(const PageDocument& document, const std::string& procedure) override;
     bool previewToPrint(const PageDocument& document, const std::string& procedure, int copies) override;
@@ -37,6 +38,8 @@ public:
     // The copies the print job would have had (0: no preview asked to print).
     int copiesAsked() const { return copies_; }
     int lastPercent() const { return lastPercent_; }
+    // The title and Print tip the report gave its window (empty: the shape's).
+    const ProgressCaption& caption() const { return caption_; }
     bool progressOpen() const { return progressOpen_; }
 
 private:
@@ -50,6 +53,7 @@ private:
     int progressCalls_ = 0;
     int lastPercent_ = -1;
     bool progressOpen_ = false;
+    ProgressCaption caption_;
 };
 
 }  // namespace vlk::reports

@@ -14,6 +14,13 @@ namespace vlk::reports {
 // Print and Cancel).
 enum class ProgressKind { Progress, ReportProgress };
 
+// A hand-driven report's own title for its window, in place of "Report
+// Progress...", and the tip of its Print button; empty: the shape's.
+struct ProgressCaption {
+    std::string title;
+    std::string printTip;
+};
+
 class ReportHost {
 public:
     virtual ~ReportHost() = default;
@@ -26,6 +33,8 @@ public:
     // 0..100. False once the user has pressed Cancel: the report stops and
     // shows no preview.
     virtual bool progress(int percent) = 0;
+    // The open window's title and Print tip, where the report gives its own.
+    virtual void captionProgress(const ProgressCaption& caption) { (void)caption; }
     virtual void closeProgress() = 0;
 
     // The preview at 100 %, from which the user prints or saves a PDF; returns

@@ -32,6 +32,7 @@
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
+#include "reports/projectplanprints.h"
 #include "reports/potentialproblemlist.h"
 #include "reports/progenyinformation.h"
 #include "reports/recordupdatestatistics.h"
@@ -107,7 +108,8 @@ std::vector<const ReportLayout*> registeredLayouts()
         all.push_back(layout);
     // The embryo prints, the plan prints and the empty frames.
     for (const ReportLayout* layout :
-         {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout()})
+         {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout(), &projectPlanLayout(),
+          &projectPlanTemplateLayout()})
         all.push_back(layout);
     return all;
 }

@@ -36,6 +36,11 @@ bool QtReportHost::progress(int percent)
     return !cancelled_;
 }
 
+void QtReportHost::captionProgress(const reports::ProgressCaption& caption)
+{
+    if (progress_) progress_->setCaption(caption);
+}
+
 void QtReportHost::closeProgress()
 {
     if (!progress_) return;

@@ -31,6 +31,7 @@ public:
 
     void openProgress(reports::ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
+    void captionProgress(const reports::ProgressCaption& caption) override;
     void closeProgress() override;
 
     void preview(const reports::PageDocument& document, const std::string& procedure) override;
