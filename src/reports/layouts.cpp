@@ -1,6 +1,7 @@
 #include "reports/layouts.h"
 
 #include "dictionary/catalogue.h"
+#include "reports/actionplanprints.h"
 #include "reports/attentionlists.h"
 #include "reports/barrenlist.h"
 #include "reports/batchlogs.h"
@@ -109,7 +110,7 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The embryo prints, the plan prints and the empty frames.
     for (const ReportLayout* layout :
          {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout(), &projectPlanLayout(),
-          &projectPlanTemplateLayout()})
+          &projectPlanTemplateLayout(), &actionPlanLayout(), &actionPlanOrdersLayout()})
         all.push_back(layout);
     return all;
 }

@@ -1,6 +1,7 @@
 #include "ui/qtreporthost.h"
 
 #include "ui/reportfonts.h"
+#include "ui/reportoptionswindow.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
 #include "ui/reportprogress.h"
@@ -26,12 +27,19 @@ void QtReportHost::openProgress(reports::ProgressKind kind, const std::string& p
 {
     closeProgress();
     cancelled_ = false;
+    // The report prints in the window that waited for its Print.
+    if (waiting_) return;
+    cancelled_ = false;
     progress_ = new ReportProgressDialog(kind, procedure, settingsFile_, parent_.data());
     progress_->start();
 }
 
 bool QtReportHost::progress(int percent)
 {
+    if (waiting_) {
+        waiting_->showProgress(percent);
+        return !cancelled_;
+    }
     if (progress_ && !progress_->setProgress(percent)) cancelled_ = true;
     return !cancelled_;
 }
@@ -52,17 +60,39 @@ void QtReportHost::closeProgress()
 void QtReportHost::preview(const reports::PageDocument& document, const std::string& procedure)
 {
     closeProgress();
-    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    ReportPreview window(document, procedure, settingsFile_, port_, over());
     window.runModal();
 }
 
 bool QtReportHost::previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies)
 {
     closeProgress();
-    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    ReportPreview window(document, procedure, settingsFile_, port_, over());
     window.setCopies(copies);
     window.runModal();
     return window.printed();
+}
+
+bool QtReportHost::waitForPrint(const std::string& procedure, const reports::ProgressCaption& caption,
+                                reports::ReportOptions& options, const std::function<void()>& print)
+{
+    closeProgress();
+    ReportOptionsWindow window(procedure, caption, options, print, port_, settingsFile_, parent_.data());
+    waiting_ = &window;
+    window.runModal();
+    waiting_ = nullptr;
+    return window.printed();
+}
+
+QWidget* QtReportHost::over() const
+{
+    if (waiting_) return waiting_.data();
+    return parent_.data();
+}
+
+ReportOptionsWindow* QtReportHost::optionsWindow() const
+{
+    return waiting_.data();
 }
 
 ReportProgressDialog* QtReportHost::progressWindow() const

@@ -29,11 +29,6 @@ using namespace vlk::reports;
 
 const Date kToday = Date::fromYmd(2026, 12, 19);
 
-Decimal dec(const char* text, int places)
-{
-    return Decimal::parse(text)->rounded(places);
-}
-
 class ProjectPlanPrints : public ReferenceListTest {
 protected:
     void SetUp() override
