@@ -39,6 +39,7 @@
 #include "reports/recordupdatestatistics.h"
 #include "reports/readyformating.h"
 #include "reports/referencelists.h"
+#include "reports/reportframes.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
 #include "reports/scorestatistics.h"
@@ -110,7 +111,8 @@ std::vector<const ReportLayout*> registeredLayouts()
     // The embryo prints, the plan prints and the empty frames.
     for (const ReportLayout* layout :
          {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout(), &projectPlanLayout(),
-          &projectPlanTemplateLayout(), &actionPlanLayout(), &actionPlanOrdersLayout()})
+          &projectPlanTemplateLayout(), &actionPlanLayout(), &actionPlanOrdersLayout(), &portraitFrameLayout(),
+          &landscapeFrameLayout()})
         all.push_back(layout);
     return all;
 }
