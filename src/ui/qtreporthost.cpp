@@ -37,7 +37,9 @@ void QtReportHost::openProgress(reports::ProgressKind kind, const std::string& p
 bool QtReportHost::progress(int percent)
 {
     if (waiting_) {
+        // Cancel there while the report prints closes the window and stops the report.
         waiting_->showProgress(percent);
+        if (!waiting_->isVisible()) cancelled_ = true;
         return !cancelled_;
     }
     if (progress_ && !progress_->setProgress(percent)) cancelled_ = true;
@@ -81,6 +83,8 @@ bool QtReportHost::waitForPrint(const std::string& procedure, const reports::Pro
     waiting_ = &window;
     window.runModal();
     waiting_ = nullptr;
+    // A report that halted while it printed in the window ends its caller's procedure too.
+    window.procedure().passHaltOn();
     return window.printed();
 }
 

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
@@ -99,6 +100,26 @@ private slots:
         QCOMPARE(barDuringPrint, 50);
         QCOMPARE(options.date(1), Date::fromYmd(2026, 11, 28));
         QCOMPARE(QString::fromStdString(options.chosen()), QStringLiteral("S"));
+        QCOMPARE(host.optionsWindow(), nullptr);
+    }
+
+    // A report halted by a failed read while it prints ends the caller's
+    // procedure too, once its window closed.
+    void aHaltWhilePrintingReachesTheCaller()
+    {
+        ScriptedUserPort port;
+        ui::QtReportHost host(port, {});
+        reports::ReportOptions none;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* w = dynamic_cast<ui::ReportOptionsWindow*>(&dialog)) w->runPressed();
+        });
+        bool halted = false;
+        try {
+            host.waitForPrint("PrintFrame", {}, none, [] { throw ProcedureHalted(1, "Unable to read"); });
+        } catch (const ProcedureHalted&) {
+            halted = true;
+        }
+        QVERIFY(halted);
         QCOMPARE(host.optionsWindow(), nullptr);
     }
 
