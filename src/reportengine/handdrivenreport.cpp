@@ -56,11 +56,23 @@ void HandDrivenRun::walkOn(TableManager& table, std::uint16_t errorStep, const s
 Response HandDrivenReport::run(DataContext& caller, ReportHost& host, std::int64_t total,
                                const std::function<void(HandDrivenRun&)>& loop)
 {
+    if (!options_) return print(caller, host, total, loop);
+    Response response = Response::Cancelled;
+    host.waitForPrint(layout_.name, caption_, *options_, [&] { response = print(caller, host, total, loop); });
+    caller.GLOBALREQUEST = Request::None;
+    caller.GLOBALRESPONSE = response;
+    return response;
+}
+
+Response HandDrivenReport::print(DataContext& caller, ReportHost& host, std::int64_t total,
+                                 const std::function<void(HandDrivenRun&)>& loop)
+{
     caller.GLOBALREQUEST = Request::None;
     caller.GLOBALRESPONSE = Response::Cancelled;
     ReportContext ctx(caller);
 
     ProgressWindow progress(host, ProgressKind::ReportProgress, layout_.name);
+    if (!caption_.title.empty() || !caption_.printTip.empty()) host.captionProgress(caption_);
     ReportWriter writer(layout_, host.measure(), {&variables_}, today_);
     HandDrivenRun run(ctx, variables_, writer, progress, total, today_, layout_.name, failed_);
     printed_ = false;

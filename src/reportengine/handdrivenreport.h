@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "reportengine/readfailure.h"
 #include "reportengine/reporthost.h"
@@ -85,6 +87,13 @@ public:
     ReportVariables& variables() { return variables_; }
     const ReportLayout& layout() const { return layout_; }
     void setToday(Date today) { today_ = today; }
+    // The window's own title and Print tip.
+    void setCaption(ProgressCaption caption) { caption_ = std::move(caption); }
+    // The window waits for the user's Print, showing `options` to change
+    // first, instead of printing as it opens; the loop reads them through
+    // options(). Cancel there ends the report with nothing printed.
+    void waitForPrint(ReportOptions options) { options_ = std::move(options); }
+    const ReportOptions& options() const { return *options_; }
     // The preview asks whether the user prints (ReportHost::previewToPrint),
     // with `copies` in the job; printed() then answers.
     void previewToPrint(int copies)
@@ -99,10 +108,15 @@ public:
                  const std::function<void(HandDrivenRun&)>& loop);
 
 private:
+    Response print(DataContext& caller, ReportHost& host, std::int64_t total,
+                   const std::function<void(HandDrivenRun&)>& loop);
+
     const ReportLayout& layout_;
     ReadFailure failed_;
     ReportVariables variables_;
     Date today_ = Date::today();
+    ProgressCaption caption_;
+    std::optional<ReportOptions> options_;
     bool toPrint_ = false;
     int copies_ = 1;
     bool printed_ = false;

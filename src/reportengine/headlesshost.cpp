@@ -9,6 +9,7 @@ HeadlessReportHost::HeadlessReportHost() : measure_(&standardTextMeasure()) {}
 void HeadlessReportHost::openProgress(ProgressKind kind, const std::string& procedure)
 {
     progressKind_ = kind;
+    caption_ = {};
     procedure_ = procedure;
     progressOpen_ = true;
 }
@@ -23,6 +24,29 @@ bool HeadlessReportHost::progress(int percent)
 void HeadlessReportHost::closeProgress()
 {
     progressOpen_ = false;
+}
+
+bool HeadlessReportHost::waitForPrint(const std::string& procedure, const ProgressCaption& caption,
+                                      ReportOptions& options, const std::function<void()>& print)
+{
+    procedure_ = procedure;
+    caption_ = caption;
+    optionsShown_ = options;
+    refusals_.clear();
+    while (!presses_.empty()) {
+        Press press = std::move(presses_.front());
+        presses_.pop_front();
+        if (!press.print) return false;
+        if (press.edit) press.edit(options);
+        if (options.check)
+            if (auto refused = options.check(options)) {
+                refusals_.push_back(std::move(*refused));
+                continue;
+            }
+        print();
+        return true;
+    }
+    return false;
 }
 
 void HeadlessReportHost::preview(const PageDocument& document, const std::string& procedure)

@@ -3,8 +3,11 @@
 // report API and the tests run reports on it.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reportengine/reporthost.h"
 
@@ -19,11 +22,19 @@ public:
     void cancelAtProgress(int calls) { cancelAt_ = calls; }
     // Whether the user prints from a preview that asks (previewToPrint).
     void userPrints(bool prints) { prints_ = prints; }
+    // What the user does in a window that waits for Print, in turn: changes
+    // the options as `edit` does and presses Print, or presses Cancel. With
+    // nothing more to do the user cancels.
+    void pressPrint(std::function<void(ReportOptions&)> edit = {}) { presses_.push_back({true, std::move(edit)}); }
+    void pressCancel() { presses_.push_back({false, {}}); }
 
     const TextMeasure& measure() const override { return *measure_; }
     void openProgress(ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
+    void captionProgress(const ProgressCaption& caption) override { caption_ = caption; }
     void closeProgress() override;
+    bool waitForPrint(const std::string& procedure, const ProgressCaption& caption, ReportOptions& options,
+                      const std::function<void()>& print) override;
     void preview(const PageDocument& document, const std::string& procedure) override;
     bool previewToPrint(const PageDocument& document, const std::string& procedure, int copies) override;
 
@@ -37,6 +48,12 @@ public:
     // The copies the print job would have had (0: no preview asked to print).
     int copiesAsked() const { return copies_; }
     int lastPercent() const { return lastPercent_; }
+    // The title and Print tip the report gave its window (empty: the shape's).
+    const ProgressCaption& caption() const { return caption_; }
+    // The options as the last waiting window opened with them, and the
+    // refusals it told.
+    const std::optional<ReportOptions>& optionsShown() const { return optionsShown_; }
+    const std::vector<OptionRefusal>& refusals() const { return refusals_; }
     bool progressOpen() const { return progressOpen_; }
 
 private:
@@ -50,6 +67,14 @@ private:
     int progressCalls_ = 0;
     int lastPercent_ = -1;
     bool progressOpen_ = false;
+    ProgressCaption caption_;
+    struct Press {
+        bool print;
+        std::function<void(ReportOptions&)> edit;
+    };
+    std::deque<Press> presses_;
+    std::optional<ReportOptions> optionsShown_;
+    std::vector<OptionRefusal> refusals_;
 };
 
 }  // namespace vlk::reports

@@ -3,9 +3,11 @@
 // the real one; tests and the report API give one that only keeps the pages.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "reportengine/pagedocument.h"
+#include "reportengine/reportoptions.h"
 
 namespace vlk::reports {
 
@@ -13,6 +15,13 @@ namespace vlk::reports {
 // Cancel); the hand-driven shape shows "Report Progress..." (a progress bar,
 // Print and Cancel).
 enum class ProgressKind { Progress, ReportProgress };
+
+// A hand-driven report's own title for its window, in place of "Report
+// Progress...", and the tip of its Print button; empty: the shape's.
+struct ProgressCaption {
+    std::string title;
+    std::string printTip;
+};
 
 class ReportHost {
 public:
@@ -26,7 +35,17 @@ public:
     // 0..100. False once the user has pressed Cancel: the report stops and
     // shows no preview.
     virtual bool progress(int percent) = 0;
+    // The open window's title and Print tip, where the report gives its own.
+    virtual void captionProgress(const ProgressCaption& caption) { (void)caption; }
     virtual void closeProgress() = 0;
+
+    // The window of a hand-driven report that waits for the user before it
+    // prints: it shows `options` under the report's caption until Print,
+    // whose check they pass, runs `print` (the report's progress in the same
+    // window) and closes; Cancel closes it with nothing printed. True when
+    // it printed.
+    virtual bool waitForPrint(const std::string& procedure, const ProgressCaption& caption, ReportOptions& options,
+                              const std::function<void()>& print) = 0;
 
     // The preview at 100 %, from which the user prints or saves a PDF; returns
     // when it is closed. Closing without printing still completes the report.

@@ -1,6 +1,7 @@
 #include "reports/layouts.h"
 
 #include "dictionary/catalogue.h"
+#include "reports/actionplanprints.h"
 #include "reports/attentionlists.h"
 #include "reports/barrenlist.h"
 #include "reports/batchlogs.h"
@@ -9,6 +10,7 @@
 #include "reports/dispensaryprints.h"
 #include "reports/ewecard.h"
 #include "reports/dispensaryusage.h"
+#include "reports/embryoprints.h"
 #include "reports/extgrowthweighlist.h"
 #include "reports/feedingmaterialinformation.h"
 #include "reports/flockrollcall.h"
@@ -31,11 +33,13 @@
 #include "reports/multicolumnlists.h"
 #include "reports/notificationlogs.h"
 #include "reports/pedigreereport.h"
+#include "reports/projectplanprints.h"
 #include "reports/potentialproblemlist.h"
 #include "reports/progenyinformation.h"
 #include "reports/recordupdatestatistics.h"
 #include "reports/readyformating.h"
 #include "reports/referencelists.h"
+#include "reports/reportframes.h"
 #include "reports/reproductionlist.h"
 #include "reports/standardssheet.h"
 #include "reports/scorestatistics.h"
@@ -103,6 +107,12 @@ std::vector<const ReportLayout*> registeredLayouts()
     for (const ReportLayout* layout : {&semenStockStatisticsLayout(), &semenStockPerSireLayout(), &dispensaryUsageLayout(),
                                        &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
                                        &hoofTrimmingSummaryLayout()})
+        all.push_back(layout);
+    // The embryo prints, the plan prints and the empty frames.
+    for (const ReportLayout* layout :
+         {&embryoStockTransferedLayout(), &embryoStockFlaskLayout(), &embryoFlushingLayout(), &projectPlanLayout(),
+          &projectPlanTemplateLayout(), &actionPlanLayout(), &actionPlanOrdersLayout(), &portraitFrameLayout(),
+          &landscapeFrameLayout()})
         all.push_back(layout);
     return all;
 }

@@ -1,6 +1,7 @@
 #include "ui/qtreporthost.h"
 
 #include "ui/reportfonts.h"
+#include "ui/reportoptionswindow.h"
 #include "ui/reportpainter.h"
 #include "ui/reportpreview.h"
 #include "ui/reportprogress.h"
@@ -26,14 +27,28 @@ void QtReportHost::openProgress(reports::ProgressKind kind, const std::string& p
 {
     closeProgress();
     cancelled_ = false;
+    // The report prints in the window that waited for its Print.
+    if (waiting_) return;
+    cancelled_ = false;
     progress_ = new ReportProgressDialog(kind, procedure, settingsFile_, parent_.data());
     progress_->start();
 }
 
 bool QtReportHost::progress(int percent)
 {
+    if (waiting_) {
+        // Cancel there while the report prints closes the window and stops the report.
+        waiting_->showProgress(percent);
+        if (!waiting_->isVisible()) cancelled_ = true;
+        return !cancelled_;
+    }
     if (progress_ && !progress_->setProgress(percent)) cancelled_ = true;
     return !cancelled_;
+}
+
+void QtReportHost::captionProgress(const reports::ProgressCaption& caption)
+{
+    if (progress_) progress_->setCaption(caption);
 }
 
 void QtReportHost::closeProgress()
@@ -47,17 +62,41 @@ void QtReportHost::closeProgress()
 void QtReportHost::preview(const reports::PageDocument& document, const std::string& procedure)
 {
     closeProgress();
-    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    ReportPreview window(document, procedure, settingsFile_, port_, over());
     window.runModal();
 }
 
 bool QtReportHost::previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies)
 {
     closeProgress();
-    ReportPreview window(document, procedure, settingsFile_, port_, parent_.data());
+    ReportPreview window(document, procedure, settingsFile_, port_, over());
     window.setCopies(copies);
     window.runModal();
     return window.printed();
+}
+
+bool QtReportHost::waitForPrint(const std::string& procedure, const reports::ProgressCaption& caption,
+                                reports::ReportOptions& options, const std::function<void()>& print)
+{
+    closeProgress();
+    ReportOptionsWindow window(procedure, caption, options, print, port_, settingsFile_, parent_.data());
+    waiting_ = &window;
+    window.runModal();
+    waiting_ = nullptr;
+    // A report that halted while it printed in the window ends its caller's procedure too.
+    window.procedure().passHaltOn();
+    return window.printed();
+}
+
+QWidget* QtReportHost::over() const
+{
+    if (waiting_) return waiting_.data();
+    return parent_.data();
+}
+
+ReportOptionsWindow* QtReportHost::optionsWindow() const
+{
+    return waiting_.data();
 }
 
 ReportProgressDialog* QtReportHost::progressWindow() const

@@ -18,6 +18,7 @@ class UserPort;
 
 namespace vlk::ui {
 
+class ReportOptionsWindow;
 class ReportProgressDialog;
 
 class QtReportHost : public reports::ReportHost {
@@ -31,20 +32,30 @@ public:
 
     void openProgress(reports::ProgressKind kind, const std::string& procedure) override;
     bool progress(int percent) override;
+    void captionProgress(const reports::ProgressCaption& caption) override;
     void closeProgress() override;
+    bool waitForPrint(const std::string& procedure, const reports::ProgressCaption& caption,
+                      reports::ReportOptions& options, const std::function<void()>& print) override;
 
     void preview(const reports::PageDocument& document, const std::string& procedure) override;
     bool previewToPrint(const reports::PageDocument& document, const std::string& procedure, int copies) override;
 
     // The open progress window, or null.
     ReportProgressDialog* progressWindow() const;
+    // The open window that waits for Print, or null.
+    ReportOptionsWindow* optionsWindow() const;
 
 private:
+    // What the preview opens over: the window the report printed in, else the caller's.
+    QWidget* over() const;
+
     UserPort& port_;
     std::filesystem::path settingsFile_;
     QPointer<QWidget> parent_;
     // Owned here; the pointer also clears should the parent delete it first.
     QPointer<ReportProgressDialog> progress_;
+    // While a report waits for Print, and while it prints in that window.
+    QPointer<ReportOptionsWindow> waiting_;
     bool cancelled_ = false;
 };
 

@@ -90,6 +90,12 @@ bool ReportProgressDialog::setProgress(int percent)
     return !cancelled_;
 }
 
+void ReportProgressDialog::setCaption(const reports::ProgressCaption& caption)
+{
+    if (!caption.title.empty()) setWindowTitle(QString::fromStdString(caption.title));
+    if (print_ && !caption.printTip.empty()) print_->setToolTip(QString::fromStdString(caption.printTip));
+}
+
 void ReportProgressDialog::reject()
 {
     cancelled_ = true;

@@ -22,11 +22,6 @@ using namespace vlk::reports;
 const Date kToday = Date::fromYmd(2026, 12, 19);
 const Date kStart = Date::fromYmd(2026, 11, 1);
 
-Decimal dec(const char* text, int places)
-{
-    return Decimal::parse(text)->rounded(places);
-}
-
 class DispensaryUsage : public ReferenceListTest {
 protected:
     void treated(const std::string& code, const std::string& animal, int day, const char* dosage)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reportfixture.h"
+#include "runtime/decimal.h"
 
 namespace vlk::test {
 
@@ -43,6 +44,12 @@ protected:
         EXPECT_EQ(port_.messages()[0].caption, "No Records");
     }
 };
+
+// A decimal of `places` places from its text ("1.2350").
+inline Decimal dec(const char* text, int places)
+{
+    return Decimal::parse(text)->rounded(places);
+}
 
 // The text of a page by rows: the texts placed at one height, left to right,
 // joined by " | ", top to bottom. A blank column has no text, so it shows as

@@ -216,6 +216,54 @@ TEST(ReportWriter, GroupsBreakPagesNestAndTotalTheirRows)
     EXPECT_EQ(countText(doc, "All"), 1);
 }
 
+// Sums too wide for their columns' room alternate between two lines of a
+// closing footer, each ending under the column it adds up: they total every
+// row of every page, a sum of 0 prints blank through its picture, and a
+// filter line that wraps on one of the lines pushes the band that follows.
+TEST(ReportWriter, SumsOnTwoStaggeredFooterLinesTotalEveryPage)
+{
+    ReportLayout l = ReportLayout::a4("Staggered");
+    l.variables = {"LOC:A", "LOC:B", "LOC:C", "LOC:REMARK"};
+    l.bands = {
+        {BandKind::Detail, 4,
+         {field(20, 0, "LOC:A", "n3B", 6), field(27, 0, "LOC:B", "n3B", 6), field(34, 0, "LOC:C", "n3B", 6)}},
+        {BandKind::ClosingFooter, 9,
+         {sumTotal(17, 1, "LOC:A", "n5B", 9), sumTotal(24, 5, "LOC:B", "n5B", 9), sumTotal(31, 1, "LOC:C", "n5B", 9),
+          field(1, 5, "LOC:REMARK", "", 12).growing()}},
+        {BandKind::ClosingFooter, 1, {line(0, 0, 185, 0)}},
+    };
+    EXPECT_TRUE(overprintingControls(l, standardTextMeasure()).empty());
+    Rows run(l);
+    run.vars.set("LOC:C", std::int64_t{0});
+    for (int i = 0; i < 70; ++i) {
+        run.vars.set("LOC:A", std::int64_t{i % 2 ? 3 : 4});
+        run.vars.set("LOC:B", std::int64_t{20});
+        run.writer.row();
+    }
+    run.vars.set("LOC:REMARK", std::string("one two three four five"));
+    const PageDocument doc = run.writer.finish();
+    ASSERT_EQ(doc.pageCount(), 2u);
+    const Page& last = doc.pages[1];
+    const TextItem* a = findText(last, "245");
+    const TextItem* b = findText(last, "1,400");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const double top = 30 + 10 * 4;
+    EXPECT_DOUBLE_EQ(a->y, top + 1);
+    EXPECT_DOUBLE_EQ(b->y, top + 5);
+    EXPECT_DOUBLE_EQ(a->x + a->width, 10 + 20 + 6.0);   // right-aligned with the column it sums
+    EXPECT_DOUBLE_EQ(b->x + b->width, 10 + 27 + 6.0);
+    EXPECT_EQ(a->align, HAlign::Right);
+    EXPECT_EQ(columnAt(last, 41), std::vector<std::string>{});   // LOC:C summed to nothing
+    // The remark took several lines: the closing rule stands below them.
+    const auto wrapped = columnAt(last, 11);
+    ASSERT_GE(wrapped.size(), 3u);
+    double rule = 0;
+    for (const auto& item : last.items)
+        if (const auto* ln = std::get_if<LineItem>(&item); ln && ln->y1 > top) rule = ln->y1;
+    EXPECT_GT(rule, top + 5 + 2 * standardTextMeasure().lineHeight(FontSpec{}));
+}
+
 TEST(ReportWriter, PagePicturesAndAnEmptyRun)
 {
     ReportLayout layout = ReportLayout::a4("Hand");

@@ -72,6 +72,10 @@ private slots:
         QCOMPARE(window->cancelButton()->text(), QStringLiteral("Cancel"));
         QVERIFY(host.progress(50));
         QCOMPARE(window->bar()->value(), 50);
+        // A report that names its window: the title and Print's tip are its own.
+        host.captionProgress({"Print Intensive Lambing System Project Plan...", "Print the Project Plan Report"});
+        QCOMPARE(window->windowTitle(), QStringLiteral("Print Intensive Lambing System Project Plan..."));
+        QCOMPARE(window->printButton()->toolTip(), QStringLiteral("Print the Project Plan Report"));
         // Closing the window is cancelling it.
         window->close();
         QVERIFY(!host.progress(60));

@@ -1,0 +1,50 @@
+// What a hand-driven report's window shows before it prints, for the user to
+// change: a few dates and a choice of one option. The report reads them once
+// the user pressed Print and the report's check let it through.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/date.h"
+
+namespace vlk::reports {
+
+struct DateOption {
+    std::string prompt;   // "Action Plan Start Date .:"
+    Date value;
+};
+
+// One of several values, each with the text of its radio button.
+struct ChoiceOption {
+    std::string caption;
+    std::vector<std::pair<std::string, std::string>> choices;   // value, text
+    std::string value;
+};
+
+// Why Print was refused: the message, and the date the focus goes back to.
+struct OptionRefusal {
+    std::string text;
+    std::string caption;
+    std::size_t focusDate = 0;
+};
+
+struct ReportOptions {
+    std::vector<DateOption> dates;
+    std::optional<ChoiceOption> choice;
+    // Asked on Print: a refusal keeps the window open with what the user typed.
+    std::function<std::optional<OptionRefusal>(const ReportOptions&)> check;
+
+    Date date(std::size_t i) const { return dates.at(i).value; }
+    const std::string& chosen() const
+    {
+        static const std::string none;
+        return choice ? choice->value : none;
+    }
+};
+
+}  // namespace vlk::reports
