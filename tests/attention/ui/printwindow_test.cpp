@@ -56,6 +56,14 @@ QPushButton* buttonOf(QWidget& window, const QString& text)
     return nullptr;
 }
 
+// Shown and active, as a modal window the browse opens is.
+bool activate(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
 QRadioButton* option(PrintWindow& w, int group, int index)
 {
     return w.control(group)->findChildren<QRadioButton*>().value(index);
@@ -204,9 +212,7 @@ private slots:
         QCOMPARE(e->insert(), 0);
         t.setLinesPerPage(0);
         PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
 
         // Nothing ticked: told, the categories shown, the window kept.
         QVERIFY(!w.runPressed());
@@ -256,9 +262,7 @@ private slots:
     {
         Flock t;
         PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
         w.tick(PrintWindow::kFilter + 1)->click();
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
 
@@ -268,8 +272,7 @@ private slots:
                  std::string("Please Select at Least One Flock if\ryou want to Filter on Flock Number"));
         QVERIFY(w.ticked(PrintWindow::kFilter + 2));
         QVERIFY(w.form().choices.filters.flocks.empty());
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
         w.tick(PrintWindow::kFilter + 2)->click();
 
         // The breed typed is shown with its name; the gender "2" reads "002" and locks the lactation filters.
@@ -320,9 +323,7 @@ private slots:
             QCOMPARE(e->insert(), 0);
         }
         PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
         w.tabs()->setCurrentIndex(1);
 
         // The activity window left without a choice: told, the category unticked.
@@ -366,6 +367,48 @@ private slots:
         QVERIFY(!previews.pages[0].contains(QStringLiteral("DP-0010")));
         QVERIFY2(previews.pages[1].contains(QStringLiteral("Synchronise the heats")), qPrintable(previews.pages[1]));
         QVERIFY(previews.pages[1].contains(QStringLiteral("DP-0010")));
+    }
+
+    void selectingAllMedicalAsksForEachFamilysActivitiesAndTheEndocrineQuestion()
+    {
+        Flock t;
+        std::uint32_t number = 1;
+        for (const char* family : {"FER", "INO", "MNG", "EDC"}) {
+            auto a = t.ctx().access<GUSER02A>();
+            a->clear();
+            a.rec().AHNUMBER = number++;
+            a.rec().AHACODE = t.code("AHAC", family);
+            a.rec().ACTCODE = family;
+            a.rec().REPUNITS = "M";
+            QCOMPARE(a->insert(), 0);
+        }
+        PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
+        QVERIFY(activate(w));
+        w.tabs()->setCurrentIndex(1);
+        QStringList asked;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* list = dynamic_cast<common::QueueTickList*>(&dialog);
+            QVERIFY2(list, "no report-type dialog in the batch selection");
+            asked << list->windowTitle();
+            // Nothing chosen for the management activities.
+            if (asked.size() == 3) return list->reject();
+            list->selectAllButton()->click();
+            list->okButton()->click();
+        });
+        t.set.port.answer(Button::Yes);   // the lactating animals too
+        w.button(PrintWindow::kGroup + 2)->click();
+        QCOMPARE(asked.size(), 5);
+        const auto& messages = t.set.port.messages();
+        QVERIFY(messages.size() >= 2);
+        // The question while the families are asked, the warning once the window shows their ticks.
+        QCOMPARE(messages[messages.size() - 2].caption, std::string("Endocrine System Related Question"));
+        QCOMPARE(messages.back().text, std::string("At least one Management Health Activity record has to be\r"
+                                                   "Selected to Print any related Attention List Information."));
+        QCOMPARE(w.focusWidget(), w.tick(16));
+        for (int n = 14; n <= 21; ++n) QCOMPARE(w.ticked(n), n != 16);
+        QCOMPARE(w.form().choices.reportTypeOf(attention::HealthFamily::Endocrine), std::uint8_t{3});
+        QCOMPARE(w.form().choices.chosen(attention::HealthFamily::Endocrine), (std::vector<std::uint32_t>{4}));
+        QCOMPARE(w.form().choices.chosen(attention::HealthFamily::FollowUp).size(), std::size_t{4});
     }
 
     void theHealthActivityReportTypesAnswerTheirChoice()
