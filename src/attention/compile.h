@@ -80,8 +80,12 @@ struct CompileHooks {
 struct RunCache {
     std::map<std::pair<int, std::int64_t>, std::vector<dict::ADAMD::Record>> walks;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADOES::Record>> heats;
-    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<dict::ADMED::Record>> healthRecords;
+    // The current lactation's heats and health records of every animal are
+    // read at the first asked for.
+    bool currentHeatsRead = false;
+    bool currentHealthRecordsRead = false;
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<dict::ADOES::Record>> matings;
     std::map<std::uint32_t, std::optional<std::uint16_t>> activityCategories;
     std::map<std::uint16_t, std::optional<std::string>> codes;
     std::map<std::uint16_t, std::string> codeErrors;

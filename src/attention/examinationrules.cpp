@@ -86,7 +86,7 @@ struct RecheckSteps {
 // not yet due ends the search, an ovary one lets an older record decide.
 void recheckIfDue(RuleRun& run, int option, const ADAMD::Record& a, const Categories& c, const RecheckSteps& s)
 {
-    const Date lastSired = GetLastSiredMatingDate(run.ctx, a.ANIMNUMB, a.LACTNUMB);
+    const Date lastSired = GetLastSiredMatingDate(run, a.ANIMNUMB, a.LACTNUMB);
     walkActivities(run, a, [&](const ADMED::Record& r, std::uint16_t category) {
         const bool ppe = category == c.ppe;
         if (!ppe && category != c.ova) return true;

@@ -1,8 +1,10 @@
 #include "attention/printform.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
+#include "attention/fillhealthactivity.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -37,6 +39,35 @@ std::string threeFigures(std::string_view typed)
     std::string padded = std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
     return padded.substr(padded.size() - 3);
 }
+
+// Each family's warnings: its category ticked by hand without an activity,
+// and ticked by the batch selection without one.
+struct FamilyWarnings {
+    const char* byHand;
+    const char* batch;
+};
+constexpr std::array<FamilyWarnings, kHealthFamilies> kFamilyWarnings{{
+    {"Please Select at least one Fertility Health Activity\r"
+     "record to Print any related Attention List Information.",
+     "At least one Fertility Health Activity record has to be\r"
+     "Selected to Print any related Attention List Information."},
+    {"Please Select at least one Inoculation Health Activity\r"
+     "record to Print any related Attention List Information.",
+     "At least one Inoculation Health Activity record has to be\r"
+     "Selected to Print any related Attention List Information."},
+    {"Please Select at least one Management Health Activity\r"
+     "record to Print any related Attention List Information.",
+     "At least one Management Health Activity record has to be\r"
+     "Selected to Print any related Attention List Information."},
+    {"Please Select at least one Endocrine System Health Activity\r"
+     "record to print any related Attention List Information.",
+     "At at least one Endocrine System Health Activity record has\r"
+     "to be Selected to print any related Attention List Information."},
+    {"Please Select at least one Animal Health Activity\r"
+     "record to Print any related Attention List Information.",
+     "At least one Animal Health Activity record has to be\r"
+     "Selected to Print any related Attention List Information."},
+}};
 
 const std::string kLactationRange = "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.";
 
@@ -249,6 +280,52 @@ void PrintForm::select(CategoryGroup group)
     for (int n : ticks) choices.selected[static_cast<std::size_t>(n - 1)] = true;
 }
 
+std::optional<PrintRefusal> PrintForm::tickFamily(HealthFamily family, bool on, const FamilyQuestions& ask)
+{
+    const auto f = static_cast<std::size_t>(family);
+    const int n = familyCategory(family);
+    auto& selected = choices.selected[static_cast<std::size_t>(n - 1)];
+    auto& chosen = choices.activities[f];
+    selected = on;
+    chosen.clear();
+    if (!on) return std::nullopt;
+    if (ask.activities) chosen = ask.activities(family);
+    if (chosen.empty()) {
+        selected = false;
+        return PrintRefusal{kFamilyWarnings[f].byHand, PrintRefusal::Focus::Category, n};
+    }
+    if (family == HealthFamily::FollowUp) return std::nullopt;
+    const std::uint8_t type = ask.reportType ? ask.reportType(family) : 0;
+    choices.activityReportTypes[f] = type;
+    if (type != 0) return std::nullopt;
+    selected = false;
+    return PrintRefusal{"The Report Type Selection Function was Cancelled", PrintRefusal::Focus::Category, n};
+}
+
+std::vector<PrintRefusal> PrintForm::selectMedical(const FamilyQuestions& ask)
+{
+    select(CategoryGroup::Medical);
+    std::vector<PrintRefusal> refusals;
+    for (std::size_t f = 0; f < kHealthFamilies; ++f) {
+        const auto family = static_cast<HealthFamily>(f);
+        const int n = familyCategory(family);
+        auto& selected = choices.selected[static_cast<std::size_t>(n - 1)];
+        auto& chosen = choices.activities[f];
+        chosen.clear();
+        if (!selected) continue;
+        if (ask.activities) chosen = ask.activities(family);
+        if (chosen.empty()) {
+            selected = false;
+            refusals.push_back(PrintRefusal{kFamilyWarnings[f].batch, PrintRefusal::Focus::Category, n});
+            continue;
+        }
+        // The other families keep their report type: none chosen yet prints the combined list.
+        if (family == HealthFamily::Endocrine)
+            choices.activityReportTypes[f] = ask.lactating && ask.lactating() ? 3 : 2;
+    }
+    return refusals;
+}
+
 void PrintForm::selectCompiled()
 {
     clearCategories();
@@ -259,6 +336,13 @@ void PrintForm::selectCompiled()
         e.rec().SATTCODE = choices.codes[static_cast<std::size_t>(n - 1)];
         e->setRange(ADATT::SATTCODEK, 1);
         choices.selected[static_cast<std::size_t>(n - 1)] = e->next() == 0;
+    }
+    for (std::size_t f = 0; f < kHealthFamilies; ++f) {
+        const auto family = static_cast<HealthFamily>(f);
+        choices.activities[f].clear();
+        if (!choices.selected[static_cast<std::size_t>(familyCategory(family) - 1)]) continue;
+        choices.activities[f] = FillActivityQueue(ctx_, family);
+        if (family != HealthFamily::FollowUp) choices.activityReportTypes[f] = 2;
     }
 }
 

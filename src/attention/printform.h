@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attention/fillrun.h"
 
@@ -20,10 +22,24 @@ enum class CategoryGroup : std::uint8_t { Reproduction, Lambing, Medical, Produc
 
 // A refusal: its text (lines joined by "\r") and the control to take the focus.
 struct PrintRefusal {
-    enum class Focus : std::uint8_t { Categories, Breed, MinLactation, MaxLactation, Gender, Flock, FirstCategory };
+    enum class Focus : std::uint8_t { Categories, Breed, MinLactation, MaxLactation, Gender, Flock, FirstCategory, Category };
     std::string text;
     Focus focus = Focus::Categories;
+    int category = 0;   // the tick that takes the focus, with Focus::Category
 };
+
+// What a Medical family's category asks of the user: the health activities
+// for its lists (none when the selection was left without one) and how they
+// are listed (0 when that was cancelled); the endocrine question of the
+// batch selection answers true for the lactating animals too.
+struct FamilyQuestions {
+    std::function<std::vector<std::uint32_t>(HealthFamily)> activities;
+    std::function<std::uint8_t(HealthFamily)> reportType;
+    std::function<bool()> lactating;
+};
+
+// The category (14..18) of a family.
+constexpr int familyCategory(HealthFamily f) { return 14 + static_cast<int>(f); }
 
 class PrintForm {
 public:
@@ -68,7 +84,18 @@ public:
     void enterMaxLactation();
 
     void select(CategoryGroup group);
-    // Ticks every offered category the attention list holds entries of.
+    // A Medical family's category ticked by hand takes its activities and,
+    // but for the follow-ups, its report type; without either it is left
+    // unticked with the refusal. Unticked, its activities are dropped and
+    // its report type kept.
+    std::optional<PrintRefusal> tickFamily(HealthFamily family, bool on, const FamilyQuestions& ask);
+    // "Select All Medical Related Options": the offered categories ticked,
+    // then each ticked family's activities asked for (the endocrine list's
+    // report type by its question); the refusals of the families left
+    // without one, in the families' order.
+    std::vector<PrintRefusal> selectMedical(const FamilyQuestions& ask);
+    // Ticks every offered category the attention list holds entries of; a
+    // Medical family ticked so takes all its activities and the combined list.
     void selectCompiled();
     void clearCategories() { choices.selected.fill(false); }
 

@@ -79,6 +79,13 @@ Date GetLastSiredMatingDate(DataContext& ctx, std::uint32_t animal, std::uint16_
     return r.MATDATE;
 }
 
+Date GetLastSiredMatingDate(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
+{
+    const auto& m = latestMating(run, animal, lactation);
+    if (!m || m->MATDATE.isNull() || m->SIRENUMB == 0) return Date();
+    return m->MATDATE;
+}
+
 std::uint8_t GetSemenAvailabilityCode(DataContext& ctx, std::uint32_t sire)
 {
     auto s = ctx.access<ADCSS02AZ>();

@@ -32,6 +32,8 @@ std::uint8_t NoHeatAfterMating(RuleRun& run, std::uint32_t mating, std::uint32_t
 // The mating date of the lactation's newest mating when it has a sire, else
 // 0: an older mating with a sire does not count.
 Date GetLastSiredMatingDate(DataContext& ctx, std::uint32_t animal, std::uint16_t lactation);
+// The same from the run's newest mating of the lactation.
+Date GetLastSiredMatingDate(RuleRun& run, std::uint32_t animal, std::uint16_t lactation);
 
 // The sire's semen-availability code as a number ("001" gives 1), 0 when it
 // has none.

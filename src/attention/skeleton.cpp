@@ -1,5 +1,7 @@
 #include "attention/skeleton.h"
 
+#include <unordered_map>
+
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA02A.h"
@@ -137,8 +139,36 @@ std::optional<ADOES::Record> newestAlong(DataContext& ctx, KeyId key, std::uint3
 
 }  // namespace
 
+namespace {
+
+// The rules ask for the current lactation's records animal by animal; one
+// walk along the table's animal, lactation and date key takes them all at
+// once, each animal's newest first.
+template <class Table, class Record>
+void readCurrentLactations(RuleRun& run, KeyId key,
+                           std::map<std::pair<std::uint32_t, std::uint16_t>, std::vector<Record>>& into)
+{
+    std::unordered_map<std::uint32_t, std::pair<std::uint16_t, std::vector<Record>*>> current;
+    walkAllAnimals(run, [&](const ADAMD::Record& a) {
+        current[a.ANIMNUMB] = {a.LACTNUMB, &into[{a.ANIMNUMB, a.LACTNUMB}]};
+    });
+    auto t = run.ctx.access<Table>();
+    t->clear();
+    t->setOrder(key);
+    while (t->next() == 0) {
+        const auto it = current.find(t.rec().ANIMNUMB);
+        if (it != current.end() && it->second.first == t.rec().LACTNUMB) it->second.second->push_back(t.rec());
+    }
+}
+
+}  // namespace
+
 const std::vector<ADOES::Record>& heatsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
+    if (!run.cache.currentHeatsRead) {
+        run.cache.currentHeatsRead = true;
+        readCurrentLactations<ADOEST99>(run, ADOESZ::ANIMLACTNUMBOESDATETIME2DK, run.cache.heats);
+    }
     auto [it, added] = run.cache.heats.try_emplace({animal, lactation});
     if (!added) return it->second;
     auto h = run.ctx.access<ADOEST99>();
@@ -162,7 +192,27 @@ std::optional<ADOES::Record> latestHeat(RuleRun& run, std::uint32_t animal, std:
 const std::optional<ADOES::Record>& latestMating(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
     auto [it, added] = run.cache.matings.try_emplace({animal, lactation});
-    if (added) it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
+    if (!added) return it->second;
+    // The lactation's heats are at hand: one newest mating among them is the
+    // answer; ties (and no mating at all) go by the key's own order.
+    const auto& heats = heatsOf(run, animal, lactation);
+    if (heats.empty()) return it->second;
+    const auto later = [](const ADOES::Record& x, const ADOES::Record& y) {
+        return std::pair(x.MATDATE, x.MATTIME) > std::pair(y.MATDATE, y.MATTIME);
+    };
+    const ADOES::Record* newest = &heats.front();
+    bool tied = false;
+    for (const auto& h : heats) {
+        if (&h == newest) continue;
+        if (later(h, *newest)) {
+            newest = &h;
+            tied = false;
+        } else if (!later(*newest, h)) {
+            tied = true;
+        }
+    }
+    if (!tied && !newest->MATDATE.isNull()) it->second = *newest;
+    else it->second = newestAlong(run.ctx, ADOES::ANIMLACTNUMBMATDATETIME2DK, animal, lactation);
     return it->second;
 }
 
@@ -177,6 +227,10 @@ void walkHeatsDown(RuleRun& run, std::uint32_t animal, std::uint16_t lactation, 
 
 const std::vector<ADMED::Record>& healthRecordsOf(RuleRun& run, std::uint32_t animal, std::uint16_t lactation)
 {
+    if (!run.cache.currentHealthRecordsRead) {
+        run.cache.currentHealthRecordsRead = true;
+        readCurrentLactations<ADMAHS99>(run, ADMEDZ::ANIMLACTNUMBAILDATEDK, run.cache.healthRecords);
+    }
     auto [it, added] = run.cache.healthRecords.try_emplace({animal, lactation});
     if (!added) return it->second;
     auto m = run.ctx.access<ADMAHS99>();

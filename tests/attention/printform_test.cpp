@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "printfixture.h"
 
 namespace vlk::test {
 namespace {
 
 using attention::CategoryGroup;
+using attention::FamilyQuestions;
+using attention::HealthFamily;
 using attention::PrintFilter;
 using attention::PrintForm;
 using attention::PrintRefusal;
@@ -176,6 +181,143 @@ TEST_F(PrintFormTest, CompiledCategoriesAreThoseWithEntriesThatTheTypeOffers)
     form.setReportType('V');
     form.selectCompiled();
     EXPECT_EQ(ticked(form), (std::vector<int>{5}));
+}
+
+TEST_F(PrintFormTest, AMedicalCategoryTickedByHandTakesItsActivitiesAndReportTypeOrStaysUnticked)
+{
+    // What the user answers: the activities chosen and the report type (0 cancelled).
+    struct Case {
+        HealthFamily family;
+        std::vector<std::uint32_t> chosen;
+        std::uint8_t type;
+        bool ticked;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {HealthFamily::Fertility, {4, 2}, 1, true, nullptr},
+        {HealthFamily::Fertility, {}, 1, false,
+         "Please Select at least one Fertility Health Activity\r"
+         "record to Print any related Attention List Information."},
+        {HealthFamily::Management, {3}, 0, false, "The Report Type Selection Function was Cancelled"},
+        {HealthFamily::Endocrine, {5}, 3, true, nullptr},
+        // The follow-ups have no report type to ask.
+        {HealthFamily::FollowUp, {6, 7}, 0, true, nullptr},
+        {HealthFamily::FollowUp, {}, 0, false,
+         "Please Select at least one Animal Health Activity\r"
+         "record to Print any related Attention List Information."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.family));
+        PrintForm form(ctx());
+        int typeAsked = 0;
+        FamilyQuestions ask;
+        ask.activities = [&](HealthFamily f) {
+            EXPECT_EQ(f, c.family);
+            return c.chosen;
+        };
+        ask.reportType = [&](HealthFamily) {
+            ++typeAsked;
+            return c.type;
+        };
+        const int n = attention::familyCategory(c.family);
+        const auto refusal = form.tickFamily(c.family, true, ask);
+        EXPECT_EQ(form.choices.selected[static_cast<std::size_t>(n - 1)], c.ticked);
+        EXPECT_EQ(typeAsked, c.family != HealthFamily::FollowUp && !c.chosen.empty() ? 1 : 0);
+        if (c.warning) {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->text, c.warning);
+            EXPECT_EQ(refusal->focus, PrintRefusal::Focus::Category);
+            EXPECT_EQ(refusal->category, n);
+        } else {
+            EXPECT_FALSE(refusal);
+            EXPECT_EQ(form.choices.chosen(c.family), c.chosen);
+            EXPECT_EQ(form.choices.reportTypeOf(c.family), c.type);
+        }
+    }
+
+    // Unticked, the activities go and the report type stays.
+    PrintForm form(ctx());
+    FamilyQuestions ask;
+    ask.activities = [](HealthFamily) { return std::vector<std::uint32_t>{4}; };
+    ask.reportType = [](HealthFamily) { return std::uint8_t{1}; };
+    ASSERT_FALSE(form.tickFamily(HealthFamily::Inoculation, true, ask));
+    EXPECT_FALSE(form.tickFamily(HealthFamily::Inoculation, false, ask));
+    EXPECT_FALSE(form.choices.selected[14]);
+    EXPECT_TRUE(form.choices.chosen(HealthFamily::Inoculation).empty());
+    EXPECT_EQ(form.choices.reportTypeOf(HealthFamily::Inoculation), 1);
+}
+
+TEST_F(PrintFormTest, SelectingAllMedicalAsksEachFamilyAndTheEndocrineQuestion)
+{
+    for (const bool lactating : {true, false}) {
+        PrintForm form(ctx());
+        std::vector<HealthFamily> asked;
+        FamilyQuestions ask;
+        ask.activities = [&](HealthFamily f) {
+            asked.push_back(f);
+            // Nothing chosen for the management activities.
+            return f == HealthFamily::Management ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{9};
+        };
+        ask.reportType = [](HealthFamily) -> std::uint8_t {
+            ADD_FAILURE() << "no report-type dialog in the batch selection";
+            return 1;
+        };
+        ask.lactating = [lactating] { return lactating; };
+        const auto refusals = form.selectMedical(ask);
+        EXPECT_EQ(asked, (std::vector<HealthFamily>{HealthFamily::Fertility, HealthFamily::Inoculation,
+                                                    HealthFamily::Management, HealthFamily::Endocrine,
+                                                    HealthFamily::FollowUp}));
+        EXPECT_EQ(ticked(form), (std::vector<int>{14, 15, 17, 18, 19, 20, 21}));
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].text, "At least one Management Health Activity record has to be\r"
+                                    "Selected to Print any related Attention List Information.");
+        EXPECT_EQ(refusals[0].category, 16);
+        // Without a report type chosen the fertility list prints combined.
+        EXPECT_EQ(form.choices.reportTypeOf(HealthFamily::Fertility), 0);
+        EXPECT_EQ(form.choices.reportTypeOf(HealthFamily::Endocrine), lactating ? 3 : 2);
+    }
+
+    // Under Full Detail no family is offered: nothing is asked and their choices go.
+    PrintForm form(ctx());
+    form.choices.activities[0] = {3};
+    form.setReportType('F');
+    FamilyQuestions ask;
+    ask.activities = [](HealthFamily) -> std::vector<std::uint32_t> {
+        ADD_FAILURE() << "asked for a family the report type does not offer";
+        return {};
+    };
+    EXPECT_TRUE(form.selectMedical(ask).empty());
+    EXPECT_EQ(ticked(form), (std::vector<int>{20, 21}));
+    EXPECT_TRUE(form.choices.chosen(HealthFamily::Fertility).empty());
+}
+
+TEST_F(PrintFormTest, ACompiledMedicalFamilyTakesAllItsRepeatedActivitiesAndTheCombinedList)
+{
+    const auto activity = [&](std::uint32_t n, const char* category, const char* units) {
+        auto a = ctx().access<dict::GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = n;
+        a.rec().AHACODE = codeNumber("AHAC", category);
+        a.rec().ACTCODE = "A" + std::to_string(n);
+        a.rec().REPUNITS = units;
+        ASSERT_EQ(a->insert(), 0);
+    };
+    activity(1, "FER", "D");
+    activity(2, "FER", "");   // never repeated: never chosen
+    activity(3, "INO", "M");
+    addEwe(10);
+    addEntry(10, "FER");
+    addEntry(10, "FUA");
+    PrintForm form(ctx());
+    form.selectCompiled();
+    EXPECT_EQ(ticked(form), (std::vector<int>{14, 18}));
+    EXPECT_EQ(form.choices.chosen(HealthFamily::Fertility), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(form.choices.reportTypeOf(HealthFamily::Fertility), 2);
+    auto followUps = form.choices.chosen(HealthFamily::FollowUp);
+    std::sort(followUps.begin(), followUps.end());
+    EXPECT_EQ(followUps, (std::vector<std::uint32_t>{1, 3}));
+    EXPECT_TRUE(form.choices.chosen(HealthFamily::Inoculation).empty());
+    EXPECT_EQ(form.choices.reportTypeOf(HealthFamily::Inoculation), 0);
 }
 
 }  // namespace

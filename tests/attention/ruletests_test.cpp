@@ -2,6 +2,7 @@
 
 #include "attention/attentioncodes.h"
 #include "attention/ruletests.h"
+#include "attention/skeleton.h"
 #include "attention/attentionfixture.h"
 #include "dictionary/generated/ADCSS02A.h"
 
@@ -119,6 +120,42 @@ TEST_F(RuleTestsTest, OnlyTheNewestMatingGivesTheSiredDate)
         r.SIRENUMB = 0;
     });
     EXPECT_TRUE(GetLastSiredMatingDate(ctx(), 10, 1).isNull());
+}
+
+TEST_F(RuleTestsTest, TheRunsNewestMatingIsTheOneTheMatingKeyPutsFirst)
+{
+    const Date jan = Date::fromYmd(2024, 1, 1);
+    const auto mated = [&](int matingDay, std::uint32_t sire) {
+        return [=, this](dict::ADOES::Record& r) {
+            mate(r);
+            r.MATDATE = jan.addDays(matingDay);
+            r.SIRENUMB = sire;
+        };
+    };
+    // Ewe 10: mated, then a heat without service; 11: the later heat served
+    // earlier than the older one; 12: two services at the same moment, the
+    // first recorded unsired; 13: never served.
+    addEwe(10);
+    addHeat(1, 10, jan, mated(0, 900));
+    addHeat(2, 10, jan.addDays(20));
+    addEwe(11);
+    addHeat(3, 11, jan, mated(30, 900));
+    addHeat(4, 11, jan.addDays(10), mated(12, 901));
+    addEwe(12);
+    addHeat(5, 12, jan, mated(4, 0));
+    addHeat(6, 12, jan.addDays(2), mated(4, 900));
+    addEwe(13);
+    addHeat(7, 13, jan);
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{10, 1}, {11, 3}, {12, 5}, {13, 7}};
+    RuleRun r = run();
+    for (const auto& [ewe, heat] : cases) {
+        const auto& m = latestMating(r, ewe, 1);
+        ASSERT_TRUE(m) << ewe;
+        EXPECT_EQ(m->OESNUMB, heat) << ewe;
+        EXPECT_EQ(GetLastSiredMatingDate(r, ewe, 1), GetLastSiredMatingDate(ctx(), ewe, 1)) << ewe;
+    }
+    EXPECT_TRUE(GetLastSiredMatingDate(r, 12, 1).isNull());
+    EXPECT_FALSE(latestMating(r, 10, 2));
 }
 
 TEST_F(RuleTestsTest, TheSemenAvailabilityIsItsCodeAsANumber)

@@ -63,6 +63,8 @@ const char* const kNoLinesPerPage =
     "The number of Lines per Column in the Systems Parameter Table is Zero...\r\r"
     "Please edit the System Parameter record and supply a value applicable to the\r"
     "printer being used in case of Multi Column reports such as the Stockman List.";
+const char* const kLactatingQuestion = "To Print all the Lactating Animals... Answer \"Yes\"\r"
+                                       "To Print only the Qualifying Animals... Answer \"No\"";
 
 }  // namespace
 
@@ -277,6 +279,7 @@ ui::FilterBox PrintWindow::batchBox(PrintWindow* self)
     for (std::size_t g = 0; g < kGroups.size(); ++g)
         batch.lines.push_back({FilterCell::button(kGroup + static_cast<int>(g), groupButtonText("Select", g))
                                    .onClick([self, g](ui::FilterWindow& w, bool) {
+                                       if (kGroups[g] == CategoryGroup::Medical) return self->medicalSelected();
                                        self->form_->select(kGroups[g]);
                                        w.redisplay();
                                    })});
@@ -315,7 +318,12 @@ ui::FilterDefinition PrintWindow::definition(PrintWindow* self, DataContext& ctx
 
     // The categories: the compile's 29 options in their boxes, the user codes last among the general ones.
     const std::size_t first = def.boxes.size();
-    addOptionBoxes(def, 0, [self](int n, bool on) { self->form_->choices.selected[static_cast<std::size_t>(n - 1)] = on; });
+    addOptionBoxes(def, 0, [self](int n, bool on) {
+        if (n >= familyCategory(HealthFamily::Fertility) && n <= familyCategory(HealthFamily::FollowUp))
+            self->familyClicked(n, on);
+        else
+            self->form_->choices.selected[static_cast<std::size_t>(n - 1)] = on;
+    });
     for (std::size_t b = first; b < def.boxes.size(); ++b) def.boxes[b].tab = 1;
     def.boxes.back().lines.push_back(
         {FilterCell::tick(30, QStringLiteral("UAR - User Attention Codes")).onClick([self](ui::FilterWindow&, bool on) {
@@ -427,6 +435,55 @@ void PrintWindow::filterClicked(int f, bool on)
     if (on && filter == PrintFilter::Gender) focus(kGender);
 }
 
+std::filesystem::path PrintWindow::settingsFile() const
+{
+    return settings_.empty() ? ui::windowSettingsOf(this) : settings_;
+}
+
+FamilyQuestions PrintWindow::familyQuestions()
+{
+    FamilyQuestions ask;
+    ask.activities = [this](HealthFamily family) {
+        static constexpr std::array<std::string_view, kHealthFamilies> kFamilyCodes{"FER", "INO", "MNG", "EDC", "FUP"};
+        GQU.AHACT.clear();
+        common::SelMultipleHealthActivity(ctx_, kFamilyCodes[static_cast<std::size_t>(family)], "|S|D|W|M|Y|", this);
+        std::vector<std::uint32_t> chosen;
+        for (const auto& row : GQU.AHACT) chosen.push_back(row.AHNUMBER);
+        return chosen;
+    };
+    ask.reportType = [this](HealthFamily family) -> std::uint8_t {
+        switch (family) {
+        case HealthFamily::Fertility: return SelFERReportTypes(settingsFile(), this);
+        case HealthFamily::Inoculation: return SelINOReportTypes(settingsFile(), this);
+        case HealthFamily::Management: return SelMNGReportTypes(settingsFile(), this);
+        case HealthFamily::Endocrine: return SelEDCReportTypes(settingsFile(), this);
+        case HealthFamily::FollowUp: break;
+        }
+        return 0;
+    };
+    ask.lactating = [this] {
+        return ctx_.errors().port().message(kLactatingQuestion, "Endocrine System Related Question", Icon::Question,
+                                            Button::Yes | Button::No, Button::Yes) == Button::Yes;
+    };
+    return ask;
+}
+
+void PrintWindow::familyClicked(int category, bool on)
+{
+    if (!on) GQU.AHACT.clear();
+    const auto refusal = form_->tickFamily(static_cast<HealthFamily>(category - familyCategory(HealthFamily::Fertility)),
+                                           on, familyQuestions());
+    redisplay();
+    if (refusal) refuse(*refusal);
+}
+
+void PrintWindow::medicalSelected()
+{
+    const auto refusals = form_->selectMedical(familyQuestions());
+    redisplay();
+    for (const auto& refusal : refusals) refuse(refusal);
+}
+
 void PrintWindow::refuse(const PrintRefusal& refusal)
 {
     if (!refusal.text.empty()) ctx_.errors().port().notify(refusal.text, "Warning", Icon::Exclamation);
@@ -438,6 +495,7 @@ void PrintWindow::refuse(const PrintRefusal& refusal)
     case PrintRefusal::Focus::Gender: focus(kGender); break;
     case PrintRefusal::Focus::Flock: focus(kFilter + 2); break;
     case PrintRefusal::Focus::FirstCategory: focus(1); break;
+    case PrintRefusal::Focus::Category: focus(refusal.category); break;
     }
 }
 

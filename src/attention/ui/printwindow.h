@@ -18,6 +18,7 @@ class DataContext;
 namespace vlk::attention {
 
 class PrintForm;
+struct FamilyQuestions;
 struct PrintRefusal;
 
 class PrintWindow : public ui::FilterWindow {
@@ -55,6 +56,12 @@ private:
     static ui::FilterBox batchBox(PrintWindow* self);
     void display();
     void filterClicked(int filter, bool on);
+    // The Medical families' questions: the activity selection, the report-type
+    // dialogs and the endocrine question.
+    FamilyQuestions familyQuestions();
+    void familyClicked(int category, bool on);
+    void medicalSelected();
+    std::filesystem::path settingsFile() const;
     void refuse(const PrintRefusal& refusal);
     bool print();
 

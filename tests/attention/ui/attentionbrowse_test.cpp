@@ -29,7 +29,7 @@
 #include "runtime/accesscontrol.h"
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
-#include "support/flockbreedrow.h"
+#include "attentionflock.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/ownerandclerk.h"
@@ -58,55 +58,10 @@ QPushButton* buttonOf(QWidget& window, const QString& text)
     return nullptr;
 }
 
-struct Flock {
-    test::QtDataSet set{"attentionbrowse"};
-    test::QtProcedureHost host{set};
-
-    Flock()
+struct Flock : test::AttentionFlock {
+    Flock() : AttentionFlock("attentionbrowse")
     {
-        attention::registerAttentionProcedures(ui::ProcedureRegistry::instance());
-        auto f = ctx().access<HDATA01A>();
-        f->clear();
-        f.rec().HRDNUMB = 1;
-        f.rec().HERDNAME = "Bergvlei";
-        if (f->insert() != 0) qFatal("flock");
-        if (test::addFlockBreedRow(ctx(), 1, 1, "DOP") != 0) qFatal("flock breed");
-        auto p = ctx().access<HDATA01B>();
-        p->clear();
-        p.rec().HRDNUMB = 1;
-        p.rec().BRDCODE = "DOP";
-        if (p->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) qFatal("flock breed row");
-        p.rec().DAYSPD1 = 30;
-        if (p->update() != 0) qFatal("parameters");
-        auto a = ctx().access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = kEwe;
-        a.rec().HRDNUMB = 1;
-        a.rec().IDENNUMB = "DP-0010";
-        a.rec().NAME = "Bella";
-        a.rec().BRDCODE = "DOP";
-        a.rec().STRUCTIDNO = "F";
-        a.rec().GENDER = code("GENC", "001");
-        a.rec().INHRDSTATUS = code("CANC", "001");
-        a.rec().BRTDATE = Date::fromYmd(2021, 5, 1);
-        a.rec().LASTCALFDATE = Date::today().addDays(-200);
-        a.rec().LACTNUMB = 1;
-        a.rec().FERTSTATUS = 1;
-        if (a->insert() != 0) qFatal("ewe");
-        // Mated 30 days ago and not yet examined.
-        auto h = ctx().access<ADREP02A>();
-        h->clear();
-        h.rec().OESNUMB = 1;
-        h.rec().ANIMNUMB = kEwe;
-        h.rec().LACTNUMB = 1;
-        h.rec().OESDATE = Date::today().addDays(-30);
-        h.rec().OESTIME = Time::fromHms(8, 0);
-        h.rec().OESCODE = code("OESC", "001");
-        h.rec().MATDATE = h.rec().OESDATE;
-        h.rec().MATTIME = h.rec().OESTIME;
-        h.rec().SIRENUMB = 900;
-        h.rec().IMPREGNATION = code("IMPC", "001");
-        if (h->insert() != 0) qFatal("heat");
+        addMatedEwe(kEwe, "DP-0010", "Bella");
         auto u = ctx().access<GUSER01A>();
         u->clear();
         u.rec().UCNUMBER = 1;
@@ -114,17 +69,6 @@ struct Flock {
         u.rec().USERCODE = "005";
         u.rec().UCDESCRIP = "Check the feet";
         if (u->insert() != 0) qFatal("user code");
-    }
-    DataContext& ctx() { return *set.ctx; }
-    std::uint16_t code(const char* category, const char* value)
-    {
-        auto c = ctx().access<GDATA02A>();
-        c->clear();
-        c.rec().CATEGORY = category;
-        c.rec().BRDCODE = "000";
-        c.rec().SYSCODE = value;
-        if (c->fetch(GDSCD::CATEGORYBREEDSYSCODEK) != 0) qFatal("no code %s %s", category, value);
-        return c.rec().SCNUMBER;
     }
     std::unique_ptr<ui::MaintenanceBrowse> open()
     {

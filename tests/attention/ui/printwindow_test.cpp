@@ -17,16 +17,19 @@
 
 #include "attention/printform.h"
 #include "common/codes/codes.h"
+#include "common/ui/ticklistwindows.h"
+#include "attention/fillrun.h"
 #include "attention/ui/attentionwindows.h"
 #include "attention/ui/printwindow.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "reportengine/pagedocument.h"
-#include "support/flockbreedrow.h"
+#include "attentionflock.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
 #include "support/tempdir.h"
@@ -53,66 +56,25 @@ QPushButton* buttonOf(QWidget& window, const QString& text)
     return nullptr;
 }
 
+// Shown and active, as a modal window the browse opens is.
+bool activate(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
 QRadioButton* option(PrintWindow& w, int group, int index)
 {
     return w.control(group)->findChildren<QRadioButton*>().value(index);
 }
 
-// Flock 1 of Dorpers, first PD 30 days after mating, with two ewes mated 30
-// days ago and not yet examined.
-struct Flock {
-    test::QtDataSet set{"attentionprint"};
-    test::QtProcedureHost host{set};
-
-    Flock()
+// Two ewes mated 30 days ago, not yet examined.
+struct Flock : test::AttentionFlock {
+    Flock() : AttentionFlock("attentionprint")
     {
-        attention::registerAttentionProcedures(ui::ProcedureRegistry::instance());
-        auto f = ctx().access<HDATA01A>();
-        f->clear();
-        f.rec().HRDNUMB = 1;
-        f.rec().HERDNAME = "Bergvlei";
-        if (f->insert() != 0) qFatal("flock");
-        if (test::addFlockBreedRow(ctx(), 1, 1, "DOP") != 0) qFatal("flock breed");
-        auto p = ctx().access<HDATA01B>();
-        p->clear();
-        p.rec().HRDNUMB = 1;
-        p.rec().BRDCODE = "DOP";
-        if (p->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) qFatal("flock breed row");
-        p.rec().DAYSPD1 = 30;
-        p.rec().AVGGESTATION = 147;
-        if (p->update() != 0) qFatal("parameters");
-        for (std::uint32_t n : {10u, 11u}) {
-            auto a = ctx().access<ADATA01A>();
-            a->clear();
-            a.rec().ANIMNUMB = n;
-            a.rec().HRDNUMB = 1;
-            a.rec().IDENNUMB = n == 10 ? "DP-0010" : "DP-0011";
-            a.rec().BRDCODE = "DOP";
-            a.rec().STRUCTIDNO = "F";
-            a.rec().GENDER = code("GENC", "001");
-            a.rec().INHRDSTATUS = code("CANC", "001");
-            a.rec().BRTDATE = Date::fromYmd(2021, 5, 1);
-            a.rec().LASTCALFDATE = Date::today().addDays(-200);
-            a.rec().LACTNUMB = 1;
-            a.rec().FERTSTATUS = 1;
-            if (a->insert() != 0) qFatal("ewe");
-            auto h = ctx().access<ADREP02A>();
-            h->clear();
-            h.rec().OESNUMB = n;
-            h.rec().ANIMNUMB = n;
-            h.rec().LACTNUMB = 1;
-            h.rec().OESDATE = h.rec().MATDATE = Date::today().addDays(-30);
-            h.rec().OESTIME = h.rec().MATTIME = Time::fromHms(8, 0);
-            h.rec().OESCODE = code("OESC", "001");
-            h.rec().SIRENUMB = 900;
-            h.rec().IMPREGNATION = code("IMPC", "001");
-            if (h->insert() != 0) qFatal("heat");
-        }
-    }
-    DataContext& ctx() { return *set.ctx; }
-    std::uint16_t code(const char* category, const char* value)
-    {
-        return common::FindSystemCode(ctx(), category, "000", value).number;
+        addMatedEwe(10, "DP-0010");
+        addMatedEwe(11, "DP-0011");
     }
     // Reports > Attention List, as the menu starts it.
     ui::MaintenanceBrowse* open()
@@ -250,9 +212,7 @@ private slots:
         QCOMPARE(e->insert(), 0);
         t.setLinesPerPage(0);
         PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
 
         // Nothing ticked: told, the categories shown, the window kept.
         QVERIFY(!w.runPressed());
@@ -302,9 +262,7 @@ private slots:
     {
         Flock t;
         PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
         w.tick(PrintWindow::kFilter + 1)->click();
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
 
@@ -314,8 +272,7 @@ private slots:
                  std::string("Please Select at Least One Flock if\ryou want to Filter on Flock Number"));
         QVERIFY(w.ticked(PrintWindow::kFilter + 2));
         QVERIFY(w.form().choices.filters.flocks.empty());
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(activate(w));
         w.tick(PrintWindow::kFilter + 2)->click();
 
         // The breed typed is shown with its name; the gender "2" reads "002" and locks the lactation filters.
@@ -336,6 +293,122 @@ private slots:
         for (int f : {4, 9, 10}) QVERIFY(!w.tick(PrintWindow::kFilter + f)->isEnabled());
         QVERIFY(!w.ticked(PrintWindow::kFilter + 4));
         QVERIFY(w.entry(PrintWindow::kMinLactation)->isReadOnly());
+    }
+
+    void tickingFertilityChoosesItsActivitiesAndReportTypeAndPrintsAListForEach()
+    {
+        Flock t;
+        const auto activity = [&](std::uint32_t n, const char* code, const char* description, const char* units) {
+            auto a = t.ctx().access<GUSER02A>();
+            a->clear();
+            a.rec().AHNUMBER = n;
+            a.rec().AHACODE = t.code("AHAC", "FER");
+            a.rec().ACTCODE = code;
+            a.rec().ACTDESC = description;
+            a.rec().REPUNITS = units;
+            QCOMPARE(a->insert(), 0);
+        };
+        activity(1, "SYN", "Synchronise the heats", "D");
+        activity(2, "FLU", "Flushing ration", "W");
+        activity(3, "ONC", "Once only", "");   // never offered
+        for (const auto& [ewe, act] : {std::pair{10u, 1u}, std::pair{11u, 2u}}) {
+            auto e = t.ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = ewe;
+            e.rec().SATTCODE = t.code("ATTC", "FER");
+            e.rec().AHNUMBER = act;
+            e.rec().STRDATE = Date::today();
+            e.rec().ENDDATE = Date::today().addDays(10);
+            e.rec().STRDUEDATE = e.rec().ENDDUEDATE = Date::today().addDays(2);
+            QCOMPARE(e->insert(), 0);
+        }
+        PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
+        QVERIFY(activate(w));
+        w.tabs()->setCurrentIndex(1);
+
+        // The activity window left without a choice: told, the category unticked.
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        w.tick(14)->click();
+        QVERIFY(!w.ticked(14));
+        QCOMPARE(t.set.port.lastMessage().text,
+                 std::string("Please Select at least one Fertility Health Activity\r"
+                             "record to Print any related Attention List Information."));
+
+        Previews previews{t.set.dir.path(), {}};
+        int offered = 0;
+        QString reportTypeCaption;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* list = dynamic_cast<common::QueueTickList*>(&dialog)) {
+                offered = list->model().rowCount();
+                list->selectAllButton()->click();
+                QVERIFY(test::screenshot(*list, "attention-print-activities.png"));
+                list->okButton()->click();
+            } else if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                previews.take(*preview, "attention-print-fertility.pdf");
+            } else if (auto* type = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                reportTypeCaption = type->windowTitle();
+                QVERIFY(test::screenshot(*type, "attention-print-fertility-type.png"));
+                QVERIFY(type->runPressed());   // a list per activity
+            }
+        });
+        w.tick(14)->click();
+        QCOMPARE(offered, 2);
+        QCOMPARE(reportTypeCaption, QStringLiteral("Select Fertility Report Type..."));
+        QVERIFY(w.ticked(14));
+        QCOMPARE(w.form().choices.chosen(attention::HealthFamily::Fertility), (std::vector<std::uint32_t>{2, 1}));
+        QCOMPARE(w.form().choices.reportTypeOf(attention::HealthFamily::Fertility), std::uint8_t{1});
+        QVERIFY(test::screenshot(w, "attention-print-medical.png"));
+
+        QVERIFY(w.runPressed());
+        // A list per activity in code order: the flushing ration's, then the synchronisation's.
+        QCOMPARE(previews.pages.size(), 2);
+        QVERIFY2(previews.pages[0].contains(QStringLiteral("Flushing ration")), qPrintable(previews.pages[0]));
+        QVERIFY(previews.pages[0].contains(QStringLiteral("DP-0011")));
+        QVERIFY(!previews.pages[0].contains(QStringLiteral("DP-0010")));
+        QVERIFY2(previews.pages[1].contains(QStringLiteral("Synchronise the heats")), qPrintable(previews.pages[1]));
+        QVERIFY(previews.pages[1].contains(QStringLiteral("DP-0010")));
+    }
+
+    void selectingAllMedicalAsksForEachFamilysActivitiesAndTheEndocrineQuestion()
+    {
+        Flock t;
+        std::uint32_t number = 1;
+        for (const char* family : {"FER", "INO", "MNG", "EDC"}) {
+            auto a = t.ctx().access<GUSER02A>();
+            a->clear();
+            a.rec().AHNUMBER = number++;
+            a.rec().AHACODE = t.code("AHAC", family);
+            a.rec().ACTCODE = family;
+            a.rec().REPUNITS = "M";
+            QCOMPARE(a->insert(), 0);
+        }
+        PrintWindow w(t.ctx(), t.set.dir.path() / "settings.ini");
+        QVERIFY(activate(w));
+        w.tabs()->setCurrentIndex(1);
+        QStringList asked;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* list = dynamic_cast<common::QueueTickList*>(&dialog);
+            QVERIFY2(list, "no report-type dialog in the batch selection");
+            asked << list->windowTitle();
+            // Nothing chosen for the management activities.
+            if (asked.size() == 3) return list->reject();
+            list->selectAllButton()->click();
+            list->okButton()->click();
+        });
+        t.set.port.answer(Button::Yes);   // the lactating animals too
+        w.button(PrintWindow::kGroup + 2)->click();
+        QCOMPARE(asked.size(), 5);
+        const auto& messages = t.set.port.messages();
+        QVERIFY(messages.size() >= 2);
+        // The question while the families are asked, the warning once the window shows their ticks.
+        QCOMPARE(messages[messages.size() - 2].caption, std::string("Endocrine System Related Question"));
+        QCOMPARE(messages.back().text, std::string("At least one Management Health Activity record has to be\r"
+                                                   "Selected to Print any related Attention List Information."));
+        QCOMPARE(w.focusWidget(), w.tick(16));
+        for (int n = 14; n <= 21; ++n) QCOMPARE(w.ticked(n), n != 16);
+        QCOMPARE(w.form().choices.reportTypeOf(attention::HealthFamily::Endocrine), std::uint8_t{3});
+        QCOMPARE(w.form().choices.chosen(attention::HealthFamily::Endocrine), (std::vector<std::uint32_t>{4}));
+        QCOMPARE(w.form().choices.chosen(attention::HealthFamily::FollowUp).size(), std::size_t{4});
     }
 
     void theHealthActivityReportTypesAnswerTheirChoice()
