@@ -13,6 +13,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/picture.h"
+#include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
 #include "reportengine/reporthost.h"
 #include "runtime/tablemanager.h"
@@ -943,7 +944,8 @@ private slots:
 
     // A page of the member's beside the list: the list on the first tab, the
     // page (a filter window laid in) on the next; its run button leaves both
-    // open, and Escape on the page closes the window it stands on.
+    // open, and Escape on the page, or a halt in its hooks, closes the window
+    // it stands on.
     void aPageBesideTheListRunsInPlaceAndEscapeLeavesTheWindow()
     {
         auto runs = std::make_shared<int>(0);
@@ -958,7 +960,10 @@ private slots:
                                                          FilterCell::entry(1, 10)});
                                     page.boxes.push_back(std::move(box));
                                     page.runButton = FilterButton{QStringLiteral("Post")};
-                                    page.run = [runs](FilterWindow&) { return ++*runs > 0; };
+                                    page.run = [runs](FilterWindow&) -> bool {
+                                        if (*runs < 0) throw ProcedureHalted(1, "halted");
+                                        return ++*runs > 0;
+                                    };
                                     auto* w = new FilterWindow(std::move(page), parent);
                                     w->open();
                                     return w;
@@ -981,6 +986,12 @@ private slots:
         QVERIFY(browse.isVisible());
         page->entry(1)->setFocus();
         QTest::keyClick(page->entry(1), Qt::Key_Escape);
+        QVERIFY(!browse.isVisible());
+
+        browse.show();
+        *runs = -1;
+        page->runButton()->click();
+        QVERIFY(page->procedure().halted());
         QVERIFY(!browse.isVisible());
     }
 

@@ -101,6 +101,8 @@ void MatingPage::display()
         setActive(semen, looks_.strawsOpen, semen != kFlask && looks_.strawsRequired);
     setActive(kBatch, looks_.batchOpen, looks_.batchRequired);
     setActive(kOperator, true, looks_.operatorRequired);
+    // The sire is wanted once an impregnation is chosen.
+    setActive(kSire, true, p_.impregnation != 0);
     for (const int shownOnly : {kCanisterStock, kTotalStock}) setActive(shownOnly, false);
 }
 

@@ -208,7 +208,7 @@ private slots:
     }
 
 public:
-    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kSire = 11, kSireName = 12, kOperator = 15;
+    static constexpr int kMatDate = 1, kMatTime = 2, kImpCode = 7, kUtsCode = 9, kSire = 11, kSireName = 12, kOperator = 15;
 
 private slots:
     // A new user opens the batch as the Batch menu does, marks the compiled
@@ -304,7 +304,8 @@ private slots:
     }
 
     // An inseminating sire without semen stock is refused with the reason and
-    // cleared; the window and its list stay.
+    // cleared, whether named before the impregnation or after it; the window
+    // and its list stay.
     void anInseminatingSireWithoutStockIsClearedAndTheBatchStays()
     {
         QVERIFY(set_->addSheep(70, "RAM-70", "002"));
@@ -315,10 +316,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         compile(*w);
         ui::FilterWindow* p = page(*w);
-        type(*p, kImpCode, QStringLiteral("3"), kSire);
-        QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
+        const std::string noStock = "There is not a Semen Stock record for this Animal";
         type(*p, kSire, QStringLiteral("RAM-70"), kOperator);
-        QVERIFY(port().lastMessage().text.starts_with("There is not a Semen Stock record for this Animal"));
+        QCOMPARE(p->text(kSire), QStringLiteral("RAM-70"));  // natural service or none: no straws
+        type(*p, kImpCode, QStringLiteral("3"), kUtsCode);
+        QCOMPARE(p->text(kImpCode), QStringLiteral("003"));
+        QVERIFY(port().lastMessage().text.starts_with(noStock));
+        QVERIFY(p->text(kSire).isEmpty());
+
+        type(*p, kSire, QStringLiteral("RAM-70"), kOperator);
+        QVERIFY(port().lastMessage().text.starts_with(noStock));
         QVERIFY(p->text(kSire).isEmpty());
         QVERIFY(p->text(kSireName).isEmpty());
         QVERIFY(w->isVisible());

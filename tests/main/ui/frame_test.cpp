@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -289,7 +290,9 @@ private slots:
         QCOMPARE(browse->followingCount(), std::size_t{4});
     }
 
-    // Flock > Breeding, Production and Feeding Groups and Feeding Material open their browses.
+    // Flock > Breeding, Production and Feeding Groups and Feeding Material open
+    // their browses, and Batch > Update Matings and Update PD Results Plus
+    // Matings their batches, each with the tab of its particulars.
     void theGroupsAndTheFeedingMaterialOpenFromTheFlockMenu()
     {
         StartedRun started;
@@ -299,7 +302,9 @@ private slots:
             {"BrwBreedingGroups", "Browse Breeding Group Statistics..."},
             {"BrwProductionGroups", "Browse Production Group Records"},
             {"BrwFeedingGroups", "Browse Feeding Group Records"},
-            {"BrwFeedingMaterial", "Browse Feeding Material Records"}};
+            {"BrwFeedingMaterial", "Browse Feeding Material Records"},
+            {"BatchUpdateMatings", "Batch Update Mating Transactions"},
+            {"BatchUpdatePDMatings", "Batch Update PD Results Plus Mating Transactions"}};
         for (const auto& [procedure, caption] : items) {
             QAction* item = frame.menuAction(QString::fromLatin1(procedure));
             QVERIFY2(item && item->isEnabled(), procedure);
@@ -309,7 +314,10 @@ private slots:
             auto* browse = dynamic_cast<ui::MaintenanceBrowse*>(children.first()->widget());
             QVERIFY2(browse, procedure);
             QCOMPARE(browse->windowTitle(), QString::fromLatin1(caption));
+            if (browse->sheet()) QCOMPARE(browse->sheet()->tabText(1), QStringLiteral("Mating Information"));
         }
+        QVERIFY(dynamic_cast<ui::MaintenanceBrowse*>(frame.children(QStringLiteral("BatchUpdatePDMatings")).first()->widget())
+                    ->sheet());
     }
 
     void childReopensWhereItWasClosed()
