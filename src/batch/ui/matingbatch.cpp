@@ -37,18 +37,10 @@ constexpr std::string_view kSelectReminder =
     "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
     "pressed !!!";
 
-struct Column {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
 // The list's columns in order; the first two and the last two are carried unseen.
-const std::vector<Column>& columns()
+const std::vector<ui::HeadedColumn>& columns()
 {
-    static const std::vector<Column> list = {
+    static const std::vector<ui::HeadedColumn> list = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
@@ -84,37 +76,6 @@ const std::vector<Column>& columns()
         {"", "", WRK2::SUBGRPNUM, 0, "n_7"},
     };
     return list;
-}
-
-std::string cell(const Column& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-// A column's group heading stands over the columns after it that share it.
-std::string listFormat()
-{
-    const auto& list = columns();
-    std::string format;
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].group.empty()) {
-            format += cell(list[i++]);
-            continue;
-        }
-        const std::string_view group = list[i].group;
-        format += "[";
-        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> listQueue()
-{
-    std::vector<ui::ListField> queue;
-    for (const Column& c : columns()) queue.emplace_back(c.field);
-    return queue;
 }
 
 // The sort tabs, each with its locator on its key's leading field; the
@@ -243,8 +204,8 @@ ui::BrowseMember matingMember()
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = listFormat();
-    def.queue = listQueue();
+    def.format = ui::groupedListFormat(columns());
+    def.queue = ui::listQueueOf(columns());
     def.orders = listOrders();
     def.icons = listIcons();
     def.form.member.table = &WRKTAB02::decl();
