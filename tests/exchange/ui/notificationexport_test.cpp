@@ -240,6 +240,49 @@ private slots:
 
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "notification-export.png"));
     }
+
+    // Entries changed since the compile are refused until compiled again;
+    // a hard copy of one line per lamb prints the lambs just exported.
+    void aChangedBreedIsRefusedAndAHardCopyPrintsTheExportedLambs()
+    {
+        addLambing(80, "LAMB-2", "002", "E");
+        auto w = open("ExpVozeLambNotificationTransactions");
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->model().rowCount(), 2);   // the new lamb and the refused embryo lamb
+        int previews = 0;
+        ui::setModalDriver([&previews](QDialog& d) {
+            ++previews;
+            d.reject();
+        });
+        w->setHeaderText(2, QStringLiteral("DOP"));
+        set_->port.clear();
+        button(*w, QStringLiteral("Export"))->click();
+        QVERIFY(set_->port.lastMessage().text.find("Compile again before Exporting") != std::string::npos);
+        QCOMPARE(lambState(80), std::string("U"));
+
+        w->setHeaderText(2, QStringLiteral("MER"));
+        set_->port.clear();
+        set_->port.answer(Button::Yes);   // a hard copy
+        set_->port.answer(Button::Yes);   // one line per lamb
+        set_->port.answer(Button::No);    // no log
+        button(*w, QStringLiteral("Export"))->click();
+        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(previews, 1);
+        QCOMPARE(lambState(80), std::string("T"));
+        QCOMPARE(counter(*w, 2), QStringLiteral("1"));
+    }
+
+    // The commercial twin opens from its own procedure.
+    void theCommercialExportOpensWithItsCaption()
+    {
+        auto w = open("ExpGradeLambNotificationTransactions");
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("Export Commercial Animal Lamb and/or Cancellation Notification Transactions (Voze)..."));
+        QCOMPARE(w->headerText(1), QStringLiteral("1"));
+        QCOMPARE(w->model().rowCount(), 0);   // the flock's dams are registered, not commercial
+    }
 };
 
 }  // namespace vlk
