@@ -578,6 +578,15 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
     return ProcedureDialog::eventFilter(watched, event);
 }
 
+void MaintenanceBrowse::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        if (def_.closing) procedure().guard([&] { def_.closing(*this); });
+    }
+    ProcedureDialog::done(result);
+}
+
 void MaintenanceBrowse::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshRights();

@@ -211,6 +211,9 @@ struct BrowseMember : ListDefinition {
     bool editInPlace = false;
     // Entries on one line above the list.
     std::vector<HeaderEntry> header{};
+    // Runs once as the window closes, however it is closed (unposted work
+    // offered for posting), behind the window's barrier.
+    std::function<void(MaintenanceBrowse&)> closing{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -290,6 +293,8 @@ public:
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
+    // Runs the member's closing once, then closes.
+    void done(int result) override;
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
     // The box under following list `index` showing `memo`, or null.
@@ -352,6 +357,7 @@ private:
     MemoBoxes* memos_ = nullptr;
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
     bool headerBusy_ = false;
+    bool closed_ = false;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/flockfixture.h"
+#include "exchange/twinlambing.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -44,22 +45,10 @@ protected:
     {
         auto l = ctx().access<dict::ADREP01A>();
         l->clear();
-        l.rec().BNOTNUMB = number;
-        l.rec().ANIMNUMB = 10;
-        l.rec().GDAMNUMB = 10;
-        l.rec().SIRENUMB = 11;
-        l.rec().PROGIDEN = iden;
-        l.rec().PROGHRDNUMB = 1;
-        l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BRDCODE = "MER";
+        primeTwinLambing(l.rec(), number, iden, service,
+                         [this](const std::string& category, const std::string& code) { return codeNumber(category, code); });
         l.rec().DAMBRDCODE = damBreed;
-        l.rec().GENDER = codeNumber("GENC", "001");
-        l.rec().IMPREGNATION = codeNumber("IMPC", service);
-        l.rec().REQREGSTS = codeNumber("REQC", "003");
-        l.rec().BRTSTATUS = codeNumber("BRSC", "011");
         l.rec().PROGBORN = 4;
-        l.rec().BRTMASS = Decimal::fromDouble(4.5, 1);
-        l.rec().BRTWMEASDATE = Date::fromYmd(2024, 2, 20);
         l.rec().BNOTFLAG = state;
         l.rec().BNOTTYPE = medium;
         ASSERT_EQ(l->insert(), 0);

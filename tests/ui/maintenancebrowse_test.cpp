@@ -1014,6 +1014,24 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // The member's closing runs once as the window closes, by Close or otherwise.
+    void theClosingRunsOnceHoweverTheWindowCloses()
+    {
+        for (const bool byButton : {true, false}) {
+            auto closings = std::make_shared<int>(0);
+            BrowseMember def = systemCodes();
+            def.closing = [closings](MaintenanceBrowse&) { ++*closings; };
+            MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
+            w.show();
+            if (byButton)
+                w.closeButton()->click();
+            else
+                w.reject();
+            w.done(QDialog::Rejected);
+            QCOMPARE(*closings, 1);
+        }
+    }
+
     // The browse and its form as the user sees them, saved where
     // VLK_SCREENSHOTS points.
     void screenshots()

@@ -15,6 +15,10 @@ namespace vlk::exchange {
 // outstanding notifications, or null when the rights refuse it.
 ui::MaintenanceBrowse* openNotificationExport(ui::ProcedureHost& host, bool commercial);
 
+// BatchUpdateNotificationTransactions: the registry's answers typed on the
+// window's own rows of transmitted notifications and posted.
+ui::MaintenanceBrowse* openResultCapture(ui::ProcedureHost& host);
+
 void registerExchangeProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::exchange

@@ -24,7 +24,9 @@
 #include "dictionary/globals.h"
 #include "exchange/notificationexport.h"
 #include "exchange/registrylines.h"
+#include "exchange/resultcapture.h"
 #include "exchange/ui/exchangewindows.h"
+#include "exchange/ui/flockbreedentries.h"
 #include "reports/cancellationtransferforms.h"
 #include "reports/lambnotifications.h"
 #include "reports/notificationlogs.h"
@@ -49,9 +51,6 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr int kFlock = 1;
-constexpr int kBreed = 2;
-
 // What the window keeps between its hooks: which export it is and the pair
 // its rows were compiled for.
 struct ExportWindow {
@@ -71,65 +70,15 @@ UserPort& portOf(ui::MaintenanceBrowse& w)
     return w.context().errors().port();
 }
 
-std::optional<std::uint16_t> flockOf(const ui::MaintenanceBrowse& w)
+// The export takes the breed by its lists, the commercial one by its species.
+BreedRule breedRule(const State& state)
 {
-    bool read = false;
-    const unsigned n = w.headerText(kFlock).trimmed().toUInt(&read);
-    if (!read || n == 0 || n > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(n);
-}
-
-std::string breedOf(const ui::MaintenanceBrowse& w)
-{
-    return w.headerText(kBreed).trimmed().toUpper().toStdString();
-}
-
-// A flock typed that the flocks do not hold is chosen in the flock lookup.
-bool leaveFlock(ui::MaintenanceBrowse& w)
-{
-    if (w.headerText(kFlock).trimmed().isEmpty()) {
-        w.setHeaderDescription(kFlock, {});
-        return true;
-    }
-    if (const auto flock = flockOf(w))
-        if (const auto name = readFlockName(w.context(), *flock)) {
-            w.setHeaderDescription(kFlock, q(*name));
-            return true;
-        }
-    if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), common::SelFlock(), &w)) {
-        w.setHeaderText(kFlock, QString::number(chosen->HRDNUMB));
-        w.setHeaderDescription(kFlock, q(clip(chosen->HERDNAME)));
-        return true;
-    }
-    w.setHeaderDescription(kFlock, {});
-    return false;
-}
-
-// A breed the flock does not hold is chosen among its breeds; one the export
-// cannot process is refused with its name.
-bool leaveBreed(ui::MaintenanceBrowse& w, const State& state)
-{
-    const auto flock = flockOf(w);
-    if (!flock) {
-        w.headerEntry(kFlock)->setFocus();
-        return true;
-    }
-    w.setHeaderDescription(kBreed, {});
-    GBL.FLKNUMB = *flock;
-    std::string breed = breedOf(w);
-    if (breed.empty()) return true;
-    BreedEntry entry = readBreedEntry(w.context(), state->commercial, *flock, breed);
-    if (!entry.pairExists) {
-        const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), common::SelFlockBreed(), &w);
-        if (!chosen) return false;
-        breed = std::string(clip(chosen->BRDCODE));
-        w.setHeaderText(kBreed, q(breed));
-        entry = readBreedEntry(w.context(), state->commercial, *flock, breed);
-    }
-    w.setHeaderDescription(kBreed, q(entry.name));
-    if (entry.accepted) return true;
-    portOf(w).message(breedRefusal(breed, entry.name), "Warning", Icon::Exclamation, Button::Ok);
-    return false;
+    return [commercial = state->commercial](DataContext& ctx, std::uint16_t flock,
+                                            std::string_view breed) -> std::optional<std::string> {
+        const BreedEntry entry = readBreedEntry(ctx, commercial, flock, breed);
+        if (entry.accepted) return std::nullopt;
+        return breedRefusal(breed, entry.name);
+    };
 }
 
 void refreshList(ui::MaintenanceBrowse& w)
@@ -141,21 +90,13 @@ void refreshList(ui::MaintenanceBrowse& w)
 
 void compile(ui::MaintenanceBrowse& w, const State& state)
 {
-    if (!w.checkHeaderEntry()) return;
-    if (!flockOf(w) || !leaveFlock(w)) {
-        w.headerEntry(kFlock)->setFocus();
-        return;
-    }
-    if (breedOf(w).empty() || !leaveBreed(w, state)) {
-        w.headerEntry(kBreed)->setFocus();
-        return;
-    }
+    if (!flockAndBreedHold(w, breedRule(state))) return;
     {
         const ui::WaitCursor wait;
         if (state->commercial)
-            compileCommercialNotifications(w.context(), *flockOf(w), breedOf(w), state->pair);
+            compileCommercialNotifications(w.context(), *enteredFlock(w), enteredBreed(w), state->pair);
         else
-            compileRegisteredNotifications(w.context(), *flockOf(w), breedOf(w), state->pair);
+            compileRegisteredNotifications(w.context(), *enteredFlock(w), enteredBreed(w), state->pair);
     }
     refreshList(w);
     w.browse().table()->setFocus();
@@ -242,10 +183,10 @@ void exportRows(ui::MaintenanceBrowse& w, const State& state, const ui::Highligh
 {
     if (!w.checkHeaderEntry()) return;
     UserPort& port = portOf(w);
-    ExportRequest request{flockOf(w).value_or(0), breedOf(w), {}, Date::today()};
+    ExportRequest request{enteredFlock(w).value_or(0), enteredBreed(w), {}, Date::today()};
     if (const auto refused = exportRefusal(w.context(), state->pair, request)) {
         port.message(refused->message, "Warning", Icon::Exclamation, Button::Ok);
-        if (refused->breed) w.headerEntry(kBreed)->setFocus();
+        if (refused->breed) w.headerEntry(kBreedEntry)->setFocus();
         return;
     }
     const auto folder = exportFolder(w, state);
@@ -356,35 +297,6 @@ std::vector<ui::SummaryLabel> counters()
     return labels;
 }
 
-std::vector<ui::HeaderEntry> headerEntries(const State& state)
-{
-    ui::HeaderEntry flock{kFlock, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"),
-                          state->commercial ? 5 : 3, state->commercial ? "@n6" : "@n3"};
-    flock.describe = true;
-    flock.describeChars = 40;
-    flock.describeTip = QStringLiteral("The Flock name");
-    flock.leave = leaveFlock;
-    flock.lookup = [](ui::MaintenanceBrowse& w) {
-        if (const auto chosen = ui::choose<HDATA01A>(ui::callFrom(w.context(), &w), common::SelFlock(), &w)) {
-            w.setHeaderText(kFlock, QString::number(chosen->HRDNUMB));
-            w.setHeaderDescription(kFlock, q(clip(chosen->HERDNAME)));
-        }
-    };
-    ui::HeaderEntry breed{kBreed, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"), 3};
-    breed.capitals = true;
-    breed.describe = true;
-    breed.describeTip = QStringLiteral("Breed name/description");
-    breed.leave = [state](ui::MaintenanceBrowse& w) { return leaveBreed(w, state); };
-    breed.lookup = [](ui::MaintenanceBrowse& w) {
-        const auto flock = flockOf(w);
-        if (!flock) return w.headerEntry(kFlock)->setFocus();
-        GBL.FLKNUMB = *flock;
-        if (const auto chosen = ui::choose<HDATA01B>(ui::callFrom(w.context(), &w), common::SelFlockBreed(), &w))
-            w.setHeaderText(kBreed, q(clip(chosen->BRDCODE)));
-    };
-    return {flock, breed};
-}
-
 // Compile, the kind selections and Export beside the marks; the window opens
 // on the flock and breed of the system parameters, compiled at once.
 void dress(ui::MaintenanceBrowse& w, const State& state)
@@ -416,12 +328,7 @@ void dress(ui::MaintenanceBrowse& w, const State& state)
     exportButton->setStatusTip(QStringLiteral("Export the Selected Transactions to a text file"));
     w.protectControl(exportButton, "ExportBtn");
     const ExportOpening opening = exportOpening(w.context(), state->commercial);
-    if (opening.flock != 0) {
-        w.setHeaderText(kFlock, QString::number(opening.flock));
-        w.setHeaderDescription(kFlock, q(opening.flockName));
-    }
-    w.setHeaderText(kBreed, q(opening.breed));
-    w.setHeaderDescription(kBreed, q(opening.breedName));
+    showFlockAndBreed(w, opening.flock, opening.flockName, opening.breed, opening.breedName);
     if (opening.compileAtOnce) compile(w, state);
 }
 
@@ -441,7 +348,7 @@ ui::BrowseMember exportMember(const State& state)
     def.queue = ui::listQueueOf(columns());
     def.orders = listOrders();
     def.icons = listIcons();
-    def.header = headerEntries(state);
+    def.header = flockBreedEntries(state->commercial ? 5 : 3, state->commercial ? "@n6" : "@n3", breedRule(state));
     def.updates = false;
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = procedure;
@@ -474,6 +381,8 @@ void registerExchangeProcedures(ui::ProcedureRegistry& registry)
                            [commercial](ui::ProcedureHost& host, const QString&) -> QWidget* {
                                return openNotificationExport(host, commercial);
                            });
+    registry.addWindow(q(kResultCapture),
+                       [](ui::ProcedureHost& host, const QString&) -> QWidget* { return openResultCapture(host); });
 }
 
 }  // namespace vlk::exchange

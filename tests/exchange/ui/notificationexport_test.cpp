@@ -32,6 +32,7 @@
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
 #include "support/modaldriver.h"
+#include "exchange/ui/registryflock.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -48,119 +49,33 @@ using namespace vlk::dict;
 class NotificationExportWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::RegistryFlock> flock_;
     std::filesystem::path exportFolder_;
-    DataContext& ctx() { return *set_->ctx; }
-
-    std::uint16_t code(const char* category, const char* code)
-    {
-        return common::FindSystemCode(ctx(), category, "000", code).number;
-    }
-    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
-    {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
-    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
+    test::QtDataSet& set() { return *flock_->set; }
+    DataContext& ctx() { return flock_->ctx(); }
+    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure) { return flock_->open(procedure); }
+    std::string lambState(std::uint32_t number) { return flock_->lambState(number); }
+    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return test::RegistryFlock::counter(w, n); }
     static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
     {
-        for (QPushButton* b : w.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
-    int rowOf(ui::MaintenanceBrowse& w, const char* identity)
-    {
-        for (int r = 0; r < w.model().rowCount(); ++r)
-            if (clip(std::get<std::string>(w.model().value(r, WRK2::IDENNUMB))) == identity) return r;
-        return -1;
-    }
-    std::string lambState(std::uint32_t number)
-    {
-        auto l = ctx().access<ADREP01A>();
-        l.rec().BNOTNUMB = number;
-        return l->fetch(ADREP::BNOTNUMBK) == 0 ? std::string(clip(l.rec().BNOTFLAG)) : std::string("?");
-    }
-    void addAnimal(std::uint32_t number, const char* identity, const char* gender, const char* registration)
-    {
-        auto a = ctx().access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        a.rec().HRDNUMB = 1;
-        a.rec().IDENNUMB = identity;
-        a.rec().STRUCTIDNO = "F";
-        a.rec().BRDCODE = "MER";
-        a.rec().GENDER = code("GENC", gender);
-        a.rec().INHRDSTATUS = code("CANC", "001");
-        a.rec().BRTDATE = Date::fromYmd(2019, 1, 1);
-        a.rec().REGNUMB = registration;
-        a.rec().REGSTATUS = code("REGC", "001");
-        QCOMPARE(a->insert(), 0);
-    }
-    // A twin ewe lamb of dam 10 by sire 11, 4.5 kg.
-    void addLambing(std::uint32_t number, const char* identity, const char* service, const char* medium)
-    {
-        auto l = ctx().access<ADREP01A>();
-        l->clear();
-        l.rec().BNOTNUMB = number;
-        l.rec().ANIMNUMB = 10;
-        l.rec().GDAMNUMB = 10;
-        l.rec().SIRENUMB = 11;
-        l.rec().PROGIDEN = identity;
-        l.rec().PROGHRDNUMB = 1;
-        l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BRDCODE = "MER";
-        l.rec().DAMBRDCODE = "MER";
-        l.rec().GENDER = code("GENC", "001");
-        l.rec().IMPREGNATION = code("IMPC", service);
-        l.rec().REQREGSTS = code("REQC", "003");
-        l.rec().BRTSTATUS = code("BRSC", "011");
-        l.rec().PROGBORN = 2;
-        l.rec().BRTMASS = Decimal::fromDouble(4.5, 1);
-        l.rec().BRTWMEASDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BNOTFLAG = "U";
-        l.rec().BNOTTYPE = medium;
-        QCOMPARE(l->insert(), 0);
+        return test::RegistryFlock::button(w, text);
     }
 
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("notificationexport");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        flock_ = std::make_unique<test::RegistryFlock>("notificationexport");
         exchange::registerExchangeProcedures(ui::ProcedureRegistry::instance());
-        exportFolder_ = set_->dir.path() / "studbook" / "out";
+        exportFolder_ = set().dir.path() / "studbook" / "out";
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Seven Hills";
-        QCOMPARE(flock->insert(), 0);
-        auto pair = ctx().access<HDATA01B>();
-        pair->clear();
-        pair.rec().BRDNUMB = 3;
-        pair.rec().HRDNUMB = 1;
-        pair.rec().BRDCODE = "MER";
-        pair.rec().MEMNUMB = "12345";
-        pair.rec().SOCEXTCNT = 11;
-        QCOMPARE(pair->insert(), 0);
-        auto system = ctx().access<GDATA03A>();
-        system->setPhysicalOrder();
-        QCOMPARE(system->next(), 0);
-        system.rec().HRDNUMB = 1;
-        system.rec().BRDCODE = "MER";
-        QCOMPARE(system->update(), 0);
         auto paths = ctx().access<SDATA02A>();
         paths->setPhysicalOrder();
         QCOMPARE(paths->next(), 0);
         paths.rec().SOCDIREXP = exportFolder_.string();
         QCOMPARE(paths->update(), 0);
-        addAnimal(10, "DAM-1", "001", "1230");
-        addAnimal(11, "SIRE-1", "002", "987654");
-        addLambing(77, "LAMB-1", "002", "E");
-        addLambing(78, "LAMB-ET", "004", "E");
-        addLambing(79, "LAMB-P", "002", "P");
+        flock_->addLambing(77, "LAMB-1", "002", "E");
+        flock_->addLambing(78, "LAMB-ET", "004", "E");
+        flock_->addLambing(79, "LAMB-P", "002", "P");
         QCOMPARE(scope.commit(), 0);
     }
     void cleanup()
@@ -172,11 +87,7 @@ private slots:
         GBL.CURRENTLEVEL = 0;
         GBL.CURRENTLOGIN = std::string(12, ' ');
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { flock_.reset(); }
 
     // A new user opens the export on the system parameters' flock and breed,
     // finds its lambings compiled, adds the printed one with Select LNT and
@@ -200,7 +111,7 @@ private slots:
         QCOMPARE(counter(*w, 2), QStringLiteral("0"));
 
         // The embryo-transfer lamb is refused with its reason under the list.
-        w->browse().setCurrentRow(rowOf(*w, "LAMB-ET"));
+        w->browse().setCurrentRow(test::RegistryFlock::rowOf(*w, "LAMB-ET"));
         QApplication::processEvents();
         QPlainTextEdit* reasons = w->memoBox(WRK2::Rejections);
         QVERIFY(reasons && reasons->toPlainText().contains(QStringLiteral("Embryo Transfer Lamb")));
@@ -215,12 +126,12 @@ private slots:
             ++previews;
             d.reject();
         });
-        set_->port.clear();
-        set_->port.answer(Button::Yes);   // make the export folder
-        set_->port.answer(Button::No);    // no hard copy
-        set_->port.answer(Button::Yes);   // print the log
+        set().port.clear();
+        set().port.answer(Button::Yes);   // make the export folder
+        set().port.answer(Button::No);    // no hard copy
+        set().port.answer(Button::Yes);   // print the log
         exportButton->click();
-        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
         QCOMPARE(previews, 1);
 
         const Date today = Date::today();
@@ -236,7 +147,7 @@ private slots:
         QCOMPARE(lambState(78), std::string("U"));
         QCOMPARE(counter(*w, 1), QStringLiteral("0"));
         QCOMPARE(counter(*w, 2), QStringLiteral("2"));
-        QVERIFY(set_->port.lastMessage().text.find("Lamb Notifications Exported = 2") != std::string::npos);
+        QVERIFY(set().port.lastMessage().text.find("Lamb Notifications Exported = 2") != std::string::npos);
 
         if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "notification-export.png"));
     }
@@ -245,7 +156,7 @@ private slots:
     // a hard copy of one line per lamb prints the lambs just exported.
     void aChangedBreedIsRefusedAndAHardCopyPrintsTheExportedLambs()
     {
-        addLambing(80, "LAMB-2", "002", "E");
+        flock_->addLambing(80, "LAMB-2", "002", "E");
         auto w = open("ExpVozeLambNotificationTransactions");
         QVERIFY(w);
         w->show();
@@ -256,18 +167,18 @@ private slots:
             d.reject();
         });
         w->setHeaderText(2, QStringLiteral("DOP"));
-        set_->port.clear();
+        set().port.clear();
         button(*w, QStringLiteral("Export"))->click();
-        QVERIFY(set_->port.lastMessage().text.find("Compile again before Exporting") != std::string::npos);
+        QVERIFY(set().port.lastMessage().text.find("Compile again before Exporting") != std::string::npos);
         QCOMPARE(lambState(80), std::string("U"));
 
         w->setHeaderText(2, QStringLiteral("MER"));
-        set_->port.clear();
-        set_->port.answer(Button::Yes);   // a hard copy
-        set_->port.answer(Button::Yes);   // one line per lamb
-        set_->port.answer(Button::No);    // no log
+        set().port.clear();
+        set().port.answer(Button::Yes);   // a hard copy
+        set().port.answer(Button::Yes);   // one line per lamb
+        set().port.answer(Button::No);    // no log
         button(*w, QStringLiteral("Export"))->click();
-        QCOMPARE(set_->port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
         QCOMPARE(previews, 1);
         QCOMPARE(lambState(80), std::string("T"));
         QCOMPARE(counter(*w, 2), QStringLiteral("1"));
