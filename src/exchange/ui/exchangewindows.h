@@ -2,6 +2,19 @@
 // procedure names.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "exchange/resultintake.h"
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+}
+
 namespace vlk::ui {
 class MaintenanceBrowse;
 class ProcedureHost;
@@ -18,6 +31,14 @@ ui::MaintenanceBrowse* openNotificationExport(ui::ProcedureHost& host, bool comm
 // BatchUpdateNotificationTransactions: the registry's answers typed on the
 // window's own rows of transmitted notifications and posted.
 ui::MaintenanceBrowse* openResultCapture(ui::ProcedureHost& host);
+
+// The file-type window of a result intake: true to unpack a zip first,
+// false for the CSV file itself, nullopt when the user left.
+std::optional<bool> chooseResultFileType(IntakeKind kind, const std::filesystem::path& settings, QWidget* parent);
+// A result intake from its file-type window to the archive move, `import`
+// reading the CSV file chosen; the records it changed.
+std::uint32_t runIntake(DataContext& ctx, IntakeKind kind, const std::filesystem::path& settings, QWidget* parent,
+                        std::function<std::uint32_t(const std::filesystem::path& csv)> import);
 
 void registerExchangeProcedures(ui::ProcedureRegistry& registry);
 
