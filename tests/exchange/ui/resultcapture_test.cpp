@@ -36,10 +36,12 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
+#include "support/modaldriver.h"
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/roweditor.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk {
@@ -106,6 +108,40 @@ private slots:
         w->closeButton()->click();
         QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
         QCOMPARE(flock_->lambState(78), std::string("A"));
+    }
+
+    // An answer typed in the list: a letter the registry does not answer
+    // with is refused with the choices, "R" is written to the row and
+    // posted as rejected.
+    void anAnswerTypedInTheListIsCheckedAndPosted()
+    {
+        flock_->addLambing(79, "LAMB-3", "002", "E", "T");
+        auto w = flock_->open("BatchUpdateNotificationTransactions");
+        QVERIFY(w && w->editButton());
+        w->show();
+        QCOMPARE(w->model().rowCount(), 1);
+        w->browse().setCurrentRow(0);
+        const auto typeIn = [](QLineEdit* cell, const QString& text) {
+            cell->selectAll();
+            cell->insert(text);
+        };
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* answer = row.cell(WRK2::ACCEPTED);
+            QVERIFY(answer);
+            typeIn(answer, QStringLiteral("X"));
+            QTest::keyClick(answer, Qt::Key_Return);
+            QCOMPARE(set().port.lastMessage().text,
+                     std::string("Use \"A\" (Accepted), \"R\" (Rejected) or \"U\" (Unresolved)"));
+            typeIn(answer, QStringLiteral("r"));
+            QTest::keyClick(answer, Qt::Key_Return);
+            QTest::keyClick(row.cell(WRK2::REGNUMB), Qt::Key_Return);
+            QTest::keyClick(row.cell(WRK2::SYSCODE02), Qt::Key_Return);
+        });
+        w->editButton()->click();
+        QVERIFY(w->model().value(0, WRK2::ACCEPTED) == SqlValue(std::string("R")));
+        button(*w, QStringLiteral("Post"))->click();
+        QCOMPARE(flock_->lambState(79), std::string("R"));
     }
 };
 
