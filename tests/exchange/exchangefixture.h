@@ -7,6 +7,7 @@
 
 #include "common/flockfixture.h"
 #include "exchange/twinlambing.h"
+#include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -52,6 +53,26 @@ protected:
         l.rec().BNOTFLAG = state;
         l.rec().BNOTTYPE = medium;
         ASSERT_EQ(l->insert(), 0);
+    }
+    // A history transaction of `animal` on 1 March 2024 with the cancellation code `code`.
+    void addHistory(std::uint32_t number, std::uint32_t animal, const std::string& code, const std::string& state = "T")
+    {
+        auto h = ctx().access<dict::ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        h.rec().ANIMNUMB = animal;
+        h.rec().CANCODE = codeNumber("CANC", code);
+        h.rec().TRNDATE = Date::fromYmd(2024, 3, 1);
+        h.rec().CNOTTYPE = "E";
+        h.rec().CNOTFLAG = state;
+        ASSERT_EQ(h->insert(), 0);
+    }
+    std::string historyState(std::uint32_t number)
+    {
+        auto h = ctx().access<dict::ADHIS01A>();
+        h.rec().HISNUMB = number;
+        EXPECT_EQ(h->fetch(dict::ADHIS::HISNUMBK), 0);
+        return h.rec().CNOTFLAG;
     }
     dict::ADREP::Record lambing(std::uint32_t number)
     {

@@ -25,25 +25,6 @@ protected:
         l.rec().REQREGSTS = codeNumber("REQC", required);
         ASSERT_EQ(l->update(), 0);
     }
-    void addSentHistory(std::uint32_t number, std::uint32_t animal, const std::string& code)
-    {
-        auto h = ctx().access<ADHIS01A>();
-        h->clear();
-        h.rec().HISNUMB = number;
-        h.rec().ANIMNUMB = animal;
-        h.rec().CANCODE = codeNumber("CANC", code);
-        h.rec().TRNDATE = Date::fromYmd(2024, 3, 1);
-        h.rec().CNOTTYPE = "E";
-        h.rec().CNOTFLAG = "T";
-        ASSERT_EQ(h->insert(), 0);
-    }
-    std::string historyState(std::uint32_t number)
-    {
-        auto h = ctx().access<ADHIS01A>();
-        h.rec().HISNUMB = number;
-        EXPECT_EQ(h->fetch(ADHIS::HISNUMBK), 0);
-        return h.rec().CNOTFLAG;
-    }
     void answer(const std::string& iden, const std::string& answer, const std::string& registration = {},
                 const std::string& section = {})
     {
@@ -73,9 +54,9 @@ TEST_F(ResultCaptureTest, ListsTheTransmittedNotificationsOfTheFlocksDamsAndAnim
         addAnimal(number, iden, "001", Date::fromYmd(2020, 1, 1), "MER");
         addPedigree(number, 11, 10);
     }
-    addSentHistory(90, 30, "013");
-    addSentHistory(91, 31, "012");
-    addSentHistory(92, 32, "003");
+    addHistory(90, 30, "013");
+    addHistory(91, 31, "012");
+    addHistory(92, 32, "003");
     EXPECT_EQ(compileNotificationResults(ctx(), 1, "MER"), 3u);
     EXPECT_EQ(row("LAMB-1").PRODGROUP, "LNT");
     EXPECT_EQ(row("LAMB-1").SYSCODE01, "001");
@@ -97,7 +78,7 @@ TEST_F(ResultCaptureTest, PostsTheAnswersAndRegistersAcceptedLambs)
     addSentLamb(80, 23, "LAMB-WAIT", "003");
     addAnimal(30, "EWE-C", "001", Date::fromYmd(2020, 1, 1), "MER");
     addPedigree(30, 11, 10);
-    addSentHistory(90, 30, "013");
+    addHistory(90, 30, "013");
     compileNotificationResults(ctx(), 1, "MER");
     answer("LAMB-COM-R", "R");
     EXPECT_EQ(markResults(ctx(), ResultMark::CommercialLambs), 1u);

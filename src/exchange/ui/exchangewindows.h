@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "exchange/resultintake.h"
 
@@ -39,6 +40,16 @@ std::optional<bool> chooseResultFileType(IntakeKind kind, const std::filesystem:
 // reading the CSV file chosen; the records it changed.
 std::uint32_t runIntake(DataContext& ctx, IntakeKind kind, const std::filesystem::path& settings, QWidget* parent,
                         std::function<std::uint32_t(const std::filesystem::path& csv)> import);
+
+struct ResultImportOutcome;
+// What an import found told: its refusal, or its summary and, when rows were
+// rejected, its error log printed under `logTitle`; the records it changed.
+std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                              const ResultImportOutcome& outcome, const std::string& logTitle,
+                              const std::filesystem::path& csv);
+// ImportVozeCancellationResults on the CSV file the intake chose.
+std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
+                                            QWidget* parent, const std::filesystem::path& csv);
 
 void registerExchangeProcedures(ui::ProcedureRegistry& registry);
 

@@ -381,6 +381,16 @@ void registerExchangeProcedures(ui::ProcedureRegistry& registry)
                            [commercial](ui::ProcedureHost& host, const QString&) -> QWidget* {
                                return openNotificationExport(host, commercial);
                            });
+    // The intake runs from its file-type window to the archive move; no window stays open.
+    registry.addWindow(QStringLiteral("ImpVozeCancellationResults"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        const std::filesystem::path settings = host.windowSettingsFile();
+        QWidget* parent = host.hostWidget();
+        runIntake(host.context(), IntakeKind::Cancellations, settings, parent,
+                  [&host, settings, parent](const std::filesystem::path& csv) {
+                      return ImportVozeCancellationResults(host.context(), settings, parent, csv);
+                  });
+        return nullptr;
+    });
     registry.addWindow(q(kResultCapture),
                        [](ui::ProcedureHost& host, const QString&) -> QWidget* { return openResultCapture(host); });
 }

@@ -1,0 +1,54 @@
+// ImpVozeCancellationResults: the cancellation results intake from the Comms
+// menu, and ImportVozeCancellationResults run on the file it chose, its
+// summary told and its error log printed; it shows no window of its own.
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "exchange/cancellationresults.h"
+#include "exchange/ui/exchangewindows.h"
+#include "reports/notificationimporterrors.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+#include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
+#include "ui/qtreporthost.h"
+
+namespace vlk::exchange {
+
+std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                              const ResultImportOutcome& outcome, const std::string& logTitle,
+                              const std::filesystem::path& csv)
+{
+    UserPort& port = ctx.errors().port();
+    if (!outcome.refusal.empty()) {
+        port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
+    port.message(outcome.summary, "Information", Icon::Information, Button::Ok);
+    if (!outcome.errors.empty()) {
+        std::vector<reports::ImportErrorLine> lines;
+        for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
+        ui::QtReportHost host(port, settings, parent);
+        reports::PrintNotificationImportErrorLog(ctx, host, logTitle, csv.string(), std::move(lines));
+    }
+    return outcome.accepted;
+}
+
+std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
+                                            QWidget* parent, const std::filesystem::path& csv)
+{
+    // The result log rows are this import's own.
+    DataContext ctx(caller.db(), caller.errors());
+    ResultImportOutcome outcome;
+    {
+        const ui::WaitCursor wait;
+        outcome = importCancellationResults(ctx, csv);
+    }
+    return runResultImport(ctx, settings, parent, outcome, "Cancellation Notification Import Error Log", csv);
+}
+
+}  // namespace vlk::exchange
