@@ -38,17 +38,29 @@ std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& set
     return outcome.accepted;
 }
 
-std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
-                                            QWidget* parent, const std::filesystem::path& csv)
+std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                            const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
+                            const ResultsShown& shown)
 {
-    // The result log rows are this import's own.
+    // The result log rows are this import's own and go with it.
     DataContext ctx(caller.db(), caller.errors());
     ResultImportOutcome outcome;
     {
         const ui::WaitCursor wait;
-        outcome = importCancellationResults(ctx, csv);
+        outcome = import(ctx, csv);
     }
-    return runResultImport(ctx, settings, parent, outcome, "Cancellation Notification Import Error Log", csv);
+    const std::uint32_t accepted = runResultImport(ctx, settings, parent, outcome, logTitle, csv);
+    if (shown && outcome.refusal.empty()) shown(ctx, outcome);
+    return accepted;
+}
+
+std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
+                                            QWidget* parent, const std::filesystem::path& csv)
+{
+    return importResults(
+        caller, settings, parent, csv,
+        [](DataContext& ctx, const std::filesystem::path& file) { return importCancellationResults(ctx, file); },
+        "Cancellation Notification Import Error Log");
 }
 
 }  // namespace vlk::exchange

@@ -47,9 +47,21 @@ struct ResultImportOutcome;
 std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
                               const ResultImportOutcome& outcome, const std::string& logTitle,
                               const std::filesystem::path& csv);
+// A result import on its own work rows: `import` run on the CSV file, what
+// it found told as runResultImport tells it, then `shown` (the window the
+// import leaves open) unless the file was refused; the records it changed.
+using ResultImporter = std::function<ResultImportOutcome(DataContext&, const std::filesystem::path&)>;
+using ResultsShown = std::function<void(DataContext&, const ResultImportOutcome&)>;
+std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                            const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
+                            const ResultsShown& shown = {});
 // ImportVozeCancellationResults on the CSV file the intake chose.
 std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
                                             QWidget* parent, const std::filesystem::path& csv);
+
+// ImportVozeLambNotificationResults on the CSV file the intake chose.
+std::uint32_t ImportVozeLambNotificationResults(DataContext& caller, const std::filesystem::path& settings,
+                                                QWidget* parent, const std::filesystem::path& csv);
 
 void registerExchangeProcedures(ui::ProcedureRegistry& registry);
 

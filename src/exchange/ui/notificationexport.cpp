@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "batch/batchframework.h"
@@ -381,16 +382,21 @@ void registerExchangeProcedures(ui::ProcedureRegistry& registry)
                            [commercial](ui::ProcedureHost& host, const QString&) -> QWidget* {
                                return openNotificationExport(host, commercial);
                            });
-    // The intake runs from its file-type window to the archive move; no window stays open.
-    registry.addWindow(QStringLiteral("ImpVozeCancellationResults"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
-        const std::filesystem::path settings = host.windowSettingsFile();
-        QWidget* parent = host.hostWidget();
-        runIntake(host.context(), IntakeKind::Cancellations, settings, parent,
-                  [&host, settings, parent](const std::filesystem::path& csv) {
-                      return ImportVozeCancellationResults(host.context(), settings, parent, csv);
-                  });
-        return nullptr;
-    });
+    // The intakes run from their file-type windows to the archive move; no window stays open.
+    using Import = std::uint32_t (*)(DataContext&, const std::filesystem::path&, QWidget*, const std::filesystem::path&);
+    for (const auto& [procedure, kind, import] :
+         {std::tuple{"ImpVozeCancellationResults", IntakeKind::Cancellations, Import{ImportVozeCancellationResults}},
+          std::tuple{"ImpVozeLambNotificationResults", IntakeKind::Lambs, Import{ImportVozeLambNotificationResults}}})
+        registry.addWindow(QString::fromLatin1(procedure),
+                           [kind, import](ui::ProcedureHost& host, const QString&) -> QWidget* {
+                               const std::filesystem::path settings = host.windowSettingsFile();
+                               QWidget* parent = host.hostWidget();
+                               runIntake(host.context(), kind, settings, parent,
+                                         [&host, settings, parent, import](const std::filesystem::path& csv) {
+                                             return import(host.context(), settings, parent, csv);
+                                         });
+                               return nullptr;
+                           });
     registry.addWindow(q(kResultCapture),
                        [](ui::ProcedureHost& host, const QString&) -> QWidget* { return openResultCapture(host); });
 }
