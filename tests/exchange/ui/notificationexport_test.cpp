@@ -184,6 +184,21 @@ private slots:
         QCOMPARE(counter(*w, 2), QStringLiteral("1"));
     }
 
+    // Two open exports each compile and mark rows of their own.
+    void twoOpenExportsKeepTheirOwnRows()
+    {
+        flock_->addLambing(81, "LAMB-4", "002", "E");
+        auto first = open("ExpVozeLambNotificationTransactions");
+        auto second = open("ExpVozeLambNotificationTransactions");
+        QVERIFY(first && second);
+        QCOMPARE(first->model().rowCount(), second->model().rowCount());
+        QCOMPARE(counter(*first, 1), QStringLiteral("1"));
+        button(*first, QStringLiteral("Deselect All"))->click();
+        QCOMPARE(counter(*first, 1), QStringLiteral("0"));
+        second->refreshSummaries();
+        QCOMPARE(counter(*second, 1), QStringLiteral("1"));
+    }
+
     // The commercial twin opens from its own procedure.
     void theCommercialExportOpensWithItsCaption()
     {
