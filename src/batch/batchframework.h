@@ -102,6 +102,9 @@ struct PostingPass {
     MemberSkip skip = MemberSkip::PostedRows;
     bool gathersReasons = false;
     std::uint16_t firstStep = 1;         // the error handler's steps from here on
+    // The rows the member takes in this pass; another is neither posted nor
+    // refused (unset: every row the skip rule leaves).
+    std::function<bool(const dict::WRK2::Record&)> takes{};
     std::function<std::vector<std::string>(DataContext&, dict::WRK2::Record&)> check;
     std::function<void(DataContext&, dict::WRK2::Record&)> write;
     std::function<void(std::uint32_t)> progress;

@@ -16,7 +16,10 @@
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "exchange/notificationwriters.h"
 #include "exchange/registrylines.h"
@@ -379,6 +382,113 @@ CompileCounts compileCommercialNotifications(DataContext& ctx, std::uint16_t flo
     return compile(ctx, true, flock, breed, pair);
 }
 
+std::optional<std::string> readFlockName(DataContext& ctx, std::uint16_t flock)
+{
+    auto f = ctx.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (f->fetch(HDHBS::FLKNUMBK) != 0) return std::nullopt;
+    return std::string(clip(f.rec().HERDNAME));
+}
+
+BreedEntry readBreedEntry(DataContext& ctx, bool commercial, std::uint16_t flock, std::string_view breed)
+{
+    BreedEntry entry;
+    const std::string code = upperAscii(clip(trimmed(breed)));
+    {
+        auto fb = ctx.access<HDATA01B>();
+        fb->clear();
+        fb.rec().HRDNUMB = flock;
+        fb.rec().BRDCODE = code;
+        entry.pairExists = fb->fetch(HDHBT::FLKNUMBBRDCODEK) == 0;
+    }
+    auto b = ctx.access<GDATA01A>();
+    b->clear();
+    b.rec().BRDCODE = code;
+    if (b->fetch(GDBRD::BRDCODEK) == 0) {
+        entry.known = true;
+        entry.name = std::string(clip(b.rec().BREEDNAME));
+        entry.species = std::string(clip(b.rec().SPECIECODE));
+    }
+    entry.accepted = commercial ? commercialBreedAccepted(code, entry.species, false) : exportableBreed(code);
+    return entry;
+}
+
+ExportOpening exportOpening(DataContext& ctx, bool commercial)
+{
+    const std::string_view procedure = commercial ? kCommercialExport : kRegisteredExport;
+    ExportOpening opening;
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    if (const int rc = system->next(); rc != 0)
+        common::haltOnFailedRead(system.manager(), procedure, 1, rc, "Unable to read System Parameter record");
+    const GDSPT::Record parameters = system.rec();
+    auto flocks = ctx.access<HDATA01A>();
+    if (parameters.HRDNUMB != 0) {
+        if (const auto name = readFlockName(ctx, parameters.HRDNUMB)) {
+            opening.flock = parameters.HRDNUMB;
+            opening.flockName = *name;
+        }
+    } else if (flocks->recordCount() == 1) {
+        flocks->clear();
+        flocks->setOrder(HDHBS::FLKNUMBK);
+        if (flocks->next() == 0) {
+            opening.flock = flocks.rec().HRDNUMB;
+            opening.flockName = std::string(clip(flocks.rec().HERDNAME));
+        }
+    }
+    if (opening.flock == 0) return opening;
+    std::string breed(clip(trimmed(parameters.BRDCODE)));
+    BreedEntry entry;
+    if (!breed.empty()) {
+        entry = readBreedEntry(ctx, commercial, opening.flock, breed);
+        if (!entry.pairExists || !entry.known) breed.clear();
+    }
+    if (breed.empty()) {
+        auto pairs = ctx.access<HDATA01B>();
+        if (pairs->recordCount() == 1) {
+            pairs->clear();
+            pairs->setOrder(HDHBT::BRDNUMBK);
+            if (pairs->next() == 0 && pairs.rec().HRDNUMB == opening.flock) {
+                breed = std::string(clip(pairs.rec().BRDCODE));
+                entry = readBreedEntry(ctx, commercial, opening.flock, breed);
+            }
+        }
+    }
+    if (breed.empty() || !entry.accepted) return opening;
+    opening.breed = breed;
+    opening.breedName = entry.name;
+    opening.compileAtOnce = entry.pairExists;
+    return opening;
+}
+
+std::optional<std::filesystem::path> registryExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                                          std::string_view procedure)
+{
+    auto paths = ctx.access<SDATA02A>();
+    paths->clear();
+    paths->setPhysicalOrder();
+    const int rc = paths->next();
+    if (rc != 0 && rc != ErrorCode::NoRecord) {
+        common::GLOBALERRORHANDLER(ctx, procedure, 13, 0, rc, "SDATA02A", common::readErrorText(ctx, rc),
+                                   "Unable to Read System Parameter record");
+        return std::nullopt;
+    }
+    const std::string_view folder = rc == 0 ? trimmed(paths.rec().SOCDIREXP) : std::string_view{};
+    return folder.empty() ? dataFolder : std::filesystem::path(std::string(folder));
+}
+
+std::uint8_t printOrderOfTab(int tab)
+{
+    switch (tab) {
+    case 2: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 1;
+    }
+}
+
 bool commercialBreedAccepted(std::string_view breed, std::string_view species, bool atExport)
 {
     const std::string code = upperAscii(clip(trimmed(breed)));
@@ -396,24 +506,37 @@ bool commercialBreedAccepted(std::string_view breed, std::string_view species, b
     return false;
 }
 
+std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request)
+{
+    if (ctx.access<WRKTAB02>()->recordCount() <= 0)
+        return ExportRefusal{"There is not any Lamb or Cancellation\rNotification Transactions that can be Exported...",
+                             false, false, true};
+    if (!pair.compiled || request.flock != pair.flock || !equalKeyText(request.breed, pair.breed))
+        return ExportRefusal{"The Flock and Breed entered are not those of the compiled Transactions (Flock: "
+                                 + std::to_string(pair.flock) + " Breed: " + pair.breed
+                                 + ")\rCompile again before Exporting",
+                             true, false, false};
+    if (pair.commercial ? !commercialBreedAccepted(pair.breed, pair.species, true) : !exportableBreed(pair.breed)) {
+        std::string name;
+        auto b = ctx.access<GDATA01A>();
+        b->clear();
+        b.rec().BRDCODE = pair.breed;
+        if (b->fetch(GDBRD::BRDCODEK) == 0) name = std::string(clip(b.rec().BREEDNAME));
+        return ExportRefusal{breedRefusal(pair.breed, name), false, true, false};
+    }
+    return std::nullopt;
+}
+
 ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request)
 {
     const std::string_view procedure = procedureOf(pair);
     using Status = ExportResult::Status;
     ExportResult result;
-    if (ctx.access<WRKTAB02>()->recordCount() <= 0) {
-        result.message = "There is not any Lamb or Cancellation\rNotification Transactions that can be Exported...";
-        return result;
-    }
-    if (!pair.compiled || request.flock != pair.flock || !equalKeyText(request.breed, pair.breed)) {
-        result.status = Status::NotCompiled;
-        result.message = "The Flock and Breed entered are not those of the compiled Transactions (Flock: "
-                         + std::to_string(pair.flock) + " Breed: " + pair.breed + ")\rCompile again before Exporting";
-        return result;
-    }
-    if (pair.commercial ? !commercialBreedAccepted(pair.breed, pair.species, true) : !exportableBreed(pair.breed)) {
-        result.status = Status::NameRefused;
-        result.message = breedRefusal(pair.breed, "");
+    if (const auto refused = exportRefusal(ctx, pair, request)) {
+        result.status = refused->empty         ? Status::NothingToExport
+                        : refused->notCompiled ? Status::NotCompiled
+                                               : Status::NameRefused;
+        result.message = refused->message;
         return result;
     }
     const HDHBT::Record parameters = readPair(ctx, procedure, pair.flock, pair.breed, 20);
@@ -455,6 +578,7 @@ ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, con
             pair.commercial ? ExportGradeLambNotifications(ctx, run) : ExportVozeLambNotifications(ctx, run);
         result.lambs = w.written;
         if (fileError.empty()) fileError = w.fileError;
+        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Lamb, w.written);
     }
     if (!result.cancellationFile.empty()) {
         run.file = result.cancellationFile;
@@ -462,6 +586,7 @@ ExportResult exportNotifications(DataContext& ctx, const CompiledPair& pair, con
             pair.commercial ? ExportGradeCancelNotifications(ctx, run) : ExportVozeCancelNotifications(ctx, run);
         result.cancellations = w.written;
         if (fileError.empty()) fileError = w.fileError;
+        if (w.written > 0 && request.written) request.written(ctx, ExportFileKind::Cancellation, w.written);
     }
     if (result.lambs + result.cancellations > 0) {
         WriteScope scope(ctx);

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "exchange/registrylines.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -30,6 +33,45 @@ std::string breedRefusal(std::string_view breed, std::string_view name);
 // The commercial export's test by the breed's species: the breed entry takes
 // fewer breeds than the export itself.
 bool commercialBreedAccepted(std::string_view breed, std::string_view species, bool atExport);
+
+// The breed as its entry reads it: whether the flock holds it (its
+// parameter record), its name and species, and whether the export takes it
+// (the registered export by its lists, the commercial one by its species).
+struct BreedEntry {
+    bool pairExists = false;
+    bool known = false;      // the breed table holds it
+    std::string name;
+    std::string species;
+    bool accepted = false;
+};
+BreedEntry readBreedEntry(DataContext& ctx, bool commercial, std::uint16_t flock, std::string_view breed);
+// The flock's name; nullopt when there is no such flock.
+std::optional<std::string> readFlockName(DataContext& ctx, std::uint16_t flock);
+
+// What the window opens on: the system parameters' flock when it exists, else
+// the only flock; the system parameters' breed when the flock holds it, else
+// the only flock/breed record when it is the flock's; a breed the export
+// cannot process is left out. A system parameter record that cannot be read
+// ends the procedure.
+struct ExportOpening {
+    std::uint16_t flock = 0;
+    std::string flockName;
+    std::string breed;
+    std::string breedName;
+    bool compileAtOnce = false;   // flock and breed set and their parameter record stands
+};
+ExportOpening exportOpening(DataContext& ctx, bool commercial);
+
+// The folder the registry's files go to: the folder paths' registry export
+// folder, or the data folder while none is set; nullopt, told through the
+// error handler without ending the procedure, when the folder paths cannot
+// be read.
+std::optional<std::filesystem::path> registryExportFolder(DataContext& ctx, const std::filesystem::path& dataFolder,
+                                                          std::string_view procedure);
+
+// The printed notifications' order from the list's tab (1 to 5): lamb date,
+// identity, lamb date again for the required status, dam, sire.
+std::uint8_t printOrderOfTab(int tab);
 
 // The flock and breed of the rows compiled, with what the compile read of
 // their parameter record.
@@ -63,7 +105,21 @@ struct ExportRequest {
     std::string breed;
     std::filesystem::path folder;          // exists
     Date today;
+    // After a writer wrote lines, while its rows are still marked (the
+    // printed copies of what was exported).
+    std::function<void(DataContext&, ExportFileKind kind, std::uint32_t written)> written{};
 };
+
+// Why an export cannot start, before any folder or question: no rows, the
+// entries no longer those of the rows compiled, a breed the export cannot
+// process; nullopt when it can.
+struct ExportRefusal {
+    std::string message;
+    bool notCompiled = false;   // the entries differ from the rows compiled
+    bool breed = false;         // the breed is refused
+    bool empty = false;         // nothing was compiled
+};
+std::optional<ExportRefusal> exportRefusal(DataContext& ctx, const CompiledPair& pair, const ExportRequest& request);
 
 struct ExportResult {
     enum class Status { Exported, NothingToExport, NotCompiled, NameRefused, NothingWritten, FileFailed };

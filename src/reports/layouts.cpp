@@ -46,6 +46,7 @@
 #include "reports/semenstockprints.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/notificationimporterrors.h"
 #include "reports/tagnumberlist.h"
 #include "reports/transactionlogs.h"
 #include "reports/vetattentions.h"
@@ -78,6 +79,8 @@ std::vector<const ReportLayout*> registeredLayouts()
                                          &recordUpdateStatisticsLayout(), &reproductionListStandardLayout(),
                                          &tabularPedigreeListLayout(), &tabularSirePedigreeListLayout()})
         all.push_back(layout);
+    // The breed-society exchange's result import logs.
+    all.push_back(&notificationImportErrorLogLayout());
     // The attention prints.
     all.push_back(&potentialProblemListLayout());
     all.push_back(&barrenListLayout());

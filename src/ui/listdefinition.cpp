@@ -142,6 +142,33 @@ void ListDefinition::requireQueued(FieldId field, int join) const
     if (!queued) throw std::invalid_argument(fieldName(*this, field, join) + " is not in the list's queue");
 }
 
+std::string groupedListFormat(const std::vector<HeadedColumn>& columns)
+{
+    const auto cell = [](const HeadedColumn& c) {
+        const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
+        return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
+    };
+    std::string format;
+    for (std::size_t i = 0; i < columns.size();) {
+        if (columns[i].group.empty()) {
+            format += cell(columns[i++]);
+            continue;
+        }
+        const std::string_view group = columns[i].group;
+        format += "[";
+        for (; i < columns.size() && columns[i].group == group; ++i) format += cell(columns[i]);
+        format += "]|M~" + std::string(group) + "~C(0)";
+    }
+    return format;
+}
+
+std::vector<ListField> listQueueOf(const std::vector<HeadedColumn>& columns)
+{
+    std::vector<ListField> queue;
+    for (const HeadedColumn& c : columns) queue.emplace_back(c.field);
+    return queue;
+}
+
 BrowseSpec listSpec(const ListDefinition& def, const std::vector<FieldId>& carried)
 {
     BrowseSpec spec;

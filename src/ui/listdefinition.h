@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/browsemodel.h"
@@ -127,6 +128,22 @@ struct ListDefinition {
     // Refuses, as columnOf does, a carried field that is not in the queue.
     void requireQueued(FieldId field, int join = -1) const;
 };
+
+// A column of a list laid out in code: the heading over it and the columns
+// after it that share it (empty: none), its own heading (empty: carried
+// unseen, no width), the room of its widest value in characters and its
+// picture without the "@".
+struct HeadedColumn {
+    std::string_view group;
+    std::string_view header;
+    FieldId field;
+    int chars;
+    std::string_view picture;
+};
+// The list format of the columns, each group heading over its columns.
+std::string groupedListFormat(const std::vector<HeadedColumn>& columns);
+// The queue of the columns' fields, in order.
+std::vector<ListField> listQueueOf(const std::vector<HeadedColumn>& columns);
 
 // The browse spec of a list: its queue, then each join's link field and each
 // field of `carried` that the queue does not already read.

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -14,6 +16,8 @@
 
 #include "runtime/accesscontrol.h"
 #include "runtime/errormanager.h"
+#include "runtime/picture.h"
+#include "runtime/userport.h"
 #include "runtime/tablemanager.h"
 #include "runtime/recordio.h"
 #include "ui/browseview.h"
@@ -129,6 +133,7 @@ void MaintenanceBrowse::layOut()
         sheet_->addTab(listPage, def_.listTab);
     }
     auto* layout = new QVBoxLayout(listPage);
+    if (QHBoxLayout* header = layOutHeader()) layout->addLayout(header);
     QBoxLayout* mainBox = layout;   // where the main list stands
     summaries_.resize(1 + following_.size());
     buttons_ = new QHBoxLayout;
@@ -178,6 +183,110 @@ void MaintenanceBrowse::layOut()
         marks.addTo(*buttons_, 0);
     }
     for (const BrowsePage& page : def_.pages) sheet_->addTab(page.make(*this, sheet_), page.tab);
+}
+
+QHBoxLayout* MaintenanceBrowse::layOutHeader()
+{
+    if (def_.header.empty()) return nullptr;
+    auto* line = new QHBoxLayout;
+    for (const HeaderEntry& h : def_.header) {
+        auto* prompt = new QLabel(h.prompt, this);
+        auto* entry = new QLineEdit(this);
+        entry->setObjectName(QStringLiteral("header%1").arg(h.id));
+        if (h.maxLength > 0) entry->setMaxLength(h.maxLength);
+        entry->setToolTip(h.tip);
+        entry->setStatusTip(h.tip);
+        // Room for what it takes and a figure more, never narrower than its prompt.
+        const int chars = std::max(h.maxLength, 2) + 1;
+        entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);
+        prompt->setBuddy(entry);
+        entry->installEventFilter(this);
+        if (h.capitals)
+            connect(entry, &QLineEdit::textEdited, entry, [entry](const QString& text) {
+                if (text != text.toUpper()) {
+                    const int at = entry->cursorPosition();
+                    entry->setText(text.toUpper());
+                    entry->setCursorPosition(at);
+                }
+            });
+        line->addWidget(prompt);
+        line->addWidget(entry);
+        QLabel* name = nullptr;
+        if (h.describe) {
+            name = new QLabel(this);
+            name->setFrameShape(QFrame::StyledPanel);
+            name->setFrameShadow(QFrame::Sunken);
+            name->setToolTip(h.describeTip);
+            name->setMinimumWidth(name->fontMetrics().averageCharWidth() * h.describeChars + 8);
+            line->addWidget(name, 1);
+        }
+        line->addSpacing(12);
+        header_[h.id] = {entry, name};
+    }
+    line->addStretch(1);
+    // Close leaves without a check of the entry being typed in.
+    setWayOut(close_);
+    return line;
+}
+
+QLineEdit* MaintenanceBrowse::headerEntry(int id) const
+{
+    const auto at = header_.find(id);
+    return at == header_.end() ? nullptr : at->second.first;
+}
+
+QString MaintenanceBrowse::headerText(int id) const
+{
+    const QLineEdit* entry = headerEntry(id);
+    return entry ? entry->text() : QString();
+}
+
+void MaintenanceBrowse::setHeaderText(int id, const QString& text)
+{
+    if (QLineEdit* entry = headerEntry(id)) entry->setText(text);
+}
+
+QString MaintenanceBrowse::headerDescription(int id) const
+{
+    const auto at = header_.find(id);
+    return at == header_.end() || !at->second.second ? QString() : at->second.second->text();
+}
+
+void MaintenanceBrowse::setHeaderDescription(int id, const QString& text)
+{
+    const auto at = header_.find(id);
+    if (at != header_.end() && at->second.second) at->second.second->setText(text);
+}
+
+bool MaintenanceBrowse::leaveHeader(QLineEdit* entry, const HeaderEntry& h)
+{
+    if (headerBusy_) return true;
+    headerBusy_ = true;
+    bool accepted = true;
+    procedure().guard([&] {
+        if (const auto picture = Picture::parse(h.picture)) {
+            const std::string typed = entry->text().trimmed().toStdString();
+            if (!picture->deformat(typed)) {
+                ctx_.errors().port().message(entryRefusalText(fieldName(h.prompt.toStdString()), picture->takes(), typed),
+                                             "Warning", Icon::Exclamation, Button::Ok);
+                accepted = false;
+                return;
+            }
+        }
+        if (h.leave) accepted = h.leave(*this);
+    });
+    if (!accepted && !procedure().closing()) entry->setFocus();
+    headerBusy_ = false;
+    return accepted;
+}
+
+bool MaintenanceBrowse::checkHeaderEntry()
+{
+    for (const HeaderEntry& h : def_.header) {
+        QLineEdit* entry = headerEntry(h.id);
+        if (entry && entry->hasFocus()) return leaveHeader(entry, h);
+    }
+    return true;
 }
 
 void MaintenanceBrowse::layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top)
@@ -453,7 +562,37 @@ void MaintenanceBrowse::showRecord(std::int64_t rowid)
 
 bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
 {
+    for (const HeaderEntry& h : def_.header) {
+        QLineEdit* entry = headerEntry(h.id);
+        if (watched != entry) continue;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 && h.lookup) {
+            if (!headerBusy_) {
+                headerBusy_ = true;
+                procedure().guard([&] { h.lookup(*this); });
+                headerBusy_ = false;
+            }
+            return true;
+        }
+        // The check waits until the focus has moved, so that its message
+        // never stands inside the focus change.
+        if (leftForAnotherControl(*event) && !headerBusy_)
+            QMetaObject::invokeMethod(
+                this, [this, entry, id = h.id] {
+                    for (const HeaderEntry& e : def_.header)
+                        if (e.id == id && !procedure().closing()) leaveHeader(entry, e);
+                },
+                Qt::QueuedConnection);
+    }
     return ProcedureDialog::eventFilter(watched, event);
+}
+
+void MaintenanceBrowse::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        if (def_.closing) procedure().guard([&] { def_.closing(*this); });
+    }
+    ProcedureDialog::done(result);
 }
 
 void MaintenanceBrowse::changeEvent(QEvent* event)

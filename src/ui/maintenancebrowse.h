@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPoint;
@@ -144,6 +146,27 @@ struct BrowsePage {
     std::function<QWidget*(MaintenanceBrowse& window, QWidget* parent)> make;
 };
 
+// An entry on the line above the list (the flock and breed a batch window
+// works on): its prompt and tip, what it takes, a read-only name beside it
+// when `describe`, F4's lookup and its check as the focus leaves it for
+// another control of the window, never for Close; a check that answers false
+// keeps the focus there. Text its picture cannot read is told, with the
+// prompt, before the check runs. The hooks run behind the window's barrier,
+// one at a time.
+struct HeaderEntry {
+    int id = 0;
+    QString prompt;
+    QString tip{};
+    int maxLength = 0;
+    std::string picture{};
+    bool capitals = false;
+    bool describe = false;
+    QString describeTip{};
+    int describeChars = 30;            // the name's room
+    std::function<bool(MaintenanceBrowse&)> leave{};
+    std::function<void(MaintenanceBrowse&)> lookup{};
+};
+
 struct BrowseMember : ListDefinition {
     FormDefinition form;                      // procedure 1
     QString insertTip, editTip, deleteTip;
@@ -197,6 +220,11 @@ struct BrowseMember : ListDefinition {
     // the list and its buttons stand on the first tab, named `listTab`.
     QString listTab{};
     std::vector<BrowsePage> pages{};
+    // Entries on one line above the list.
+    std::vector<HeaderEntry> header{};
+    // Runs once as the window closes, however it is closed (unposted work
+    // offered for posting), behind the window's barrier.
+    std::function<void(MaintenanceBrowse&)> closing{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -265,9 +293,21 @@ public:
     // told where the user stands, behind the window's barrier.
     QPushButton* addButton(int at, const QString& text, const QString& tip,
                            std::function<void(const Highlighted&)> work);
+    // The entries above the list, by their ids.
+    QLineEdit* headerEntry(int id) const;
+    QString headerText(int id) const;
+    void setHeaderText(int id, const QString& text);
+    QString headerDescription(int id) const;
+    void setHeaderDescription(int id, const QString& text);
+    // Runs the check of the entry that has the focus, as leaving it would;
+    // false when it refused (the focus is then on it). True when no entry
+    // has the focus.
+    bool checkHeaderEntry();
     // The row of buttons under following list `index`, likewise.
     QHBoxLayout* followingButtonRow(std::size_t index) const { return followingButtons_.at(index); }
     Response response() const { return response_; }
+    // Runs the member's closing once, then closes.
+    void done(int result) override;
     // The box under the main list showing `memo`, or null.
     QPlainTextEdit* memoBox(MemoId memo) const;
     // The box under following list `index` showing `memo`, or null.
@@ -299,6 +339,8 @@ private:
     void makeLists(AccessControl* access);
     void makeButtons();
     void layOut();
+    QHBoxLayout* layOutHeader();
+    bool leaveHeader(QLineEdit* entry, const HeaderEntry& def);
     void layOutFollowing(QVBoxLayout& layout, QHBoxLayout& top);
     void open();
     // The main list's highlighted record into its buffer; false (the buffer
@@ -327,6 +369,9 @@ private:
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
+    std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
+    bool headerBusy_ = false;
+    bool closed_ = false;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

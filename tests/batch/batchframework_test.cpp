@@ -152,6 +152,19 @@ TEST_F(BatchFrameTest, WholeTableWalksTakeEveryRowTheirSkipAllows)
     EXPECT_EQ(written_, std::vector<std::string>{"A"});
 }
 
+TEST_F(BatchFrameTest, ARowTheMemberDoesNotTakeIsNeitherPostedNorRefused)
+{
+    const std::int64_t unanswered = addRow("LNT", "BAD-U", 0);
+    addRow("LNT", "A", 0);
+    PostingPass p = pass(PassWalk::RowKey, MemberSkip::PostedRows);
+    p.takes = [](const WRK2::Record& r) { return !clip(r.IDENNUMB).ends_with("-U"); };
+    const PassOutcome outcome = runPostingPass(ctx(), p);
+    EXPECT_EQ(written_, std::vector<std::string>{"A"});
+    EXPECT_EQ(outcome.posted + outcome.refused, 1u);
+    EXPECT_EQ(row(unanswered).POSTED, kPending);
+    EXPECT_TRUE(clip(row(unanswered).Rejections).empty());
+}
+
 TEST_F(BatchFrameTest, AFailureInThePassTakesBackEveryRowOfIt)
 {
     const auto first = addRow("LNT", "A1", 1);

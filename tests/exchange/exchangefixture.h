@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/flockfixture.h"
+#include "exchange/twinlambing.h"
+#include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/ADREP01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -44,25 +46,33 @@ protected:
     {
         auto l = ctx().access<dict::ADREP01A>();
         l->clear();
-        l.rec().BNOTNUMB = number;
-        l.rec().ANIMNUMB = 10;
-        l.rec().GDAMNUMB = 10;
-        l.rec().SIRENUMB = 11;
-        l.rec().PROGIDEN = iden;
-        l.rec().PROGHRDNUMB = 1;
-        l.rec().CALFDATE = Date::fromYmd(2024, 2, 20);
-        l.rec().BRDCODE = "MER";
+        primeTwinLambing(l.rec(), number, iden, service,
+                         [this](const std::string& category, const std::string& code) { return codeNumber(category, code); });
         l.rec().DAMBRDCODE = damBreed;
-        l.rec().GENDER = codeNumber("GENC", "001");
-        l.rec().IMPREGNATION = codeNumber("IMPC", service);
-        l.rec().REQREGSTS = codeNumber("REQC", "003");
-        l.rec().BRTSTATUS = codeNumber("BRSC", "011");
         l.rec().PROGBORN = 4;
-        l.rec().BRTMASS = Decimal::fromDouble(4.5, 1);
-        l.rec().BRTWMEASDATE = Date::fromYmd(2024, 2, 20);
         l.rec().BNOTFLAG = state;
         l.rec().BNOTTYPE = medium;
         ASSERT_EQ(l->insert(), 0);
+    }
+    // A history transaction of `animal` on 1 March 2024 with the cancellation code `code`.
+    void addHistory(std::uint32_t number, std::uint32_t animal, const std::string& code, const std::string& state = "T")
+    {
+        auto h = ctx().access<dict::ADHIS01A>();
+        h->clear();
+        h.rec().HISNUMB = number;
+        h.rec().ANIMNUMB = animal;
+        h.rec().CANCODE = codeNumber("CANC", code);
+        h.rec().TRNDATE = Date::fromYmd(2024, 3, 1);
+        h.rec().CNOTTYPE = "E";
+        h.rec().CNOTFLAG = state;
+        ASSERT_EQ(h->insert(), 0);
+    }
+    std::string historyState(std::uint32_t number)
+    {
+        auto h = ctx().access<dict::ADHIS01A>();
+        h.rec().HISNUMB = number;
+        EXPECT_EQ(h->fetch(dict::ADHIS::HISNUMBK), 0);
+        return h.rec().CNOTFLAG;
     }
     dict::ADREP::Record lambing(std::uint32_t number)
     {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/HDATA01D.h"
 #include "exchange/registrylines.h"
 #include "exchangefixture.h"
@@ -114,6 +117,67 @@ TEST_F(RegisteredExportTest, RefusesAnExportThatNoLongerMatchesItsCompileOrDoesN
     EXPECT_EQ(filesWritten(), 0u);
     EXPECT_EQ(lambState(77), "U");
     EXPECT_EQ(counter(), 11);
+}
+
+// The window opens on the system parameters' flock and breed when the flock
+// holds the breed and the export takes it, else on the only flock and its
+// only breed; a breed the export cannot process is left out.
+TEST_F(RegisteredExportTest, OpensOnTheSystemParametersFlockAndAnExportableBreed)
+{
+    const auto setSystem = [this](std::uint16_t flock, const char* breed) {
+        auto p = ctx().access<GDATA03A>();
+        p->setPhysicalOrder();
+        ASSERT_EQ(p->next(), 0);
+        p.rec().HRDNUMB = flock;
+        p.rec().BRDCODE = breed;
+        ASSERT_EQ(p->update(), 0);
+    };
+    auto f = ctx().access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = 1;
+    f.rec().HERDNAME = "Seven Hills";
+    ASSERT_EQ(f->insert(), 0);
+
+    setSystem(1, "MER");
+    ExportOpening opening = exportOpening(ctx(), false);
+    EXPECT_EQ(opening.flock, 1);
+    EXPECT_EQ(opening.flockName, "Seven Hills");
+    EXPECT_EQ(opening.breed, "MER");
+    EXPECT_TRUE(opening.compileAtOnce);
+
+    setSystem(0, "DOR");   // the only flock, and its only breed
+    opening = exportOpening(ctx(), false);
+    EXPECT_EQ(opening.flock, 1);
+    EXPECT_EQ(opening.breed, "MER");
+
+    auto m = ctx().access<HDATA01B>();
+    m.rec().BRDNUMB = 3;
+    ASSERT_EQ(m->fetch(HDHBT::BRDNUMBK), 0);
+    m.rec().BRDCODE = "SXS";   // crossbred sheep: not one the registry takes from a registered flock
+    ASSERT_EQ(m->update(), 0);
+    opening = exportOpening(ctx(), false);
+    EXPECT_EQ(opening.flock, 1);
+    EXPECT_EQ(opening.breed, "");
+    EXPECT_FALSE(opening.compileAtOnce);
+    const BreedEntry crossbred = readBreedEntry(ctx(), false, 1, "sxs");
+    EXPECT_TRUE(crossbred.pairExists && crossbred.known);
+    EXPECT_FALSE(crossbred.accepted);
+    EXPECT_EQ(breedRefusal("SXS", crossbred.name), "The Breed: SXS (Crossbred Sheep) Cannot be Processed by this Function");
+    // The commercial export's entry takes it, by its crossbred species.
+    EXPECT_TRUE(readBreedEntry(ctx(), true, 1, "SXS").accepted);
+}
+
+TEST_F(RegisteredExportTest, ExportsIntoTheRegistryFolderOrTheDataFolder)
+{
+    auto paths = ctx().access<SDATA02A>();
+    paths->setPhysicalOrder();
+    ASSERT_EQ(paths->next(), 0);
+    paths.rec().SOCDIREXP = "";
+    ASSERT_EQ(paths->update(), 0);
+    EXPECT_EQ(registryExportFolder(ctx(), out_.path(), kRegisteredExport), out_.path());
+    paths.rec().SOCDIREXP = (out_.path() / "SOC").string();
+    ASSERT_EQ(paths->update(), 0);
+    EXPECT_EQ(registryExportFolder(ctx(), "/elsewhere", kRegisteredExport), out_.path() / "SOC");
 }
 
 TEST_F(RegisteredExportTest, CompilesAndExportsACancellationOfARegisteredAnimal)

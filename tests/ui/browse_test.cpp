@@ -14,6 +14,8 @@
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
 #include "runtime/inifile.h"
+#include "runtime/listformat.h"
+#include "ui/listdefinition.h"
 #include "runtime/scripteduserport.h"
 #include "support/qtdataset.h"
 #include "support/tempdir.h"
@@ -734,6 +736,30 @@ private slots:
         ticks.model().setConditions({});
         QCOMPARE(std::get<std::int64_t>(ticks.model().value(0, WRK9::GROUPNUMB)), std::int64_t{7});
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ticks.model().value(0, WRK9::ACTDESC));
+    }
+
+    // Columns laid out in code: a group heading stands over the columns
+    // after it that share it, a column without a heading is carried unseen,
+    // and the queue reads their fields in order.
+    void headedColumnsStandUnderTheirGroupHeadings()
+    {
+        const std::vector<HeadedColumn> columns = {{"", "", WRK9::GROUPNUMB, 0, "n_7"},
+                                                   {"Activity", "Code", WRK9::ACTCODE, 4, "s3"},
+                                                   {"Activity", "Description", WRK9::ACTDESC, 30, "s30"},
+                                                   {"", "Sel", WRK9::SELECTED, 3, "n1"}};
+        const ListFormat format = ListFormat::parse(groupedListFormat(columns));
+        QCOMPARE(format.columns.size(), std::size_t{4});
+        QCOMPARE(format.columns[0].width, 0);
+        QCOMPARE(format.columns[2].header, std::string("Description"));
+        QCOMPARE(format.columns[2].picture, std::string("@s30"));
+        QCOMPARE(format.groups.size(), std::size_t{1});
+        QCOMPARE(format.groups[0].header, std::string("Activity"));
+        QCOMPARE(format.groups[0].firstColumn, 1);
+        QCOMPARE(format.groups[0].columnCount, 2);
+        QCOMPARE(format.columns[3].group, -1);
+        const std::vector<ListField> queue = listQueueOf(columns);
+        QCOMPARE(queue.size(), std::size_t{4});
+        QCOMPARE(queue[2].field, WRK9::ACTDESC.index);
     }
 };
 

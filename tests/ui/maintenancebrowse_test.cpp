@@ -993,6 +993,96 @@ private slots:
         page->runButton()->click();
         QVERIFY(page->procedure().halted());
         QVERIFY(!browse.isVisible());
+    // The entries above the list: text the picture cannot read is told by
+    // prompt and keeps the focus, a check that refuses keeps it too, one
+    // that accepts lets it go; F4 runs the lookup, and Close leaves without
+    // any check.
+    void headerEntriesAreCheckedAsTheyAreLeftAndNeverForClose()
+    {
+        auto checks = std::make_shared<int>(0);
+        auto lookups = std::make_shared<int>(0);
+        BrowseMember def = systemCodes();
+        HeaderEntry flock{1, QStringLiteral("Flock Number .:"), QStringLiteral("The Flock number"), 3, "@n3"};
+        flock.describe = true;
+        flock.leave = [checks](MaintenanceBrowse& w) {
+            ++*checks;
+            const bool known = w.headerText(1).trimmed() == QLatin1String("7");
+            w.setHeaderDescription(1, known ? QStringLiteral("Seven Hills") : QString());
+            return known;
+        };
+        HeaderEntry breed{2, QStringLiteral("Breed Code .:"), QStringLiteral("Breed Code"), 3};
+        breed.capitals = true;
+        breed.lookup = [lookups](MaintenanceBrowse& w) {
+            ++*lookups;
+            w.setHeaderText(2, QStringLiteral("MER"));
+        };
+        def.header = {flock, breed};
+        MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* flockEntry = w.headerEntry(1);
+        QLineEdit* breedEntry = w.headerEntry(2);
+        QVERIFY(flockEntry && breedEntry);
+        QCOMPARE(flockEntry->maxLength(), 3);
+
+        const auto leaveFor = [](QLineEdit* from, QWidget* to) {
+            from->setFocus();
+            QApplication::processEvents();
+            to->setFocus();
+            QApplication::processEvents();
+        };
+        port().clear();
+        flockEntry->setText(QStringLiteral("ab"));
+        leaveFor(flockEntry, breedEntry);
+        QCOMPARE(*checks, 0);   // the picture refused it before the check
+        QVERIFY(port().lastMessage().text.find("Flock Number") != std::string::npos);
+        QVERIFY(flockEntry->hasFocus());
+
+        flockEntry->setText(QStringLiteral("9"));
+        leaveFor(flockEntry, breedEntry);
+        QCOMPARE(*checks, 1);
+        QVERIFY(flockEntry->hasFocus());
+        flockEntry->setText(QStringLiteral("7"));
+        leaveFor(flockEntry, breedEntry);
+        QCOMPARE(*checks, 2);
+        QVERIFY(breedEntry->hasFocus());
+        QCOMPARE(w.headerDescription(1), QStringLiteral("Seven Hills"));
+
+        QTest::keyClicks(breedEntry, QStringLiteral("dor"));
+        QCOMPARE(w.headerText(2), QStringLiteral("DOR"));
+        QTest::keyClick(breedEntry, Qt::Key_F4);
+        QCOMPARE(*lookups, 1);
+        QCOMPARE(w.headerText(2), QStringLiteral("MER"));
+
+        flockEntry->setText(QStringLiteral("9"));
+        flockEntry->setFocus();
+        QApplication::processEvents();
+        QVERIFY(!w.checkHeaderEntry());
+        QCOMPARE(*checks, 3);
+        w.closeButton()->setFocus();
+        w.closeButton()->click();
+        QApplication::processEvents();
+        QCOMPARE(*checks, 3);
+        QVERIFY(!w.isVisible());
+    }
+
+    // The member's closing runs once as the window closes, by Close or otherwise.
+    void theClosingRunsOnceHoweverTheWindowCloses()
+    {
+        for (const bool byButton : {true, false}) {
+            auto closings = std::make_shared<int>(0);
+            BrowseMember def = systemCodes();
+            def.closing = [closings](MaintenanceBrowse&) { ++*closings; };
+            MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
+            w.show();
+            if (byButton)
+                w.closeButton()->click();
+            else
+                w.reject();
+            w.done(QDialog::Rejected);
+            QCOMPARE(*closings, 1);
+        }
     }
 
     // The browse and its form as the user sees them, saved where

@@ -50,16 +50,8 @@ constexpr std::string_view kSelectReminder =
     "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
     "pressed !!!";
 
-struct Column {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
 // The list's columns in order; the first two and the last two are carried unseen.
-std::vector<Column> columns(const BatchListKind& kind)
+std::vector<ui::HeadedColumn> columns(const BatchListKind& kind)
 {
     return {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
@@ -96,37 +88,6 @@ std::vector<Column> columns(const BatchListKind& kind)
         {"", "", WRK2::BGNUMB, 0, "n_7"},
         {"", "", WRK2::SUBGRPNUM, 0, "n_7"},
     };
-}
-
-std::string cell(const Column& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-// A column's group heading stands over the columns after it that share it.
-std::string listFormat(const BatchListKind& kind)
-{
-    const std::vector<Column> list = columns(kind);
-    std::string format;
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].group.empty()) {
-            format += cell(list[i++]);
-            continue;
-        }
-        const std::string_view group = list[i].group;
-        format += "[";
-        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> listQueue(const BatchListKind& kind)
-{
-    std::vector<ui::ListField> queue;
-    for (const Column& c : columns(kind)) queue.emplace_back(c.field);
-    return queue;
 }
 
 // The sort tabs, each with its locator on its key's leading field; the
@@ -284,8 +245,8 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = listFormat(kind);
-    def.queue = listQueue(kind);
+    def.format = ui::groupedListFormat(columns(kind));
+    def.queue = ui::listQueueOf(columns(kind));
     def.orders = listOrders();
     def.icons = listIcons();
     def.form.member.table = &WRKTAB02::decl();

@@ -1,0 +1,130 @@
+#include "exchange/cancellationresults.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/globals.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = kCancellationResults;
+constexpr std::string_view kTables = "ADATA01A,ADHIS01A,WRKTAB02";
+
+bool headingRow(const ResultRecord& r)
+{
+    return upperAscii(r[3]).find("CANCEL") != std::string::npos;
+}
+
+std::string leftClipped(std::string_view text)
+{
+    return std::string(clip(trimmed(text)));
+}
+
+bool cancelledStatus(std::string_view code)
+{
+    for (std::string_view c : {"001", "002", "011", "013", "014", "015"})
+        if (code == c) return true;
+    return false;
+}
+
+// The reason a row cannot be applied, labelled; nullopt once accepted.
+std::optional<ImportLogEntry> applyRow(DataContext& ctx, const ResultRecord& r, Date today)
+{
+    const std::string member = leftClipped(r[0]).substr(0, 7);
+    const std::string computer = leftClipped(r[1]).substr(0, 10);
+    if (!numericText(member))
+        return ImportLogEntry{leftClipped(r[2]), "The Member Number is not Numeric (" + leftClipped(r[0]) + ")"};
+    if (!numericText(computer))
+        return ImportLogEntry{leftClipped(r[2]), "The Animal's Computer Number is not Numeric (" + leftClipped(r[1]) + ")"};
+    const std::string memberNumber = wholeNumber(member);
+    const std::string registration = wholeNumber(computer);
+    auto animals = ctx.access<ADATA01A>();
+    const auto found = animals->rowidsWhere(ADAMD::REGNUMBK.index, {registration}).value_or(std::vector<std::int64_t>{});
+    if (found.empty() || animals->fetchRowid(found.front()) != 0)
+        return ImportLogEntry{leftClipped(r[1]), "There is not a Master Animal Record with this Registration Number"};
+    const ADAMD::Record a = animals.rec();
+    const std::string identity(clip(a.IDENNUMB));
+    const std::string status = a.INHRDSTATUS ? common::GetExtSystemCodeData(ctx, a.INHRDSTATUS) : std::string();
+    if (!cancelledStatus(status))
+        return ImportLogEntry{identity, "The Status (" + status + ") of this Animal is not a Cancelled Status Anymore"};
+    {
+        auto pair = ctx.access<HDATA01B>();
+        pair->clear();
+        pair.rec().HRDNUMB = a.HRDNUMB;
+        pair.rec().BRDCODE = a.BRDCODE;
+        if (pair->fetch(HDHBT::FLKNUMBBRDCODEK) != 0)
+            return ImportLogEntry{identity, "There is not a Flock/Breed Parameters Record for this Animal"};
+        if (clip(pair.rec().MEMNUMB) != memberNumber)
+            return ImportLogEntry{identity, "The Member Number (" + memberNumber
+                                                + ") of this Animals is NOT the Same as the Velkora Flock/Breed Member Number"};
+    }
+    auto history = ctx.access<ADHIS01A>();
+    history->clear();
+    history.rec().ANIMNUMB = a.ANIMNUMB;
+    history.rec().TRNDATE = a.OUTDATE;
+    history->setRange(ADHIS::ANIMNUMBTRNDATEK, 2);
+    bool found_ = false;
+    while (history->next() == 0) {
+        if (history.rec().CANCODE == a.INHRDSTATUS) {
+            found_ = true;
+            break;
+        }
+    }
+    if (!found_) return ImportLogEntry{identity, "There is not a Historical Information Record for this Animal"};
+    const std::string_view state = clip(history.rec().CNOTFLAG);
+    if (state == "A") return ImportLogEntry{identity, "The Cancellation Transaction was already Accepted"};
+    if (state != "T") return ImportLogEntry{identity, "The Cancellation Record was not Transmitted"};
+    history.rec().CNOTFLAG = "A";
+    history.rec().USERNAME = GBL.CURRENTLOGIN;
+    history.rec().USERDATE = today;
+    history.rec().USERTIME = Time::now();
+    if (const int rc = history->tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
+                                   "Unable to Update Historical Record");
+    addResultLogRow(ctx, kProcedure, "CNR", "Cancellation Notification Results", identity, a.OUTDATE);
+    return std::nullopt;
+}
+
+}  // namespace
+
+ResultImportOutcome importCancellationResults(DataContext& ctx, const std::filesystem::path& file, Date today)
+{
+    ResultImportOutcome outcome;
+    std::string error;
+    const auto records = readResultFile(file, 6, 20, error);
+    if (!records || (!records->empty() && !headingRow(records->front()))) {
+        outcome.refusal = "The Selected Import File:\r\r" + file.string()
+                          + "\r\ris not a Cancellation Notification Results File";
+        return outcome;
+    }
+    common::EMPTYWORKTABLE02(ctx, kProcedure);
+    applyInBlocks(ctx, kProcedure, kTables, *records, [&](const ResultRecord& r) {
+        if (headingRow(r)) return;
+        if (trimmed(r[0]).empty() && trimmed(r[1]).empty()) return;
+        ++outcome.received;
+        if (auto rejected = applyRow(ctx, r, today))
+            outcome.errors.push_back(std::move(*rejected));
+        else
+            ++outcome.accepted;
+    });
+    outcome.summary = importSummary(outcome.received, "Historical Records Updated", outcome.accepted,
+                                    outcome.errors.size());
+    return outcome;
+}
+
+}  // namespace vlk::exchange

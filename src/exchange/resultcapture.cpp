@@ -1,0 +1,344 @@
+#include "exchange/resultcapture.h"
+
+#include <vector>
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "common/textutils.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/ADREP01A.h"
+#include "exchange/registrylines.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/writescope.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = kResultCapture;
+
+std::string identityOf(DataContext& ctx, std::uint32_t animal)
+{
+    if (animal == 0) return {};
+    auto a = ctx.access<ADATA01A>();
+    a.rec().ANIMNUMB = animal;
+    common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 3, "Unable to read Master Animal record");
+    return std::string(clip(a.rec().IDENNUMB));
+}
+
+std::string codeOf(DataContext& ctx, std::uint16_t number)
+{
+    return number ? common::GetExtSystemCodeData(ctx, number) : std::string();
+}
+
+void addRow(DataContext& ctx, WRK2::Record row)
+{
+    auto w = ctx.access<WRKTAB02>();
+    w->clear();
+    w.rec() = std::move(row);
+    if (const int rc = w->tryInsert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 4, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+                                   "Unable to Add Work Table record");
+}
+
+std::uint32_t compileLambs(DataContext& ctx, std::uint16_t flock, std::string_view breed)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 1, "WRKTAB02");
+    std::uint32_t count = 0;
+    auto lambings = ctx.access<ADREP01A>();
+    for (const std::int64_t rowid :
+         lambings->rowidsWhere(ADREP::BNOTFLAGK.index, {std::string("T")}).value_or(std::vector<std::int64_t>{})) {
+        if (lambings->fetchRowid(rowid) != 0) continue;
+        const ADREP::Record l = lambings.rec();
+        if (!equalKeyText(l.DAMBRDCODE, breed)) continue;
+        {
+            auto dam = ctx.access<ADATA01A>();
+            dam.rec().ANIMNUMB = l.ANIMNUMB;
+            common::fetchOrHalt(dam.manager(), ADAMD::ANIMNUMBK, kProcedure, 2, "Unable to read Master Animal record");
+            if (dam.rec().HRDNUMB != flock) continue;
+        }
+        WRK2::Record row;
+        row.INTNUMB = l.BNOTNUMB;
+        row.PRODGROUP = "LNT";
+        row.PGDESC = "Lamb Notification Transactions";
+        const std::string dam = identityOf(ctx, l.GDAMNUMB);
+        row.STRSORT = "LNT-" + dam + "-" + std::string(clip(trimmed(l.PROGIDEN)));
+        row.IDENNUMB = l.PROGIDEN;
+        row.NAME = l.PROGNAME;
+        row.BRTDATE = l.CALFDATE;
+        row.SIREIDENNUMB = identityOf(ctx, l.SIRENUMB);
+        row.BDAMIDENNUMB = dam;
+        if (codeOf(ctx, l.IMPREGNATION) == "004") row.SDAMIDENNUMB = identityOf(ctx, l.ANIMNUMB);
+        row.FLKNUMB = l.PROGHRDNUMB;
+        row.BRDCODE = l.DAMBRDCODE;
+        row.BNOTTYPE = l.BNOTTYPE;
+        row.BNOTFLAG = l.BNOTFLAG;
+        row.SYSCODE01 = codeOf(ctx, l.REQREGSTS);
+        row.ACCEPTED = "U";
+        addRow(ctx, std::move(row));
+        ++count;
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 1, "WRKTAB02");
+    return count;
+}
+
+std::uint32_t compileHistory(DataContext& ctx, std::uint16_t flock, std::string_view breed)
+{
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 5, "WRKTAB02");
+    std::uint32_t count = 0;
+    auto history = ctx.access<ADHIS01A>();
+    for (const std::int64_t rowid :
+         history->rowidsWhere(ADHIS::CNOTFLAGK.index, {std::string("T")}).value_or(std::vector<std::int64_t>{})) {
+        if (history->fetchRowid(rowid) != 0) continue;
+        const ADHIS::Record h = history.rec();
+        ADAMD::Record a;
+        {
+            auto m = ctx.access<ADATA01A>();
+            m.rec().ANIMNUMB = h.ANIMNUMB;
+            common::fetchOrHalt(m.manager(), ADAMD::ANIMNUMBK, kProcedure, 6, "Unable to read Master Animal record");
+            a = m.rec();
+        }
+        if (a.HRDNUMB != flock || !equalKeyText(a.BRDCODE, breed)) continue;
+        const std::string code = codeOf(ctx, h.CANCODE);
+        const bool transfer = code == "002" || code == "012" || code == "015";
+        if (!transfer && code != "001" && code != "011" && code != "013" && code != "014") continue;
+        ADPED::Record ped;
+        {
+            auto p = ctx.access<ADATA01B>();
+            p.rec().ANIMNUMB = a.ANIMNUMB;
+            common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kProcedure, 7,
+                                "Unable to read Pedigree record for:" + std::string(clip(a.IDENNUMB)));
+            ped = p.rec();
+        }
+        WRK2::Record row;
+        row.INTNUMB = h.HISNUMB;
+        row.PRODGROUP = transfer ? "TNT" : "CNT";
+        row.PGDESC = transfer ? "Transfer Notification Transactions" : "Cancellation Notification Transactions";
+        row.STRSORT = std::string(transfer ? "TNT-" : "CNT-") + std::string(clip(trimmed(a.IDENNUMB)));
+        row.IDENNUMB = a.IDENNUMB;
+        row.NAME = a.NAME;
+        row.BRTDATE = a.BRTDATE;
+        row.LAMBDATE = h.TRNDATE;
+        row.SIREIDENNUMB = identityOf(ctx, ped.SIRENUMB);
+        row.BDAMIDENNUMB = identityOf(ctx, ped.GDAMNUMB);
+        row.REGNUMB = a.REGNUMB;
+        row.BNOTTYPE = h.CNOTTYPE;
+        row.BNOTFLAG = h.CNOTFLAG;
+        row.ACCEPTED = "U";
+        addRow(ctx, std::move(row));
+        ++count;
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 5, "WRKTAB02");
+    return count;
+}
+
+std::string errorText(DataContext& ctx, int rc)
+{
+    return common::readErrorText(ctx, rc);
+}
+
+// An accepted lamb to be registered or recorded: the lamb's master record
+// takes its number, status and section.
+std::vector<std::string> registerLamb(DataContext& ctx, const WRK2::Record& row, const ADREP::Record& l,
+                                      std::string_view breed, bool write)
+{
+    const std::string identity(clip(row.IDENNUMB));
+    const std::string_view required = clip(row.SYSCODE01);
+    if (clip(row.SYSCODE02).empty()) return {"The Section Code is Compulsory"};
+    auto lamb = ctx.access<ADATA01A>();
+    lamb.rec().ANIMNUMB = l.PROGNUMB;
+    if (const int rc = lamb->fetch(ADAMD::ANIMNUMBK); rc != 0 || l.PROGNUMB == 0)
+        return {"Unable to Read Master Animal Record for Lamb with Identity Number: " + identity + "; "
+                + errorText(ctx, rc ? rc : ErrorCode::NoRecord)};
+    const common::SystemCodeRead section = common::FindSystemCode(ctx, "SECC", breed, clip(row.SYSCODE02));
+    if (!section.found())
+        return {"Unable to Read Section System Code Record for Lamb with Identity Number: " + identity + "; "
+                + errorText(ctx, section.rc)};
+    if (required == "001" && clip(row.REGNUMB).empty()) return {"The Registration Number is Compulsory"};
+    const common::SystemCodeRead status = common::FindSystemCode(ctx, "REGC", "000", required == "001" ? "001" : "004");
+    if (!status.found())
+        return {std::string(required == "001" ? "Unable to Read Registered Animal System Code Record; "
+                                              : "Unable to Read Commercial Animal System Code Record; ")
+                + errorText(ctx, status.rc)};
+    if (!write) return {};
+    lamb.rec().REGNUMB = row.REGNUMB;
+    lamb.rec().REGSTATUS = status.number;
+    lamb.rec().HBSECTION = section.number;
+    if (const int rc = lamb->tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, kProcedure, 21, 1, rc, "ADATA01A", ErrorManager::lastError().text,
+                                   "Unable to Update Animal record");
+    return {};
+}
+
+bool isLamb(const WRK2::Record& row)
+{
+    return clip(row.PRODGROUP) == "LNT";
+}
+
+// Whether the pass changes anything for the row: answered, and an accepted
+// lamb of a required status the registry answers for.
+bool posts(const WRK2::Record& row)
+{
+    const std::string_view answer = clip(row.ACCEPTED);
+    if (answer != "A" && answer != "R") return false;
+    if (!isLamb(row) || answer == "R") return true;
+    const std::string_view required = clip(row.SYSCODE01);
+    return required == "001" || required == "002" || required == "003";
+}
+
+}  // namespace
+
+std::uint32_t compileNotificationResults(DataContext& ctx, std::uint16_t flock, std::string_view breed)
+{
+    common::EMPTYWORKTABLE02(ctx, kProcedure);
+    return compileLambs(ctx, flock, breed) + compileHistory(ctx, flock, breed);
+}
+
+std::uint32_t markResults(DataContext& ctx, ResultMark mark)
+{
+    const char* kind = mark == ResultMark::Cancellations ? "CNT" : mark == ResultMark::Transfers ? "TNT" : "LNT";
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kProcedure, 8, "WRKTAB02");
+    auto w = ctx.access<WRKTAB02>();
+    std::uint32_t changed = 0;
+    for (const std::int64_t rowid :
+         w->rowidsWhere(WRK2::PRODGROUPIDENNUMBK.index, {std::string(kind)}).value_or(std::vector<std::int64_t>{})) {
+        if (w->fetchRowid(rowid) != 0) continue;
+        WRK2::Record& r = w.rec();
+        if (clip(r.ACCEPTED) != "U") continue;
+        if (mark == ResultMark::CommercialLambs && clip(r.SYSCODE01) != "002") continue;
+        if (mark == ResultMark::Lambs && clip(r.SYSCODE01) != "003") continue;
+        r.ACCEPTED = "A";
+        if (mark == ResultMark::CommercialLambs) r.SYSCODE02 = "091";
+        if (const int rc = w->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, rc, "WRKTAB02", ErrorManager::lastError().text,
+                                       "Unable to Update Work Table record");
+        ++changed;
+    }
+    common::commitOrHalt(scope, ctx, kProcedure, 8, "WRKTAB02");
+    return changed;
+}
+
+std::optional<std::string> answerRefusal(std::string_view answer)
+{
+    const std::string_view a = trimmed(answer);
+    if (a == "A" || a == "R" || a == "U") return std::nullopt;
+    return std::string("Use \"A\" (Accepted), \"R\" (Rejected) or \"U\" (Unresolved)");
+}
+
+bool takesRegistration(const WRK2::Record& row)
+{
+    return isLamb(row) && clip(row.ACCEPTED) == "A" && clip(row.SYSCODE01) != "003";
+}
+
+RegistrationCheck checkRegistrationNumber(DataContext& ctx, const WRK2::Record& row, std::string_view number)
+{
+    RegistrationCheck check;
+    const std::string n(clip(trimmed(number)));
+    if (n.empty()) return check;
+    const std::string country(clip(trimmed(common::GetDefaultCountry(ctx, row.FLKNUMB, clip(row.BRDCODE)))));
+    if (country == "ZA" && common::VALIDATEREGISTRATIONNUMBER(n) != 1)
+        check.question = "The Number '" + n + "' is not a Valid SA Registration Number.\r\r"
+                         "              Answer 'Yes' to Accept it or 'No' to Correct it";
+    auto others = ctx.access<WRK02TAB>();
+    for (const std::int64_t rowid :
+         others->rowidsWhere(WRK2Z::REGNUMBK.index, {n}).value_or(std::vector<std::int64_t>{})) {
+        if (others->fetchRowid(rowid) != 0) continue;
+        const WRK2Z::Record& o = others.rec();
+        if (clip(o.PRODGROUP) != "LNT" || o.INTNUMB == row.INTNUMB) continue;
+        check.refusal = "The Number was already allocated to a Lamb:\rIdentity Number: " + std::string(clip(o.IDENNUMB))
+                        + "\rSurrogate Dam: " + std::string(clip(o.SDAMIDENNUMB))
+                        + "\rBiological Dam: " + std::string(clip(o.BDAMIDENNUMB));
+        return check;
+    }
+    auto animals = ctx.access<ADATA01A>();
+    const auto carriers = animals->rowidsWhere(ADAMD::REGNUMBK.index, {n}).value_or(std::vector<std::int64_t>{});
+    if (!carriers.empty() && animals->fetchRowid(carriers.front()) == 0)
+        check.refusal = "The Registration Number was already allocated to an Animal:\rIdentity Number: "
+                        + std::string(clip(animals.rec().IDENNUMB));
+    return check;
+}
+
+SectionCheck checkSection(DataContext& ctx, const WRK2::Record& row, std::string_view breed, std::string_view typed)
+{
+    SectionCheck check;
+    const std::string_view t = trimmed(typed);
+    if (t.empty()) return check;
+    check.code = allDigits(t) && t.size() <= 3 ? std::string(3 - t.size(), '0') + std::string(t) : std::string(t);
+    check.known = common::FindSystemCode(ctx, "SECC", breed, check.code).found();
+    if (!check.known) return check;
+    const std::string_view required = clip(row.SYSCODE01);
+    if (required == "001" && (check.code == "091" || check.code == "999"))
+        check.refusal = "The \"Commercial\" or \"Not Applicable\" Codes\rcannot be used for Registered Animals";
+    else if (required == "002" && check.code != "091")
+        check.refusal = "Use the \"Commercial\" Herbook Section Code for Commercial Animals";
+    return check;
+}
+
+batch::PassOutcome postNotificationResults(DataContext& ctx, std::string_view breed)
+{
+    const std::string b(clip(breed));
+    batch::PostingPass pass;
+    pass.procedure = std::string(kProcedure);
+    pass.tables = "ADATA01A,ADHIS01A,ADREP01A,WRKTAB02";
+    pass.walk = batch::PassWalk::RowKey;
+    pass.skip = batch::MemberSkip::PostedRows;
+    pass.firstStep = 10;
+    pass.takes = posts;
+    pass.check = [b](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
+        const std::string identity(clip(row.IDENNUMB));
+        if (isLamb(row)) {
+            auto l = c.access<ADREP01A>();
+            l.rec().BNOTNUMB = row.INTNUMB;
+            if (const int rc = l->fetch(ADREP::BNOTNUMBK); rc != 0)
+                return {"Unable to Read Lambing Record for Lamb with Identity Number: " + identity + "; "
+                        + errorText(c, rc)};
+            const std::string_view required = clip(row.SYSCODE01);
+            if (clip(row.ACCEPTED) == "A" && (required == "001" || required == "002"))
+                return registerLamb(c, row, l.rec(), b, false);
+            return {};
+        }
+        auto h = c.access<ADHIS01A>();
+        h.rec().HISNUMB = row.INTNUMB;
+        if (const int rc = h->fetch(ADHIS::HISNUMBK); rc != 0)
+            return {"Unable to Read Historical Record for Animal with Identity Number: " + identity + "; "
+                    + errorText(c, rc)};
+        return {};
+    };
+    pass.write = [b](DataContext& c, WRK2::Record& row) {
+        const std::string answer(clip(row.ACCEPTED));
+        if (isLamb(row)) {
+            auto l = c.access<ADREP01A>();
+            l.rec().BNOTNUMB = row.INTNUMB;
+            common::fetchOrHalt(l.manager(), ADREP::BNOTNUMBK, kProcedure, 20, "Unable to Read Lambing Record");
+            const std::string_view required = clip(row.SYSCODE01);
+            if (answer == "A" && (required == "001" || required == "002")) registerLamb(c, row, l.rec(), b, true);
+            l.rec().BNOTFLAG = answer;
+            if (const int rc = l->tryUpdate(); rc != 0)
+                common::GLOBALERRORHANDLER(c, kProcedure, 22, 1, rc, "ADREP01A", ErrorManager::lastError().text,
+                                           "Unable to Update Lambing record");
+            row.BNOTFLAG = answer;
+            return;
+        }
+        auto h = c.access<ADHIS01A>();
+        h.rec().HISNUMB = row.INTNUMB;
+        common::fetchOrHalt(h.manager(), ADHIS::HISNUMBK, kProcedure, 23, "Unable to Read History Record");
+        h.rec().CNOTFLAG = answer;
+        if (const int rc = h->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(c, kProcedure, 24, 1, rc, "ADHIS01A", ErrorManager::lastError().text,
+                                       "Unable to Update History record");
+        row.BNOTFLAG = answer;
+    };
+    return batch::runPostingPass(ctx, pass);
+}
+
+}  // namespace vlk::exchange

@@ -1,0 +1,70 @@
+// Bringing a registry result file into the system: a zip the registry sent
+// unpacked in process into the import folder (only its CSV entries, and
+// nothing at all from an archive with an entry that would land outside the
+// folder), the CSV file chosen, handed to its importer, and the used files
+// moved into the archive folder when the import changed something.
+//
+// The dialogs go through the user port and start in the import folder, or
+// the data folder; nothing here changes the process's current folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlk {
+class DataContext;
+class UserPort;
+}  // namespace vlk
+
+namespace vlk::exchange {
+
+enum class IntakeKind { Cancellations, Lambs, AnimalInformation };
+
+// The texts of one intake, as its dialogs and messages show them.
+struct IntakeTexts {
+    std::string_view zipTitle;
+    std::string_view zipFilter;
+    std::string_view missingZip;   // followed by the path, "\r\r" and "Is not Available...?"
+    std::string_view csvTitle;
+};
+const IntakeTexts& intakeTexts(IntakeKind kind);
+inline constexpr std::string_view kCsvFilter = "Comma Separator Value (*.CSV) File|*.CSV";
+
+// The registry's import and archive folders of the folder paths; a record
+// that cannot be read sets neither.
+struct IntakeFolders {
+    std::filesystem::path import;      // empty: none set
+    std::filesystem::path archive;
+    // The archive folder is set and not stored as the import folder is.
+    bool offersMove = false;
+};
+IntakeFolders readIntakeFolders(DataContext& ctx);
+
+// Unpacks the CSV entries of `zip` into `folder`; the message that ends the
+// intake when it cannot (a missing zip, damage, an unsafe entry, no CSV entry).
+std::optional<std::string> unpackResultArchive(IntakeKind kind, const std::filesystem::path& zip,
+                                               const std::filesystem::path& folder);
+
+// Moves a used file into the archive folder, replacing one of its name
+// there; what went wrong, each as the message the user is shown.
+std::vector<std::string> moveToArchive(const std::filesystem::path& file, const std::filesystem::path& archiveFolder,
+                                       bool zip);
+
+// One intake run after the file-type choice (`unzipFirst`): the zip chosen
+// and unpacked, the CSV file chosen, `import` run on it (the records it
+// changed), and the move offered. Messages and dialogs through `port`.
+struct IntakeRun {
+    IntakeKind kind = IntakeKind::Cancellations;
+    bool unzipFirst = false;
+    std::filesystem::path dataFolder;
+    std::function<std::uint32_t(const std::filesystem::path& csv)> import;
+};
+// The records the import changed; 0 when the run ended before it.
+std::uint32_t runResultIntake(DataContext& ctx, UserPort& port, const IntakeRun& run);
+
+}  // namespace vlk::exchange

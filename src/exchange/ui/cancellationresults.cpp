@@ -1,0 +1,66 @@
+// ImpVozeCancellationResults: the cancellation results intake from the Comms
+// menu, and ImportVozeCancellationResults run on the file it chose, its
+// summary told and its error log printed; it shows no window of its own.
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "exchange/cancellationresults.h"
+#include "exchange/ui/exchangewindows.h"
+#include "reports/notificationimporterrors.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+#include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
+#include "ui/qtreporthost.h"
+
+namespace vlk::exchange {
+
+std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                              const ResultImportOutcome& outcome, const std::string& logTitle,
+                              const std::filesystem::path& csv)
+{
+    UserPort& port = ctx.errors().port();
+    if (!outcome.refusal.empty()) {
+        port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
+    port.message(outcome.summary, "Information", Icon::Information, Button::Ok);
+    if (!outcome.errors.empty()) {
+        std::vector<reports::ImportErrorLine> lines;
+        for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
+        ui::QtReportHost host(port, settings, parent);
+        reports::PrintNotificationImportErrorLog(ctx, host, logTitle, csv.string(), std::move(lines));
+    }
+    return outcome.accepted;
+}
+
+std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                            const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
+                            const ResultsShown& shown)
+{
+    // The result log rows are this import's own and go with it.
+    DataContext ctx(caller.db(), caller.errors());
+    ResultImportOutcome outcome;
+    {
+        const ui::WaitCursor wait;
+        outcome = import(ctx, csv);
+    }
+    const std::uint32_t accepted = runResultImport(ctx, settings, parent, outcome, logTitle, csv);
+    if (shown && outcome.refusal.empty()) shown(ctx, outcome);
+    return accepted;
+}
+
+std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
+                                            QWidget* parent, const std::filesystem::path& csv)
+{
+    return importResults(
+        caller, settings, parent, csv,
+        [](DataContext& ctx, const std::filesystem::path& file) { return importCancellationResults(ctx, file); },
+        "Cancellation Notification Import Error Log");
+}
+
+}  // namespace vlk::exchange

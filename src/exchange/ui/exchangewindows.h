@@ -1,0 +1,68 @@
+// The breed-society exchange's windows, registered with the frame by their
+// procedure names.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "exchange/resultintake.h"
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::ui {
+class MaintenanceBrowse;
+class ProcedureHost;
+class ProcedureRegistry;
+}  // namespace vlk::ui
+
+namespace vlk::exchange {
+
+// ExpVozeLambNotificationTransactions (`commercial` false) and
+// ExpGradeLambNotificationTransactions: the window's own list of the flock's
+// outstanding notifications, or null when the rights refuse it.
+ui::MaintenanceBrowse* openNotificationExport(ui::ProcedureHost& host, bool commercial);
+
+// BatchUpdateNotificationTransactions: the registry's answers typed on the
+// window's own rows of transmitted notifications and posted.
+ui::MaintenanceBrowse* openResultCapture(ui::ProcedureHost& host);
+
+// The file-type window of a result intake: true to unpack a zip first,
+// false for the CSV file itself, nullopt when the user left.
+std::optional<bool> chooseResultFileType(IntakeKind kind, const std::filesystem::path& settings, QWidget* parent);
+// A result intake from its file-type window to the archive move, `import`
+// reading the CSV file chosen; the records it changed.
+std::uint32_t runIntake(DataContext& ctx, IntakeKind kind, const std::filesystem::path& settings, QWidget* parent,
+                        std::function<std::uint32_t(const std::filesystem::path& csv)> import);
+
+struct ResultImportOutcome;
+// What an import found told: its refusal, or its summary and, when rows were
+// rejected, its error log printed under `logTitle`; the records it changed.
+std::uint32_t runResultImport(DataContext& ctx, const std::filesystem::path& settings, QWidget* parent,
+                              const ResultImportOutcome& outcome, const std::string& logTitle,
+                              const std::filesystem::path& csv);
+// A result import on its own work rows: `import` run on the CSV file, what
+// it found told as runResultImport tells it, then `shown` (the window the
+// import leaves open) unless the file was refused; the records it changed.
+using ResultImporter = std::function<ResultImportOutcome(DataContext&, const std::filesystem::path&)>;
+using ResultsShown = std::function<void(DataContext&, const ResultImportOutcome&)>;
+std::uint32_t importResults(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                            const std::filesystem::path& csv, const ResultImporter& import, const std::string& logTitle,
+                            const ResultsShown& shown = {});
+// ImportVozeCancellationResults on the CSV file the intake chose.
+std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::filesystem::path& settings,
+                                            QWidget* parent, const std::filesystem::path& csv);
+
+// ImportVozeLambNotificationResults on the CSV file the intake chose.
+std::uint32_t ImportVozeLambNotificationResults(DataContext& caller, const std::filesystem::path& settings,
+                                                QWidget* parent, const std::filesystem::path& csv);
+
+void registerExchangeProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::exchange

@@ -1,0 +1,27 @@
+// The error log of a breed-society result import: under its title and the
+// import file, a line per rejected row or warning with the identity that
+// labels it, in identity order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reportengine/reporthost.h"
+#include "reportengine/reportlayout.h"
+#include "runtime/datacontext.h"
+#include "runtime/date.h"
+
+namespace vlk::reports {
+
+struct ImportErrorLine {
+    std::string identity;
+    std::string message;
+};
+
+Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
+                                         const std::string& file, std::vector<ImportErrorLine> lines,
+                                         Date today = Date::today());
+
+const ReportLayout& notificationImportErrorLogLayout();
+
+}  // namespace vlk::reports

@@ -1,0 +1,129 @@
+#include "exchange/lambresults.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exchangefixture.h"
+#include "support/tempdir.h"
+
+namespace vlk::exchange {
+namespace {
+
+using namespace dict;
+
+TEST(LambResultSection, TheRegistrysSectionsAndTheirDefaults)
+{
+    struct Case {
+        const char* breed;
+        const char* required;
+        const char* section;
+        const char* code;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"MER", "001", "SP", "051", ""}, Case{"MER", "001", "com ", "091", ""},
+                          Case{"MER", "001", "A", "001", ""}, Case{"MER", "002", "80", "999", ""},
+                          Case{"MER", "001", "80", "091", "Invalid Section Code: 80 - Default to Commercial Animal"},
+                          Case{"MER", "001", "", "091", "Unknown Section Code:  - Default to Commercial Animal"},
+                          Case{"SXS", "001", "SP", "999", ""}}) {
+        std::string warning;
+        EXPECT_EQ(sectionCode(c.breed, c.required, c.section, warning), c.code) << c.breed << " " << c.section;
+        EXPECT_EQ(warning, c.warning) << c.section;
+    }
+}
+
+class LambResultsTest : public test::ExchangeTest {
+protected:
+    // A transmitted lambing whose lamb (master record `lamb`) is to be
+    // registered ("001") or not ("003").
+    void addSent(std::uint32_t number, std::uint32_t lamb, const std::string& iden, const std::string& required,
+                 const char* state = "T")
+    {
+        addLambing(number, iden, "002", state);
+        auto l = ctx().access<ADREP01A>();
+        l.rec().BNOTNUMB = number;
+        ASSERT_EQ(l->fetch(ADREP::BNOTNUMBK), 0);
+        l.rec().REQREGSTS = codeNumber("REQC", required);
+        if (lamb) {
+            addAnimal(lamb, iden, "001", Date::fromYmd(2024, 2, 20), "MER");
+            l.rec().PROGNUMB = lamb;
+        }
+        ASSERT_EQ(l->update(), 0);
+    }
+    std::filesystem::path file(const std::string& rows)
+    {
+        const std::filesystem::path path = dir_.path() / "results.csv";
+        std::ofstream(path, std::ios::binary) << "BATCHNO,REFERENCE,REGNUMB,PROGIDEN,M_SECTION\r\n" << rows;
+        return path;
+    }
+    ADAMD::Record animal(std::uint32_t number)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a.rec().ANIMNUMB = number;
+        EXPECT_EQ(a->fetch(ADAMD::ANIMNUMBK), 0);
+        return a.rec();
+    }
+    test::TempDir dir_{"lambresults"};
+};
+
+TEST_F(LambResultsTest, AcceptsTheTransmittedLambsAndRegistersThoseToBeRegistered)
+{
+    addSent(77, 20, "LAMB-REG", "001");
+    addSent(78, 0, "LAMB-NR", "003");
+    addSent(79, 0, "LAMB-U", "003", "U");
+    const ResultImportOutcome outcome = importLambResults(
+        ctx(), file("AMER0012345D012,0000000077,000987,LAMB-REG,80\r\n"
+                    "AMER0012345D012,78,,LAMB-NR,\r\n"
+                    "AMER0012345D012,78,,LAMB-NR,\r\n"
+                    "AMER0012345D012,79,,LAMB-U,\r\n"
+                    "SOMEONE-ELSE,78,,LAMB-X,\r\n"
+                    "XVELKORAX,7A,,LAMB-Y,\r\n"));
+    ASSERT_TRUE(outcome.refusal.empty()) << outcome.refusal;
+    EXPECT_EQ(outcome.received, 6u);
+    EXPECT_EQ(outcome.accepted, 2u);
+    EXPECT_EQ(lambing(77).BNOTFLAG, "A");
+    EXPECT_EQ(lambing(78).BNOTFLAG, "A");
+    EXPECT_EQ(lambing(79).BNOTFLAG, "U");
+    EXPECT_EQ(animal(20).REGNUMB, "987");
+    EXPECT_EQ(animal(20).REGSTATUS, codeNumber("REGC", "001"));
+    EXPECT_EQ(animal(20).HBSECTION, codeNumber("SECC", "091", "MER"));
+    std::vector<std::string> messages;
+    for (const ImportLogEntry& e : outcome.errors) messages.push_back(e.message);
+    const auto logged = [&messages](const std::string& start) {
+        for (const std::string& m : messages)
+            if (m.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("Invalid Section Code: 80 - Default to Commercial Animal"));
+    EXPECT_TRUE(logged("The Lambing Transaction was already Accepted; Dam: DAM-1; Lamb Date: 20/02/2024"));
+    EXPECT_TRUE(logged("The Lambing record was not Transmitted; Dam: DAM-1"));
+    EXPECT_TRUE(logged("The Lamb Result was not Originally Exported by Velkora (SOMEONE-ELSE)"));
+    EXPECT_TRUE(logged("The Lambing Record Reference is not Numeric (7A)"));
+    EXPECT_EQ(row("DAM-1").PRODGROUP, "BNR");
+}
+
+TEST_F(LambResultsTest, AFileWithoutItsHeadingIsRefused)
+{
+    addSent(78, 0, "LAMB-NR", "003");
+    const std::filesystem::path path = dir_.path() / "other.csv";
+    std::ofstream(path, std::ios::binary) << "AMER0012345D012,78,,LAMB-NR,\r\n";
+    EXPECT_NE(importLambResults(ctx(), path).refusal.find("is not a Notification Results File"), std::string::npos);
+    EXPECT_EQ(lambing(78).BNOTFLAG, "T");
+}
+
+// Rows past a hundred are applied in further blocks, every one of them.
+TEST_F(LambResultsTest, ALongFileIsAppliedWholeAcrossItsBlocks)
+{
+    std::string rows;
+    for (std::uint32_t n = 100; n < 250; ++n) {
+        addSent(n, 0, "LAMB-" + std::to_string(n), "003");
+        rows += "AMER0012345D012," + std::to_string(n) + ",,LAMB,\r\n";
+    }
+    const ResultImportOutcome outcome = importLambResults(ctx(), file(rows));
+    EXPECT_EQ(outcome.accepted, 150u);
+    EXPECT_EQ(lambing(249).BNOTFLAG, "A");
+    EXPECT_EQ(ctx().access<WRKTAB02>()->recordCount(), 150);
+}
+
+}  // namespace
+}  // namespace vlk::exchange

@@ -1,0 +1,48 @@
+// A result import's error log on paper: its title and import file, the
+// entries in identity order, long messages cut at their column.
+#include <QtTest>
+
+#include <filesystem>
+#include <string>
+
+#include "reportengine/headlesshost.h"
+#include "reports/notificationimporterrors.h"
+#include "reports/ui/pdfreadback.h"
+#include "support/qtdataset.h"
+#include "support/qtransactionguard.h"
+#include "ui/reportfixture.h"
+#include "ui/reportfonts.h"
+
+using namespace vlk;
+
+class NotificationImportErrorsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }
+
+    void theEntriesReachThePaperInIdentityOrder()
+    {
+        test::QtDataSet set("importerrors");
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        const std::string longMessage = "Unknown Section Code: ZZ - Default to Commercial Animal " + std::string(60, 'x');
+        QCOMPARE(reports::PrintNotificationImportErrorLog(
+                     *set.ctx, host, "Cancellation Notification Import Error Log", "/data/SOC/IMPORT/ECNR.CSV",
+                     {{"EWE-9", "The Cancellation Record was not Transmitted"}, {"EWE-1", longMessage}},
+                     Date::fromYmd(2024, 3, 5)),
+                 Response::Completed);
+        QVERIFY(host.previewed().has_value());
+        const std::filesystem::path pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "importerrors.pdf");
+        QVERIFY(!pdf.empty());
+        const QString page = test::pdfPageText(pdf, 1);
+        VLK_VERIFY_SHOWS(page, QStringLiteral("Cancellation Notification Import Error Log"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("Import File: /data/SOC/IMPORT/ECNR.CSV"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("Iden. Number +Error Message"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("EWE-1 +Unknown Section Code[^\\n]*\\n[^\\n]*EWE-9 +The Cancellation Record"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("05/03/2024"));
+        VLK_VERIFY_SHOWS(page, QStringLiteral("Page: +1"));
+    }
+};
+
+VLK_QTEST_MAIN(NotificationImportErrorsTest)
+#include "notificationimporterrors_test.moc"
