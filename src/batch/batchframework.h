@@ -104,6 +104,8 @@ struct PostingPass {
     std::uint16_t firstStep = 1;         // the error handler's steps from here on
     std::function<std::vector<std::string>(DataContext&, dict::WRK2::Record&)> check;
     std::function<void(DataContext&, dict::WRK2::Record&)> write;
+    // A row it names is passed over as it stands: not checked, written or unmarked.
+    std::function<bool(DataContext&, const dict::WRK2::Record&)> passOver;
     std::function<void(std::uint32_t)> progress;
     // Last step before the commit, for what must stand with the rows (a file
     // put in place): false rolls the whole pass back.
