@@ -1,0 +1,52 @@
+// The group batches' filter without its window: the criteria ticked, and the
+// compile that fills the caller's WRKTAB02 with one unselected row per live
+// animal that passes them, carrying its groups, status, age, latest mating,
+// scores and (production and feeding groups) its latest weighing and height.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "batch/batchrows.h"
+#include "batch/groupbatch.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+// "FilterWhereIsAnimal", "FilterProdGroups", "FilterFeedGroups".
+std::string_view groupFilterProcedure(GroupKind kind);
+
+struct GroupFilter {
+    bool flock = false;
+    std::uint16_t flockNumber = 0;  // 0: every flock
+    bool breed = false;
+    std::string breedCode;
+    bool lactation = false;
+    std::uint16_t minLactation = 0;
+    std::uint16_t maxLactation = 0;
+    bool gender = false;
+    std::uint16_t genderNumber = 0;  // the gender's system-code number
+    GroupOptions groups;
+    // The system attention code an animal must carry an entry of ("PGV",
+    // "DTS", "FGV"); empty: not ticked.
+    std::string attentionCode;
+};
+
+// The rows written, in identity order; `progress` gets 0 to 255 as the
+// animals are read.
+std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFilter& f,
+                                const std::function<void(int)>& progress = {});
+
+// The animal's batch row as of `today`, unselected.
+dict::WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const dict::ADAMD::Record& a, Date today,
+                                 std::string_view procedure);
+
+}  // namespace vlk::batch
