@@ -11,6 +11,9 @@
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW02A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -149,6 +152,32 @@ std::string_view groupFilterProcedure(GroupKind kind)
     case GroupKind::Feeding: return "FilterFeedGroups";
     }
     return "FilterWhereIsAnimal";
+}
+
+bool lactationRangeRefused(const GroupFilter& f)
+{
+    return f.lactation && f.maxLactation < f.minLactation;
+}
+
+std::optional<std::string> filterFlockName(DataContext& ctx, std::uint16_t flock)
+{
+    auto f = ctx.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    if (flock == 0 || f->fetch(HDHBS::FLKNUMBK) != 0) return std::nullopt;
+    return std::string(clip(f.rec().HERDNAME));
+}
+
+std::string defaultFilterBreed(DataContext& ctx)
+{
+    auto p = ctx.access<GDATA03A>();
+    p->clear();
+    p->setPhysicalOrder();
+    if (p->next() != 0 || clip(p.rec().BRDCODE).empty()) return {};
+    auto b = ctx.access<GDATA01A>();
+    b->clear();
+    b.rec().BRDCODE = p.rec().BRDCODE;
+    return b->fetch(GDBRD::BRDCODEK) == 0 ? std::string(clip(p.rec().BRDCODE)) : std::string();
 }
 
 WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const ADAMD::Record& a, Date today,

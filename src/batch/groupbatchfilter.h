@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,14 @@ struct GroupFilter {
     // "DTS", "FGV"); empty: not ticked.
     std::string attentionCode;
 };
+
+// The system parameters' breed when the breed exists, else blank.
+std::string defaultFilterBreed(DataContext& ctx);
+// The lactation range the compile refuses, with the mating filter's text.
+bool lactationRangeRefused(const GroupFilter& f);
+
+// The flock's name, nullopt when there is no such flock.
+std::optional<std::string> filterFlockName(DataContext& ctx, std::uint16_t flock);
 
 // The rows written, in identity order; `progress` gets 0 to 255 as the
 // animals are read.

@@ -448,6 +448,15 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
     return ProcedureDialog::eventFilter(watched, event);
 }
 
+void MaintenanceBrowse::done(int result)
+{
+    if (def_.closing && !closingRan_) {
+        closingRan_ = true;
+        procedure().guard([&] { def_.closing(*this); });
+    }
+    ProcedureDialog::done(result);
+}
+
 void MaintenanceBrowse::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshRights();

@@ -166,6 +166,9 @@ struct BrowseMember : ListDefinition {
     std::optional<ListMarks> marks{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
+    // Runs once as the window closes, however it is closed, while its
+    // context and rows still stand (a question to print what was posted).
+    std::function<void(MaintenanceBrowse&)> closing{};
     // The right-click menu of the list in place of the kit's, offered to
     // every user (the member decides what it allows), shown at `at`.
     std::function<void(ListPane&, const QPoint& at)> popup{};
@@ -276,6 +279,8 @@ public:
     // its control list (hidden or disabled as the member's rights say).
     void protectControl(QWidget* control, std::string entry);
 
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -313,6 +318,7 @@ private:
     std::int64_t followed_ = -1;
     Response response_ = Response::Cancelled;
     MemoBoxes* memos_ = nullptr;
+    bool closingRan_ = false;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

@@ -18,6 +18,7 @@ void registerGroupBatchProcedures(ui::ProcedureRegistry& registry)
         ReCalculateBreedComposition(ctx);
         return nullptr;
     });
+    registerGroupBatchWindows(registry);
 }
 
 }  // namespace vlk::batch

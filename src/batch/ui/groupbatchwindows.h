@@ -2,11 +2,20 @@
 // recalculations, registered with the frame by their procedure names.
 #pragma once
 
+#include "batch/groupbatch.h"
+
 namespace vlk::ui {
+class MaintenanceBrowse;
+class ProcedureHost;
 class ProcedureRegistry;
-}
+}  // namespace vlk::ui
 
 namespace vlk::batch {
+
+// The member's batch window over its own rows, or null when the rights
+// refuse it.
+ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind);
+void registerGroupBatchWindows(ui::ProcedureRegistry& registry);
 
 void registerGroupBatchProcedures(ui::ProcedureRegistry& registry);
 

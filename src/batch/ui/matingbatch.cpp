@@ -13,6 +13,7 @@
 
 #include "batch/matingbatch.h"
 #include "batch/reprobatch.h"
+#include "batch/ui/batchlist.h"
 #include "batch/ui/batchwindows.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/errormanager.h"
@@ -37,18 +38,10 @@ constexpr std::string_view kSelectReminder =
     "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
     "pressed !!!";
 
-struct Column {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
 // The list's columns in order; the first two and the last two are carried unseen.
-const std::vector<Column>& columns()
+const std::vector<BatchColumn>& columns()
 {
-    static const std::vector<Column> list = {
+    static const std::vector<BatchColumn> list = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
@@ -86,37 +79,6 @@ const std::vector<Column>& columns()
     return list;
 }
 
-std::string cell(const Column& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-// A column's group heading stands over the columns after it that share it.
-std::string listFormat()
-{
-    const auto& list = columns();
-    std::string format;
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].group.empty()) {
-            format += cell(list[i++]);
-            continue;
-        }
-        const std::string_view group = list[i].group;
-        format += "[";
-        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> listQueue()
-{
-    std::vector<ui::ListField> queue;
-    for (const Column& c : columns()) queue.emplace_back(c.field);
-    return queue;
-}
-
 // The sort tabs, each with its locator on its key's leading field; the
 // identity's is the entry the user types into.
 std::vector<ui::BrowseOrder> listOrders()
@@ -140,49 +102,6 @@ std::vector<ui::BrowseOrder> listOrders()
             tab("DiL", WRK2::DILIDENNUMBDK),
             tab("No Serv", WRK2::MATINGSIDENNUMBDK),
             tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
-}
-
-std::vector<ui::ListIcon> listIcons()
-{
-    const QIcon tick = ui::listMark(ui::ListMark::Tick);
-    const QIcon refused = ui::listMark(ui::ListMark::Red);
-    // The udder halves: active, dead and mastitis.
-    const std::vector<std::pair<QString, QIcon>> halves = {
-        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
-        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
-        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
-    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
-            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
-            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
-            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
-}
-
-QString counter(std::uint64_t n)
-{
-    static const std::optional<Picture> picture = Picture::parse("@n6");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
-}
-
-ui::ListMarks rowMarks()
-{
-    const QString reminder = QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size()));
-    ui::TickButtonTexts texts;
-    texts.selectAll = QStringLiteral("Select All");
-    texts.selectAllTip = QStringLiteral("Mark all the Animals in the Browse List as Selected") + reminder;
-    texts.selectOne = QStringLiteral("Select One");
-    texts.selectOneTip = QStringLiteral("Mark the Highlighted record as Selected") + reminder;
-    texts.deselectAll = QStringLiteral(" Deselect All");
-    texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
-    texts.deselectOne = QStringLiteral("Deselect One");
-    texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
-    texts.selectOneSecond = true;
-    return ui::ListMarks{
-        [](DataContext& ctx, bool marked) { markAllRows(ctx, marked, MatingProcedure); },
-        [](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, MatingProcedure); },
-        [](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, MatingProcedure); },
-        texts};
 }
 
 QString upper(const QString& text)
@@ -243,29 +162,20 @@ ui::BrowseMember matingMember()
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = listFormat();
-    def.queue = listQueue();
+    def.format = batchListFormat(columns());
+    def.queue = batchListQueue(columns());
     def.orders = listOrders();
-    def.icons = listIcons();
+    def.icons = batchRowIcons();
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = std::string(MatingProcedure);
     def.form.member.rights = RightsList{std::string(MatingProcedure), paddedControlList({"Access", "PostBtn"}),
                                         RefusedControl::Hide, KitEntries{"", "", "", ""}};
     typedAnimals(def);
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = rowMarks();
+    def.marks = batchRowMarks(MatingProcedure, ui::fromUtf8(kSelectReminder));
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
-    def.summaries = {
-        ui::SummaryLabel{QStringLiteral("No Records .:"),
-                         [](DataContext& ctx, const void*) {
-                             return counter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
-                         }},
-        ui::SummaryLabel{QStringLiteral("Selected .:"),
-                         [](DataContext& ctx, const void*) { return counter(countSelected(ctx)); }},
-        ui::SummaryLabel{QStringLiteral("Posted .:"),
-                         [](DataContext& ctx, const void*) { return counter(countPosted(ctx)); }},
-    };
+    def.summaries = batchCounters();
     return def;
 }
 

@@ -1,0 +1,111 @@
+#include "batch/ui/batchlist.h"
+
+#include <QColor>
+#include <QIcon>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "batch/reprobatch.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "ui/ticklist.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+std::string cell(const BatchColumn& c)
+{
+    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
+    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
+}
+
+}  // namespace
+
+std::string batchListFormat(const std::vector<BatchColumn>& list)
+{
+    std::string format;
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i].group.empty()) {
+            format += cell(list[i++]);
+            continue;
+        }
+        const std::string_view group = list[i].group;
+        format += "[";
+        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
+        format += "]|M~" + std::string(group) + "~C(0)";
+    }
+    return format;
+}
+
+std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns)
+{
+    std::vector<ui::ListField> queue;
+    for (const BatchColumn& c : columns) queue.emplace_back(c.field);
+    return queue;
+}
+
+std::vector<ui::ListIcon> batchRowIcons()
+{
+    const QIcon tick = ui::listMark(ui::ListMark::Tick);
+    const QIcon refused = ui::listMark(ui::ListMark::Red);
+    // The udder halves: active, dead and mastitis.
+    const std::vector<std::pair<QString, QIcon>> halves = {
+        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
+        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
+        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
+    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
+            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
+            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
+            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
+}
+
+QString batchCounter(std::uint64_t n)
+{
+    static const std::optional<Picture> picture = Picture::parse("@n6");
+    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
+}
+
+std::vector<ui::SummaryLabel> batchCounters()
+{
+    return {
+        ui::SummaryLabel{QStringLiteral("No Records .:"),
+                         [](DataContext& ctx, const void*) {
+                             return batchCounter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                         }},
+        ui::SummaryLabel{QStringLiteral("Selected .:"),
+                         [](DataContext& ctx, const void*) { return batchCounter(countSelected(ctx)); }},
+        ui::SummaryLabel{QStringLiteral("Posted .:"),
+                         [](DataContext& ctx, const void*) { return batchCounter(countPosted(ctx)); }},
+    };
+}
+
+ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
+{
+    ui::TickButtonTexts texts;
+    texts.selectAll = QStringLiteral("Select All");
+    texts.selectAllTip = QStringLiteral("Mark all the Animals in the Browse List as Selected") + reminder;
+    texts.selectOne = QStringLiteral("Select One");
+    texts.selectOneTip = QStringLiteral("Mark the Highlighted record as Selected") + reminder;
+    texts.deselectAll = QStringLiteral(" Deselect All");
+    texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
+    texts.deselectOne = QStringLiteral("Deselect One");
+    texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
+    texts.selectOneSecond = true;
+    const std::string name(procedure);
+    return ui::ListMarks{
+        [name](DataContext& ctx, bool marked) { markAllRows(ctx, marked, name); },
+        [name](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, name); },
+        [name](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, name); },
+        texts};
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,43 @@
+// What the batch windows' lists over their own WRKTAB02 share: columns under
+// their group headings, the icons of the mark, posting and status columns,
+// the counters and the four marking buttons.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/tabledecl.h"
+#include "ui/listdefinition.h"
+#include "ui/maintenancebrowse.h"
+
+namespace vlk::batch {
+
+struct BatchColumn {
+    std::string_view group;   // the heading over the columns after it that share it
+    std::string_view header;  // empty: carried unseen
+    FieldId field;
+    int chars;
+    std::string_view picture;  // without its @
+};
+
+// The list format and queue of the columns, in order.
+std::string batchListFormat(const std::vector<BatchColumn>& columns);
+std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns);
+
+// The mark and posting columns' ticks and refusal, the status columns' ticks
+// and the udder halves' letters.
+std::vector<ui::ListIcon> batchRowIcons();
+
+// A counter as the window shows it.
+QString batchCounter(std::uint64_t n);
+// "No Records .:", "Selected .:" and "Posted .:" under the list.
+std::vector<ui::SummaryLabel> batchCounters();
+
+// Select All, Select One, Deselect All and Deselect One over the rows, every
+// row taken, posted and refused ones too; `reminder` ends the select tips.
+ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder = {});
+
+}  // namespace vlk::batch
