@@ -85,9 +85,14 @@ void fillUdderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, 
     }
 }
 
-void fillLatestScores(DataContext& ctx, std::uint32_t animal, WRK2::Record& w)
+void fillConditionScore(DataContext& ctx, std::uint32_t animal, WRK2::Record& w)
 {
     latestScore<ADCDSC99>(ctx, animal, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::CONDSCORE, w.EVALDATE, w.CONDSCORE);
+}
+
+void fillLatestScores(DataContext& ctx, std::uint32_t animal, WRK2::Record& w)
+{
+    fillConditionScore(ctx, animal, w);
     latestScore<ADGRW08A>(ctx, animal, ADAFS::ANIMNUMBEVALDATEDK, &ADAFS::Record::FAMACHA, w.FAMEVDATE, w.FAMACHA);
     latestScore<ADGRW09A>(ctx, animal, ADDAG::ANIMNUMBEVALDATEDK, &ADDAG::Record::DAGSCORE, w.DAGEVDATE, w.DAGSCORE);
 }

@@ -39,6 +39,8 @@ void fillUdderHalves(DataContext& ctx, const dict::ADAMD::Record& a, dict::WRK2:
 
 // The newest condition, FAMACHA and DAG scores with their dates.
 void fillLatestScores(DataContext& ctx, std::uint32_t animal, dict::WRK2::Record& w);
+// The newest condition score alone.
+void fillConditionScore(DataContext& ctx, std::uint32_t animal, dict::WRK2::Record& w);
 
 // The group options of a filter: each reads its global selection queue, and
 // an empty queue keeps only the animals without such a group.

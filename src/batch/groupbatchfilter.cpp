@@ -109,7 +109,18 @@ void latestGrowth(DataContext& ctx, std::uint32_t animal, WRK2::Record& w)
     }
 }
 
-WRK2::Record rowOf(DataContext& ctx, GroupKind kind, const ADAMD::Record& a, Date today, std::string_view procedure,
+// What a member's rows carry beyond the common columns.
+struct RowParts {
+    bool growth = false;      // the latest weighing and height
+    bool tags = false;        // the breed and tag; no udder halves, the condition score alone
+};
+
+RowParts partsOf(GroupKind kind)
+{
+    return {kind != GroupKind::WhereIs, false};
+}
+
+WRK2::Record rowOf(DataContext& ctx, RowParts parts, const ADAMD::Record& a, Date today, std::string_view procedure,
                    const Females& females)
 {
     WRK2::Record w;
@@ -126,13 +137,19 @@ WRK2::Record rowOf(DataContext& ctx, GroupKind kind, const ADAMD::Record& a, Dat
                                 : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
         if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
         latestMating(ctx, a, today, w);
-        fillUdderHalves(ctx, a, w, procedure);
+        if (!parts.tags) fillUdderHalves(ctx, a, w, procedure);
     } else {
         w.AGE = maleAge(ctx, a, today, procedure);
     }
     fillGroupColumns(ctx, a, w, a.GENDER != females.ewe);
-    fillLatestScores(ctx, a.ANIMNUMB, w);
-    if (kind != GroupKind::WhereIs) latestGrowth(ctx, a.ANIMNUMB, w);
+    if (parts.tags) {
+        w.BRDCODE = a.BRDCODE;
+        w.ELTNUMB = w.ELTNUMB_ORIG = a.ELTNUMB;
+        fillConditionScore(ctx, a.ANIMNUMB, w);
+    } else {
+        fillLatestScores(ctx, a.ANIMNUMB, w);
+    }
+    if (parts.growth) latestGrowth(ctx, a.ANIMNUMB, w);
     return w;
 }
 
@@ -183,7 +200,7 @@ std::string defaultFilterBreed(DataContext& ctx)
 WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const ADAMD::Record& a, Date today,
                            std::string_view procedure)
 {
-    return rowOf(ctx, kind, a, today, procedure, femaleGenders(ctx));
+    return rowOf(ctx, partsOf(kind), a, today, procedure, femaleGenders(ctx));
 }
 
 std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFilter& f,
@@ -206,9 +223,22 @@ std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFil
             if (!passes(ctx, kind, f, a, females)) return std::nullopt;
             std::optional<ADATT::Record> entry;
             if (attention != 0 && !(entry = attentionEntry(ctx, a.ANIMNUMB, attention))) return std::nullopt;
-            WRK2::Record w = rowOf(ctx, kind, a, today, procedure, females);
+            WRK2::Record w = rowOf(ctx, partsOf(kind), a, today, procedure, females);
             if (entry) w.Remarks = entry->Remarks;
             return w;
+        },
+        progress);
+}
+
+std::uint32_t compileTagBatch(DataContext& ctx, const GroupFilter& f, const std::function<void(int)>& progress)
+{
+    const Females females = femaleGenders(ctx);
+    const Date today = Date::today();
+    return compileRows(
+        ctx, TagFilterProcedure, {10, 12},
+        [&](const ADAMD::Record& a) -> std::optional<WRK2::Record> {
+            if (!passes(ctx, GroupKind::WhereIs, f, a, females)) return std::nullopt;
+            return rowOf(ctx, RowParts{false, true}, a, today, TagFilterProcedure, females);
         },
         progress);
 }

@@ -54,6 +54,13 @@ std::optional<std::string> filterFlockName(DataContext& ctx, std::uint16_t flock
 std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFilter& f,
                                 const std::function<void(int)>& progress = {});
 
+// The flock-number and tag batches' compile ("FilterRFIDTagNumbers"): the
+// criteria as the where-is-animal batch reads them, each row carrying the
+// animal's breed and tag (twice: as it stands and as compiled) and only its
+// latest condition score.
+inline constexpr std::string_view TagFilterProcedure = "FilterRFIDTagNumbers";
+std::uint32_t compileTagBatch(DataContext& ctx, const GroupFilter& f, const std::function<void(int)>& progress = {});
+
 // The animal's batch row as of `today`, unselected.
 dict::WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const dict::ADAMD::Record& a, Date today,
                                  std::string_view procedure);

@@ -103,5 +103,20 @@ TEST_F(GroupBatchFilterTest, TheVarianceCriterionTakesAnimalsWithAnEntryOfItsCod
     EXPECT_EQ(clip(row(3).Remarks), "Lost condition");
 }
 
+TEST_F(GroupBatchFilterTest, TheTagRowsCarryBreedAndTagAsCompiled)
+{
+    changeAnimal(3, [](auto& a) { a.ELTNUMB = "982000123456789"; });
+    GroupFilter lactation;
+    lactation.lactation = true;
+    lactation.maxLactation = 5;
+    // As the where-is-animal batch: the lactation criterion keeps females only.
+    EXPECT_EQ(compileTagBatch(ctx(), lactation), 2u);
+    EXPECT_EQ(compileTagBatch(ctx(), {}), 3u);
+    const dict::WRK2::Record ram = row(3);
+    EXPECT_EQ(clip(ram.BRDCODE), "DOR");
+    EXPECT_EQ(clip(ram.ELTNUMB), "982000123456789");
+    EXPECT_EQ(clip(ram.ELTNUMB_ORIG), "982000123456789");
+}
+
 }  // namespace
 }  // namespace vlk::test

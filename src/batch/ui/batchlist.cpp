@@ -1,17 +1,25 @@
 #include "batch/ui/batchlist.h"
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QPushButton>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "batch/reprobatch.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
 #include "runtime/picture.h"
+#include "runtime/errormanager.h"
+#include "runtime/formmember.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
 #include "ui/ticklist.h"
 
 namespace vlk::batch {
@@ -106,6 +114,71 @@ ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
         [name](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, name); },
         [name](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, name); },
         texts};
+}
+
+ui::BrowseMember batchWindowMember(BatchWindow window)
+{
+    auto w = std::make_shared<BatchWindow>(std::move(window));
+    auto changesPosted = std::make_shared<bool>(false);
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = w->procedure;
+    def.caption = w->caption;
+    def.listTip = QStringLiteral("The Animals of the Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    def.format = batchListFormat(w->columns);
+    def.queue = batchListQueue(w->columns);
+    def.orders = w->orders;
+    def.icons = batchRowIcons();
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = w->procedure;
+    def.form.member.rights = RightsList{w->procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
+                                        KitEntries{"", "", "", ""}};
+    def.updates = true;
+    def.inserts = def.edits = def.deletes = false;
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.marks = batchRowMarks(w->procedure);
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
+    def.summaries = batchCounters();
+    const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {
+        w->print(browse);
+        *changesPosted = false;
+    };
+    const auto offerPrint = [w, changesPosted, print](ui::MaintenanceBrowse& browse) {
+        if (!*changesPosted) return;
+        if (browse.context().errors().port().askYesNo(w->printQuestion, "Warning", true)) print(browse);
+        *changesPosted = false;
+    };
+    const auto reread = [](ui::MaintenanceBrowse& browse) {
+        browse.browse().refresh();
+        browse.refreshSummaries();
+    };
+    def.dress = [w, changesPosted, print, offerPrint, reread](ui::MaintenanceBrowse& browse) {
+        // Compile, Post and Print stand before Close.
+        const int at = browse.buttonRow()->indexOf(browse.closeButton());
+        browse.addButton(at, QStringLiteral("&Compile"), w->compileTip, [&browse, w, offerPrint, reread](const ui::Highlighted&) {
+            offerPrint(browse);
+            if (!w->compile(browse)) return;
+            reread(browse);
+            browse.browse().setCurrentRow(0);
+        });
+        QPushButton* post = browse.addButton(at + 1, QStringLiteral("&Post"), w->postTip,
+                                             [&browse, w, changesPosted, reread](const ui::Highlighted&) {
+                                                 if (w->post(browse)) *changesPosted = true;
+                                                 reread(browse);
+                                             });
+        browse.protectControl(post, "PostBtn");
+        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip,
+                         [&browse, print](const ui::Highlighted&) { print(browse); });
+    };
+    def.closing = [w, offerPrint](ui::MaintenanceBrowse& browse) {
+        offerPrint(browse);
+        common::EMPTYWORKTABLE01(browse.context(), w->procedure);
+        common::EMPTYWORKTABLE02(browse.context(), w->procedure);
+    };
+    return def;
 }
 
 }  // namespace vlk::batch

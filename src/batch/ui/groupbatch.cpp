@@ -2,7 +2,6 @@
 // the window's own rows compiled through the member's filter window, marked,
 // posted to a new code or group on one date (the new value and date asked in
 // the posting window Post opens) and the changes printed.
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
 
@@ -14,19 +13,12 @@
 #include <vector>
 
 #include "batch/groupbatch.h"
-#include "batch/groupbatchfilter.h"
-#include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchlist.h"
+#include "batch/ui/groupbatchfilter.h"
 #include "batch/ui/groupbatchwindows.h"
-#include "common/codes/codes.h"
-#include "common/flockbreed.h"
-#include "common/selection/worktables.h"
 #include "common/ui/selectionhooks.h"
-#include "dictionary/generated/GDATA02A.h"
 #include "dictionary/generated/GUSER01A.h"
-#include "dictionary/generated/HDATA01A.h"
-#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA06A.h"
 #include "dictionary/generated/HDATA07A.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -61,18 +53,17 @@ QString q(std::string_view s)
 
 struct Caption {
     std::string_view window;
-    std::string_view filter;
     std::string_view mark;  // the heading of the mark column
 };
 Caption captions(GroupKind kind)
 {
     switch (kind) {
     case GroupKind::WhereIs:
-        return {"Batch Update the Where-is-Animal Information", "Filter Where-is-Animal Records...", "Sel"};
+        return {"Batch Update the Where-is-Animal Information", "Sel"};
     case GroupKind::Production:
-        return {"Batch Update the Production Groups", "Filter Animals for Production Group Update...", "PG"};
+        return {"Batch Update the Production Groups", "PG"};
     case GroupKind::Feeding:
-        return {"Batch Update the Feeding Groups", "Filter Animals for Feeding Group Update...", "FG"};
+        return {"Batch Update the Feeding Groups", "FG"};
     }
     return {};
 }
@@ -155,331 +146,6 @@ std::vector<ui::BrowseOrder> orders(GroupKind kind)
         list.push_back(t);
     if (kind != GroupKind::WhereIs) list.push_back(tab("Mass", WRK2::MASSIDENNUMBK));
     return list;
-}
-
-// ---- The filter window -------------------------------------------------
-
-enum FilterId {
-    kFlockTick = 1, kBreedTick, kLactationTick, kGenderTick, kBreedingTick, kProductionTick, kFeedingTick,
-    kWhereIsTick, kAttentionTick,
-    kFlock = 20, kFlockName, kBreed, kBreedName, kMinimum, kMaximum, kGender, kGenderName, kAttentionKind,
-};
-
-struct FilterState {
-    GroupFilter f;
-    std::string flockName, breedName, genderCode, genderName;
-    int attentionChoice = -1;  // production: 0 steam-up, 1 PG variances
-    bool attention = false;
-};
-
-void clearGroupQueues()
-{
-    GQU.BGRP.clear();
-    GQU.SBGRP.clear();
-    GQU.PGRP.clear();
-    GQU.FGRP.clear();
-    GQU.WISA.clear();
-}
-
-void showFilter(ui::FilterWindow& w, const FilterState& s, GroupKind kind)
-{
-    const GroupFilter& f = s.f;
-    w.setTicked(kFlockTick, f.flock);
-    w.setText(kFlock, f.flock ? QString::number(f.flockNumber) : QString());
-    w.setText(kFlockName, q(s.flockName));
-    w.setTicked(kBreedTick, f.breed);
-    w.setText(kBreed, q(f.breedCode));
-    w.setText(kBreedName, q(s.breedName));
-    w.setTicked(kLactationTick, f.lactation);
-    w.setText(kMinimum, f.lactation ? QString::number(f.minLactation) : QString());
-    w.setText(kMaximum, f.lactation ? QString::number(f.maxLactation) : QString());
-    w.setTicked(kGenderTick, f.gender);
-    w.setText(kGender, q(s.genderCode));
-    w.setText(kGenderName, q(s.genderName));
-    w.setTicked(kBreedingTick, f.groups.breedingGroups);
-    w.setTicked(kProductionTick, f.groups.productionGroups);
-    w.setTicked(kFeedingTick, f.groups.feedingGroups);
-    w.setTicked(kWhereIsTick, f.groups.whereIsAnimal);
-    w.setActive(kFlock, f.flock, f.flock);
-    w.setActive(kBreed, f.breed, f.breed);
-    w.setActive(kMinimum, f.lactation);
-    w.setActive(kMaximum, f.lactation);
-    w.setActive(kGender, f.gender, f.gender);
-    if (kind != GroupKind::WhereIs) w.setTicked(kAttentionTick, s.attention);
-    if (kind == GroupKind::Production) {
-        w.setChoice(kAttentionKind, s.attention ? s.attentionChoice : -1);
-        w.setActive(kAttentionKind, s.attention, s.attention);
-    }
-}
-
-// A lookup of the selection windows; its record is in the table's buffer.
-bool lookUp(const common::SelectionLookup& lookup, DataContext& ctx, QWidget* parent)
-{
-    ctx.GLOBALREQUEST = Request::Select;
-    return common::callLookup(lookup, ctx, parent);
-}
-
-void flockLeft(ui::FilterWindow& w, DataContext& ctx, FilterState& s)
-{
-    s.f.flockNumber = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
-    s.flockName.clear();
-    if (s.f.flockNumber != 0) {
-        if (auto name = filterFlockName(ctx, s.f.flockNumber)) {
-            s.flockName = *name;
-        } else if (lookUp(common::selectionLookups().SelFlock, ctx, &w)) {
-            s.f.flockNumber = ctx.access<HDATA01A>().rec().HRDNUMB;
-            s.flockName = std::string(clip(ctx.access<HDATA01A>().rec().HERDNAME));
-        } else {
-            w.redisplay();
-            w.focus(kFlock);
-            return;
-        }
-    }
-    w.redisplay();
-}
-
-void breedLeft(ui::FilterWindow& w, DataContext& ctx, FilterState& s)
-{
-    s.f.breedCode = w.text(kBreed).trimmed().toUpper().toStdString();
-    s.breedName.clear();
-    if (s.f.breedCode.empty()) return w.redisplay();
-    GBL.FLKNUMB = s.f.flockNumber;
-    auto fb = ctx.access<HDATA01B>();
-    fb->clear();
-    fb.rec().HRDNUMB = s.f.flockNumber;
-    fb.rec().BRDCODE = s.f.breedCode;
-    if (fb->fetch(HDHBT::FLKNUMBBRDCODEK) != 0) {
-        if (!lookUp(common::selectionLookups().SelFlockBreed, ctx, &w)) {
-            s.f.breedCode.clear();
-            w.redisplay();
-            w.focus(kBreed);
-            return;
-        }
-        s.f.breedCode = std::string(clip(ctx.access<HDATA01B>().rec().BRDCODE));
-    }
-    s.breedName = std::string(clip(common::GETEXTBREEDNAME(ctx, s.f.breedCode)));
-    w.redisplay();
-}
-
-bool notFemaleCode(std::string_view code)
-{
-    return code == "000" || code == "002" || code == "004";
-}
-
-void genderLeft(ui::FilterWindow& w, DataContext& ctx, FilterState& s)
-{
-    const std::string code = codeAsLookedUp(w.text(kGender).toStdString());
-    s.genderCode.clear();
-    s.genderName.clear();
-    s.f.genderNumber = 0;
-    if (!code.empty()) {
-        common::SystemCodeRead read = common::FindSystemCode(ctx, "GENC", "000", code);
-        if (!read.found()) {
-            GBL.CATEGORY = "GENC";
-            GBL.BRDCODE = "000";
-            if (!lookUp(common::selectionLookups().SelSystemCode, ctx, &w)) {
-                w.redisplay();
-                w.focus(kGender);
-                return;
-            }
-            read = common::FindSystemCodeNumber(ctx, ctx.access<GDATA02A>().rec().SCNUMBER);
-        }
-        s.f.genderNumber = read.number;
-        s.genderCode = read.code;
-        s.genderName = read.description;
-        if (notFemaleCode(read.code) && s.f.lactation) {
-            s.f.lactation = false;
-            s.f.minLactation = s.f.maxLactation = 0;
-        }
-    }
-    w.redisplay();
-}
-
-// A group tick opens its tick list; unticked, its choice is forgotten.
-ui::FilterLine groupLine(int id, const char* text, common::SelectionLookup common::SelectionLookups::*lookup,
-                         bool GroupOptions::*option, DataContext& ctx, FilterState& s)
-{
-    return {ui::FilterCell::tick(id, QString::fromLatin1(text))
-                .onClick([&ctx, &s, lookup, option](ui::FilterWindow& w, bool on) {
-                    s.f.groups.*option = on;
-                    if (on) {
-                        common::callLookup(common::selectionLookups().*lookup, ctx, &w);
-                    } else if (option == &GroupOptions::breedingGroups) {
-                        GQU.BGRP.clear();
-                        GQU.SBGRP.clear();
-                    } else if (option == &GroupOptions::productionGroups) {
-                        GQU.PGRP.clear();
-                    } else if (option == &GroupOptions::feedingGroups) {
-                        GQU.FGRP.clear();
-                    } else {
-                        GQU.WISA.clear();
-                    }
-                    w.redisplay();
-                })
-                .spanning(4)};
-}
-
-// The filter window: true when it compiled the rows anew.
-bool runGroupFilter(DataContext& ctx, GroupKind kind, const std::filesystem::path& settings, QWidget* parent)
-{
-    using ui::FilterCell;
-    auto state = std::make_shared<FilterState>();
-    FilterState& s = *state;
-    clearGroupQueues();
-    ui::FilterDefinition def;
-    def.procedure = std::string(groupFilterProcedure(kind));
-    def.settingsFile = settings;
-    def.port = &ctx.errors().port();
-    def.caption = q(captions(kind).filter);
-    def.tabs = {QStringLiteral(" Filter Options ")};
-    ui::FilterBox box;
-    box.caption = QStringLiteral(" Filter Parameters ");
-    box.stretchColumn = 4;
-    box.lines.push_back(
-        {FilterCell::tick(kFlockTick, QStringLiteral(" Flock Number")).onClick([&ctx, &s](ui::FilterWindow& w, bool on) {
-             s.f.flock = on;
-             if (on && s.f.flockNumber == 0) s.f.flockNumber = common::presetFlock(ctx);
-             if (!on) s.f.flockNumber = 0;
-             s.flockName = s.f.flockNumber != 0 ? filterFlockName(ctx, s.f.flockNumber).value_or("") : "";
-             w.redisplay();
-             if (on) w.focus(kFlock);
-         }),
-         FilterCell::entry(kFlock, 3).through("@n3b").onLeave([&ctx, &s](ui::FilterWindow& w) { flockLeft(w, ctx, s); })
-             .onLookup([&ctx, &s](ui::FilterWindow& w) {
-                 if (lookUp(common::selectionLookups().SelFlock, ctx, &w)) {
-                     s.f.flockNumber = ctx.access<HDATA01A>().rec().HRDNUMB;
-                     s.flockName = std::string(clip(ctx.access<HDATA01A>().rec().HERDNAME));
-                     w.redisplay();
-                 }
-             }),
-         FilterCell::display(kFlockName).spanning(3).roomFor(QString(40, QLatin1Char('W')))});
-    box.lines.push_back(
-        {FilterCell::tick(kBreedTick, QStringLiteral(" Breed Code")).onClick([&ctx, &s](ui::FilterWindow& w, bool on) {
-             if (on && !s.f.flock) {
-                 w.setTicked(kBreedTick, false);
-                 w.focus(kFlockTick);
-                 return;
-             }
-             s.f.breed = on;
-             if (on && s.f.breedCode.empty()) s.f.breedCode = defaultFilterBreed(ctx);
-             if (!on) s.f.breedCode.clear();
-             s.breedName = s.f.breedCode.empty() ? "" : common::GETEXTBREEDNAME(ctx, s.f.breedCode);
-             w.redisplay();
-             if (on) w.focus(kBreed);
-         }),
-         FilterCell::entry(kBreed, 3).inCapitals().onLeave([&ctx, &s](ui::FilterWindow& w) { breedLeft(w, ctx, s); }),
-         FilterCell::display(kBreedName).spanning(3)});
-    box.lines.push_back(
-        {FilterCell::tick(kLactationTick, QStringLiteral(" Lactation Number"))
-             .onClick([&s](ui::FilterWindow& w, bool on) {
-                 s.f.lactation = on;
-                 s.f.minLactation = s.f.maxLactation = 0;
-                 if (on && s.f.gender && notFemaleCode(s.genderCode)) {
-                     s.f.gender = false;
-                     s.f.genderNumber = 0;
-                     s.genderCode.clear();
-                     s.genderName.clear();
-                 }
-                 w.redisplay();
-                 if (on) w.focus(kMinimum);
-             }),
-         FilterCell::label(QStringLiteral("Minimum .:")),
-         FilterCell::entry(kMinimum, 2).through("@n2").onLeave([&s](ui::FilterWindow& w) {
-             s.f.minLactation = static_cast<std::uint16_t>(w.number(kMinimum).value_or(0));
-         }),
-         FilterCell::label(QStringLiteral("Maximum .:")),
-         FilterCell::entry(kMaximum, 2)
-             .through("@n2")
-             .onEnter([&s](ui::FilterWindow& w) {
-                 if (s.f.maxLactation == 0 && s.f.minLactation != 0) w.setNumber(kMaximum, s.f.minLactation);
-             })
-             .onLeave([&ctx, &s](ui::FilterWindow& w) {
-                 s.f.maxLactation = static_cast<std::uint16_t>(w.number(kMaximum).value_or(0));
-                 if (s.f.maxLactation < s.f.minLactation) {
-                     ctx.errors().port().message(LactationRangeText, kWarning, Icon::Exclamation, Button::Ok);
-                     w.focus(kMaximum);
-                 }
-             })});
-    box.lines.push_back(
-        {FilterCell::tick(kGenderTick, QStringLiteral(" Gender")).onClick([&s](ui::FilterWindow& w, bool on) {
-             s.f.gender = on;
-             if (!on) {
-                 s.f.genderNumber = 0;
-                 s.genderCode.clear();
-                 s.genderName.clear();
-             }
-             w.redisplay();
-             if (on) w.focus(kGender);
-         }),
-         FilterCell::entry(kGender, 3).through("@n03b").onLeave([&ctx, &s](ui::FilterWindow& w) { genderLeft(w, ctx, s); }),
-         FilterCell::display(kGenderName).spanning(3)});
-    using L = common::SelectionLookups;
-    box.lines.push_back(groupLine(kBreedingTick, " Breeding Group(s)", &L::SelMultipleBreedingGroups,
-                                  &GroupOptions::breedingGroups, ctx, s));
-    box.lines.push_back(groupLine(kProductionTick, " Production Group(s)", &L::SelMultipleProductionGroups,
-                                  &GroupOptions::productionGroups, ctx, s));
-    box.lines.push_back(groupLine(kFeedingTick, " Feeding Group(s)", &L::SelMultipleFeedingGroups,
-                                  &GroupOptions::feedingGroups, ctx, s));
-    box.lines.push_back(groupLine(kWhereIsTick, " Where-is-Animal(s)", &L::SelMultipleWhereIsAnimal,
-                                  &GroupOptions::whereIsAnimal, ctx, s));
-    if (kind == GroupKind::Production) {
-        box.lines.push_back(
-            {FilterCell::tick(kAttentionTick, QStringLiteral(" Attention List Records"))
-                 .onClick([&s](ui::FilterWindow& w, bool on) {
-                     s.attention = on;
-                     s.attentionChoice = -1;
-                     w.redisplay();
-                 }),
-             FilterCell::options(kAttentionKind, QStringLiteral(" Attention List Categories "),
-                                 {QStringLiteral(" Steam-Up"), QStringLiteral(" PG Variances")})
-                 .onChoose([&s](ui::FilterWindow&, int choice) { s.attentionChoice = choice; })
-                 .spanning(3)});
-    } else if (kind == GroupKind::Feeding) {
-        box.lines.push_back({FilterCell::tick(kAttentionTick, QStringLiteral(" Attention Lists Variances"))
-                                 .onClick([&s](ui::FilterWindow& w, bool on) {
-                                     s.attention = on;
-                                     w.redisplay();
-                                 })
-                                 .spanning(4)});
-    }
-    def.boxes = {box};
-    def.progress = true;
-    def.runButton = ui::FilterButton{QStringLiteral("&Compile"), QStringLiteral("Compile the list of Animals"), {},
-                                     {}, QStyle::SP_DialogApplyButton};
-    def.cancelButton.tip = QStringLiteral("Cancel and return to the Batch window");
-    def.display = [&s, kind](ui::FilterWindow& w) { showFilter(w, s, kind); };
-    def.run = [&ctx, &s, kind](ui::FilterWindow& w) {
-        if (s.f.flock && s.f.flockNumber == 0) {
-            s.flockName = "Include Animals regardless of Flock Number";
-            w.redisplay();
-        }
-        if (lactationRangeRefused(s.f)) {
-            ctx.errors().port().message(LactationRangeText, kWarning, Icon::Exclamation, Button::Ok);
-            w.focus(kMinimum);
-            return false;
-        }
-        GroupFilter f = s.f;
-        f.attentionCode.clear();
-        if (s.attention && kind == GroupKind::Production) {
-            if (s.attentionChoice < 0) {
-                ctx.errors().port().message("Please Select one of the Attention List Categories", kWarning,
-                                            Icon::Exclamation, Button::Ok);
-                w.focus(kAttentionKind);
-                return false;
-            }
-            f.attentionCode = s.attentionChoice == 0 ? "DTS" : "PGV";
-        } else if (s.attention) {
-            f.attentionCode = "FGV";
-        }
-        compileGroupBatch(ctx, kind, f, [&w](int n) { w.setProgress(n); });
-        return true;
-    };
-    def.closing = [](ui::FilterWindow&, int) { clearGroupQueues(); };
-    ui::FilterWindow window(def, parent);
-    window.open();
-    const bool compiled = window.runModal() == QDialog::Accepted;
-    window.procedure().passHaltOn();
-    return compiled;
 }
 
 // ---- The posting window ------------------------------------------------
@@ -655,70 +321,41 @@ bool runPosting(ui::MaintenanceBrowse& browse, GroupKind kind)
 
 // ---- The batch window --------------------------------------------------
 
-struct BatchState {
-    bool changesPosted = false;
-};
-
-void printChanges(ui::MaintenanceBrowse& browse, GroupKind kind, BatchState& state)
+void printChanges(ui::MaintenanceBrowse& browse, GroupKind kind)
 {
     DataContext& ctx = browse.context();
     const GroupMember& member = groupMember(kind);
-    if (buildGroupChangeLog(ctx, member) != 0) {
-        ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
-        const std::string title(member.logTitle);
-        if (kind == GroupKind::WhereIs)
-            reports::PrintBatchWisAChanges(ctx, host, title);
-        else
-            reports::PrintBatchGroupChanges(ctx, host, title);
-    }
-    state.changesPosted = false;
+    if (buildGroupChangeLog(ctx, member) == 0) return;
+    ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
+    const std::string title(member.logTitle);
+    if (kind == GroupKind::WhereIs)
+        reports::PrintBatchWisAChanges(ctx, host, title);
+    else
+        reports::PrintBatchGroupChanges(ctx, host, title);
 }
 
-// After a posting: print the changes, or lose them.
-void offerPrint(ui::MaintenanceBrowse& browse, GroupKind kind, BatchState& state)
-{
-    if (!state.changesPosted) return;
-    if (browse.context().errors().port().askYesNo(groupMember(kind).printQuestion, kWarning, true))
-        printChanges(browse, kind, state);
-    state.changesPosted = false;
-}
-
-void reread(ui::MaintenanceBrowse& browse)
-{
-    browse.browse().refresh();
-    browse.refreshSummaries();
-}
-
-ui::BrowseMember groupBatchMember(GroupKind kind, const std::shared_ptr<BatchState>& state)
+ui::BrowseMember groupBatchMember(GroupKind kind)
 {
     const GroupMember& member = groupMember(kind);
-    const std::string procedure(member.procedure);
-    const std::vector<BatchColumn> list = columns(kind);
-    ui::BrowseMember def;
-    def.table = &WRKTAB02::decl();
-    def.procedure = procedure;
-    def.caption = q(captions(kind).window);
-    def.listTip = QStringLiteral("The Animals of the Batch");
-    def.widthDlu = 560;
-    def.heightDlu = 300;
-    def.format = batchListFormat(list);
-    def.queue = batchListQueue(list);
-    def.orders = orders(kind);
-    def.icons = batchRowIcons();
-    def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = procedure;
-    def.form.member.rights = RightsList{procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
-                                        KitEntries{"", "", "", ""}};
-    def.updates = true;
-    def.inserts = def.edits = def.deletes = false;
-    def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = batchRowMarks(procedure);
-    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
-                               QStringLiteral("Why the Animal was not posted")}};
+    const QString subject = q(member.subject);
+    BatchWindow window;
+    window.procedure = std::string(member.procedure);
+    window.caption = q(captions(kind).window);
+    window.columns = columns(kind);
+    window.orders = orders(kind);
+    window.printQuestion = member.printQuestion;
+    window.compileTip = QStringLiteral("Compile the ") + subject + QStringLiteral(" List");
+    window.postTip = QStringLiteral("Post the new ") + subject;
+    window.printTip = QStringLiteral("Print the Posted ") + subject + QStringLiteral(" Changes");
+    window.compile = [kind](ui::MaintenanceBrowse& browse) {
+        return runGroupFilter(browse.context(), {kind, false}, browse.procedure().settingsFile(), &browse);
+    };
+    window.post = [kind](ui::MaintenanceBrowse& browse) { return runPosting(browse, kind); };
+    window.print = [kind](ui::MaintenanceBrowse& browse) { printChanges(browse, kind); };
+    ui::BrowseMember def = batchWindowMember(std::move(window));
     if (kind != GroupKind::WhereIs)
         def.memos.push_back(ui::MemoField{WRK2::Remarks, QStringLiteral("Remarks"),
                                           QStringLiteral("The remarks of the animal's attention entry")});
-    def.summaries = batchCounters();
     def.summaries.push_back(
         ui::SummaryLabel{kind == GroupKind::WhereIs ? QStringLiteral("Last WisA Date .:")
                                                     : QStringLiteral("Last Group Date .:"),
@@ -727,35 +364,6 @@ ui::BrowseMember groupBatchMember(GroupKind kind, const std::shared_ptr<BatchSta
                              const Date latest = latestMarkedDate(ctx, kind);
                              return q(clip(picture->format(static_cast<std::int64_t>(latest.count()))));
                          }});
-    def.dress = [kind, state](ui::MaintenanceBrowse& browse) {
-        const std::string subject(groupMember(kind).subject);
-        // Compile, Post and Print stand before Close.
-        const int at = browse.buttonRow()->indexOf(browse.closeButton());
-        browse.addButton(at, QStringLiteral("&Compile"), QStringLiteral("Compile the ") + q(subject) +
-                                                            QStringLiteral(" List"),
-                         [&browse, kind, state](const ui::Highlighted&) {
-                             offerPrint(browse, kind, *state);
-                             if (runGroupFilter(browse.context(), kind, browse.procedure().settingsFile(), &browse)) {
-                                 reread(browse);
-                                 browse.browse().setCurrentRow(0);
-                             }
-                         });
-        QPushButton* post = browse.addButton(
-            at + 1, QStringLiteral("&Post"), QStringLiteral("Post the new ") + q(subject),
-            [&browse, kind, state](const ui::Highlighted&) {
-                if (runPosting(browse, kind)) state->changesPosted = true;
-                reread(browse);
-            });
-        browse.protectControl(post, "PostBtn");
-        browse.addButton(at + 2, QStringLiteral("P&rint"), QStringLiteral("Print the Posted ") + q(subject) +
-                                                          QStringLiteral(" Changes"),
-                         [&browse, kind, state](const ui::Highlighted&) { printChanges(browse, kind, *state); });
-    };
-    def.closing = [kind, state](ui::MaintenanceBrowse& browse) {
-        offerPrint(browse, kind, *state);
-        common::EMPTYWORKTABLE01(browse.context(), groupMember(kind).procedure);
-        common::EMPTYWORKTABLE02(browse.context(), groupMember(kind).procedure);
-    };
     return def;
 }
 
@@ -763,7 +371,7 @@ ui::BrowseMember groupBatchMember(GroupKind kind, const std::shared_ptr<BatchSta
 
 ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind)
 {
-    ui::BrowseMember def = groupBatchMember(kind, std::make_shared<BatchState>());
+    ui::BrowseMember def = groupBatchMember(kind);
     ui::offerRightsSetUp(def.form, host);
     return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
 }
