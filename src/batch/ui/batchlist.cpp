@@ -130,7 +130,13 @@ ui::BrowseMember batchWindowMember(BatchWindow window)
     def.format = batchListFormat(w->columns);
     def.queue = batchListQueue(w->columns);
     def.orders = w->orders;
-    def.icons = batchRowIcons();
+    // The icons of the columns the window shows.
+    for (ui::ListIcon& icon : batchRowIcons())
+        for (const BatchColumn& c : w->columns)
+            if (c.field.index == icon.field.index) {
+                def.icons.push_back(std::move(icon));
+                break;
+            }
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = w->procedure;
     def.form.member.rights = RightsList{w->procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/flockbatch.h"
 #include "batch/groupbatch.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchlist.h"
@@ -383,6 +384,9 @@ void registerGroupBatchWindows(ui::ProcedureRegistry& registry)
                            [kind](ui::ProcedureHost& host, const QString&) -> QWidget* {
                                return openGroupBatch(host, kind);
                            });
+    registry.addWindow(q(FlockBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openFlockBatch(host);
+    });
 }
 
 }  // namespace vlk::batch

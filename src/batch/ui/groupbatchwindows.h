@@ -15,6 +15,8 @@ namespace vlk::batch {
 // The member's batch window over its own rows, or null when the rights
 // refuse it.
 ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind);
+// BatchUpdateFlockNumbers, likewise.
+ui::MaintenanceBrowse* openFlockBatch(ui::ProcedureHost& host);
 void registerGroupBatchWindows(ui::ProcedureRegistry& registry);
 
 void registerGroupBatchProcedures(ui::ProcedureRegistry& registry);

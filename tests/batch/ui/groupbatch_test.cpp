@@ -25,6 +25,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablemanager.h"
 #include "runtime/writescope.h"
+#include "batchwindowfixture.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
@@ -61,25 +62,7 @@ class GroupBatchWindowTest : public QObject {
         if (!factory) return nullptr;
         return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
     }
-    static QPushButton* button(QWidget& w, const QString& text)
-    {
-        for (QPushButton* b : w.findChildren<QPushButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    }
     static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
-    // Types into an entry and leaves it with Tab, as the user does.
-    static void type(ui::FilterWindow& w, const QString& prompt, const QString& text)
-    {
-        QLineEdit* entry = nullptr;
-        for (QLabel* label : w.findChildren<QLabel*>())
-            if (label->text() == prompt) entry = qobject_cast<QLineEdit*>(label->buddy());
-        QVERIFY2(entry, qPrintable(prompt));
-        entry->setFocus();
-        entry->selectAll();
-        entry->insert(text);
-        QTest::keyClick(entry, Qt::Key_Tab);
-    }
     // The filter compiles as it opens; the posting window takes `code` and the move's date.
     void answerWindows(const QString& code, const QString& date)
     {
@@ -88,8 +71,10 @@ class GroupBatchWindowTest : public QObject {
             if (w.windowTitle().startsWith(QStringLiteral("Post the new"))) {
                 QVERIFY(test::screenshot(w, "groupbatchpost.png"));
                 const bool group = !w.windowTitle().endsWith(QStringLiteral("Where-is-Animal"));
-                type(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:"), code);
-                type(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:"), date);
+                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
+                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
+            } else {
+                QVERIFY(test::screenshot(w, "groupbatchfilter.png"));
             }
             w.runPressed();
         });
@@ -103,8 +88,6 @@ private slots:
         ui::ProcedureRegistry::instance().clear();
         batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
         QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
-        const std::uint16_t ewe = common::FindSystemCode(ctx(), "GENC", "000", "001").number;
-        const std::uint16_t alive = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
         WriteScope scope(ctx());
         auto g = ctx().access<HDATA06A>();
         for (std::uint32_t n : {1u, 2u}) {
@@ -121,23 +104,13 @@ private slots:
         u.rec().USERCODE = "005";
         u.rec().UCDESCRIP = "Camp five";
         QCOMPARE(u->insert(), 0);
-        auto a = ctx().access<ADATA01A>();
-        for (int n = 1; n <= 4; ++n) {
-            a->clear();
-            auto& r = a.rec();
-            r.ANIMNUMB = static_cast<std::uint32_t>(n);
-            r.HRDNUMB = 1;
-            r.IDENNUMB = "EWE-" + std::to_string(10 + n);
-            r.BRDCODE = "DOP";
-            r.STRUCTIDNO = "F";
-            r.GENDER = ewe;
-            r.INHRDSTATUS = alive;
-            r.PRODNUMB = 1;
-            r.PGDATE = today_.addDays(-200);
-            // The last ewe was born the day after the move.
-            r.BRTDATE = n == 4 ? moveDate().addDays(1) : today_.addDays(-700 - 30 * n);
-            QCOMPARE(a->insert(), 0);
-        }
+        QCOMPARE(test::addEwes(ctx(), 1, 4, "EWE-1", [this](int n, ADAMD::Record& r) {
+                     r.PRODNUMB = 1;
+                     r.PGDATE = today_.addDays(-200);
+                     // The last ewe was born the day after the move.
+                     r.BRTDATE = n == 4 ? moveDate().addDays(1) : today_.addDays(-700 - 30 * n);
+                 }),
+                 0);
         QCOMPARE(scope.commit(), 0);
     }
     void cleanup()
@@ -170,14 +143,14 @@ private slots:
 
         const QString date = moveText();
         answerWindows(QStringLiteral("pg2"), date);
-        button(*w, QStringLiteral("&Compile"))->click();
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
         QCOMPARE(w->model().rowCount(), 4);
         QCOMPARE(counter(*w, 0), QStringLiteral("4"));
-        button(*w, QStringLiteral("Select All"))->click();
+        test::buttonOf(*w, QStringLiteral("Select All"))->click();
         QCOMPARE(counter(*w, 1), QStringLiteral("4"));
 
         set_->port.answer(Button::Yes);  // satisfied with the animals selected
-        button(*w, QStringLiteral("&Post"))->click();
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
         QCOMPARE(counter(*w, 2), QStringLiteral("3"));
         for (std::uint32_t n = 1; n <= 3; ++n) {
             auto a = ctx().access<ADATA01A>();
@@ -210,11 +183,11 @@ private slots:
         w->show();
         const QString date = moveText();
         answerWindows(QStringLiteral("5"), date);
-        button(*w, QStringLiteral("&Compile"))->click();
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
         w->browse().setCurrentRow(0);
-        button(*w, QStringLiteral("Select One"))->click();
+        test::buttonOf(*w, QStringLiteral("Select One"))->click();
         set_->port.answer(Button::Yes);
-        button(*w, QStringLiteral("&Post"))->click();
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
         QCOMPARE(counter(*w, 2), QStringLiteral("1"));
         auto a = ctx().access<ADATA01A>();
         a->clear();
