@@ -1,7 +1,8 @@
 // The group batch windows as the Batch menu opens them: a new user compiles
 // the flock through the filter window, marks the mob, posts it to another
 // production group in the posting window, sees the animal born too late
-// refused with its reason, and is asked to print the changes on closing.
+// refused with its reason and prints the changes; closing after an unprinted
+// posting asks to print them.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +10,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <variant>
 #include <string>
 
 #include "batch/groupbatch.h"
@@ -37,6 +41,8 @@
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
 
 namespace vlk {
 
@@ -169,10 +175,26 @@ private slots:
         QVERIFY(reason->toPlainText().startsWith(QStringLiteral("The Birth Date (")));
         QVERIFY(test::screenshot(*w, "groupbatch.png"));
 
-        // Closing after a posting asks to print the changes; No loses them.
-        set_->port.answer(Button::No);
+        // Print lists the moved ewes under the group they left; the one refused is not there.
+        std::string printed;
+        ui::setModalDriver([&printed](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + '\n';
+                if (const char* keep = std::getenv("VLK_SCREENSHOTS"); keep && *keep)
+                    ui::writePdf(preview->document(), std::filesystem::path(keep) / "groupchanges.pdf");
+            }
+            dialog.reject();
+        });
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        QVERIFY2(printed.find("EWE-11") != std::string::npos && printed.find("PG2") != std::string::npos, printed.c_str());
+        QVERIFY(printed.find("EWE-14") == std::string::npos);
+
+        // The changes printed, closing asks nothing.
+        const std::size_t told = set_->port.messages().size();
         w->closeButton()->click();
-        QCOMPARE(set_->port.lastMessage().text, std::string(batch::groupMember(batch::GroupKind::Production).printQuestion));
+        QCOMPARE(set_->port.messages().size(), told);
     }
 
     // The where-is-animal window finds a code typed as one figure.
@@ -194,7 +216,11 @@ private slots:
         a.rec().ANIMNUMB = 1;
         QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
         QCOMPARE(a.rec().WISA, 5);
+
+        // Closing after a posting asks to print the changes; No loses them.
         set_->port.answer(Button::No);
+        w->closeButton()->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string(batch::groupMember(batch::GroupKind::WhereIs).printQuestion));
     }
 };
 
