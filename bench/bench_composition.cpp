@@ -3,14 +3,18 @@
 //
 // The flock: ten generations of 2,000, each lamb by a sire and a dam of the
 // generation before, the founders of three breeds. The rebuild reads every
-// animal and pedigree, empties the composition table and writes it again in
-// one write scope; the twin reads the same rows through one statement. The
-// ratio is printed after the table; the goal is at most 3.
+// animal and pedigree and the compositions standing, and writes in one write
+// scope what differs; the twin reads the animals and pedigrees through one
+// statement. Two runs are timed: a recalculation over the compositions it
+// made before (the usual run), and one over an emptied table, which writes
+// all 50,000 rows. The ratios are printed after the table; the goal is at
+// most 3.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "batch/breedcomposition.h"
 #include "benchfolder.h"
@@ -86,12 +90,26 @@ Flock& flock()
 void BM_CompositionEngine(benchmark::State& state)
 {
     Flock& f = flock();
-    std::uint32_t rows = 0;
+    // The compositions a first run made stand before the timed runs.
+    std::uint32_t rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
     for (auto _ : state) rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * kAnimals);
 }
 BENCHMARK(BM_CompositionEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CompositionEngineFromEmpty(benchmark::State& state)
+{
+    Flock& f = flock();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.db->exec("DELETE FROM ADATA01D");
+        state.ResumeTiming();
+        batch::ReCalculateBreedComposition(*f.ctx);
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_CompositionEngineFromEmpty)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CompositionPlain(benchmark::State& state)
 {
@@ -124,5 +142,15 @@ BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    return vlk::bench::runAgainstPlain(argc, argv, "rebuild / reading the pedigrees once", "Composition");
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("rebuild / reading the pedigrees once", [](const std::string& name) {
+        if (name.starts_with("BM_CompositionEngineFromEmpty"))
+            return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, from empty"};
+        if (name.starts_with("BM_CompositionEngine"))
+            return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, recalculated"};
+        return std::pair<std::string, std::string>{};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }

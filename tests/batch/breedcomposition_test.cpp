@@ -7,6 +7,9 @@
 #include "common/flockfixture.h"
 #include "runtime/procedurehalted.h"
 
+#include <string>
+#include <variant>
+
 namespace vlk::test {
 namespace {
 
@@ -22,6 +25,13 @@ protected:
         addAnimal(number, "A" + std::to_string(number), "001", Date::fromYmd(2020, 1, 1).addDays(day), breed);
         addPedigree(number, sire, dam);
         return number;
+    }
+    // The first column of the first row the query gives; -1 when none.
+    std::int64_t single(const std::string& sql)
+    {
+        const auto rows = db().query(sql);
+        if (!rows || rows->empty()) return -1;
+        return std::get<std::int64_t>(rows->front().front());
     }
 };
 
@@ -82,6 +92,32 @@ TEST_F(BreedCompositionTest, OwnBreedStandsInWhereAParentIsMissingUnlessTheBreed
     ReCalculateBreedComposition(ctx());
     EXPECT_EQ(composition(16), first);
     EXPECT_EQ(composition(17), (Shares{{"CCC", "100.0000"}}));
+}
+
+// A run again writes only what changed: a wrong row mended, the rows of an
+// animal no longer there gone, every row that stood as it would be written
+// left in its place.
+TEST_F(BreedCompositionTest, ARunAgainMendsWhatChangedAndLeavesTheRest)
+{
+    lamb(1, 0, "AAA");
+    lamb(2, 0, "BBB");
+    for (std::uint32_t n = 3; n <= 6; ++n) lamb(n, 100, "AAA", 1, 2);
+    ReCalculateBreedComposition(ctx());
+    const std::int64_t sireRow = single("SELECT rowid FROM ADATA01D WHERE ANIMNUMB = 1");
+    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = 900000 WHERE ANIMNUMB = 4 AND BRDCODE = 'AAA'"), 0);
+    addComposition(99, "CCC", 1000000);  // an animal no longer there
+    const CompositionRebuilt done = ReCalculateBreedComposition(ctx());
+    EXPECT_EQ(done.rows, 10u);
+    EXPECT_EQ(composition(4), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
+    EXPECT_TRUE(composition(99).empty());
+    EXPECT_EQ(single("SELECT rowid FROM ADATA01D WHERE ANIMNUMB = 1"), sireRow);
+    EXPECT_EQ(single("SELECT COUNT(*) FROM ADATA01D"), 10);
+
+    // Most animals changed: the table is written whole, to the same end.
+    ASSERT_EQ(db().exec("UPDATE ADATA01D SET PERCENTAGE = 1"), 0);
+    EXPECT_EQ(ReCalculateBreedComposition(ctx()).rows, 10u);
+    EXPECT_EQ(composition(6), (Shares{{"AAA", "50.0000"}, {"BBB", "50.0000"}}));
+    EXPECT_EQ(composition(1), (Shares{{"AAA", "100.0000"}}));
 }
 
 TEST_F(BreedCompositionTest, AnAnimalWithoutAPedigreeEndsTheRunLeavingTheOldCompositions)
