@@ -230,6 +230,11 @@ std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFil
         progress);
 }
 
+WRK2::Record tagBatchRow(DataContext& ctx, const ADAMD::Record& a, Date today)
+{
+    return rowOf(ctx, RowParts{false, true}, a, today, TagFilterProcedure, femaleGenders(ctx));
+}
+
 std::uint32_t compileTagBatch(DataContext& ctx, const GroupFilter& f, const std::function<void(int)>& progress)
 {
     const Females females = femaleGenders(ctx);

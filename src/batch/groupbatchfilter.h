@@ -61,6 +61,9 @@ std::uint32_t compileGroupBatch(DataContext& ctx, GroupKind kind, const GroupFil
 inline constexpr std::string_view TagFilterProcedure = "FilterRFIDTagNumbers";
 std::uint32_t compileTagBatch(DataContext& ctx, const GroupFilter& f, const std::function<void(int)>& progress = {});
 
+// The row that compile gives the animal as of `today`, unselected.
+dict::WRK2::Record tagBatchRow(DataContext& ctx, const dict::ADAMD::Record& a, Date today);
+
 // The animal's batch row as of `today`, unselected.
 dict::WRK2::Record groupBatchRow(DataContext& ctx, GroupKind kind, const dict::ADAMD::Record& a, Date today,
                                  std::string_view procedure);
