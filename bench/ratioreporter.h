@@ -60,4 +60,28 @@ private:
     std::vector<std::string> order_;
 };
 
+// The twin of a benchmark named ...Engine... is the one named ...Plain... in
+// its place; its ratio is printed under `label`.
+inline RatioReporter::TwinOf engineAgainstPlain(std::string label)
+{
+    return [label = std::move(label)](const std::string& name) {
+        const auto at = name.find("Engine");
+        if (at == std::string::npos) return std::pair<std::string, std::string>{};
+        std::string twin = name;
+        twin.replace(at, 6, "Plain");
+        return std::pair{twin, label};
+    };
+}
+
+// A benchmark program's main: its runs, then each engine run's ratio to its
+// plain twin under `heading`.
+inline int runAgainstPlain(int argc, char** argv, std::string heading, std::string label)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(std::move(heading), engineAgainstPlain(std::move(label)));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace vlk::bench

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dictionary/generated/ADATA01A.h"
-#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -19,23 +18,6 @@ const std::array<OptionGroup, 6> kOptionGroups{{{"Reproduction", 1, 11},
                                                 {"Production", 22, 24},
                                                 {"Group", 25, 26},
                                                 {"General", 27, 29}}};
-
-std::uint16_t presetFlock(DataContext& ctx)
-{
-    auto system = ctx.access<GDATA03A>();
-    system->clear();
-    system->setPhysicalOrder();
-    auto flocks = ctx.access<HDATA01A>();
-    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
-        flocks->clear();
-        flocks.rec().HRDNUMB = system.rec().HRDNUMB;
-        return flocks->fetch(HDHBS::FLKNUMBK) == 0 ? system.rec().HRDNUMB : std::uint16_t{0};
-    }
-    if (flocks->recordCount() != 1) return 0;
-    flocks->clear();
-    flocks->setOrder(HDHBS::FLKNUMBK);
-    return flocks->next() == 0 ? flocks.rec().HRDNUMB : std::uint16_t{0};
-}
 
 CategoryForm::CategoryForm(DataContext& ctx, bool allTicked) : ctx_(ctx)
 {

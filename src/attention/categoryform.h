@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "attention/attentioncodes.h"
+#include "common/flockbreed.h"
 
 namespace vlk {
 class DataContext;
@@ -20,9 +21,8 @@ namespace vlk::attention {
 
 inline constexpr std::string_view kAllFlocksText = "Include Animals regardless of Flock Number";
 
-// The flock a window of the attention list opens with: the system
-// parameters' flock when it exists, else the only flock there is, else 0.
-std::uint16_t presetFlock(DataContext& ctx);
+// The flock a window of the attention list opens with.
+using common::presetFlock;
 
 // The option range of each group box, in the window's order.
 struct OptionGroup {

@@ -169,7 +169,8 @@ PassOutcome runPostingPass(DataContext& ctx, const PostingPass& pass)
         fetchRow(ctx, pass.procedure, pass.firstStep + 1, row.manager(), rowid);
         ++outcome.walked;
         if (pass.progress) pass.progress(progress.step());
-        if (skipped(pass, row.rec()) || (pass.takes && !pass.takes(row.rec()))) continue;
+        if (skipped(pass, row.rec())) continue;
+        if (pass.passOver && pass.passOver(ctx, row.rec())) continue;
         // The member's checks and writes may read other rows of the work table,
         // so they work on a copy that is put back over this row afterwards.
         WRK2::Record r = row.rec();

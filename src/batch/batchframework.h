@@ -102,11 +102,11 @@ struct PostingPass {
     MemberSkip skip = MemberSkip::PostedRows;
     bool gathersReasons = false;
     std::uint16_t firstStep = 1;         // the error handler's steps from here on
-    // The rows the member takes in this pass; another is neither posted nor
-    // refused (unset: every row the skip rule leaves).
-    std::function<bool(const dict::WRK2::Record&)> takes{};
     std::function<std::vector<std::string>(DataContext&, dict::WRK2::Record&)> check;
     std::function<void(DataContext&, dict::WRK2::Record&)> write;
+    // A row it names is passed over as it stands: neither checked, posted nor
+    // refused, nor unmarked (unset: every row the skip rule leaves).
+    std::function<bool(DataContext&, const dict::WRK2::Record&)> passOver;
     std::function<void(std::uint32_t)> progress;
     // Last step before the commit, for what must stand with the rows (a file
     // put in place): false rolls the whole pass back.

@@ -1,41 +1,23 @@
 #include "batch/matingbatchfilter.h"
 
+#include "batch/batchrows.h"
+
 #include "common/animal/animalages.h"
-#include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
-#include "common/selection/selectionqueues.h"
-#include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01B.h"
-#include "dictionary/generated/ADGRW03A.h"
-#include "dictionary/generated/ADGRW08A.h"
-#include "dictionary/generated/ADGRW09A.h"
-#include "dictionary/generated/ADMED01A.h"
-#include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/GUSER01A.h"
-#include "dictionary/generated/GUSER02A.h"
-#include "dictionary/generated/HDATA06A.h"
-#include "dictionary/generated/HDATA07A.h"
-#include "dictionary/globals.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
-#include "runtime/writescope.h"
 
 namespace vlk::batch {
 
 using namespace vlk::dict;
 
 namespace {
-
-std::uint16_t daysFrom(Date from, Date to)
-{
-    if (from.isNull() || to < from) return 0;
-    return static_cast<std::uint16_t>(to - from);
-}
 
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
@@ -44,14 +26,6 @@ std::string identityOf(DataContext& ctx, std::uint32_t animal)
     a->clear();
     a.rec().ANIMNUMB = animal;
     return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? a.rec().IDENNUMB : std::string();
-}
-
-std::string codeOrHalt(DataContext& ctx, std::uint16_t number, std::string_view procedure, std::uint16_t step,
-                       std::string_view message)
-{
-    const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, number);
-    if (!code.found()) common::haltOnFailedRead(ctx, code, procedure, step, message);
-    return code.code;
 }
 
 bool negativeDiagnosis(const ADOES::Record& r)
@@ -85,14 +59,14 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     const ADOES::Record& latest = rows.front();
     w.MATDATE = latest.MATDATE;
     if (source == RowSource::TypedIn) {
-        if (latest.PDRESULT != 0) w.DAYSINLAMB = daysFrom(latest.OESDATE, today);
+        if (latest.PDRESULT != 0) w.DAYSINLAMB = daysSince(latest.OESDATE, today);
         w.MATINGS = mated;
         return;
     }
     if (a.PREGSTATUS != 0) {
         for (const auto& r : rows)
             if (!r.MATDATE.isNull() && !r.PDDATE.isNull() && r.PDRESULT != 0) {
-                w.DAYSINLAMB = daysFrom(r.OESDATE, today);
+                w.DAYSINLAMB = daysSince(r.OESDATE, today);
                 w.MATINGS = r.NOSERVICES;
                 break;
             }
@@ -103,7 +77,7 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     if (inLamb) {
         const auto heat = reproduction::newestHeat(ctx, a.ANIMNUMB, a.LACTNUMB);
         if (heat && heat->OESDATE > latest.OESDATE) {
-            const std::string code = codeOrHalt(ctx, heat->OESCODE, procedure, 11,
+            const std::string code = systemCodeOrHalt(ctx, heat->OESCODE, procedure, 11,
                                                 "Unable to Read Heat System Code record for: " +
                                                     std::string(clip(a.IDENNUMB)));
             if (code != "003")
@@ -112,91 +86,7 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
                 inLamb = heat->RECHECK != 0;
         }
     }
-    if (inLamb) w.DAYSINLAMB = daysFrom(latest.OESDATE, today);
-}
-
-// An "M" on the latest examination of her first mastitis of the lactation.
-void udderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, std::string_view procedure)
-{
-    w.RFQSTATUS = a.RFQSTATUS;
-    w.LFQSTATUS = a.LFQSTATUS;
-    auto ail = ctx.access<ADMED01A>();
-    ail->clear();
-    ail.rec().ANIMNUMB = a.ANIMNUMB;
-    ail.rec().LACTNUMB = a.LACTNUMB;
-    ail->setRange(ADMED::ANIMLACTNUMBAILDATEDK, 2);
-    while (ail->next() == 0) {
-        auto act = ctx.access<GUSER02A>();
-        act->clear();
-        act.rec().AHNUMBER = ail.rec().AHNUMBER;
-        common::fetchOrHalt(act.manager(), GUAHA::AHNUMBERK, procedure, 12,
-                            "Unable to read Animal Health Activity record");
-        if (codeOrHalt(ctx, act.rec().AHACODE, procedure, 13, "Unable to read Animal Health Activity Category record") !=
-            "MAS")
-            continue;
-        auto exam = ctx.access<ADMED01C>();
-        exam->clear();
-        exam.rec().AILNUMB = ail.rec().AILNUMB;
-        exam->setRange(ADMAS::AILNUMBMASTDATEDK, 1);
-        if (exam->next() == 0) {
-            if (clip(exam.rec().RFQSTATUS) == "M") w.RFQSTATUS = "M";
-            if (clip(exam.rec().LFQSTATUS) == "M") w.LFQSTATUS = "M";
-        }
-        return;
-    }
-}
-
-template <class Table, class Rec, class Value>
-void latestScore(DataContext& ctx, std::uint32_t animal, KeyId key, Value Rec::*score, Date& date, Value& value)
-{
-    auto s = ctx.access<Table>();
-    s->clear();
-    s.rec().ANIMNUMB = animal;
-    s->setRange(key, 1);
-    if (s->next() != 0) return;
-    date = s.rec().EVALDATE;
-    value = s.rec().*score;
-}
-
-void groups(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w)
-{
-    if (a.BRDGNUMB != 0) {
-        w.BGNUMB = a.BRDGNUMB;
-        w.BGRPDATE = a.BGDATE;
-        w.BRD_GROUP = common::GetExtBreedingGroup(ctx, a.BRDGNUMB);
-        w.SUBGRPNUM = common::GetIntSub_BreedingGroupEwes(ctx, a.ANIMNUMB, a.BRDGNUMB);
-        if (w.SUBGRPNUM != 0) w.SUBGRPCDE = common::GetExtSubBreedingGroup(ctx, w.SUBGRPNUM);
-    }
-    if (a.PRODNUMB != 0) {
-        auto g = ctx.access<HDGRTP99>();
-        g->clear();
-        g.rec().GROUPNUMB = a.PRODNUMB;
-        if (g->fetch(HDPGTZ::GROUPNUMBK) == 0) {
-            w.PGNUMB = a.PRODNUMB;
-            w.PRODGROUP = g.rec().GROUPCODE;
-            w.PRODDATE = a.PGDATE;
-        }
-    }
-    if (a.FEEDNUMB != 0) {
-        auto g = ctx.access<HDGRTF99>();
-        g->clear();
-        g.rec().GROUPNUMB = a.FEEDNUMB;
-        if (g->fetch(HDFGTZ::GROUPNUMBK) == 0) {
-            w.FGNUMB = a.FEEDNUMB;
-            w.FEEDGROUP = g.rec().GROUPCODE;
-            w.FEEDDATE = a.FGDATE;
-        }
-    }
-    if (a.WISA != 0) {
-        auto u = ctx.access<GUSCDE99>();
-        u->clear();
-        u.rec().UCNUMBER = a.WISA;
-        if (u->fetch(GUUCDZ::UCNUMBERK) == 0) {
-            w.WISANUMB = a.WISA;
-            w.WISACODE = u.rec().USERCODE;
-            w.WISADATE = a.WISADATE;
-        }
-    }
+    if (inLamb) w.DAYSINLAMB = daysSince(latest.OESDATE, today);
 }
 
 bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std::uint16_t female)
@@ -205,19 +95,7 @@ bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std
     if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
     if (f.breed && common::CHECKBREEDCODE(a.BRDCODE, f.breedCode) != 1) return false;
     if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
-    using common::passesGroupSelection;
-    if (f.breedingGroups &&
-        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
-                              GQU.BGRP.empty() ? 0 : common::CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
-        return false;
-    if (f.productionGroups &&
-        !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, common::CheckProductionGroup(a.PRODNUMB)))
-        return false;
-    if (f.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, common::CheckFeedingGroup(a.FEEDNUMB)))
-        return false;
-    if (f.whereIsAnimal && !passesGroupSelection(GQU.WISA.empty(), a.WISA, common::CheckWhereIsAnimalGroup(a.WISA)))
-        return false;
-    return true;
+    return passesGroupOptions(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
 }
 
 }  // namespace
@@ -259,7 +137,7 @@ WRK2::Record candidateRow(DataContext& ctx, const ADAMD::Record& a, Date today, 
     w.LACTSTATUS = a.LACTSTATUS;
     w.LAMBDATE = a.LASTCALFDATE;
     w.LACTNUMB = a.LACTNUMB;
-    if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysFrom(a.LASTCALFDATE, today);
+    if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
     w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
                             : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
     {
@@ -272,50 +150,25 @@ WRK2::Record candidateRow(DataContext& ctx, const ADAMD::Record& a, Date today, 
             w.BDAMIDENNUMB = identityOf(ctx, links.GDAMNUMB);
         }
     }
-    groups(ctx, a, w);
-    udderHalves(ctx, a, w, procedure);
+    fillGroupColumns(ctx, a, w);
+    fillUdderHalves(ctx, a, w, procedure);
     services(ctx, a, today, source, w, procedure);
-    latestScore<ADCDSC99>(ctx, a.ANIMNUMB, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::CONDSCORE, w.EVALDATE,
-                          w.CONDSCORE);
-    latestScore<ADGRW08A>(ctx, a.ANIMNUMB, ADAFS::ANIMNUMBEVALDATEDK, &ADAFS::Record::FAMACHA, w.FAMEVDATE, w.FAMACHA);
-    latestScore<ADGRW09A>(ctx, a.ANIMNUMB, ADDAG::ANIMNUMBEVALDATEDK, &ADDAG::Record::DAGSCORE, w.DAGEVDATE,
-                          w.DAGSCORE);
+    fillLatestScores(ctx, a.ANIMNUMB, w);
     w.SELECTED = source == RowSource::TypedIn ? 1 : 0;
     return w;
 }
 
 std::uint32_t compileMatings(DataContext& ctx, const MatingFilter& f, const std::function<void(int)>& progress)
 {
-    common::EMPTYWORKTABLE02(ctx, FilterProcedure);
-    std::uint32_t written = 0;
-    {
-        // Only the caller's work table is written; the animals are read
-        // apart, so others keep posting while the list compiles.
-        WriteScope scope(ctx, Writes::WorkOnly);
-        common::haltUnlessStarted(scope, ctx, FilterProcedure, 10, "WRKTAB02");
-        const std::uint16_t female = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-        const Date today = Date::today();
-        auto animals = ctx.access<ADATA01A>();
-        auto row = ctx.access<WRKTAB02>();
-        animals->clear();
-        animals->setOrder(ADAMD::IDENNUMBK);
-        int count = 0;
-        while (animals->next() == 0) {
-            count = (count + 1) % 256;
-            if (progress) progress(count);
-            const ADAMD::Record a = animals.rec();
-            if (!passes(ctx, f, a, female)) continue;
-            row->clear();
-            row.rec() = candidateRow(ctx, a, today, RowSource::Compiled, FilterProcedure);
-            if (const int rc = row->insert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, FilterProcedure, 14, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
-                                           "Unable to Add Work Table record");
-            ++written;
-        }
-        common::commitOrHalt(scope, ctx, FilterProcedure, 10, "WRKTAB02");
-    }
-    if (progress) progress(0);
-    return written;
+    const std::uint16_t female = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
+    const Date today = Date::today();
+    return compileRows(
+        ctx, FilterProcedure, {10, 14},
+        [&](const ADAMD::Record& a) -> std::optional<WRK2::Record> {
+            if (!passes(ctx, f, a, female)) return std::nullopt;
+            return candidateRow(ctx, a, today, RowSource::Compiled, FilterProcedure);
+        },
+        progress);
 }
 
 }  // namespace vlk::batch

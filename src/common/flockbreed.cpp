@@ -2,6 +2,7 @@
 
 #include "common/errorhandler.h"
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
@@ -30,6 +31,24 @@ FlockBreedNames readFlockBreed(DataContext& ctx, std::uint32_t flockBreed, std::
     fetchOrHalt(breed.manager(), GDBRDZ::BRDCODEK, procedure, 3, "Unable to Read Breed record");
     names.breedName = std::string(trimmed(breed.rec().BREEDNAME));
     return names;
+}
+
+std::uint16_t presetFlock(DataContext& ctx)
+{
+    using namespace vlk::dict;
+    auto system = ctx.access<GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    auto flocks = ctx.access<HDATA01A>();
+    if (system->next() == 0 && system.rec().HRDNUMB != 0) {
+        flocks->clear();
+        flocks.rec().HRDNUMB = system.rec().HRDNUMB;
+        return flocks->fetch(HDHBS::FLKNUMBK) == 0 ? system.rec().HRDNUMB : std::uint16_t{0};
+    }
+    if (flocks->recordCount() != 1) return 0;
+    flocks->clear();
+    flocks->setOrder(HDHBS::FLKNUMBK);
+    return flocks->next() == 0 ? flocks.rec().HRDNUMB : std::uint16_t{0};
 }
 
 }  // namespace vlk::common

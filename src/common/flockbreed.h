@@ -25,4 +25,8 @@ struct FlockBreedNames {
 
 FlockBreedNames readFlockBreed(DataContext& ctx, std::uint32_t flockBreed, std::string_view procedure);
 
+// The flock a window's flock choice starts with: the system parameters'
+// flock when it exists, else the only flock there is, else 0.
+std::uint16_t presetFlock(DataContext& ctx);
+
 }  // namespace vlk::common

@@ -293,7 +293,7 @@ batch::PassOutcome postNotificationResults(DataContext& ctx, std::string_view br
     pass.walk = batch::PassWalk::RowKey;
     pass.skip = batch::MemberSkip::PostedRows;
     pass.firstStep = 10;
-    pass.takes = posts;
+    pass.passOver = [](DataContext&, const WRK2::Record& row) { return !posts(row); };
     pass.check = [b](DataContext& c, WRK2::Record& row) -> std::vector<std::string> {
         const std::string identity(clip(row.IDENNUMB));
         if (isLamb(row)) {

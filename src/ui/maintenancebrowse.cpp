@@ -588,9 +588,9 @@ bool MaintenanceBrowse::eventFilter(QObject* watched, QEvent* event)
 
 void MaintenanceBrowse::done(int result)
 {
-    if (!closed_) {
-        closed_ = true;
-        if (def_.closing) procedure().guard([&] { def_.closing(*this); });
+    if (def_.closing && !closingRan_) {
+        closingRan_ = true;
+        procedure().guard([&] { def_.closing(*this); });
     }
     ProcedureDialog::done(result);
 }

@@ -195,6 +195,9 @@ struct BrowseMember : ListDefinition {
     std::optional<ListMarks> marks{};
     // What the member adds to the window (a Select button).
     std::function<void(MaintenanceBrowse&)> dress{};
+    // Runs once as the window closes, however it is closed, while its
+    // context and rows still stand (a question to print what was posted).
+    std::function<void(MaintenanceBrowse&)> closing{};
     // The right-click menu of the list in place of the kit's, offered to
     // every user (the member decides what it allows), shown at `at`.
     std::function<void(ListPane&, const QPoint& at)> popup{};
@@ -222,9 +225,6 @@ struct BrowseMember : ListDefinition {
     std::vector<BrowsePage> pages{};
     // Entries on one line above the list.
     std::vector<HeaderEntry> header{};
-    // Runs once as the window closes, however it is closed (unposted work
-    // offered for posting), behind the window's barrier.
-    std::function<void(MaintenanceBrowse&)> closing{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -329,6 +329,8 @@ public:
     // its control list (hidden or disabled as the member's rights say).
     void protectControl(QWidget* control, std::string entry);
 
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -371,7 +373,7 @@ private:
     MemoBoxes* memos_ = nullptr;
     std::map<int, std::pair<QLineEdit*, QLabel*>> header_;   // entry and name by id
     bool headerBusy_ = false;
-    bool closed_ = false;
+    bool closingRan_ = false;
 
     // Lists that follow a following list.
     const TableDecl& followedTable(const FollowingList& f) const;

@@ -157,7 +157,7 @@ TEST_F(BatchFrameTest, ARowTheMemberDoesNotTakeIsNeitherPostedNorRefused)
     const std::int64_t unanswered = addRow("LNT", "BAD-U", 0);
     addRow("LNT", "A", 0);
     PostingPass p = pass(PassWalk::RowKey, MemberSkip::PostedRows);
-    p.takes = [](const WRK2::Record& r) { return !clip(r.IDENNUMB).ends_with("-U"); };
+    p.passOver = [](DataContext&, const WRK2::Record& r) { return clip(r.IDENNUMB).ends_with("-U"); };
     const PassOutcome outcome = runPostingPass(ctx(), p);
     EXPECT_EQ(written_, std::vector<std::string>{"A"});
     EXPECT_EQ(outcome.posted + outcome.refused, 1u);

@@ -543,6 +543,34 @@ private slots:
         QCOMPARE(select.result(), int(QDialog::Rejected));
     }
 
+    // The member's closing step runs once, whether Close, Escape or the
+    // window's own close ends it, while its rows can still be read.
+    void theClosingStepRunsOnceHoweverTheWindowCloses()
+    {
+        const std::function<void(MaintenanceBrowse&)> closeBy[] = {
+            [](MaintenanceBrowse& w) { w.closeButton()->click(); },
+            [](MaintenanceBrowse& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+            [](MaintenanceBrowse& w) { w.close(); },
+        };
+        for (const auto& close : closeBy) {
+            int ran = 0;
+            int rows = -1;
+            BrowseMember member = systemCodes();
+            member.closing = [&](MaintenanceBrowse& w) {
+                ++ran;
+                rows = w.model().rowCount();
+            };
+            MaintenanceBrowse browse(ctx(), member, nullptr, {});
+            browse.show();
+            const int shown = browse.model().rowCount();
+            close(browse);
+            browse.close();
+            QCOMPARE(ran, 1);
+            QCOMPARE(rows, shown);
+            QVERIFY(!browse.isVisible());
+        }
+    }
+
     // A form of several tabs, dates shown and typed through their picture,
     // and a field whose right the user lacks is hidden.
     void tabsPicturesAndRightsPerControl()

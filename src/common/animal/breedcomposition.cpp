@@ -17,16 +17,24 @@ namespace {
 
 constexpr int kPlaces = 4;
 
-void addHalves(DataContext& ctx, std::uint32_t parent, std::map<std::string, Decimal>& shares)
+std::vector<BreedShare> storedRows(DataContext& ctx, std::uint32_t parent)
 {
-    if (parent == 0) return;
+    std::vector<BreedShare> shares;
+    if (parent == 0) return shares;
     auto rows = ctx.access<ADBCMP99>();
     rows->clear();
     rows.rec().ANIMNUMB = parent;
     rows->setRange(ADBCPZ::ANIMNUMBBRDCODEK, 1);
-    while (rows->next() == 0) {
-        const Decimal half = Decimal::divide(rows.rec().PERCENTAGE, Decimal::fromInt(2), kPlaces);
-        auto [at, added] = shares.try_emplace(upperAscii(clip(rows.rec().BRDCODE)), half);
+    while (rows->next() == 0) shares.push_back({std::string(clip(rows.rec().BRDCODE)), rows.rec().PERCENTAGE});
+    return shares;
+}
+
+void addHalves(const std::vector<BreedShare>& parent, std::map<std::string, Decimal>& shares)
+{
+    static const Decimal two = Decimal::fromInt(2);
+    for (const BreedShare& share : parent) {
+        const Decimal half = Decimal::divide(share.percentage, two, kPlaces);
+        auto [at, added] = shares.try_emplace(upperAscii(clip(share.breed)), half);
         if (!added) at->second = at->second + half;
     }
 }
@@ -41,9 +49,14 @@ bool crossBreedCode(std::string_view breed)
 
 std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam)
 {
+    return halvesOf(storedRows(ctx, sire), storedRows(ctx, dam));
+}
+
+std::vector<BreedShare> halvesOf(const std::vector<BreedShare>& sire, const std::vector<BreedShare>& dam)
+{
     std::map<std::string, Decimal> shares;
-    addHalves(ctx, sire, shares);
-    addHalves(ctx, dam, shares);
+    addHalves(sire, shares);
+    addHalves(dam, shares);
     std::vector<BreedShare> out;
     for (auto& [breed, percentage] : shares) out.push_back({breed, percentage});
     return out;

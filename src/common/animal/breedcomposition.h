@@ -31,6 +31,9 @@ bool crossBreedCode(std::string_view breed);
 
 // Half of each parent's rows (a parent of 0 has none), in breed-code order.
 std::vector<BreedShare> parentsComposition(DataContext& ctx, std::uint32_t sire, std::uint32_t dam);
+// The same from the parents' rows in hand: each share halved to four places,
+// a half rounding up, and summed by breed.
+std::vector<BreedShare> halvesOf(const std::vector<BreedShare>& sire, const std::vector<BreedShare>& dam);
 // Highest share first, equal shares by breed code.
 std::vector<BreedShare> byShare(std::vector<BreedShare> shares);
 

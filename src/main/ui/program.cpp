@@ -9,6 +9,7 @@
 #include "attention/ui/attentionwindows.h"
 #include "batch/ui/batchwindows.h"
 #include "exchange/ui/exchangewindows.h"
+#include "batch/ui/groupbatchwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -55,6 +56,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     attention::registerAttentionProcedures(registry);
     batch::registerBatchProcedures(registry);
     exchange::registerExchangeProcedures(registry);
+    batch::registerGroupBatchProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -1,0 +1,156 @@
+// Rebuilding the breed composition of 20,000 animals from their pedigrees
+// against reading the same animals and pedigree rows once with plain SQLite.
+//
+// The flock: ten generations of 2,000, each lamb by a sire and a dam of the
+// generation before, the founders of three breeds. The rebuild reads every
+// animal and pedigree and the compositions standing, and writes in one write
+// scope what differs; the twin reads the animals and pedigrees through one
+// statement. Two runs are timed: a recalculation over the compositions it
+// made before (the usual run), and one over an emptied table, which writes
+// all 50,000 rows. The ratios are printed after the table; the goal is at
+// most 3.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "batch/breedcomposition.h"
+#include "benchfolder.h"
+#include "common/codes/codes.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "ratioreporter.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr std::uint32_t kGeneration = 2000;
+constexpr std::uint32_t kGenerations = 10;
+constexpr std::uint32_t kAnimals = kGeneration * kGenerations;
+
+struct Flock {
+    bench::BenchFolder folder{"composition"};
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    QuietUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+
+    Flock()
+    {
+        db = openDataSet(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const char* breeds[] = {"DOP", "MER", "SAM"};
+        WriteScope bulk(c);
+        auto animals = c.access<ADATA01A>();
+        auto pedigree = c.access<ADATA01B>();
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            const std::uint32_t generation = (n - 1) / kGeneration;
+            animals->clear();
+            auto& a = animals.rec();
+            a.ANIMNUMB = n;
+            a.HRDNUMB = 1;
+            a.IDENNUMB = "C" + std::to_string(n);
+            a.STRUCTIDNO = "F";
+            a.BRDCODE = breeds[n % 3];
+            a.INHRDSTATUS = inFlock;
+            a.BRTDATE = Date::fromYmd(2000 + static_cast<int>(generation), 9, 1);
+            animals->tryInsert();
+            pedigree->clear();
+            pedigree.rec().ANIMNUMB = n;
+            if (generation > 0) {
+                const std::uint32_t before = (generation - 1) * kGeneration;
+                pedigree.rec().SIRENUMB = before + 1 + (n * 7) % kGeneration;
+                pedigree.rec().GDAMNUMB = before + 1 + (n * 13 + 5) % kGeneration;
+            }
+            pedigree->tryInsert();
+        }
+        bulk.commit();
+    }
+};
+
+Flock& flock()
+{
+    static Flock f;
+    return f;
+}
+
+void BM_CompositionEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    // The compositions a first run made stand before the timed runs.
+    std::uint32_t rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
+    for (auto _ : state) rows = batch::ReCalculateBreedComposition(*f.ctx).rows;
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_CompositionEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CompositionEngineFromEmpty(benchmark::State& state)
+{
+    Flock& f = flock();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.db->exec("DELETE FROM ADATA01D");
+        state.ResumeTiming();
+        batch::ReCalculateBreedComposition(*f.ctx);
+    }
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_CompositionEngineFromEmpty)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CompositionPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = nullptr;
+    sqlite3_open(f.paths.data.c_str(), &plain);
+    sqlite3_exec(plain, "PRAGMA main.cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(plain,
+                       "SELECT a.ANIMNUMB, a.BRTDATE, a.IDENNUMB, a.BRDCODE, p.SIRENUMB, p.GDAMNUMB FROM ADATA01A a "
+                       "JOIN ADATA01B p ON p.ANIMNUMB = a.ANIMNUMB ORDER BY a.ANIMNUMB",
+                       -1, &read, nullptr);
+    std::uint64_t sum = 0;
+    for (auto _ : state) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            sum += static_cast<std::uint64_t>(sqlite3_column_int64(read, 0) + sqlite3_column_int64(read, 1) +
+                                              sqlite3_column_int64(read, 4) + sqlite3_column_int64(read, 5));
+            sum += static_cast<std::uint64_t>(sqlite3_column_bytes(read, 2) + sqlite3_column_bytes(read, 3));
+        }
+        sqlite3_reset(read);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(read);
+    sqlite3_close_v2(plain);
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("rebuild / reading the pedigrees once", [](const std::string& name) {
+        if (name.starts_with("BM_CompositionEngineFromEmpty"))
+            return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, from empty"};
+        if (name.starts_with("BM_CompositionEngine"))
+            return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, recalculated"};
+        return std::pair<std::string, std::string>{};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Every animal's breed composition rebuilt from its pedigree: half of its
+// sire's and half of its genetic dam's shares, breed by breed, under the rule
+// an animal's composition is written by everywhere else (common/animal). The
+// animals are taken from the oldest to the youngest (those without a birth
+// date first), so that parents are rebuilt before their offspring; a parent
+// not rebuilt yet counts as having no composition.
+//
+// Emptying the table and writing it again is one write scope: a run that
+// fails part-way leaves the compositions as they stood. The registry import
+// rebuilds through the same call.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+inline constexpr std::string_view BreedCompositionProcedure = "ReCalculateBreedComposition";
+
+struct CompositionRebuilt {
+    std::uint32_t animals = 0;
+    std::uint32_t rows = 0;
+};
+
+// Shows its phases and counts through the context's progress; an animal
+// without a pedigree record ends the procedure with nothing changed.
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx);
+
+}  // namespace vlk::batch

@@ -1,0 +1,129 @@
+#include "batch/tagfileimport.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "batch/groupbatchfilter.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/csvfile.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::size_t kTagRoom = 24;   // WRK2:ELTNUMB and ADAMD:ELTNUMB
+constexpr std::uint32_t kBlock = 100;  // lines read between commits
+
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string field(const std::vector<std::string>& fields, std::size_t n)
+{
+    // Each field holds 80 characters at most.
+    return n < fields.size() ? fields[n].substr(0, 80) : std::string();
+}
+
+std::optional<ADAMD::Record> animalOf(DataContext& ctx, std::string_view identity)
+{
+    auto a = ctx.access<ZADATA01AA>();
+    a->clear();
+    a.rec().IDENNUMB = std::string(identity.substr(0, 14));
+    if (a->fetch(ADAMDA::IDENNUMBK) != 0) return std::nullopt;
+    return a.rec();
+}
+
+// Why the line is refused, or nullopt with its row built.
+std::optional<std::string> lineRefusal(DataContext& ctx, const std::string& identity, const std::string& tag,
+                                       WRK2::Record& row)
+{
+    const std::optional<ADAMD::Record> animal = animalOf(ctx, identity);
+    if (!animal) return "There is not a Master Animal Record for this Identity Number";
+    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, animal->INHRDSTATUS);
+    if (status.code != "000" && status.code != "001")
+        return "This Animal is not an Active Animal in the Flock (" + std::string(clip(status.description)) + ")";
+    const std::optional<std::string> stored = importedTag(tag);
+    if (!stored)
+        return "The RFID Tag Number for this Animal is not Numeric (" + std::string(clip(tag)) + ")";
+    row = tagBatchRow(ctx, *animal, Date::today());
+    row.SELECTED = 1;
+    row.ELTNUMB = *stored;
+    row.ELTNUMB_ORIG = animal->ELTNUMB;
+    row.SUBGRPNUM = 0;
+    row.SUBGRPCDE.clear();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> importedTag(std::string_view tag)
+{
+    std::string figures;
+    for (const char c : tag)
+        if (c != ' ') figures += c;
+    if (figures.empty() || figures.size() > kTagRoom) return std::nullopt;
+    if (!std::all_of(figures.begin(), figures.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return figures;
+}
+
+TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file)
+{
+    TagImport done;
+    common::EMPTYWORKTABLE02(ctx, TagImportProcedure);
+    CsvReader reader;
+    if (!reader.open(file)) {
+        done.fileError = reader.error();
+        return done;
+    }
+    auto rows = ctx.access<WRKTAB02>();
+    std::optional<WriteScope> block;
+    const auto begin = [&](std::uint16_t step) {
+        block.emplace(ctx, Writes::WorkOnly);
+        common::haltUnlessStarted(*block, ctx, TagImportProcedure, step, "WRK02TAB");
+    };
+    begin(3);
+    std::uint32_t inBlock = 0;
+    std::vector<std::string> fields;
+    while (reader.next(fields)) {
+        if (++inBlock == kBlock) {
+            common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
+            inBlock = 0;
+            begin(4);
+        }
+        ++done.received;
+        const std::string tag = field(fields, 3);
+        const std::string identity = field(fields, 4);
+        if (trimmed(tag).empty() || trimmed(identity).empty()) continue;
+        WRK2::Record row;
+        if (const auto refusal = lineRefusal(ctx, identity, tag, row)) {
+            done.log.push_back({identity.substr(0, 15), *refusal});
+            continue;
+        }
+        rows->clear();
+        rows.rec() = row;
+        if (const int rc = rows->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 5, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                       "Unable to Add Work Table Record");
+        ++done.recorded;
+    }
+    common::commitOrHalt(*block, ctx, TagImportProcedure, 4, "WRK02TAB");
+    done.fileError = reader.error();
+    std::stable_sort(done.log.begin(), done.log.end(),
+                     [](const TagImportError& x, const TagImportError& y) { return x.identity < y.identity; });
+    return done;
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,44 @@
+// The hand-held reader's tag file read into the tag batch's rows without its
+// window: one line per animal, its tag in the fourth field and its identity
+// number in the fifth. A line naming an animal in the flock with a tag of
+// figures only becomes a selected row carrying the new tag; any other line
+// with both fields is logged with its reason. Nothing of the animals is
+// written: the rows wait for the tag batch's posting.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+inline constexpr std::string_view TagImportProcedure = "ImportAgridentAPR600CSVFile";
+
+// The tag as a row stores it: its blanks removed; nullopt when what is left
+// is not all figures (every character counts, however long the tag) or is
+// longer than a tag number holds.
+std::optional<std::string> importedTag(std::string_view tag);
+
+struct TagImportError {
+    std::string identity;
+    std::string message;
+};
+struct TagImport {
+    std::uint32_t received = 0;  // every line read
+    std::uint32_t recorded = 0;  // rows added
+    std::vector<TagImportError> log;  // by identity
+    std::string fileError;       // the file could not be read (from that line on)
+};
+
+// The caller's WRKTAB02 emptied and filled from the file, committed every
+// hundred lines read.
+TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file);
+
+}  // namespace vlk::batch

@@ -1,0 +1,157 @@
+#include "batch/ui/batchlist.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "batch/reprobatch.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/datacontext.h"
+#include "runtime/picture.h"
+#include "runtime/errormanager.h"
+#include "runtime/formmember.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/ticklist.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+std::vector<ui::ListIcon> batchRowIcons()
+{
+    const QIcon tick = ui::listMark(ui::ListMark::Tick);
+    const QIcon refused = ui::listMark(ui::ListMark::Red);
+    // The udder halves: active, dead and mastitis.
+    const std::vector<std::pair<QString, QIcon>> halves = {
+        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
+        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
+        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
+    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
+            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
+            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
+            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
+            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
+}
+
+QString batchCounter(std::uint64_t n)
+{
+    static const std::optional<Picture> picture = Picture::parse("@n6");
+    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
+}
+
+std::vector<ui::SummaryLabel> batchCounters()
+{
+    return {
+        ui::SummaryLabel{QStringLiteral("No Records .:"),
+                         [](DataContext& ctx, const void*) {
+                             return batchCounter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                         }},
+        ui::SummaryLabel{QStringLiteral("Selected .:"),
+                         [](DataContext& ctx, const void*) { return batchCounter(countSelected(ctx)); }},
+        ui::SummaryLabel{QStringLiteral("Posted .:"),
+                         [](DataContext& ctx, const void*) { return batchCounter(countPosted(ctx)); }},
+    };
+}
+
+ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
+{
+    ui::TickButtonTexts texts;
+    texts.selectAll = QStringLiteral("Select All");
+    texts.selectAllTip = QStringLiteral("Mark all the Animals in the Browse List as Selected") + reminder;
+    texts.selectOne = QStringLiteral("Select One");
+    texts.selectOneTip = QStringLiteral("Mark the Highlighted record as Selected") + reminder;
+    texts.deselectAll = QStringLiteral(" Deselect All");
+    texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
+    texts.deselectOne = QStringLiteral("Deselect One");
+    texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
+    texts.selectOneSecond = true;
+    const std::string name(procedure);
+    return ui::ListMarks{
+        [name](DataContext& ctx, bool marked) { markAllRows(ctx, marked, name); },
+        [name](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, name); },
+        [name](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, name); },
+        texts};
+}
+
+ui::BrowseMember batchWindowMember(BatchWindow window)
+{
+    auto w = std::make_shared<BatchWindow>(std::move(window));
+    auto changesPosted = std::make_shared<bool>(false);
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = w->procedure;
+    def.caption = w->caption;
+    def.listTip = QStringLiteral("The Animals of the Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    def.format = ui::groupedListFormat(w->columns);
+    def.queue = ui::listQueueOf(w->columns);
+    def.orders = w->orders;
+    // The icons of the columns the window shows.
+    for (ui::ListIcon& icon : batchRowIcons())
+        for (const BatchColumn& c : w->columns)
+            if (c.field.index == icon.field.index) {
+                def.icons.push_back(std::move(icon));
+                break;
+            }
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = w->procedure;
+    def.form.member.rights = RightsList{w->procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
+                                        KitEntries{"", "", "", ""}};
+    def.updates = true;
+    def.inserts = def.edits = def.deletes = false;
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.marks = batchRowMarks(w->procedure);
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
+    def.summaries = batchCounters();
+    const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {
+        w->print(browse);
+        *changesPosted = false;
+    };
+    const auto offerPrint = [w, changesPosted, print](ui::MaintenanceBrowse& browse) {
+        if (!*changesPosted) return;
+        if (browse.context().errors().port().askYesNo(w->printQuestion, "Warning", true)) print(browse);
+        *changesPosted = false;
+    };
+    const auto reread = [](ui::MaintenanceBrowse& browse) {
+        browse.browse().refresh();
+        browse.refreshSummaries();
+    };
+    def.dress = [w, changesPosted, print, offerPrint, reread](ui::MaintenanceBrowse& browse) {
+        // Compile, Post and Print stand before Close.
+        const int at = browse.buttonRow()->indexOf(browse.closeButton());
+        browse.addButton(at, QStringLiteral("&Compile"), w->compileTip, [&browse, w, offerPrint, reread](const ui::Highlighted&) {
+            offerPrint(browse);
+            if (!w->compile(browse)) return;
+            reread(browse);
+            browse.browse().setCurrentRow(0);
+        });
+        QPushButton* post = browse.addButton(at + 1, QStringLiteral("&Post"), w->postTip,
+                                             [&browse, w, changesPosted, reread](const ui::Highlighted&) {
+                                                 if (w->post(browse)) *changesPosted = true;
+                                                 reread(browse);
+                                             });
+        browse.protectControl(post, "PostBtn");
+        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip,
+                         [&browse, print](const ui::Highlighted&) { print(browse); });
+    };
+    def.closing = [w, offerPrint](ui::MaintenanceBrowse& browse) {
+        offerPrint(browse);
+        common::EMPTYWORKTABLE01(browse.context(), w->procedure);
+        common::EMPTYWORKTABLE02(browse.context(), w->procedure);
+    };
+    return def;
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,52 @@
+// What the batch windows' lists over their own WRKTAB02 share: columns under
+// their group headings, the icons of the mark, posting and status columns,
+// the counters and the four marking buttons.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/tabledecl.h"
+#include "ui/listdefinition.h"
+#include "ui/maintenancebrowse.h"
+
+namespace vlk::batch {
+
+using BatchColumn = ui::HeadedColumn;
+
+// The mark and posting columns' ticks and refusal, the status columns' ticks
+// and the udder halves' letters.
+std::vector<ui::ListIcon> batchRowIcons();
+
+// A counter as the window shows it.
+QString batchCounter(std::uint64_t n);
+// "No Records .:", "Selected .:" and "Posted .:" under the list.
+std::vector<ui::SummaryLabel> batchCounters();
+
+// Select All, Select One, Deselect All and Deselect One over the rows, every
+// row taken, posted and refused ones too; `reminder` ends the select tips.
+ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder = {});
+
+// A batch window of Compile, Post and Print over its own rows: what each
+// does and the window's texts. After a posting, Compile and closing ask the
+// print question: Yes prints the changes, No loses them; closing then empties
+// the window's work tables.
+struct BatchWindow {
+    std::string procedure;
+    QString caption;
+    std::vector<BatchColumn> columns;
+    std::vector<ui::BrowseOrder> orders;
+    std::string_view printQuestion;
+    QString compileTip, postTip, printTip;
+    std::function<bool(ui::MaintenanceBrowse&)> compile;  // true: the rows were compiled anew
+    std::function<bool(ui::MaintenanceBrowse&)> post;     // true: rows were posted
+    std::function<void(ui::MaintenanceBrowse&)> print;    // the change log built and printed
+};
+ui::BrowseMember batchWindowMember(BatchWindow window);
+
+}  // namespace vlk::batch

@@ -1,0 +1,144 @@
+// The flock-number batch window as the Batch menu opens it: the mob compiled,
+// marked and moved to another flock with the move written into the remarks,
+// and a move date left blank refused before anything is asked or written.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/flockbatch.h"
+#include "batch/ui/groupbatchwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "batchwindowfixture.h"
+#include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class FlockBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    ADAMD::Record animal(std::uint32_t n)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        [&] { QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0); }();
+        return a.rec();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("flockbatchwindow");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        ui::ProcedureRegistry::instance().clear();
+        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        QCOMPARE(test::addFlockBreedRow(ctx(), 2, 2, "DOP"), 0);
+        WriteScope scope(ctx());
+        auto f = ctx().access<HDATA01A>();
+        for (std::uint16_t n : {1, 2}) {
+            f->clear();
+            f.rec().HRDNUMB = n;
+            f.rec().HERDNAME = n == 1 ? "Home flock" : "Hill flock";
+            QCOMPARE(f->insert(), 0);
+        }
+        QCOMPARE(test::addEwes(ctx(), 1, 3, "EWE-2",
+                               [](int, ADAMD::Record& r) { r.BRTDATE = Date::today().addDays(-800); }),
+                 0);
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    void theMobMovesToAnotherFlockWithTheMoveInItsRemarks()
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateFlockNumbers"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> w(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Flock Numbers"));
+        const Date moved = Date::today().addDays(-3);
+        const QString date = QString::fromStdString(
+            std::string(clip(Picture::parse("@d06")->format(static_cast<std::int64_t>(moved.count())))));
+        int postings = 0;
+        std::string refusal;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& f) {
+            QTRY_VERIFY(f.isActiveWindow());
+            if (f.windowTitle() == QStringLiteral("Filter Flock Number Records...")) {
+                f.runPressed();
+                return;
+            }
+            QCOMPARE(f.windowTitle(), QStringLiteral("Post the new Flock Number"));
+            ++postings;
+            test::typeInto(test::entryOf(f, QStringLiteral("New Flock No .:")), QStringLiteral("2"));
+            for (QCheckBox* box : f.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral(" Save Previous Flock Number")) box->click();
+            // A blank move date is refused before the question.
+            QVERIFY(!f.runPressed());
+            refusal = set_->port.lastMessage().text;
+            test::typeInto(test::entryOf(f, QStringLiteral("Move Date .:")), date);
+            QVERIFY(test::screenshot(f, "flockbatchpost.png"));
+            QVERIFY(f.runPressed());
+        });
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        QCOMPARE(w->model().rowCount(), 3);
+        test::buttonOf(*w, QStringLiteral("Select All"))->click();
+        set_->port.answer(Button::Yes);
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QCOMPARE(postings, 1);
+        QCOMPARE(refusal, std::string("A value is required for: Move Date"));
+        QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("3"));
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            const ADAMD::Record a = animal(n);
+            QCOMPARE(a.HRDNUMB, 2);
+            QCOMPARE(std::string(clip(a.Remarks)), "Animal was moved from Flock: 1 to 2 on " + date.toStdString());
+        }
+        QVERIFY(test::screenshot(*w, "flockbatch.png"));
+        set_->port.answer(Button::No);
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::FlockBatchWindowTest)
+#include "flockbatch_test.moc"

@@ -1,0 +1,230 @@
+// The group batch windows as the Batch menu opens them: a new user compiles
+// the flock through the filter window, marks the mob, posts it to another
+// production group in the posting window, sees the animal born too late
+// refused with its reason and prints the changes; closing after an unprinted
+// posting asks to print them.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <variant>
+#include <string>
+
+#include "batch/groupbatch.h"
+#include "batch/ui/groupbatchwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01E.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/HDATA06A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "batchwindowfixture.h"
+#include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class GroupBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+    const Date today_ = Date::today();
+    Date moveDate() const { return today_.addDays(-10); }
+    QString moveText() const
+    {
+        const std::string text = Picture::parse("@d06")->format(static_cast<std::int64_t>(moveDate().count()));
+        return QString::fromStdString(std::string(clip(text)));
+    }
+
+    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+        if (!factory) return nullptr;
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+    }
+    static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
+    // The filter compiles as it opens; the posting window takes `code` and the move's date.
+    void answerWindows(const QString& code, const QString& date)
+    {
+        test::driveModal<ui::FilterWindow>([this, code, date](ui::FilterWindow& w) {
+            QTRY_VERIFY(w.isActiveWindow());
+            if (w.windowTitle().startsWith(QStringLiteral("Post the new"))) {
+                QVERIFY(test::screenshot(w, "groupbatchpost.png"));
+                const bool group = !w.windowTitle().endsWith(QStringLiteral("Where-is-Animal"));
+                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group .:") : QStringLiteral("New WisA Code .:")), code);
+                test::typeInto(test::entryOf(w, group ? QStringLiteral("New Group Date .:") : QStringLiteral("New WisA Date .:")), date);
+            } else {
+                QVERIFY(test::screenshot(w, "groupbatchfilter.png"));
+            }
+            w.runPressed();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("groupbatchwindow");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        ui::ProcedureRegistry::instance().clear();
+        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        WriteScope scope(ctx());
+        auto g = ctx().access<HDATA06A>();
+        for (std::uint32_t n : {1u, 2u}) {
+            g->clear();
+            g.rec().GROUPNUMB = n;
+            g.rec().GROUPCODE = "PG" + std::to_string(n);
+            g.rec().GROUPDESC = n == 1 ? "Dry ewes" : "Ewes with lambs";
+            QCOMPARE(g->insert(), 0);
+        }
+        auto u = ctx().access<GUSER01A>();
+        u->clear();
+        u.rec().UCNUMBER = 5;
+        u.rec().CATEGORY = "WIA";
+        u.rec().USERCODE = "005";
+        u.rec().UCDESCRIP = "Camp five";
+        QCOMPARE(u->insert(), 0);
+        QCOMPARE(test::addEwes(ctx(), 1, 4, "EWE-1", [this](int n, ADAMD::Record& r) {
+                     r.PRODNUMB = 1;
+                     r.PGDATE = today_.addDays(-200);
+                     // The last ewe was born the day after the move.
+                     r.BRTDATE = n == 4 ? moveDate().addDays(1) : today_.addDays(-700 - 30 * n);
+                 }),
+                 0);
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        GBL.CURRENTLEVEL = 0;
+        GBL.CURRENTLOGIN = std::string(12, ' ');
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    // A new user moves the mob to another production group from the Batch
+    // menu's window: Compile, Select All, Post with the new group and date.
+    void aNewUserMovesAMobToAnotherProductionGroup()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        GBL.CURRENTLEVEL = 1;
+        auto w = open("BatchUpdateProdGroups");
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Production Groups"));
+        QCOMPARE(w->model().rowCount(), 0);
+
+        const QString date = moveText();
+        answerWindows(QStringLiteral("pg2"), date);
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        QCOMPARE(w->model().rowCount(), 4);
+        QCOMPARE(counter(*w, 0), QStringLiteral("4"));
+        test::buttonOf(*w, QStringLiteral("Select All"))->click();
+        QCOMPARE(counter(*w, 1), QStringLiteral("4"));
+
+        set_->port.answer(Button::Yes);  // satisfied with the animals selected
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QCOMPARE(counter(*w, 2), QStringLiteral("3"));
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            auto a = ctx().access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = n;
+            QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+            QCOMPARE(a.rec().PRODNUMB, 2u);
+            QCOMPARE(a.rec().PGDATE, moveDate());
+        }
+        QCOMPARE(ctx().access<ADATA01E>()->recordCount(), 3);
+
+        // The ewe born after the move stays where she was, her reason under the list.
+        w->browse().setCurrentRow(3);
+        QPlainTextEdit* reason = w->memoBox(WRK2::Rejections);
+        QVERIFY(reason);
+        QVERIFY(reason->toPlainText().startsWith(QStringLiteral("The Birth Date (")));
+        QVERIFY(test::screenshot(*w, "groupbatch.png"));
+
+        // Print lists the moved ewes under the group they left; the one refused is not there.
+        std::string printed;
+        ui::setModalDriver([&printed](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + '\n';
+                if (const char* keep = std::getenv("VLK_SCREENSHOTS"); keep && *keep)
+                    ui::writePdf(preview->document(), std::filesystem::path(keep) / "groupchanges.pdf");
+            }
+            dialog.reject();
+        });
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        QVERIFY2(printed.find("EWE-11") != std::string::npos && printed.find("PG2") != std::string::npos, printed.c_str());
+        QVERIFY(printed.find("EWE-14") == std::string::npos);
+
+        // The changes printed, closing asks nothing.
+        const std::size_t told = set_->port.messages().size();
+        w->closeButton()->click();
+        QCOMPARE(set_->port.messages().size(), told);
+    }
+
+    // The where-is-animal window finds a code typed as one figure.
+    void aWhereIsCodeTypedAsOneFigureIsFound()
+    {
+        auto w = open("BatchUpdateWhereIsAnimal");
+        QVERIFY(w);
+        w->show();
+        const QString date = moveText();
+        answerWindows(QStringLiteral("5"), date);
+        test::buttonOf(*w, QStringLiteral("&Compile"))->click();
+        w->browse().setCurrentRow(0);
+        test::buttonOf(*w, QStringLiteral("Select One"))->click();
+        set_->port.answer(Button::Yes);
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QCOMPARE(counter(*w, 2), QStringLiteral("1"));
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 1;
+        QCOMPARE(a->fetch(ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(a.rec().WISA, 5);
+
+        // Closing after a posting asks to print the changes; No loses them.
+        set_->port.answer(Button::No);
+        w->closeButton()->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string(batch::groupMember(batch::GroupKind::WhereIs).printQuestion));
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::GroupBatchWindowTest)
+#include "groupbatch_test.moc"
