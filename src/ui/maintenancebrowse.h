@@ -329,7 +329,6 @@ public:
     // its control list (hidden or disabled as the member's rights say).
     void protectControl(QWidget* control, std::string entry);
 
-    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1021,6 +1021,8 @@ private slots:
         page->runButton()->click();
         QVERIFY(page->procedure().halted());
         QVERIFY(!browse.isVisible());
+    }
+
     // The entries above the list: text the picture cannot read is told by
     // prompt and keeps the focus, a check that refuses keeps it too, one
     // that accepts lets it go; F4 runs the lookup, and Close leaves without
