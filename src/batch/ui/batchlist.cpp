@@ -83,38 +83,49 @@ ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder)
         texts};
 }
 
-ui::BrowseMember batchWindowMember(BatchWindow window)
+namespace {
+
+// The list over the window's rows: its columns and orders, the icons of the
+// columns it shows, the marks, the Post right, the reason and the counters.
+ui::BrowseMember batchList(const BatchWindow& w)
 {
-    auto w = std::make_shared<BatchWindow>(std::move(window));
-    auto changesPosted = std::make_shared<bool>(false);
     ui::BrowseMember def;
     def.table = &WRKTAB02::decl();
-    def.procedure = w->procedure;
-    def.caption = w->caption;
+    def.procedure = w.procedure;
+    def.caption = w.caption;
     def.listTip = QStringLiteral("The Animals of the Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = ui::groupedListFormat(w->columns);
-    def.queue = ui::listQueueOf(w->columns);
-    def.orders = w->orders;
-    // The icons of the columns the window shows.
+    def.format = ui::groupedListFormat(w.columns);
+    def.queue = ui::listQueueOf(w.columns);
+    def.orders = w.orders;
     for (ui::ListIcon& icon : batchRowIcons())
-        for (const BatchColumn& c : w->columns)
+        for (const BatchColumn& c : w.columns)
             if (c.field.index == icon.field.index) {
                 def.icons.push_back(std::move(icon));
                 break;
             }
     def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = w->procedure;
-    def.form.member.rights = RightsList{w->procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
+    def.form.member.procedure = w.procedure;
+    def.form.member.rights = RightsList{w.procedure, paddedControlList({"Access", "PostBtn"}), RefusedControl::Hide,
                                         KitEntries{"", "", "", ""}};
     def.updates = true;
     def.inserts = def.edits = def.deletes = false;
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = batchRowMarks(w->procedure);
+    def.marks = batchRowMarks(w.procedure);
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.summaries = batchCounters();
+    return def;
+}
+
+}  // namespace
+
+ui::BrowseMember batchWindowMember(BatchWindow window)
+{
+    auto w = std::make_shared<BatchWindow>(std::move(window));
+    auto changesPosted = std::make_shared<bool>(false);
+    ui::BrowseMember def = batchList(*w);
     const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {
         w->print(browse);
         *changesPosted = false;
