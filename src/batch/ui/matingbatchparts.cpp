@@ -11,6 +11,7 @@
 
 #include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
+#include "batch/ui/batchlist.h"
 #include "batch/ui/batchwindows.h"
 #include "common/animal/animalstepping.h"
 #include "common/codes/codes.h"
@@ -115,49 +116,6 @@ std::vector<ui::BrowseOrder> listOrders()
             tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
 }
 
-std::vector<ui::ListIcon> listIcons()
-{
-    const QIcon tick = ui::listMark(ui::ListMark::Tick);
-    const QIcon refused = ui::listMark(ui::ListMark::Red);
-    // The udder halves: active, dead and mastitis.
-    const std::vector<std::pair<QString, QIcon>> halves = {
-        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
-        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
-        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
-    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
-            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
-            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
-            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
-}
-
-QString counter(std::uint64_t n)
-{
-    static const std::optional<Picture> picture = Picture::parse("@n6");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
-}
-
-ui::ListMarks rowMarks(std::string_view procedure)
-{
-    const QString reminder = QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size()));
-    ui::TickButtonTexts texts;
-    texts.selectAll = QStringLiteral("Select All");
-    texts.selectAllTip = QStringLiteral("Mark all the Animals in the Browse List as Selected") + reminder;
-    texts.selectOne = QStringLiteral("Select One");
-    texts.selectOneTip = QStringLiteral("Mark the Highlighted record as Selected") + reminder;
-    texts.deselectAll = QStringLiteral(" Deselect All");
-    texts.deselectAllTip = QStringLiteral("Un-Mark all Animals in the Browse List");
-    texts.deselectOne = QStringLiteral("Deselect One");
-    texts.deselectOneTip = QStringLiteral("Un-Mark the Selection of the Highligted record");
-    texts.selectOneSecond = true;
-    return ui::ListMarks{
-        [procedure](DataContext& ctx, bool marked) { markAllRows(ctx, marked, procedure); },
-        [procedure](DataContext& ctx, std::int64_t rowid, bool marked) { markBatchRow(ctx, rowid, marked, procedure); },
-        [procedure](DataContext& ctx, std::int64_t rowid) { markBatchRow(ctx, rowid, std::nullopt, procedure); },
-        texts};
-}
-
 // ---- the candidate ewes compiled through the mating filter
 
 common::CriteriaUse filterMatingsUse()
@@ -248,7 +206,7 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.format = ui::groupedListFormat(columns(kind));
     def.queue = ui::listQueueOf(columns(kind));
     def.orders = listOrders();
-    def.icons = listIcons();
+    def.icons = batchRowIcons();
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = std::string(kind.procedure);
     def.form.member.rights = *kind.rights;
@@ -259,19 +217,10 @@ ui::BrowseMember batchList(const BatchListKind& kind)
                     [&w](const ui::Highlighted&) { compileBatch(w); });
     };
     def.closeTip = QStringLiteral("Close the Browse Window");
-    def.marks = rowMarks(kind.procedure);
+    def.marks = batchRowMarks(kind.procedure, QString::fromUtf8(kSelectReminder.data(), static_cast<int>(kSelectReminder.size())));
     def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
-    def.summaries = {
-        ui::SummaryLabel{QStringLiteral("No Records .:"),
-                         [](DataContext& ctx, const void*) {
-                             return counter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
-                         }},
-        ui::SummaryLabel{QStringLiteral("Selected .:"),
-                         [](DataContext& ctx, const void*) { return counter(countSelected(ctx)); }},
-        ui::SummaryLabel{QStringLiteral("Posted .:"),
-                         [](DataContext& ctx, const void*) { return counter(countPosted(ctx)); }},
-    };
+    def.summaries = batchCounters();
     return def;
 }
 
