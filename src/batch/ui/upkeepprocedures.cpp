@@ -1,5 +1,6 @@
 // The recalculations run from the menu on the frame's context: each asks
 // its question and shows its own progress, so no window of its own stands.
+#include "batch/ewefamilies.h"
 #include "batch/identityarchive.h"
 #include "batch/semenusage.h"
 #include "batch/ui/upkeepwindows.h"
@@ -18,6 +19,7 @@ void addProcess(ui::ProcedureRegistry& registry, std::string_view procedure, Run
         run(host);
         return nullptr;
     });
+    ui::registerBrowse(registry, ui::fromUtf8(EweFamilyBrowseProcedure), BrwEweFamilyInformation);
 }
 
 }  // namespace
@@ -32,6 +34,7 @@ void registerUpkeepProcedures(ui::ProcedureRegistry& registry)
         runIdentityArchive(host.context(), host.port(), host.hostWidget());
         return nullptr;
     });
+    ui::registerBrowse(registry, ui::fromUtf8(EweFamilyBrowseProcedure), BrwEweFamilyInformation);
 }
 
 }  // namespace vlk::batch

@@ -1,7 +1,11 @@
 // The batch area's upkeep of the whole data set: the semen usage and
-// where-is recalculations started from the Utilities menu, and the window
-// that archives identity numbers for re-use.
+// where-is recalculations started from the Utilities menu, the window that
+// archives identity numbers for re-use, and the ewe families' browse.
 #pragma once
+
+#include <filesystem>
+
+#include "ui/maintenancebrowse.h"
 
 class QWidget;
 
@@ -18,6 +22,9 @@ namespace vlk::batch {
 
 // ArchiveIdentityNumbers, run modally until its Cancel.
 void runIdentityArchive(DataContext& ctx, UserPort& port, QWidget* parent);
+
+// BrwEweFamilyInformation, from the Flock menu.
+ui::BrowseMember BrwEweFamilyInformation(AccessControl* access, const std::filesystem::path& settings);
 
 void registerUpkeepProcedures(ui::ProcedureRegistry& registry);
 

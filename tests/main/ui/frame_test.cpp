@@ -328,7 +328,7 @@ private slots:
 
     // Utilities: the recalculations ask first and work on the frame's data
     // set; the identity archive window renames a sold ewe and stays open for
-    // the next letter until Cancel.
+    // the next letter until Cancel. Flock > Ewe Family opens its browse.
     void theUpkeepProceduresRunFromTheUtilitiesMenu()
     {
         StartedRun started;
@@ -380,6 +380,13 @@ private slots:
         animal.rec().ANIMNUMB = 1;
         QCOMPARE(animal->fetch(dict::ADAMD::ANIMNUMBK), 0);
         QCOMPARE(std::string(clip(animal.rec().IDENNUMB)), std::string("B0303-1997"));
+
+        QAction* families = frame.menuAction(QStringLiteral("BrwEweFamilyInformation"));
+        QVERIFY(families && families->isEnabled());
+        families->trigger();
+        const auto children = frame.children(QStringLiteral("BrwEweFamilyInformation"));
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(children.first()->widget()->windowTitle(), QStringLiteral("Browse Ewe Family Information"));
     }
 
     void childReopensWhereItWasClosed()
