@@ -66,7 +66,11 @@ TEST_F(EweFamiliesTest, AFamilyAnAnimalNamesIsNotDeleted)
     EXPECT_EQ(remove(family), Response::Cancelled);
     EXPECT_EQ(port_.lastMessage().caption, "Referential Integrity Delete Error");
     changeAnimal(ctx(), 10, [](ADAMD::Record& a) { a.FAMILY = 0; });
+    port_.clear();
     EXPECT_EQ(remove(family), Response::Completed);
+    ASSERT_EQ(port_.messages().size(), 1u);   // the one question, under the table manager's caption
+    EXPECT_EQ(port_.messages()[0].text, ShortDeleteQuestion);
+    EXPECT_EQ(port_.messages()[0].caption, "Confirm Delete");
     EXPECT_EQ(ctx().access<ADATA01C>()->recordCount(), 0);
 }
 

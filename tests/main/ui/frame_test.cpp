@@ -26,6 +26,7 @@
 #include "runtime/writescope.h"
 #include "support/askingwindow.h"
 #include "support/modaldriver.h"
+#include "support/screenshot.h"
 #include "support/soldewe.h"
 #include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
@@ -387,6 +388,8 @@ private slots:
         const auto children = frame.children(QStringLiteral("BrwEweFamilyInformation"));
         QCOMPARE(children.size(), 1);
         QCOMPARE(children.first()->widget()->windowTitle(), QStringLiteral("Browse Ewe Family Information"));
+        frame.resize(1366, 768);
+        QVERIFY(test::screenshot(frame, "frame-ewefamily.png"));
     }
 
     void childReopensWhereItWasClosed()
