@@ -10,6 +10,7 @@
 #include "batch/ui/batchwindows.h"
 #include "exchange/ui/exchangewindows.h"
 #include "batch/ui/groupbatchwindows.h"
+#include "batch/ui/upkeepwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -57,6 +58,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerBatchProcedures(registry);
     exchange::registerExchangeProcedures(registry);
     batch::registerGroupBatchProcedures(registry);
+    batch::registerUpkeepProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

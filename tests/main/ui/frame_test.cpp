@@ -1,6 +1,8 @@
 // The frame and the data-set list on a started run of a fresh installation.
 #include "main/ui/frame.h"
 
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADCSS01A.h"
 #include "dictionary/generated/GDATA00A.h"
 #include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/globals.h"
@@ -21,7 +23,12 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/scripteduserport.h"
+#include "runtime/writescope.h"
 #include "support/askingwindow.h"
+#include "support/modaldriver.h"
+#include "support/screenshot.h"
+#include "support/soldewe.h"
+#include "ui/filterwindow.h"
 #include "support/qtransactionguard.h"
 #include "support/tempdir.h"
 
@@ -318,6 +325,71 @@ private slots:
         }
         QVERIFY(dynamic_cast<ui::MaintenanceBrowse*>(frame.children(QStringLiteral("BatchUpdatePDMatings")).first()->widget())
                     ->sheet());
+    }
+
+    // Utilities: the recalculations ask first and work on the frame's data
+    // set; the identity archive window renames a sold ewe and stays open for
+    // the next letter until Cancel. Flock > Ewe Family opens its browse.
+    void theUpkeepProceduresRunFromTheUtilitiesMenu()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.show();
+        DataContext& ctx = started.run->context();
+        QVERIFY(test::addSoldEwe(ctx, 1, "B0303"));
+        {
+            WriteScope scope(ctx);
+            auto h = ctx.access<dict::ADCSS01A>();
+            h->clear();
+            h.rec().ANIMNUMB = 1;
+            h.rec().EMBRYOTRP = 3;
+            QCOMPARE(h->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        for (const char* item : {"ReCalculateSemenUsedStatistics", "ReAllocateWhereisAnimalCodes"}) {
+            QAction* action = frame.menuAction(QString::fromLatin1(item));
+            QVERIFY2(action && action->isEnabled(), item);
+            started.port.clear();
+            started.port.answer(Button::Yes);
+            action->trigger();
+            QCOMPARE(started.port.unusedAnswers(), std::size_t{0});
+            QVERIFY(frame.children(QString::fromLatin1(item)).isEmpty());
+        }
+        auto header = ctx.access<dict::ADCSS01A>();
+        header->clear();
+        header.rec().ANIMNUMB = 1;
+        QCOMPARE(header->fetch(dict::ADSSH::ANIMNUMBK), 0);
+        QCOMPARE(int(header.rec().EMBRYOTRP), 0);
+
+        QString caption;
+        test::driveModal<ui::FilterWindow>([&](ui::FilterWindow& window) {
+            caption = window.windowTitle();
+            window.entry(1)->setText(QStringLiteral("B"));
+            window.entry(2)->setText(QStringLiteral("1997"));
+            window.runButton()->click();
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.text(1), QString());
+            window.cancelButton()->click();
+        });
+        started.port.clear();
+        frame.menuAction(QStringLiteral("ArchiveIdentityNumbers"))->trigger();
+        ui::setModalDriver({});
+        QCOMPARE(caption, QStringLiteral("Archive Animal Identity Numbers for Re-Use"));
+        QCOMPARE(started.port.lastMessage().text, std::string("1 Animal Identity Numbers were Changed!"));
+        auto animal = ctx.access<dict::ADATA01A>();
+        animal->clear();
+        animal.rec().ANIMNUMB = 1;
+        QCOMPARE(animal->fetch(dict::ADAMD::ANIMNUMBK), 0);
+        QCOMPARE(std::string(clip(animal.rec().IDENNUMB)), std::string("B0303-1997"));
+
+        QAction* families = frame.menuAction(QStringLiteral("BrwEweFamilyInformation"));
+        QVERIFY(families && families->isEnabled());
+        families->trigger();
+        const auto children = frame.children(QStringLiteral("BrwEweFamilyInformation"));
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(children.first()->widget()->windowTitle(), QStringLiteral("Browse Ewe Family Information"));
+        frame.resize(1366, 768);
+        QVERIFY(test::screenshot(frame, "frame-ewefamily.png"));
     }
 
     void childReopensWhereItWasClosed()
