@@ -187,7 +187,7 @@ Response ListPane::run(Request request)
     if (def_.runForm)
         response = def_.runForm(ctx_, request, rowid, &written, &window_);
     else if (def_.editInPlace && request != Request::Delete)
-        response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written);
+        response = editInPlace(request, rowid, written);
     else
         response = runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
     ctx_.GLOBALREQUEST = Request::None;
@@ -199,6 +199,29 @@ Response ListPane::run(Request request)
     // The user goes on where the form was called from.
     view_->table()->setFocus();
     if (ran) ran(response);
+    return response;
+}
+
+Response ListPane::editInPlace(Request request, std::int64_t rowid, std::int64_t& written)
+{
+    bool goesOn = false;
+    const Response response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written, &goesOn);
+    // Tab past the last cell: after a new row a further new row, after a
+    // changed row the one under it; abandoning that one keeps what was written.
+    while (response == Response::Completed && goesOn) {
+        showRecord(written);
+        std::int64_t next = 0;
+        if (request != Request::Insert) {
+            const int row = view_->currentRow() + 1;
+            if (row >= model_->rowCount() && model_->canFetchMore({})) model_->fetchMore({});
+            if (row >= model_->rowCount()) break;
+            view_->setCurrentRow(row);
+            next = view_->currentRowid();
+        }
+        std::int64_t more = 0;
+        if (runRowEditor(ctx_, def_, request, next, access_, *view_, &more, &goesOn) != Response::Completed) break;
+        written = more;
+    }
     return response;
 }
 

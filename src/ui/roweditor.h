@@ -1,7 +1,10 @@
 // A row of a list edited in the list itself: each field of the member's form
 // is an entry over its column, on the highlighted row for a change or on a
 // new row under the last for an insert. Leaving an entry for another runs
-// its field's check (a refusal is told and the entry keeps the focus); Enter
+// its field's check (a refusal is told and the entry keeps the focus); Tab
+// and Shift+Tab leave it on or back to the next open cell, a closed cell
+// passed over, and Tab past the last writes the row and goes on to a further
+// one; Enter
 // writes the row through the member (the record check, the table's checks,
 // a change only while the stored row is as read) and Escape leaves the list
 // as it was.
@@ -43,6 +46,9 @@ public:
     Response response() const { return response_; }
     // The row written, 0 when none was.
     std::int64_t writtenRowid() const { return written_; }
+    // Tab passed the last cell: the row was written and the user goes on to
+    // a further row.
+    bool goesOn() const { return goOn_; }
 
     // Enter: every cell's check, then the write.
     void accept() override;
@@ -55,6 +61,7 @@ protected:
     QString formText(FieldId field) const override;
     void formSetText(FieldId field, const QString& text) override;
     void formMoveTo(FieldId field) override { moveTo_ = field.index; }
+    bool formLeavingBack() const override { return back_; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,6 +79,14 @@ private:
     // what it holds is not taken.
     std::string wanted(const Cell& cell) const;
     Cell* cellOf(const QObject* edit);
+    bool isOpen(const Cell& cell);
+    // The open cell after (before) `cell`, or null.
+    Cell* neighbour(const Cell& cell, bool back);
+    // Closed cells are disabled, so the focus never lands on one.
+    void updateOpen();
+    // Tab or Shift+Tab in `cell`: its check, then on or back.
+    void leave(Cell& cell, bool back);
+    void focusCell(Cell& cell);
     void load();
 
     DataContext& ctx_;
@@ -86,12 +101,16 @@ private:
     bool closing_ = false;
     bool checking_ = false;   // a check's own message moves the focus
     int moveTo_ = -1;         // the field a check sends the focus to
+    bool moved_ = false;      // the last check sent the focus elsewhere
+    bool back_ = false;       // the cell being checked is left backwards
+    bool goOn_ = false;
 };
 
 // Runs the row editor over the list `view` with the request, as a form would
 // run: the response, and the row written in `written`. The row keeps no place
 // of its own in the window-settings file: it stands where its row is.
+// `goesOn`: Tab passed the last cell.
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                      AccessControl* access, BrowseView& view, std::int64_t* written);
+                      AccessControl* access, BrowseView& view, std::int64_t* written, bool* goesOn = nullptr);
 
 }  // namespace vlk::ui
