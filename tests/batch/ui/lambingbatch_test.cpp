@@ -1,0 +1,285 @@
+// The lambing batch's window on the batch windows' fixture flock with two
+// dry ewes due today by a ram of the flock: opened as the Batch menu opens
+// it, the defaults set on its first tab, the dams and their lambs typed into
+// the list's cells, and Post writing the lambs with the refused row in the
+// error log; beside a second window, each keeps its own rows.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/lambingbatchposting.h"
+#include "batch/ui/batchwindowset.h"
+#include "batch/ui/lambingwindows.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/WRKTAB09.h"
+#include "dictionary/globals.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "runtime/accesscontrol.h"
+#include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
+#include "ui/listpane.h"
+#include "ui/reportpreview.h"
+#include "ui/roweditor.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class LambingBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::BatchWindowSet> set_;
+    using Set = test::BatchWindowSet;
+    DataContext& ctx() { return set_->ctx(); }
+    ScriptedUserPort& port() { return set_->set->port; }
+    static constexpr std::uint32_t kRam = 50;
+    static constexpr int kLambDate = 2, kFlock = 3, kFlockName = 4;
+
+    std::unique_ptr<ui::MaintenanceBrowse> open()
+    {
+        auto w = set_->open("BatchUpdateLambings");
+        if (w) w->resize(1366, 740);
+        return w;
+    }
+    static ui::FilterWindow* defaults(ui::MaintenanceBrowse& w)
+    {
+        w.sheet()->setCurrentIndex(0);
+        return dynamic_cast<ui::FilterWindow*>(w.sheet()->currentWidget());
+    }
+    static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
+    // Today's lambs, in flock 1.
+    static void setDefaults(ui::MaintenanceBrowse& w)
+    {
+        ui::FilterWindow* p = defaults(w);
+        Set::type(*p, kLambDate, shown(Date::today()), kFlock);
+        Set::type(*p, kFlock, QStringLiteral("1"), kLambDate);
+        w.sheet()->setCurrentIndex(1);
+    }
+    static void type(QLineEdit* cell, const QString& text)
+    {
+        cell->setFocus();
+        cell->selectAll();
+        cell->insert(text);
+    }
+    // A dry ewe, pregnant by the ram since 147 days ago and due today.
+    void addDam(std::uint32_t number, const std::string& identity)
+    {
+        const Date today = Date::today();
+        QVERIFY(set_->addSheep(number, identity, "001", [&](ADAMD::Record& r) {
+            r.BRTDATE = today.addDays(-1500);
+            r.LACTNUMB = 1;
+            r.LASTCALFDATE = today.addDays(-400);
+            r.PREGSTATUS = 1;
+            r.EXPCALFDATE = today;
+        }));
+        WriteScope scope(ctx());
+        auto m = ctx().access<ADREP02A>();
+        m->clear();
+        m.rec().OESNUMB = number * 10;
+        m.rec().ANIMNUMB = number;
+        m.rec().LACTNUMB = 1;
+        m.rec().OESDATE = m.rec().MATDATE = today.addDays(-147);
+        m.rec().OESTIME = Time::fromHms(8, 0);
+        m.rec().SIRENUMB = kRam;
+        m.rec().IMPREGNATION = common::FindSystemCode(ctx(), "IMPC", "000", "001").number;
+        m.rec().PDRESULT = 1;
+        m.rec().PDDATE = today.addDays(-107);
+        QCOMPARE(m->insert(), 0);
+        QCOMPARE(scope.commit(), 0);
+    }
+    // One row typed as the user types it: the dam, a ram lamb, its identity;
+    // the codes the dam's row proposes kept. Tab past the last cell starts a
+    // further row, which `more` types or Escape abandons.
+    static void typeRow(ui::RowEditor& row, const char* dam, const char* lamb)
+    {
+        type(row.cell(WRK9::IDENNUMB), QString::fromLatin1(dam));
+        QTest::keyClick(row.cell(WRK9::IDENNUMB), Qt::Key_Tab);
+        // Her identity alone named her: the flock cell is passed over.
+        QVERIFY(!row.cell(WRK9::FLKNUMB)->isEnabled());
+        QCOMPARE(row.focusWidget(), row.cell(WRK9::GENCODE));
+        type(row.cell(WRK9::GENCODE), QStringLiteral("2"));
+        QTest::keyClick(row.cell(WRK9::GENCODE), Qt::Key_Tab);
+        QCOMPARE(row.cell(WRK9::GENCODE)->text(), QStringLiteral("002"));
+        // The ram lamb's status the flock/breed proposes: a discarded
+        // progeny, whose identity and name are passed over.
+        QCOMPARE(row.cell(WRK9::REQCODE)->text(), QStringLiteral("003"));
+        QVERIFY(!row.cell(WRK9::PROGIDEN)->isEnabled());
+        type(row.cell(WRK9::REQCODE), QStringLiteral("2"));
+        QTest::keyClick(row.cell(WRK9::REQCODE), Qt::Key_Tab);
+        QCOMPARE(row.cell(WRK9::REQCODE)->text(), QStringLiteral("002"));
+        QCOMPARE(row.focusWidget(), row.cell(WRK9::PROGIDEN));
+        type(row.cell(WRK9::PROGIDEN), QString::fromLatin1(lamb));
+        QTest::keyClick(row.cell(WRK9::PROGIDEN), Qt::Key_Tab);
+        QTest::keyClick(row.cell(WRK9::PROGNAME), Qt::Key_Tab);
+        QTest::keyClick(row.cell(WRK9::BRSCODE), Qt::Key_Tab);
+        QTest::keyClick(row.cell(WRK9::DYSCODE), Qt::Key_Tab);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::BatchWindowSet>("lambingbatchwindow");
+        batch::registerLambingBatchProcedures(ui::ProcedureRegistry::instance());
+        {
+            WriteScope scope(ctx());
+            auto f = ctx().access<HDATA01A>();
+            f->clear();
+            f.rec().HRDNUMB = 1;
+            f.rec().HERDNAME = "Bergvlei";
+            QCOMPARE(f->insert(), 0);
+            QCOMPARE(scope.commit(), 0);
+        }
+        QVERIFY(set_->addSheep(kRam, "RAM-50", "002"));
+        addDam(40, "DAM-40");
+        addDam(41, "DAM-41");
+    }
+    // Any window a test does not drive is turned away, not waited on.
+    void init()
+    {
+        ui::setModalDriver([](QDialog&) {});
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        Set::closeAll();
+    }
+    void cleanupTestCase() { set_.reset(); }
+
+    // A new user opens the batch from the Batch menu's procedure, sets the
+    // lamb date and flock, types two dams with their lambs in the list and
+    // posts: one lamb is created, the other's identity was taken meanwhile
+    // and its row stands refused, its reason in the error log.
+    void aNewUserPostsALambingAndSeesTheErrorLog()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(Set::show(*w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Data Capture Lambings"));
+        QCOMPARE(w->sheet()->tabText(0), QStringLiteral("&Default Lambing Information"));
+        QCOMPARE(w->sheet()->tabText(1), QStringLiteral("&Animal Information"));
+        ui::FilterWindow* p = defaults(*w);
+        QVERIFY(p);
+        QVERIFY(p->message(1)->toPlainText().contains(QStringLiteral("The Dam must be Dry and Confirmed Pregnant.")));
+        Set::type(*p, kLambDate, shown(Date::today().addDays(1)), kFlock);
+        QCOMPARE(port().lastMessage().text, std::string("The Lamb Date cannot be a Date in the Future"));
+        setDefaults(*w);
+        QVERIFY(!p->text(kFlockName).isEmpty());
+        defaults(*w);
+        QVERIFY(test::screenshot(*w, "lambingbatch-defaults.png"));
+
+        w->sheet()->setCurrentIndex(1);
+        int rows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            ++rows;
+            if (rows == 1) return typeRow(*row, "DAM-40", "L-400");
+            if (rows == 2) return typeRow(*row, "DAM-41", "L-410");
+            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Escape);
+        });
+        QCOMPARE(w->mainList().run(Request::Insert), Response::Completed);
+        QCOMPARE(rows, 3);
+        QCOMPARE(w->model().rowCount(), 2);
+        QCOMPARE(Set::counter(*w, 0), QStringLiteral("2"));
+        QVERIFY(test::screenshot(*w, "lambingbatch.png"));
+
+        // The second lamb's identity taken before the posting.
+        QVERIFY(set_->addSheep(60, "L-410", "002"));
+        std::vector<std::string> logged;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog);
+            if (!preview) return;
+            for (const auto& page : preview->document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
+            test::screenshot(*preview, "lambingbatch-errorlog.png");
+        });
+        port().answer(Button::Yes);
+        Set::button(*w, QStringLiteral("P&ost"))->click();
+        QCOMPARE(batch::CountLambingRows(w->context()).posted, 1u);
+        QCOMPARE(batch::CountLambingRows(w->context()).faults, 1u);
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("1"));
+        QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
+        auto a = ctx().access<ZADATA01AZ>();
+        a->clear();
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "L-400";
+        QCOMPARE(a->fetch(ADAMDZ::FLKIDENNUMBK), 0);
+        QVERIFY(std::count(logged.begin(), logged.end(), "Batch Lambings Error Log") == 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "DAM-41") == 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "DAM-40") == 0);
+
+        // Closing with the refused row asks to post it; Abort loses it.
+        port().answer(Button::Abort);
+        w->close();
+        bool asked = false;
+        for (const auto& m : port().messages()) asked = asked || m.text.starts_with("There is 1 Un-Posted Lambings.");
+        QVERIFY(asked);
+        QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
+    }
+
+    // The batch creates animals: a clerk without its Post right finds Post
+    // hidden, one without its Access right finds no window at all.
+    void theUsersRightsGuardTheWindowAndItsPost()
+    {
+        auto users = test::ownerAndClerk(ctx().db());
+        QCOMPARE(users->setRights("BatchUpdateLambings", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        set_->host->access = users.get();
+        {
+            auto w = open();
+            QVERIFY(w);
+            QVERIFY(Set::show(*w));
+            w->sheet()->setCurrentIndex(1);
+            QVERIFY(Set::button(*w, QStringLiteral("P&ost"))->isHidden());
+            w->close();
+        }
+        QCOMPARE(users->logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(users->setRights("BatchUpdateLambings", "CLERK", "00"), AccessResult::Ok);
+        QCOMPARE(users->logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QVERIFY(!open());
+        set_->host->access = nullptr;
+    }
+
+    // Two open batches: a row typed in one is that one's alone, and
+    // closing the other leaves it standing.
+    void twoOpenBatchesKeepTheirOwnRows()
+    {
+        auto first = open();
+        auto second = open();
+        QVERIFY(first && second);
+        QVERIFY(Set::show(*first));
+        setDefaults(*first);
+        int rows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            if (++rows == 1) return typeRow(*row, "DAM-41", "L-411");
+            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Escape);
+        });
+        QCOMPARE(first->mainList().run(Request::Insert), Response::Completed);
+        QCOMPARE(first->context().access<WRKTAB09>()->recordCount(), 1);
+        QCOMPARE(second->context().access<WRKTAB09>()->recordCount(), 0);
+        second->close();
+        second.reset();
+        first->browse().refresh();
+        QCOMPARE(first->model().rowCount(), 1);
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::LambingBatchWindowTest)
+#include "lambingbatch_test.moc"
