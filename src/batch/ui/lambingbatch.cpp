@@ -279,7 +279,12 @@ ui::FormField cellField(const std::shared_ptr<LambingWindow>& s, const CellDef& 
         const std::string typed = text.trimmed().toUpper().toStdString();
         CellOutcome out;
         switch (c.cell) {
-            case LambingCell::DamIdentity: out = leaveDamIdentity(ctx, edit, typed, s->tab.defaults); break;
+            case LambingCell::DamIdentity:
+                // The dam the row was filled from, checked again as the row is
+                // saved, keeps the flock she was named in.
+                if (edit.row.INTNUMB != 0 && clip(edit.row.IDENNUMB) == typed) break;
+                out = leaveDamIdentity(ctx, edit, typed, s->tab.defaults);
+                break;
             case LambingCell::DamFlock:
                 out = leaveDamFlock(ctx, edit, static_cast<std::uint16_t>(text.trimmed().toUInt()),
                                     form.leavingBack() ? CellMove::Back : CellMove::On, s->tab.defaults);

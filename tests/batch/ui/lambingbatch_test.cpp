@@ -72,6 +72,16 @@ class LambingBatchWindowTest : public QObject {
         cell->selectAll();
         cell->insert(text);
     }
+    void addFlock(std::uint16_t flock, const char* name)
+    {
+        WriteScope scope(ctx());
+        auto f = ctx().access<HDATA01A>();
+        f->clear();
+        f.rec().HRDNUMB = flock;
+        f.rec().HERDNAME = name;
+        QCOMPARE(f->insert(), 0);
+        QCOMPARE(scope.commit(), 0);
+    }
     // A dry ewe, pregnant by the ram since 147 days ago and due today.
     void addDam(std::uint32_t number, const std::string& identity)
     {
@@ -101,12 +111,19 @@ class LambingBatchWindowTest : public QObject {
     // One row typed as the user types it: the dam, a ram lamb, its identity;
     // the codes the dam's row proposes kept. Tab past the last cell starts a
     // further row, which `more` types or Escape abandons.
-    static void typeRow(ui::RowEditor& row, const char* dam, const char* lamb)
+    static void typeRow(ui::RowEditor& row, const char* dam, const char* lamb, const char* flock = nullptr)
     {
         type(row.cell(WRK9::IDENNUMB), QString::fromLatin1(dam));
         QTest::keyClick(row.cell(WRK9::IDENNUMB), Qt::Key_Tab);
-        // Her identity alone named her: the flock cell is passed over.
-        QVERIFY(!row.cell(WRK9::FLKNUMB)->isEnabled());
+        if (flock) {
+            // Two flocks hold her identity: her flock is typed.
+            QCOMPARE(row.focusWidget(), row.cell(WRK9::FLKNUMB));
+            type(row.cell(WRK9::FLKNUMB), QString::fromLatin1(flock));
+            QTest::keyClick(row.cell(WRK9::FLKNUMB), Qt::Key_Tab);
+        } else {
+            // Her identity alone named her: the flock cell is passed over.
+            QVERIFY(!row.cell(WRK9::FLKNUMB)->isEnabled());
+        }
         QCOMPARE(row.focusWidget(), row.cell(WRK9::GENCODE));
         type(row.cell(WRK9::GENCODE), QStringLiteral("2"));
         QTest::keyClick(row.cell(WRK9::GENCODE), Qt::Key_Tab);
@@ -131,18 +148,13 @@ private slots:
     {
         set_ = std::make_unique<test::BatchWindowSet>("lambingbatchwindow");
         batch::registerLambingBatchProcedures(ui::ProcedureRegistry::instance());
-        {
-            WriteScope scope(ctx());
-            auto f = ctx().access<HDATA01A>();
-            f->clear();
-            f.rec().HRDNUMB = 1;
-            f.rec().HERDNAME = "Bergvlei";
-            QCOMPARE(f->insert(), 0);
-            QCOMPARE(scope.commit(), 0);
-        }
+        addFlock(1, "Bergvlei");
         QVERIFY(set_->addSheep(kRam, "RAM-50", "002"));
         addDam(40, "DAM-40");
         addDam(41, "DAM-41");
+        addDam(42, "DAM-42");
+        addFlock(2, "Rietfontein");
+        QVERIFY(set_->addSheep(70, "DAM-42", "001", [](ADAMD::Record& r) { r.HRDNUMB = 2; }));
     }
     // Any window a test does not drive is turned away, not waited on.
     void init()
@@ -221,6 +233,28 @@ private slots:
         QVERIFY(std::count(logged.begin(), logged.end(), "DAM-41") == 1);
         QVERIFY(std::count(logged.begin(), logged.end(), "DAM-40") == 0);
 
+        // Print offers the posted lambings and the error log, and prints
+        // what stays ticked.
+        int offered = 0;
+        logged.clear();
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                for (const auto& page : preview->document().pages)
+                    for (const auto& item : page.items)
+                        if (const auto* t = std::get_if<reports::TextItem>(&item)) logged.push_back(t->text);
+            } else if (auto* choice = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                ++offered;
+                QVERIFY(choice->tick(1)->isEnabled() && choice->tick(2)->isEnabled());
+                QVERIFY(!choice->tick(3)->isEnabled());
+                choice->runButton()->click();
+            }
+        });
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Print") && b->isVisible()) b->click();
+        QCOMPARE(offered, 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "Batch Lambings Error Log") == 1);
+        QVERIFY(std::count(logged.begin(), logged.end(), "L-400") >= 1);
+
         // Closing with the refused row asks to post it; Abort loses it.
         port().answer(Button::Abort);
         w->close();
@@ -228,6 +262,44 @@ private slots:
         for (const auto& m : port().messages()) asked = asked || m.text.starts_with("There is 1 Un-Posted Lambings.");
         QVERIFY(asked);
         QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
+    }
+
+    // A dam whose identity two flocks hold waits for her flock; the flock
+    // cell left backwards goes back to her identity, and a dam the batch
+    // holds already is refused there, under the caption of its own.
+    void aDamOfTwoFlocksIsNamedByHerFlockAndOnlyOnce()
+    {
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(Set::show(*w));
+        setDefaults(*w);
+        int rows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            if (++rows == 1) return typeRow(*row, "DAM-42", "L-420", "1");
+            QLineEdit* identity = row->cell(WRK9::IDENNUMB);
+            QLineEdit* flock = row->cell(WRK9::FLKNUMB);
+            type(identity, QStringLiteral("DAM-42"));
+            QTest::keyClick(identity, Qt::Key_Tab);
+            type(flock, QStringLiteral("2"));
+            QTest::keyClick(flock, Qt::Key_Backtab);
+            QCOMPARE(row->focusWidget(), identity);
+            QTest::keyClick(identity, Qt::Key_Tab);
+            type(flock, QStringLiteral("1"));
+            const auto before = port().messages().size();
+            QTest::keyClick(flock, Qt::Key_Tab);
+            QCOMPARE(port().messages().size(), before + 1);
+            QCOMPARE(port().lastMessage().text, std::string("There is already a Work File Record for this Animal"));
+            QCOMPARE(port().lastMessage().caption, std::string("Warning"));
+            QCOMPARE(row->focusWidget(), flock);
+            QTest::keyClick(flock, Qt::Key_Escape);
+        });
+        QCOMPARE(w->mainList().run(Request::Insert), Response::Completed);
+        QCOMPARE(rows, 2);
+        QCOMPARE(w->model().rowCount(), 1);
+        port().answer(Button::Abort);
+        w->close();
     }
 
     // The batch creates animals: a clerk without its Post right finds Post
