@@ -342,7 +342,22 @@ void post(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access, boo
     UserPort& port = ctx.errors().port();
     if (!access) return;
     ui::QtReportHost host(port, w.procedure().settingsFile(), &w);
-    PostLambings(ctx, *access, s.settings(), closing, true, clip(GBL.CURRENTLOGIN), port, host);
+    // Row by row, between the rows' own writes; the last call (0) ends it.
+    bool shown = false;
+    const auto progress = [&](std::uint32_t done, std::uint32_t all) {
+        if (done == 0) {
+            if (shown) port.progressFinish();
+            shown = false;
+            return;
+        }
+        if (!shown) {
+            port.progressStart("Posting the Lambings...", all);
+            port.progressWithoutCancel();
+            shown = true;
+        }
+        port.progressStep(done);
+    };
+    PostLambings(ctx, *access, s.settings(), closing, true, clip(GBL.CURRENTLOGIN), port, host, progress);
 }
 
 void postPressed(LambingWindow& s, ui::MaintenanceBrowse& w, AccessControl* access)

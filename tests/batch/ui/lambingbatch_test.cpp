@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/lambingbatchposting.h"
@@ -143,6 +144,27 @@ class LambingBatchWindowTest : public QObject {
         QTest::keyClick(row.cell(WRK9::DYSCODE), Qt::Key_Tab);
     }
 
+    // Insert, the rows typed one after another as Tab passes the last cell
+    // of each, and Escape in the further row after them; how many rows the
+    // list opened.
+    static int insertRows(ui::MaintenanceBrowse& w, std::vector<std::pair<const char*, const char*>> damsAndLambs)
+    {
+        std::size_t rows = 0;
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            if (rows < damsAndLambs.size()) {
+                const auto [dam, lamb] = damsAndLambs[rows++];
+                return typeRow(*row, dam, lamb);
+            }
+            ++rows;
+            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Escape);
+        });
+        const Response response = w.mainList().run(Request::Insert);
+        ui::setModalDriver([](QDialog&) {});
+        return response == Response::Completed ? static_cast<int>(rows) : -1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -192,17 +214,7 @@ private slots:
         QVERIFY(test::screenshot(*w, "lambingbatch-defaults.png"));
 
         w->sheet()->setCurrentIndex(1);
-        int rows = 0;
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
-            if (!row) return;
-            ++rows;
-            if (rows == 1) return typeRow(*row, "DAM-40", "L-400");
-            if (rows == 2) return typeRow(*row, "DAM-41", "L-410");
-            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Escape);
-        });
-        QCOMPARE(w->mainList().run(Request::Insert), Response::Completed);
-        QCOMPARE(rows, 3);
+        QCOMPARE(insertRows(*w, {{"DAM-40", "L-400"}, {"DAM-41", "L-410"}}), 3);
         QCOMPARE(w->model().rowCount(), 2);
         QCOMPARE(Set::counter(*w, 0), QStringLiteral("2"));
         QVERIFY(test::screenshot(*w, "lambingbatch.png"));
@@ -219,10 +231,22 @@ private slots:
             test::screenshot(*preview, "lambingbatch-errorlog.png");
         });
         port().answer(Button::Yes);
+        const std::size_t told = port().entries().size();
         Set::button(*w, QStringLiteral("P&ost"))->click();
         QCOMPARE(batch::CountLambingRows(w->context()).posted, 1u);
         QCOMPARE(batch::CountLambingRows(w->context()).faults, 1u);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("1"));
+        // The posting's progress went row by row and ended before its summary.
+        std::vector<ScriptedUserPort::Kind> kinds;
+        const auto entries = port().entries();
+        for (std::size_t i = told; i < entries.size(); ++i)
+            if (entries[i].kind != ScriptedUserPort::Kind::Message || entries[i].text.starts_with("There is 2"))
+                kinds.push_back(entries[i].kind);
+        using K = ScriptedUserPort::Kind;
+        QVERIFY(kinds.size() >= 5);
+        kinds.erase(kinds.begin(), kinds.end() - 5);  // the work table's own emptying goes first
+        QCOMPARE(kinds, (std::vector<K>{K::ProgressStart, K::ProgressStep, K::ProgressStep, K::ProgressFinish,
+                                        K::Message}));
         QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
         auto a = ctx().access<ZADATA01AZ>();
         a->clear();
@@ -334,20 +358,59 @@ private slots:
         QVERIFY(first && second);
         QVERIFY(Set::show(*first));
         setDefaults(*first);
-        int rows = 0;
-        ui::setModalDriver([&](QDialog& dialog) {
-            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
-            if (!row) return;
-            if (++rows == 1) return typeRow(*row, "DAM-41", "L-411");
-            QTest::keyClick(row->cell(WRK9::IDENNUMB), Qt::Key_Escape);
-        });
-        QCOMPARE(first->mainList().run(Request::Insert), Response::Completed);
+        QCOMPARE(insertRows(*first, {{"DAM-41", "L-411"}}), 2);
         QCOMPARE(first->context().access<WRKTAB09>()->recordCount(), 1);
         QCOMPARE(second->context().access<WRKTAB09>()->recordCount(), 0);
         second->close();
         second.reset();
         first->browse().refresh();
         QCOMPARE(first->model().rowCount(), 1);
+    }
+
+    // A refused row is put right in the list and posted by the next Post:
+    // Edit passes over the dam's cells, as the row is the batch's already.
+    void aRefusedRowIsChangedAndPostedAgain()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = open();
+        QVERIFY(w);
+        QVERIFY(Set::show(*w));
+        setDefaults(*w);
+        QCOMPARE(insertRows(*w, {{"DAM-41", "L-412"}}), 2);
+        QVERIFY(set_->addSheep(61, "L-412", "002"));
+        port().answer(Button::Yes);
+        Set::button(*w, QStringLiteral("P&ost"))->click();
+        QCOMPARE(batch::CountLambingRows(w->context()).faults, 1u);
+
+        ui::setModalDriver([&](QDialog& dialog) {
+            auto* row = dynamic_cast<ui::RowEditor*>(&dialog);
+            if (!row) return;
+            QVERIFY(!row->cell(WRK9::IDENNUMB)->isEnabled());
+            QVERIFY(!row->cell(WRK9::FLKNUMB)->isEnabled());
+            QCOMPARE(row->focusWidget(), row->cell(WRK9::GENCODE));
+            type(row->cell(WRK9::PROGIDEN), QStringLiteral("L-413"));
+            QTest::keyClick(row->cell(WRK9::PROGIDEN), Qt::Key_Return);
+        });
+        w->browse().setCurrentRow(0);
+        QCOMPARE(w->mainList().run(Request::Change), Response::Completed);
+        ui::setModalDriver([](QDialog&) {});
+        port().answer(Button::Yes);
+        Set::button(*w, QStringLiteral("P&ost"))->click();
+        QCOMPARE(batch::CountLambingRows(w->context()).posted, 1u);
+        QCOMPARE(batch::CountLambingRows(w->context()).faults, 0u);
+        auto a = ctx().access<ZADATA01AZ>();
+        a->clear();
+        a.rec().HRDNUMB = 1;
+        a.rec().IDENNUMB = "L-413";
+        QCOMPARE(a->fetch(ADAMDZ::FLKIDENNUMBK), 0);
+
+        // Nothing is left to post: Post says so, and closing asks nothing.
+        Set::button(*w, QStringLiteral("P&ost"))->click();
+        QCOMPARE(port().lastMessage().text, std::string("There is no Un-Posted Lambings."));
+        const auto before = port().messages().size();
+        w->close();
+        QCOMPARE(port().messages().size(), before);
+        QCOMPARE(w->context().access<WRKTAB09>()->recordCount(), 0);
     }
 };
 
