@@ -290,7 +290,8 @@ private slots:
 
     // A dam whose identity two flocks hold waits for her flock; the flock
     // cell left backwards goes back to her identity, and a dam the batch
-    // holds already is refused there, under the caption of its own.
+    // holds already is refused there, under the caption of its own. Delete
+    // takes her row out again.
     void aDamOfTwoFlocksIsNamedByHerFlockAndOnlyOnce()
     {
         auto w = open();
@@ -322,7 +323,14 @@ private slots:
         QCOMPARE(w->mainList().run(Request::Insert), Response::Completed);
         QCOMPARE(rows, 2);
         QCOMPARE(w->model().rowCount(), 1);
-        port().answer(Button::Abort);
+
+        // Delete asks first, then takes the dam out of the batch.
+        ui::setModalDriver([](QDialog&) {});
+        w->browse().setCurrentRow(0);
+        port().answer(Button::Yes);
+        QCOMPARE(w->mainList().run(Request::Delete), Response::Completed);
+        QCOMPARE(w->model().rowCount(), 0);
+        QCOMPARE(Set::counter(*w, 0), QStringLiteral("0"));
         w->close();
     }
 
