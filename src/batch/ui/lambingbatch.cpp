@@ -3,6 +3,7 @@
 // the first tab holds the defaults every row entered after takes, the list's
 // buttons post the batch and print its logs.
 #include <QColor>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -438,11 +439,13 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
         // The defaults come first: they are set before the dams are typed.
         w.sheet()->tabBar()->moveTab(1, 0);
         w.sheet()->setCurrentIndex(0);
-        QPushButton* postButton = w.addButton(-1, QStringLiteral("P&ost"),
+        // Post and Print stand before Close.
+        const int at = w.buttonRow()->indexOf(w.closeButton());
+        QPushButton* postButton = w.addButton(at, QStringLiteral("P&ost"),
                                               QStringLiteral("Post the Recorded Lambing Records"),
                                               [s, access, &w](const ui::Highlighted&) { postPressed(*s, w, access); });
         w.mainList().protectControl(postButton, std::string(PostEntry));
-        w.addButton(-1, QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
+        w.addButton(at + 1, QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
                     [&w](const ui::Highlighted&) { printPressed(w); });
         QObject::connect(&w, &QDialog::finished, &w, [s, access, &w](int) { closing(*s, w, access); });
     };
