@@ -447,7 +447,8 @@ ui::BrowseMember lambingList(const std::shared_ptr<LambingWindow>& s, AccessCont
         w.mainList().protectControl(postButton, std::string(PostEntry));
         w.addButton(at + 1, QStringLiteral("Print"), QStringLiteral("Print the Logs of the Batch"),
                     [&w](const ui::Highlighted&) { printPressed(w); });
-        QObject::connect(&w, &QDialog::finished, &w, [s, access, &w](int) { closing(*s, w, access); });
+        QObject::connect(&w, &QDialog::finished, &w,
+                         [s, access, &w](int) { w.procedure().guard([&] { closing(*s, w, access); }); });
     };
     return def;
 }
