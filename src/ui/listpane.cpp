@@ -204,22 +204,27 @@ Response ListPane::run(Request request)
 
 Response ListPane::editInPlace(Request request, std::int64_t rowid, std::int64_t& written)
 {
-    bool goesOn = false;
-    const Response response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written, &goesOn);
-    // Tab past the last cell: after a new row a further new row, after a
-    // changed row the one under it; abandoning that one keeps what was written.
-    while (response == Response::Completed && goesOn) {
+    RowOnward onward;
+    const Response response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written, &onward);
+    // On from a written row: a further new row after a new one, else the row
+    // under or above it; abandoning that one keeps what was written.
+    while (response == Response::Completed && onward.step != 0) {
         showRecord(written);
         std::int64_t next = 0;
-        if (request != Request::Insert) {
-            const int row = view_->currentRow() + 1;
+        if (request != Request::Insert || onward.step < 0) {
+            const int row = view_->currentRow() + onward.step;
             if (row >= model_->rowCount() && model_->canFetchMore({})) model_->fetchMore({});
-            if (row >= model_->rowCount()) break;
+            if (row < 0 || row >= model_->rowCount()) break;
             view_->setCurrentRow(row);
             next = view_->currentRowid();
+            request = Request::Change;
+            ctx_.GLOBALREQUEST = request;
         }
         std::int64_t more = 0;
-        if (runRowEditor(ctx_, def_, request, next, access_, *view_, &more, &goesOn) != Response::Completed) break;
+        // A new row starts at its first cell; another row in the column left.
+        const int field = next == 0 ? -1 : onward.field;
+        if (runRowEditor(ctx_, def_, request, next, access_, *view_, &more, &onward, field) != Response::Completed)
+            break;
         written = more;
     }
     return response;

@@ -18,7 +18,7 @@
 namespace vlk::ui {
 
 RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                     AccessControl* access, BrowseView& view)
+                     AccessControl* access, BrowseView& view, int startField)
     : ProcedureDialog(def.form.member.procedure, {}, &view),
       ctx_(ctx),
       def_(def),
@@ -60,11 +60,13 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
     }
     load();
     updateOpen();
+    // The start cell when it is open, else the first open one.
+    Cell* first = nullptr;
     for (Cell& c : cells_)
-        if (isOpen(c)) {
-            c.edit->setFocus();
-            break;
-        }
+        if (c.def->field.index == startField && isOpen(c)) first = &c;
+    for (Cell& c : cells_)
+        if (!first && isOpen(c)) first = &c;
+    if (first) first->edit->setFocus();
 }
 
 QLineEdit* RowEditor::cell(FieldId field) const
@@ -124,9 +126,14 @@ void RowEditor::leave(Cell& cell, bool back)
     if (!taken || moved_) return;
     if (Cell* next = neighbour(cell, back)) return focusCell(*next);
     if (back) return focusCell(cell);
-    goOn_ = true;
+    writeAndGo(1, -1);
+}
+
+void RowEditor::writeAndGo(int step, int field)
+{
+    onward_ = {step, field};
     accept();
-    if (!closing_) goOn_ = false;
+    if (!closing_) onward_ = {};
 }
 
 void RowEditor::load()
@@ -255,6 +262,10 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
             procedure().guard([&] { leave(*c, key == Qt::Key_Backtab); });
             return true;
         }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            procedure().guard([&] { writeAndGo(key == Qt::Key_Down ? 1 : -1, c->def->field.index); });
+            return true;
+        }
     } else if (c && event->type() == QEvent::FocusOut && !closing_ && !checking_) {
         // Left for another cell (not by Escape, nor for a message).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -269,13 +280,14 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
 }
 
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                      AccessControl* access, BrowseView& view, std::int64_t* written, bool* goesOn)
+                      AccessControl* access, BrowseView& view, std::int64_t* written, RowOnward* onward,
+                      int startField)
 {
-    RowEditor editor(ctx, def, request, rowid, access, view);
+    RowEditor editor(ctx, def, request, rowid, access, view, startField);
     editor.runModal();
     editor.procedure().passHaltOn();
     if (written) *written = editor.writtenRowid();
-    if (goesOn) *goesOn = editor.goesOn();
+    if (onward) *onward = editor.onward();
     return editor.response();
 }
 

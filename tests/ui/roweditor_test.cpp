@@ -314,6 +314,40 @@ private slots:
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(9));
         QCOMPARE(counter(2025), std::optional<std::uint32_t>(9));
     }
+
+    // Down and Up write the row and edit the one under or above it, the
+    // focus in the same column; Down from a new row starts a further one at
+    // its first cell.
+    void downAndUpGoOnInTheSameColumn()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        int rows = 0;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            if (++rows == 3) return QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Escape);
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::YEAR));
+            type(row.cell(HDSEQ::YEAR), QString::number(2023 + rows));
+            type(row.cell(HDSEQ::SEQNUMB), QString::number(rows));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Down);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(rows, 3);
+        QCOMPARE(list->model().rowCount(), 2);
+
+        // From the second row Up goes to the first, whose Escape keeps both.
+        std::vector<int> seen;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            seen.push_back(list->browse().currentRow());
+            QCOMPARE(row.focusWidget(), seen.size() == 1 ? row.cell(HDSEQ::YEAR) : row.cell(HDSEQ::SEQNUMB));
+            if (seen.size() == 2) return QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Escape);
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("8"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Up);
+        });
+        list->showRecord(list->model().rowid(1));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(seen, (std::vector<int>{1, 0}));
+        QCOMPARE(list->model().rowCount(), 2);
+    }
 };
 
 VLK_QTEST_MAIN(RowEditorTest)
