@@ -118,6 +118,27 @@ bool acceptLambingDefault(DataContext& ctx, lambing::LambingWindows& windows, La
     return false;
 }
 
+void lookUpLambFlock(DataContext& ctx, lambing::LambingWindows& windows, LambingBatchTab& tab)
+{
+    const auto chosen = windows.choose(lambing::Lookup::SelFlock, {});
+    if (!chosen) return;
+    tab.defaults.flock = static_cast<std::uint16_t>(chosen->number);
+    tab.flockName = lambing::flockName(ctx, tab.defaults.flock);
+}
+
+void lookUpLambingDefault(lambing::LambingWindows& windows, LambingBatchTab& tab, LambingDefault which)
+{
+    for (const DefaultEntry& e : kDefaults) {
+        if (e.which != which) continue;
+        const auto chosen = windows.choose(lambing::groupLookup(e.kind), lambing::groupFilter(e.kind));
+        if (!chosen) return;
+        tab.*e.text = {chosen->code, chosen->description};
+        if (e.group) tab.defaults.*e.group = chosen->number;
+        else tab.defaults.*e.code = static_cast<std::uint16_t>(chosen->number);
+        return;
+    }
+}
+
 std::optional<std::string> nothingToPost(DataContext& ctx)
 {
     if (CountLambingRows(ctx).all == 0 || CountUnpostedLambings(ctx) > 0) return std::nullopt;

@@ -41,6 +41,10 @@ bool acceptLambFlock(DataContext& ctx, lambing::LambingWindows& windows, Lambing
 enum class LambingDefault { DamProduction, DamFeeding, DamWhereIs, ProgenyProduction, ProgenyFeeding, ProgenyWhereIs };
 bool acceptLambingDefault(DataContext& ctx, lambing::LambingWindows& windows, LambingBatchTab& tab,
                           LambingDefault which);
+// F4 on the flock or a default: its selection window at once; a cancelled
+// one changes nothing.
+void lookUpLambFlock(DataContext& ctx, lambing::LambingWindows& windows, LambingBatchTab& tab);
+void lookUpLambingDefault(lambing::LambingWindows& windows, LambingBatchTab& tab, LambingDefault which);
 
 // Post with rows but none left to post: what it says instead.
 std::optional<std::string> nothingToPost(DataContext& ctx);

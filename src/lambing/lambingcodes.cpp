@@ -182,6 +182,18 @@ CodeText groupTextOf(DataContext& ctx, GroupKind kind, std::uint32_t number, boo
     return {};
 }
 
+Lookup groupLookup(GroupKind kind)
+{
+    return kind == GroupKind::Production ? Lookup::SelProductionGroup
+           : kind == GroupKind::Feeding  ? Lookup::SelFeedingGroup
+                                         : Lookup::SelUserCode;
+}
+
+LookupFilter groupFilter(GroupKind kind)
+{
+    return categoryFilter(kind == GroupKind::WhereIs ? "WIA" : "");
+}
+
 bool acceptGroupCode(DataContext& ctx, LambingWindows& windows, GroupKind kind, CodeText& text,
                      std::uint32_t& number)
 {
@@ -198,10 +210,7 @@ bool acceptGroupCode(DataContext& ctx, LambingWindows& windows, GroupKind kind, 
         case GroupKind::WhereIs: found = whereIsByCode(ctx, text.code); break;
     }
     if (!found) {
-        const Lookup which = kind == GroupKind::Production ? Lookup::SelProductionGroup
-                             : kind == GroupKind::Feeding  ? Lookup::SelFeedingGroup
-                                                           : Lookup::SelUserCode;
-        found = windows.choose(which, categoryFilter(kind == GroupKind::WhereIs ? "WIA" : ""));
+        found = windows.choose(groupLookup(kind), groupFilter(kind));
     }
     if (!found) {
         number = 0;

@@ -127,6 +127,9 @@ bool acceptCode(DataContext& ctx, LambingWindows& windows, const CodeField& fiel
 enum class GroupKind : std::uint8_t { Production, Feeding, WhereIs };
 // A group or code by its number (blank for 0 or one not on file).
 CodeText groupTextOf(DataContext& ctx, GroupKind kind, std::uint32_t number, bool* found = nullptr);
+// The selection window of a kind of group, and what it is told.
+Lookup groupLookup(GroupKind kind);
+LookupFilter groupFilter(GroupKind kind);
 // A group code field accepted: blank clears it (number 0); a where-is-animal
 // code typed as a number becomes three digits; a code not on file opens its
 // selection window. False when that window was cancelled (number 0, the

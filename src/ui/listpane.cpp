@@ -187,7 +187,7 @@ Response ListPane::run(Request request)
     if (def_.runForm)
         response = def_.runForm(ctx_, request, rowid, &written, &window_);
     else if (def_.editInPlace && request != Request::Delete)
-        response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written);
+        response = editInPlace(request, rowid, written);
     else
         response = runUpdateForm(ctx_, def_.form, rowid, access_, procedure_.settingsFile(), &window_, &written);
     ctx_.GLOBALREQUEST = Request::None;
@@ -199,6 +199,34 @@ Response ListPane::run(Request request)
     // The user goes on where the form was called from.
     view_->table()->setFocus();
     if (ran) ran(response);
+    return response;
+}
+
+Response ListPane::editInPlace(Request request, std::int64_t rowid, std::int64_t& written)
+{
+    RowOnward onward;
+    const Response response = runRowEditor(ctx_, def_, request, rowid, access_, *view_, &written, &onward);
+    // On from a written row: a further new row after a new one, else the row
+    // under or above it; abandoning that one keeps what was written.
+    while (response == Response::Completed && onward.step != 0) {
+        showRecord(written);
+        std::int64_t next = 0;
+        if (request != Request::Insert || onward.step < 0) {
+            const int row = view_->currentRow() + onward.step;
+            if (row >= model_->rowCount() && model_->canFetchMore({})) model_->fetchMore({});
+            if (row < 0 || row >= model_->rowCount()) break;
+            view_->setCurrentRow(row);
+            next = view_->currentRowid();
+            request = Request::Change;
+            ctx_.GLOBALREQUEST = request;
+        }
+        std::int64_t more = 0;
+        // A new row starts at its first cell; another row in the column left.
+        const int field = next == 0 ? -1 : onward.field;
+        if (runRowEditor(ctx_, def_, request, next, access_, *view_, &more, &onward, field) != Response::Completed)
+            break;
+        written = more;
+    }
     return response;
 }
 

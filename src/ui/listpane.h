@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Insert or Edit in the row editor, on to further rows while the user goes on (ui/roweditor.h).
+    Response editInPlace(Request request, std::int64_t rowid, std::int64_t& written);
     void activateRow();
 
     DataContext& ctx_;

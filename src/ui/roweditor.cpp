@@ -18,7 +18,7 @@
 namespace vlk::ui {
 
 RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                     AccessControl* access, BrowseView& view)
+                     AccessControl* access, BrowseView& view, int startField)
     : ProcedureDialog(def.form.member.procedure, {}, &view),
       ctx_(ctx),
       def_(def),
@@ -59,7 +59,14 @@ RowEditor::RowEditor(DataContext& ctx, const BrowseMember& def, Request request,
         cells_.push_back({&f, edit, f.picture.empty() ? std::nullopt : Picture::parse(f.picture)});
     }
     load();
-    if (!cells_.empty()) cells_.front().edit->setFocus();
+    updateOpen();
+    // The start cell when it is open, else the first open one.
+    Cell* first = nullptr;
+    for (Cell& c : cells_)
+        if (c.def->field.index == startField && isOpen(c)) first = &c;
+    for (Cell& c : cells_)
+        if (!first && isOpen(c)) first = &c;
+    if (first) first->edit->setFocus();
 }
 
 QLineEdit* RowEditor::cell(FieldId field) const
@@ -74,6 +81,59 @@ RowEditor::Cell* RowEditor::cellOf(const QObject* edit)
     for (Cell& c : cells_)
         if (c.edit == edit) return &c;
     return nullptr;
+}
+
+bool RowEditor::isOpen(const Cell& cell)
+{
+    return !cell.def->openWhile || cell.def->openWhile(*this);
+}
+
+RowEditor::Cell* RowEditor::neighbour(const Cell& cell, bool back)
+{
+    const auto at = static_cast<std::ptrdiff_t>(&cell - cells_.data());
+    const std::ptrdiff_t step = back ? -1 : 1;
+    for (std::ptrdiff_t i = at + step; i >= 0 && i < static_cast<std::ptrdiff_t>(cells_.size()); i += step)
+        if (isOpen(cells_[static_cast<std::size_t>(i)])) return &cells_[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+
+void RowEditor::updateOpen()
+{
+    const bool was = checking_;
+    checking_ = true;
+    for (Cell& c : cells_) c.edit->setEnabled(isOpen(c));
+    checking_ = was;
+}
+
+void RowEditor::focusCell(Cell& cell)
+{
+    const bool was = checking_;
+    checking_ = true;
+    cell.edit->setFocus(Qt::TabFocusReason);
+    cell.edit->selectAll();
+    checking_ = was;
+}
+
+void RowEditor::leave(Cell& cell, bool back)
+{
+    const bool was = checking_;
+    checking_ = true;
+    back_ = back;
+    const bool taken = check(cell);
+    back_ = false;
+    updateOpen();
+    checking_ = was;
+    if (!taken || moved_) return;
+    if (Cell* next = neighbour(cell, back)) return focusCell(*next);
+    if (back) return focusCell(cell);
+    writeAndGo(1, -1);
+}
+
+void RowEditor::writeAndGo(int step, int field)
+{
+    onward_ = {step, field};
+    accept();
+    if (!closing_) onward_ = {};
 }
 
 void RowEditor::load()
@@ -126,10 +186,15 @@ bool RowEditor::check(Cell& cell)
     UserPort& port = ctx_.errors().port();
     const std::uint64_t told = port.told() + modalsRun();
     moveTo_ = -1;
+    moved_ = false;
     const auto refusal = cell.def->check(*this, cell.edit->text());
-    // A check that sends the focus elsewhere has said what comes next.
-    if (Cell* next = moveTo_ >= 0 ? cellOf(this->cell(FieldId{moveTo_})) : nullptr) {
+    // A check that sends the focus elsewhere has said what comes next; a
+    // closed cell it names is passed over the way the user was going.
+    Cell* next = moveTo_ >= 0 ? cellOf(this->cell(FieldId{moveTo_})) : nullptr;
+    if (next && !isOpen(*next)) next = neighbour(*next, back_);
+    if (next) {
         moveTo_ = -1;
+        moved_ = true;
         if (refusal && !refusal->empty()) port.message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
         // Sent back without a word: the cell it went to says what it wants.
         if (refusal && port.told() + modalsRun() == told)
@@ -151,7 +216,7 @@ bool RowEditor::check(Cell& cell)
 void RowEditor::accept()
 {
     for (Cell& c : cells_)
-        if (!check(c) || !store(c)) return;
+        if ((isOpen(c) && !check(c)) || !store(c)) return;
     std::optional<RecordRefusal> refused;
     const int rc = request_ == Request::Insert
                        ? insertRecord(ctx_, def_.form.member, rights_, refused)
@@ -193,12 +258,21 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
             procedure().guard([&] { accept(); });
             return true;
         }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            procedure().guard([&] { leave(*c, key == Qt::Key_Backtab); });
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            procedure().guard([&] { writeAndGo(key == Qt::Key_Down ? 1 : -1, c->def->field.index); });
+            return true;
+        }
     } else if (c && event->type() == QEvent::FocusOut && !closing_ && !checking_) {
         // Left for another cell (not by Escape, nor for a message).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             checking_ = true;
             procedure().guard([&] { check(*c); });
+            updateOpen();
             checking_ = false;
         }
     }
@@ -206,12 +280,14 @@ bool RowEditor::eventFilter(QObject* watched, QEvent* event)
 }
 
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                      AccessControl* access, BrowseView& view, std::int64_t* written)
+                      AccessControl* access, BrowseView& view, std::int64_t* written, RowOnward* onward,
+                      int startField)
 {
-    RowEditor editor(ctx, def, request, rowid, access, view);
+    RowEditor editor(ctx, def, request, rowid, access, view, startField);
     editor.runModal();
     editor.procedure().passHaltOn();
     if (written) *written = editor.writtenRowid();
+    if (onward) *onward = editor.onward();
     return editor.response();
 }
 

@@ -1,7 +1,10 @@
 // A row of a list edited in the list itself: each field of the member's form
 // is an entry over its column, on the highlighted row for a change or on a
 // new row under the last for an insert. Leaving an entry for another runs
-// its field's check (a refusal is told and the entry keeps the focus); Enter
+// its field's check (a refusal is told and the entry keeps the focus); Tab
+// and Shift+Tab leave it on or back to the next open cell, a closed cell
+// passed over; Tab past the last, Down and Up write the row and go on to a
+// further one; Enter
 // writes the row through the member (the record check, the table's checks,
 // a change only while the stored row is as read) and Escape leaves the list
 // as it was.
@@ -30,12 +33,20 @@ class BrowseView;
 struct BrowseMember;
 struct FormField;
 
+// Where editing goes once the row was written: `step` rows on (1: the row
+// under it, or a new row after a new one; -1: the row above), the focus in
+// the cell of `field` (-1: the first open one).
+struct RowOnward {
+    int step = 0;
+    int field = -1;
+};
+
 class RowEditor : public ProcedureDialog, public FormAccess {
 public:
     // Works on `ctx`'s buffer of the member's table; for a change the stored
     // row `rowid` is read into it, for an insert the form's prime fills it.
     RowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid, AccessControl* access,
-              BrowseView& view);
+              BrowseView& view, int startField = -1);
 
     // The entry of a field of the row, or null.
     QLineEdit* cell(FieldId field) const;
@@ -43,6 +54,8 @@ public:
     Response response() const { return response_; }
     // The row written, 0 when none was.
     std::int64_t writtenRowid() const { return written_; }
+    // Tab passed the last cell, or Down or Up was pressed, and the row was written.
+    RowOnward onward() const { return onward_; }
 
     // Enter: every cell's check, then the write.
     void accept() override;
@@ -55,6 +68,7 @@ protected:
     QString formText(FieldId field) const override;
     void formSetText(FieldId field, const QString& text) override;
     void formMoveTo(FieldId field) override { moveTo_ = field.index; }
+    bool formLeavingBack() const override { return back_; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,6 +86,16 @@ private:
     // what it holds is not taken.
     std::string wanted(const Cell& cell) const;
     Cell* cellOf(const QObject* edit);
+    bool isOpen(const Cell& cell);
+    // The open cell after (before) `cell`, or null.
+    Cell* neighbour(const Cell& cell, bool back);
+    // Closed cells are disabled, so the focus never lands on one.
+    void updateOpen();
+    // Tab or Shift+Tab in `cell`: its check, then on or back.
+    void leave(Cell& cell, bool back);
+    // The row written and editing on to another, `field` focused there.
+    void writeAndGo(int step, int field);
+    void focusCell(Cell& cell);
     void load();
 
     DataContext& ctx_;
@@ -86,12 +110,17 @@ private:
     bool closing_ = false;
     bool checking_ = false;   // a check's own message moves the focus
     int moveTo_ = -1;         // the field a check sends the focus to
+    bool moved_ = false;      // the last check sent the focus elsewhere
+    bool back_ = false;       // the cell being checked is left backwards
+    RowOnward onward_;
 };
 
 // Runs the row editor over the list `view` with the request, as a form would
 // run: the response, and the row written in `written`. The row keeps no place
 // of its own in the window-settings file: it stands where its row is.
+// `onward`: where editing goes on; `startField`: the cell focused first.
 Response runRowEditor(DataContext& ctx, const BrowseMember& def, Request request, std::int64_t rowid,
-                      AccessControl* access, BrowseView& view, std::int64_t* written);
+                      AccessControl* access, BrowseView& view, std::int64_t* written, RowOnward* onward = nullptr,
+                      int startField = -1);
 
 }  // namespace vlk::ui

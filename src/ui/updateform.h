@@ -176,6 +176,9 @@ struct FormField {
     // "Warning"; empty: the check told nothing, and unless it showed the user
     // something the form says what the field wants) that refuses the text, or nullopt.
     std::function<std::optional<std::string>(FormAccess&, const QString& text)> check{};
+    // In a row edited in a list: the cell takes the focus only while this
+    // holds as the row stands; a closed cell is passed over and not checked.
+    std::function<bool(FormAccess&)> openWhile{};
 
     // The tab the field is on; tabs come in the order of their first field.
     // Empty: the first tab.
@@ -449,6 +452,9 @@ public:
     // Once the hook returns the focus goes to the entry of `field`: on to a
     // field the user must type next, or back to one that wants a value first.
     void moveTo(FieldId field) { formMoveTo(field); }
+    // The field being checked is left backwards (Shift+Tab in a row edited
+    // in a list), not on.
+    bool leavingBack() const { return formLeavingBack(); }
     // The form's state, of the form's own type.
     template <class T>
     T& state()
@@ -462,6 +468,7 @@ protected:
     virtual QString formText(FieldId field) const = 0;
     virtual void formSetText(FieldId field, const QString& text) = 0;
     virtual void formMoveTo(FieldId field) = 0;
+    virtual bool formLeavingBack() const { return false; }
 
 private:
     FormState state_;

@@ -150,5 +150,30 @@ TEST_F(LambingBatchDefaultsTest, TwoOpenBatchesKeepTheirOwnRowsAndLogs)
     EXPECT_EQ(errorLog(kEwe), "faulty");
 }
 
+// F4 opens the selection window at once, a where-is-animal code's told its
+// category; a choice is taken whole, a cancelled one changes nothing.
+TEST_F(LambingBatchDefaultsTest, F4ChoosesAtOnceAndACancelLeavesTheDefault)
+{
+    LambingBatchTab tab;
+    windows_.answer(lambing::Chosen{7, "WIA7", "Camp seven"});
+    lookUpLambingDefault(windows_, tab, LambingDefault::DamWhereIs);
+    EXPECT_EQ(tab.defaults.damWhereIs, 7);
+    EXPECT_EQ(tab.damWhereIs, (lambing::CodeText{"WIA7", "Camp seven"}));
+    windows_.answer(std::nullopt);
+    lookUpLambingDefault(windows_, tab, LambingDefault::DamWhereIs);
+    EXPECT_EQ(tab.defaults.damWhereIs, 7);
+    EXPECT_EQ(tab.damWhereIs.code, "WIA7");
+    EXPECT_EQ(windows_.opened, (std::vector<lambing::Lookup>{lambing::Lookup::SelUserCode, lambing::Lookup::SelUserCode}));
+
+    windows_.answer(lambing::Chosen{2, "2", "Rietfontein"});
+    lookUpLambFlock(ctx(), windows_, tab);
+    EXPECT_EQ(tab.defaults.flock, 2);
+    EXPECT_EQ(tab.flockName, "Rietfontein");
+    windows_.answer(std::nullopt);
+    lookUpLambFlock(ctx(), windows_, tab);
+    EXPECT_EQ(tab.defaults.flock, 2);
+    EXPECT_EQ(tab.flockName, "Rietfontein");
+}
+
 }  // namespace
 }  // namespace vlk::test

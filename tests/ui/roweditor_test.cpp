@@ -230,6 +230,124 @@ private slots:
         QCOMPARE(list->run(Request::Insert), Response::Completed);
         QCOMPARE(counter(2024), std::optional<std::uint32_t>(7));
     }
+
+    // Tab and Shift+Tab leave a cell on or back, its check told which way;
+    // a closed cell is passed over and left unchecked; a check may tell
+    // several messages, each under its own caption, and keep the cell.
+    void tabMovesOnOrBackPassingClosedCells()
+    {
+        BrowseMember def = counters();
+        def.format = "24R(2)|M~Year~@n_4@20R(2)|M~Flk~@n_4@30R(2)|M~Seq No~@n_6@";
+        def.queue = {HDSEQ::YEAR, HDSEQ::HRDNUMB, HDSEQ::SEQNUMB};
+        FormField flock{HDSEQ::HRDNUMB, QStringLiteral("Flock"), QString()};
+        flock.openWhile = [](FormAccess& form) { return form.text(HDSEQ::YEAR).trimmed().isEmpty(); };
+        flock.check = [](FormAccess&, const QString&) -> std::optional<std::string> { return std::string("closed"); };
+        def.form.fields.insert(def.form.fields.begin() + 1, flock);
+        std::vector<bool> backs;
+        def.form.fields[2].check = [&backs](FormAccess& form, const QString& text) -> std::optional<std::string> {
+            backs.push_back(form.leavingBack());
+            if (text.trimmed() != QLatin1String("0")) return std::nullopt;
+            form.context().errors().port().message("Zero is no number", "First", Icon::Exclamation, Button::Ok);
+            form.context().errors().port().message("Type another", "Second", Icon::Exclamation, Button::Ok);
+            return std::string();
+        };
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), std::move(def), nullptr, {}));
+        list->show();
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            QLineEdit* year = row.cell(HDSEQ::YEAR);
+            QLineEdit* flockCell = row.cell(HDSEQ::HRDNUMB);
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            type(year, QStringLiteral("2024"));
+            QTest::keyClick(year, Qt::Key_Tab);
+            QVERIFY(!flockCell->isEnabled());
+            QCOMPARE(row.focusWidget(), number);
+            type(number, QStringLiteral("0"));
+            const auto before = port().messages().size();
+            QTest::keyClick(number, Qt::Key_Backtab);
+            QCOMPARE(port().messages().size(), before + 2);
+            QCOMPARE(port().messages()[before].caption, std::string("First"));
+            QCOMPARE(port().messages()[before + 1].caption, std::string("Second"));
+            QCOMPARE(row.focusWidget(), number);
+            type(number, QStringLiteral("4"));
+            QTest::keyClick(number, Qt::Key_Backtab);
+            QCOMPARE(row.focusWidget(), year);
+            QCOMPARE(backs, (std::vector<bool>{true, true}));
+            QTest::keyClick(year, Qt::Key_Return);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(4));
+    }
+
+    // Tab past the last cell writes the row and starts a further new one;
+    // Escape there keeps what was written. After a changed row the one
+    // under it is edited.
+    void tabPastTheLastCellGoesOnToAFurtherRow()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        int rows = 0;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            ++rows;
+            QLineEdit* number = row.cell(HDSEQ::SEQNUMB);
+            if (rows == 3) return QTest::keyClick(number, Qt::Key_Escape);
+            type(row.cell(HDSEQ::YEAR), QString::number(2023 + rows));
+            type(number, QString::number(rows));
+            QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Tab);
+            QTest::keyClick(number, Qt::Key_Tab);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(rows, 3);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(1));
+        QCOMPARE(counter(2025), std::optional<std::uint32_t>(2));
+        QCOMPARE(list->model().rowCount(), 2);
+
+        std::vector<QString> years;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            years.push_back(row.cell(HDSEQ::YEAR)->text().trimmed());
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("9"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Tab);
+        });
+        list->showRecord(list->model().rowid(0));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(years.size(), std::size_t{2});
+        QVERIFY(years[0] != years[1]);
+        QCOMPARE(counter(2024), std::optional<std::uint32_t>(9));
+        QCOMPARE(counter(2025), std::optional<std::uint32_t>(9));
+    }
+
+    // Down and Up write the row and edit the one under or above it, the
+    // focus in the same column; Down from a new row starts a further one at
+    // its first cell.
+    void downAndUpGoOnInTheSameColumn()
+    {
+        std::unique_ptr<MaintenanceBrowse> list(openMaintenanceBrowse(ctx(), counters(), nullptr, {}));
+        list->show();
+        int rows = 0;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            if (++rows == 3) return QTest::keyClick(row.cell(HDSEQ::YEAR), Qt::Key_Escape);
+            QCOMPARE(row.focusWidget(), row.cell(HDSEQ::YEAR));
+            type(row.cell(HDSEQ::YEAR), QString::number(2023 + rows));
+            type(row.cell(HDSEQ::SEQNUMB), QString::number(rows));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Down);
+        });
+        QCOMPARE(list->run(Request::Insert), Response::Completed);
+        QCOMPARE(rows, 3);
+        QCOMPARE(list->model().rowCount(), 2);
+
+        // From the second row Up goes to the first, whose Escape keeps both.
+        std::vector<int> seen;
+        test::driveModal<RowEditor>([&](RowEditor& row) {
+            seen.push_back(list->browse().currentRow());
+            QCOMPARE(row.focusWidget(), seen.size() == 1 ? row.cell(HDSEQ::YEAR) : row.cell(HDSEQ::SEQNUMB));
+            if (seen.size() == 2) return QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Escape);
+            type(row.cell(HDSEQ::SEQNUMB), QStringLiteral("8"));
+            QTest::keyClick(row.cell(HDSEQ::SEQNUMB), Qt::Key_Up);
+        });
+        list->showRecord(list->model().rowid(1));
+        QCOMPARE(list->run(Request::Change), Response::Completed);
+        QCOMPARE(seen, (std::vector<int>{1, 0}));
+        QCOMPARE(list->model().rowCount(), 2);
+    }
 };
 
 VLK_QTEST_MAIN(RowEditorTest)

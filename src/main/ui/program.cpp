@@ -11,6 +11,7 @@
 #include "exchange/ui/exchangewindows.h"
 #include "batch/ui/groupbatchwindows.h"
 #include "batch/ui/upkeepwindows.h"
+#include "batch/ui/lambingwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -59,6 +60,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     exchange::registerExchangeProcedures(registry);
     batch::registerGroupBatchProcedures(registry);
     batch::registerUpkeepProcedures(registry);
+    batch::registerLambingBatchProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -17,6 +17,7 @@
 #include "batch/ui/batchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/globals.h"
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
@@ -25,6 +26,7 @@
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
 
 namespace vlk::test {
 
@@ -97,6 +99,14 @@ public:
         w.browse().refresh();
         w.browse().setCurrentRow(0);
         w.refreshSummaries();
+    }
+    // After a test: no modal driven, every window closed, nobody logged in.
+    static void closeAll()
+    {
+        ui::setModalDriver({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        dict::GBL.CURRENTLOGIN = std::string(12, ' ');
     }
     static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
     static QPushButton* button(ui::MaintenanceBrowse& w, const QString& text)
