@@ -20,6 +20,8 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+#include "ui/singlerecordform.h"
 #include "ui/ticklist.h"
 
 namespace vlk::batch {
@@ -157,7 +159,7 @@ ui::BrowseMember batchList(const BatchWindow& w)
 ui::BrowseMember batchWindowMember(BatchWindow window)
 {
     auto w = std::make_shared<BatchWindow>(std::move(window));
-    auto changesPosted = std::make_shared<bool>(false);
+    std::shared_ptr<bool> changesPosted = w->changesPosted;
     ui::BrowseMember def = batchList(*w);
     const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {
         w->print(browse);
@@ -196,6 +198,12 @@ ui::BrowseMember batchWindowMember(BatchWindow window)
         common::EMPTYWORKTABLE02(browse.context(), w->procedure);
     };
     return def;
+}
+
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def)
+{
+    ui::offerRightsSetUp(def.form, host);
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
 }
 
 }  // namespace vlk::batch
