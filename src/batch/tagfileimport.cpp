@@ -8,6 +8,7 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
@@ -124,6 +125,29 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
     std::stable_sort(done.log.begin(), done.log.end(),
                      [](const TagImportError& x, const TagImportError& y) { return x.identity < y.identity; });
     return done;
+}
+
+std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log)
+{
+    common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    auto lines = ctx.access<WRKTAB01>();
+    std::uint32_t written = 0;
+    for (const TagImportError& e : log) {
+        lines->clear();
+        lines.rec().IDENNUMB = e.identity.substr(0, 14);
+        // The identity orders the lines, then the order they were logged in.
+        const std::string place = std::to_string(100000 + written);
+        lines.rec().STRSORT = e.identity + " " + place;
+        lines.rec().ERRORMSG = e.message.substr(0, 125);
+        if (const int rc = lines->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                       "Unable to Add Memory Queue record");
+        ++written;
+    }
+    common::commitOrHalt(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    return written;
 }
 
 }  // namespace vlk::batch

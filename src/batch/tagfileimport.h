@@ -41,4 +41,8 @@ struct TagImport {
 // hundred lines read.
 TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file);
 
+// WRKTAB01 emptied and filled with the log's lines for its print, in one
+// work-only scope; the lines written.
+std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log);
+
 }  // namespace vlk::batch

@@ -42,6 +42,7 @@
 #include "reports/semenstockprints.h"
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
+#include "reports/tagimportlog.h"
 #include "reports/tagnumberlist.h"
 #include "reports/transactionlogs.h"
 #include "reports/vetattentions.h"
@@ -104,6 +105,8 @@ std::vector<const ReportLayout*> registeredLayouts()
                                        &healthActivityStatisticsLayout(), &hoofTrimmingDetailLayout(),
                                        &hoofTrimmingSummaryLayout()})
         all.push_back(layout);
+    // The group and tag batches' logs.
+    all.push_back(&apr600ImportErrorLogLayout());
     return all;
 }
 

@@ -23,6 +23,7 @@
 #include "dictionary/generated/SDATA02A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
+#include "reports/tagimportlog.h"
 #include "reports/transactionlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/relationmanager.h"
@@ -154,6 +155,10 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
     port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
                      std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.log.size()),
                  "Warning", Icon::Exclamation, Button::Ok);
+    if (fillTagImportLog(ctx, done.log) != 0) {
+        ui::QtReportHost host(port, browse.procedure().settingsFile(), &browse);
+        reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
+    }
     return true;
 }
 

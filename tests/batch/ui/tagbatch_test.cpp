@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <variant>
 #include <string>
 
 #include "batch/ui/groupbatchwindows.h"
@@ -29,6 +32,8 @@
 #include "ui/browseview.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
 #include "ui/roweditor.h"
 
 namespace vlk {
@@ -90,9 +95,24 @@ private slots:
         const auto file = set_->dir.path() / "tags.csv";
         test::writeFile(file, "1,,,98200 0101,EWE-31,,,\n2,,,98200010A,EWE-32,,,\n3,,,982000103,EWE-33,,,\n");
         set_->port.answerFile(file);
+        // The refused line is printed in the import's error log.
+        std::string printed;
+        ui::setModalDriver([&printed](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + '\n';
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog); preview && std::getenv("VLK_SCREENSHOTS"))
+                ui::writePdf(preview->document(), std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "tagimportlog.pdf");
+            dialog.reject();
+        });
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
         QCOMPARE(set_->port.lastMessage().text,
                  std::string("Import Records Received\t= 3\rImport Records Recorded\t= 2\rRejected Records\t\t= 1"));
+        QVERIFY2(printed.find("The RFID Tag Number for this Animal is not Numeric (98200010A)") != std::string::npos,
+                 printed.c_str());
+        QVERIFY(printed.find("Import File: ") != std::string::npos);
+        ui::setModalDriver({});
         QCOMPARE(w->model().rowCount(), 2);
         QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("2"));
 
@@ -122,6 +142,7 @@ private slots:
 
         // Imported again, the new rows wait; closing offers to post them, then to print.
         set_->port.answerFile(file);
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
         set_->port.answer(Button::No);
         set_->port.answer(Button::No);
