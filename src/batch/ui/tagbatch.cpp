@@ -116,14 +116,17 @@ void recordTag(ui::MaintenanceBrowse& browse, const ui::Highlighted& at)
     common::commitOrHalt(scope, ctx, TagBatchProcedure, 9, "WRKTAB02");
 }
 
-// The general import folder of the folder paths, where the file dialog starts.
-std::filesystem::path importFolder(DataContext& ctx)
+// The general import and archive folders of the folder paths.
+struct ImportFolders {
+    std::filesystem::path import, archive;
+};
+ImportFolders importFolders(DataContext& ctx)
 {
     auto paths = ctx.access<SDATA02A>();
     paths->clear();
     paths->setPhysicalOrder();
     if (paths->next() != 0) return {};
-    return std::filesystem::path(std::string(clip(paths.rec().GENDIRIMP)));
+    return {std::string(clip(paths.rec().GENDIRIMP)), std::string(clip(paths.rec().GENDIRARC))};
 }
 
 // New tags not posted yet are offered for posting before they would be lost.
@@ -145,7 +148,8 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
     DataContext& ctx = browse.context();
     UserPort& port = ctx.errors().port();
     offerPendingPost(browse, changesPosted);
-    const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", importFolder(ctx),
+    const ImportFolders folders = importFolders(ctx);
+    const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", folders.import,
                                       "Comma Separator Value (*.CSV) File|*.CSV", false);
     if (!file) return false;
     const TagImport done = ImportAgridentAPR600CSVFile(ctx, *file);
@@ -159,6 +163,7 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
         ui::QtReportHost host(port, browse.procedure().settingsFile(), &browse);
         reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
     }
+    if (done.recorded != 0) offerArchiveMove(port, *file, folders.import, folders.archive);
     return true;
 }
 

@@ -106,9 +106,13 @@ private slots:
                 ui::writePdf(preview->document(), std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "tagimportlog.pdf");
             dialog.reject();
         });
+        set_->port.answer(Button::No);  // the file stays where it is
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
-        QCOMPARE(set_->port.lastMessage().text,
+        const auto told = set_->port.messages();
+        QVERIFY(told.size() >= 2);
+        QCOMPARE(told[told.size() - 2].text,
                  std::string("Import Records Received\t= 3\rImport Records Recorded\t= 2\rRejected Records\t\t= 1"));
+        QCOMPARE(told.back().text, std::string("Can the Imported File be Moved to the Archive Folder"));
         QVERIFY2(printed.find("The RFID Tag Number for this Animal is not Numeric (98200010A)") != std::string::npos,
                  printed.c_str());
         QVERIFY(printed.find("Import File: ") != std::string::npos);
@@ -143,14 +147,15 @@ private slots:
         // Imported again, the new rows wait; closing offers to post them, then to print.
         set_->port.answerFile(file);
         ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        set_->port.answer(Button::No);
         test::buttonOf(*w, QStringLiteral("&Import"))->click();
         set_->port.answer(Button::No);
         set_->port.answer(Button::No);
         w->closeButton()->click();
-        const auto told = set_->port.messages();
-        QVERIFY(told.size() >= 2);
-        QVERIFY(told[told.size() - 2].text.starts_with("There is Newly Recorded Tags that was not Posted"));
-        QVERIFY(told.back().text.starts_with("RFID Tag Number Changes was Posted"));
+        const auto closed = set_->port.messages();
+        QVERIFY(closed.size() >= 2);
+        QVERIFY(closed[closed.size() - 2].text.starts_with("There is Newly Recorded Tags that was not Posted"));
+        QVERIFY(closed.back().text.starts_with("RFID Tag Number Changes was Posted"));
     }
 };
 
