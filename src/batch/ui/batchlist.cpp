@@ -189,8 +189,12 @@ ui::BrowseMember batchWindowMember(BatchWindow window)
                                                  reread(browse);
                                              });
         browse.protectControl(post, "PostBtn");
-        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip,
-                         [&browse, print](const ui::Highlighted&) { print(browse); });
+        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip, [&browse, w, print](const ui::Highlighted&) {
+            if (w->printPressed)
+                w->printPressed(browse);
+            else
+                print(browse);
+        });
     };
     def.closing = [w, offerPrint](ui::MaintenanceBrowse& browse) {
         offerPrint(browse);

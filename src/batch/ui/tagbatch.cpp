@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "reports/tagimportlog.h"
+#include "reports/tagnumberlist.h"
 #include "reports/transactionlogs.h"
 #include "runtime/errormanager.h"
 #include "runtime/relationmanager.h"
@@ -32,6 +34,7 @@
 #include "runtime/userport.h"
 #include "runtime/writescope.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtreporthost.h"
@@ -167,6 +170,81 @@ bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
     return true;
 }
 
+// The list of every row's animal with its identity and tag as now stored,
+// in the order the user chooses.
+void printTagNumberList(ui::MaintenanceBrowse& browse)
+{
+    DataContext& ctx = browse.context();
+    ui::FilterDefinition def;
+    def.procedure = "PrtVID_EID_RFIDTagNumbers";
+    def.settingsFile = browse.procedure().settingsFile();
+    def.port = &ctx.errors().port();
+    def.caption = QStringLiteral("Print the PRX VID & EID Numbers of Animals with a RFID Tag...");
+    ui::FilterBox box;
+    box.lines = {{ui::FilterCell::options(1, QStringLiteral(" Report Sort Options "),
+                                          {QStringLiteral(" PRX Identity Number"),
+                                           QStringLiteral(" RFID/Electronic Tag Number")})}};
+    def.boxes = {box};
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("&Print"), QStringLiteral("Print the Animals of the Browse List"),
+                                     {}, QStringLiteral("document-print"), QStyle::SP_DialogApplyButton};
+    def.cancelButton.text = QStringLiteral("Close");
+    def.display = [](ui::FilterWindow& w) {
+        if (w.choice(1) < 0) w.setChoice(1, 0);
+    };
+    def.run = [&ctx, &browse](ui::FilterWindow& w) {
+        const auto sort = static_cast<std::uint8_t>(w.choice(1) == 1 ? 2 : 1);
+        if (fillTagNumberList(ctx, sort) == 0) {
+            ctx.errors().port().message("There is not Animals in the Browse List to Print", "Warning...",
+                                        Icon::Exclamation, Button::Ok);
+            return true;
+        }
+        ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &w);
+        reports::PrintVID_EID_RFIDTagNumbers(ctx, host, sort);
+        return true;
+    };
+    ui::FilterWindow window(def, &browse);
+    window.open();
+    window.runModal();
+    window.procedure().passHaltOn();
+}
+
+// Print: all the animals of the list, or only the tags posted.
+void choosePrint(ui::MaintenanceBrowse& browse, bool& changesPosted,
+                 const std::function<void(ui::MaintenanceBrowse&)>& changes)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(TagBatchProcedure) + "Print";
+    def.settingsFile = browse.procedure().settingsFile();
+    def.caption = QStringLiteral("Report Type Question...");
+    ui::FilterBox box;
+    box.lines = {{ui::FilterCell::label(
+                     QStringLiteral("Print all Animals in Browse List or Only the Posted Tag Number Changes?"))},
+                 {ui::FilterCell::options(1, {}, {QStringLiteral("&All Animals"), QStringLiteral("&Tag Number Changes")})}};
+    def.boxes = {box};
+    def.runButton = ui::FilterButton{QStringLiteral("&OK"), {}, {}, {}, QStyle::SP_DialogOkButton};
+    def.cancelButton.text = QStringLiteral("Abort");
+    int chosen = -1;
+    def.display = [](ui::FilterWindow& w) {
+        if (w.choice(1) < 0) w.setChoice(1, 0);
+    };
+    def.run = [&chosen](ui::FilterWindow& w) {
+        chosen = w.choice(1);
+        return true;
+    };
+    {
+        ui::FilterWindow window(def, &browse);
+        window.open();
+        window.runModal();
+        window.procedure().passHaltOn();
+    }
+    if (chosen == 0) printTagNumberList(browse);
+    if (chosen == 1) {
+        changes(browse);
+        changesPosted = false;
+    }
+}
+
 ui::BrowseMember tagBatchMember()
 {
     BatchWindow window;
@@ -194,6 +272,9 @@ ui::BrowseMember tagBatchMember()
         reports::PrintRFIDTagNumberChanges(ctx, host);
     };
     const std::shared_ptr<bool> changesPosted = window.changesPosted;
+    window.printPressed = [changesPosted, changes = window.print](ui::MaintenanceBrowse& browse) {
+        choosePrint(browse, *changesPosted, changes);
+    };
     ui::BrowseMember def = batchWindowMember(std::move(window));
     tagCell(def);
     const auto closing = def.closing;

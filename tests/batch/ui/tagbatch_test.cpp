@@ -30,6 +30,7 @@
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 #include "ui/reportpainter.h"
@@ -143,6 +144,25 @@ private slots:
         QCOMPARE(tagOf(1), std::string("982000101"));
         QCOMPARE(tagOf(3), std::string("982000199"));
         QCOMPARE(tagOf(2), std::string());
+
+        // Print, All Animals: each identity beside its tag as now stored.
+        std::string listed;
+        ui::setModalDriver([&listed](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                f->runPressed();
+                return;
+            }
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) listed += text->text + '\n';
+            dialog.reject();
+        });
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        QVERIFY2(listed.find("EWE-31") != std::string::npos && listed.find("982000101") != std::string::npos,
+                 listed.c_str());
+        QVERIFY(listed.find("982000199") != std::string::npos);
+        QVERIFY(listed.find("EWE-32") == std::string::npos);  // not a row of the list
 
         // Imported again, the new rows wait; closing offers to post them, then to print.
         set_->port.answerFile(file);
