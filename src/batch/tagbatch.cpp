@@ -6,8 +6,12 @@
 
 #include "batch/groupbatch.h"
 #include "batch/reprobatch.h"
+#include "batch/batchrows.h"
+#include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
@@ -15,6 +19,7 @@
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
+#include "runtime/writescope.h"
 
 namespace vlk::batch {
 
@@ -128,6 +133,69 @@ std::uint32_t buildTagChangeLog(DataContext& ctx)
                              l.ELTNUMB_ORIG = r.ELTNUMB_ORIG;
                              l.STRSORT = r.IDENNUMB;
                          });
+}
+
+namespace {
+
+// Days in lamb: from the service of the newest positive diagnosis of the
+// current lactation; 0 when the animal is not pregnant.
+std::uint16_t daysInLamb(DataContext& ctx, const ADAMD::Record& a, Date today)
+{
+    if (a.PREGSTATUS == 0) return 0;
+    auto r = ctx.access<ADOEST99>();
+    r->clear();
+    r.rec().ANIMNUMB = a.ANIMNUMB;
+    r.rec().LACTNUMB = a.LACTNUMB;
+    r->setRange(ADOESZ::ANIMLACTNUMBPDDATE1DK, 2);
+    while (r->next() == 0)
+        if (r.rec().PDRESULT != 0 && !r.rec().MATDATE.isNull()) return daysSince(r.rec().OESDATE, today);
+    return 0;
+}
+
+}  // namespace
+
+std::uint32_t fillTagNumberList(DataContext& ctx, std::uint8_t sort)
+{
+    common::EMPTYWORKTABLE01(ctx, "PrtVID_EID_RFIDTagNumbers");
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, "PrtVID_EID_RFIDTagNumbers", 1, "WRKTAB01");
+    const Date today = Date::today();
+    auto rows = ctx.access<WRK02TAB>();
+    auto lines = ctx.access<WRKTAB01>();
+    auto a = ctx.access<ZADATA01AZ>();
+    std::uint32_t written = 0;
+    rows->clear();
+    rows->setOrder(WRK2Z::INTNUMBK);
+    while (rows->next() == 0) {
+        a->clear();
+        a.rec().ANIMNUMB = rows.rec().ANIMNUMB;
+        common::fetchOrHalt(a.manager(), ADAMDZ::ANIMNUMBK, "PrtVID_EID_RFIDTagNumbers", 2,
+                            "Unable to Read Master Animal Record");
+        const ADAMD::Record& m = a.rec();
+        auto& l = lines.rec();
+        lines->clear();
+        l.INTNUMB = l.ANIMNUMB = m.ANIMNUMB;
+        l.IDENNUMB = m.IDENNUMB;
+        l.ELTNUMB = m.ELTNUMB;
+        l.NAME = m.NAME;
+        l.FLKNUMB = m.HRDNUMB;
+        l.ICARBRDCODE = m.BRDCODE;
+        l.BRTDATE = m.BRTDATE;
+        l.LAMBDATE = m.LASTCALFDATE;
+        l.EXPLAMBDATE = m.EXPCALFDATE;
+        l.LACTNUMB = m.LACTNUMB;
+        l.BRD_GROUP = m.BRDGNUMB != 0 ? common::GetExtBreedingGroup(ctx, m.BRDGNUMB) : std::string();
+        l.DAYSLACTAT = m.LACTSTATUS != 0 ? daysSince(m.LASTCALFDATE, today) : 0;
+        l.DAYSINLAMB = daysInLamb(ctx, m, today);
+        const std::string identity(clip(m.IDENNUMB));
+        l.STRSORT = sort == 2 ? std::string(clip(m.ELTNUMB)) + "-" + identity : identity;
+        if (const int rc = lines->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, "PrtVID_EID_RFIDTagNumbers", 3, 1, rc, "WRKTAB01",
+                                       common::readErrorText(ctx, rc), "Unable to Add Work Table record");
+        ++written;
+    }
+    common::commitOrHalt(scope, ctx, "PrtVID_EID_RFIDTagNumbers", 1, "WRKTAB01");
+    return written;
 }
 
 }  // namespace vlk::batch

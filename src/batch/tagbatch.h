@@ -36,4 +36,9 @@ PassOutcome postTagNumbers(DataContext& ctx, std::string_view tagType);
 // WRKTAB01 emptied and filled with one line per posted row; the lines written.
 std::uint32_t buildTagChangeLog(DataContext& ctx);
 
+// WRKTAB01 emptied and filled with every row's animal as now stored, for the
+// list of identities beside their tags: `sort` 1 by identity, 2 by tag. The
+// lines written.
+std::uint32_t fillTagNumberList(DataContext& ctx, std::uint8_t sort);
+
 }  // namespace vlk::batch

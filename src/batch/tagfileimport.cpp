@@ -1,6 +1,8 @@
 #include "batch/tagfileimport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <system_error>
 #include <optional>
 
 #include "batch/groupbatchfilter.h"
@@ -8,11 +10,13 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/csvfile.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::batch {
@@ -124,6 +128,77 @@ TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::p
     std::stable_sort(done.log.begin(), done.log.end(),
                      [](const TagImportError& x, const TagImportError& y) { return x.identity < y.identity; });
     return done;
+}
+
+std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log)
+{
+    common::EMPTYWORKTABLE01(ctx, TagImportProcedure);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    auto lines = ctx.access<WRKTAB01>();
+    std::uint32_t written = 0;
+    for (const TagImportError& e : log) {
+        lines->clear();
+        lines.rec().IDENNUMB = e.identity.substr(0, 14);
+        // The identity orders the lines, then the order they were logged in.
+        const std::string place = std::to_string(100000 + written);
+        lines.rec().STRSORT = e.identity + " " + place;
+        lines.rec().ERRORMSG = e.message.substr(0, 125);
+        if (const int rc = lines->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, TagImportProcedure, 7, 1, rc, "WRKTAB01", common::readErrorText(ctx, rc),
+                                       "Unable to Add Memory Queue record");
+        ++written;
+    }
+    common::commitOrHalt(scope, ctx, TagImportProcedure, 7, "WRKTAB01");
+    return written;
+}
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void tellWarning(UserPort& port, const std::string& text)
+{
+    port.message(text, "Warning", Icon::Exclamation, Button::Ok);
+}
+
+}  // namespace
+
+bool offerArchiveMove(UserPort& port, const std::filesystem::path& file, const std::filesystem::path& importFolder,
+                      const std::filesystem::path& archiveFolder)
+{
+    namespace fs = std::filesystem;
+    if (archiveFolder.empty() || fs::path(archiveFolder).lexically_normal() == fs::path(importFolder).lexically_normal())
+        return false;
+    if (!port.askYesNo("Can the Imported File be Moved to the Archive Folder", "Question", true)) return false;
+    const fs::path name = file.filename();
+    const fs::path destination = archiveFolder / name;
+    if (archiveFolder.string().size() + name.string().size() >= 256) {
+        tellWarning(port, "The Destination Folder + File Name is more than 255 Characters\r\rThe Imported File was "
+                          "therefore not moved to the Archive Folder");
+        return false;
+    }
+    if (lowered(fs::absolute(destination).lexically_normal().string()) ==
+        lowered(fs::absolute(file).lexically_normal().string())) {
+        tellWarning(port, "The Archive Folder is the same as the Import Folder.\r\rThe Imported file was NOT Moved to "
+                          "the Archive Folder.");
+        return false;
+    }
+    std::error_code ec;
+    if (fs::exists(destination, ec) && !fs::remove(destination, ec))
+        tellWarning(port, "Unable to Remove an older Imported File from the Archive Folder:\rError: " +
+                              std::to_string(ec.value()) + " - " + ec.message());
+    fs::rename(file, destination, ec);
+    if (ec) {
+        tellWarning(port, "Unable to Move the Imported File to an Archive Folder:\rError: " + std::to_string(ec.value()) +
+                              " - " + ec.message());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vlk::batch

@@ -15,7 +15,8 @@
 
 namespace vlk {
 class DataContext;
-}
+class UserPort;
+}  // namespace vlk
 
 namespace vlk::batch {
 
@@ -40,5 +41,16 @@ struct TagImport {
 // The caller's WRKTAB02 emptied and filled from the file, committed every
 // hundred lines read.
 TagImport ImportAgridentAPR600CSVFile(DataContext& ctx, const std::filesystem::path& file);
+
+// WRKTAB01 emptied and filled with the log's lines for its print, in one
+// work-only scope; the lines written.
+std::uint32_t fillTagImportLog(DataContext& ctx, const std::vector<TagImportError>& log);
+
+// After an import that recorded lines: the file offered for moving into the
+// archive folder (not when that is blank or the import folder itself) and
+// moved there on Yes, replacing a file of its name; what stops the move is
+// told. True when the file was moved.
+bool offerArchiveMove(UserPort& port, const std::filesystem::path& file, const std::filesystem::path& importFolder,
+                      const std::filesystem::path& archiveFolder);
 
 }  // namespace vlk::batch

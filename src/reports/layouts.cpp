@@ -47,6 +47,7 @@
 #include "reports/serviceregisters.h"
 #include "reports/tabularpedigree.h"
 #include "reports/notificationimporterrors.h"
+#include "reports/tagimportlog.h"
 #include "reports/tagnumberlist.h"
 #include "reports/transactionlogs.h"
 #include "reports/vetattentions.h"
@@ -117,6 +118,8 @@ std::vector<const ReportLayout*> registeredLayouts()
           &projectPlanTemplateLayout(), &actionPlanLayout(), &actionPlanOrdersLayout(), &portraitFrameLayout(),
           &landscapeFrameLayout()})
         all.push_back(layout);
+    // The group and tag batches' logs.
+    all.push_back(&apr600ImportErrorLogLayout());
     return all;
 }
 

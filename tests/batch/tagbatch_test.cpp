@@ -87,6 +87,24 @@ TEST_F(TagBatchTest, AProgrammedTagBringsItsIdentityUnlessAnotherAnimalHasIt)
     EXPECT_EQ(clip(row(2).Rejections), "There is already an Animal with this Identity Number (EWE-3)");
 }
 
+TEST_F(TagBatchTest, TheTagListTakesEveryRowsAnimalAsStoredInTheOrderChosen)
+{
+    newTag(1, "982000999");  // typed, not posted: the list shows what is stored
+    EXPECT_EQ(fillTagNumberList(ctx(), 2), 3u);
+    std::vector<std::string> order;
+    auto log = ctx().access<dict::WRKTAB01>();
+    log->clear();
+    log->setOrder(dict::WRK1::STRSORTK);
+    while (log->next() == 0) order.emplace_back(clip(log.rec().STRSORT));
+    EXPECT_EQ(order, (std::vector<std::string>{"-EWE-1", "-EWE-2", "982000333-EWE-3"}));
+    fillTagNumberList(ctx(), 1);
+    log->clear();
+    log->setOrder(dict::WRK1::STRSORTK);
+    ASSERT_EQ(log->next(), 0);
+    EXPECT_EQ(clip(log.rec().STRSORT), "EWE-1");
+    EXPECT_TRUE(clip(log.rec().ELTNUMB).empty());
+}
+
 TEST_F(TagBatchTest, NothingMarkedIsToldAndNothingAsked)
 {
     EXPECT_FALSE(checkTagPosting(ctx(), false));

@@ -80,5 +80,33 @@ TEST_F(TagFileImportTest, ALongFileIsCommittedInBlocksAndRecordedWhole)
     EXPECT_EQ(ctx().access<dict::WRKTAB02>()->recordCount(), 250);
 }
 
+// The imported file goes to the archive folder on Yes, replacing a file of
+// its name there; it is not offered where there is no archive folder apart.
+TEST_F(TagFileImportTest, TheImportedFileMovesToTheArchiveFolderOnYes)
+{
+    namespace fs = std::filesystem;
+    const fs::path in = dir_.path() / "in";
+    const fs::path archive = dir_.path() / "archive";
+    fs::create_directories(in);
+    fs::create_directories(archive);
+    writeFile(in / "tags.csv", "new");
+    writeFile(archive / "tags.csv", "old");
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, {}));
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, in));
+    port_.answer(Button::No);
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, archive));
+    EXPECT_TRUE(fs::exists(in / "tags.csv"));
+    port_.answer(Button::Yes);
+    EXPECT_TRUE(offerArchiveMove(port_, in / "tags.csv", in, archive));
+    EXPECT_FALSE(fs::exists(in / "tags.csv"));
+    EXPECT_EQ(readFile(archive / "tags.csv"), "new");
+
+    writeFile(in / "tags.csv", "again");
+    port_.answer(Button::Yes);
+    EXPECT_FALSE(offerArchiveMove(port_, in / "tags.csv", in, fs::path(std::string(250, 'a'))));
+    EXPECT_TRUE(port_.lastMessage().text.starts_with("The Destination Folder + File Name is more than 255 Characters"));
+    EXPECT_TRUE(fs::exists(in / "tags.csv"));
+}
+
 }  // namespace
 }  // namespace vlk::test

@@ -20,6 +20,8 @@
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
+#include "ui/procedureregistry.h"
+#include "ui/singlerecordform.h"
 #include "ui/ticklist.h"
 
 namespace vlk::batch {
@@ -124,7 +126,7 @@ ui::BrowseMember batchList(const BatchWindow& w)
 ui::BrowseMember batchWindowMember(BatchWindow window)
 {
     auto w = std::make_shared<BatchWindow>(std::move(window));
-    auto changesPosted = std::make_shared<bool>(false);
+    std::shared_ptr<bool> changesPosted = w->changesPosted;
     ui::BrowseMember def = batchList(*w);
     const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {
         w->print(browse);
@@ -154,8 +156,12 @@ ui::BrowseMember batchWindowMember(BatchWindow window)
                                                  reread(browse);
                                              });
         browse.protectControl(post, "PostBtn");
-        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip,
-                         [&browse, print](const ui::Highlighted&) { print(browse); });
+        browse.addButton(at + 2, QStringLiteral("P&rint"), w->printTip, [&browse, w, print](const ui::Highlighted&) {
+            if (w->printPressed)
+                w->printPressed(browse);
+            else
+                print(browse);
+        });
     };
     def.closing = [w, offerPrint](ui::MaintenanceBrowse& browse) {
         offerPrint(browse);
@@ -163,6 +169,12 @@ ui::BrowseMember batchWindowMember(BatchWindow window)
         common::EMPTYWORKTABLE02(browse.context(), w->procedure);
     };
     return def;
+}
+
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def)
+{
+    ui::offerRightsSetUp(def.form, host);
+    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
 }
 
 }  // namespace vlk::batch

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,16 @@ struct BatchWindow {
     std::function<bool(ui::MaintenanceBrowse&)> compile;  // true: the rows were compiled anew
     std::function<bool(ui::MaintenanceBrowse&)> post;     // true: rows were posted
     std::function<void(ui::MaintenanceBrowse&)> print;    // the change log built and printed
+    // Set: what Print does in place of printing the change log.
+    std::function<void(ui::MaintenanceBrowse&)> printPressed{};
+    // Set by a posting, cleared once the changes are printed or lost; a
+    // member that posts from elsewhere (before an import) sets it too.
+    std::shared_ptr<bool> changesPosted = std::make_shared<bool>(false);
 };
 ui::BrowseMember batchWindowMember(BatchWindow window);
+
+// The window of `def` on the frame's host, its rights set up by Ctrl+F8; null
+// when the rights refuse it.
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def);
 
 }  // namespace vlk::batch

@@ -39,7 +39,9 @@ QString q(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-std::vector<BatchColumn> columns()
+}  // namespace
+
+std::vector<BatchColumn> flockBatchColumns()
 {
     return {{"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
             {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
@@ -65,6 +67,8 @@ std::vector<BatchColumn> columns()
             {"", "", WRK2::INTNUMB, 0, "n_7"},
             {"", "", WRK2::ANIMNUMB, 0, "n_7"}};
 }
+
+namespace {
 
 std::vector<ui::BrowseOrder> orders()
 {
@@ -188,7 +192,7 @@ ui::BrowseMember flockBatchMember()
     BatchWindow window;
     window.procedure = std::string(FlockBatchProcedure);
     window.caption = QStringLiteral("Batch Update the Flock Numbers");
-    window.columns = columns();
+    window.columns = flockBatchColumns();
     window.orders = orders();
     window.printQuestion = FlockPrintQuestion;
     window.compileTip = QStringLiteral("Compile the Flock Number Browse List");
@@ -211,9 +215,7 @@ ui::BrowseMember flockBatchMember()
 
 ui::MaintenanceBrowse* openFlockBatch(ui::ProcedureHost& host)
 {
-    ui::BrowseMember def = flockBatchMember();
-    ui::offerRightsSetUp(def.form, host);
-    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    return openBatchWindow(host, flockBatchMember());
 }
 
 }  // namespace vlk::batch

@@ -14,6 +14,7 @@
 
 #include "batch/flockbatch.h"
 #include "batch/groupbatch.h"
+#include "batch/tagbatch.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/groupbatchfilter.h"
@@ -372,9 +373,7 @@ ui::BrowseMember groupBatchMember(GroupKind kind)
 
 ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind)
 {
-    ui::BrowseMember def = groupBatchMember(kind);
-    ui::offerRightsSetUp(def.form, host);
-    return ui::openMaintenanceBrowse(host.context(), std::move(def), host.accessControl(), host.windowSettingsFile());
+    return openBatchWindow(host, groupBatchMember(kind));
 }
 
 void registerGroupBatchWindows(ui::ProcedureRegistry& registry)
@@ -386,6 +385,9 @@ void registerGroupBatchWindows(ui::ProcedureRegistry& registry)
                            });
     registry.addWindow(q(FlockBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openFlockBatch(host);
+    });
+    registry.addWindow(q(TagBatchProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openTagBatch(host);
     });
 }
 

@@ -2,7 +2,10 @@
 // recalculations, registered with the frame by their procedure names.
 #pragma once
 
+#include <vector>
+
 #include "batch/groupbatch.h"
+#include "batch/ui/batchlist.h"
 
 namespace vlk::ui {
 class MaintenanceBrowse;
@@ -15,8 +18,11 @@ namespace vlk::batch {
 // The member's batch window over its own rows, or null when the rights
 // refuse it.
 ui::MaintenanceBrowse* openGroupBatch(ui::ProcedureHost& host, GroupKind kind);
-// BatchUpdateFlockNumbers, likewise.
+// BatchUpdateFlockNumbers and BatchUpdateRFIDTagNumbers, likewise.
 ui::MaintenanceBrowse* openFlockBatch(ui::ProcedureHost& host);
+ui::MaintenanceBrowse* openTagBatch(ui::ProcedureHost& host);
+// The flock batch's list columns, which the tag batch's list shows too.
+std::vector<BatchColumn> flockBatchColumns();
 void registerGroupBatchWindows(ui::ProcedureRegistry& registry);
 
 void registerGroupBatchProcedures(ui::ProcedureRegistry& registry);

@@ -1,0 +1,313 @@
+// BatchUpdateRFIDTagNumbers: the window's own rows compiled through the flock
+// and tag filter or imported from the hand-held reader's tag file, each
+// given its new tag typed into its tag cell or read with the tag reader,
+// posted to the animals in one pass and the changes printed.
+#include <QHBoxLayout>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/reprobatch.h"
+#include "common/errorhandler.h"
+#include "batch/tagbatch.h"
+#include "batch/tagfileimport.h"
+#include "batch/ui/batchlist.h"
+#include "batch/ui/groupbatchfilter.h"
+#include "batch/ui/groupbatchwindows.h"
+#include "devices/ui/lftagreader.h"
+#include "devices/ui/uhftagprogramming.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "reports/tagimportlog.h"
+#include "reports/tagnumberlist.h"
+#include "reports/transactionlogs.h"
+#include "runtime/errormanager.h"
+#include "runtime/relationmanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtreporthost.h"
+#include "ui/singlerecordform.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+// The flock batch's columns with the tag after the identity and the tag as
+// compiled carried unseen.
+std::vector<BatchColumn> columns()
+{
+    std::vector<BatchColumn> list = flockBatchColumns();
+    list.insert(list.begin() + 1, BatchColumn{"RFID Tag", "Number", WRK2::ELTNUMB, 24, "s24"});
+    list.push_back({"", "", WRK2::ELTNUMB_ORIG, 0, "s24"});
+    return list;
+}
+
+std::vector<ui::BrowseOrder> orders()
+{
+    return {ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry, WRK2::STRSORT.index,
+                            {}, QStringLiteral("Find By Identity Number .:")},
+            ui::BrowseOrder{QStringLiteral(" RFID Tag"), WRK2::ELTNUMBK, ui::LocatorKind::Entry, WRK2::ELTNUMB.index,
+                            {}, QStringLiteral("Find by RFID Tag Number .:")}};
+}
+
+// The tag cell, edited in place: a tag other than the one compiled marks the row.
+void tagCell(ui::BrowseMember& def)
+{
+    def.updates = true;
+    def.edits = true;
+    def.editInPlace = true;
+    def.editTip = QStringLiteral("Type the new RFID Tag Number of the highlighted Animal");
+    ui::FormField tag{WRK2::ELTNUMB, QStringLiteral("Number"), QStringLiteral("The animal's new RFID tag number")};
+    tag.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
+        const auto& row = *static_cast<const WRK2::Record*>(form.record());
+        return typedTagRefusal(form.context(), row.ANIMNUMB, text.trimmed().toStdString());
+    };
+    def.form.fields = {tag};
+    def.form.member.change = [](DataContext& ctx, void* record, void* asRead) {
+        auto& row = *static_cast<WRK2::Record*>(record);
+        row.ELTNUMB = std::string(clip(row.ELTNUMB));
+        if (row.ELTNUMB != clip(row.ELTNUMB_ORIG)) {
+            row.SELECTED = 1;
+            row.POSTED = kPending;
+        }
+        return ctx.relation(WRKTAB02::decl()).updateIfUnchanged(asRead);
+    };
+}
+
+// The tag button: the highlighted row's new tag read from the low-frequency
+// reader, or a new high-frequency tag programmed with its new identity.
+void recordTag(ui::MaintenanceBrowse& browse, const ui::Highlighted& at)
+{
+    if (!at.record) return;
+    DataContext& ctx = browse.context();
+    const auto& row = *static_cast<const WRK2::Record*>(at.record);
+    std::string tag;
+    std::string identity = std::string(clip(row.IDENNUMB));
+    const std::string type(clip(GBL.TAGTYPE));
+    std::uint8_t got = 0;
+    if (type == "H")
+        got = devices::ProgramUHFTagOldAnimals(ctx, row.ANIMNUMB, identity, tag, &browse);
+    else if (type == "L")
+        got = devices::ReadLowFrequencyTagNumbers(ctx, tag, nullptr, &browse);
+    if (got != 1) return;
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, TagBatchProcedure, 9, "WRKTAB02");
+    auto rows = ctx.access<WRKTAB02>();
+    if (const int rc = rows->fetchRowid(at.rowid); rc != 0)
+        common::haltOnFailedRead(rows.manager(), TagBatchProcedure, 9, rc, "Unable to Update Work Table Record");
+    rows.rec().ELTNUMB = tag;
+    if (type == "H") rows.rec().IDENNUMB = identity;
+    rows.rec().SELECTED = 1;
+    rows.rec().POSTED = kPending;
+    if (const int rc = rows->tryUpdate(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, TagBatchProcedure, 9, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                   "Unable to Update Work Table Record");
+    common::commitOrHalt(scope, ctx, TagBatchProcedure, 9, "WRKTAB02");
+}
+
+// The general import and archive folders of the folder paths.
+struct ImportFolders {
+    std::filesystem::path import, archive;
+};
+ImportFolders importFolders(DataContext& ctx)
+{
+    auto paths = ctx.access<SDATA02A>();
+    paths->clear();
+    paths->setPhysicalOrder();
+    if (paths->next() != 0) return {};
+    return {std::string(clip(paths.rec().GENDIRIMP)), std::string(clip(paths.rec().GENDIRARC))};
+}
+
+// New tags not posted yet are offered for posting before they would be lost.
+void offerPendingPost(ui::MaintenanceBrowse& browse, bool& changesPosted)
+{
+    DataContext& ctx = browse.context();
+    if (countSelected(ctx) == 0) return;
+    if (!ctx.errors().port().askYesNo("There is Newly Recorded Tags that was not Posted...\r\r\tto Post the changes "
+                                      "answer \"Yes\"...\r\tOtherwise it would be lost!",
+                                      "Warning", true))
+        return;
+    if (postTagNumbers(ctx, clip(GBL.TAGTYPE)).posted > 0) changesPosted = true;
+}
+
+// Import: the reader's tag file chosen in the import folder, its lines read
+// into the rows and what was received, recorded and refused told.
+bool importTags(ui::MaintenanceBrowse& browse, bool& changesPosted)
+{
+    DataContext& ctx = browse.context();
+    UserPort& port = ctx.errors().port();
+    offerPendingPost(browse, changesPosted);
+    const ImportFolders folders = importFolders(ctx);
+    const auto file = port.chooseFile("Select the Agrident APR600 Tag Numbers File...", folders.import,
+                                      "Comma Separator Value (*.CSV) File|*.CSV", false);
+    if (!file) return false;
+    const TagImport done = ImportAgridentAPR600CSVFile(ctx, *file);
+    if (!done.fileError.empty())
+        port.message("The Tag Numbers File could not be read:\r" + done.fileError, "Warning", Icon::Exclamation,
+                     Button::Ok);
+    port.message("Import Records Received\t= " + std::to_string(done.received) + "\rImport Records Recorded\t= " +
+                     std::to_string(done.recorded) + "\rRejected Records\t\t= " + std::to_string(done.log.size()),
+                 "Warning", Icon::Exclamation, Button::Ok);
+    if (fillTagImportLog(ctx, done.log) != 0) {
+        ui::QtReportHost host(port, browse.procedure().settingsFile(), &browse);
+        reports::PrintAPR600ImportErrorLog(ctx, host, file->string());
+    }
+    if (done.recorded != 0) offerArchiveMove(port, *file, folders.import, folders.archive);
+    return true;
+}
+
+// The list of every row's animal with its identity and tag as now stored,
+// in the order the user chooses.
+void printTagNumberList(ui::MaintenanceBrowse& browse)
+{
+    DataContext& ctx = browse.context();
+    ui::FilterDefinition def;
+    def.procedure = "PrtVID_EID_RFIDTagNumbers";
+    def.settingsFile = browse.procedure().settingsFile();
+    def.port = &ctx.errors().port();
+    def.caption = QStringLiteral("Print the PRX VID & EID Numbers of Animals with a RFID Tag...");
+    ui::FilterBox box;
+    box.lines = {{ui::FilterCell::options(1, QStringLiteral(" Report Sort Options "),
+                                          {QStringLiteral(" PRX Identity Number"),
+                                           QStringLiteral(" RFID/Electronic Tag Number")})}};
+    def.boxes = {box};
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("&Print"), QStringLiteral("Print the Animals of the Browse List"),
+                                     {}, QStringLiteral("document-print"), QStyle::SP_DialogApplyButton};
+    def.cancelButton.text = QStringLiteral("Close");
+    def.display = [](ui::FilterWindow& w) {
+        if (w.choice(1) < 0) w.setChoice(1, 0);
+    };
+    def.run = [&ctx, &browse](ui::FilterWindow& w) {
+        const auto sort = static_cast<std::uint8_t>(w.choice(1) == 1 ? 2 : 1);
+        if (fillTagNumberList(ctx, sort) == 0) {
+            ctx.errors().port().message("There is not Animals in the Browse List to Print", "Warning...",
+                                        Icon::Exclamation, Button::Ok);
+            return true;
+        }
+        ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &w);
+        reports::PrintVID_EID_RFIDTagNumbers(ctx, host, sort);
+        return true;
+    };
+    ui::FilterWindow window(def, &browse);
+    window.open();
+    window.runModal();
+    window.procedure().passHaltOn();
+}
+
+// Print: all the animals of the list, or only the tags posted.
+void choosePrint(ui::MaintenanceBrowse& browse, bool& changesPosted,
+                 const std::function<void(ui::MaintenanceBrowse&)>& changes)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(TagBatchProcedure) + "Print";
+    def.settingsFile = browse.procedure().settingsFile();
+    def.caption = QStringLiteral("Report Type Question...");
+    ui::FilterBox box;
+    box.lines = {{ui::FilterCell::label(
+                     QStringLiteral("Print all Animals in Browse List or Only the Posted Tag Number Changes?"))},
+                 {ui::FilterCell::options(1, {}, {QStringLiteral("&All Animals"), QStringLiteral("&Tag Number Changes")})}};
+    def.boxes = {box};
+    def.runButton = ui::FilterButton{QStringLiteral("&OK"), {}, {}, {}, QStyle::SP_DialogOkButton};
+    def.cancelButton.text = QStringLiteral("Abort");
+    int chosen = -1;
+    def.display = [](ui::FilterWindow& w) {
+        if (w.choice(1) < 0) w.setChoice(1, 0);
+    };
+    def.run = [&chosen](ui::FilterWindow& w) {
+        chosen = w.choice(1);
+        return true;
+    };
+    {
+        ui::FilterWindow window(def, &browse);
+        window.open();
+        window.runModal();
+        window.procedure().passHaltOn();
+    }
+    if (chosen == 0) printTagNumberList(browse);
+    if (chosen == 1) {
+        changes(browse);
+        changesPosted = false;
+    }
+}
+
+ui::BrowseMember tagBatchMember()
+{
+    BatchWindow window;
+    window.procedure = std::string(TagBatchProcedure);
+    window.caption = QStringLiteral("Batch Update the RFID Tag Numbers");
+    window.columns = columns();
+    window.orders = orders();
+    window.printQuestion = "RFID Tag Number Changes was Posted...\r\rTo print the changes answer \"Yes\"...\r\tOtherwise it "
+                           "would be lost!";
+    window.compileTip = QStringLiteral("Compile the RFID Tag Number Browse List");
+    window.postTip = QStringLiteral("Post RFID Tag Number Changes");
+    window.printTip = QStringLiteral("Print the Posted RFID Tag Number Changes");
+    window.compile = [](ui::MaintenanceBrowse& browse) {
+        return runGroupFilter(browse.context(), {GroupKind::WhereIs, true}, browse.procedure().settingsFile(), &browse);
+    };
+    window.post = [](ui::MaintenanceBrowse& browse) {
+        DataContext& ctx = browse.context();
+        if (!checkTagPosting(ctx, false)) return false;
+        return postTagNumbers(ctx, clip(GBL.TAGTYPE)).posted > 0;
+    };
+    window.print = [](ui::MaintenanceBrowse& browse) {
+        DataContext& ctx = browse.context();
+        if (buildTagChangeLog(ctx) == 0) return;
+        ui::QtReportHost host(ctx.errors().port(), browse.procedure().settingsFile(), &browse);
+        reports::PrintRFIDTagNumberChanges(ctx, host);
+    };
+    const std::shared_ptr<bool> changesPosted = window.changesPosted;
+    window.printPressed = [changesPosted, changes = window.print](ui::MaintenanceBrowse& browse) {
+        choosePrint(browse, *changesPosted, changes);
+    };
+    ui::BrowseMember def = batchWindowMember(std::move(window));
+    tagCell(def);
+    const auto closing = def.closing;
+    def.closing = [closing, changesPosted](ui::MaintenanceBrowse& browse) {
+        offerPendingPost(browse, *changesPosted);
+        closing(browse);
+    };
+    const auto dressed = def.dress;
+    def.dress = [dressed, changesPosted](ui::MaintenanceBrowse& browse) {
+        dressed(browse);
+        const int at = browse.buttonRow()->indexOf(browse.closeButton()) - 2;
+        browse.addButton(at, QStringLiteral("&Import"),
+                         QStringLiteral("Import Tag Numbers recorded by the Agrident APR600 (CSV File)"),
+                         [&browse, changesPosted](const ui::Highlighted&) {
+                             if (!importTags(browse, *changesPosted)) return;
+                             browse.browse().refresh();
+                             browse.refreshSummaries();
+                         });
+        browse.addButton(at + 1, QStringLiteral("&Tag"), QStringLiteral("Record a new RFID Tag Number"),
+                         [&browse](const ui::Highlighted& where) {
+                             recordTag(browse, where);
+                             browse.browse().refresh();
+                             browse.refreshSummaries();
+                         });
+    };
+    return def;
+}
+
+}  // namespace
+
+ui::MaintenanceBrowse* openTagBatch(ui::ProcedureHost& host)
+{
+    return openBatchWindow(host, tagBatchMember());
+}
+
+}  // namespace vlk::batch

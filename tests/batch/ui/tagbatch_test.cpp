@@ -1,0 +1,185 @@
+// The tag batch window as the Batch menu opens it: the reader's tag file
+// imported into the window's rows, a tag typed into a row's tag cell and
+// refused while it holds a letter, the new tags posted to the animals, and
+// tags not posted offered for posting as the window closes.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <variant>
+#include <string>
+
+#include "batch/ui/groupbatchwindows.h"
+#include "batchwindowfixture.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "support/tempdir.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
+#include "ui/roweditor.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class TagBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    std::string tagOf(std::uint32_t n)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        return a->fetch(ADAMD::ANIMNUMBK) == 0 ? std::string(clip(a.rec().ELTNUMB)) : "?";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("tagbatchwindow");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        ui::ProcedureRegistry::instance().clear();
+        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        WriteScope scope(ctx());
+        QCOMPARE(test::addEwes(ctx(), 1, 3, "EWE-3",
+                               [](int, ADAMD::Record& r) { r.BRTDATE = Date::today().addDays(-800); }),
+                 0);
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    void theImportedAndTypedTagsArePosted()
+    {
+        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateRFIDTagNumbers"));
+        QVERIFY(factory);
+        std::unique_ptr<ui::MaintenanceBrowse> w(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+        QVERIFY(w);
+        w->resize(1366, 740);
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the RFID Tag Numbers"));
+
+        const auto file = set_->dir.path() / "tags.csv";
+        test::writeFile(file, "1,,,98200 0101,EWE-31,,,\n2,,,98200010A,EWE-32,,,\n3,,,982000103,EWE-33,,,\n");
+        set_->port.answerFile(file);
+        // The refused line is printed in the import's error log.
+        std::string printed;
+        ui::setModalDriver([&printed](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + '\n';
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog); preview && std::getenv("VLK_SCREENSHOTS"))
+                ui::writePdf(preview->document(), std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "tagimportlog.pdf");
+            dialog.reject();
+        });
+        set_->port.answer(Button::No);  // the file stays where it is
+        test::buttonOf(*w, QStringLiteral("&Import"))->click();
+        const auto told = set_->port.messages();
+        QVERIFY(told.size() >= 2);
+        QCOMPARE(told[told.size() - 2].text,
+                 std::string("Import Records Received\t= 3\rImport Records Recorded\t= 2\rRejected Records\t\t= 1"));
+        QCOMPARE(told.back().text, std::string("Can the Imported File be Moved to the Archive Folder"));
+        QVERIFY2(printed.find("The RFID Tag Number for this Animal is not Numeric (98200010A)") != std::string::npos,
+                 printed.c_str());
+        QVERIFY(printed.find("Import File: ") != std::string::npos);
+        ui::setModalDriver({});
+        QCOMPARE(w->model().rowCount(), 2);
+        QCOMPARE(w->summary(0, 1)->text().trimmed(), QStringLiteral("2"));
+
+        // The second row's tag typed anew: a letter is refused, figures taken.
+        w->browse().setCurrentRow(1);
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* tag = row.cell(WRK2::ELTNUMB);
+            QVERIFY(tag);
+            tag->selectAll();
+            tag->insert(QStringLiteral("98200010X"));
+            QTest::keyClick(tag, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("The EID/RFID Tag Number is not Numeric"));
+            tag->selectAll();
+            tag->insert(QStringLiteral("982000199"));
+            QTest::keyClick(tag, Qt::Key_Return);
+        });
+        w->editButton()->click();
+        QVERIFY(test::screenshot(*w, "tagbatch.png"));
+
+        set_->port.answer(Button::Yes);  // satisfied the new tags can be posted
+        test::buttonOf(*w, QStringLiteral("&Post"))->click();
+        QCOMPARE(w->summary(0, 2)->text().trimmed(), QStringLiteral("2"));
+        QCOMPARE(tagOf(1), std::string("982000101"));
+        QCOMPARE(tagOf(3), std::string("982000199"));
+        QCOMPARE(tagOf(2), std::string());
+
+        // Print, All Animals: each identity beside its tag as now stored.
+        std::string listed;
+        ui::setModalDriver([&listed](QDialog& dialog) {
+            if (auto* f = dynamic_cast<ui::FilterWindow*>(&dialog)) {
+                f->runPressed();
+                return;
+            }
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog))
+                for (const reports::Page& page : preview->document().pages)
+                    for (const reports::PageItem& item : page.items)
+                        if (const auto* text = std::get_if<reports::TextItem>(&item)) listed += text->text + '\n';
+            dialog.reject();
+        });
+        test::buttonOf(*w, QStringLiteral("P&rint"))->click();
+        QVERIFY2(listed.find("EWE-31") != std::string::npos && listed.find("982000101") != std::string::npos,
+                 listed.c_str());
+        QVERIFY(listed.find("982000199") != std::string::npos);
+        QVERIFY(listed.find("EWE-32") == std::string::npos);  // not a row of the list
+
+        // Imported again, the new rows wait; closing offers to post them, then to print.
+        set_->port.answerFile(file);
+        ui::setModalDriver([](QDialog& dialog) { dialog.reject(); });
+        set_->port.answer(Button::No);
+        test::buttonOf(*w, QStringLiteral("&Import"))->click();
+        set_->port.answer(Button::No);
+        set_->port.answer(Button::No);
+        w->closeButton()->click();
+        const auto closed = set_->port.messages();
+        QVERIFY(closed.size() >= 2);
+        QVERIFY(closed[closed.size() - 2].text.starts_with("There is Newly Recorded Tags that was not Posted"));
+        QVERIFY(closed.back().text.starts_with("RFID Tag Number Changes was Posted"));
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::TagBatchWindowTest)
+#include "tagbatch_test.moc"
