@@ -1,53 +1,12 @@
 #include "readerfiles/stickreaderdata.h"
 
-#include <fstream>
-
 #include "dictionary/generated/ADGRW01A.h"
-#include "dictionary/generated/WRKTAB01.h"
-#include "dictionary/generated/WRKTAB02.h"
-#include "reproduction/reproductionfixture.h"
+#include "readerfiles/readerfixture.h"
 
 namespace vlk::test {
 namespace {
 
-using readerfiles::importStickReaderData;
-using readerfiles::StickReaderImport;
-
-class StickReaderData : public ReproductionTest {
-protected:
-    void SetUp() override
-    {
-        ReproductionTest::SetUp();
-        animal(kEwe, [](dict::ADAMD::Record& r) { r.ELTNUMB = "982000111"; });
-        animal(kRam, [](dict::ADAMD::Record& r) { r.ELTNUMB = "982000222"; });
-        addRow(1, Date::fromYmd(2026, 2, 28)).MATDATE = Date::fromYmd(2026, 3, 1);
-        rows_[1].SIRENUMB = kRam;
-        store(1);
-    }
-
-    StickReaderImport import(const std::string& text)
-    {
-        const auto file = dir_.path() / "reader.csv";
-        std::ofstream(file, std::ios::binary) << text;
-        return importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 1));
-    }
-    std::vector<dict::WRK2::Record> workRows()
-    {
-        std::vector<dict::WRK2::Record> out;
-        auto w = ctx().access<dict::WRKTAB02>();
-        w->setOrder(dict::WRK2::INTNUMBK);
-        while (w->next() == 0) out.push_back(w.rec());
-        return out;
-    }
-    std::vector<std::pair<std::string, std::string>> errorRows()
-    {
-        std::vector<std::pair<std::string, std::string>> out;
-        auto w = ctx().access<dict::WRKTAB01>();
-        w->setOrder(dict::WRK1::INTNUMBK);
-        while (w->next() == 0) out.emplace_back(w.rec().IDENNUMB, w.rec().ERRORMSG);
-        return out;
-    }
-};
+using StickReaderData = StickReaderTest;
 
 TEST_F(StickReaderData, PregnancyResultsGiveTheirStatusOrTheInvalidWarning)
 {
