@@ -97,6 +97,11 @@ std::string HeadedCsvFile::column(std::size_t index, std::size_t width) const
     return index < fields_.size() ? takeValue(fields_[index], width) : std::string();
 }
 
+bool isAllDigits(std::string_view text)
+{
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<long> readWhole(std::string_view text)
 {
     text = trimmed(text);

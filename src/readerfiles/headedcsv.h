@@ -71,6 +71,9 @@ private:
 // cut to `width` characters.
 std::string takeValue(std::string_view raw, std::size_t width);
 
+// A tag number as the readers write it: digits only, at least one.
+bool isAllDigits(std::string_view text);
+
 // Whole numbers as the readers' columns carry them: empty is 0, anything but
 // digits (a sign, a point, a letter) is no number.
 std::optional<long> readWhole(std::string_view text);

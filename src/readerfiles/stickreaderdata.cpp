@@ -36,14 +36,6 @@ namespace {
 constexpr std::string_view kProc = kStickReaderProcedure;
 constexpr int kBlock = 48;
 
-bool allDigits(std::string_view s)
-{
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 Decimal oneDecimal(std::string_view text, int digits)
 {
     const auto d = Decimal::parse(text);
@@ -197,7 +189,7 @@ std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const Reading& r)
     if (r.eid.empty()) {
         identity = r.vid;
         message = "A RFID Number was Not Supplied";
-    } else if (!allDigits(r.eid)) {
+    } else if (!isAllDigits(r.eid)) {
         identity = r.vid;
         message = "The RFID Tag Number is not Numeric: " + r.eid;
     } else {
