@@ -5,6 +5,7 @@
 #include "common/errorhandler.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "readerfiles/blockcommits.h"
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
 #include "runtime/datacontext.h"
@@ -89,17 +90,9 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
     result.headingsFound = true;
     common::EMPTYWORKTABLE01(ctx, kProc);
     if (clearAll) clearEveryTag(ctx);
-    std::optional<WriteScope> scope;
-    scope.emplace(ctx);
-    common::haltUnlessStarted(*scope, ctx, kProc, 3, kTables);
-    int block = 0;
+    BlockCommits blocks(ctx, Writes::DataSet, kProc, 3, 4, kTables, kBlock);
     while (f.next()) {
-        if (++block == kBlock) {
-            common::commitOrHalt(*scope, ctx, kProc, 4, kTables);
-            scope.emplace(ctx);
-            common::haltUnlessStarted(*scope, ctx, kProc, 4, kTables);
-            block = 0;
-        }
+        const int block = blocks.nextRow();
         if (progress) progress(block);
         ++result.counts.read;
         std::string identity;
@@ -108,7 +101,7 @@ ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& 
         addImportError(ctx, {0, identity, refusal, {}}, kProc, 6, 7);
         ++result.counts.skipped;
     }
-    common::commitOrHalt(*scope, ctx, kProc, 4, kTables);
+    blocks.finish();
     if (f.failed()) result.fileError = f.error();
     if (progress) progress(0);
     return result;

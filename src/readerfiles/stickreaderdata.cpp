@@ -18,6 +18,7 @@
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "readerfiles/blockcommits.h"
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
 #include "reproduction/reproductioncycle.h"
@@ -287,18 +288,9 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
     }
     result.headingsFound = true;
     const std::uint16_t ewes = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
-    constexpr std::string_view tables = "WRKTAB01,WRK02TAB";
-    std::optional<WriteScope> scope;
-    scope.emplace(ctx, Writes::WorkOnly);
-    common::haltUnlessStarted(*scope, ctx, kProc, 1, tables);
-    int block = 0;
+    BlockCommits blocks(ctx, Writes::WorkOnly, kProc, 1, 2, "WRKTAB01,WRK02TAB", kBlock);
     while (f.next()) {
-        if (++block == kBlock) {
-            common::commitOrHalt(*scope, ctx, kProc, 2, tables);
-            scope.emplace(ctx, Writes::WorkOnly);
-            common::haltUnlessStarted(*scope, ctx, kProc, 2, tables);
-            block = 0;
-        }
+        const int block = blocks.nextRow();
         if (progress) progress(block);
         ++result.counts.read;
         const Reading r = readingOf(f);
@@ -307,7 +299,7 @@ StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem:
         else
             ++result.counts.skipped;
     }
-    common::commitOrHalt(*scope, ctx, kProc, 2, tables);
+    blocks.finish();
     if (f.failed()) result.fileError = f.error();
     if (progress) progress(0);
     return result;
