@@ -1,0 +1,12 @@
+// The reader and scale files' windows, registered with the frame.
+#pragma once
+
+namespace vlk::ui {
+class ProcedureRegistry;
+}
+
+namespace vlk::readerfiles {
+
+void registerReaderFileProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::readerfiles
