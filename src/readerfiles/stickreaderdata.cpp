@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "common/animal/animalages.h"
 #include "common/animal/growth.h"
 #include "common/animal/mastitishalves.h"
 #include "common/animal/parentinformation.h"
@@ -16,8 +15,8 @@
 #include "dictionary/generated/ADGRW08A.h"
 #include "dictionary/generated/ADGRW09A.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "readerfiles/animalagetext.h"
 #include "readerfiles/blockcommits.h"
 #include "readerfiles/headedcsv.h"
 #include "readerfiles/importerrorlog.h"
@@ -42,23 +41,6 @@ Decimal oneDecimal(std::string_view text, int digits)
     const auto d = Decimal::parse(text);
     if (!d) return Decimal::fromUnits(0, 1);
     return d->tryFitted({digits, 1}).value_or(Decimal::fromUnits(0, 1));
-}
-
-std::string ageText(DataContext& ctx, const ADAMD::Record& animal, Date today, std::uint16_t ewes)
-{
-    if (animal.LACTNUMB > 0) return common::CALCANIMALSAGE(1, animal.BRTDATE, today);
-    const std::string months = common::CALCANIMALSAGE(0, animal.BRTDATE, today) + "m";
-    if (animal.GENDER == ewes) return months;
-    auto params = ctx.access<HDHBRB99>();
-    params->clear();
-    params.rec().HRDNUMB = animal.HRDNUMB;
-    params.rec().BRDCODE = animal.BRDCODE;
-    if (const int rc = params->fetch(HDHBBZ::FLKNUMBBRDCODEK); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProc, 14, 1, rc, "HDATA01B", common::readErrorText(ctx, rc),
-                                   "Unable to Read a Flock (" + std::to_string(animal.HRDNUMB) + ") Breed (" +
-                                       std::string(clip(animal.BRDCODE)) + ") System Parameter Record");
-    const long puberty = std::lround(params.rec().PUBERTYMALE * 30.4375);
-    return today - animal.BRTDATE <= puberty ? months : common::CALCANIMALSAGE(1, animal.BRTDATE, today);
 }
 
 void warn(WRK2::Record& row, StickReaderCounts& counts, const std::string& text)
@@ -226,7 +208,7 @@ void addWorkRow(DataContext& ctx, const HeadedCsvFile& f, const Reading& r, cons
     row.LAMBDATE = animal.LASTCALFDATE;
     row.LACTNUMB = animal.LACTNUMB;
     row.AGEDAYS = animal.BRTDATE.isNull() ? 0 : static_cast<std::uint16_t>(std::clamp(today - animal.BRTDATE, 0, 65535));
-    row.AGE = assignString(ageText(ctx, animal, today, ewes), 5);
+    row.AGE = assignString(animalAgeText(ctx, animal, today, ewes, 0, kProc, 14), 5);
     row.EVALDATE = readDayMonthYear(r.date);
     row.MULTPROG = static_cast<std::uint8_t>(readWhole(r.pd).value_or(0));
     row.WGHTYPE = static_cast<std::uint8_t>(readWhole(r.type).value_or(0));
