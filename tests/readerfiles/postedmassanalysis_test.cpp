@@ -22,26 +22,16 @@ protected:
         r.rec().POSTED = 1;
         ASSERT_EQ(r->insert(), 0);
     }
-    void weigh(std::uint32_t animal, Date date, std::int64_t tenths, std::int16_t ada = 0)
-    {
-        auto w = ctx().access<dict::ADGRW01A>();
-        w->clear();
-        w.rec().ANIMNUMB = animal;
-        w.rec().MEASDATE = date;
-        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
-        w.rec().ADA = ada;
-        ASSERT_EQ(w->insert(), 0);
-    }
 };
 
 TEST_F(PostedMassAnalysis, RowsCarryTheWeighingsBirthMassAndAge)
 {
     const Date ramBorn = Date::fromYmd(2025, 10, 1);
     animal(kRam, [&](dict::ADAMD::Record& r) { r.BRTDATE = ramBorn; });
-    weigh(kRam, ramBorn.addDays(7), 45, 200);
-    weigh(kRam, Date::fromYmd(2026, 2, 1), 300);
-    weigh(kRam, Date::fromYmd(2026, 3, 1), 350, 230);
-    weigh(kMaiden, Date::fromYmd(2023, 1, 9), 40);   // eight days after birth: no birth mass
+    addWeighing(kRam, ramBorn.addDays(7), 45, 200);
+    addWeighing(kRam, Date::fromYmd(2026, 2, 1), 300);
+    addWeighing(kRam, Date::fromYmd(2026, 3, 1), 350, 230);
+    addWeighing(kMaiden, Date::fromYmd(2023, 1, 9), 40);   // eight days after birth: no birth mass
     post(kRam, "RAM-20");
     post(kMaiden, "EWE-11");
     post(kEwe, "EWE-10");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "readerfiles/stickreaderdata.h"
@@ -35,6 +36,19 @@ protected:
         const auto file = dir_.path() / "reader.csv";
         std::ofstream(file, std::ios::binary) << text;
         return importStickReaderData(ctx(), file, Date::fromYmd(2026, 4, 1));
+    }
+    // A weighing of `tenths` of a kilogram, as the mass form stores it.
+    void addWeighing(std::uint32_t animal, Date date, std::int64_t tenths, std::int16_t ada = 0,
+                     std::uint8_t type = 0)
+    {
+        auto w = ctx().access<dict::ADGRW01A>();
+        w->clear();
+        w.rec().ANIMNUMB = animal;
+        w.rec().MEASDATE = date;
+        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
+        w.rec().ADA = ada;
+        w.rec().WGHTYPE = type;
+        ASSERT_EQ(w->insert(), 0);
     }
     std::vector<dict::WRK2::Record> workRows()
     {

@@ -28,15 +28,6 @@ protected:
         while (r->next() == 0) out.push_back(r.rec());
         return out;
     }
-    void addWeighing(std::uint32_t animal, Date date, std::int64_t tenths)
-    {
-        auto w = ctx().access<dict::ADGRW01A>();
-        w->clear();
-        w.rec().ANIMNUMB = animal;
-        w.rec().MEASDATE = date;
-        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
-        ASSERT_EQ(w->insert(), 0);
-    }
 };
 
 TEST_F(ScaleMassImport, VarianceFlagsAgainstTheLargestChange)

@@ -89,13 +89,7 @@ TEST_F(StickReaderData, WithoutBothHeadingsNothingIsRead)
 TEST_F(StickReaderData, RowCarriesTheAnimalsStateAndPreviousMeasurements)
 {
     addPedigree(kEwe, kRam, 0);
-    auto w = ctx().access<dict::ADGRW01A>();
-    w->clear();
-    w.rec().ANIMNUMB = kEwe;
-    w.rec().MEASDATE = Date::fromYmd(2026, 1, 5);
-    w.rec().WEIGHT = Decimal::fromUnits(612, 1);
-    w.rec().WGHTYPE = 1;
-    ASSERT_EQ(w->insert(), 0);
+    addWeighing(kEwe, Date::fromYmd(2026, 1, 5), 612, 0, 1);
     animal(kMaiden, [](dict::ADAMD::Record& r) { r.ELTNUMB = "982000333"; });
     import("VID,EID,W-TYPE,W-MASS\r\nEWE-10,982000111,2,63.25\r\nRAM-20,982000222,,\r\nEWE-11,982000333,,\r\n");
     const auto rows = workRows();

@@ -21,15 +21,6 @@ protected:
     }
     // The one row's rejections, read back as stored.
     std::string rejections() { return workRows().at(0).Rejections; }
-    void addWeighing(Date date, std::int64_t tenths)
-    {
-        auto w = ctx().access<dict::ADGRW01A>();
-        w->clear();
-        w.rec().ANIMNUMB = kEwe;
-        w.rec().MEASDATE = date;
-        w.rec().WEIGHT = Decimal::fromUnits(tenths, 1);
-        ASSERT_EQ(w->insert(), 0);
-    }
 };
 
 TEST_F(StickReaderPosting, PregnantResultWritesTheDiagnosisTheEweAndHerGroup)
@@ -100,7 +91,7 @@ TEST_F(StickReaderPosting, EweHerGroupDoesNotListIsPostedAndWarnedOfAfterwards)
 
 TEST_F(StickReaderPosting, WeightsAreCheckedBeforeTheyAreWritten)
 {
-    addWeighing(Date::fromYmd(2026, 3, 10), 600);
+    addWeighing(kEwe, Date::fromYmd(2026, 3, 10), 600);
     struct Case {
         const char* line;
         const char* rejection;
