@@ -37,9 +37,7 @@ namespace {
 constexpr std::string_view kProc = kStickReaderProcedure;
 
 struct Flags {
-    std::uint8_t WRK2::Record::*selected;
-    std::uint8_t WRK2::Record::*posted;
-    std::uint8_t WRK2::Record::*error;
+    ReaderMarks marks;
     KeyId key;
     std::uint16_t firstStep;   // the scope's; the animal's and parameters' follow
     std::uint16_t rowStep;
@@ -48,23 +46,16 @@ struct Flags {
 
 Flags flagsOf(ReaderCategory c)
 {
+    const ReaderMarks m = readerMarks(c);
     switch (c) {
     case ReaderCategory::Pregnancy:
-        return {&WRK2::Record::PDE_SELECT, &WRK2::Record::PDE_POSTED, &WRK2::Record::PDEWARNERR, WRK2Z::PDE_SELECTK,
-                26, 37, "WRK02TAB,ADATA01A,ADREP02A,HDATA04A,HDATA04B,HDATA04D"};
-    case ReaderCategory::Weight:
-        return {&WRK2::Record::WGH_SELECT, &WRK2::Record::WGH_POSTED, &WRK2::Record::WGHWARNERR, WRK2Z::WGH_SELECTK,
-                38, 43, "WRK02TAB,ADATA01A,ADGRW01A"};
-    case ReaderCategory::Condition:
-        return {&WRK2::Record::BCS_SELECT, &WRK2::Record::BCS_POSTED, &WRK2::Record::BCSWARNERR, WRK2Z::BCS_SELECTK,
-                44, 48, "WRK02TAB,ADGRW03A"};
-    case ReaderCategory::Famacha:
-        return {&WRK2::Record::FAM_SELECT, &WRK2::Record::FAM_POSTED, &WRK2::Record::FAMWARNERR, WRK2Z::FAM_SELECTK,
-                49, 53, "WRK02TAB,ADGRW08A"};
+        return {m, WRK2Z::PDE_SELECTK, 26, 37, "WRK02TAB,ADATA01A,ADREP02A,HDATA04A,HDATA04B,HDATA04D"};
+    case ReaderCategory::Weight: return {m, WRK2Z::WGH_SELECTK, 38, 43, "WRK02TAB,ADATA01A,ADGRW01A"};
+    case ReaderCategory::Condition: return {m, WRK2Z::BCS_SELECTK, 44, 48, "WRK02TAB,ADGRW03A"};
+    case ReaderCategory::Famacha: return {m, WRK2Z::FAM_SELECTK, 49, 53, "WRK02TAB,ADGRW08A"};
     case ReaderCategory::Dag: break;
     }
-    return {&WRK2::Record::DAG_SELECT, &WRK2::Record::DAG_POSTED, &WRK2::Record::DAGWARNERR, WRK2Z::DAG_SELECTK, 54,
-            58, "WRK02TAB,ADGRW09A"};
+    return {m, WRK2Z::DAG_SELECTK, 54, 58, "WRK02TAB,ADGRW09A"};
 }
 
 // One row being posted in one category: its refusals gathered as the checks run.
@@ -82,9 +73,9 @@ struct Posting {
         std::string memo(clip(row.Rejections));
         memo = memo.empty() ? message : memo + "\r\n" + message;
         row.Rejections = memo.substr(0, 1000);
-        row.*f.selected = 0;
-        row.*f.posted = 0;
-        row.*f.error = static_cast<std::uint8_t>(category);
+        row.*f.marks.selected = 0;
+        row.*f.marks.posted = 0;
+        row.*f.marks.error = static_cast<std::uint8_t>(category);
         failed = true;
     }
 };
@@ -397,12 +388,24 @@ void postScores(Posting& p, const ReaderOperators& ops, const PostingStamp& stam
 
 }  // namespace
 
+ReaderMarks readerMarks(ReaderCategory c)
+{
+    switch (c) {
+    case ReaderCategory::Pregnancy: return {&WRK2::Record::PDE_SELECT, &WRK2::Record::PDE_POSTED, &WRK2::Record::PDEWARNERR};
+    case ReaderCategory::Weight: return {&WRK2::Record::WGH_SELECT, &WRK2::Record::WGH_POSTED, &WRK2::Record::WGHWARNERR};
+    case ReaderCategory::Condition: return {&WRK2::Record::BCS_SELECT, &WRK2::Record::BCS_POSTED, &WRK2::Record::BCSWARNERR};
+    case ReaderCategory::Famacha: return {&WRK2::Record::FAM_SELECT, &WRK2::Record::FAM_POSTED, &WRK2::Record::FAMWARNERR};
+    case ReaderCategory::Dag: break;
+    }
+    return {&WRK2::Record::DAG_SELECT, &WRK2::Record::DAG_POSTED, &WRK2::Record::DAGWARNERR};
+}
+
 std::uint32_t countReaderSelected(DataContext& ctx, ReaderCategory category)
 {
     const Flags f = flagsOf(category);
     auto rows = ctx.access<WRK02TAB>();
     rows->clear();
-    rows.rec().*f.selected = 1;
+    rows.rec().*f.marks.selected = 1;
     rows->setRange(f.key, 1);
     std::uint32_t n = 0;
     while (rows->next() == 0) ++n;
@@ -420,7 +423,7 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
     {
         auto rows = ctx.access<WRK02TAB>();
         rows->clear();
-        rows.rec().*f.selected = 1;
+        rows.rec().*f.marks.selected = 1;
         rows->setRange(f.key, 1);
         while (rows->next() == 0) rowids.push_back(rows->currentRowid());
     }
@@ -430,7 +433,7 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
     auto rows = ctx.access<WRK02TAB>();
     for (const std::int64_t rowid : rowids) {
         if (progress) progress(++seen);
-        if (rows->fetchRowid(rowid) != 0 || rows.rec().*f.posted == 1) continue;
+        if (rows->fetchRowid(rowid) != 0 || rows.rec().*f.marks.posted == 1) continue;
         WRK2::Record& row = rows.rec();
         Posting p{ctx, row, category, {}, {}};
         auto a = ctx.access<ADATA01A>();
@@ -456,9 +459,9 @@ ReaderPosting postReaderCategory(DataContext& ctx, ReaderCategory category, cons
             postScores(p, operators, stamp);
         }
         if (!p.failed) {
-            row.*f.posted = 1;
-            row.*f.selected = 0;
-            row.*f.error = 0;
+            row.*f.marks.posted = 1;
+            row.*f.marks.selected = 0;
+            row.*f.marks.error = 0;
             row.Rejections = std::string();
             ++result.posted;
         } else {

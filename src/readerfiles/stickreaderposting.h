@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -20,6 +21,14 @@ class DataContext;
 namespace vlk::readerfiles {
 
 enum class ReaderCategory : std::uint8_t { Pregnancy = 1, Weight, Condition, Famacha, Dag };
+
+// A category's selected, posted and error flags of a work row.
+struct ReaderMarks {
+    std::uint8_t dict::WRK2::Record::*selected;
+    std::uint8_t dict::WRK2::Record::*posted;
+    std::uint8_t dict::WRK2::Record::*error;
+};
+ReaderMarks readerMarks(ReaderCategory category);
 
 struct ReaderOperators {
     std::uint16_t inspector = 0;   // pregnancy diagnoses
