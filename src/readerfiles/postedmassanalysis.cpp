@@ -25,33 +25,6 @@ namespace {
 
 constexpr std::string_view kProc = "BrwImportedESMassStatistics";
 
-void weighings(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& row)
-{
-    auto w = ctx.access<ADWGHT99>();
-    w->clear();
-    w.rec().ANIMNUMB = a.ANIMNUMB;
-    w->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
-    if (w->next() != 0) return;
-    row.LASTMASS = w.rec().WEIGHT;
-    row.LASTWMDATE = w.rec().MEASDATE;
-    row.ADG = w.rec().ADG;
-    row.ADA = w.rec().ADA;
-    if (w->next() == 0) {
-        row.PREVMASS = w.rec().WEIGHT;
-        row.PRVWMDATE = w.rec().MEASDATE;
-        row.MASSVAR = (row.LASTMASS - row.PREVMASS).rounded(1);
-        row.DMGAINPRV = row.MASSVAR;
-        row.DMGDAYSPRV = static_cast<std::uint16_t>(std::max(0, row.LASTWMDATE - row.PRVWMDATE));
-    }
-    w->clear();
-    w.rec().ANIMNUMB = a.ANIMNUMB;
-    w->setRange(ADAWSZ::ANIMNUMBMEASDATEK, 1);
-    if (w->next() != 0 || a.BRTDATE.isNull() || w.rec().MEASDATE - a.BRTDATE > 7) return;
-    row.BRTMASS = w.rec().WEIGHT;
-    if (row.ADA == 0) return;
-    row.DMGAINBRT = (row.LASTMASS - row.BRTMASS).rounded(1);
-    row.DMGDAYSBRT = static_cast<std::uint16_t>(std::max(0, row.LASTWMDATE - w.rec().MEASDATE));
-}
 
 void latestScore(DataContext& ctx, std::uint32_t animal, WRK2::Record& row)
 {
@@ -89,7 +62,7 @@ void addRow(DataContext& ctx, const ADAMD::Record& a, Date today, std::uint16_t 
         row.FEEDGROUP = common::GetExtFeedingGroup(ctx, a.FEEDNUMB);
     }
     if (a.WISA != 0) row.SYSCODE01 = assignString(common::GetExtUserCodeData(ctx, a.WISA), 3);
-    weighings(ctx, a, row);
+    fillWeighings(ctx, a.ANIMNUMB, a.BRTDATE, row);
     latestScore(ctx, a.ANIMNUMB, row);
     if (const int rc = work->insert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, kProc, 17, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
@@ -97,6 +70,34 @@ void addRow(DataContext& ctx, const ADAMD::Record& a, Date today, std::uint16_t 
 }
 
 }  // namespace
+
+void fillWeighings(DataContext& ctx, std::uint32_t animal, Date birth, WRK2::Record& row)
+{
+    auto w = ctx.access<ADWGHT99>();
+    w->clear();
+    w.rec().ANIMNUMB = animal;
+    w->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
+    if (w->next() != 0) return;
+    row.LASTMASS = w.rec().WEIGHT;
+    row.LASTWMDATE = w.rec().MEASDATE;
+    row.ADG = w.rec().ADG;
+    row.ADA = w.rec().ADA;
+    if (w->next() == 0) {
+        row.PREVMASS = w.rec().WEIGHT;
+        row.PRVWMDATE = w.rec().MEASDATE;
+        row.MASSVAR = (row.LASTMASS - row.PREVMASS).rounded(1);
+        row.DMGAINPRV = row.MASSVAR;
+        row.DMGDAYSPRV = static_cast<std::uint16_t>(std::max(0, row.LASTWMDATE - row.PRVWMDATE));
+    }
+    w->clear();
+    w.rec().ANIMNUMB = animal;
+    w->setRange(ADAWSZ::ANIMNUMBMEASDATEK, 1);
+    if (w->next() != 0 || birth.isNull() || w.rec().MEASDATE - birth > 7) return;
+    row.BRTMASS = w.rec().WEIGHT;
+    if (row.ADA == 0) return;
+    row.DMGAINBRT = (row.LASTMASS - row.BRTMASS).rounded(1);
+    row.DMGDAYSBRT = static_cast<std::uint16_t>(std::max(0, row.LASTWMDATE - w.rec().MEASDATE));
+}
 
 std::uint32_t fillPostedMassRows(DataContext& ctx, Date today)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
 
 namespace vlk {
@@ -17,6 +18,11 @@ class ReportHost;
 }
 
 namespace vlk::readerfiles {
+
+// The animal's latest and previous weighing, the gain between them and its
+// birth mass (an earliest weighing at most 7 days after birth) with the gain
+// since, into the work row; fields without a weighing are left as they are.
+void fillWeighings(DataContext& ctx, std::uint32_t animal, Date birth, dict::WRK2::Record& row);
 
 // The rows, committed in blocks of 256; their number.
 std::uint32_t fillPostedMassRows(DataContext& ctx, Date today);
