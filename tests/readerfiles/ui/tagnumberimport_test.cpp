@@ -12,6 +12,7 @@
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/SDATA02A.h"
+#include "dictionary/generated/WRKTAB01.h"
 #include "dictionary/globals.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "runtime/tablemanager.h"
@@ -102,6 +103,11 @@ private slots:
         const auto file = importFolder() / "LIFETIME.CSV";
         std::ofstream(file, std::ios::binary) << "Lifetime export\r\nVID,EID\r\nEWE-1,982000000000001\r\n"
                                                  "EWE-2,982000000000002\r\n";
+        // A row of another window's error log, in the frame's own work tables.
+        auto log = ctx().access<WRKTAB01>();
+        log->clear();
+        log.rec().INTNUMB = 77;
+        QCOMPARE(log->insert(), 0);
         const auto before = std::filesystem::current_path();
         ui::FilterWindow* w = open();
         QVERIFY(w);
@@ -128,6 +134,9 @@ private slots:
         QCOMPARE(tagOf(1), std::string("982000000000001"));
         QCOMPARE(tagOf(3), std::string(""));   // removed first
         QVERIFY(!std::filesystem::exists(file));
+        log->clear();
+        log.rec().INTNUMB = 77;
+        QCOMPARE(log->fetch(WRK1::INTNUMBK), 0);   // the window emptied only its own
         QVERIFY(std::filesystem::exists(archiveFolder() / "LIFETIME.CSV"));
     }
 
