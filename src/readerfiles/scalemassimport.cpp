@@ -55,8 +55,8 @@ std::optional<ADAMD::Record> byKey(DataContext& ctx, KeyId key, const std::strin
 std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const ScaleRow& r, std::uint32_t rowNumber,
                                          std::string& refusal)
 {
-    const auto tagNumber = readWhole(r.tag);
-    const bool tagGiven = !r.tag.empty() && (!tagNumber || *tagNumber > 0);
+    // "0" or "000" is no tag, however many zeros the scale writes.
+    const bool tagGiven = !r.tag.empty() && !(isAllDigits(r.tag) && r.tag.find_first_not_of('0') == std::string::npos);
     if (tagGiven) {
         if (auto a = byKey(ctx, ADAMD::ELTNUMBK, r.tag, true)) return a;
         if (r.identity.empty()) {

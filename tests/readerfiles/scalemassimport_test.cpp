@@ -61,7 +61,7 @@ TEST_F(ScaleMassImport, RowsAreMatchedCheckedAndRefusedWithTheirReasons)
     const ScaleImport r = scale(Scale::Rudd, "\" Electronic Tag \", animal number ,mass\r\n"
                                              "982000111,,61.26\r\n"      // by tag
                                              "0,RAM-20,80\r\n"           // tag 0: by identity
-                                             "0,,50\r\n"
+                                             "000000000000000,,50\r\n"
                                              "999,EWE-11,30\r\n"         // unknown tag, identity found
                                              "999,,30\r\n"
                                              "999,EWE-99,30\r\n"
