@@ -89,7 +89,8 @@ std::string number(long n) { return std::to_string(n); }
 
 void checkBirth(Posting& p, std::string_view what)
 {
-    if (!p.row.EVALDATE.isNull() && p.row.EVALDATE < p.animal.BRTDATE)
+    // A reading without a date is before any birth: it is never posted undated.
+    if (p.row.EVALDATE.isNull() || p.row.EVALDATE < p.animal.BRTDATE)
         p.reject("The New " + std::string(what) + " (" + messageDate(p.row.EVALDATE) +
                  ") is before the Animals Birth Date (" + messageDate(p.animal.BRTDATE) + ")");
 }

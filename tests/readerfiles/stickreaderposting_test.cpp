@@ -11,6 +11,7 @@ namespace {
 using readerfiles::postReaderCategory;
 using readerfiles::ReaderCategory;
 using readerfiles::ReaderPosting;
+using reproduction::messageDate;
 
 class StickReaderPosting : public StickReaderTest {
 protected:
@@ -94,12 +95,16 @@ TEST_F(StickReaderPosting, WeightsAreCheckedBeforeTheyAreWritten)
     addWeighing(kEwe, Date::fromYmd(2026, 3, 10), 600);
     struct Case {
         const char* line;
-        const char* rejection;
+        std::string rejection;
     };
     const Case cases[] = {
         {"10/03/2026,0,61", "There is Already a Weight (10/03/2026) on/or after the new Date (10/03/2026)"},
         {"11/03/2026,6,61", "The Weight Type/Category is Invalid ( 6.0)"},
         {"11/03/2026,0,", "No Mass was Supplied for this Animal"},
+        // Undated: before any birth, and the later checks still run.
+        {",0,61", "The New Measuring Date (" + messageDate(Date()) +
+                      ") is before the Animals Birth Date (01/04/2020)\r\nThere is Already a Weight (10/03/2026) "
+                      "on/or after the new Date (" + messageDate(Date()) + ")"},
         {"11/03/2026,1,61",
          "The Measurement Date (11/03/2026) is not the same as the Birth Date (01/04/2020) to Add a \"Birth Weight\" Record"},
         {"11/03/2026,5,61", "There is not an Associated Mating Record for the Measuring Date to Add a \"Mating Weight\" Record"},
@@ -110,6 +115,14 @@ TEST_F(StickReaderPosting, WeightsAreCheckedBeforeTheyAreWritten)
         EXPECT_EQ(rejections(), c.rejection) << c.line;
         EXPECT_EQ(workRows()[0].WGHWARNERR, 2) << c.line;
     }
+    // An undated weight of an animal never weighed is not stored undated.
+    import("EID,VID,DATE,W-TYPE,W-MASS\r\n982000222,RAM-20,,0,80\r\n");
+    EXPECT_EQ(post(ReaderCategory::Weight).rejected, 1u);
+    auto undated = ctx().access<dict::ADGRW01A>();
+    undated->clear();
+    undated.rec().ANIMNUMB = kRam;
+    undated->setRange(dict::ADAWS::ANIMNUMBMEASDATEK, 1);
+    EXPECT_NE(undated->next(), 0);
     import("EID,VID,DATE,W-TYPE,W-MASS\r\n982000111,EWE-10,01/03/2026,5,63.5\r\n"
            "982000222,RAM-20,11/03/2026,0,80\r\n");
     EXPECT_EQ(post(ReaderCategory::Weight).posted, 1u);   // the ewe's is before her latest weighing
