@@ -2,6 +2,7 @@
 
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
+#include "dictionary/generated/GDATA03A.h"
 #include "readerfiles/readerfixture.h"
 #include "readerfiles/scalemassimport.h"
 
@@ -84,6 +85,22 @@ TEST_F(ImportedMasses, CorrectionsAreCheckedAndWorkedOutAgain)
     row.NEWMASS = Decimal::fromUnits(400, 1);
     row.NEWMEASDATE = Date();
     EXPECT_EQ(readerfiles::acceptNewMass(ctx(), row), "The New Measuring Date is Compulsory!");
+}
+
+TEST_F(ImportedMasses, TheDefaultWeigherIsTheSystemFlocksGrowthOperator)
+{
+    EXPECT_EQ(readerfiles::defaultGrowthOperator(ctx()), 0u);   // no flock in the system parameters
+    auto system = ctx().access<dict::GDATA03A>();
+    system->clear();
+    system->setPhysicalOrder();
+    const bool stored = system->next() == 0;
+    system.rec().HRDNUMB = 1;
+    system.rec().BRDCODE = "DOP";
+    ASSERT_EQ(stored ? system->update() : system->insert(), 0);
+    for (const auto& [growthOperator, expected] : {std::pair<std::uint16_t, std::uint16_t>{4, 4}, {99, 0}, {0, 0}}) {
+        params([&](dict::HDHBT::Record& p) { p.GRWHOPRNUMB = growthOperator; });
+        EXPECT_EQ(readerfiles::defaultGrowthOperator(ctx()), expected) << growthOperator;
+    }
 }
 
 }  // namespace
