@@ -8,5 +8,8 @@ class ProcedureRegistry;
 namespace vlk::readerfiles {
 
 void registerReaderFileProcedures(ui::ProcedureRegistry& registry);
+// Each window of the area.
+void registerTagNumberImport(ui::ProcedureRegistry& registry);
+void registerFlockFileExport(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::readerfiles

@@ -101,6 +101,8 @@ bool TagNumberImportWindow::import()
     return true;
 }
 
+}  // namespace
+
 void registerTagNumberImport(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(QString::fromUtf8(kTagNumberWindow.data(), static_cast<qsizetype>(kTagNumberWindow.size())),
@@ -113,8 +115,10 @@ void registerTagNumberImport(ui::ProcedureRegistry& registry)
                        });
 }
 
-}  // namespace
-
-void registerReaderFileProcedures(ui::ProcedureRegistry& registry) { registerTagNumberImport(registry); }
+void registerReaderFileProcedures(ui::ProcedureRegistry& registry)
+{
+    registerTagNumberImport(registry);
+    registerFlockFileExport(registry);
+}
 
 }  // namespace vlk::readerfiles

@@ -20,6 +20,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "readerfiles/ui/readerwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
 
@@ -44,13 +45,7 @@ class TagNumberImportWindowTest : public QObject {
         return a->fetch(ADAMD::ANIMNUMBK) == 0 ? a.rec().ELTNUMB : std::string("?");
     }
 
-    ui::FilterWindow* open()
-    {
-        if (!host_->startProcedure(QStringLiteral("ImpElectronicNumbersTruTest"))) return nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<ui::FilterWindow*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
+    ui::FilterWindow* open() { return test::openReaderWindow(*host_, QStringLiteral("ImpElectronicNumbersTruTest")); }
 
 private slots:
     void initTestCase()
@@ -61,27 +56,12 @@ private slots:
         std::filesystem::create_directories(importFolder());
         std::filesystem::create_directories(archiveFolder());
         GAR.FOLDERS[1] = set_->dir.path().string();
-        // The data set's folder-paths record, as Comms > Folder Paths keeps it.
-        auto paths = ctx().access<SDATA02A>();
-        paths->clear();
-        paths->setPhysicalOrder();
-        const bool stored = paths->next() == 0;
-        paths.rec().HHEDIRIMP = importFolder().string();
-        paths.rec().HHEDIRARC = archiveFolder().string();
-        QCOMPARE(stored ? paths->update() : paths->insert(), 0);
-        const std::uint16_t inFlock = common::GetIntSystemCodeData(ctx(), "CANC", "000", "001");
-        auto a = ctx().access<ADATA01A>();
-        for (std::uint32_t n = 1; n <= 3; ++n) {
-            a->clear();
-            a.rec().ANIMNUMB = n;
-            a.rec().HRDNUMB = 1;
-            a.rec().IDENNUMB = "EWE-" + std::to_string(n);
-            a.rec().STRUCTIDNO = "F";
-            a.rec().BRDCODE = "DOP";
-            a.rec().INHRDSTATUS = inFlock;
-            a.rec().ELTNUMB = n == 3 ? "982000000000003" : "";
-            QCOMPARE(a->insert(), 0);
-        }
+        QVERIFY(test::setFolderPaths(ctx(), [&](SDDIR::Record& r) {
+            r.HHEDIRIMP = importFolder().string();
+            r.HHEDIRARC = archiveFolder().string();
+        }));
+        for (std::uint32_t n = 1; n <= 3; ++n)
+            QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), n == 3 ? "982000000000003" : ""));
     }
     void cleanup()
     {
