@@ -5,6 +5,7 @@
 #include "dictionary/generated/ADATA01B.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::common {
 
@@ -81,6 +82,26 @@ std::string GetExtSurrogateDamInformation(DataContext& ctx, std::uint32_t animal
 {
     return parentInformation(ctx, "GetExtSurrogateDamInformation", Parent::SurrogateDam, animal,
                              {dam, flock, birthDate, name, breed, nullptr});
+}
+
+std::string identityOfAnimal(DataContext& ctx, std::uint32_t animal)
+{
+    if (animal == 0) return {};
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? a.rec().IDENNUMB : std::string();
+}
+
+ParentIdentities parentIdentities(DataContext& ctx, std::uint32_t animal)
+{
+    auto ped = ctx.access<ZADATA01BA>();
+    ped->clear();
+    ped.rec().ANIMNUMB = animal;
+    if (ped->fetch(ADPSIRE::ANIMNUMBK) != 0) return {};
+    const std::uint32_t sire = ped.rec().SIRENUMB;
+    const std::uint32_t dam = ped.rec().GDAMNUMB;
+    return {identityOfAnimal(ctx, sire), identityOfAnimal(ctx, dam)};
 }
 
 }  // namespace vlk::common

@@ -32,4 +32,16 @@ std::string GetExtSurrogateDamInformation(DataContext& ctx, std::uint32_t animal
                                           std::uint16_t* flock = nullptr, Date* birthDate = nullptr,
                                           std::string* name = nullptr, std::string* breed = nullptr);
 
+// The identity number of the animal with internal number `animal`; empty for
+// 0 or an animal not found.
+std::string identityOfAnimal(DataContext& ctx, std::uint32_t animal);
+
+// The identities of the sire and biological dam the animal's pedigree names;
+// both empty when it has no pedigree record, each when its parent is unknown.
+struct ParentIdentities {
+    std::string sire;
+    std::string dam;
+};
+ParentIdentities parentIdentities(DataContext& ctx, std::uint32_t animal);
+
 }  // namespace vlk::common

@@ -4,6 +4,7 @@
 
 #include "common/animal/animalstepping.h"
 #include "common/animal/growth.h"
+#include "common/animal/mastitishalves.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "dictionary/generated/ADATA01B.h"
@@ -156,31 +157,10 @@ std::string groupCode(DataContext& ctx, std::uint32_t number, KeyId key)
 // marks a half that had mastitis blue, unless it is recorded dead.
 void mastitis(DataContext& ctx, const ADAMD::Record& animal, const PanelMember& member, StatusPanel& panel)
 {
-    auto cases = ctx.access<ADMAHS99>();
-    cases->clear();
-    cases.rec().ANIMNUMB = animal.ANIMNUMB;
-    cases.rec().LACTNUMB = animal.LACTNUMB;
-    cases->setRange(ADMEDZ::ANIMLACTNUMBAILDATEDK, 2);
-    auto activity = ctx.access<GUAHAC99>();
-    while (cases->next() == 0) {
-        activity->clear();
-        activity.rec().AHNUMBER = cases.rec().AHNUMBER;
-        common::fetchOrHalt(activity.manager(), GUAHAZ::AHNUMBERK, member.procedure, member.activityStep,
-                            "Unable to read Animal Health Activity record");
-        const common::SystemCodeRead category = common::FindSystemCodeNumber(ctx, activity.rec().AHACODE);
-        if (!category.found())
-            common::haltOnFailedRead(ctx, category, member.procedure, member.categoryStep,
-                                     "Unable to read Animal Health Activity Category record");
-        if (clip(category.code) != "MAS") continue;
-        auto exam = ctx.access<ZADMED01C>();
-        exam->clear();
-        exam.rec().AILNUMB = cases.rec().AILNUMB;
-        exam->setRange(ADMASZ::AILNUMBMASTDATEDK, 1);
-        if (exam->next() != 0) return;
-        if (clip(exam.rec().RFQSTATUS) == "M" && panel.RFQ.text != "D") panel.RFQ = {"M", PanelColour::Blue};
-        if (clip(exam.rec().LFQSTATUS) == "M" && panel.LFQ.text != "D") panel.LFQ = {"M", PanelColour::Blue};
-        return;
-    }
+    const common::MastitisHalves halves = common::newestMastitisHalves(
+        ctx, animal.ANIMNUMB, animal.LACTNUMB, member.procedure, member.activityStep, member.categoryStep);
+    if (halves.right && panel.RFQ.text != "D") panel.RFQ = {"M", PanelColour::Blue};
+    if (halves.left && panel.LFQ.text != "D") panel.LFQ = {"M", PanelColour::Blue};
 }
 
 }  // namespace

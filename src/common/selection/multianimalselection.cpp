@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/animal/animalages.h"
+#include "common/animal/parentinformation.h"
 #include "common/calcsupport.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -89,15 +90,6 @@ std::string groupCode(DataContext& ctx, std::uint32_t number, KeyId key, std::ui
     return t->fetch(key) == 0 ? std::string(clip(t.rec().*codeField)) : std::string();
 }
 
-std::string identityOf(DataContext& ctx, std::uint32_t animal)
-{
-    if (animal == 0) return {};
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? a.rec().IDENNUMB : std::string();
-}
-
 // The code of a heat observation; a number without a system code ends the compile.
 std::string heatCode(DataContext& ctx, std::uint16_t number, const ADAMD::Record& ewe)
 {
@@ -154,15 +146,9 @@ void writeRow(DataContext& ctx, const ADAMD::Record& a, std::uint16_t female, Da
     r.ANIMNUMB = a.ANIMNUMB;
     r.IDENNUMB = a.IDENNUMB;
     {
-        auto ped = ctx.access<ZADATA01BA>();
-        ped->clear();
-        ped.rec().ANIMNUMB = a.ANIMNUMB;
-        if (ped->fetch(ADPSIRE::ANIMNUMBK) == 0) {
-            const std::uint32_t sire = ped.rec().SIRENUMB;
-            const std::uint32_t dam = ped.rec().GDAMNUMB;
-            r.SIREIDENNUMB = identityOf(ctx, sire);
-            r.BDAMIDENNUMB = identityOf(ctx, dam);
-        }
+        const common::ParentIdentities parents = common::parentIdentities(ctx, a.ANIMNUMB);
+        r.SIREIDENNUMB = parents.sire;
+        r.BDAMIDENNUMB = parents.dam;
     }
     r.FLKNUMB = a.HRDNUMB;
     r.LACTNUMB = a.LACTNUMB;

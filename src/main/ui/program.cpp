@@ -12,6 +12,7 @@
 #include "batch/ui/groupbatchwindows.h"
 #include "batch/ui/upkeepwindows.h"
 #include "batch/ui/lambingwindows.h"
+#include "readerfiles/ui/readerfileswindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -61,6 +62,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerGroupBatchProcedures(registry);
     batch::registerUpkeepProcedures(registry);
     batch::registerLambingBatchProcedures(registry);
+    readerfiles::registerReaderFileProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -1,0 +1,209 @@
+// A scale's mass file of 20,000 rows imported and checked against reading the
+// same file and inserting its rows with plain SQLite.
+//
+// 20,000 tagged, in-flock animals each with one earlier weighing: the import
+// (every row matched by its tag, checked for the flock, a duplicate and a
+// later weighing, its previous weighings, gains, pregnancy status and variance
+// worked out, the row added, commits every 256 rows) against the file's lines
+// split by hand, each animal read by its tag and the imported row inserted
+// with every column bound, in transactions of 256 rows. The ratio is printed
+// after the table.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "benchfolder.h"
+#include "common/codes/codes.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW01B.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "plaincolumns.h"
+#include "ratioreporter.h"
+#include "readerfiles/scalemassimport.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr int kRows = 20000;
+const Date kWeighDay = Date::fromYmd(2026, 3, 20);
+
+std::string tagOf(int n) { return "98200" + std::to_string(1000000 + n); }
+
+struct Flock {
+    bench::BenchFolder folder{"scaleimport"};
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    std::filesystem::path file = folder.dir / "mass.csv";
+    ScriptedUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+
+    Flock()
+    {
+        db = openDataSet(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
+        WriteScope bulk(c);
+        auto flock = c.access<HDATA01A>();
+        flock->clear();
+        flock.rec().HRDNUMB = 1;
+        flock.rec().HERDNAME = "Bench";
+        flock->tryInsert();
+        auto breed = c.access<HDATA01B>();
+        breed->clear();
+        breed.rec().BRDNUMB = 1;
+        breed.rec().HRDNUMB = 1;
+        breed.rec().BRDCODE = "DOP";
+        breed.rec().MAXMASSVAR = Decimal::fromUnits(100, 1);
+        breed->tryInsert();
+        auto animals = c.access<ADATA01A>();
+        auto weighings = c.access<ADGRW01A>();
+        std::ofstream out(file, std::ios::binary);
+        out << "ELECTRONIC TAG,ANIMAL NUMBER,MASS,FLOCK\r\n";
+        for (int n = 1; n <= kRows; ++n) {
+            animals->clear();
+            auto& a = animals.rec();
+            a.ANIMNUMB = static_cast<std::uint32_t>(n);
+            a.HRDNUMB = 1;
+            a.IDENNUMB = "S" + std::to_string(n);
+            a.ELTNUMB = tagOf(n);
+            a.STRUCTIDNO = "F";
+            a.BRDCODE = "DOP";
+            a.GENDER = male;
+            a.INHRDSTATUS = inFlock;
+            a.BRTDATE = Date::fromYmd(2025, 9, 1);
+            animals->tryInsert();
+            weighings->clear();
+            weighings.rec().ANIMNUMB = static_cast<std::uint32_t>(n);
+            weighings.rec().MEASDATE = Date::fromYmd(2026, 2, 1);
+            weighings.rec().WEIGHT = Decimal::fromUnits(300, 1);
+            weighings->tryInsert();
+            out << tagOf(n) << ",S" << n << "," << 30 + n % 10 << "." << n % 10 << ",BENCH\r\n";
+        }
+        bulk.commit();
+    }
+};
+
+Flock& flock()
+{
+    static Flock f;
+    return f;
+}
+
+void BM_ScaleImportEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    std::uint32_t rows = 0;
+    for (auto _ : state) rows = readerfiles::importScaleMasses(*f.ctx, readerfiles::Scale::Rudd, f.file, kWeighDay,
+                                                               Date::fromYmd(2026, 4, 1))
+                                    .rows;
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file read and split by hand, the earlier rows deleted, each animal read
+// by its tag (every column by its type) and its row inserted with every column
+// bound, 256 rows a transaction.
+void BM_ScaleImportPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = nullptr;
+    sqlite3_open(f.paths.data.c_str(), &plain);
+    for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
+                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(plain, 5000);
+    std::vector<ColumnKind> animalKinds{ColumnKind::Integer};
+    for (const Column& c : f.db->tableSql(ADATA01A_decl).columns()) animalKinds.push_back(c.kind);
+    bench::TypedRow animal(animalKinds);
+    std::vector<std::string> columns;
+    for (const Column& c : f.db->tableSql(ADGRW01B_decl).columns()) columns.push_back(c.name);
+    std::string sql = "INSERT INTO ADGRW01B (";
+    std::string values = ") VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? "," : "") + columns[i];
+        values += i ? ",?" : "?";
+    }
+    sql += values + ")";
+    sqlite3_stmt* byTag = nullptr;
+    sqlite3_prepare_v2(plain, "SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? LIMIT 1", -1, &byTag, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(plain, sql.c_str(), -1, &insert, nullptr);
+    for (auto _ : state) {
+        std::ifstream in(f.file, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        sqlite3_exec(plain, "BEGIN IMMEDIATE; DELETE FROM ADGRW01B", nullptr, nullptr, nullptr);
+        int block = 0;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+            if (++block == 256) {
+                sqlite3_exec(plain, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                block = 0;
+            }
+            sqlite3_bind_text(byTag, 1, fields[0].c_str(), -1, SQLITE_TRANSIENT);
+            const bool found = sqlite3_step(byTag) == SQLITE_ROW;
+            if (found) animal.read(byTag);
+            const std::int64_t number = found ? sqlite3_column_int64(byTag, 1) : 0;
+            sqlite3_reset(byTag);
+            if (!found) continue;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const int at = static_cast<int>(c + 1);
+                if (columns[c] == "ANIMNUMB") sqlite3_bind_int64(insert, at, number);
+                else if (columns[c] == "IDENNUMB") sqlite3_bind_text(insert, at, fields[1].c_str(), -1, SQLITE_TRANSIENT);
+                else if (columns[c] == "NEWMEASDATE") sqlite3_bind_int(insert, at, kWeighDay.count());
+                else if (columns[c] == "NEWMASS") sqlite3_bind_text(insert, at, fields[2].c_str(), -1, SQLITE_TRANSIENT);
+                else sqlite3_bind_int(insert, at, 0);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(byTag);
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(plain);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ScaleImportPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("import / reading the file and inserting its rows by hand",
+                                       [](const std::string& name) {
+                                           const auto at = name.find("Engine");
+                                           if (at == std::string::npos) return std::pair<std::string, std::string>{};
+                                           std::string twin = name;
+                                           twin.replace(at, 6, "Plain");
+                                           return std::pair{twin, std::string("ScaleImport")};
+                                       });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

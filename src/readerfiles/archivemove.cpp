@@ -1,0 +1,57 @@
+#include "readerfiles/archivemove.h"
+
+#include <system_error>
+
+#include "runtime/fixedstring.h"
+
+namespace vlk::readerfiles {
+
+namespace {
+
+std::string failure(std::string_view what, const std::error_code& ec)
+{
+    return std::string(what) + "\rError: " + std::to_string(ec.value()) + " - " + std::string(clip(ec.message()));
+}
+
+std::string comparable(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return upperAscii(std::filesystem::absolute(p, ec).lexically_normal().string());
+}
+
+}  // namespace
+
+ArchiveMove moveToArchive(const std::filesystem::path& source, std::string_view archiveFolder,
+                          std::size_t lengthLimit)
+{
+    namespace fs = std::filesystem;
+    ArchiveMove result;
+    const std::string folder(trimmed(archiveFolder));
+    const fs::path name = source.filename();
+    if (folder.empty() || name.empty()) return result;
+    if (lengthLimit > 0 && folder.size() + name.string().size() > lengthLimit) {
+        result.warnings.push_back("The Destination Folder + File Name is more than 255 Characters\r\r"
+                                  "The Imported File was therefore not moved to the Archive Folder");
+        return result;
+    }
+    const fs::path target = fs::path(folder) / name;
+    std::error_code ec;
+    if (fs::equivalent(source, target, ec) || comparable(source) == comparable(target)) {
+        result.warnings.push_back("The Archive Folder is the same as the Import Folder.\r\r"
+                                  "The Imported file was NOT Moved to the Archive Folder.");
+        return result;
+    }
+    ec.clear();
+    if (fs::exists(target, ec) && !fs::remove(target, ec) && ec)
+        result.warnings.push_back(failure("Unable to Remove an older Imported File from the Archive Folder:", ec));
+    ec.clear();
+    fs::rename(source, target, ec);
+    if (ec) {
+        result.warnings.push_back(failure("Unable to Move the Imported File to an Archive Folder:", ec));
+        return result;
+    }
+    result.moved = true;
+    return result;
+}
+
+}  // namespace vlk::readerfiles

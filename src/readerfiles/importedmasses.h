@@ -1,0 +1,49 @@
+// The review of a scale import's rows (ADGRW01B) before they become
+// weighings: a corrected date or mass checked and its gains and variance
+// worked out again, the accepted rows posted as weighings, and the growth
+// operator proposed for the weighing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dictionary/generated/ADGRW01B.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::readerfiles {
+
+inline constexpr std::string_view kImportedMassBrowse = "BrwImportedESMassStatistics";
+inline constexpr std::string_view kNothingPostedToPrint =
+    "       None of the Imported Mass Records were Posted!\r\rPost the Data before the Growth Analysis Report is "
+    "Printed.";
+
+// A corrected measuring date: the warning that refuses it, empty when taken.
+// A posted row takes no change.
+std::string checkNewMeasuringDate(const dict::ADAMS::Record& row, Date date, Date today);
+
+// A corrected mass: the daily gain, ADA, variance and flag worked out again
+// (all 0 for a mass of 0); the warning when the row has no date yet.
+std::string acceptNewMass(DataContext& ctx, dict::ADAMS::Record& row);
+
+struct MassPosting {
+    std::uint32_t posted = 0;
+    std::uint32_t refused = 0;   // a weighing on or after the new date stands
+};
+
+// Every row not posted, with a date and a mass, in identity order, 256 rows a
+// commit; a row refused now is tried again at the next posting.
+MassPosting postImportedMasses(DataContext& ctx, std::uint16_t weigher, std::string_view login, Date today,
+                               Time now);
+
+// The rows posted (the growth analysis prints them).
+std::uint32_t countPostedMasses(DataContext& ctx);
+
+// The growth operator of the system parameters' flock and breed, 0 when
+// there is none or it is not on file.
+std::uint16_t defaultGrowthOperator(DataContext& ctx);
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,42 @@
+// The stick reader's file of every animal it knows, visual identity and
+// electronic tag: each tag written to the animal of that identity, after the
+// tags of all animals were cleared when the user asks. Refused rows go to the
+// error log in the caller's WRKTAB01.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::readerfiles {
+
+inline constexpr std::string_view kReaderTagsProcedure = "ImportElectronicNumbersTruTest";
+inline constexpr std::string_view kNoTagHeadings =
+    "The File Selected for Import Does not have \"VID\" and \"EID\" column headings...";
+
+struct ReaderTagCounts {
+    std::uint16_t read = 0;
+    std::uint16_t updated = 0;
+    std::uint16_t skipped = 0;
+};
+
+struct ReaderTagImport {
+    bool headingsFound = false;
+    ReaderTagCounts counts;
+    std::string fileError;
+    // Moved to the archive only when rows were read and fewer skipped than updated.
+    bool archivable() const { return counts.read > 0 && counts.skipped < counts.updated; }
+};
+
+// `clearAll` ('D'): every animal's tag is cleared first, once the file's
+// headings were found. Rows are committed in blocks of 128 (the first 127).
+ReaderTagImport importReaderTags(DataContext& ctx, const std::filesystem::path& file, bool clearAll,
+                                 const std::function<void(int)>& progress = {});
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,233 @@
+#include "readerfiles/scalemassimport.h"
+
+#include <optional>
+
+#include "common/animal/ewestatus.h"
+#include "common/animal/growth.h"
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW01B.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "readerfiles/blockcommits.h"
+#include "readerfiles/headedcsv.h"
+#include "readerfiles/importerrorlog.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::readerfiles {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr int kBlock = 256;
+constexpr std::string_view kTables = "WRKTAB01,ADGRW01B";
+
+std::string upperTrimmed(std::string_view s) { return upperAscii(trimmed(s)); }
+
+bool headerAccepted(Scale scale, const HeadedCsvFile& f)
+{
+    if (scale == Scale::Lmi) return upperTrimmed(f.column(0, 80)) == "ANIMAL NUMBER";
+    return upperTrimmed(f.column(0, 80)) == "ELECTRONIC TAG" && upperTrimmed(f.column(1, 80)) == "ANIMAL NUMBER";
+}
+
+struct ScaleRow {
+    std::string tag, identity, mass;
+};
+
+std::optional<ADAMD::Record> byKey(DataContext& ctx, KeyId key, const std::string& value, bool tag)
+{
+    auto a = ctx.access<ADATA01A>();
+    a->clear();
+    if (tag) a.rec().ELTNUMB = assignString(value, 24);
+    else a.rec().IDENNUMB = assignString(value, 14);
+    if (a->fetch(key) != 0) return std::nullopt;
+    return a.rec();
+}
+
+// The animal of the row, or the refusal.
+std::optional<ADAMD::Record> matchAnimal(DataContext& ctx, const ScaleRow& r, std::uint32_t rowNumber,
+                                         std::string& refusal)
+{
+    // "0" or "000" is no tag, however many zeros the scale writes.
+    const bool tagGiven = !r.tag.empty() && !(isAllDigits(r.tag) && r.tag.find_first_not_of('0') == std::string::npos);
+    if (tagGiven) {
+        if (auto a = byKey(ctx, ADAMD::ELTNUMBK, r.tag, true)) return a;
+        if (r.identity.empty()) {
+            refusal = "There is not an Animal with Electronic Tag: " + r.tag;
+            return std::nullopt;
+        }
+        if (auto a = byKey(ctx, ADAMD::IDENNUMBK, r.identity, false)) return a;
+        refusal = "There is not an Animal with Electronic Tag or Animal Number: " + r.tag + " - " + r.identity;
+        return std::nullopt;
+    }
+    if (r.identity.empty()) {
+        refusal = "Mass Record without an Electronic Tag or Animal Number - Record No.: " + std::to_string(rowNumber);
+        return std::nullopt;
+    }
+    if (auto a = byKey(ctx, ADAMD::IDENNUMBK, r.identity, false)) return a;
+    refusal = "There is not an Animal with Animal Number: " + r.identity;
+    return std::nullopt;
+}
+
+std::string checkAnimal(DataContext& ctx, Scale scale, const ADAMD::Record& a, const ScaleRow& r, Date weighDate,
+                        Decimal& mass)
+{
+    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, a.INHRDSTATUS);
+    if (!status.found()) common::haltOnFailedRead(ctx, status, scaleProcedure(scale), 5, "Unable to Read Active Status Code");
+    if (clip(status.code) != "000" && clip(status.code) != "001") return "The Animal is not in the Flock (Cancelled)";
+    auto earlier = ctx.access<ADGRW01BZ>();
+    earlier->clear();
+    earlier.rec().ANIMNUMB = a.ANIMNUMB;
+    earlier->setRange(ADAMSZ::ANIMNUMBNEWMEASDATEK, 1);
+    if (earlier->next() == 0) return "Duplicated Record for the Animal in the Mass work Table";
+    auto latest = ctx.access<ADWGHT99>();
+    latest->clear();
+    latest.rec().ANIMNUMB = a.ANIMNUMB;
+    latest->setRange(ADAWSZ::ANIMNUMBMEASDATEDK, 1);
+    if (latest->next() == 0 && latest.rec().MEASDATE > weighDate)
+        return "The Animal has a Mass Record after the Measuring Date: " + reproduction::messageDate(weighDate);
+    const Amount amount = readAmount(r.mass, 1);
+    if (amount.kind == Amount::Kind::NotNumber)
+        return "The Mass (" + std::string(clip(r.mass)) + ") Supplied for this Animal is not Numeric";
+    if (amount.kind == Amount::Kind::NotPositive || !amount.value.fits({5, 1})) {
+        // A mass too large for the field is no mass the scale weighed.
+        if (amount.kind == Amount::Kind::Valid)
+            return "The Mass (" + std::string(clip(r.mass)) + ") Supplied for this Animal is not Numeric";
+        return "No Mass was Supplied for this Animal";
+    }
+    mass = amount.value;
+    return {};
+}
+
+void addMassRow(DataContext& ctx, Scale scale, const ADAMD::Record& a, const Decimal& mass, Date weighDate, Date today)
+{
+    auto rows = ctx.access<ADGRW01B>();
+    rows->clear();
+    ADAMS::Record& r = rows.rec();
+    r.ANIMNUMB = a.ANIMNUMB;
+    r.IDENNUMB = a.IDENNUMB;
+    r.HRDNUMB = a.HRDNUMB;
+    r.BRDCODE = a.BRDCODE;
+    r.BRTDATE = a.BRTDATE;
+    r.GENDER = a.GENDER;
+    r.LACTNUMB = a.LACTNUMB;
+    r.LAMBDATE = a.LASTCALFDATE;
+    if (a.PRODNUMB != 0) r.GROUPCODE = assignString(common::GetExtProductionGroup(ctx, a.PRODNUMB), 8);
+    r.LACTSTATUS = a.LACTSTATUS != 0 ? "L" : a.LACTNUMB > 0 ? "D" : "H";
+    if (a.LACTSTATUS != 0 && !a.LASTCALFDATE.isNull())
+        r.DAYSLACTAT = static_cast<std::uint16_t>(std::clamp(today - a.LASTCALFDATE, 0, 65535));
+    std::uint16_t services = 0;
+    r.PREGSTATUS = common::GetPregnancyStatus(ctx, a.ANIMNUMB, today, &r.DAYSINLAMB, nullptr, nullptr, &services)
+                       .substr(0, 1);
+    r.MATINGS = services;
+    r.PRVMEASDATE_1 = common::GetMassPrevious(ctx, 1, a.ANIMNUMB, r.PRVMASS_1, &r.PRVADG_1);
+    r.PRVMEASDATE_2 = common::GetMassPrevious(ctx, 2, a.ANIMNUMB, r.PRVMASS_2, &r.PRVADG_2);
+    r.NEWMEASDATE = weighDate;
+    r.NEWMASS = mass;
+    r.NEWADG = common::CALCADG(ctx, a.ANIMNUMB, mass, weighDate);
+    r.NEWADA = common::CalcADA(ctx, a.ANIMNUMB, a.LACTNUMB, a.GENDER, a.BRTDATE, mass, weighDate);
+    r.VARFLAG = CalcMassVariance(ctx, a.HRDNUMB, a.BRDCODE, mass, r.PRVMASS_1, r.VARIANCE);
+    if (const int rc = rows->insert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, scaleProcedure(scale), 6, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
+                                   "Unable to Add Mass Record for: " + std::string(clip(a.IDENNUMB)));
+}
+
+void clearImportedRows(DataContext& ctx, Scale scale)
+{
+    auto rows = ctx.access<ADGRW01B>();
+    if (const int rc = rows->removeAll(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, scaleProcedure(scale), 2, 1, rc, "ADGRW01B", common::readErrorText(ctx, rc),
+                                   "Unable to Delete Mass Work Table Record");
+}
+
+std::string sortText(std::string_view message, std::string_view identity, std::uint32_t row)
+{
+    std::string rowText = std::to_string(row);
+    rowText.insert(0, rowText.size() < 10 ? 10 - rowText.size() : 0, '0');
+    return std::string(clip(message)) + (identity.empty() ? std::string(14, '0') : padded(identity, 14)) + rowText;
+}
+
+}  // namespace
+
+std::string_view scaleProcedure(Scale scale)
+{
+    return scale == Scale::Rudd ? "ImportRuddScaleMassData" : "ImportLMIScaleMassData";
+}
+
+std::string_view scaleNotAFile(Scale scale)
+{
+    return scale == Scale::Rudd ? "The Selected CSV File is not a Rudd Scale Mass Import File"
+                                : "The Selected CSV File is not a LMI Scale Mass Import File";
+}
+
+std::uint8_t CalcMassVariance(DataContext& ctx, std::uint16_t flock, std::string_view breed, const Decimal& newMass,
+                              const Decimal& previousMass, Decimal& variance)
+{
+    variance = Decimal::fromUnits(0, 1);
+    if (newMass.isZero() || newMass.isNegative() || previousMass.isZero() || previousMass.isNegative()) return 0;
+    variance = (newMass - previousMass).rounded(1);
+    if (variance.isZero()) return 0;
+    const Decimal change = variance.isNegative() ? Decimal::fromInt(0) - variance : variance;
+    const Decimal percentage = Decimal::divide(change * Decimal::fromInt(100), previousMass, 2);
+    auto params = ctx.access<HDHBRB99>();
+    params->clear();
+    params.rec().HRDNUMB = flock;
+    params.rec().BRDCODE = std::string(breed);
+    if (params->fetch(HDHBBZ::FLKNUMBBRDCODEK) != 0) return 0;
+    if (percentage > params.rec().MAXMASSVAR) return variance.isNegative() ? 1 : 2;
+    return 0;
+}
+
+ScaleImport importScaleMasses(DataContext& ctx, Scale scale, const std::filesystem::path& file, Date weighDate,
+                              Date today, const std::function<void(int)>& progress)
+{
+    ScaleImport result;
+    const std::string_view proc = scaleProcedure(scale);
+    HeadedCsvFile f;
+    if (!f.open(file)) {
+        result.fileError = f.error();
+        return result;
+    }
+    const bool anyLine = f.next();
+    if (anyLine && !headerAccepted(scale, f)) return result;
+    if (f.failed()) {
+        result.fileError = f.error();
+        return result;
+    }
+    result.headerFound = true;
+    common::EMPTYWORKTABLE01(ctx, proc);
+    BlockCommits blocks(ctx, Writes::DataSet, proc, 3, 4, kTables, kBlock);
+    clearImportedRows(ctx, scale);
+    while (anyLine && f.next()) {
+        ++result.rows;
+        const int block = blocks.nextRow();
+        if (progress) progress(block);
+        const ScaleRow r = scale == Scale::Rudd ? ScaleRow{f.column(0, 20), f.column(1, 14), f.column(2, 20)}
+                                                : ScaleRow{{}, f.column(0, 14), f.column(1, 20)};
+        std::string refusal;
+        std::string identity;
+        Decimal mass;
+        if (const auto animal = matchAnimal(ctx, r, result.rows, refusal)) {
+            identity = clip(animal->IDENNUMB);
+            refusal = checkAnimal(ctx, scale, *animal, r, weighDate, mass);
+            if (refusal.empty()) addMassRow(ctx, scale, *animal, mass, weighDate, today);
+        }
+        if (refusal.empty()) continue;
+        ++result.refused;
+        const std::string sort = sortText(refusal, identity, result.rows);
+        addImportError(ctx, {result.rows, identity, refusal, sort}, proc, 8, 8);
+    }
+    blocks.finish();
+    if (f.failed()) result.fileError = f.error();
+    if (progress) progress(0);
+    return result;
+}
+
+}  // namespace vlk::readerfiles

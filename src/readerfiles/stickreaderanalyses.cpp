@@ -1,0 +1,110 @@
+#include "readerfiles/stickreaderanalyses.h"
+
+#include <array>
+
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADGRW03A.h"
+#include "dictionary/generated/ADGRW08A.h"
+#include "dictionary/generated/ADGRW09A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "readerfiles/postedmassanalysis.h"
+#include "readerfiles/stickreaderdata.h"
+#include "reports/growthanalysismass.h"
+#include "reports/scorestatistics.h"
+#include "runtime/datacontext.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::readerfiles {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kProc = kStickReaderProcedure;
+
+// The newest two records of a score table: how many there were, the newest
+// into `date` and `latest`, the one before into `previousDate` and `previous`.
+template <class Alias, class Record, class Score>
+int newestTwo(DataContext& ctx, std::uint32_t animal, KeyId key, Score Record::*score, Date& date, Score& latest,
+              Date& previousDate, Score& previous)
+{
+    auto t = ctx.access<Alias>();
+    t->clear();
+    t.rec().ANIMNUMB = animal;
+    t->setRange(key, 1);
+    if (t->next() != 0) return 0;
+    date = t.rec().EVALDATE;
+    latest = t.rec().*score;
+    if (t->next() != 0) return 1;
+    previousDate = t.rec().EVALDATE;
+    previous = t.rec().*score;
+    return 2;
+}
+
+// Without a second record the previous score and the change keep what they held.
+void refresh(DataContext& ctx, ReaderCategory c, WRK2::Record& row)
+{
+    switch (c) {
+    case ReaderCategory::Weight: {
+        fillWeighings(ctx, row.ANIMNUMB, row.BRTDATE, row);
+        const std::string group(clip(row.BRD_GROUP));
+        row.STRSORT = group + "-" + std::string(clip(row.IDENNUMB));
+        row.GRPBREAK = group.empty() ? std::string(20, 'Z') : group;
+        return;
+    }
+    case ReaderCategory::Condition:
+        if (newestTwo<ADCDSC99>(ctx, row.ANIMNUMB, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::CONDSCORE,
+                                row.BCSEVDATE, row.CONDSCORE, row.PRVBCSEDATE, row.PRVCONDSCORE) == 2)
+            row.CONDSCOREVAR = (row.PRVCONDSCORE - row.CONDSCORE).rounded(1);
+        return;
+    case ReaderCategory::Famacha:
+        if (newestTwo<ADGRW08AZ>(ctx, row.ANIMNUMB, ADAFSZ::ANIMNUMBEVALDATEDK, &ADAFS::Record::FAMACHA,
+                                 row.FAMEVDATE, row.FAMACHA, row.PRVFAMEDATE, row.PRVFAMACHA) == 2)
+            row.FAMACHAVAR = static_cast<std::int16_t>(row.PRVFAMACHA - row.FAMACHA);
+        return;
+    case ReaderCategory::Dag:
+        if (newestTwo<ADGRW09AZ>(ctx, row.ANIMNUMB, ADDAGZ::ANIMNUMBEVALDATEDK, &ADDAG::Record::DAGSCORE,
+                                 row.DAGEVDATE, row.DAGSCORE, row.PRVDAGEDATE, row.PRVDAGSCORE) == 2)
+            row.SOILINGVAR = static_cast<std::int16_t>(row.PRVDAGSCORE - row.DAGSCORE);
+        return;
+    case ReaderCategory::Pregnancy: break;
+    }
+}
+
+}  // namespace
+
+void prepareReaderAnalysis(DataContext& ctx, ReaderCategory category)
+{
+    if (category == ReaderCategory::Pregnancy) return;
+    const ReaderMarks marks = readerMarks(category);
+    WriteScope scope(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(scope, ctx, kProc, 1, "WRK02TAB");
+    auto rows = ctx.access<WRKTAB02>();
+    rows->clear();
+    rows->setOrder(WRK2::INTNUMBK);
+    while (rows->next() == 0) {
+        if (rows.rec().*marks.posted != 1 || rows.rec().ANIMNUMB == 0) continue;
+        refresh(ctx, category, rows.rec());
+        if (const int rc = rows->tryUpdate(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, kProc, 1, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                       "Unable to Update Work Table Record");
+    }
+    common::commitOrHalt(scope, ctx, kProc, 1, "WRK02TAB");
+}
+
+void printReaderAnalysis(DataContext& ctx, reports::ReportHost& host, ReaderCategory category, Date today)
+{
+    prepareReaderAnalysis(ctx, category);
+    static constexpr std::array<std::uint8_t, 8> kNoFilters{};
+    switch (category) {
+    case ReaderCategory::Weight: reports::PrintGrowthAnalysisMass(ctx, host, {kNoFilters, 0, 0, 0, {}, {}}, today); break;
+    case ReaderCategory::Condition: reports::PrintBodyConditionStatistics(ctx, host, today); break;
+    case ReaderCategory::Famacha: reports::PrintFamachaStatistics(ctx, host, today); break;
+    case ReaderCategory::Dag: reports::PrintSoilingStatistics(ctx, host, today); break;
+    case ReaderCategory::Pregnancy: break;
+    }
+}
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,50 @@
+// The stick reader's file of a day's recordings (pregnancy results, weights,
+// condition, FAMACHA and DAG scores) read into the caller's WRKTAB02: one row
+// per reading whose tag finds an animal with the same visual identity, beside
+// the animal's state and its previous measurements; refused readings go to
+// the error log in the caller's WRKTAB01. Nothing but the caller's work
+// tables is written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::readerfiles {
+
+inline constexpr std::string_view kStickReaderProcedure = "Import_Data_From_The_TruTest_Stick_Reader";
+inline constexpr std::string_view kNoReaderHeadings =
+    "The File Selected for Import Does not have \"VID\" and \"EID\" column Headings...";
+
+struct StickReaderCounts {
+    std::uint16_t read = 0;       // rows after the heading row
+    std::uint16_t imported = 0;   // work rows written
+    std::uint16_t warnings = 0;   // pregnancy-diagnosis warnings, a row's each counted
+    std::uint16_t skipped = 0;    // error rows written
+};
+
+struct StickReaderImport {
+    bool headingsFound = false;
+    StickReaderCounts counts;
+    // Set when the file could not be opened or a line of it could not be read
+    // (the rows before it are kept).
+    std::string fileError;
+};
+
+// Rows are committed in blocks of 48 file rows (the first 47); `progress` is
+// told the position within the block. Ages are worked out as of `today`.
+StickReaderImport importStickReaderData(DataContext& ctx, const std::filesystem::path& file, Date today,
+                                        const std::function<void(int)>& progress = {});
+
+// The recorded date, dd/mm/yyyy; a null date for anything else.
+Date readDayMonthYear(std::string_view text);
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,82 @@
+#include "readerfiles/tagnumberimport.h"
+
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "reports/batchlogs.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::readerfiles {
+
+namespace fs = std::filesystem;
+
+void chooseFileType(TagImportChoices& choices, char fileType)
+{
+    choices.fileType = fileType == 'L' ? 'L' : 'S';
+    if (choices.fileType == 'S') choices.update = 'U';
+}
+
+bool removeOffered(const TagImportChoices& choices) { return choices.fileType == 'L'; }
+
+HandHeldFolders handHeldFolders(DataContext& ctx, const fs::path& dataFolder, std::string_view procedure)
+{
+    auto paths = ctx.access<dict::SDATA02A>();
+    paths->clear();
+    paths->setPhysicalOrder();
+    const int rc = paths->next();
+    if (rc != 0 && rc != ErrorCode::NoRecord)
+        common::haltOnFailedRead(paths.manager(), procedure, 1, rc, "Unable to Read Folder Paths record");
+    HandHeldFolders f;
+    const std::string_view import = rc == 0 ? trimmed(paths.rec().HHEDIRIMP) : std::string_view{};
+    f.import = import.empty() ? dataFolder : fs::path(std::string(import));
+    if (rc == 0) f.archive = std::string(trimmed(paths.rec().HHEDIRARC));
+    return f;
+}
+
+std::string tagImportStatistics(const ReaderTagCounts& counts)
+{
+    return "Animal Records Read\t- " + std::to_string(counts.read) + "\rAnimal Records Updated\t- " +
+           std::to_string(counts.updated) + "\rRecords Skipped (Errors)\t- " + std::to_string(counts.skipped);
+}
+
+void printReaderErrorLog(DataContext& ctx, reports::ReportHost& host, std::string_view title, const fs::path& file)
+{
+    reports::PrintImportErrorLogCon(ctx, host, {std::string(title), "Tru-Test Reader", "XRS2", file.string()});
+}
+
+TagImportRun runTagNumberImport(DataContext& ctx, UserPort& port, const TagImportChoices& choices,
+                                const HandHeldFolders& folders,
+                                const std::function<void(const fs::path&)>& print)
+{
+    TagImportRun run;
+    // The dialog starts in the import folder; the program's own folder stays as it is.
+    run.file = port.chooseFile("Select the Tru-Test Lifetime Export File...", folders.import,
+                               "Comma Separated Value (CSV)|*.CSV", false);
+    if (!run.file) return run;
+    const std::string name = upperAscii(trimmed(run.file->string()));
+    std::error_code ec;
+    if (name.find(".CSV") == std::string::npos || !fs::is_regular_file(*run.file, ec)) return run;
+    run.import = importReaderTags(ctx, *run.file, choices.update == 'D');
+    const ReaderTagImport& r = *run.import;
+    if (!r.headingsFound) {
+        port.notify(r.fileError.empty() ? std::string(kNoTagHeadings) : r.fileError, "Warning...", Icon::Warning);
+    } else {
+        if (!r.fileError.empty()) port.notify(r.fileError, "Warning...", Icon::Warning);
+        port.notify(tagImportStatistics(r.counts), "Import Statistics...");
+        if (r.counts.skipped > 0 &&
+            port.askYesNo("Must the Error Log Records be Printed?", "Warning/Question...", false) && print)
+            print(*run.file);
+    }
+    common::EMPTYWORKTABLE01(ctx, kReaderTagsProcedure);
+    if (r.archivable()) {
+        run.archive = moveToArchive(*run.file, folders.archive, 255);
+        for (const std::string& w : run.archive.warnings) port.notify(w, "Warning", Icon::Exclamation);
+    }
+    return run;
+}
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,15 @@
+// The reader and scale files' windows, registered with the frame.
+#pragma once
+
+namespace vlk::ui {
+class ProcedureRegistry;
+}
+
+namespace vlk::readerfiles {
+
+void registerReaderFileProcedures(ui::ProcedureRegistry& registry);
+// Each window of the area.
+void registerTagNumberImport(ui::ProcedureRegistry& registry);
+void registerFlockFileExport(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::readerfiles

@@ -1,0 +1,79 @@
+#include "readerfiles/readerflockfile.h"
+
+#include <fstream>
+
+#include "readerfiles/readerfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using readerfiles::exportReaderFlockFile;
+using readerfiles::ReaderFlockFilter;
+
+class ReaderFlockFile : public StickReaderTest {
+protected:
+    std::string exported(const ReaderFlockFilter& filter = {})
+    {
+        const auto file = dir_.path() / std::string(readerfiles::kReaderFlockFileName);
+        const auto r = exportReaderFlockFile(ctx(), file, filter, Date::fromYmd(2026, 4, 1));
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ReaderFlockFile, HeadingAndOneLinePerTaggedAnimalEndingInAComma)
+{
+    animal(kEwe, [](dict::ADAMD::Record& r) {
+        r.ELTNUMB = "1234";
+        r.PREGSTATUS = 1;
+        r.EXPCALFDATE = Date::fromYmd(2026, 7, 26);
+    });
+    animal(kRam, [](dict::ADAMD::Record& r) {
+        r.ELTNUMB = "0000";
+        r.BRTDATE = Date();
+    });
+    const std::string file = exported();
+    const std::string heading = std::string(readerfiles::kReaderFlockHeading) + "\r\n";
+    ASSERT_EQ(file.substr(0, heading.size()), heading);
+    const std::string ewe = file.substr(heading.size(), file.find("\r\n", heading.size()) - heading.size());
+    EXPECT_EQ(ewe.substr(0, 33), "EWE-10,000000000001234,DOP,01/04/");
+    EXPECT_EQ(ewe.back(), ',');
+    EXPECT_NE(ewe.find(",26/07/2026,"), std::string::npos) << ewe;
+    EXPECT_NE(file.find("RAM-20,,DOP,,"), std::string::npos) << file;   // no EID, no birth date
+    EXPECT_EQ(file.find("EWE-11"), std::string::npos);                 // no tag: never exported
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 3);
+}
+
+TEST_F(ReaderFlockFile, EidsAsTheReaderTakesThem)
+{
+    EXPECT_EQ(readerfiles::readerEid("1234"), "000000000001234");
+    EXPECT_EQ(readerfiles::readerEid("982000123456789012345678"), "982000123456789");
+    for (const char* none : {"0", "000", "", "98A"}) EXPECT_EQ(readerfiles::readerEid(none), "") << none;
+}
+
+TEST_F(ReaderFlockFile, GroupWithACommaStaysInItsColumn)
+{
+    auto g = ctx().access<dict::HDATA04A>();
+    g->clear();
+    g.rec().GROUPNUMB = 7;
+    g.rec().GROUPCODE = "A,B";
+    ASSERT_EQ(g->insert(), 0);
+    animal(kEwe, [](dict::ADAMD::Record& r) { r.BRDGNUMB = 7; });
+    ReaderFlockFilter only;
+    only.breedingGroups = std::set<std::uint32_t>{7};
+    const std::string file = exported(only);
+    EXPECT_NE(file.find(",\"A,B\","), std::string::npos) << file;
+    EXPECT_EQ(file.find("RAM-20"), std::string::npos);   // not in the group
+}
+
+TEST_F(ReaderFlockFile, OnlyTheStickReadersDictionaryIsWritten)
+{
+    EXPECT_EQ(readerfiles::readerDictionaryRefusal("TRU_TEST", "XRS2"), "");
+    EXPECT_EQ(readerfiles::readerDictionaryRefusal("OTHER", "XRS2"), "The Dictionary: OTHER is not supported by this function");
+    EXPECT_EQ(readerfiles::readerDictionaryRefusal("TRU_TEST", "XRS1"),
+              "The Dictionary: TRU_TEST Version: XRS1 is not supported by this function");
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,74 @@
+#include "readerfiles/readertags.h"
+
+#include "readerfiles/readerfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using readerfiles::importReaderTags;
+using readerfiles::ReaderTagImport;
+
+class ReaderTags : public StickReaderTest {
+protected:
+    ReaderTagImport tags(const std::string& text, bool clearAll = false)
+    {
+        const auto file = dir_.path() / "lifetime.csv";
+        std::ofstream(file, std::ios::binary) << text;
+        return importReaderTags(ctx(), file, clearAll);
+    }
+    std::string tagOf(std::uint32_t animal) { return stored(animal).ELTNUMB; }
+};
+
+TEST_F(ReaderTags, TagsAreWrittenAndRefusedRowsLogged)
+{
+    const ReaderTagImport r = tags("Lifetime\r\nVID,EID,Breed\r\n"
+                                   "EWE-11,982000333,DOP\r\n"   // taken
+                                   "EWE-10,982000111,DOP\r\n"   // already hers
+                                   ",982000444,\r\n"
+                                   "EWE-11,,\r\n"
+                                   "EWE-11,982 0003,\r\n"
+                                   "EWE-99,982000555,\r\n"
+                                   "EWE-11,982000222,\r\n");    // the ram's
+    ASSERT_TRUE(r.headingsFound);
+    EXPECT_EQ(r.counts.read, 7);
+    EXPECT_EQ(r.counts.updated, 1);
+    EXPECT_EQ(r.counts.skipped, 5);
+    EXPECT_FALSE(r.archivable());
+    EXPECT_EQ(tagOf(kMaiden), "982000333");
+    EXPECT_EQ(tagOf(kRam), "982000222");
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"", "A VID Number was Not Supplied (982000444)"},
+        {"EWE-11", "A RFID Number was Not Supplied"},
+        {"EWE-11", "The RFID Tag Number is not Numeric: 982 0003"},
+        {"", "Cannot Locate an Animal with VID Number: EWE-99 (982000555)"},
+        {"EWE-11", "Duplicate Electronic (RFID Tag) Number: 982000222 (RAM-20)"},
+    };
+    EXPECT_EQ(errorRows(), expected);
+}
+
+TEST_F(ReaderTags, ClearingAllFirstLetsTheFileHandTagsOn)
+{
+    const ReaderTagImport r = tags("VID,EID\r\nEWE-11,982000111\r\nEWE-10,982000111\r\n", true);
+    EXPECT_EQ(r.counts.updated, 1);
+    EXPECT_EQ(r.counts.skipped, 1);
+    EXPECT_EQ(tagOf(kMaiden), "982000111");
+    EXPECT_EQ(tagOf(kEwe), "");
+    EXPECT_EQ(tagOf(kRam), "");
+    EXPECT_EQ(errorRows().at(0).second, "Duplicate Electronic (RFID Tag) Number: 982000111 (EWE-11)");
+}
+
+TEST_F(ReaderTags, HeadingsInCapitalsAmongTheFirstFiveOnly)
+{
+    for (const char* text : {"vid,eid\r\nEWE-11,982000333\r\n", "a,b,c,d,e,VID,EID\r\n,,,,,EWE-11,982000333\r\n"}) {
+        const ReaderTagImport r = tags(text, true);
+        EXPECT_FALSE(r.headingsFound) << text;
+        EXPECT_EQ(tagOf(kEwe), "982000111") << text;   // nothing cleared
+    }
+    const ReaderTagImport again = tags("VID,EID\r\nEWE-10,982000111\r\n");
+    EXPECT_EQ(again.counts.read, 1);
+    EXPECT_EQ(again.counts.updated, 0);
+    EXPECT_FALSE(again.archivable());
+}
+
+}  // namespace
+}  // namespace vlk::test

@@ -1,0 +1,122 @@
+#include "readerfiles/scalemassimport.h"
+
+#include "dictionary/generated/ADGRW01A.h"
+#include "dictionary/generated/ADGRW01B.h"
+#include "readerfiles/readerfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using readerfiles::importScaleMasses;
+using readerfiles::Scale;
+using readerfiles::ScaleImport;
+
+class ScaleMassImport : public StickReaderTest {
+protected:
+    static Date weighDay() { return Date::fromYmd(2026, 3, 20); }
+    ScaleImport scale(Scale s, const std::string& text)
+    {
+        const auto file = dir_.path() / "mass.csv";
+        std::ofstream(file, std::ios::binary) << text;
+        return importScaleMasses(ctx(), s, file, weighDay(), Date::fromYmd(2026, 4, 1));
+    }
+    std::vector<dict::ADAMS::Record> massRows()
+    {
+        std::vector<dict::ADAMS::Record> out;
+        auto r = ctx().access<dict::ADGRW01B>();
+        r->setOrder(dict::ADAMS::IDENNUMBK);
+        while (r->next() == 0) out.push_back(r.rec());
+        return out;
+    }
+};
+
+TEST_F(ScaleMassImport, VarianceFlagsAgainstTheLargestChange)
+{
+    params([](dict::HDHBT::Record& p) { p.MAXMASSVAR = Decimal::fromUnits(100, 1); });
+    struct Case {
+        std::int64_t next, previous;
+        std::uint8_t flag;
+        const char* variance;
+    };
+    for (const Case& c : {Case{440, 400, 0, "4.0"}, Case{441, 400, 2, "4.1"}, Case{359, 400, 1, "-4.1"},
+                          Case{360, 400, 0, "-4.0"}, Case{500, 0, 0, "0.0"}, Case{400, 400, 0, "0.0"}}) {
+        Decimal variance;
+        EXPECT_EQ(readerfiles::CalcMassVariance(ctx(), 1, "DOP", Decimal::fromUnits(c.next, 1),
+                                                Decimal::fromUnits(c.previous, 1), variance),
+                  c.flag)
+            << c.next;
+        EXPECT_EQ(variance.toString(), c.variance) << c.next;
+    }
+    Decimal variance;
+    EXPECT_EQ(readerfiles::CalcMassVariance(ctx(), 9, "DOP", Decimal::fromUnits(600, 1), Decimal::fromUnits(400, 1),
+                                            variance),
+              0);   // no parameters for the flock: no flag
+}
+
+TEST_F(ScaleMassImport, RowsAreMatchedCheckedAndRefusedWithTheirReasons)
+{
+    addRam(40, "RAM-40", Date::fromYmd(2024, 1, 1));
+    addWeighing(kEwe, weighDay(), 600);                 // on the weigh date: passes
+    addWeighing(kMaiden, weighDay().addDays(1), 300);   // after it: refused
+    const ScaleImport r = scale(Scale::Rudd, "\" Electronic Tag \", animal number ,mass\r\n"
+                                             "982000111,,61.26\r\n"      // by tag
+                                             "0,RAM-20,80\r\n"           // tag 0: by identity
+                                             "000000000000000,,50\r\n"
+                                             "999,EWE-11,30\r\n"         // unknown tag, identity found
+                                             "999,,30\r\n"
+                                             "999,EWE-99,30\r\n"
+                                             ",EWE-99,30\r\n"
+                                             "982000111,,62\r\n"
+                                             ",RAM-40,\r\n"
+                                             ",RAM-40,abc\r\n");
+    ASSERT_TRUE(r.headerFound);
+    EXPECT_EQ(r.rows, 10u);
+    EXPECT_EQ(r.refused, 8u);
+    const auto rows = massRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].IDENNUMB, "EWE-10");
+    EXPECT_EQ(rows[0].NEWMASS.toString(), "61.3");
+    EXPECT_EQ(rows[0].PRVMASS_1.toString(), "60.0");
+    EXPECT_EQ(rows[0].NEWMEASDATE, weighDay());
+    EXPECT_EQ(rows[0].LACTSTATUS, "D");
+    EXPECT_EQ(rows[1].IDENNUMB, "RAM-20");
+    EXPECT_EQ(rows[1].VARFLAG, 0);
+    EXPECT_EQ(rows[1].LACTSTATUS, "H");
+
+    std::vector<std::string> messages;
+    auto log = ctx().access<dict::WRKTAB01>();
+    log->setOrder(dict::WRK1::STRSORTK);
+    while (log->next() == 0) messages.push_back(std::to_string(log.rec().INTNUMB) + " " + log.rec().ERRORMSG);
+    const std::vector<std::string> expected{
+        "8 Duplicated Record for the Animal in the Mass work Table",
+        "3 Mass Record without an Electronic Tag or Animal Number - Record No.: 3",
+        "9 No Mass was Supplied for this Animal",
+        "4 The Animal has a Mass Record after the Measuring Date: 20/03/2026",
+        "10 The Mass (abc) Supplied for this Animal is not Numeric",
+        "7 There is not an Animal with Animal Number: EWE-99",
+        "6 There is not an Animal with Electronic Tag or Animal Number: 999 - EWE-99",
+        "5 There is not an Animal with Electronic Tag: 999",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+TEST_F(ScaleMassImport, WrongHeaderChangesNothingAndAnEmptyFileClears)
+{
+    scale(Scale::Lmi, "ANIMAL NUMBER,MASS\r\nEWE-10,60\r\n");
+    ASSERT_EQ(massRows().size(), 1u);
+    for (const char* text : {"982000111,EWE-10,60\r\n", "ELECTRONIC TAG\r\n"}) {
+        const ScaleImport r = scale(Scale::Rudd, text);
+        EXPECT_FALSE(r.headerFound) << text;
+        EXPECT_EQ(r.rows, 0u);
+        EXPECT_EQ(massRows().size(), 1u) << text;
+    }
+    EXPECT_FALSE(scale(Scale::Lmi, "Identity,Mass\r\nEWE-10,60\r\n").headerFound);
+    EXPECT_EQ(massRows().size(), 1u);
+    const ScaleImport empty = scale(Scale::Lmi, "");
+    EXPECT_TRUE(empty.headerFound);
+    EXPECT_EQ(empty.rows, 0u);
+    EXPECT_TRUE(massRows().empty());
+}
+
+}  // namespace
+}  // namespace vlk::test

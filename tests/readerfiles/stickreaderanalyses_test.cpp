@@ -1,0 +1,54 @@
+#include "readerfiles/stickreaderanalyses.h"
+
+#include "readerfiles/readerfixture.h"
+#include "reportengine/headlesshost.h"
+
+namespace vlk::test {
+namespace {
+
+using readerfiles::ReaderCategory;
+
+const Date kToday = Date::fromYmd(2026, 4, 1);
+
+class StickReaderAnalyses : public StickReaderTest {
+protected:
+    void postFile(const std::string& text, ReaderCategory c)
+    {
+        import(text);
+        readerfiles::postReaderCategory(ctx(), c, {}, {"OWNER", kToday, Time()});
+    }
+};
+
+TEST_F(StickReaderAnalyses, PostedScoresShowTheirChangeFromTheOneBefore)
+{
+    postFile("EID,VID,DATE,C.SCORE\r\n982000111,EWE-10,10/03/2026,3.5\r\n", ReaderCategory::Condition);
+    postFile("EID,VID,DATE,C.SCORE\r\n982000111,EWE-10,20/03/2026,2.5\r\n982000222,RAM-20,20/03/2026,4\r\n",
+             ReaderCategory::Condition);
+    readerfiles::prepareReaderAnalysis(ctx(), ReaderCategory::Condition);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].CONDSCORE.toString(), "2.5");
+    EXPECT_EQ(rows[0].PRVCONDSCORE.toString(), "3.5");
+    EXPECT_EQ(rows[0].CONDSCOREVAR.toString(), "1.0");
+    EXPECT_EQ(rows[0].BCSEVDATE, Date::fromYmd(2026, 3, 20));
+    EXPECT_EQ(rows[1].CONDSCOREVAR.toString(), "0.0");   // the ram's first score
+}
+
+TEST_F(StickReaderAnalyses, PostedWeightsPrintByBreedingGroupWithTheUngroupedLast)
+{
+    addWeighing(kEwe, Date::fromYmd(2026, 3, 1), 600);
+    nominate(kEwe, 1);
+    postFile("EID,VID,DATE,W-MASS\r\n982000111,EWE-10,20/03/2026,63\r\n982000222,RAM-20,20/03/2026,80\r\n",
+             ReaderCategory::Weight);
+    reports::HeadlessReportHost host;
+    readerfiles::printReaderAnalysis(ctx(), host, ReaderCategory::Weight, kToday);
+    EXPECT_TRUE(host.previewed());
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].STRSORT, "BG7-EWE-10");
+    EXPECT_EQ(rows[0].DMGAINPRV.toString(), "3.0");
+    EXPECT_EQ(rows[1].GRPBREAK, std::string(20, 'Z'));
+}
+
+}  // namespace
+}  // namespace vlk::test

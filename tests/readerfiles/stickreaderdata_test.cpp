@@ -1,0 +1,123 @@
+#include "readerfiles/stickreaderdata.h"
+
+#include "dictionary/generated/ADGRW01A.h"
+#include "readerfiles/readerfixture.h"
+
+namespace vlk::test {
+namespace {
+
+using StickReaderData = StickReaderTest;
+
+TEST_F(StickReaderData, PregnancyResultsGiveTheirStatusOrTheInvalidWarning)
+{
+    struct Case {
+        const char* result;
+        const char* status;
+        std::uint8_t selected;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"0", "O", 2, ""}, {"1", "P", 1, ""}, {"6", "P", 1, ""}, {"9", "R", 3, ""}, {"12", "P", 1, ""},
+        {"7", "", 0, "The Number of Potensial Siblings (Pregnancy Status) is Invalid (7)"},
+        {"x", "", 0, "The Number of Potensial Siblings (Pregnancy Status) is Invalid (x)"},
+    };
+    for (const Case& c : cases) {
+        const auto r = import(std::string("Title line\r\n\r\nvid,date,eid,pd result\r\nEWE-10,21/03/2026,982000111,") +
+                              c.result + "\r\n");
+        ASSERT_TRUE(r.headingsFound) << c.result;
+        const auto rows = workRows();
+        ASSERT_EQ(rows.size(), 1u) << c.result;
+        const auto& row = rows[0];
+        EXPECT_EQ(row.PREGSTS, c.status) << c.result;
+        EXPECT_EQ(row.SELECTED, c.selected) << c.result;
+        EXPECT_EQ(row.Rejections, c.warning) << c.result;
+        EXPECT_EQ(row.PDE_SELECT, *c.warning ? 0 : 1) << c.result;
+        EXPECT_EQ(row.PDEWARNERR, *c.warning ? 1 : 0) << c.result;
+        EXPECT_EQ(r.counts.warnings, *c.warning ? 1 : 0) << c.result;
+        EXPECT_EQ(row.ATTCODE, "1PD");
+        EXPECT_EQ(row.SEQNUMB, 1);
+        EXPECT_EQ(row.MATDATE, Date::fromYmd(2026, 3, 1));
+        EXPECT_EQ(row.SRVSIREIDENNUMB, "RAM-20");
+        EXPECT_EQ(row.EVALDATE, Date::fromYmd(2026, 3, 21));
+        EXPECT_EQ(row.DAYSINLAMB, row.PREGSTS == "P" ? 20 : 0);
+    }
+}
+
+TEST_F(StickReaderData, RefusedReadingsGoToTheErrorLogAndTheRestAreImported)
+{
+    const auto r = import("EID,VID,W-MASS,C.SCORE\r\n"
+                          ",EWE-10,40,3\r\n"
+                          "982 000111,EWE-10,40,3\r\n"
+                          "999,EWE-99,40,3\r\n"
+                          "982000222,EWE-10,40,3\r\n"
+                          "982000111,EWE-10,41.5,\r\n"
+                          "982000111,EWE-10,42,3.5\r\n");
+    ASSERT_TRUE(r.headingsFound);
+    EXPECT_EQ(r.counts.read, 6);
+    EXPECT_EQ(r.counts.imported, 2);
+    EXPECT_EQ(r.counts.skipped, 4);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"EWE-10", "A RFID Number was Not Supplied"},
+        {"EWE-10", "The RFID Tag Number is not Numeric: 982 000111"},
+        {"", "Cannot Locate an Animal with EID Number: 999 (EWE-99)"},
+        {"RAM-20", "The VLK VID is not the same as the Tru-Test VID (EWE-10)"},
+    };
+    EXPECT_EQ(errorRows(), expected);
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 2u);   // one animal scanned twice
+    EXPECT_EQ(rows[0].INTNUMB, kEwe);
+    EXPECT_EQ(rows[1].INTNUMB, kEwe);
+    EXPECT_EQ(rows[0].WEIGHT.toString(), "41.5");
+    EXPECT_EQ(rows[0].BCS_SELECT, 1);   // the column is there, the value is not
+    EXPECT_EQ(rows[0].CONDSCORE.toString(), "0.0");
+    EXPECT_EQ(rows[0].WGH_SELECT, 1);
+    EXPECT_EQ(rows[0].PDE_SELECT, 0);   // no PD column: no mating looked for
+    EXPECT_EQ(rows[0].ATTCODE, "");
+    EXPECT_EQ(rows[0].FAM_SELECT, 0);
+}
+
+TEST_F(StickReaderData, WithoutBothHeadingsNothingIsRead)
+{
+    for (const char* text : {"EID,DATE\r\n982000111,01/03/2026\r\n", "EID NUMBER,VID\r\n982000111,EWE-10\r\n", ""}) {
+        const auto r = import(text);
+        EXPECT_FALSE(r.headingsFound) << text;
+        EXPECT_EQ(r.counts.read, 0);
+        EXPECT_TRUE(workRows().empty());
+    }
+}
+
+TEST_F(StickReaderData, RowCarriesTheAnimalsStateAndPreviousMeasurements)
+{
+    addPedigree(kEwe, kRam, 0);
+    addWeighing(kEwe, Date::fromYmd(2026, 1, 5), 612, 0, 1);
+    animal(kMaiden, [](dict::ADAMD::Record& r) { r.ELTNUMB = "982000333"; });
+    import("VID,EID,W-TYPE,W-MASS\r\nEWE-10,982000111,2,63.25\r\nRAM-20,982000222,,\r\nEWE-11,982000333,,\r\n");
+    const auto rows = workRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].PREVMASS.toString(), "61.2");
+    EXPECT_EQ(rows[0].PRVWGHTYPE, "BW");
+    EXPECT_EQ(rows[0].PRVWMDATE, Date::fromYmd(2026, 1, 5));
+    EXPECT_EQ(rows[0].SIREIDENNUMB, "RAM-20");
+    EXPECT_EQ(rows[0].WGHTYPE, 2);
+    EXPECT_EQ(rows[0].WEIGHT.toString(), "63.3");
+    EXPECT_EQ(rows[0].AGE, "6:00");   // a ewe that has lambed: years and months
+    EXPECT_EQ(rows[0].LACTNUMB, 2);
+    EXPECT_EQ(rows[1].AGE, "39m");    // a maiden ewe: months
+    EXPECT_EQ(rows[2].AGE, "6:10");   // a ram past puberty
+    EXPECT_EQ(rows[2].WEIGHT.toString(), "0.0");
+}
+
+TEST_F(StickReaderData, BlocksOfFortyEightCommitWithEveryRowKept)
+{
+    std::string text = "EID,VID\r\n";
+    for (int i = 0; i < 100; ++i) text += i % 2 ? "982000111,EWE-10\r\n" : "5,X\r\n";
+    const auto r = import(text);
+    EXPECT_EQ(r.counts.read, 100);
+    EXPECT_EQ(r.counts.imported, 50);
+    EXPECT_EQ(r.counts.skipped, 50);
+    EXPECT_EQ(workRows().size(), 50u);
+    EXPECT_EQ(errorRows().size(), 50u);
+}
+
+}  // namespace
+}  // namespace vlk::test

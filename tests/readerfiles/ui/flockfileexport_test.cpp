@@ -1,0 +1,128 @@
+// The flock file for the stick reader exported as the Comms menu opens the
+// window: the filters as a new installation proposes them, the reader named,
+// Export writing the load file into the hand-held export folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GDATA06A.h"
+#include "dictionary/generated/GDATA07A.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "dictionary/globals.h"
+#include "readerfiles/readerflockfile.h"
+#include "readerfiles/ui/readerfileswindows.h"
+#include "runtime/tablemanager.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "readerfiles/ui/readerwindows.h"
+#include "ui/filterwindow.h"
+#include "ui/procedureregistry.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class FlockFileExportWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+    std::filesystem::path exportFolder() const { return set_->dir.path() / "hhe-export"; }
+
+    ui::FilterWindow* open() { return test::openReaderWindow(*host_, QStringLiteral("ExpFlockInformationToTruTestStickReader")); }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("flockexportwin");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        readerfiles::registerReaderFileProcedures(ui::ProcedureRegistry::instance());
+        std::filesystem::create_directories(exportFolder());
+        QVERIFY(test::setFolderPaths(ctx(), [&](SDDIR::Record& r) { r.HHEDIREXP = exportFolder().string(); }));
+        auto dictionary = ctx().access<GDATA07A>();
+        dictionary->clear();
+        dictionary.rec().DICTNUMB = 901;
+        dictionary.rec().DICTCODE = "TRU_TEST";
+        dictionary.rec().DICTVER = "XRS2";
+        QCOMPARE(dictionary->insert(), 0);
+        auto reader = ctx().access<GDATA06A>();
+        reader->clear();
+        reader.rec().SENDNUMB = 901;
+        reader.rec().SENDGROUP = "HAND_HELD_EQ";
+        reader.rec().SENDNAME = "STICK READER";
+        reader.rec().SENDVER = "2.1";
+        reader.rec().DICTNUMB = 901;
+        QCOMPARE(reader->insert(), 0);
+        QVERIFY(test::addTaggedAnimal(ctx(), 1, "EWE-1", "1234"));
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    // A new user names the reader and exports; a breed asked for without a
+    // flock is refused by its box.
+    void aNewUserExportsTheFlockFile()
+    {
+        ui::FilterWindow* w = open();
+        QVERIFY(w);
+        QCOMPARE(w->text(12), QStringLiteral("Include all Animals regardless of Flock Number"));
+        w->tick(2)->click();   // the breed box
+        QVERIFY(!w->tick(2)->isChecked());
+        QVERIFY(test::screenshot(*w, "flockfileexport.png"));
+        QApplication::setActiveWindow(w);
+        w->entry(21)->setFocus();
+        QTest::keyClicks(w->entry(21), QStringLiteral("stick reader"));
+        set_->port.clear();
+        w->runButton()->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible());
+        const auto file = exportFolder() / std::string(readerfiles::kReaderFlockFileName);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        QCOMPARE(text.substr(0, std::string(readerfiles::kReaderFlockHeading).size()),
+                 std::string(readerfiles::kReaderFlockHeading));
+        QVERIFY(text.find("\r\nEWE-1,000000000001234,DOP,") != std::string::npos);
+        bool told = false;
+        for (const auto& m : set_->port.messages()) told = told || m.caption == "Export Statistics...";
+        QVERIFY(told);
+    }
+
+    // Without a reader named, Export says so and the window stays open.
+    void exportWithoutTheReaderIsRefused()
+    {
+        ui::FilterWindow* w = open();
+        QVERIFY(w);
+        set_->port.clear();
+        w->runButton()->click();
+        QVERIFY(w->isVisible());
+        const auto messages = set_->port.messages();
+        QVERIFY(!messages.empty());
+        QCOMPARE(messages.front().text,
+                 std::string("You must Identify the Stick Reader Equipment\rthat are to recieve the TORVAN Data being Exported"));
+        w->cancelButton()->click();
+        QVERIFY(!w->isVisible());
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::FlockFileExportWindowTest)
+#include "flockfileexport_test.moc"
