@@ -23,6 +23,7 @@
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "plainbatch.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
 #include "runtime/database.h"
@@ -127,13 +128,7 @@ Flock& flock()
 
 sqlite3* openPlain(const Flock& f)
 {
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(plain, 5000);
-    sqlite3_exec(plain, ("ATTACH '" + f.paths.work.string() + "' AS wrk").c_str(), nullptr, nullptr, nullptr);
-    return plain;
+    return bench::openPlainBatch(f.paths);
 }
 
 void BM_PostMatingsEngine(benchmark::State& state)

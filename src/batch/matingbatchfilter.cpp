@@ -1,5 +1,6 @@
 #include "batch/matingbatchfilter.h"
 
+#include "batch/batchrows.h"
 #include "common/animal/animalages.h"
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
@@ -8,16 +9,7 @@
 #include "common/selection/selectionqueues.h"
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATA01B.h"
-#include "dictionary/generated/ADGRW03A.h"
-#include "dictionary/generated/ADGRW08A.h"
-#include "dictionary/generated/ADGRW09A.h"
-#include "dictionary/generated/ADMED01A.h"
-#include "dictionary/generated/ADMED01C.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/GUSER01A.h"
-#include "dictionary/generated/GUSER02A.h"
-#include "dictionary/generated/HDATA06A.h"
-#include "dictionary/generated/HDATA07A.h"
 #include "dictionary/globals.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/datacontext.h"
@@ -30,12 +22,6 @@ namespace vlk::batch {
 using namespace vlk::dict;
 
 namespace {
-
-std::uint16_t daysFrom(Date from, Date to)
-{
-    if (from.isNull() || to < from) return 0;
-    return static_cast<std::uint16_t>(to - from);
-}
 
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
@@ -115,109 +101,13 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
     if (inLamb) w.DAYSINLAMB = daysFrom(latest.OESDATE, today);
 }
 
-// An "M" on the latest examination of her first mastitis of the lactation.
-void udderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, std::string_view procedure)
-{
-    w.RFQSTATUS = a.RFQSTATUS;
-    w.LFQSTATUS = a.LFQSTATUS;
-    auto ail = ctx.access<ADMED01A>();
-    ail->clear();
-    ail.rec().ANIMNUMB = a.ANIMNUMB;
-    ail.rec().LACTNUMB = a.LACTNUMB;
-    ail->setRange(ADMED::ANIMLACTNUMBAILDATEDK, 2);
-    while (ail->next() == 0) {
-        auto act = ctx.access<GUSER02A>();
-        act->clear();
-        act.rec().AHNUMBER = ail.rec().AHNUMBER;
-        common::fetchOrHalt(act.manager(), GUAHA::AHNUMBERK, procedure, 12,
-                            "Unable to read Animal Health Activity record");
-        if (codeOrHalt(ctx, act.rec().AHACODE, procedure, 13, "Unable to read Animal Health Activity Category record") !=
-            "MAS")
-            continue;
-        auto exam = ctx.access<ADMED01C>();
-        exam->clear();
-        exam.rec().AILNUMB = ail.rec().AILNUMB;
-        exam->setRange(ADMAS::AILNUMBMASTDATEDK, 1);
-        if (exam->next() == 0) {
-            if (clip(exam.rec().RFQSTATUS) == "M") w.RFQSTATUS = "M";
-            if (clip(exam.rec().LFQSTATUS) == "M") w.LFQSTATUS = "M";
-        }
-        return;
-    }
-}
-
-template <class Table, class Rec, class Value>
-void latestScore(DataContext& ctx, std::uint32_t animal, KeyId key, Value Rec::*score, Date& date, Value& value)
-{
-    auto s = ctx.access<Table>();
-    s->clear();
-    s.rec().ANIMNUMB = animal;
-    s->setRange(key, 1);
-    if (s->next() != 0) return;
-    date = s.rec().EVALDATE;
-    value = s.rec().*score;
-}
-
-void groups(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w)
-{
-    if (a.BRDGNUMB != 0) {
-        w.BGNUMB = a.BRDGNUMB;
-        w.BGRPDATE = a.BGDATE;
-        w.BRD_GROUP = common::GetExtBreedingGroup(ctx, a.BRDGNUMB);
-        w.SUBGRPNUM = common::GetIntSub_BreedingGroupEwes(ctx, a.ANIMNUMB, a.BRDGNUMB);
-        if (w.SUBGRPNUM != 0) w.SUBGRPCDE = common::GetExtSubBreedingGroup(ctx, w.SUBGRPNUM);
-    }
-    if (a.PRODNUMB != 0) {
-        auto g = ctx.access<HDGRTP99>();
-        g->clear();
-        g.rec().GROUPNUMB = a.PRODNUMB;
-        if (g->fetch(HDPGTZ::GROUPNUMBK) == 0) {
-            w.PGNUMB = a.PRODNUMB;
-            w.PRODGROUP = g.rec().GROUPCODE;
-            w.PRODDATE = a.PGDATE;
-        }
-    }
-    if (a.FEEDNUMB != 0) {
-        auto g = ctx.access<HDGRTF99>();
-        g->clear();
-        g.rec().GROUPNUMB = a.FEEDNUMB;
-        if (g->fetch(HDFGTZ::GROUPNUMBK) == 0) {
-            w.FGNUMB = a.FEEDNUMB;
-            w.FEEDGROUP = g.rec().GROUPCODE;
-            w.FEEDDATE = a.FGDATE;
-        }
-    }
-    if (a.WISA != 0) {
-        auto u = ctx.access<GUSCDE99>();
-        u->clear();
-        u.rec().UCNUMBER = a.WISA;
-        if (u->fetch(GUUCDZ::UCNUMBERK) == 0) {
-            w.WISANUMB = a.WISA;
-            w.WISACODE = u.rec().USERCODE;
-            w.WISADATE = a.WISADATE;
-        }
-    }
-}
-
 bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std::uint16_t female)
 {
     if (a.GENDER != female || common::CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
     if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
     if (f.breed && common::CHECKBREEDCODE(a.BRDCODE, f.breedCode) != 1) return false;
     if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
-    using common::passesGroupSelection;
-    if (f.breedingGroups &&
-        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
-                              GQU.BGRP.empty() ? 0 : common::CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
-        return false;
-    if (f.productionGroups &&
-        !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, common::CheckProductionGroup(a.PRODNUMB)))
-        return false;
-    if (f.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, common::CheckFeedingGroup(a.FEEDNUMB)))
-        return false;
-    if (f.whereIsAnimal && !passesGroupSelection(GQU.WISA.empty(), a.WISA, common::CheckWhereIsAnimalGroup(a.WISA)))
-        return false;
-    return true;
+    return passesGroupFilters(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
 }
 
 }  // namespace
@@ -254,14 +144,10 @@ WRK2::Record candidateRow(DataContext& ctx, const ADAMD::Record& a, Date today, 
             w.BDAMIDENNUMB = identityOf(ctx, links.GDAMNUMB);
         }
     }
-    groups(ctx, a, w);
-    udderHalves(ctx, a, w, procedure);
+    addGroupColumns(ctx, a, w, SubGroupOf::Ewes);
+    addUdderHalves(ctx, a, w, {procedure, 12, 13});
     services(ctx, a, today, source, w, procedure);
-    latestScore<ADCDSC99>(ctx, a.ANIMNUMB, ADACSZ::ANIMNUMBEVALDATEDK, &ADACS::Record::CONDSCORE, w.EVALDATE,
-                          w.CONDSCORE);
-    latestScore<ADGRW08A>(ctx, a.ANIMNUMB, ADAFS::ANIMNUMBEVALDATEDK, &ADAFS::Record::FAMACHA, w.FAMEVDATE, w.FAMACHA);
-    latestScore<ADGRW09A>(ctx, a.ANIMNUMB, ADDAG::ANIMNUMBEVALDATEDK, &ADDAG::Record::DAGSCORE, w.DAGEVDATE,
-                          w.DAGSCORE);
+    addLatestScores(ctx, a.ANIMNUMB, w);
     w.SELECTED = source == RowSource::TypedIn ? 1 : 0;
     return w;
 }

@@ -1,0 +1,59 @@
+// The columns a batch's work row takes from the animal's other records, as
+// every animal batch lists them: her groups with their codes and dates, the
+// udder halves her latest mastitis examination of the lactation marks, and
+// her latest condition, FAMACHA and tail-soiling scores.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::batch {
+
+// Whole days from `from` to `to`; 0 without a start or for one after `to`.
+std::uint16_t daysFrom(Date from, Date to);
+
+// The breeding group with its sub-group (a ewe's or a ram's), the production
+// and feeding groups and the where-is-animal code, each only when on file.
+enum class SubGroupOf { Ewes, Rams };
+void addGroupColumns(DataContext& ctx, const dict::ADAMD::Record& a, dict::WRK2::Record& w, SubGroupOf sub);
+
+// The halves as the animal stands, each turned "M" by her first mastitis of
+// the lactation whose latest examination found it there. A missing activity
+// or category of her ailments ends the procedure at the steps given.
+struct UdderReads {
+    std::string_view procedure;
+    std::uint16_t activityStep = 0;
+    std::uint16_t categoryStep = 0;
+};
+void addUdderHalves(DataContext& ctx, const dict::ADAMD::Record& a, dict::WRK2::Record& w, const UdderReads& reads);
+
+void addLatestScores(DataContext& ctx, std::uint32_t animal, dict::WRK2::Record& w);
+
+// The group options of a batch's filter, each over its global selection
+// queue: with entries the animal's group must be among them, with none only
+// an animal without such a group passes.
+struct GroupFilters {
+    bool breeding = false;
+    bool production = false;
+    bool feeding = false;
+    bool whereIsAnimal = false;
+};
+bool passesGroupFilters(DataContext& ctx, const GroupFilters& f, const dict::ADAMD::Record& a);
+
+// An identity typed into a batch: how many animals hold it (0, 1, or 2 for
+// more than one) and the flock of the one.
+struct IdentityFound {
+    int animals = 0;
+    std::uint16_t flock = 0;
+};
+IdentityFound findIdentity(DataContext& ctx, std::string_view identity);
+
+}  // namespace vlk::batch
