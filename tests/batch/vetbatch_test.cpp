@@ -7,6 +7,7 @@
 #include "dictionary/generated/ADMED01B.h"
 #include "health/healthfixture.h"
 #include "runtime/procedurehalted.h"
+#include "support/refusedwrite.h"
 
 namespace vlk::batch {
 namespace {
@@ -216,6 +217,36 @@ TEST_F(VetBatchTest, ARowRefusedAtItsSecondLineWritesNothing)
         EXPECT_EQ(stock(55), Decimal::fromInt(8));
         EXPECT_EQ(stock(kDrench), drench);
     }
+}
+
+// A failed write halts the pass and takes back every row of it; so does a
+// failed read of the highest treatment number, through the error handler.
+TEST_F(VetBatchTest, AFailureInThePassEndsItWithNothingWritten)
+{
+    listBoth();
+    VetHeader h = header(kDip, true);
+    replaceTreatmentLines(ctx(), h, {kSpray});
+    {
+        test::RefusedWrite refused(db(), "INSERT", "ADMED01B", "NEW.AILNUMB = 2");
+        ASSERT_TRUE(refused.made());
+        EXPECT_THROW(postVeterinary(ctx(), h, "OWNER"), ProcedureHalted);
+    }
+    EXPECT_EQ(count<ADMED01A>(), 0);
+    EXPECT_EQ(count<ADMED01B>(), 0);
+    EXPECT_EQ(stock(kSpray), Decimal::fromInt(3));
+    EXPECT_EQ(row(kEwe).POSTED, kPending);
+    EXPECT_EQ(lastLogged().POSITION, 24);
+    expectNothingShownInTransaction();
+
+    markAllRows(ctx(), true, VetProcedure);
+    h = header(kDip, true);
+    replaceTreatmentLines(ctx(), h, {kSpray});
+    ASSERT_EQ(db().exec("ALTER TABLE ADMED01B RENAME TO ADMED01B_GONE"), 0);
+    EXPECT_THROW(postVeterinary(ctx(), h, "OWNER"), ProcedureHalted);
+    ASSERT_EQ(db().exec("ALTER TABLE ADMED01B_GONE RENAME TO ADMED01B"), 0);
+    EXPECT_EQ(lastLogged().POSITION, 31);
+    EXPECT_EQ(clip(lastLogged().MESSAGE), "Unable to Read Last Treatment Record");
+    EXPECT_EQ(count<ADMED01A>(), 0);
 }
 
 TEST_F(VetBatchTest, RowsAreRefusedForTheirGroupAndTheActivitysRepeats)
