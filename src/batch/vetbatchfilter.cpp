@@ -12,6 +12,9 @@
 #include "common/selection/worktables.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/globals.h"
@@ -74,6 +77,56 @@ bool tickBreed(VetFilter& f)
 {
     f.breed = f.flock;
     return f.breed;
+}
+
+namespace {
+
+GDSPT::Record systemParameters(DataContext& ctx)
+{
+    auto p = ctx.access<GDATA03A>();
+    p->setPhysicalOrder();
+    return p->next() == 0 ? p.rec() : GDSPT::Record{};
+}
+
+}  // namespace
+
+bool flockOnFile(DataContext& ctx, std::uint16_t flock)
+{
+    auto f = ctx.access<HDATA01A>();
+    f->clear();
+    f.rec().HRDNUMB = flock;
+    return flock != 0 && f->fetch(HDHBS::FLKNUMBK) == 0;
+}
+
+bool flockBreedOnFile(DataContext& ctx, std::uint16_t flock, std::string_view breed)
+{
+    auto fb = ctx.access<HDHBRB99>();
+    fb->clear();
+    fb.rec().HRDNUMB = flock;
+    fb.rec().BRDCODE = assignString(clip(breed), 3);
+    return fb->fetch(HDHBBZ::FLKNUMBBRDCODEK) == 0;
+}
+
+std::uint16_t proposedFlock(DataContext& ctx)
+{
+    const std::uint16_t own = systemParameters(ctx).HRDNUMB;
+    if (own != 0) return flockOnFile(ctx, own) ? own : 0;
+    auto f = ctx.access<HDATA01A>();
+    f->clear();
+    f->setOrder(HDHBS::FLKNUMBK);
+    if (f->next() != 0) return 0;
+    const std::uint16_t only = f.rec().HRDNUMB;
+    return f->next() == 0 ? 0 : only;
+}
+
+std::string proposedBreed(DataContext& ctx)
+{
+    const std::string breed(clip(systemParameters(ctx).BRDCODE));
+    if (breed.empty()) return {};
+    auto b = ctx.access<GDATA01A>();
+    b->clear();
+    b.rec().BRDCODE = breed;
+    return b->fetch(GDBRD::BRDCODEK) == 0 ? breed : std::string();
 }
 
 namespace {

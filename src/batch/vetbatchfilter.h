@@ -74,6 +74,14 @@ void takeGender(VetFilter& f, std::uint16_t number, std::string_view code);
 // without it.
 bool tickBreed(VetFilter& f);
 
+// What the flock and breed filters propose as they are ticked: the system's
+// own flock when it is on file (else the only flock there is; 0 for none),
+// and the system's default breed when the breed table knows it (blank else).
+std::uint16_t proposedFlock(DataContext& ctx);
+std::string proposedBreed(DataContext& ctx);
+bool flockOnFile(DataContext& ctx, std::uint16_t flock);
+bool flockBreedOnFile(DataContext& ctx, std::uint16_t flock, std::string_view breed);
+
 // What the filter hands back to the batch: the health category and activity
 // the batch proposes, the item of a follow-up treatment, and the dates.
 struct VetChoice {

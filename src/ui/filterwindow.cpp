@@ -393,6 +393,9 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         if (cell.maxLength > 0) display->setMaxLength(cell.maxLength);
         display->setReadOnly(true);
         display->setFocusPolicy(Qt::NoFocus);
+        // Room for the widest text it may show, its frame and margins besides.
+        if (!cell.widest.isEmpty())
+            display->setMinimumWidth(display->fontMetrics().horizontalAdvance(cell.widest) + 12);
         widget = display;
         break;
     }

@@ -105,7 +105,7 @@ struct FilterCell {
     int maxLength = 0;
     bool capitals = false;
     std::string picture{};
-    // A label whose text changes: room for the widest it may show.
+    // A label or display whose text changes: room for the widest it may show.
     QString widest{};
     std::function<void(FilterWindow&)> leave{};
     std::function<void(FilterWindow&)> enter{};

@@ -74,6 +74,7 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
             e.said.push_back("lookup code");
             w.setText(Code, QStringLiteral("DOR"));
         });
+    code[1] = code[1].roomFor(QStringLiteral("Include Animals regardless of Flock Number"));
     code.insert(code.begin(), FilterCell::tick(Breed, QStringLiteral(" Breed")).onClick([&e](FilterWindow& w, bool on) {
         e.breedOn = on;
         w.redisplay();
@@ -159,6 +160,9 @@ private slots:
         QVERIFY(w.entry(Description)->isReadOnly());
         QCOMPARE(w.entry(Description)->focusPolicy(), Qt::NoFocus);
         QCOMPARE(w.entry(Code)->maxLength(), 3);
+        // A display given its widest text is never narrower than that text.
+        const QString widest = QStringLiteral("Include Animals regardless of Flock Number");
+        QVERIFY(w.entry(Description)->minimumWidth() > w.entry(Description)->fontMetrics().horizontalAdvance(widest));
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));

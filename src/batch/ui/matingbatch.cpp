@@ -13,6 +13,7 @@
 
 #include "batch/matingbatch.h"
 #include "batch/reprobatch.h"
+#include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindows.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/errormanager.h"
@@ -37,18 +38,10 @@ constexpr std::string_view kSelectReminder =
     "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
     "pressed !!!";
 
-struct Column {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
 // The list's columns in order; the first two and the last two are carried unseen.
-const std::vector<Column>& columns()
+const std::vector<BatchColumn>& columns()
 {
-    static const std::vector<Column> list = {
+    static const std::vector<BatchColumn> list = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
@@ -86,37 +79,6 @@ const std::vector<Column>& columns()
     return list;
 }
 
-std::string cell(const Column& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-// A column's group heading stands over the columns after it that share it.
-std::string listFormat()
-{
-    const auto& list = columns();
-    std::string format;
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].group.empty()) {
-            format += cell(list[i++]);
-            continue;
-        }
-        const std::string_view group = list[i].group;
-        format += "[";
-        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> listQueue()
-{
-    std::vector<ui::ListField> queue;
-    for (const Column& c : columns()) queue.emplace_back(c.field);
-    return queue;
-}
-
 // The sort tabs, each with its locator on its key's leading field; the
 // identity's is the entry the user types into.
 std::vector<ui::BrowseOrder> listOrders()
@@ -140,23 +102,6 @@ std::vector<ui::BrowseOrder> listOrders()
             tab("DiL", WRK2::DILIDENNUMBDK),
             tab("No Serv", WRK2::MATINGSIDENNUMBDK),
             tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
-}
-
-std::vector<ui::ListIcon> listIcons()
-{
-    const QIcon tick = ui::listMark(ui::ListMark::Tick);
-    const QIcon refused = ui::listMark(ui::ListMark::Red);
-    // The udder halves: active, dead and mastitis.
-    const std::vector<std::pair<QString, QIcon>> halves = {
-        {QStringLiteral("A"), ui::letterMark(QLatin1Char('A'), QColor(0, 160, 0))},
-        {QStringLiteral("D"), ui::letterMark(QLatin1Char('D'), QColor(64, 64, 64))},
-        {QStringLiteral("M"), ui::letterMark(QLatin1Char('M'), QColor(Qt::red))}};
-    return {ui::ListIcon{WRK2::SELECTED, {{1, tick}}},
-            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}},
-            ui::ListIcon{WRK2::PREGSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
-            ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
-            ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
 }
 
 QString counter(std::uint64_t n)
@@ -185,53 +130,20 @@ ui::ListMarks rowMarks()
         texts};
 }
 
-QString upper(const QString& text)
-{
-    return text.trimmed().toUpper();
-}
-
 // Insert: a ewe typed in by her identity, and her flock where two flocks
 // hold that identity; a ewe the batch takes becomes a selected row.
 void typedAnimals(ui::BrowseMember& def)
 {
-    def.updates = true;
-    def.inserts = true;
-    def.edits = false;
-    def.deletes = false;
-    def.editInPlace = true;
-    def.insertTip = QStringLiteral("Add Nominated Animals to Batch Update Mating List");
-
-    ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
-    identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (upper(text).isEmpty()) return std::string();
-        const TypedIdentity found = acceptTypedIdentity(form.context(), upper(text).toStdString());
-        if (found.refusal) return found.refusal;
-        form.setText(WRK2::IDENNUMB, upper(text));
-        form.setText(WRK2::FLKNUMB, QString::number(found.flock));
-        // One animal of that identity: her flock is known and nothing is left to type.
-        if (found.flock == 0) form.moveTo(WRK2::FLKNUMB);
-        return std::nullopt;
-    };
-    ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The animal's flock number")};
-    flock.picture = "@n2";
-    flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
-            form.moveTo(WRK2::IDENNUMB);
-            return std::string();
-        }
-        if (text.trimmed().toInt() == 0) return std::string();
-        return std::nullopt;
-    };
-    def.form.fields = {identity, flock};
-    def.form.member.insert = [](DataContext& ctx, void* record) {
-        const auto& typed = *static_cast<const WRK2::Record*>(record);
-        const std::string identity = upper(QString::fromStdString(std::string(clip(typed.IDENNUMB)))).toStdString();
-        if (const auto refusal = addTypedAnimal(ctx, typed.FLKNUMB, identity)) {
-            ctx.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
-            return static_cast<int>(ErrorCode::Cancelled);
-        }
-        return 0;
-    };
+    typedAnimalRows(def, TypedAnimalRules{
+                             QStringLiteral("Add Nominated Animals to Batch Update Mating List"),
+                             QStringLiteral("No."),
+                             [](DataContext& ctx, const std::string& identity) {
+                                 const TypedIdentity found = acceptTypedIdentity(ctx, identity);
+                                 return std::pair{found.refusal, found.flock};
+                             },
+                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                 return addTypedAnimal(ctx, flock, identity);
+                             }});
 }
 
 ui::BrowseMember matingMember()
@@ -243,10 +155,10 @@ ui::BrowseMember matingMember()
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = listFormat();
-    def.queue = listQueue();
+    def.format = batchListFormat(columns());
+    def.queue = batchListQueue(columns());
     def.orders = listOrders();
-    def.icons = listIcons();
+    def.icons = batchRowIcons(false);
     def.form.member.table = &WRKTAB02::decl();
     def.form.member.procedure = std::string(MatingProcedure);
     def.form.member.rights = RightsList{std::string(MatingProcedure), paddedControlList({"Access", "PostBtn"}),

@@ -7,6 +7,7 @@
 #include "lambing/ui/lambingwindows.h"
 #include "health/ui/healthwindows.h"
 #include "attention/ui/attentionwindows.h"
+#include "batch/ui/recordbatchwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -51,6 +52,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     reproduction::registerReproductionProcedures(registry);
     health::registerHealthProcedures(registry);
     attention::registerAttentionProcedures(registry);
+    batch::registerRecordBatchProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

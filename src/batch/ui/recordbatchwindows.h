@@ -1,0 +1,48 @@
+// The record batches' windows, registered with the frame by their procedure
+// names: the veterinary batch and the filter its Compile opens.
+#pragma once
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::ui {
+class FilterWindow;
+class ProcedureHost;
+class ProcedureRegistry;
+}  // namespace vlk::ui
+
+namespace vlk::batch {
+
+struct VetChoice;
+
+// The controls of the veterinary batch's window and of its filter, as the
+// window names them.
+enum VetBatchControl : int {
+    VetAnimals = 1, VetSelectAll, VetSelectOne, VetDeselectAll, VetDeselectOne, VetCompileButton, VetRecords, VetSelected,
+    VetPosted,
+    VetActivityDate = 20, VetCategoryCode, VetCategoryName, VetActivityCode, VetActivityName, VetFollowUpType,
+    VetFollowUpDate,
+    VetAddTreatment = 40, VetTreatmentDate, VetTreatmentTime, VetOperatorCode, VetOperatorName, VetLines,
+    VetInsertItems, VetDeleteLines,
+};
+enum VetFilterControl : int {
+    VetFlockTick = 1, VetBreedTick, VetLactationTick, VetGenderTick, VetBreedingTick, VetProductionTick,
+    VetFeedingTick, VetWisaTick, VetAttentionTick,
+    VetFlockNumber = 20, VetFlockName, VetBreedCode, VetBreedName, VetMinLactation, VetMaxLactation, VetGenderCode,
+    VetGenderName, VetCategory,
+};
+
+// FilterVeterinary: the window's own WRKTAB02 filled with the animals of the
+// filters ticked; true after Compile, with what the batch is to propose.
+// Cancel leaves the table empty and the choice cleared.
+bool FilterVeterinary(DataContext& ctx, VetChoice& choice, QWidget* parent = nullptr);
+
+// BatchUpdateVeterinary, or null when the rights refuse it (told).
+ui::FilterWindow* openVetBatch(ui::ProcedureHost& host);
+
+void registerRecordBatchProcedures(ui::ProcedureRegistry& registry);
+
+}  // namespace vlk::batch
