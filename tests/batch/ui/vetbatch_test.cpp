@@ -32,6 +32,7 @@
 #include "runtime/writescope.h"
 #include "support/flockbreedrow.h"
 #include "support/modaldriver.h"
+#include "support/ownerandclerk.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
@@ -315,6 +316,29 @@ private slots:
         });
         animals->insertButton()->click();
         QCOMPARE(animals->model().rowCount(), 1);
+    }
+
+    // A clerk without the Post right sees Post disabled and cannot post by
+    // pressing it anyway; without Access the window does not open.
+    void theRightsGuardTheWindowAndPost()
+    {
+        AccessControl& access = set_->owner();
+        QCOMPARE(access.setRights("BatchUpdateVeterinary", "CLERK", "10"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        {
+            auto w = open();
+            QVERIFY(w);
+            QVERIFY(!w->runButton()->isEnabled());
+            const std::size_t told = set_->port.messages().size();
+            QVERIFY(!w->runPressed());
+            QVERIFY(set_->port.messages().size() > told);   // told why, nothing posted
+        }
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QCOMPARE(access.setRights("BatchUpdateVeterinary", "CLERK", "01"), AccessResult::Ok);
+        QCOMPARE(access.logIn("CLERK", test::ClerkPassword), AccessResult::Ok);
+        QVERIFY(!open());
+        QCOMPARE(access.logIn("BOSS", test::OwnerPassword), AccessResult::Ok);
+        QVERIFY(open());
     }
 
     // Post asks for what is missing before anything is written, and Close
