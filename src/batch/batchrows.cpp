@@ -3,6 +3,7 @@
 #include "common/animal/grouphistory.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
+#include "common/selection/selectionchecks.h"
 #include "common/selection/selectionqueues.h"
 #include "dictionary/generated/ADGRW03A.h"
 #include "dictionary/generated/ADGRW08A.h"
@@ -139,6 +140,24 @@ bool passesGroupFilters(DataContext& ctx, const GroupFilters& f, const ADAMD::Re
     if (f.whereIsAnimal && !passesGroupSelection(GQU.WISA.empty(), a.WISA, common::CheckWhereIsAnimalGroup(a.WISA)))
         return false;
     return true;
+}
+
+bool passesBatchFilter(DataContext& ctx, const BatchAnimalFilter& f, const ADAMD::Record& a)
+{
+    if (common::CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
+    if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
+    if (f.breed && common::CHECKBREEDCODE(f.breedCode, a.BRDCODE) != 1) return false;
+    if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
+    return passesGroupFilters(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
+}
+
+std::string identityOf(DataContext& ctx, std::uint32_t animal)
+{
+    if (animal == 0) return {};
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
 }
 
 IdentityFound findIdentity(DataContext& ctx, std::string_view identity)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dictionary/generated/ADATA01A.h"
@@ -47,6 +48,27 @@ struct GroupFilters {
     bool whereIsAnimal = false;
 };
 bool passesGroupFilters(DataContext& ctx, const GroupFilters& f, const dict::ADAMD::Record& a);
+
+// The filters every animal batch's compile offers: a live animal (in-flock
+// status "000" or "001") of the flock (0: every flock), of the breed (a
+// blank breed admits none), in the lactation range and of the groups.
+struct BatchAnimalFilter {
+    bool flock = false;
+    std::uint16_t flockNumber = 0;
+    bool breed = false;
+    std::string breedCode;
+    bool lactation = false;
+    std::uint16_t minLactation = 0;
+    std::uint16_t maxLactation = 0;
+    bool breedingGroups = false;
+    bool productionGroups = false;
+    bool feedingGroups = false;
+    bool whereIsAnimal = false;
+};
+bool passesBatchFilter(DataContext& ctx, const BatchAnimalFilter& f, const dict::ADAMD::Record& a);
+
+// The identity of the animal numbered so, blank for 0 or one not on file.
+std::string identityOf(DataContext& ctx, std::uint32_t animal);
 
 // An identity typed into a batch: how many animals hold it (0, 1, or 2 for
 // more than one) and the flock of the one.

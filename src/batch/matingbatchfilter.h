@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/batchrows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
@@ -24,21 +25,9 @@ inline constexpr std::string_view FilterProcedure = "FilterMatings";
 inline constexpr std::string_view LactationRangeText =
     "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.";
 
-struct MatingFilter {
-    bool flock = false;
-    std::uint16_t flockNumber = 0;  // 0: every flock
-    bool breed = false;
-    std::string breedCode;
-    bool lactation = false;
-    std::uint16_t minLactation = 0;
-    std::uint16_t maxLactation = 0;
-    // Each group option reads its global selection queue; an empty queue
-    // keeps only the ewes without such a group.
-    bool breedingGroups = false;
-    bool productionGroups = false;
-    bool feedingGroups = false;
-    bool whereIsAnimal = false;
-};
+// Each group option reads its global selection queue; an empty queue keeps
+// only the ewes without such a group.
+using MatingFilter = BatchAnimalFilter;
 
 // The lactation range the compile refuses, with LactationRangeText.
 bool lactationRangeRefused(const MatingFilter& f);

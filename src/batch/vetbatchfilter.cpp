@@ -190,12 +190,8 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
 
 bool passesFilters(DataContext& ctx, const VetFilter& f, const ADAMD::Record& a)
 {
-    if (common::CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
-    if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
-    if (f.breed && (clip(f.breedCode).empty() || common::CHECKBREEDCODE(a.BRDCODE, f.breedCode) != 1)) return false;
-    if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
     if (f.gender && common::CHECKANIMALSGENDER(f.genderNumber, a.GENDER) != 1) return false;
-    return passesGroupFilters(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
+    return passesBatchFilter(ctx, f, a);
 }
 
 // The attention entry the animal is admitted by: its due date, or nothing.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/batchrows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
@@ -42,23 +43,10 @@ const std::array<MedicalCategory, 6>& medicalCategories();
 // The repeat units of the items offered for follow-up treatments.
 inline constexpr std::string_view FollowUpItemUnits = "|H|D|W|M|Y|";
 
-struct VetFilter {
-    bool flock = false;
-    std::uint16_t flockNumber = 0;  // 0: every flock
-    bool breed = false;
-    std::string breedCode;
-    bool lactation = false;
-    std::uint16_t minLactation = 0;
-    std::uint16_t maxLactation = 0;
+struct VetFilter : BatchAnimalFilter {
     bool gender = false;
     std::uint16_t genderNumber = 0;
     std::string genderCode;
-    // Each group option reads its global selection queue; an empty queue
-    // keeps only the animals without such a group.
-    bool breedingGroups = false;
-    bool productionGroups = false;
-    bool feedingGroups = false;
-    bool whereIsAnimal = false;
     // The attention-list records of the activity in GQU.AHACT (and the item
     // in GQU.DPITEM for 'T') of the category chosen.
     bool attention = false;
