@@ -389,15 +389,21 @@ SireRecTyped acceptSireRecIdentity(DataContext& ctx, std::string_view identity)
     return typed;
 }
 
-std::optional<std::string> addSireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity, char type,
-                                         bool flockCell)
+std::optional<ADAMD::Record> sireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
     auto a = ctx.access<ZADATA01AZ>();
     a->clear();
     a.rec().HRDNUMB = flock;
     a.rec().IDENNUMB = assignString(identity, 14);
-    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return "Unable to read Master Animal record for this Animal";
-    const ADAMD::Record ewe = a.rec();
+    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return std::nullopt;
+    return a.rec();
+}
+
+std::optional<std::string> sireRecEweRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                             bool flockCell)
+{
+    const std::optional<ADAMD::Record> ewe = sireRecEwe(ctx, flock, identity);
+    if (!ewe) return "Unable to read Master Animal record for this Animal";
     auto listed = ctx.access<WRK02TAB>();
     listed->clear();
     listed.rec().FLKNUMB = flock;
@@ -405,14 +411,21 @@ std::optional<std::string> addSireRecEwe(DataContext& ctx, std::uint16_t flock, 
     if (listed->fetch(WRK2Z::FLKIDENNUMBK) == 0)
         return flockCell ? "There is already a Recommendation record for this Animal"
                          : "There is already a Sire Recommendation record for this Animal";
-    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, ewe.INHRDSTATUS);
+    const common::SystemCodeRead status = common::FindSystemCodeNumber(ctx, ewe->INHRDSTATUS);
     if (!status.found())
         common::haltOnFailedRead(ctx, status, SireRecProcedure, 13, "Unable to Read Active System Code record");
     if (status.code != "000" && status.code != "001") return "This is not an Active Animal";
-    if (genderCode(ctx, ewe, SireRecProcedure) != "001") return "This is not a Female Animal";
+    if (genderCode(ctx, *ewe, SireRecProcedure) != "001") return "This is not a Female Animal";
+    return std::nullopt;
+}
+
+std::optional<std::string> addSireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity, char type,
+                                         bool flockCell)
+{
+    if (auto refusal = sireRecEweRefusal(ctx, flock, identity, flockCell)) return refusal;
     auto row = ctx.access<WRKTAB02>();
     row->clear();
-    row.rec() = sireRecRow(ctx, ewe, type);
+    row.rec() = sireRecRow(ctx, *sireRecEwe(ctx, flock, identity), type);
     row.rec().HPRRANKING = 0;
     if (const int rc = row->insert(); rc != 0) failed(ctx, rc, "WRKTAB02", 14, "Unable to Add Work Table record");
     return std::nullopt;

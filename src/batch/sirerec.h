@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "batch/batchframework.h"
+#include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"
 
@@ -97,6 +98,9 @@ struct SireRecTyped {
     std::uint16_t flock = 0;
 };
 SireRecTyped acceptSireRecIdentity(DataContext& ctx, std::string_view identity);
+std::optional<std::string> sireRecEweRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                             bool flockCell);
+std::optional<dict::ADAMD::Record> sireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity);
 std::optional<std::string> addSireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity, char type,
                                          bool flockCell);
 

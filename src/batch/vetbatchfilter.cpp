@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "batch/batchrows.h"
+#include "batch/matingbatchfilter.h"
 #include "common/animal/animalages.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
@@ -228,7 +229,7 @@ VetCompile compileVeterinary(DataContext& ctx, const VetFilter& f, Date today, c
 {
     VetCompile out;
     if (f.lactation && f.maxLactation < f.minLactation) {
-        out.refusal = "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.";
+        out.refusal = std::string(LactationRangeText);
         out.focus = VetFilterField::MinLactation;
         return out;
     }

@@ -40,6 +40,26 @@ enum VetFilterControl : int {
 // Cancel leaves the table empty and the choice cleared.
 bool FilterVeterinary(DataContext& ctx, VetChoice& choice, QWidget* parent = nullptr);
 
+// FilterSireRecommendations: the window's own WRKTAB02 filled with the live
+// females of the filters ticked, each with her latest recommendation of the
+// kind; true after Compile. Cancel leaves the table as it was.
+bool FilterSireRecommendations(DataContext& ctx, char type, QWidget* parent = nullptr);
+
+// SelectSireRecommendationType: 'F' embryo flushing or 'N' natural service
+// or AI, however the window is closed.
+char SelectSireRecommendationType(QWidget* parent = nullptr);
+// SearchReplaceRecommendedSire: the window over the caller's work rows.
+void SearchReplaceRecommendedSire(DataContext& ctx, QWidget* parent = nullptr);
+enum ReplaceSireControl : int { ReplaceChoice1 = 1, ReplaceSearch = 10, ReplaceSearchName, ReplaceBy, ReplaceByName };
+
+// BatchUpdateSireRecommendations, after its kind was chosen; null when the
+// rights refuse it (told).
+ui::FilterWindow* openSireRecBatch(ui::ProcedureHost& host);
+enum SireRecControl : int {
+    SireRecRows = 1, SireRecCompile, SireRecReplace, SireRecPrint, SireRecRecords, SireRecSelected, SireRecPosted,
+    SireRecType = 20, SireRecCode, SireRecCodeName, SireRecDate,
+};
+
 // BatchUpdateVeterinary, or null when the rights refuse it (told).
 ui::FilterWindow* openVetBatch(ui::ProcedureHost& host);
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "batch/reprobatch.h"
+#include "batch/sirerec.h"
 #include "batch/ui/batchcolumns.h"
+#include "batch/ui/batchwindow.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/vetbatch.h"
 #include "batch/vetbatchfilter.h"
@@ -54,8 +56,6 @@ namespace {
 
 constexpr char kFollowUpTypes[] = {'E', 'R', 'N'};
 constexpr std::string_view kTimePicture = "@t1";
-
-QString q(std::string_view s) { return ui::fromUtf8(trimmed(s)); }
 
 const std::vector<BatchColumn>& animalColumns()
 {
@@ -168,49 +168,25 @@ std::shared_ptr<ui::BrowseMember> animalList()
 
 }  // namespace
 
-class VetBatchWindow : public FilterWindow {
+class VetBatchWindow : public BatchWindow {
 public:
     VetBatchWindow(DataContext& ctx, AccessControl* access, std::filesystem::path settings)
-        : FilterWindow(definition(this, ctx, access, std::move(settings))),
-          ctx_(ctx),
-          rights_(access, RightsList{std::string(VetProcedure), paddedControlList({"Access", "PostBtn"}),
-                                     RefusedControl::Disable, KitEntries{"", "", "", ""}})
+        : BatchWindow(definition(this, ctx, access, std::move(settings)), access), ctx_(ctx)
     {
         common::EMPTYWORKTABLE02(ctx_, VetProcedure);
         common::EMPTYWORKTABLE08(ctx_, VetProcedure);
         // An animal typed in counts at once.
         list(VetAnimals)->ran = [this](Response) { counters(); };
-        applyRights();
         open();
-    }
-    bool allowed() const { return rights_.mayOpen(); }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-            rights_.refresh();
-            applyRights();
-        }
-        FilterWindow::changeEvent(event);
     }
 
 private:
     static ui::FilterDefinition definition(VetBatchWindow* self, DataContext& ctx, AccessControl* access,
                                            std::filesystem::path settings)
     {
-        ui::FilterDefinition def;
-        def.procedure = std::string(VetProcedure);
-        def.settingsFile = std::move(settings);
-        def.caption = ui::fromUtf8(VetCaption);
-        def.port = &ctx.errors().port();
-        def.context = &ctx;
-        def.access = access;
+        ui::FilterDefinition def = batchWindowDefinition(VetProcedure, VetCaption, ctx, access, std::move(settings),
+                                                         QStringLiteral("Post the Medical Treatment Information"));
         def.tabs = {QStringLiteral("Animal List"), QStringLiteral("Treatment Information")};
-        def.progress = true;
-        def.runButton = ui::FilterButton{QStringLiteral("&Post"), QStringLiteral("Post the Medical Treatment Information")};
-        def.runButton.objectName = QStringLiteral("PostBtn");
-        def.cancelButton = ui::FilterButton{QStringLiteral("&Close"), QStringLiteral("Close the Batch Update window")};
         const auto hook = [self](void (VetBatchWindow::*f)()) { return [self, f](FilterWindow&) { (self->*f)(); }; };
         const auto button = [&](int id, const char* text, const char* tip, void (VetBatchWindow::*f)()) {
             return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
@@ -364,12 +340,6 @@ private:
     void warn(std::string_view text) { port().message(text, "Warning", Icon::Exclamation, Button::Ok); }
     ui::ListPane& animals() { return *list(VetAnimals); }
 
-    void applyRights()
-    {
-        const bool post = rights_.allowed("PostBtn");
-        runButton()->setEnabled(post);
-    }
-
     void counters()
     {
         setText(VetRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
@@ -399,10 +369,10 @@ private:
     {
         const VetHeader& h = header_;
         setText(VetActivityDate, dateText(h.activityDate));
-        setText(VetCategoryCode, q(h.category.code));
-        setText(VetCategoryName, q(h.category.description));
-        setText(VetActivityCode, q(h.activity.code));
-        setText(VetActivityName, q(h.activity.description));
+        setText(VetCategoryCode, shownText(h.category.code));
+        setText(VetCategoryName, shownText(h.category.description));
+        setText(VetActivityCode, shownText(h.activity.code));
+        setText(VetActivityName, shownText(h.activity.description));
         int type = -1;
         for (int i = 0; i < 3; ++i)
             if (kFollowUpTypes[i] == h.followUpType) type = i;
@@ -413,8 +383,8 @@ private:
         setTicked(VetAddTreatment, h.addTreatment);
         setText(VetTreatmentDate, dateText(h.treatmentDate));
         setText(VetTreatmentTime, timeText(h.treatmentTime));
-        setText(VetOperatorCode, q(h.treatedBy.identity));
-        setText(VetOperatorName, q(h.treatedBy.name));
+        setText(VetOperatorCode, shownText(h.treatedBy.identity));
+        setText(VetOperatorName, shownText(h.treatedBy.name));
         for (int id : {VetTreatmentDate, VetTreatmentTime, VetOperatorCode}) setActive(id, h.addTreatment, h.addTreatment);
         setActive(VetInsertItems, h.addTreatment && !itemFromFilter_);
         counters();
@@ -716,7 +686,7 @@ private:
 
     bool post()
     {
-        if (!rights_.require(port(), "PostBtn")) return false;
+        if (!mayPost()) return false;
         if (const auto refusal = checkBeforePosting(ctx_, header_)) {
             warn(refusal->text);
             const int to = refusal->focus == VetField::ActivityDate ? VetActivityDate
@@ -749,7 +719,6 @@ private:
     }
 
     DataContext& ctx_;
-    WindowRights rights_;
     VetHeader header_;
     bool itemFromFilter_ = false;
     Date dateEntered_;
@@ -758,23 +727,18 @@ private:
 
 ui::FilterWindow* openVetBatch(ui::ProcedureHost& host)
 {
-    auto own = std::make_unique<DataContext>(host.context().db(), host.context().errors());
-    auto window = std::make_unique<VetBatchWindow>(*own, host.accessControl(), host.windowSettingsFile());
-    window->procedure().adoptContext(std::move(own));
-    if (!window->allowed()) {
-        WindowRights(host.accessControl(), RightsList{std::string(VetProcedure),
-                                                      paddedControlList({"Access", "PostBtn"}), RefusedControl::Disable,
-                                                      KitEntries{"", "", "", ""}})
-            .require(host.port(), AccessEntry);
-        return nullptr;
-    }
-    return window.release();
+    return openBatchWindow(host, VetProcedure, [](DataContext& ctx, AccessControl* access, std::filesystem::path settings) {
+        return std::make_unique<VetBatchWindow>(ctx, access, std::move(settings));
+    });
 }
 
 void registerRecordBatchProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(ui::fromUtf8(VetProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openVetBatch(host);
+    });
+    registry.addWindow(ui::fromUtf8(SireRecProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openSireRecBatch(host);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "batch/ui/recordbatchwindows.h"
+#include "batch/ui/batchwindowtest.h"
 #include "batch/vetbatch.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -61,17 +62,9 @@ class VetBatchWindowTest : public QObject {
 
     std::unique_ptr<ui::FilterWindow> open()
     {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateVeterinary"));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::FilterWindow>(dynamic_cast<ui::FilterWindow*>((*factory)(*host_, {})));
+        return test::openBatch(*host_, "BatchUpdateVeterinary");
     }
-    static void activate(ui::FilterWindow& w)
-    {
-        w.resize(1366, 740);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
+    static void activate(ui::FilterWindow& w) { QVERIFY(test::activate(w)); }
     // The user types into the entry and goes on to `next`.
     static void type(ui::FilterWindow& w, int id, const QString& text, int next)
     {
@@ -170,11 +163,8 @@ private slots:
     }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        GBL.CURRENTLOGIN = std::string(12, ' ');
+        test::closeBatchWindows();
     }
     void cleanupTestCase()
     {

@@ -189,6 +189,7 @@ private slots:
         // Batch > Update Veterinary opens the veterinary batch.
         frame.menuAction(QStringLiteral("BatchUpdateVeterinary"))->trigger();
         QCOMPARE(frame.children(QStringLiteral("BatchUpdateVeterinary")).size(), 1);
+        QVERIFY(frame.menuAction(QStringLiteral("BatchUpdateSireRecommendations"))->isEnabled());
         // The in-flock lists open from the menu and from their toolbar buttons.
         for (const char* list : {"BrwInFlockFemaleRecords", "BrwInFlockMaleRecords", "BrwInFlockAnimalRecords"}) {
             QVERIFY(frame.menuAction(QString::fromLatin1(list))->isEnabled());
