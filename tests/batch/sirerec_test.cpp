@@ -9,6 +9,8 @@
 #include "dictionary/generated/WRKTAB01.h"
 #include "common/selection/worktables.h"
 #include "health/healthrecords.h"
+#include "reportengine/headlesshost.h"
+#include "reports/transactionlogs.h"
 #include "reproduction/reproductionfixture.h"
 
 namespace vlk::batch {
@@ -168,6 +170,16 @@ TEST_F(SireRecTest, PostingStoresEachRowForTheBatchDate)
     EXPECT_EQ(postSireRecommendations(ctx(), header_, "OWNER").posted, 2U);
     EXPECT_FALSE(hasUnpostedRecommendations(ctx()));
     EXPECT_EQ(fillPostedRecommendations(ctx(), header_), 2U);
+    // The posted rows print as the batch's recommendations.
+    reports::HeadlessReportHost host;
+    reports::PrintSireRecommendations(ctx(), host, "B", today_);
+    ASSERT_TRUE(host.previewed());
+    std::string printed;
+    for (const auto& page : host.previewed()->pages)
+        for (const auto& item : page.items)
+            if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + "|";
+    EXPECT_NE(printed.find("EWE-10"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("RAM-22"), std::string::npos) << printed;
     const std::vector<ADRES::Record> stored = saved(kEwe);
     ASSERT_EQ(stored.size(), 2U);   // the earlier one stays as her history
     const ADRES::Record& now = stored[1];
