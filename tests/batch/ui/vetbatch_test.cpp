@@ -218,6 +218,16 @@ private slots:
         QCOMPARE(w->list(VetLines)->model().rowCount(), 1);
         QVERIFY(test::screenshot(*w, "vetbatch_treatment.png"));
 
+        // Compile is refused while the lines of this batch stand.
+        w->button(VetCompileButton)->click();
+        QCOMPARE(set_->port.lastMessage().text,
+                 std::string("There is Treatment/Dispensary Items from a Previous Update.\rClear the "
+                             "Treatment/Dispensary Items List and then Compile."));
+        QCOMPARE(animals->model().rowCount(), kAnimals - 1);
+        set_->port.answer(Button::No);
+        w->button(VetDeleteLines)->click();   // asked, and kept
+        QCOMPARE(w->list(VetLines)->model().rowCount(), 1);
+
         // The line's dosage and remarks changed in its form.
         ui::setModalDriver([](QDialog& dialog) {
             if (auto* form = dynamic_cast<ui::UpdateForm*>(&dialog)) {
