@@ -175,4 +175,39 @@ IdentityFound findIdentity(DataContext& ctx, std::string_view identity)
     return found;
 }
 
+TypedIdentity acceptBatchIdentity(DataContext& ctx, std::string_view identity)
+{
+    const IdentityFound found = findIdentity(ctx, identity);
+    TypedIdentity typed{std::nullopt, found.flock};
+    if (found.animals == 0) typed.refusal = std::string(NoSuchAnimalText);
+    return typed;
+}
+
+std::optional<std::string> listTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                           std::string_view listedText,
+                                           const std::function<WRK2::Record(const ADAMD::Record&)>& row,
+                                           std::string_view procedure, std::uint16_t addStep)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().HRDNUMB = flock;
+    a.rec().IDENNUMB = assignString(identity, 14);
+    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return std::string(NoSuchAnimalText);
+    const ADAMD::Record animal = a.rec();
+    auto listed = ctx.access<WRK02TAB>();
+    listed->clear();
+    listed.rec().FLKNUMB = flock;
+    listed.rec().IDENNUMB = assignString(identity, 14);
+    if (listed->fetch(WRK2Z::FLKIDENNUMBK) == 0) return std::string(listedText);
+    const std::string status = common::GetExtSystemCodeData(ctx, animal.INHRDSTATUS);
+    if (status != "000" && status != "001") return "This is not an Active Animal";
+    auto added = ctx.access<WRKTAB02>();
+    added->clear();
+    added.rec() = row(animal);
+    if (const int rc = added->insert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, addStep, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                   "Unable to Add Work Table record");
+    return std::nullopt;
+}
+
 }  // namespace vlk::batch

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,5 +79,21 @@ struct IdentityFound {
     std::uint16_t flock = 0;
 };
 IdentityFound findIdentity(DataContext& ctx, std::string_view identity);
+// The same as a typed cell takes it: the refusal of an identity not on
+// file, or the flock (0 when several flocks hold it).
+struct TypedIdentity {
+    std::optional<std::string> refusal;
+    std::uint16_t flock = 0;
+};
+TypedIdentity acceptBatchIdentity(DataContext& ctx, std::string_view identity);
+inline constexpr std::string_view NoSuchAnimalText = "Unable to read Master Animal record for this Animal";
+
+// The animal of that flock and identity added to the caller's list as the
+// row `row` makes of it, or the refusal: not on file, listed already
+// (`listedText`) or no longer in the flock.
+std::optional<std::string> listTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                           std::string_view listedText,
+                                           const std::function<dict::WRK2::Record(const dict::ADAMD::Record&)>& row,
+                                           std::string_view procedure, std::uint16_t addStep);
 
 }  // namespace vlk::batch

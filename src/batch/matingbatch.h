@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "reproduction/reproductioncycle.h"
@@ -125,10 +126,6 @@ PostingResult postMatings(DataContext& ctx, MatingParticulars& p, std::string_vi
 // An animal typed into the list. Its identity first: an identity two
 // animals share leaves the flock for the user to type (0); one not on file
 // or already in the list is refused.
-struct TypedIdentity {
-    std::optional<std::string> refusal;
-    std::uint16_t flock = 0;
-};
 TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity);
 // Then the animal of that flock and identity: a live ewe not yet in the
 // list becomes a selected row; otherwise the reason she is refused.

@@ -381,14 +381,6 @@ PassOutcome postSireRecommendations(DataContext& ctx, const SireRecHeader& h, st
     return runPostingPass(ctx, pass);
 }
 
-SireRecTyped acceptSireRecIdentity(DataContext& ctx, std::string_view identity)
-{
-    const IdentityFound found = findIdentity(ctx, identity);
-    SireRecTyped typed{std::nullopt, found.flock};
-    if (found.animals == 0) typed.refusal = "Unable to read Master Animal record for this Animal";
-    return typed;
-}
-
 std::optional<ADAMD::Record> sireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
     auto a = ctx.access<ZADATA01AZ>();
@@ -403,7 +395,7 @@ std::optional<std::string> sireRecEweRefusal(DataContext& ctx, std::uint16_t flo
                                              bool flockCell)
 {
     const std::optional<ADAMD::Record> ewe = sireRecEwe(ctx, flock, identity);
-    if (!ewe) return "Unable to read Master Animal record for this Animal";
+    if (!ewe) return std::string(NoSuchAnimalText);
     auto listed = ctx.access<WRK02TAB>();
     listed->clear();
     listed.rec().FLKNUMB = flock;

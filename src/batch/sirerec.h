@@ -90,14 +90,8 @@ std::optional<std::string> sireRecPostRefusal(const SireRecHeader& h);
 PassOutcome postSireRecommendations(DataContext& ctx, const SireRecHeader& h, std::string_view login,
                                     const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 
-// An ewe typed into the list: the flock her identity finds (0 when several
-// flocks hold it), or the refusal; then the ewe of that flock made a row,
-// or the refusal. `flockCell`: the flock was typed (its wording of a second row).
-struct SireRecTyped {
-    std::optional<std::string> refusal;
-    std::uint16_t flock = 0;
-};
-SireRecTyped acceptSireRecIdentity(DataContext& ctx, std::string_view identity);
+// A ewe typed into the list (her identity taken by acceptBatchIdentity): the
+// ewe of that flock made a row, or the refusal. `flockCell`: the flock was typed (its wording of a second row).
 std::optional<std::string> sireRecEweRefusal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
                                              bool flockCell);
 std::optional<dict::ADAMD::Record> sireRecEwe(DataContext& ctx, std::uint16_t flock, std::string_view identity);

@@ -451,34 +451,11 @@ PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view logi
     return outcome;
 }
 
-VetTyped acceptVetIdentity(DataContext& ctx, std::string_view identity)
-{
-    const IdentityFound found = findIdentity(ctx, identity);
-    VetTyped typed{std::nullopt, found.flock};
-    if (found.animals == 0) typed.refusal = "Unable to read Master Animal record for this Animal";
-    return typed;
-}
-
 std::optional<std::string> addVetAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 {
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().HRDNUMB = flock;
-    a.rec().IDENNUMB = assignString(identity, 14);
-    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return "Unable to read Master Animal record for this Animal";
-    const ADAMD::Record animal = a.rec();
-    auto listed = ctx.access<WRK02TAB>();
-    listed->clear();
-    listed.rec().FLKNUMB = flock;
-    listed.rec().IDENNUMB = assignString(identity, 14);
-    if (listed->fetch(WRK2Z::FLKIDENNUMBK) == 0) return "There is already a Veterinary record for this Animal";
-    const std::string status = common::GetExtSystemCodeData(ctx, animal.INHRDSTATUS);
-    if (status != "000" && status != "001") return "This is not an Active Animal";
-    auto row = ctx.access<WRKTAB02>();
-    row->clear();
-    row.rec() = vetRow(ctx, animal, Date::today(), true, VetProcedure, 27);
-    if (const int rc = row->insert(); rc != 0) failed(ctx, rc, "WRKTAB02", 7, "Unable to Add Work Table record");
-    return std::nullopt;
+    return listTypedAnimal(
+        ctx, flock, identity, "There is already a Veterinary record for this Animal",
+        [&ctx](const ADAMD::Record& a) { return vetRow(ctx, a, Date::today(), true, VetProcedure, 27); }, VetProcedure, 7);
 }
 
 }  // namespace vlk::batch

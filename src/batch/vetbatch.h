@@ -118,14 +118,8 @@ std::string postQuestion(std::uint32_t selected);
 PassOutcome postVeterinary(DataContext& ctx, VetHeader& h, std::string_view login,
                            const std::function<void(std::uint32_t, std::uint32_t)>& progress = {});
 
-// An animal typed into the list by its identity: the flock it is found in
-// (0 when two flocks hold it), or the refusal.
-struct VetTyped {
-    std::optional<std::string> refusal;
-    std::uint16_t flock = 0;
-};
-VetTyped acceptVetIdentity(DataContext& ctx, std::string_view identity);
-// The animal of that flock and identity added as a marked row, or the refusal.
+// An animal typed into the list (its identity taken by acceptBatchIdentity)
+// added as a marked row, or the refusal.
 std::optional<std::string> addVetAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity);
 
 }  // namespace vlk::batch

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerecfilter.h"
 #include "batch/sirerecreplace.h"
@@ -253,7 +254,7 @@ TEST_F(SireRecTest, PostIsRefusedWithoutARecommendationCode)
 
 TEST_F(SireRecTest, ATypedInEweIsListedOnce)
 {
-    EXPECT_EQ(acceptSireRecIdentity(ctx(), "EWE-10").flock, 1);
+    EXPECT_EQ(acceptBatchIdentity(ctx(), "EWE-10").flock, 1);
     EXPECT_EQ(addSireRecEwe(ctx(), 1, "RAM-20", 'N', false), "This is not a Female Animal");
     saveRecommendation(kEwe, today_.addDays(-3), kRamB, 7);
     ASSERT_EQ(addSireRecEwe(ctx(), 1, "EWE-10", 'N', false), std::nullopt);

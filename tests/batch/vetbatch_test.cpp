@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/vetbatchfilter.h"
 #include "dictionary/generated/ADMED01B.h"
@@ -318,8 +319,8 @@ TEST_F(VetBatchTest, HeaderFieldsKeepTheirDatesInOrder)
 
 TEST_F(VetBatchTest, AnAnimalTypedInBecomesAMarkedRowOnce)
 {
-    EXPECT_EQ(acceptVetIdentity(ctx(), "NOBODY").refusal, "Unable to read Master Animal record for this Animal");
-    EXPECT_EQ(acceptVetIdentity(ctx(), "EWE-10").flock, 1);
+    EXPECT_EQ(acceptBatchIdentity(ctx(), "NOBODY").refusal, "Unable to read Master Animal record for this Animal");
+    EXPECT_EQ(acceptBatchIdentity(ctx(), "EWE-10").flock, 1);
     ASSERT_EQ(addVetAnimal(ctx(), 1, "EWE-10"), std::nullopt);
     EXPECT_EQ(row(kEwe).SELECTED, 1);
     EXPECT_EQ(addVetAnimal(ctx(), 1, "EWE-10"), "There is already a Veterinary record for this Animal");

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "batch/batchrows.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/datacontext.h"
 #include "runtime/errormanager.h"
@@ -84,6 +85,11 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
     def.editInPlace = true;
     def.insertTip = rules.insertTip;
     auto kept = std::make_shared<TypedAnimalRules>(std::move(rules));
+    if (!kept->identity)
+        kept->identity = [](DataContext& ctx, const std::string& identity) {
+            const TypedIdentity found = acceptBatchIdentity(ctx, identity);
+            return std::pair{found.refusal, found.flock};
+        };
 
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
     identity.check = [kept](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
@@ -116,6 +122,25 @@ void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules)
         }
         return 0;
     };
+}
+
+std::shared_ptr<ui::BrowseMember> batchAnimalList(BatchAnimalList spec)
+{
+    namespace WRK2 = dict::WRK2;
+    auto def = std::make_shared<ui::BrowseMember>();
+    def->table = &dict::WRKTAB02::decl();
+    def->procedure = std::string(spec.procedure);
+    def->listTip = spec.tip;
+    def->format = batchListFormat(*spec.columns);
+    def->queue = batchListQueue(*spec.columns);
+    def->orders = std::move(spec.orders);
+    def->icons = std::move(spec.icons);
+    def->memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                                QStringLiteral("Why the Animal was not posted")}};
+    def->form.member.table = &dict::WRKTAB02::decl();
+    def->form.member.procedure = std::string(spec.procedure);
+    typedAnimalRows(*def, std::move(spec.typed));
+    return def;
 }
 
 }  // namespace vlk::batch

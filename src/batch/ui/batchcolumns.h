@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ std::vector<ui::ListIcon> batchRowIcons(bool anyLactation);
 
 // Insert types an animal into the list in place: its identity finds its
 // flock (`identity`: the refusal, or the flock, 0 when two flocks hold it and
-// the user types it), and `add` makes the animal's row or tells why not.
+// the user types it; unset: acceptBatchIdentity), and `add` makes the
+// animal's row or tells why not.
 struct TypedAnimalRules {
     QString insertTip;
     QString flockHeader;
@@ -46,5 +48,17 @@ struct TypedAnimalRules {
     std::function<std::optional<std::string>(DataContext&, std::uint16_t, const std::string&)> add;
 };
 void typedAnimalRows(ui::BrowseMember& def, TypedAnimalRules rules);
+
+// An animal batch's list over the window's WRKTAB02: its columns, orders and
+// icons, the reason a row was refused under it, and animals typed in.
+struct BatchAnimalList {
+    std::string_view procedure;
+    QString tip;
+    const std::vector<BatchColumn>* columns = nullptr;
+    std::vector<ui::BrowseOrder> orders;
+    std::vector<ui::ListIcon> icons;
+    TypedAnimalRules typed;
+};
+std::shared_ptr<ui::BrowseMember> batchAnimalList(BatchAnimalList spec);
 
 }  // namespace vlk::batch

@@ -73,11 +73,11 @@ private:
         };
         options.lines = {tick(VetFlockTick, " Flock Number"), tick(VetBreedTick, " Breed Code"),
                          tick(VetLactationTick, " Lactation Number")};
-        if (spec.veterinary) options.lines.push_back(tick(VetGenderTick, " Gender"));
+        if (spec.gender) options.lines.push_back(tick(VetGenderTick, " Gender"));
         for (const auto& line : {tick(VetBreedingTick, " Breeding Group(s)"), tick(VetProductionTick, " Production Group(s)"),
                                  tick(VetFeedingTick, " Feeding Group(s)"), tick(VetWisaTick, " Where-is-Animal(s)")})
             options.lines.push_back(line);
-        if (spec.veterinary) options.lines.push_back(tick(VetAttentionTick, " Attention List Records"));
+        if (spec.attention) options.lines.push_back(tick(VetAttentionTick, " Attention List Records"));
         options.keepAtTop = true;
         def.boxes.push_back(std::move(options));
 
@@ -106,8 +106,8 @@ private:
         std::vector<QString> categories;
         for (const MedicalCategory& c : medicalCategories()) categories.push_back(ui::fromUtf8(c.caption));
         values.lines = {std::move(flock), std::move(breed), std::move(lactation)};
-        if (spec.veterinary) {
-            values.lines.push_back(std::move(gender));
+        if (spec.gender) values.lines.push_back(std::move(gender));
+        if (spec.attention) {
             values.lines.push_back(
                 {FilterCell::options(VetCategory, QStringLiteral("Medical Related Category"), categories)
                      .spanning(3)
@@ -150,10 +150,12 @@ private:
         setText(VetMaxLactation, f_.lactation ? QString::number(f_.maxLactation) : QString());
         setActive(VetMinLactation, f_.lactation);
         setActive(VetMaxLactation, f_.lactation);
-        if (!spec_.veterinary) return;
-        setText(VetGenderCode, shownText(f_.genderCode));
-        setText(VetGenderName, genderName_);
-        setActive(VetGenderCode, f_.gender, f_.gender);
+        if (spec_.gender) {
+            setText(VetGenderCode, shownText(f_.genderCode));
+            setText(VetGenderName, genderName_);
+            setActive(VetGenderCode, f_.gender, f_.gender);
+        }
+        if (!spec_.attention) return;
         setActive(VetCategory, f_.attention, f_.attention);
         int chosen = -1;
         for (std::size_t i = 0; i < medicalCategories().size(); ++i)

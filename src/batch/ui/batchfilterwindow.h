@@ -1,6 +1,6 @@
 // The filter window the animal batches' Compile opens: the flock, breed,
-// lactation and group filters (and, for the veterinary batch, the gender and
-// attention-list filters) on the kit's filter window, its Compile handed to
+// lactation and group filters (and, where the batch offers them, the gender
+// and attention-list filters) on the kit's filter window, its Compile handed to
 // the batch's own compile.
 #pragma once
 
@@ -21,7 +21,8 @@ namespace vlk::batch {
 struct BatchFilterSpec {
     std::string_view procedure;
     std::string_view caption;
-    bool veterinary = false;   // the gender and attention-list filters too
+    bool gender = false;      // the gender filter too
+    bool attention = false;   // the attention-list filter too
     // Compile: nullopt when it filled the work table (the window closes),
     // else the control the focus goes to (0: none) once it told why not.
     std::function<std::optional<int>(VetFilter& f, const std::function<void(int)>& progress)> compile;

@@ -2,8 +2,12 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QTableView>
 
+#include "batch/reprobatch.h"
 #include "runtime/datacontext.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
 #include "runtime/errormanager.h"
 #include "ui/procedureregistry.h"
 #include "ui/qtstring.h"
@@ -56,6 +60,23 @@ void BatchWindow::changeEvent(QEvent* event)
 bool BatchWindow::mayPost()
 {
     return rights_.require(*definition().port, "PostBtn");
+}
+
+void BatchWindow::markAll(int rows, bool on)
+{
+    markAllRows(*definition().context, on, definition().procedure);
+    refreshList(rows);
+    if (marked) marked();
+}
+
+void BatchWindow::markHighlighted(int rows, std::optional<bool> on)
+{
+    ui::ListPane& pane = *list(rows);
+    const std::int64_t rowid = pane.browse().currentRowid();
+    if (rowid != 0) markBatchRow(*definition().context, rowid, on, definition().procedure);
+    refreshList(rows);
+    if (marked) marked();
+    pane.browse().table()->setFocus();
 }
 
 void BatchWindow::applyRights()

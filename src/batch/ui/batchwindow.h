@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "runtime/formmember.h"
@@ -39,6 +40,11 @@ protected:
     void changeEvent(QEvent* event) override;
     // Post's own check of its right: false, told, when refused.
     bool mayPost();
+    // The marks of the rows of list `rows`: every row, or the highlighted one
+    // set, cleared or (nullopt) turned over; then `marked` (the counters).
+    void markAll(int rows, bool on);
+    void markHighlighted(int rows, std::optional<bool> on);
+    std::function<void()> marked{};
 
 private:
     void applyRights();

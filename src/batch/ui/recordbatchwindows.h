@@ -60,6 +60,18 @@ enum SireRecControl : int {
     SireRecType = 20, SireRecCode, SireRecCodeName, SireRecDate,
 };
 
+// FilterHistorical: the window's own WRKTAB02 filled with the animals of the
+// filters ticked; true after Compile. Cancel leaves the table as it was.
+bool FilterHistorical(DataContext& ctx, QWidget* parent = nullptr);
+// BatchUpdateHistorical, or null when the rights refuse it (told).
+ui::FilterWindow* openHistoricalBatch(ui::ProcedureHost& host);
+enum HistoricalControl : int {
+    HistRows = 1, HistSelectAll, HistSelectOne, HistDeselectAll, HistDeselectOne, HistCompile, HistPrint, HistRecords,
+    HistSelected, HistLactating, HistPosted,
+    HistDate = 20, HistCancellation = 30, HistCancellationName, HistCategory, HistCategoryName, HistTransfer,
+    HistTransferName, HistCulling, HistCullingName, HistReason, HistReasonName, HistBuyer, HistBuyerName,
+};
+
 // BatchUpdateVeterinary, or null when the rights refuse it (told).
 ui::FilterWindow* openVetBatch(ui::ProcedureHost& host);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/sirerecfilter.h"
@@ -242,7 +243,7 @@ private:
         }
         const std::string identity = typed.trimmed().toUpper().toStdString();
         if (identity.empty()) return std::string();
-        const SireRecTyped found = acceptSireRecIdentity(f.context(), identity);
+        const TypedIdentity found = acceptBatchIdentity(f.context(), identity);
         if (found.refusal) return found.refusal;
         if (found.flock == 0) {
             f.setText(WRK2::IDENNUMB, ui::fromUtf8(identity));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/historical.h"
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/ui/batchcolumns.h"
@@ -140,30 +142,13 @@ std::vector<ui::BrowseOrder> animalOrders()
 // flocks hold it), each becoming a marked row.
 std::shared_ptr<ui::BrowseMember> animalList()
 {
-    auto def = std::make_shared<ui::BrowseMember>();
-    def->table = &WRKTAB02::decl();
-    def->procedure = std::string(VetProcedure);
-    def->caption = ui::fromUtf8(VetCaption);
-    def->listTip = QStringLiteral("The Animals of the Veterinary Batch");
-    def->format = batchListFormat(animalColumns());
-    def->queue = batchListQueue(animalColumns());
-    def->orders = animalOrders();
-    def->icons = batchRowIcons(true);
-    def->memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
-                                QStringLiteral("Why the Animal was not posted")}};
-    def->form.member.table = &WRKTAB02::decl();
-    def->form.member.procedure = std::string(VetProcedure);
-    typedAnimalRows(*def, TypedAnimalRules{
-                              QStringLiteral("Add Individual Animals to the Batch Veterinary List"),
-                              QStringLiteral("No"),
-                              [](DataContext& ctx, const std::string& identity) {
-                                  const VetTyped found = acceptVetIdentity(ctx, identity);
-                                  return std::pair{found.refusal, found.flock};
-                              },
-                              [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
-                                  return addVetAnimal(ctx, flock, identity);
-                              }});
-    return def;
+    return batchAnimalList({VetProcedure, QStringLiteral("The Animals of the Veterinary Batch"), &animalColumns(),
+                            animalOrders(), batchRowIcons(true),
+                            TypedAnimalRules{QStringLiteral("Add Individual Animals to the Batch Veterinary List"),
+                                             QStringLiteral("No"), {},
+                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                                 return addVetAnimal(ctx, flock, identity);
+                                             }}});
 }
 
 }  // namespace
@@ -177,6 +162,7 @@ public:
         common::EMPTYWORKTABLE08(ctx_, VetProcedure);
         // An animal typed in counts at once.
         list(VetAnimals)->ran = [this](Response) { counters(); };
+        marked = [this] { counters(); };
         open();
     }
 
@@ -397,26 +383,11 @@ private:
     }
 
     // The marks, each followed by the counters.
-    void selectAll()
-    {
-        markAllRows(ctx_, true, VetProcedure);
-        refreshAnimals();
-    }
-    void deselectAll()
-    {
-        markAllRows(ctx_, false, VetProcedure);
-        refreshAnimals();
-    }
-    void markHighlighted(std::optional<bool> on)
-    {
-        const std::int64_t rowid = animals().browse().currentRowid();
-        if (rowid != 0) markBatchRow(ctx_, rowid, on, VetProcedure);
-        refreshAnimals();
-        animals().browse().table()->setFocus();
-    }
-    void selectOne() { markHighlighted(true); }
-    void deselectOne() { markHighlighted(false); }
-    void toggleHighlighted() { markHighlighted(std::nullopt); }
+    void selectAll() { markAll(VetAnimals, true); }
+    void deselectAll() { markAll(VetAnimals, false); }
+    void selectOne() { markHighlighted(VetAnimals, true); }
+    void deselectOne() { markHighlighted(VetAnimals, false); }
+    void toggleHighlighted() { markHighlighted(VetAnimals, std::nullopt); }
 
     void compile()
     {
@@ -736,6 +707,9 @@ void registerRecordBatchProcedures(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(ui::fromUtf8(VetProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openVetBatch(host);
+    });
+    registry.addWindow(ui::fromUtf8(HistoricalProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openHistoricalBatch(host);
     });
     registry.addWindow(ui::fromUtf8(SireRecProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openSireRecBatch(host);

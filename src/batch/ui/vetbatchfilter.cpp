@@ -15,7 +15,8 @@ bool FilterVeterinary(DataContext& ctx, VetChoice& choice, QWidget* parent)
     BatchFilterSpec spec;
     spec.procedure = VetFilterProcedure;
     spec.caption = VetFilterCaption;
-    spec.veterinary = true;
+    spec.gender = true;
+    spec.attention = true;
     spec.compile = [&ctx, &choice](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
         const VetCompile out = compileVeterinary(ctx, f, Date::today(), progress);
         if (!out.refusal) {
