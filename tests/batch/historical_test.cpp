@@ -16,6 +16,8 @@
 #include "dictionary/generated/GUSER04A.h"
 #include "dictionary/generated/WRKTAB01.h"
 #include "common/selection/worktables.h"
+#include "reportengine/headlesshost.h"
+#include "reports/historicaltransactions.h"
 #include "reproduction/reproductionfixture.h"
 
 namespace vlk::batch {
@@ -196,6 +198,14 @@ TEST_F(HistoricalTest, ASaleKeepsThePregnancyACullEndsItAndBothDryTheEweOff)
     ASSERT_EQ(report->fetch(WRK1::INTNUMBK), 0);
     EXPECT_EQ(clip(report.rec().STRSORT), "013-005-EWE-11");
     EXPECT_EQ(clip(report.rec().SYSCODE05), "005");
+    reports::HeadlessReportHost host;
+    reports::PrintHistoricalTransactions(ctx(), host, today_);
+    ASSERT_TRUE(host.previewed());
+    std::string printed;
+    for (const auto& page : host.previewed()->pages)
+        for (const auto& item : page.items)
+            if (const auto* text = std::get_if<reports::TextItem>(&item)) printed += text->text + "|";
+    EXPECT_NE(printed.find("EWE-11"), std::string::npos) << printed;
 }
 
 TEST_F(HistoricalTest, AnAnimalWhoseNotificationWasNeverAcceptedLeavesNoNotification)
