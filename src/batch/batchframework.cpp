@@ -35,7 +35,7 @@ const std::vector<BatchMember>& batchMembers()
                      .marking = MemberMarking::AnswerColumn,
                      .walk = PassWalk::RowKey,
                      .closing = MemberClosing::AsksToPost});
-        m.push_back({.procedure = "BatchUpdateVeterinaryTransactions",
+        m.push_back({.procedure = "BatchUpdateVeterinary",
                      .guardedButtons = {"PostBtn"},
                      .filling = MemberFilling::CompileThroughSelection,
                      .marking = MemberMarking::FourCommands,

@@ -28,6 +28,9 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/focushighlight.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/memobox.h"
 
 namespace vlk::ui {
 
@@ -127,6 +130,11 @@ FilterCell FilterCell::options(int id, QString caption, std::vector<QString> tex
                 [&](FilterCell& c) { c.choices = std::move(texts); });
 }
 
+FilterCell FilterCell::list(int id, std::shared_ptr<const BrowseMember> member)
+{
+    return with(cellOf(FilterCellKind::List, id, {}), [&](FilterCell& c) { c.member = std::move(member); });
+}
+
 FilterCell FilterCell::at(int at, int columns) const
 {
     return with(*this, [&](FilterCell& c) {
@@ -203,6 +211,16 @@ FilterCell FilterCell::choiceTipped(std::vector<QString> tips) const
 FilterCell FilterCell::onChoose(std::function<void(FilterWindow&, int)> f) const
 {
     return with(*this, [&](FilterCell& c) { c.chosen = std::move(f); });
+}
+
+FilterCell FilterCell::onActivate(std::function<void(FilterWindow&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.activated = std::move(f); });
+}
+
+FilterCell FilterCell::onRowChange(std::function<void(FilterWindow&)> f) const
+{
+    return with(*this, [&](FilterCell& c) { c.rowChanged = std::move(f); });
 }
 
 FilterLine codeField(int entry, int description, int maxLength, std::function<void(FilterWindow&)> leave,
@@ -287,6 +305,8 @@ void FilterWindow::build()
                 if (cell.column >= 0) column = cell.column;
                 QWidget* widget = makeCell(cell, parent);
                 grid->addWidget(widget, row, column, 1, cell.span);
+                // A list takes the height its box has to spare.
+                if (cell.kind == FilterCellKind::List) grid->setRowStretch(row, 1);
                 // A prompt is the buddy of the control after it on its line.
                 if (prompt && widget->focusPolicy() != Qt::NoFocus) prompt->setBuddy(widget);
                 prompt = cell.kind == FilterCellKind::Label ? qobject_cast<QLabel*>(widget) : nullptr;
@@ -378,6 +398,9 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         if (cell.maxLength > 0) display->setMaxLength(cell.maxLength);
         display->setReadOnly(true);
         display->setFocusPolicy(Qt::NoFocus);
+        // Room for the widest text it may show, its frame and margins besides.
+        if (!cell.widest.isEmpty())
+            display->setMinimumWidth(display->fontMetrics().horizontalAdvance(cell.widest) + 12);
         widget = display;
         break;
     }
@@ -417,6 +440,36 @@ QWidget* FilterWindow::makeCell(const FilterCell& cell, QWidget* parent)
         });
         frame->setFocusPolicy(Qt::NoFocus);
         widget = frame;
+        break;
+    }
+    case FilterCellKind::List: {
+        if (!def_.context || !cell.member)
+            throw std::invalid_argument("filter window " + def_.procedure + ": a list without its member or context");
+        auto* box = new QWidget(parent);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new ListPane(*def_.context, *cell.member, def_.access, Request::None, procedure(), *box);
+        column->addWidget(&pane->browse(), 1);
+        MemoBoxes* memos = nullptr;
+        if (!cell.member->memos.empty()) {
+            memos = new MemoBoxes(*def_.context, *cell.member->table, cell.member->memos, pane->browse(), box);
+            column->addWidget(memos);
+        }
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {pane->insertButton(), pane->editButton(), pane->deleteButton()}) buttons->addWidget(b);
+        column->addLayout(buttons);
+        if (cell.activated)
+            pane->activate = [this, &cell] {
+                if (!closed_) cell.activated(*this);
+            };
+        if (cell.rowChanged)
+            procedure().on(&pane->browse(), &BrowseView::currentRowChanged, [this, &cell](int) {
+                if (!closed_) cell.rowChanged(*this);
+            });
+        pane->updateButtons();
+        lists_.emplace(cell.id, ListCell{pane, memos});
+        widget = box;
         break;
     }
     case FilterCellKind::Message: {
@@ -474,6 +527,21 @@ QLineEdit* FilterWindow::entry(int id) const
 QLabel* FilterWindow::label(int id) const
 {
     return qobject_cast<QLabel*>(control(id));
+}
+
+ListPane* FilterWindow::list(int id) const
+{
+    const auto it = lists_.find(id);
+    return it == lists_.end() ? nullptr : it->second.pane;
+}
+
+void FilterWindow::refreshList(int id)
+{
+    const auto it = lists_.find(id);
+    if (it == lists_.end()) return;
+    it->second.pane->browse().refresh();
+    it->second.pane->updateButtons();
+    if (it->second.memos) it->second.memos->refresh();
 }
 
 QPlainTextEdit* FilterWindow::message(int id) const

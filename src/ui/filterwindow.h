@@ -29,6 +29,12 @@
 // - the window keeps its place in the window-settings file under its
 //   procedure's name and carries the focus highlight.
 //
+// A window may also hold lists (a batch's rows, its treatment lines): each a
+// list cell over a member's table on the definition's context, with the
+// member's order tabs and locators, its Insert, Edit and Delete (or its own
+// form or edit in place) under it and its memos below, told to the member
+// as its highlighted row moves and when a row is activated.
+//
 // A list kept through such a window (its conditions kept per user, in force
 // as equalities with bound values or as the compile of its work table) takes
 // it through a ListFilter and its filter button.
@@ -41,6 +47,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +65,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace vlk {
+class AccessControl;
+class DataContext;
 class UserPort;
 }
 
@@ -65,6 +74,9 @@ namespace vlk::ui {
 
 class BrowseView;
 class FilterWindow;
+class ListPane;
+class MemoBoxes;
+struct BrowseMember;
 
 enum class FilterCellKind {
     Tick,       // a condition's tick box
@@ -75,6 +87,7 @@ enum class FilterCellKind {
     Message,    // read-only text of several lines
     Button,     // a push button inside a box (ticks a group of boxes); its hook is `clicked`
     Options,    // an option group: one of its choices, or none (blank); its hook is `chosen`
+    List,       // a list over its member's table with its buttons and memos; its hooks `activated`, `rowChanged`
 };
 
 // One control of a filter window, in a line of its box. The hooks take the
@@ -92,7 +105,7 @@ struct FilterCell {
     int maxLength = 0;
     bool capitals = false;
     std::string picture{};
-    // A label whose text changes: room for the widest it may show.
+    // A label or display whose text changes: room for the widest it may show.
     QString widest{};
     std::function<void(FilterWindow&)> leave{};
     std::function<void(FilterWindow&)> enter{};
@@ -109,6 +122,12 @@ struct FilterCell {
     std::vector<QString> choices{};
     std::vector<QString> choiceTips{};
     std::function<void(FilterWindow&, int choice)> chosen{};
+    // A list: its member (its table, orders, columns, buttons and memos), a
+    // double click or Enter on a row in place of the member's Edit, and the
+    // highlighted row moved or the list read again.
+    std::shared_ptr<const BrowseMember> member{};
+    std::function<void(FilterWindow&)> activated{};
+    std::function<void(FilterWindow&)> rowChanged{};
 
     static FilterCell tick(int id, QString text);
     static FilterCell entry(int id, int maxLength);
@@ -118,6 +137,7 @@ struct FilterCell {
     static FilterCell message(int id, QString text);
     static FilterCell button(int id, QString text);
     static FilterCell options(int id, QString caption, std::vector<QString> choices);
+    static FilterCell list(int id, std::shared_ptr<const BrowseMember> member);
 
     FilterCell at(int column, int span = 1) const;
     FilterCell spanning(int span) const;
@@ -134,6 +154,8 @@ struct FilterCell {
     FilterCell onToggle(std::function<void(FilterWindow&, bool)> f) const;
     FilterCell choiceTipped(std::vector<QString> tips) const;
     FilterCell onChoose(std::function<void(FilterWindow&, int)> f) const;
+    FilterCell onActivate(std::function<void(FilterWindow&)> f) const;
+    FilterCell onRowChange(std::function<void(FilterWindow&)> f) const;
 };
 
 using FilterLine = std::vector<FilterCell>;
@@ -197,6 +219,10 @@ struct FilterDefinition {
     // no Cancel and no place of its own, the run button leaves it open, and
     // Escape or a halt closes the window it stands in.
     bool embedded = false;
+    // Where the lists read and write, and whose rights guard their buttons; a
+    // definition with a list names the context.
+    DataContext* context = nullptr;
+    AccessControl* access = nullptr;
 
     // What the member's editor holds, into the controls.
     std::function<void(FilterWindow&)> display{};
@@ -230,6 +256,9 @@ public:
     QLabel* label(int id) const;
     QPlainTextEdit* message(int id) const;
     QPushButton* button(int id) const;
+    ListPane* list(int id) const;
+    // Reads the list again where it stands, and its memos.
+    void refreshList(int id);
     QPushButton* runButton() const { return run_; }
     QPushButton* eraseButton() const { return erase_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -305,6 +334,11 @@ private:
     FilterDefinition def_;
     std::map<int, Placed> cells_;
     std::map<const QObject*, const FilterCell*> entries_;
+    struct ListCell {
+        ListPane* pane = nullptr;
+        MemoBoxes* memos = nullptr;
+    };
+    std::map<int, ListCell> lists_;
     QTabWidget* tabs_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* erase_ = nullptr;

@@ -258,7 +258,9 @@ void ListPane::showRecord(std::int64_t rowid)
 void ListPane::activateRow()
 {
     auto* browse = dynamic_cast<MaintenanceBrowse*>(&window_);
-    if (def_.doubleClick && browse)
+    if (activate)
+        activate();
+    else if (def_.doubleClick && browse)
         def_.doubleClick(*browse);
     else
         run(Request::Change);

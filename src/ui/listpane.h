@@ -77,6 +77,9 @@ public:
     // Told after every run with its response (the window refreshes what
     // depends on the list).
     std::function<void(Response)> ran{};
+    // A double click or Enter on a row runs this in place of the member's
+    // own (its doubleClick in a browse, else Edit).
+    std::function<void()> activate{};
     // A following list whose main list has no record takes no insert either:
     // its Insert is greyed until the main list has one.
     void setParentPresent(bool present);

@@ -3,6 +3,7 @@
 // and a date; and a list's filter kept by its member.
 #include "ui/filterwindow.h"
 
+#include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/generated/WRKTAB09.h"
 #include "runtime/procedurehalted.h"
 #include "runtime/scripteduserport.h"
@@ -12,12 +13,15 @@
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listdefinition.h"
+#include "ui/listpane.h"
+#include "ui/maintenancebrowse.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +74,7 @@ FilterDefinition definition(Editor& e, std::filesystem::path settings)
             e.said.push_back("lookup code");
             w.setText(Code, QStringLiteral("DOR"));
         });
+    code[1] = code[1].roomFor(QStringLiteral("Include Animals regardless of Flock Number"));
     code.insert(code.begin(), FilterCell::tick(Breed, QStringLiteral(" Breed")).onClick([&e](FilterWindow& w, bool on) {
         e.breedOn = on;
         w.redisplay();
@@ -155,6 +160,9 @@ private slots:
         QVERIFY(w.entry(Description)->isReadOnly());
         QCOMPARE(w.entry(Description)->focusPolicy(), Qt::NoFocus);
         QCOMPARE(w.entry(Code)->maxLength(), 3);
+        // A display given its widest text is never narrower than that text.
+        const QString widest = QStringLiteral("Include Animals regardless of Flock Number");
+        QVERIFY(w.entry(Description)->minimumWidth() > w.entry(Description)->fontMetrics().horizontalAdvance(widest));
         QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("sire")), w.entry(Sire));
         QCOMPARE(w.control(99), nullptr);
         QCOMPARE(w.idOf(w.entry(From)), int(From));
@@ -381,6 +389,80 @@ private slots:
         w.setText(From, QStringLiteral("x"));
         QVERIFY(!w.number(From).has_value());
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, w.date(From));
+    }
+
+    void aListCellShowsItsRowsAndTellsTheMember()
+    {
+        enum : int { Rows = 60 };
+        test::QtDataSet ds("listcell");
+        const auto add = [&](std::uint32_t n, const char* iden, const char* reason) {
+            auto row = ds.ctx->access<WRKTAB02>();
+            row->clear();
+            row.rec().INTNUMB = n;
+            row.rec().IDENNUMB = row.rec().STRSORT = iden;
+            row.rec().Rejections = reason;
+            QCOMPARE(row->insert(), 0);
+        };
+        add(1, "A-1", "first reason");
+        add(2, "B-2", "");
+        auto member = std::make_shared<BrowseMember>();
+        member->table = &WRKTAB02::decl();
+        member->procedure = "TestRows";
+        member->format = "60L(2)|M~Identity~@s14@";
+        member->queue = {WRK2::IDENNUMB, WRK2::INTNUMB};
+        member->orders = {BrowseOrder{QStringLiteral("Identity"), WRK2::STRSORTK}};
+        member->memos = {MemoField{WRK2::Rejections, QStringLiteral("Rejections"), {}}};
+        member->inserts = member->deletes = false;
+        int edits = 0;
+        member->runForm = [&edits](DataContext&, Request, std::int64_t, std::int64_t*, QWidget*) {
+            ++edits;
+            return Response::Cancelled;
+        };
+        int activated = 0;
+        int moved = 0;
+        Window t([&](FilterDefinition& def) {
+            def.context = ds.ctx.get();
+            FilterBox rows;
+            rows.tab = 1;
+            rows.lines.push_back({FilterCell::list(Rows, member)
+                                      .onActivate([&activated](FilterWindow&) { ++activated; })
+                                      .onRowChange([&moved](FilterWindow&) { ++moved; })});
+            def.boxes.push_back(std::move(rows));
+        });
+        FilterWindow& w = *t.w;
+        ListPane* pane = w.list(Rows);
+        QVERIFY(pane);
+        QCOMPARE(w.list(Code), nullptr);
+        QCOMPARE(pane->model().rowCount(), 2);
+        QVERIFY(!pane->insertButton()->isVisible() && !pane->insertButton()->isEnabled());
+        w.tabs()->setCurrentIndex(1);
+        pane->browse().setCurrentRow(0);
+        QCoreApplication::processEvents();
+        auto* memo = w.findChild<QPlainTextEdit*>();
+        QVERIFY(memo);
+        QCOMPARE(w.findChildren<QPlainTextEdit*>().size(), 1);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("first reason"));
+        const int before = moved;
+        pane->browse().setCurrentRow(1);
+        QVERIFY(moved > before);
+
+        // Enter activates the row; Edit runs the member's own form.
+        pane->browse().table()->setFocus();
+        QTest::keyClick(pane->browse().table(), Qt::Key_Return);
+        QCOMPARE(activated, 1);
+        QCOMPARE(edits, 0);
+        pane->editButton()->click();
+        QCOMPARE(edits, 1);
+
+        add(3, "C-3", "third");
+        w.refreshList(Rows);
+        QCOMPARE(pane->model().rowCount(), 3);
+
+        // A list needs the context it reads on.
+        Editor e;
+        FilterDefinition without = definition(e, {});
+        without.boxes[1].lines.push_back({FilterCell::list(Rows, member)});
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FilterWindow{std::move(without)});
     }
 
     void aListFilterShowsOnItsButtonAndNarrowsTheList()

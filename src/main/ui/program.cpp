@@ -13,6 +13,7 @@
 #include "batch/ui/upkeepwindows.h"
 #include "batch/ui/lambingwindows.h"
 #include "readerfiles/ui/readerfileswindows.h"
+#include "batch/ui/recordbatchwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -63,6 +64,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerUpkeepProcedures(registry);
     batch::registerLambingBatchProcedures(registry);
     readerfiles::registerReaderFileProcedures(registry);
+    batch::registerRecordBatchProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

@@ -194,6 +194,12 @@ private slots:
         QVERIFY(missing && !missing->isEnabled());
         QCOMPARE(missing->toolTip(), QString::fromStdString(kNotYetAvailableTip));
         QVERIFY(frame.menuAction(QStringLiteral("BrwBreedCodes"))->isEnabled());
+        // Batch > Update Veterinary opens the veterinary batch.
+        frame.menuAction(QStringLiteral("BatchUpdateVeterinary"))->trigger();
+        QCOMPARE(frame.children(QStringLiteral("BatchUpdateVeterinary")).size(), 1);
+        QVERIFY(frame.menuAction(QStringLiteral("BatchUpdateSireRecommendations"))->isEnabled());
+        frame.menuAction(QStringLiteral("BatchUpdateHistorical"))->trigger();
+        QCOMPARE(frame.children(QStringLiteral("BatchUpdateHistorical")).size(), 1);
         // The in-flock lists open from the menu and from their toolbar buttons.
         for (const char* list : {"BrwInFlockFemaleRecords", "BrwInFlockMaleRecords", "BrwInFlockAnimalRecords"}) {
             QVERIFY(frame.menuAction(QString::fromLatin1(list))->isEnabled());

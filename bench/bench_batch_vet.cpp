@@ -1,0 +1,306 @@
+// Posting a veterinary batch of 2,000 marked animals, one health activity
+// with two treatments each, against inserting the same rows by hand with
+// plain SQLite in one transaction.
+//
+// The batch: every marked row of the work table read, the animal read, its
+// records of the activity that day and the items' applications looked for,
+// the activity and both treatments numbered and added, both items' stock
+// lowered and the row marked posted, in one write scope. The twin reads the
+// marked rows and each animal and writes the same rows through prepared
+// statements. The ratio is printed after the table; the goal is at most 3.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/reprobatch.h"
+#include "batch/vetbatch.h"
+#include "benchfolder.h"
+#include "common/codes/codes.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADMED01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "plainbatch.h"
+#include "plaincolumns.h"
+#include "ratioreporter.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+
+namespace {
+
+using namespace vlk;
+using namespace vlk::dict;
+
+constexpr std::uint32_t kAnimals = 2000;
+constexpr std::uint32_t kActivity = 1;
+const Date kOn = Date::fromYmd(2024, 3, 1);
+
+struct Flock {
+    bench::BenchFolder folder{"batchvet"};
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    QuietUserPort port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+
+    Flock()
+    {
+        db = openDataSet(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+        DataContext& c = *ctx;
+        const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
+        const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
+        {
+            WriteScope bulk(c);
+            auto act = c.access<GUSER02A>();
+            act->clear();
+            act.rec().AHNUMBER = kActivity;
+            act.rec().AHACODE = common::GetIntSystemCodeData(c, "AHAC", "000", "INO");
+            act.rec().ACTCODE = "VAC";
+            act.rec().TREATGROUP = common::GetIntSystemCodeData(c, "TRGC", "000", "000");
+            act.rec().REPUNITS = "N";
+            act->tryInsert();
+            auto items = c.access<GUSER02B>();
+            for (std::uint32_t n : {1U, 2U}) {
+                items->clear();
+                items.rec().DPENNUMB = n;
+                items.rec().DPENCODE = "ITEM" + std::to_string(n);
+                items.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
+                items.rec().DPENUNITS = Decimal::fromInt(100000).rounded(1);
+                items.rec().REPUNITS = "N";
+                items->tryInsert();
+            }
+            auto animals = c.access<ADATA01A>();
+            for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+                animals->clear();
+                auto& a = animals.rec();
+                a.ANIMNUMB = n;
+                a.HRDNUMB = 1;
+                a.IDENNUMB = "V" + std::to_string(n);
+                a.STRUCTIDNO = "F";
+                a.BRDCODE = "DOP";
+                a.GENDER = male;
+                a.INHRDSTATUS = inFlock;
+                a.BRTDATE = Date::fromYmd(2021, 8, 1);
+                animals->tryInsert();
+            }
+            bulk.commit();
+        }
+        WriteScope work(c, Writes::WorkOnly);
+        auto rows = c.access<WRKTAB02>();
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            rows->clear();
+            rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
+            rows.rec().IDENNUMB = rows.rec().STRSORT = "V" + std::to_string(n);
+            rows.rec().FLKNUMB = 1;
+            rows.rec().SELECTED = 1;
+            rows->tryInsert();
+        }
+        work.commit();
+    }
+    batch::VetHeader header()
+    {
+        batch::VetHeader h;
+        h.activityDate = kOn;
+        batch::takeActivity(h, *batch::readActivity(*ctx, kActivity));
+        batch::tickAddTreatment(*ctx, h, true);
+        h.treatmentDate = kOn;
+        h.treatmentTime = Time::fromHms(9, 0);
+        batch::replaceTreatmentLines(*ctx, h, {1, 2});
+        return h;
+    }
+    // The batch as it stood: nothing recorded, every row marked.
+    void reset(sqlite3* plain)
+    {
+        sqlite3_exec(plain, "BEGIN; DELETE FROM ADMED01B; DELETE FROM ADMED01A; COMMIT", nullptr, nullptr, nullptr);
+        batch::markAllRows(*ctx, true, batch::VetProcedure);
+    }
+};
+
+Flock& flock()
+{
+    static Flock f;
+    return f;
+}
+
+sqlite3* openPlain(const Flock& f)
+{
+    sqlite3* plain = bench::openPlainBatch(f.paths);
+    sqlite3_exec(plain, ("ATTACH '" + f.paths.program.string() + "' AS prg").c_str(), nullptr, nullptr, nullptr);
+    return plain;
+}
+
+void BM_PostVetEngine(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = openPlain(f);
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        batch::VetHeader h = f.header();
+        state.ResumeTiming();
+        posted = batch::postVeterinary(*f.ctx, h, "BENCH").posted;
+        state.PauseTiming();
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    sqlite3_close_v2(plain);
+    state.counters["posted"] = posted;
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_PostVetEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An insert of every column of the table, each bound by `bind` or to 1.
+struct Insert {
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> columns;
+};
+
+Insert prepareInsert(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& table)
+{
+    Insert ins;
+    for (const Column& c : db.tableSql(decl).columns()) ins.columns.push_back(c.name);
+    std::string sql = "INSERT INTO " + table + " (";
+    std::string values = ") VALUES (";
+    for (std::size_t i = 0; i < ins.columns.size(); ++i) {
+        sql += (i ? "," : "") + ins.columns[i];
+        values += i ? ",?" : "?";
+    }
+    sqlite3_prepare_v2(plain, (sql + values + ")").c_str(), -1, &ins.st, nullptr);
+    return ins;
+}
+
+template <class Bind>
+void run(const Insert& ins, Bind bind)
+{
+    for (std::size_t c = 0; c < ins.columns.size(); ++c) {
+        const int at = static_cast<int>(c + 1);
+        if (!bind(ins.columns[c], at)) sqlite3_bind_int(ins.st, at, 1);
+    }
+    sqlite3_step(ins.st);
+    sqlite3_reset(ins.st);
+}
+
+// By hand: the marked rows walked, and for each animal its row and master
+// record read with every column by its type, the activity and two
+// treatments inserted with every column bound and numbered by the highest
+// number read, both items' stock lowered and the row marked posted; one
+// transaction.
+void BM_PostVetPlain(benchmark::State& state)
+{
+    Flock& f = flock();
+    sqlite3* plain = openPlain(f);
+    const auto kindsOf = [&](const TableDecl& decl) {
+        std::vector<ColumnKind> kinds{ColumnKind::Integer};
+        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
+        return kinds;
+    };
+    bench::TypedRow workRow(kindsOf(WRKTAB02_decl));
+    bench::TypedRow animalRow(kindsOf(ADATA01A_decl));
+    int animalColumn = 0;
+    for (const Column& c : f.db->tableSql(WRKTAB02_decl).columns()) {
+        ++animalColumn;
+        if (c.name == "ANIMNUMB") break;
+    }
+    const auto prepare = [&](const std::string& text) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(plain));
+        return st;
+    };
+    const std::string work = f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
+    sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
+    sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
+    sqlite3_stmt* highestAil = prepare("SELECT AILNUMB FROM ADMED01A ORDER BY AILNUMB DESC LIMIT 1");
+    sqlite3_stmt* highestTrt = prepare("SELECT TRTNUMB FROM ADMED01B ORDER BY TRTNUMB DESC LIMIT 1");
+    sqlite3_stmt* stock = prepare("UPDATE " + f.db->tableSql(GUSER02B_decl).qualifiedName() +
+                                  " SET DPENUNITS = DPENUNITS - 2 WHERE DPENNUMB = ?");
+    sqlite3_stmt* mark = prepare("UPDATE " + work + " SET POSTED = 1, SELECTED = 0 WHERE rowid = ?");
+    const Insert ailment = prepareInsert(plain, *f.db, ADMED01A_decl, "ADMED01A");
+    const Insert treatment = prepareInsert(plain, *f.db, ADMED01B_decl, "ADMED01B");
+    const auto highest = [](sqlite3_stmt* st) {
+        std::int64_t n = 1;
+        if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0) + 1;
+        sqlite3_reset(st);
+        return n;
+    };
+    std::uint32_t posted = 0;
+    for (auto _ : state) {
+        sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        std::vector<std::pair<std::int64_t, std::int64_t>> rows;  // rowid, animal
+        while (sqlite3_step(marked) == SQLITE_ROW) {
+            workRow.read(marked);
+            rows.emplace_back(sqlite3_column_int64(marked, 0), sqlite3_column_int64(marked, animalColumn));
+        }
+        sqlite3_reset(marked);
+        for (const auto& [rowid, number] : rows) {
+            sqlite3_bind_int64(animal, 1, number);
+            if (sqlite3_step(animal) == SQLITE_ROW) animalRow.read(animal);
+            sqlite3_reset(animal);
+            const std::int64_t ail = highest(highestAil);
+            run(ailment, [&](const std::string& name, int at) {
+                if (name == "AILNUMB") return sqlite3_bind_int64(ailment.st, at, ail) == SQLITE_OK;
+                if (name == "ANIMNUMB") return sqlite3_bind_int64(ailment.st, at, number) == SQLITE_OK;
+                if (name == "AILDATE") return sqlite3_bind_int(ailment.st, at, kOn.count()) == SQLITE_OK;
+                if (name == "FUPTYPE") return sqlite3_bind_text(ailment.st, at, "N", -1, SQLITE_STATIC) == SQLITE_OK;
+                if (name == "USERNAME") return sqlite3_bind_text(ailment.st, at, "BENCH", -1, SQLITE_STATIC) == SQLITE_OK;
+                return false;
+            });
+            for (std::int64_t item : {1, 2}) {
+                const std::int64_t trt = highest(highestTrt);
+                run(treatment, [&](const std::string& name, int at) {
+                    if (name == "TRTNUMB") return sqlite3_bind_int64(treatment.st, at, trt) == SQLITE_OK;
+                    if (name == "AILNUMB") return sqlite3_bind_int64(treatment.st, at, ail) == SQLITE_OK;
+                    if (name == "DPENNUMB") return sqlite3_bind_int64(treatment.st, at, item) == SQLITE_OK;
+                    if (name == "Remarks" || name == "USERNAME")
+                        return sqlite3_bind_text(treatment.st, at, "BENCH", -1, SQLITE_STATIC) == SQLITE_OK;
+                    return false;
+                });
+                sqlite3_bind_int64(stock, 1, item);
+                sqlite3_step(stock);
+                sqlite3_reset(stock);
+            }
+            sqlite3_bind_int64(mark, 1, rowid);
+            sqlite3_step(mark);
+            sqlite3_reset(mark);
+        }
+        sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        posted = static_cast<std::uint32_t>(rows.size());
+        f.reset(plain);
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {marked, animal, highestAil, highestTrt, stock, mark, ailment.st, treatment.st})
+        sqlite3_finalize(st);
+    state.counters["posted"] = posted;
+    sqlite3_close_v2(plain);
+    state.SetItemsProcessed(state.iterations() * kAnimals);
+}
+BENCHMARK(BM_PostVetPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    vlk::bench::RatioReporter reporter("posting / the same rows by hand", [](const std::string& name) {
+        const auto at = name.find("Engine");
+        if (at == std::string::npos) return std::pair<std::string, std::string>{};
+        std::string twin = name;
+        twin.replace(at, 6, "Plain");
+        return std::pair{twin, std::string("PostVet")};
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "batch/ui/batchwindow.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include "batch/reprobatch.h"
+#include "runtime/datacontext.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "runtime/errormanager.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+
+namespace vlk::batch {
+
+namespace {
+
+RightsList postRights(std::string_view procedure)
+{
+    return RightsList{std::string(procedure), paddedControlList({"Access", "PostBtn"}), RefusedControl::Disable,
+                      KitEntries{"", "", "", ""}};
+}
+
+}  // namespace
+
+ui::FilterDefinition batchWindowDefinition(std::string_view procedure, std::string_view caption, DataContext& ctx,
+                                           AccessControl* access, std::filesystem::path settings,
+                                           const QString& postTip)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(procedure);
+    def.settingsFile = std::move(settings);
+    def.caption = ui::fromUtf8(caption);
+    def.port = &ctx.errors().port();
+    def.context = &ctx;
+    def.access = access;
+    def.progress = true;
+    def.runButton = ui::FilterButton{QStringLiteral("&Post"), postTip};
+    def.runButton.objectName = QStringLiteral("PostBtn");
+    def.cancelButton = ui::FilterButton{QStringLiteral("  Cl&ose"), QStringLiteral("Close the Batch Update window")};
+    return def;
+}
+
+BatchWindow::BatchWindow(ui::FilterDefinition def, AccessControl* access)
+    : FilterWindow(def), rights_(access, postRights(def.procedure))
+{
+    applyRights();
+}
+
+void BatchWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        rights_.refresh();
+        applyRights();
+    }
+    FilterWindow::changeEvent(event);
+}
+
+bool BatchWindow::mayPost()
+{
+    return rights_.require(*definition().port, "PostBtn");
+}
+
+void BatchWindow::markAll(int rows, bool on)
+{
+    markAllRows(*definition().context, on, definition().procedure);
+    refreshList(rows);
+    if (marked) marked();
+}
+
+void BatchWindow::markHighlighted(int rows, std::optional<bool> on)
+{
+    ui::ListPane& pane = *list(rows);
+    const std::int64_t rowid = pane.browse().currentRowid();
+    if (rowid != 0) markBatchRow(*definition().context, rowid, on, definition().procedure);
+    refreshList(rows);
+    if (marked) marked();
+    pane.browse().table()->setFocus();
+}
+
+void BatchWindow::applyRights()
+{
+    runButton()->setEnabled(rights_.allowed("PostBtn"));
+}
+
+ui::FilterWindow* openBatchWindow(
+    ui::ProcedureHost& host, std::string_view procedure,
+    const std::function<std::unique_ptr<BatchWindow>(DataContext&, AccessControl*, std::filesystem::path)>& make)
+{
+    if (!WindowRights(host.accessControl(), postRights(procedure)).require(host.port(), AccessEntry)) return nullptr;
+    auto own = std::make_unique<DataContext>(host.context().db(), host.context().errors());
+    std::unique_ptr<BatchWindow> window = make(*own, host.accessControl(), host.windowSettingsFile());
+    window->procedure().adoptContext(std::move(own));
+    return window.release();
+}
+
+}  // namespace vlk::batch

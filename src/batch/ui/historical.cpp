@@ -1,0 +1,458 @@
+// BatchUpdateHistorical: the animals that left the flock, marked in the
+// list, and the date and reason they left with the codes the reason uses;
+// Post records each marked animal's history transaction and, after a sale
+// to a feedlot, offers the feedlot's file.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/feedlotexport.h"
+#include "batch/historical.h"
+#include "batch/animalbatchrows.h"
+#include "batch/reprobatch.h"
+#include "batch/ui/batchcolumns.h"
+#include "batch/ui/batchwindow.h"
+#include "batch/ui/recordbatchwindows.h"
+#include "common/folderutils.h"
+#include "common/selection/worktables.h"
+#include "common/ui/codelookups.h"
+#include "common/ui/servicelookups.h"
+#include "dictionary/generated/GDATA02A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER04A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "reports/historicaltransactions.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+#include "ui/lookupdefinition.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/qtreporthost.h"
+#include "ui/qtstring.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+using ui::FilterCell;
+using ui::FilterWindow;
+
+namespace {
+
+const std::vector<BatchColumn>& columns()
+{
+    static const std::vector<BatchColumn> list = {
+        {"", "", WRK2::INTNUMB, 0, "n_7"},
+        {"", "", WRK2::ANIMNUMB, 0, "n_7"},
+        {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
+        {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
+        {"Change", "Sel", WRK2::SELECTED, 3, "n1"},
+        {"Change", "Pt", WRK2::POSTED, 3, "n1"},
+        {"Change", "Ex", WRK2::EXPORTED, 3, "n1"},
+        {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},
+        {"Groups", "S-BGrp Code", WRK2::SUBGRPCDE, 14, "s14"},
+        {"Groups", "Production", WRK2::PRODGROUP, 8, "s8"},
+        {"Groups", "Feeding", WRK2::FEEDGROUP, 8, "s8"},
+        {"Groups", "WisA", WRK2::WISACODE, 4, "s3"},
+        {"Status", "P", WRK2::PREGSTATUS, 2, "n1"},
+        {"Status", "L", WRK2::LACTSTATUS, 2, "n1"},
+        {"Status", "RQ", WRK2::RFQSTATUS, 2, "s1"},
+        {"Status", "LQ", WRK2::LFQSTATUS, 2, "s1"},
+        {"", "Age", WRK2::AGE, 7, "s5"},
+        {"", "Lamb Date", WRK2::LAMBDATE, 10, "d06B"},
+        {"Lact", "No", WRK2::LACTNUMB, 3, "n3"},
+        {"Days", "Lact", WRK2::DAYSLACTAT, 5, "n5"},
+        {"", "Mating Date", WRK2::MATDATE, 10, "d06B"},
+        {"", "DiL", WRK2::DAYSINLAMB, 6, "n6"},
+        {"Condition Score", "Eval Date", WRK2::EVALDATE, 10, "d06B"},
+        {"Condition Score", "CS", WRK2::CONDSCORE, 4, "n3.1B"},
+        {"", "Birth Date", WRK2::BRTDATE, 10, "d06B"},
+        {"", "", WRK2::BGNUMB, 0, "n_7"},
+        {"", "", WRK2::SUBGRPNUM, 0, "n_7"},
+        {"", "", WRK2::STRSORT, 0, "s14"},
+    };
+    return list;
+}
+
+std::vector<ui::BrowseOrder> orders()
+{
+    const auto tab = [](const char* name, KeyId key) {
+        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
+    };
+    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
+                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
+    return {identity,
+            tab("Herd No.", WRK2::FLKIDENNUMBK),
+            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
+            tab("Production", WRK2::PRODGROUPIDENNUMBK),
+            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
+            tab("WisA", WRK2::WISACODEIDENNUMBK),
+            tab("Age", WRK2::BRTDATEK),
+            tab("Lamb Date", WRK2::LAMBDATEK),
+            tab("Lactation", WRK2::LACTIDENNUMBK),
+            tab("Days Lact", WRK2::DLIDENNUMBDK),
+            tab("DiL", WRK2::DILIDENNUMBDK),
+            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+}
+
+std::shared_ptr<ui::BrowseMember> animalList()
+{
+    std::vector<ui::ListIcon> icons = batchRowIcons(true);
+    icons.push_back(ui::ListIcon{WRK2::EXPORTED, {{1, ui::listMark(ui::ListMark::Tick)}}});
+    return batchAnimalList({HistoricalProcedure, QStringLiteral("The Animals that Left the Flock"), &columns(), orders(),
+                            icons,
+                            TypedAnimalRules{QStringLiteral("Add an Animal for Cancellation to the Browse List"),
+                                             QStringLiteral("No."), {},
+                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                                 return addHistoricalAnimal(ctx, flock, identity);
+                                             }}});
+}
+
+}  // namespace
+
+class HistoricalWindow : public BatchWindow {
+public:
+    HistoricalWindow(DataContext& ctx, AccessControl* access, std::filesystem::path settings)
+        : BatchWindow(definition(this, ctx, access, std::move(settings)), access), ctx_(ctx)
+    {
+        common::EMPTYWORKTABLE02(ctx_, HistoricalProcedure);
+        list(HistRows)->ran = [this](Response) { counters(); };
+        marked = [this] { counters(); };
+        open();
+    }
+
+private:
+    static ui::FilterDefinition definition(HistoricalWindow* self, DataContext& ctx, AccessControl* access,
+                                           std::filesystem::path settings)
+    {
+        ui::FilterDefinition def = batchWindowDefinition(
+            HistoricalProcedure, HistoricalCaption, ctx, access, std::move(settings),
+            QStringLiteral("Post Historical Transactions\r\n\r\nAll the Selected Animals in the Browse List\r\nwould be "
+                           "Cancelled according to the supplied\r\nCancellation Date and Reason."));
+        const auto button = [self](int id, const char* text, const char* tip, void (HistoricalWindow::*f)()) {
+            return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
+                [self, f](FilterWindow&, bool) { (self->*f)(); });
+        };
+        const auto code = [self](int entry, int name, int length, const char* prompt, int field) {
+            ui::FilterLine line = ui::codeField(
+                entry, name, length, [self, field](FilterWindow&) { self->codeLeft(field); },
+                [self, field](FilterWindow&) { self->codeLookup(field); });
+            line.insert(line.begin(), FilterCell::label(QString::fromLatin1(prompt)));
+            line[1] = line[1].inCapitals();
+            line[2] = line[2].roomFor(QStringLiteral("Transfer to a single new owner, and more"));
+            return line;
+        };
+        ui::FilterBox rows;
+        rows.caption = QStringLiteral(" Animals that Left the Flock ");
+        rows.widens = true;
+        rows.stretchColumn = 7;
+        rows.lines.push_back({FilterCell::list(HistRows, animalList())
+                                  .spanning(16)
+                                  .onActivate([self](FilterWindow&) { self->mark(std::nullopt); })});
+        rows.lines.push_back(
+            {button(HistSelectAll, "Select All", "Mark all the Animals in the Browse List as Selected",
+                    &HistoricalWindow::selectAll),
+             button(HistSelectOne, "Select One", "Mark the Highlighted record as Selected", &HistoricalWindow::selectOne),
+             button(HistDeselectAll, "Deselect All", "Un-Mark all Animals in the Browse List",
+                    &HistoricalWindow::deselectAll),
+             button(HistDeselectOne, "Deselect One", "Un-Mark the Selection of the Highligted record",
+                    &HistoricalWindow::deselectOne),
+             button(HistCompile, "Compile", "Compile the Historical Transaction Browse List", &HistoricalWindow::compile),
+             button(HistPrint, "Print", "Print the Posted Historical Transactions", &HistoricalWindow::print),
+             FilterCell::label(QStringLiteral("No Records .:")).at(8),
+             FilterCell::display(HistRecords).roomFor(QStringLiteral("999999")),
+             FilterCell::label(QStringLiteral("Selected .:")),
+             FilterCell::display(HistSelected).roomFor(QStringLiteral("999999")),
+             FilterCell::label(QStringLiteral("Lactating .:")),
+             FilterCell::display(HistLactating).roomFor(QStringLiteral("999999")),
+             FilterCell::label(QStringLiteral("Posted .:")),
+             FilterCell::display(HistPosted).roomFor(QStringLiteral("999999"))});
+        def.boxes.push_back(std::move(rows));
+
+        ui::FilterBox capture;
+        capture.caption = QStringLiteral(" Historical Transaction ");
+        capture.row = 1;
+        capture.stretchColumn = 2;
+        capture.lines.push_back({FilterCell::label(QStringLiteral("Cancellation Date .:")),
+                                 FilterCell::entry(HistDate, 11).through("@d6")
+                                     .tipped(QStringLiteral("Date on which the Animals were Cancelled"))
+                                     .onLeave([self](FilterWindow&) { self->dateLeft(); })});
+        capture.lines.push_back(code(HistCancellation, HistCancellationName, 3, "Cancellation Reason .:", HistCancellation));
+        capture.lines.push_back(code(HistCategory, HistCategoryName, 3, "Mortality Category .:", HistCategory));
+        capture.lines.push_back(code(HistTransfer, HistTransferName, 3, "Transfer Code .:", HistTransfer));
+        capture.lines.push_back(code(HistCulling, HistCullingName, 3, "Culling Reason .:", HistCulling));
+        capture.lines.push_back(code(HistReason, HistReasonName, 3, "Mortality Reason .:", HistReason));
+        ui::FilterLine buyer = code(HistBuyer, HistBuyerName, 6, "Buyer Code .:", HistBuyer);
+        buyer[1] = buyer[1].tipped(QStringLiteral("Buyer identification code"));
+        buyer[2] = buyer[2].tipped(QStringLiteral("Name of the buyer"));
+        capture.lines.push_back(std::move(buyer));
+        def.boxes.push_back(std::move(capture));
+
+        def.display = [self](FilterWindow&) { self->display(); };
+        def.run = [self](FilterWindow&) { return self->post(); };
+        def.closing = [self](FilterWindow&, int) { self->closing(); };
+        return def;
+    }
+
+    UserPort& port() { return ctx_.errors().port(); }
+    void warn(std::string_view text, std::string_view caption = "Warning")
+    {
+        port().message(text, caption, Icon::Exclamation, Button::Ok);
+    }
+    bool ask(std::string_view text, std::string_view caption, unsigned byDefault)
+    {
+        return port().message(text, caption, Icon::Question, Button::Yes | Button::No, byDefault) == Button::Yes;
+    }
+    ui::ListPane& rows() { return *list(HistRows); }
+
+    CaptureCode& codeOf(int field)
+    {
+        switch (field) {
+        case HistCancellation: return c_.cancellation;
+        case HistCategory: return c_.mortalityCategory;
+        case HistTransfer: return c_.transfer;
+        case HistCulling: return c_.culling;
+        case HistReason: return c_.mortalityReason;
+        default: return c_.buyer;
+        }
+    }
+    static int nameOf(int field) { return field + 1; }
+
+    void counters()
+    {
+        std::uint32_t lactating = 0;
+        auto w = ctx_.access<WRK02TAB>();
+        for (const std::int64_t rowid :
+             w->rowidsWhere(WRK2Z::SELECTEDK.index, {std::int64_t{1}}).value_or(std::vector<std::int64_t>{}))
+            if (w->fetchRowid(rowid) == 0 && w.rec().LACTSTATUS == 1) ++lactating;
+        setText(HistRecords, QString::number(ctx_.access<WRKTAB02>()->recordCount()));
+        setText(HistSelected, QString::number(countSelected(ctx_)));
+        setText(HistLactating, QString::number(lactating));
+        setText(HistPosted, QString::number(countPosted(ctx_)));
+    }
+    void display()
+    {
+        if (c_.date.isNull())
+            setText(HistDate, {});
+        else
+            setDate(HistDate, c_.date);
+        const CaptureFields open = fieldsOf(c_);
+        const std::pair<int, bool> fields[] = {{HistCancellation, true},     {HistCategory, open.mortality},
+                                               {HistTransfer, open.transfer}, {HistCulling, open.culling},
+                                               {HistReason, open.mortality},  {HistBuyer, open.transfer}};
+        for (const auto& [field, active] : fields) {
+            const CaptureCode& code = codeOf(field);
+            setText(field, ui::fromUtf8(code.code));
+            setText(nameOf(field), ui::fromUtf8(code.description));
+            const bool required = field != HistCancellation && active &&
+                                  (field != HistReason || mortalityReasonRequired(c_));
+            setActive(field, active, required);
+        }
+        counters();
+    }
+    void refreshRows()
+    {
+        refreshList(HistRows);
+        counters();
+    }
+
+    void selectAll() { markAll(HistRows, true); }
+    void deselectAll() { markAll(HistRows, false); }
+    void mark(std::optional<bool> on) { markHighlighted(HistRows, on); }
+    void selectOne() { mark(true); }
+    void deselectOne() { mark(false); }
+
+    void dateLeft()
+    {
+        c_.date = text(HistDate).trimmed().isEmpty() ? Date() : date(HistDate).value_or(c_.date);
+        if (const auto refusal = acceptCancellationDate(c_, Date::today())) {
+            warn(*refusal);
+            focus(HistDate);
+        }
+    }
+    void codeLeft(int field)
+    {
+        const std::string typed = text(field).trimmed().toUpper().toStdString();
+        if (field == HistReason && c_.mortalityCategory.number == 0) {
+            focus(HistCategory);
+            return;
+        }
+        CodeAccepted out;
+        switch (field) {
+        case HistCancellation: out = acceptCancellationCode(ctx_, c_, typed); break;
+        case HistCategory: out = acceptMortalityCategory(ctx_, c_, typed); break;
+        case HistTransfer: out = acceptTransferCode(ctx_, c_, typed); break;
+        case HistCulling: out = acceptCullingReason(ctx_, c_, typed); break;
+        case HistReason: out = acceptMortalityReason(ctx_, c_, typed); break;
+        default: out = acceptBuyer(ctx_, c_, typed); break;
+        }
+        if (out.refusal) {
+            redisplay();
+            warn(*out.refusal);
+            focus(field);
+            return;
+        }
+        // An empty field that is not required asks for nothing.
+        if (out.lookup && !(typed.empty() && field != HistTransfer && field != HistReason && field != HistBuyer)) {
+            codeLookup(field);
+            return;
+        }
+        redisplay();
+    }
+    void codeLookup(int field)
+    {
+        static const std::pair<int, std::string_view> categories[] = {
+            {HistCancellation, "CANC"}, {HistCategory, "MOCC"}, {HistTransfer, "TRFC"}, {HistCulling, "CULC"}};
+        std::optional<std::string> picked;
+        for (const auto& [id, category] : categories) {
+            if (id != field) continue;
+            if (const auto chosen = ui::choose<GDATA02A>(
+                    ui::callFrom(ctx_, this, common::systemCodesOf(category, "000")), common::SelSystemCode(), this))
+                picked = std::string(clip(chosen->SYSCODE));
+        }
+        if (field == HistReason) {
+            ui::LookupContext context;
+            context.category = c_.mortalityCategory.code;
+            if (const auto chosen = ui::choose<GUSER01A>(ui::callFrom(ctx_, this, context), common::SelUserCode(), this))
+                picked = std::string(clip(chosen->USERCODE));
+        }
+        if (field == HistBuyer)
+            if (const auto chosen = ui::choose<GUSER04A>(ui::callFrom(ctx_, this), common::SelBuyer(), this))
+                picked = std::string(clip(chosen->BUYERCODE));
+        if (!picked) {
+            CaptureCode& code = codeOf(field);
+            code.number = 0;
+            code.description.clear();
+            redisplay();
+            focus(field);
+            return;
+        }
+        setText(field, ui::fromUtf8(*picked));
+        codeLeft(field);
+    }
+
+    void clearCapture()
+    {
+        c_ = {};
+        redisplay();
+    }
+    void compile()
+    {
+        offerToPrint();
+        clearCapture();
+        FilterHistorical(ctx_, this);
+        refreshRows();
+        rows().browse().setCurrentRow(0);
+    }
+    void print()
+    {
+        if (fillHistoricalReport(ctx_) != 0) {
+            ui::QtReportHost host(port(), procedure().settingsFile(), this);
+            reports::PrintHistoricalTransactions(ctx_, host);
+            postedNotPrinted_ = false;
+        }
+        rows().browse().table()->setFocus();
+    }
+    void offerToPrint()
+    {
+        if (!postedNotPrinted_) return;
+        if (ask("Historical Transactions was Posted...\r\rTo print the Transactions Answer \"Yes\"...\r   Otherwise it "
+                "would be lost!",
+                "Warning", Button::Yes))
+            print();
+        else
+            postedNotPrinted_ = false;
+    }
+
+    bool post()
+    {
+        if (!mayPost()) return false;
+        if (const auto refusal = historicalPostRefusal(c_)) {
+            warn(*refusal);
+            focus(c_.date.isNull() ? HistDate : HistCancellation);
+            return false;
+        }
+        if (countSelected(ctx_) == 0) {
+            warn("You did not select any Animals");
+            return false;
+        }
+        if (!ask("Are you satisfied that you selected the animals that has Left the Flock", "Warning/Question",
+                 Button::No)) {
+            rows().browse().table()->setFocus();
+            return false;
+        }
+        QProgressBar* bar = progressBar();
+        const PassOutcome out =
+            postHistorical(ctx_, c_, trimmed(GBL.CURRENTLOGIN), [bar](std::uint32_t done, std::uint32_t of) {
+                bar->setRange(0, static_cast<int>(of == 0 ? 1 : of));
+                bar->setValue(static_cast<int>(done));
+            });
+        if (out.posted != 0) postedNotPrinted_ = true;
+        refreshRows();
+        if (c_.cancellation.code == "015" && ask(FeedlotQuestionText, "Question...", Button::Yes)) exportToFeedlot();
+        clearCapture();
+        focus(HistCompile);
+        return false;
+    }
+
+    void exportToFeedlot()
+    {
+        const std::uint32_t posted = countPosted(ctx_);
+        if (posted == 0) {
+            warn(NothingPostedText, "Warning...");
+            return;
+        }
+        const std::filesystem::path folder =
+            common::GeneralExportFolder(ctx_, ctx_.db().paths().data.parent_path(), HistoricalProcedure);
+        if (!std::filesystem::exists(folder)) {
+            if (!ask("The Folder: \r" + folder.string() + "\rDo not Exist... Do you wish to create the Folder?",
+                     "Warning!", Button::Yes) ||
+                common::CREATENEWFOLDER(port(), folder.string()) != 1) {
+                runButton()->setFocus();
+                return;
+            }
+        }
+        const Time now = Time::now();
+        const std::filesystem::path file = feedlotFileName(folder, c_.buyer.code, c_.date, now);
+        const auto written = ExportSold_to_FeedlotInformation(ctx_, file, feedlotBatchIdentity(c_.date, now), c_.date,
+                                                              static_cast<std::uint16_t>(posted),
+                                                              trimmed(GBL.CURRENTLOGIN));
+        refreshRows();
+        if (written && std::filesystem::exists(file))
+            port().message(std::to_string(*written) + " Record(s) were Exported to the File:\r\r" + file.string(),
+                           "Export Statistics...", Icon::Information, Button::Ok);
+    }
+
+    void closing()
+    {
+        offerToPrint();
+        common::EMPTYWORKTABLE01(ctx_, HistoricalProcedure);
+        common::EMPTYWORKTABLE02(ctx_, HistoricalProcedure);
+    }
+
+    DataContext& ctx_;
+    HistoricalCapture c_;
+    bool postedNotPrinted_ = false;
+};
+
+ui::FilterWindow* openHistoricalBatch(ui::ProcedureHost& host)
+{
+    return openBatchWindow(host, HistoricalProcedure,
+                           [](DataContext& ctx, AccessControl* access, std::filesystem::path settings) {
+                               return std::make_unique<HistoricalWindow>(ctx, access, std::move(settings));
+                           });
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,27 @@
+// FilterHistorical: the historical batch's filter window, its Compile the
+// Qt-free compile beside it.
+#include "batch/historicalfilter.h"
+#include "batch/matingbatchfilter.h"
+#include "batch/ui/batchfilterwindow.h"
+#include "batch/ui/recordbatchwindows.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/userport.h"
+
+namespace vlk::batch {
+
+bool FilterHistorical(DataContext& ctx, QWidget* parent)
+{
+    BatchFilterSpec spec;
+    spec.procedure = HistoricalFilterProcedure;
+    spec.caption = HistoricalFilterCaption;
+    spec.gender = true;
+    spec.compile = [&ctx](VetFilter& f, const std::function<void(int)>& progress) -> std::optional<int> {
+        if (compileHistorical(ctx, f, Date::today(), progress)) return std::nullopt;
+        ctx.errors().port().message(LactationRangeText, "Warning", Icon::Exclamation, Button::Ok);
+        return VetMinLactation;
+    };
+    return runBatchFilter(ctx, std::move(spec), parent);
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,221 @@
+// The sire recommendation batch's window: opened from its procedure as the
+// Batch menu does, its kind chosen, the flock's ewes compiled, a ewe's first
+// sire typed into the list and posted; search and replace, and Post refused
+// without a code.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/sirerec.h"
+#include "batch/ui/recordbatchwindows.h"
+#include "batch/ui/batchwindowtest.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADREP03A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/modaldriver.h"
+#include "support/qtdataset.h"
+#include "support/qtprocedurehost.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browsemodel.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/listpane.h"
+#include "ui/procedureregistry.h"
+#include "ui/roweditor.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+using namespace vlk::batch;
+
+class SireRecWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::QtDataSet> set_;
+    std::unique_ptr<test::QtProcedureHost> host_;
+    DataContext& ctx() { return *set_->ctx; }
+
+    // The batch as the menu opens it: its kind chosen first (Next as it stands).
+    std::unique_ptr<ui::FilterWindow> open()
+    {
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* w = dynamic_cast<ui::FilterWindow*>(&dialog)) w->runPressed();
+        });
+        auto w = test::openBatch(*host_, "BatchUpdateSireRecommendations");
+        ui::setModalDriver({});
+        return w;
+    }
+    static void activate(ui::FilterWindow& w) { QVERIFY(test::activate(w)); }
+    void compile(ui::FilterWindow& w)
+    {
+        ui::setModalDriver([](QDialog& dialog) {
+            if (auto* filter = dynamic_cast<ui::FilterWindow*>(&dialog)) filter->runPressed();
+        });
+        w.button(SireRecCompile)->click();
+        ui::setModalDriver({});
+        activate(w);
+    }
+    std::uint32_t add(std::uint32_t n, const char* iden, const char* gender)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        auto& r = a.rec();
+        r.ANIMNUMB = n;
+        r.HRDNUMB = 1;
+        r.IDENNUMB = iden;
+        r.BRDCODE = "DOP";
+        r.STRUCTIDNO = "F";
+        r.GENDER = common::FindSystemCode(ctx(), "GENC", "000", gender).number;
+        r.INHRDSTATUS = common::FindSystemCode(ctx(), "CANC", "000", "000").number;
+        r.BRTDATE = Date::today().addDays(-900);
+        [&] { QCOMPARE(a->insert(), 0); }();
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::QtDataSet>("sirerecwindow");
+        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
+        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        WriteScope scope(ctx());
+        auto flock = ctx().access<HDATA01A>();
+        flock->clear();
+        flock.rec().HRDNUMB = 1;
+        flock.rec().HERDNAME = "Bergvlei";
+        flock->tryInsert();
+        add(1, "EWE-1", "001");
+        add(2, "EWE-2", "001");
+        add(10, "RAM-10", "002");
+        add(11, "RAM-11", "002");
+        QCOMPARE(scope.commit(), 0);
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::closeBatchWindows();
+    }
+    void cleanupTestCase()
+    {
+        host_.reset();
+        set_.reset();
+    }
+
+    // A new user recommends RAM-10 as the first sire of EWE-1 and posts.
+    void aNewUserRecommendsASire()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Sire Recommendations..."));
+        const auto options = w->control(SireRecType)->findChildren<QRadioButton*>();
+        QVERIFY(options[1]->isChecked() && options[1]->isEnabled() && !options[0]->isEnabled());
+        QCOMPARE(w->text(SireRecCode), QStringLiteral("001"));
+        QCOMPARE(w->date(SireRecDate), Date::today());
+        compile(*w);
+        ui::ListPane* rows = w->list(SireRecRows);
+        QCOMPARE(rows->model().rowCount(), 2);
+        QCOMPARE(w->text(SireRecRecords), QStringLiteral("2"));
+
+        rows->browse().setCurrentRow(0);   // EWE-1
+        test::driveModal<ui::RowEditor>([&](ui::RowEditor& row) {
+            QTRY_VERIFY(row.isActiveWindow());
+            QLineEdit* first = row.cell(WRK2::SIREIDEN1);
+            QLineEdit* second = row.cell(WRK2::SIREIDEN2);
+            first->setFocus();
+            first->selectAll();
+            first->insert(QStringLiteral("ram-10"));
+            second->setFocus();
+            QCoreApplication::processEvents();
+            second->insert(QStringLiteral("RAM-10"));
+            QTest::keyClick(second, Qt::Key_Return);
+            QCOMPARE(set_->port.lastMessage().text, std::string("RAM-10 Already used as 1st Recommended Sire"));
+            second->selectAll();
+            second->del();
+            QTest::keyClick(second, Qt::Key_Return);
+        });
+        rows->editButton()->click();
+        activate(*w);
+        QCOMPARE(w->text(SireRecSelected), QStringLiteral("1"));
+        QVERIFY(test::screenshot(*w, "sirerecbatch.png"));
+
+        set_->port.answer(Button::Yes);
+        w->runButton()->click();
+        auto saved = ctx().access<ADREP03A>();
+        QCOMPARE(saved->recordCount(), 1);
+        saved->clear();
+        saved->setOrder(ADRES::RECOTYPEANIMNUMBRECODATEK);
+        QCOMPARE(saved->next(), 0);
+        QCOMPARE(saved.rec().ANIMNUMB, 1u);
+        QCOMPARE(saved.rec().SIRENUMB1, 10u);
+        QCOMPARE(std::string(clip(saved.rec().RECOTYPE)), std::string("N"));
+        QCOMPARE(w->text(SireRecPosted), QStringLiteral("1"));
+
+        // Search and replace: RAM-10 becomes RAM-11 in every first choice.
+        ui::setModalDriver([](QDialog& dialog) {
+            auto* replace = dynamic_cast<ui::FilterWindow*>(&dialog);
+            if (!replace) return;
+            QApplication::setActiveWindow(replace);
+            QVERIFY(QTest::qWaitForWindowActive(replace));
+            replace->setText(ReplaceSearch, QStringLiteral("RAM-10"));
+            replace->entry(ReplaceSearch)->setFocus();
+            replace->entry(ReplaceBy)->setFocus();
+            QCoreApplication::processEvents();
+            replace->setText(ReplaceBy, QStringLiteral("RAM-11"));
+            replace->entry(ReplaceSearch)->setFocus();
+            QCoreApplication::processEvents();
+            replace->runPressed();
+            replace->reject();
+        });
+        w->button(SireRecReplace)->click();
+        QCOMPARE(w->text(SireRecSelected), QStringLiteral("1"));
+        auto row = w->procedure().context()->access<WRKTAB02>();
+        row->clear();
+        row.rec().INTNUMB = 1;
+        QCOMPARE(row->fetch(WRK2::INTNUMBK), 0);
+        QCOMPARE(row.rec().SIRENUMB1, 11u);
+        QCOMPARE(row.rec().POSTED, std::uint8_t{0});
+        w->close();
+    }
+
+    // Post needs a recommendation code; Close with changed rows and no code
+    // tells that nothing was posted.
+    void postNeedsACode()
+    {
+        auto w = open();
+        QVERIFY(w);
+        activate(*w);
+        compile(*w);
+        w->entry(SireRecCode)->setFocus();
+        QCoreApplication::processEvents();
+        w->setText(SireRecCode, QStringLiteral("777"));
+        ui::setModalDriver([](QDialog&) {});   // the code lookup cancelled
+        w->entry(SireRecDate)->setFocus();
+        QCoreApplication::processEvents();
+        ui::setModalDriver({});
+        w->runButton()->click();
+        QCOMPARE(set_->port.lastMessage().text, std::string(NoSireRecCodeText));
+        w->close();
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::SireRecWindowTest)
+#include "sirerec_test.moc"
