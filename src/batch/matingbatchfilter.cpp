@@ -205,19 +205,8 @@ bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std
     if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
     if (f.breed && common::CHECKBREEDCODE(a.BRDCODE, f.breedCode) != 1) return false;
     if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
-    using common::passesGroupSelection;
-    if (f.breedingGroups &&
-        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
-                              GQU.BGRP.empty() ? 0 : common::CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
-        return false;
-    if (f.productionGroups &&
-        !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, common::CheckProductionGroup(a.PRODNUMB)))
-        return false;
-    if (f.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, common::CheckFeedingGroup(a.FEEDNUMB)))
-        return false;
-    if (f.whereIsAnimal && !passesGroupSelection(GQU.WISA.empty(), a.WISA, common::CheckWhereIsAnimalGroup(a.WISA)))
-        return false;
-    return true;
+    return common::passesGroupCriteria(
+        ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
 }
 
 }  // namespace
@@ -295,23 +284,16 @@ std::uint32_t compileMatings(DataContext& ctx, const MatingFilter& f, const std:
         common::haltUnlessStarted(scope, ctx, FilterProcedure, 10, "WRKTAB02");
         const std::uint16_t female = common::GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
-        auto animals = ctx.access<ADATA01A>();
         auto row = ctx.access<WRKTAB02>();
-        animals->clear();
-        animals->setOrder(ADAMD::IDENNUMBK);
-        int count = 0;
-        while (animals->next() == 0) {
-            count = (count + 1) % 256;
-            if (progress) progress(count);
-            const ADAMD::Record a = animals.rec();
-            if (!passes(ctx, f, a, female)) continue;
+        common::walkAnimalsByIdentity(ctx, progress, [&](const ADAMD::Record& a) {
+            if (!passes(ctx, f, a, female)) return;
             row->clear();
             row.rec() = candidateRow(ctx, a, today, RowSource::Compiled, FilterProcedure);
             if (const int rc = row->insert(); rc != 0)
                 common::GLOBALERRORHANDLER(ctx, FilterProcedure, 14, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
                                            "Unable to Add Work Table record");
             ++written;
-        }
+        });
         common::commitOrHalt(scope, ctx, FilterProcedure, 10, "WRKTAB02");
     }
     if (progress) progress(0);
