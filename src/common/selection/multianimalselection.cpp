@@ -375,10 +375,10 @@ std::uint8_t reproductionStatus(DataContext& ctx, const ADAMD::Record& ewe)
 }
 
 std::string multiAnimalAge(DataContext& ctx, const ADAMD::Record& a, std::uint16_t femaleNumber, Date today,
-                           std::string_view procedure, std::uint16_t step, std::size_t size)
+                           std::string_view procedure, std::uint16_t step, std::size_t size, std::uint8_t decimals)
 {
     const auto months = [&] {
-        const std::string m = CALCANIMALSAGE(0, a.BRTDATE, today, 1);
+        const std::string m = CALCANIMALSAGE(0, a.BRTDATE, today, decimals);
         return m.empty() ? m : assignCString(m + "m", size);
     };
     if (a.LACTNUMB > 0) return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), size);
