@@ -8,11 +8,8 @@
 
 #include <string>
 
+#include "batch/ui/growthoperatorrows.h"
 #include "batch/ui/growthwindows.h"
-#include "common/codes/codes.h"
-#include "dictionary/generated/GUSER06A.h"
-#include "dictionary/generated/GUSER06B.h"
-#include "runtime/writescope.h"
 #include "support/modaldriver.h"
 #include "support/qtdataset.h"
 #include "support/qtransactionguard.h"
@@ -30,30 +27,11 @@ class GetFlockOperatorsWindowTest : public QObject {
         std::string massIden = "x", bcsIden = "x";
     };
 
-    static void addOperator(DataContext& ctx, std::uint16_t number, const char* identity,
-                            std::initializer_list<const char*> codes)
-    {
-        WriteScope scope(ctx);
-        auto o = ctx.access<dict::GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = number;
-        o.rec().HOPRIDEN = identity;
-        o.rec().HOPRNAME = std::string("Operator ") + identity;
-        QCOMPARE(o->insert(), 0);
-        auto r = ctx.access<dict::GUSER06B>();
-        for (const char* code : codes) {
-            r->clear();
-            r.rec().HOPRNUMB = number;
-            r.rec().RESPCODE = common::FindSystemCode(ctx, "RSPC", "000", code).number;
-            QCOMPARE(r->insert(), 0);
-        }
-        QCOMPARE(scope.commit(), 0);
-    }
     static void fixture(test::QtDataSet& set)
     {
-        addOperator(*set.ctx, 1, "BOTH", {"012", "014"});
-        addOperator(*set.ctx, 2, "WGH", {"012"});
-        addOperator(*set.ctx, 3, "NONE", {});
+        QVERIFY(test::addFlockOperator(*set.ctx, 1, "BOTH", {"012", "014"}));
+        QVERIFY(test::addFlockOperator(*set.ctx, 2, "WGH", {"012"}));
+        QVERIFY(test::addFlockOperator(*set.ctx, 3, "NONE", {}));
     }
     static QLineEdit* entry(ui::FilterWindow& w, const char* name)
     {
