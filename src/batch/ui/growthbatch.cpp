@@ -230,15 +230,9 @@ ui::FormField numberField(FieldId field, const char* label, const char* picture)
     return f;
 }
 
-ui::BrowseMember growthList(std::shared_ptr<GrowthState> state)
+// The columns in order, under their group headings, and the two tabs.
+void listColumns(ui::BrowseMember& def)
 {
-    ui::BrowseMember def;
-    def.table = &WRKTAB02::decl();
-    def.procedure = std::string(GrowthProcedure);
-    def.caption = ui::fromUtf8(kCaption);
-    def.listTip = QStringLiteral("The Animals of the Growth Batch");
-    def.widthDlu = 560;
-    def.heightDlu = 300;
     def.format = grouped("Identity", {cellFormat("Number", 14, "s14")}) + grouped("Flk", {cellFormat("Numb", 3, "n2")}) +
                  grouped("Lct", {cellFormat("No.", 3, "n3")}) +
                  grouped("Breeding Group", {cellFormat("Code", 14, "s14"), cellFormat("S-BGrp Code", 14, "s14")}) +
@@ -255,17 +249,13 @@ ui::BrowseMember growthList(std::shared_ptr<GrowthState> state)
                   ui::BrowseOrder{QStringLiteral("Identity Number"), WRK2::IDENNUMBK, ui::LocatorKind::Entry,
                                   WRK2::IDENNUMB.index, {}, QStringLiteral("Find By Identity Number .:")}};
     def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
-    def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = std::string(GrowthProcedure);
-    def.editInPlace = true;
-    def.insertTip = QStringLiteral("Insert a new Growth Record");
-    def.editTip = QStringLiteral("Edit the Highlighted Growth Record");
-    def.deleteTip = QStringLiteral("Delete the Highlighted Growth Record");
-    def.closeTip = QStringLiteral("Close the Browse Window");
+}
 
+// The identity cell of a new row finds its animal; a row being changed keeps its own.
+ui::FormField identityField()
+{
     ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
     identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        // A row being changed keeps its animal.
         if (static_cast<const WRK2::Record*>(form.record())->ANIMNUMB != 0) return std::nullopt;
         const QString typed = text.trimmed().toUpper();
         if (typed.isEmpty()) return std::string();
@@ -281,9 +271,18 @@ ui::BrowseMember growthList(std::shared_ptr<GrowthState> state)
         form.setText(WRK2::FLKNUMB, QString::number(found.animal.HRDNUMB));
         return std::nullopt;
     };
-    ui::FormField flock = numberField(WRK2::FLKNUMB, "Numb", "@n2");
-    def.form.fields = {identity,
-                       flock,
+    return identity;
+}
+
+// The row edited in the list: a new one added for its animal, a changed one
+// pending again; either marks the batch captured.
+void rowEditing(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& state)
+{
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = std::string(GrowthProcedure);
+    def.editInPlace = true;
+    def.form.fields = {identityField(),
+                       numberField(WRK2::FLKNUMB, "Numb", "@n2"),
                        numberField(WRK2::WEIGHT, "Mass", "@n5.1"),
                        numberField(WRK2::HEIGHT, "Height", "@n3"),
                        numberField(WRK2::CONDSCORE, "Score", "@n3.1"),
@@ -320,11 +319,11 @@ ui::BrowseMember growthList(std::shared_ptr<GrowthState> state)
         state->capture.posted = false;
         return rc;
     };
-    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
-                               QStringLiteral("Why the Animal was not posted")}};
-    def.summaries = {ui::SummaryLabel{QStringLiteral("No. of Animals .:"), [](DataContext& ctx, const void*) {
-                                          return QString::number(ctx.access<WRKTAB02>()->recordCount());
-                                      }}};
+}
+
+// Print: the mass analysis of the rows, once mass was captured and posted.
+void analysisPrint(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& state)
+{
     def.printButton = true;
     def.printTip = QStringLiteral("Print a Growth Analysis Report for the Posted Mass records");
     def.report = [state](DataContext& ctx, reports::ReportHost& host) {
@@ -340,6 +339,29 @@ ui::BrowseMember growthList(std::shared_ptr<GrowthState> state)
         }
         return printGrowthAnalysis(ctx, host, true, state->filter);
     };
+}
+
+ui::BrowseMember growthList(const std::shared_ptr<GrowthState>& state)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = std::string(GrowthProcedure);
+    def.caption = ui::fromUtf8(kCaption);
+    def.listTip = QStringLiteral("The Animals of the Growth Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    listColumns(def);
+    rowEditing(def, state);
+    analysisPrint(def, state);
+    def.insertTip = QStringLiteral("Insert a new Growth Record");
+    def.editTip = QStringLiteral("Edit the Highlighted Growth Record");
+    def.deleteTip = QStringLiteral("Delete the Highlighted Growth Record");
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.memos = {ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
+    def.summaries = {ui::SummaryLabel{QStringLiteral("No. of Animals .:"), [](DataContext& ctx, const void*) {
+                                          return QString::number(ctx.access<WRKTAB02>()->recordCount());
+                                      }}};
     def.listTab = QStringLiteral("Growth List");
     return def;
 }
