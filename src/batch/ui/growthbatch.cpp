@@ -46,6 +46,7 @@ enum : int { kMeasDate = 1, kTick = 10, kIdentity = 30, kName = 40, kReadTags = 
 struct GrowthState {
     GrowthCapture capture;
     WeighListFilter filter;
+    bool printPosted = false;  // Post with mass ticked prints the masses it posted
 };
 
 void tell(DataContext& ctx, std::string_view text)
@@ -204,6 +205,9 @@ private:
         if (out.missing == GrowthField::MassTick) return focus(kTick);
         window_.browse().refresh();
         window_.refreshSummaries();
+        if (!out.ran || !c().isTicked(GrowthKind::Mass) || !window_.printButton()) return;
+        state_->printPosted = true;
+        window_.printButton()->click();
     }
 
     ui::MaintenanceBrowse& window_;
@@ -327,6 +331,7 @@ void analysisPrint(ui::BrowseMember& def, const std::shared_ptr<GrowthState>& st
     def.printButton = true;
     def.printTip = QStringLiteral("Print a Growth Analysis Report for the Posted Mass records");
     def.report = [state](DataContext& ctx, reports::ReportHost& host) {
+        if (std::exchange(state->printPosted, false)) return printGrowthAnalysis(ctx, host, true, state->filter);
         if (const auto refusal = analysisRefusal(state->capture)) {
             tell(ctx, *refusal);
             return Response::Cancelled;

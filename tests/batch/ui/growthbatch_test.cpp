@@ -23,6 +23,7 @@
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/reportpreview.h"
 #include "ui/roweditor.h"
 
 namespace vlk {
@@ -97,7 +98,21 @@ private slots:
                  std::string("This Operator does not have the Eye Anaemia (Famacha) Responsibility"));
         options->tick(kFamachaTick)->click();
 
+        // Post with mass ticked prints the analysis of the masses it posted.
+        QString printed;
+        bool bothShown = false;
+        test::driveModal<ui::ReportPreview>([&](ui::ReportPreview& preview) {
+            printed = QString::fromStdString(preview.document().title);
+            std::string text;
+            for (const auto& page : preview.document().pages)
+                for (const auto& item : page.items)
+                    if (const auto* t = std::get_if<reports::TextItem>(&item)) text += t->text + "\n";
+            bothShown = text.find("EWE-11") != std::string::npos && text.find("EWE-12") != std::string::npos;
+            test::screenshot(preview, "growthbatch-analysis.png");
+        });
         options->runButton()->click();
+        QVERIFY(!printed.isEmpty());
+        QVERIFY(bothShown);
         auto weighings = set.ctx().access<dict::ADGRW01A>();
         QCOMPARE(weighings->recordCount(), std::int64_t{2});
         weighings->clear();
