@@ -35,18 +35,6 @@ const FieldDecl& fieldOf(const EvaluationMember& m, FieldId field)
     return m.table->fields[static_cast<std::size_t>(field.index)];
 }
 
-// The newest stored row of the animal, read through the alias.
-std::optional<Date> newestStored(DataContext& ctx, const EvaluationMember& m, std::uint32_t animal)
-{
-    TableManager& rows = ctx.manager(*m.alias);
-    rows.clear();
-    setFieldValue(*m.alias, rows.record(), m.animal.index, 0, std::int64_t{animal});
-    setFieldValue(*m.alias, rows.record(), m.date.index, 0, std::int64_t{std::numeric_limits<std::int32_t>::max()});
-    rows.setPosition(m.byDateDown);
-    if (rows.next() != 0) return std::nullopt;
-    if (integerOf(getFieldValue(*m.alias, rows.record(), m.animal.index)) != animal) return std::nullopt;
-    return Date(static_cast<std::int32_t>(integerOf(getFieldValue(*m.alias, rows.record(), m.date.index))));
-}
 
 // The member's stored row of the animal and date in the main buffer.
 int fetchStored(DataContext& ctx, const EvaluationMember& m, std::uint32_t animal, Date date)
@@ -66,6 +54,18 @@ void showOperator(DataContext& ctx, EvaluationForm& form)
 }
 
 }  // namespace
+
+std::optional<Date> newestEvaluationDate(DataContext& ctx, const EvaluationMember& m, std::uint32_t animal)
+{
+    TableManager& rows = ctx.manager(*m.alias);
+    rows.clear();
+    setFieldValue(*m.alias, rows.record(), m.animal.index, 0, std::int64_t{animal});
+    setFieldValue(*m.alias, rows.record(), m.date.index, 0, std::int64_t{std::numeric_limits<std::int32_t>::max()});
+    rows.setPosition(m.byDateDown);
+    if (rows.next() != 0) return std::nullopt;
+    if (integerOf(getFieldValue(*m.alias, rows.record(), m.animal.index)) != animal) return std::nullopt;
+    return Date(static_cast<std::int32_t>(integerOf(getFieldValue(*m.alias, rows.record(), m.date.index))));
+}
 
 EvaluationRecord::EvaluationRecord(const EvaluationMember& member)
     : member_(&member), record_(makeRecord(*member.table))
@@ -268,7 +268,7 @@ void lookUpEvaluationOperator(DataContext& ctx, EvaluationForm& form, const Choo
 EvaluationOutcome duplicateEvaluationCheck(DataContext& ctx, const EvaluationForm& form, UserPort& port)
 {
     if (!form.inserting()) return {true, EvaluationField::None};
-    const auto newest = newestStored(ctx, *form.member, form.animal.ANIMNUMB);
+    const auto newest = newestEvaluationDate(ctx, *form.member, form.animal.ANIMNUMB);
     if (newest && *newest >= form.rec.date()) {
         tellWarning(port, form.member->texts.duplicate);
         return {false, EvaluationField::Date};

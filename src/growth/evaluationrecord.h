@@ -92,6 +92,10 @@ struct EvaluationOutcome {
 // operator chosen, nullopt when the user cancelled.
 using ChooseOperator = std::function<std::optional<std::uint16_t>()>;
 
+// The date of the animal's newest stored row of the member, read through its
+// alias so the caller's buffers stay as they were; nullopt when none.
+std::optional<Date> newestEvaluationDate(DataContext& ctx, const EvaluationMember& member, std::uint32_t animal);
+
 // The form on a new evaluation of `animal` (its default operator from the
 // flock/breed parameters, none for a blank breed code) or, for a change, on
 // its stored row of `stored`. Nullopt when there is no animal, or the animal,

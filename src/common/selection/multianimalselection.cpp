@@ -360,24 +360,26 @@ std::uint8_t reproductionStatus(DataContext& ctx, const ADAMD::Record& ewe)
     return status;
 }
 
-std::string multiAnimalAge(DataContext& ctx, const ADAMD::Record& a, std::uint16_t femaleNumber, Date today)
+std::string multiAnimalAge(DataContext& ctx, const ADAMD::Record& a, std::uint16_t femaleNumber, Date today,
+                           std::string_view procedure, std::uint16_t step, std::size_t size, std::uint8_t decimals)
 {
     const auto months = [&] {
-        const std::string m = CALCANIMALSAGE(0, a.BRTDATE, today, 1);
-        return m.empty() ? m : assignCString(m + "m", 5);
+        const std::string m = CALCANIMALSAGE(0, a.BRTDATE, today, decimals);
+        return m.empty() ? m : assignCString(m + "m", size);
     };
-    if (a.LACTNUMB > 0) return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), 5);
+    if (a.LACTNUMB > 0) return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), size);
     if (a.GENDER == femaleNumber) return months();
 
     auto p = ctx.access<HDHBRB99>();
     p->clear();
     p.rec().HRDNUMB = a.HRDNUMB;
     p.rec().BRDCODE = a.BRDCODE;
-    fetchOrHalt(p.manager(), HDHBBZ::FLKNUMBBRDCODEK, kCompile, 6,
+    fetchOrHalt(p.manager(), HDHBBZ::FLKNUMBBRDCODEK, procedure, step,
                 "Unable to Read a Flock (" + std::to_string(a.HRDNUMB) + ") Breed (" + std::string(clip(a.BRDCODE))
                     + ") System Parameter Record");
     const auto puberty = static_cast<std::int32_t>(std::lround(p.rec().PUBERTYMALE * 30.4375));
-    if (!a.BRTDATE.isNull() && today - a.BRTDATE > puberty) return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), 5);
+    if (!a.BRTDATE.isNull() && today - a.BRTDATE > puberty)
+        return assignCString(CALCANIMALSAGE(1, a.BRTDATE, today), size);
     return months();
 }
 
@@ -398,18 +400,11 @@ bool CmpMultiAnimalSelectionList(DataContext& ctx, UserPort& port, const MultiAn
         const std::uint16_t female = GetIntSystemCodeData(ctx, "GENC", "000", "001");
         const Date today = Date::today();
         const Passing passes{ctx, c, female};
-        auto animals = ctx.access<ADATA01A>();
-        animals->clear();
-        animals->setOrder(ADAMD::IDENNUMBK);
-        int count = 0;
-        while (animals->next() == 0) {
-            count = (count + 1) % 256;
-            if (progress) progress(count);
-            const ADAMD::Record a = animals.rec();
-            if (!passes(a)) continue;
+        walkAnimalsByIdentity(ctx, progress, [&](const ADAMD::Record& a) {
+            if (!passes(a)) return;
             writeRow(ctx, a, female, today);
             ++written;
-        }
+        });
         commitOrHalt(tx, ctx, kCompile, 7, "WRKTAB09");
     }
     if (progress) progress(0);

@@ -91,8 +91,14 @@ void closeMultiAnimalCriteria();
 
 // Pieces of a row, for the compile and its tests.
 std::uint8_t reproductionStatus(DataContext& ctx, const dict::ADAMD::Record& ewe);
+// The age text of a list row: years and months once the animal has lambed or
+// a male is past puberty (his flock/breed's, whose missing record ends
+// `procedure` at `step`), else months with `decimals` decimals and "m"; cut
+// to `size` as a C string of that size holds it (a STRING(5) holds 5
+// characters: size 6).
 std::string multiAnimalAge(DataContext& ctx, const dict::ADAMD::Record& animal, std::uint16_t femaleNumber,
-                           Date today);
+                           Date today, std::string_view procedure = "CmpMultiAnimalSelectionList",
+                           std::uint16_t step = 6, std::size_t size = 5, std::uint8_t decimals = 1);
 
 // The tick-list window.
 std::string_view selMultipleAnimalCaption(std::string_view gender);

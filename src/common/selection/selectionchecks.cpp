@@ -3,6 +3,7 @@
 #include "dictionary/generated/GDATA02A.h"
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
 
 namespace vlk::common {
 
@@ -37,6 +38,21 @@ std::uint8_t CHECKLACTATIONNUMBER(std::uint16_t lowest, std::uint16_t highest, s
 std::uint8_t CHECKANIMALSGENDER(std::uint16_t selectedGender, std::uint16_t gender)
 {
     return selectedGender == gender ? 1 : 0;
+}
+
+void walkAnimalsByIdentity(DataContext& ctx, const std::function<void(int)>& progress,
+                           const std::function<void(const dict::ADAMD::Record&)>& each)
+{
+    auto animals = ctx.access<dict::ADATA01A>();
+    animals->clear();
+    animals->setOrder(dict::ADAMD::IDENNUMBK);
+    int count = 0;
+    while (animals->next() == 0) {
+        count = (count + 1) % 256;
+        if (progress) progress(count);
+        const dict::ADAMD::Record a = animals.rec();
+        each(a);
+    }
 }
 
 }  // namespace vlk::common

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "dictionary/generated/ADATA01A.h"
 
 namespace vlk {
 class DataContext;
@@ -24,5 +27,11 @@ std::uint8_t CHECKBREEDCODE(std::string_view selectedBreed, std::string_view bre
 std::uint8_t CHECKLACTATIONNUMBER(std::uint16_t lowest, std::uint16_t highest, std::uint16_t lactation);
 
 std::uint8_t CHECKANIMALSGENDER(std::uint16_t selectedGender, std::uint16_t gender);
+
+// The walk of a compile: every master record in identity order, with
+// `progress` told 1 to 255 as each is read (starting again at 0 after 255,
+// so the bar moves without counting the animals first).
+void walkAnimalsByIdentity(DataContext& ctx, const std::function<void(int)>& progress,
+                           const std::function<void(const dict::ADAMD::Record&)>& each);
 
 }  // namespace vlk::common

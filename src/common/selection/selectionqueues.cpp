@@ -117,4 +117,17 @@ std::string PackSelWisAnimalCodes(DataContext& ctx)
                           &GUUCD::Record::USERCODE);
 }
 
+bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a)
+{
+    if (on.breedingGroups &&
+        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
+                              GQU.BGRP.empty() ? 0 : CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
+        return false;
+    if (on.productionGroups && !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, CheckProductionGroup(a.PRODNUMB)))
+        return false;
+    if (on.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, CheckFeedingGroup(a.FEEDNUMB)))
+        return false;
+    return !on.whereIsAnimal || passesGroupSelection(GQU.WISA.empty(), a.WISA, CheckWhereIsAnimalGroup(a.WISA));
+}
+
 }  // namespace vlk::common

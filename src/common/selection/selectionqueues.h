@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dictionary/generated/ADATA01A.h"
+
 namespace vlk {
 class DataContext;
 }
@@ -46,5 +48,15 @@ inline bool passesGroupSelection(bool queueEmpty, std::uint32_t animalsGroup, st
 {
     return queueEmpty ? animalsGroup == 0 : check == 1;
 }
+
+// The four group criteria a filter window may switch on, each with the rule
+// above: whether the animal passes every one that is on.
+struct GroupCriteria {
+    bool breedingGroups = false;
+    bool productionGroups = false;
+    bool feedingGroups = false;
+    bool whereIsAnimal = false;
+};
+bool passesGroupCriteria(DataContext& ctx, const GroupCriteria& on, const dict::ADAMD::Record& a);
 
 }  // namespace vlk::common

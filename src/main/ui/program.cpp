@@ -14,6 +14,7 @@
 #include "batch/ui/lambingwindows.h"
 #include "readerfiles/ui/readerfileswindows.h"
 #include "batch/ui/recordbatchwindows.h"
+#include "batch/ui/growthwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -65,6 +66,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerLambingBatchProcedures(registry);
     readerfiles::registerReaderFileProcedures(registry);
     batch::registerRecordBatchProcedures(registry);
+    batch::registerGrowthBatchProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
