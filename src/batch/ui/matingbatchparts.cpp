@@ -50,16 +50,8 @@ constexpr std::string_view kSelectReminder =
     "\n\nThe records of the Animals selected would be update with\nthe new Mating Data when the Post Button is "
     "pressed !!!";
 
-struct Column {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
 // The list's columns in order; the first two and the last two are carried unseen.
-std::vector<Column> columns(const BatchListKind& kind)
+std::vector<BatchColumn> columns(const BatchListKind& kind)
 {
     return {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
@@ -96,37 +88,6 @@ std::vector<Column> columns(const BatchListKind& kind)
         {"", "", WRK2::BGNUMB, 0, "n_7"},
         {"", "", WRK2::SUBGRPNUM, 0, "n_7"},
     };
-}
-
-std::string cell(const Column& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-// A column's group heading stands over the columns after it that share it.
-std::string listFormat(const BatchListKind& kind)
-{
-    const std::vector<Column> list = columns(kind);
-    std::string format;
-    for (std::size_t i = 0; i < list.size();) {
-        if (list[i].group.empty()) {
-            format += cell(list[i++]);
-            continue;
-        }
-        const std::string_view group = list[i].group;
-        format += "[";
-        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> listQueue(const BatchListKind& kind)
-{
-    std::vector<ui::ListField> queue;
-    for (const Column& c : columns(kind)) queue.emplace_back(c.field);
-    return queue;
 }
 
 // The sort tabs, each with its locator on its key's leading field; the
@@ -169,12 +130,6 @@ std::vector<ui::ListIcon> listIcons()
             ui::ListIcon{WRK2::LACTSTATUS, {{1, tick}}},
             ui::ListIcon{WRK2::RFQSTATUS, {}, 0, halves},
             ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
-}
-
-QString counter(std::uint64_t n)
-{
-    static const std::optional<Picture> picture = Picture::parse("@n6");
-    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
 }
 
 ui::ListMarks rowMarks(std::string_view procedure)
@@ -284,8 +239,8 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.listTip = QStringLiteral("The Animals of the Mating Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = listFormat(kind);
-    def.queue = listQueue(kind);
+    def.format = batchListFormat(columns(kind));
+    def.queue = batchListQueue(columns(kind));
     def.orders = listOrders();
     def.icons = listIcons();
     def.form.member.table = &WRKTAB02::decl();
@@ -304,12 +259,12 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     def.summaries = {
         ui::SummaryLabel{QStringLiteral("No Records .:"),
                          [](DataContext& ctx, const void*) {
-                             return counter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                             return shownCount(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
                          }},
         ui::SummaryLabel{QStringLiteral("Selected .:"),
-                         [](DataContext& ctx, const void*) { return counter(countSelected(ctx)); }},
+                         [](DataContext& ctx, const void*) { return shownCount(countSelected(ctx)); }},
         ui::SummaryLabel{QStringLiteral("Posted .:"),
-                         [](DataContext& ctx, const void*) { return counter(countPosted(ctx)); }},
+                         [](DataContext& ctx, const void*) { return shownCount(countPosted(ctx)); }},
     };
     return def;
 }
@@ -318,10 +273,14 @@ ui::BrowseMember batchList(const BatchListKind& kind)
 ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
-    ui::BrowseMember def = batchList(kind);
-    def.pages = {ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)}};
+    return openBatchWindow(host, batchList(kind), ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)});
+}
+
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def, ui::BrowsePage page)
+{
+    def.pages = {std::move(page)};
     def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
-        list(w);
+        if (list) list(w);
         // The Post button stands on the page; the right hides it there.
         if (auto* shown = dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1)))
             w.mainList().protectControl(shown->runButton(), std::string(PostEntry));
@@ -334,6 +293,46 @@ bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
 {
     common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
     return dialog.runModal() == QDialog::Accepted;
+}
+
+namespace {
+
+std::string cell(const BatchColumn& c)
+{
+    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
+    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
+}
+
+}  // namespace
+
+// A column's group heading stands over the columns after it that share it.
+std::string batchListFormat(const std::vector<BatchColumn>& list)
+{
+    std::string format;
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i].group.empty()) {
+            format += cell(list[i++]);
+            continue;
+        }
+        const std::string_view group = list[i].group;
+        format += "[";
+        for (; i < list.size() && list[i].group == group; ++i) format += cell(list[i]);
+        format += "]|M~" + std::string(group) + "~C(0)";
+    }
+    return format;
+}
+
+std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& list)
+{
+    std::vector<ui::ListField> queue;
+    for (const BatchColumn& c : list) queue.emplace_back(c.field);
+    return queue;
+}
+
+QString shownCount(std::uint64_t n)
+{
+    static const std::optional<Picture> picture = Picture::parse("@n6");
+    return QString::fromStdString(std::string(picture->format(static_cast<std::int64_t>(n)))).trimmed();
 }
 
 QString q(std::string_view text)

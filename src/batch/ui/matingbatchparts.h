@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/matingbatch.h"
 #include "ui/filterwindow.h"
@@ -48,6 +49,25 @@ class ParticularsPage;
 // rights refuse the window.
 ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page);
+
+// A column of a batch's list: `group` heads the columns after it that share
+// it; a column without a header is carried unseen.
+struct BatchColumn {
+    std::string_view group;
+    std::string_view header;
+    FieldId field;
+    int chars;
+    std::string_view picture;  // without its @s
+};
+std::string batchListFormat(const std::vector<BatchColumn>& columns);
+std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns);
+// A counter under a batch's list.
+QString shownCount(std::uint64_t n);
+
+// A batch window of any kind: its list and the page beside it (a filter
+// window whose run button is Post, hidden where the Post right refuses it);
+// null when the rights refuse the window.
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def, ui::BrowsePage page);
 
 QString q(std::string_view text);
 // A line of a prompt and the cell after it.

@@ -8,6 +8,7 @@
 #include "health/ui/healthwindows.h"
 #include "attention/ui/attentionwindows.h"
 #include "batch/ui/batchwindows.h"
+#include "batch/ui/examinationwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -53,6 +54,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     health::registerHealthProcedures(registry);
     attention::registerAttentionProcedures(registry);
     batch::registerBatchProcedures(registry);
+    batch::registerExaminationBatches(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

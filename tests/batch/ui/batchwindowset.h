@@ -17,7 +17,10 @@
 #include "batch/ui/batchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/globals.h"
 #include "runtime/writescope.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -54,6 +57,18 @@ public:
     }
 
     DataContext& ctx() { return *set->ctx; }
+
+    // After each test: no modal driver left, no message shown inside a
+    // transaction, every window closed and nobody logged in.
+    static void afterEach()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        dict::GBL.CURRENTLEVEL = 0;
+        dict::GBL.CURRENTLOGIN = std::string(12, ' ');
+    }
 
     // A live sheep of flock 1, a ewe ("001") or a ram ("002"); false when she could not be added.
     bool addSheep(std::uint32_t number, const std::string& identity, const char* gender,

@@ -1,0 +1,240 @@
+// The PD results batch's window: opened as the Batch menu opens it, the
+// ewes gathered from the attention list's PD entries, marked by the row
+// buttons with the counters following, and Post writing each diagnosis, a
+// ewe with a later diagnosis refused and told; beside a PD results plus
+// matings batch, each keeps its own rows.
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/pdresultscompile.h"
+#include "batch/ui/batchwindowset.h"
+#include "batch/ui/examinationwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browseview.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class PDResultsBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::BatchWindowSet> set_;
+    using Set = test::BatchWindowSet;
+    DataContext& ctx() { return set_->ctx(); }
+    ScriptedUserPort& port() { return set_->set->port; }
+    static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
+    std::uint16_t code(const char* category, const char* c)
+    {
+        return common::FindSystemCode(ctx(), category, "000", c).number;
+    }
+
+    static constexpr int kPDDate = 2, kActCode = 5, kActDesc = 6, kExaminer = 7, kExaminerName = 8, kNextVet = 13;
+    static constexpr std::uint32_t kDiagnosed = 4;
+
+    // The first four ewes mated 40 days ago, each with her first PD due
+    // yesterday; the fourth was already found pregnant today.
+    void matedEwesDueForPD()
+    {
+        WriteScope scope(ctx());
+        const Date mated = Date::today().addDays(-40);
+        for (std::uint32_t n = 1; n <= kDiagnosed; ++n) {
+            auto m = ctx().access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = n;
+            m.rec().ANIMNUMB = n;
+            m.rec().LACTNUMB = n % 2 == 0 ? 1 : 0;
+            m.rec().OESDATE = m.rec().MATDATE = mated;
+            m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+            m.rec().OESCODE = code("OESC", "001");
+            if (n == kDiagnosed) {
+                m.rec().PDDATE = Date::today();
+                m.rec().PDRESULT = 1;
+            }
+            QVERIFY(m->insert() == 0);
+            auto e = ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = n;
+            e.rec().SATTCODE = code("ATTC", "1PD");
+            e.rec().STRDUEDATE = Date::today().addDays(-1);
+            e.rec().OESNUMB = n;
+            QVERIFY(e->insert() == 0);
+        }
+        auto o = ctx().access<GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = 3;
+        o.rec().HOPRIDEN = "PD";
+        o.rec().HOPRNAME = "Doctor Vet";
+        QVERIFY(o->insert() == 0);
+        auto r = ctx().access<GUSER06B>();
+        r->clear();
+        r.rec().HOPRNUMB = 3;
+        r.rec().RESPCODE = code("RSPC", "006");
+        QVERIFY(r->insert() == 0);
+        auto a = ctx().access<GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = 40;
+        a.rec().AHACODE = code("AHAC", "OVA");
+        a.rec().ACTCODE = "PD1";
+        a.rec().ACTDESC = "Pregnancy scan";
+        a.rec().TREATGROUP = code("TRGC", "000");
+        a.rec().REPUNITS = "N";
+        QVERIFY(a->insert() == 0);
+        QVERIFY(scope.commit() == 0);
+    }
+    // The page of particulars in front; on a small screen it stands in a scroll area.
+    static ui::FilterWindow* page(ui::MaintenanceBrowse& w)
+    {
+        w.sheet()->setCurrentIndex(1);
+        return w.findChild<ui::FilterWindow*>();
+    }
+    static void choose(ui::FilterWindow& p, const QString& text)
+    {
+        for (QRadioButton* b : p.findChildren<QRadioButton*>())
+            if (b->text() == text) return b->click();
+        QFAIL("no such choice");
+    }
+    static void press(ui::MaintenanceBrowse& w, const char* text, int row)
+    {
+        w.browse().setCurrentRow(row);
+        QPushButton* b = Set::button(w, QString::fromLatin1(text));
+        QVERIFY2(b, text);
+        b->click();
+    }
+    ADAMD::Record ewe(std::uint32_t n)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        a->fetch(ADAMD::ANIMNUMBK);
+        return a.rec();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::BatchWindowSet>("pdresultsbatchwindow");
+        batch::registerExaminationBatches(ui::ProcedureRegistry::instance());
+        matedEwesDueForPD();
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        Set::afterEach();
+    }
+    void cleanupTestCase() { set_.reset(); }
+
+    // A new user opens the batch, gathers the ewes due for their first PD,
+    // types the activity, examiner and next visit, marks the ewes and posts:
+    // the marked ewes carry their diagnosis, the one found pregnant today
+    // already is refused and told, and the counters agree with the list.
+    void aNewUserPostsTheDiagnosesOfTheEwesDue()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = set_->open("BatchUpdatePDResults");
+        QVERIFY(w);
+        w->resize(1366, 740);
+        QVERIFY(Set::show(*w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Pregnancy Determination Results"));
+        ui::FilterWindow* p = page(*w);
+        QVERIFY(p);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kActCode, QStringLiteral("pd1"), kExaminer);
+        QCOMPARE(p->text(kActDesc), QStringLiteral("Pregnancy scan"));
+        Set::type(*p, kExaminer, QStringLiteral("pd"), kNextVet);
+        QCOMPARE(p->text(kExaminerName), QStringLiteral("Doctor Vet"));
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QCOMPARE(w->model().rowCount(), static_cast<int>(kDiagnosed));
+        QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
+
+        // The entries' due date is the examination's.
+        page(*w);
+        const Date yesterday = Date::today().addDays(-1);
+        QCOMPARE(p->text(kPDDate), shown(yesterday));
+        Set::type(*p, kNextVet, shown(yesterday), kActCode);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("The Next Vet Visit Date must be a Date after the Current PD Date"));
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        press(*w, "Mark 1 Pregnant (Twin)", 0);
+        press(*w, "Mark One NOT Pregnant", 1);
+        press(*w, "Mark One for Re-Check", 2);
+        press(*w, "Mark 1 Pregnant (Single)", 3);
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
+        QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
+        QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
+        QVERIFY(test::screenshot(*w, "pdresultsbatch-list.png"));
+        page(*w);
+        QVERIFY(test::screenshot(*w, "pdresultsbatch-particulars.png"));
+
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        QCOMPARE(port().lastMessage().text,
+                 std::string("There is 1 PD Records with Faults in them!\r\rConsequently, these PD Results were NOT "
+                             "Posted!"));
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        auto rows = w->context().access<WRKTAB02>();
+        rows->clear();
+        rows->setOrder(WRK2::IDENNUMBK);
+        int posted = 0;
+        while (rows->next() == 0) {
+            QCOMPARE(int{rows.rec().POSTED}, rows.rec().ANIMNUMB == kDiagnosed ? 2 : 1);
+            posted += rows.rec().POSTED == 1;
+        }
+        QCOMPARE(posted, 3);
+        QCOMPARE(ewe(1).PREGSTATUS, std::uint8_t{1});
+        QVERIFY(!ewe(1).EXPCALFDATE.isNull());
+        QCOMPARE(ewe(2).PREGSTATUS, std::uint8_t{0});
+        QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
+    }
+
+    // A PD results batch and a PD results plus matings batch open together:
+    // each gathers and marks only its own rows.
+    void twoOpenBatchesKeepTheirOwnRows()
+    {
+        auto pd = set_->open("BatchUpdatePDResults");
+        auto matings = set_->open("BatchUpdatePDMatings");
+        QVERIFY(pd && matings);
+        QVERIFY(Set::show(*pd));
+        Set::compile(*matings);
+        Set::button(*matings, QStringLiteral("Select All"))->click();
+        pd->browse().refresh();
+        pd->refreshSummaries();
+        QCOMPARE(pd->model().rowCount(), 0);
+        QCOMPARE(Set::counter(*pd, 0), QStringLiteral("0"));
+        ui::FilterWindow* p = page(*pd);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::button(*pd, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(pd->model().rowCount() > 0);
+        press(*pd, "Mark All NOT Pregnant", 0);
+        matings->browse().refresh();
+        matings->refreshSummaries();
+        QCOMPARE(matings->model().rowCount(), Set::kEwes);
+        QCOMPARE(Set::counter(*matings, 1), QString::number(Set::kEwes));
+        QCOMPARE(Set::counter(*pd, 2), QString::number(pd->model().rowCount()));
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::PDResultsBatchWindowTest)
+#include "pdresultsbatch_test.moc"
