@@ -17,6 +17,7 @@
 
 #include "batch/pdresultsbatch.h"
 #include "batch/pdresultscompile.h"
+#include "batch/pdresultscells.h"
 #include "batch/pdresultsposting.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/examinationwindows.h"
@@ -29,6 +30,7 @@
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB08.h"
 #include "dictionary/globals.h"
 #include "reproduction/reproductioncycle.h"
 #include "runtime/errormanager.h"
@@ -514,6 +516,65 @@ ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& po
     return def;
 }
 
+// The treatment lines of the highlighted ewe: Insert replaces them with one
+// line per dispensary item chosen, Delete takes them all away; only a ewe
+// found not pregnant is treated.
+ui::FollowingList treatmentLines(const Shared& p)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB08::decl();
+    def.procedure = std::string(PDProcedure);
+    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
+    const std::vector<BatchColumn> columns = {
+        {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
+        {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
+        {"Repeat", "Inter", WRK8::REPINTER, 5, "n5"},
+        {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
+        {"Repeat", "No R", WRK8::NOREPEATS, 5, "n5"},
+        {"Follow-Up", "Date", WRK8::FUPDATE, 10, "d06B"},
+        {"Follow-Up", "Time", WRK8::FUPTIME, 6, "t01B"},
+        {"WD", "Meat", WRK8::MEATWDRAW, 5, "n5"},
+        {"", "Dosage", WRK8::DOSAGE, 8, "n8.1"},
+        {"Total", "Cost", WRK8::TRTCOST, 10, "n-10.2"},
+        {"", "", WRK8::DPENNUMB, 0, "n_7"},
+        {"", "", WRK8::ANIMNUMB, 0, "n_7"},
+    };
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}};
+    def.form.member.table = &WRKTAB08::decl();
+    def.form.member.procedure = std::string(PDProcedure);
+    def.form.member.rights = pdResultsRights();
+    def.edits = false;
+    def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
+    def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
+    def.memos = {ui::MemoField{WRK8::Remarks, QStringLiteral("Treatment Remarks"), QStringLiteral("Treatment remarks")}};
+    def.runForm = [p](DataContext& ctx, Request request, std::int64_t, std::int64_t*, QWidget* parent) {
+        const WRK2::Record ewe = *static_cast<const WRK2::Record*>(ctx.manager(WRKTAB02::decl()).record());
+        UserPort& port = ctx.errors().port();
+        if (request == Request::Delete) {
+            if (port.message("Are you sure you want to delete all the listed dispensary item record(s)?",
+                             "Confirm Delete...", Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
+                return Response::Cancelled;
+            deleteTreatmentLines(ctx, ewe.ANIMNUMB, PDProcedure);
+            return Response::Completed;
+        }
+        if (const Refusal refusal = pdMayTreat(ewe)) {
+            if (!refusal->empty()) reproduction::tellWarning(port, *refusal);
+            return Response::Cancelled;
+        }
+        GQU.DPITEM.clear();
+        common::SelMultipleDispensaryItem(ctx, "|N|H|D|W|M|Y|", parent);
+        std::vector<std::uint32_t> items;
+        for (const DpItemRow& item : GQU.DPITEM) items.push_back(item.DPENNUMB);
+        GQU.DPITEM.clear();
+        if (items.empty()) return Response::Cancelled;
+        insertTreatmentLines(ctx, *p, p->categoryCode, ewe.ANIMNUMB, items, PDProcedure);
+        return Response::Completed;
+    };
+    return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
+}
+
 ui::BrowseMember pdResultsList(const Shared& p)
 {
     ui::BrowseMember def;
@@ -541,6 +602,7 @@ ui::BrowseMember pdResultsList(const Shared& p)
         shownAgain(w);
     };
     def.dress = [p](ui::MaintenanceBrowse& w) { markButtons(w, p); };
+    def.following = {treatmentLines(p)};
     const auto count = [](std::uint16_t PDMarks::*kind) {
         return [kind](DataContext& ctx, const void*) { return shownCount(CountPDMarks(ctx).*kind); };
     };

@@ -13,10 +13,13 @@
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/examinationwindows.h"
 #include "common/codes/codes.h"
+#include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADMED01B.h"
 #include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
 #include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -29,6 +32,7 @@
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
 #include "ui/browseview.h"
+#include "ui/listpane.h"
 
 namespace vlk {
 
@@ -47,7 +51,7 @@ class PDResultsBatchWindowTest : public QObject {
         return common::FindSystemCode(ctx(), category, "000", c).number;
     }
 
-    static constexpr int kPDDate = 2, kActCode = 5, kActDesc = 6, kExaminer = 7, kExaminerName = 8, kNextVet = 13;
+    static constexpr int kPDDate = 2, kActCode = 5, kTreatTime = 10, kActDesc = 6, kExaminer = 7, kExaminerName = 8, kNextVet = 13;
     static constexpr std::uint32_t kDiagnosed = 4;
 
     // The first four ewes mated 40 days ago, each with her first PD due
@@ -98,6 +102,15 @@ class PDResultsBatchWindowTest : public QObject {
         a.rec().TREATGROUP = code("TRGC", "000");
         a.rec().REPUNITS = "N";
         QVERIFY(a->insert() == 0);
+        auto i = ctx().access<GUSER02B>();
+        i->clear();
+        i.rec().DPENNUMB = 60;
+        i.rec().DPENCODE = "OXY";
+        i.rec().DPENDESC = "Oxytocin";
+        i.rec().DPENUNITS = Decimal::fromInt(100).rounded(1);
+        i.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
+        i.rec().REPUNITS = "N";
+        QVERIFY(i->insert() == 0);
         QVERIFY(scope.commit() == 0);
     }
     // The page of particulars in front; on a small screen it stands in a scroll area.
@@ -173,10 +186,19 @@ private slots:
         Set::type(*p, kNextVet, shown(yesterday), kActCode);
         QCOMPARE(port().lastMessage().text,
                  std::string("The Next Vet Visit Date must be a Date after the Current PD Date"));
-        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kTreatTime);
+        Set::type(*p, kTreatTime, QStringLiteral("09:00"), kActCode);
         w->sheet()->setCurrentIndex(0);
         press(*w, "Mark 1 Pregnant (Twin)", 0);
         press(*w, "Mark One NOT Pregnant", 1);
+        // The open ewe is treated: the item chosen becomes her treatment line.
+        test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
+            t.selectAllButton()->click();
+            t.okButton()->click();
+        });
+        w->following(0).insertButton()->click();
+        QCOMPARE(w->following(0).model().rowCount(), 1);
+        QCOMPARE(w->following(0).model().text(0, 0).trimmed(), QStringLiteral("OXY"));
         press(*w, "Mark One for Re-Check", 2);
         press(*w, "Mark 1 Pregnant (Single)", 3);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
@@ -204,6 +226,11 @@ private slots:
         QCOMPARE(ewe(1).PREGSTATUS, std::uint8_t{1});
         QVERIFY(!ewe(1).EXPCALFDATE.isNull());
         QCOMPARE(ewe(2).PREGSTATUS, std::uint8_t{0});
+        auto treated = ctx().access<ADMED01B>();
+        treated->setPhysicalOrder();
+        QCOMPARE(treated->next(), 0);
+        QCOMPARE(treated.rec().DPENNUMB, 60u);
+        QCOMPARE(treated->recordCount(), std::int64_t{1});
         QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
     }
 
