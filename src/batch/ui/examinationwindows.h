@@ -2,6 +2,14 @@
 // post-partum results), registered with the frame by their procedure names.
 #pragma once
 
+#include <cstdint>
+
+class QWidget;
+
+namespace vlk {
+class DataContext;
+}
+
 namespace vlk::ui {
 class MaintenanceBrowse;
 class ProcedureHost;
@@ -10,9 +18,15 @@ class ProcedureRegistry;
 
 namespace vlk::batch {
 
+struct StatusCodeQueues;
+
 // BatchUpdatePDResults: the window's own list of ewes to diagnose, or null
 // when the rights refuse it.
 ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host);
+
+// CapturePDEResults: the findings of the batch row `intNumb`, chosen among
+// the window's status codes; true when OK wrote them.
+bool CapturePDEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent);
 
 void registerExaminationBatches(ui::ProcedureRegistry& registry);
 

@@ -61,6 +61,7 @@ enum : int {
 };
 
 using Shared = std::shared_ptr<PDParticulars>;
+using Queues = std::shared_ptr<const StatusCodeQueues>;
 
 std::vector<BatchColumn> pdColumns()
 {
@@ -141,7 +142,7 @@ void shownAgain(ui::MaintenanceBrowse& w)
 
 // The row buttons: each marks the highlighted ewe (or every ewe) and shows
 // the list again.
-void markButtons(ui::MaintenanceBrowse& w, const Shared& p)
+void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
 {
     struct One {
         const char* text;
@@ -193,6 +194,15 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p)
                         mark(w.context(), *p);
                         shownAgain(w);
                     });
+    // The findings of a ewe found not pregnant, on a form of their own.
+    w.addButton(at++, QStringLiteral("Edit (Form)"), QStringLiteral("Edit Ovary/Uterus Results for Animals Not Pregnant"),
+                [&w, queues](const ui::Highlighted& at) {
+                    if (!at.record) return;
+                    const auto& row = *static_cast<const WRK2::Record*>(at.record);
+                    if (row.SELECTED != NotPregnant) return;
+                    CapturePDEResults(w.context(), row.INTNUMB, *queues, &w);
+                    shownAgain(w);
+                });
 }
 
 class PDResultsPage : public ui::FilterWindow {
@@ -575,7 +585,7 @@ ui::FollowingList treatmentLines(const Shared& p)
     return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
 }
 
-ui::BrowseMember pdResultsList(const Shared& p)
+ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
 {
     ui::BrowseMember def;
     def.table = &WRKTAB02::decl();
@@ -601,7 +611,7 @@ ui::BrowseMember pdResultsList(const Shared& p)
         if (const std::int64_t row = highlightedRow(w); row > 0) cycleMark(w.context(), *p, row);
         shownAgain(w);
     };
-    def.dress = [p](ui::MaintenanceBrowse& w) { markButtons(w, p); };
+    def.dress = [p, queues](ui::MaintenanceBrowse& w) { markButtons(w, p, queues); };
     def.following = {treatmentLines(p)};
     const auto count = [](std::uint16_t PDMarks::*kind) {
         return [kind](DataContext& ctx, const void*) { return shownCount(CountPDMarks(ctx).*kind); };
@@ -623,7 +633,9 @@ ui::BrowseMember pdResultsList(const Shared& p)
 ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
 {
     auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
-    return openBatchWindow(host, pdResultsList(p),
+    // The status codes the findings are chosen among are this window's own.
+    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
+    return openBatchWindow(host, pdResultsList(p, queues),
                            ui::BrowsePage{QStringLiteral("Static Information"),
                                           [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
                                               return new PDResultsPage(w, access, p, parent);

@@ -20,7 +20,6 @@
 #include "dictionary/globals.h"
 #include "runtime/writescope.h"
 #include "support/modaldriver.h"
-#include "support/qtransactionguard.h"
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -58,12 +57,12 @@ public:
 
     DataContext& ctx() { return *set->ctx; }
 
-    // After each test: no modal driver left, no message shown inside a
-    // transaction, every window closed and nobody logged in.
+    // After each test (and its check that no message was shown inside a
+    // transaction): no modal driver left, every window closed and nobody
+    // logged in.
     static void afterEach()
     {
         ui::setModalDriver({});
-        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
         dict::GBL.CURRENTLEVEL = 0;

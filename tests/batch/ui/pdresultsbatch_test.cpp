@@ -4,6 +4,7 @@
 // ewe with a later diagnosis refused and told; beside a PD results plus
 // matings batch, each keeps its own rows.
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/GUSER01A.h"
 #include "dictionary/generated/GUSER02A.h"
 #include "dictionary/generated/GUSER02B.h"
 #include "dictionary/generated/GUSER06A.h"
@@ -111,6 +113,18 @@ class PDResultsBatchWindowTest : public QObject {
         i.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
         i.rec().REPUNITS = "N";
         QVERIFY(i->insert() == 0);
+        // The findings' codes, a few of each list.
+        std::uint16_t number = 900;
+        for (const char* category : {"UTS", "OVA", "FOL", "CLS"})
+            for (const char* c : {"001", "002", "003"}) {
+                auto u = ctx().access<GUSER01A>();
+                u->clear();
+                u.rec().UCNUMBER = ++number;
+                u.rec().CATEGORY = category;
+                u.rec().USERCODE = c;
+                u.rec().UCDESCRIP = std::string(category) + " finding " + c;
+                QVERIFY(u->insert() == 0);
+            }
         QVERIFY(scope.commit() == 0);
     }
     // The page of particulars in front; on a small screen it stands in a scroll area.
@@ -199,6 +213,34 @@ private slots:
         w->following(0).insertButton()->click();
         QCOMPARE(w->following(0).model().rowCount(), 1);
         QCOMPARE(w->following(0).model().text(0, 0).trimmed(), QStringLiteral("OXY"));
+        // Her findings on their form: a rectal examination, to be seen again at the next visit.
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Capture Pregnancy Determination Examination Results"));
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text() == QStringLiteral("Rectal") || b->text() == QStringLiteral(" Recheck (Next Visit)"))
+                    b->click();
+            QVERIFY(test::screenshot(f, "pdresultsbatch-examform.png"));
+            f.tabs()->setCurrentIndex(1);
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text().trimmed() == QStringLiteral("002 - OVA finding 002") && b->isVisible()) b->click();
+            QVERIFY(test::screenshot(f, "pdresultsbatch-examform-ovary.png"));
+            f.runButton()->click();
+        });
+        press(*w, "Edit (Form)", 1);
+        {
+            auto r = w->context().access<WRKTAB02>();
+            r->clear();
+            r.rec().ANIMNUMB = 2;
+            r->setPhysicalOrder();
+            while (r->next() == 0 && r.rec().ANIMNUMB != 2) {
+            }
+            QCOMPARE(QString::fromStdString(r.rec().EXAMTYPE), QStringLiteral("R"));
+            QCOMPARE(QString::fromStdString(r.rec().PPRESULT), QStringLiteral("R"));
+            QCOMPARE(QString::fromStdString(r.rec().ROVARYSTATUS), QStringLiteral("002"));
+            QVERIFY(r.rec().ROVARYSTS != 0);
+        }
+        // The form is only for a ewe found not pregnant.
+        press(*w, "Edit (Form)", 0);
         press(*w, "Mark One for Re-Check", 2);
         press(*w, "Mark 1 Pregnant (Single)", 3);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
