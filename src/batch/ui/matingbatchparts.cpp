@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 
 #include <optional>
@@ -369,6 +370,28 @@ void ParticularsPage::tell(std::string_view text)
 }
 
 ui::FilterBox ParticularsPage::particularsFrame(const char* caption)
+{
+    return batchParticularsFrame(caption);
+}
+
+ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view procedure, ui::FilterBox box,
+                                         const char* postTip, int firstFocus, std::function<void()> display,
+                                         std::function<bool()> post)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(procedure);
+    def.embedded = true;
+    def.port = &port;
+    def.boxes.push_back(std::move(box));
+    def.runButton = ui::FilterButton{QStringLiteral("Post"), QString::fromLatin1(postTip), {},
+                                     QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
+    def.firstFocus = firstFocus;
+    def.display = [display = std::move(display)](ui::FilterWindow&) { display(); };
+    def.run = [post = std::move(post)](ui::FilterWindow&) { return post(); };
+    return def;
+}
+
+ui::FilterBox batchParticularsFrame(const char* caption)
 {
     ui::FilterBox box;
     box.caption = QString::fromLatin1(caption);

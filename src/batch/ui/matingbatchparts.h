@@ -44,6 +44,14 @@ struct BatchListKind {
 ui::BrowseMember batchList(const BatchListKind& kind);
 
 class ParticularsPage;
+
+// A batch's page of particulars: its box and Post, its hooks the page's
+// display and post.
+ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view procedure, ui::FilterBox box,
+                                         const char* postTip, int firstFocus, std::function<void()> display,
+                                         std::function<bool()> post);
+// The box a page's particulars stand in, under its caption.
+ui::FilterBox batchParticularsFrame(const char* caption);
 // The batch window: the list, and its page of particulars on the second tab,
 // Post on it hidden where the window's right refuses it; null when the
 // rights refuse the window.
@@ -117,17 +125,8 @@ protected:
     static ui::FilterDefinition pageDefinition(Page* self, UserPort& port, std::string_view procedure,
                                                ui::FilterBox box, const char* postTip, int firstFocus)
     {
-        ui::FilterDefinition def;
-        def.procedure = std::string(procedure);
-        def.embedded = true;
-        def.port = &port;
-        def.boxes.push_back(std::move(box));
-        def.runButton = ui::FilterButton{QStringLiteral("Post"), QString::fromLatin1(postTip), {},
-                                         QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
-        def.firstFocus = firstFocus;
-        def.display = [self](ui::FilterWindow&) { self->display(); };
-        def.run = [self](ui::FilterWindow&) { return self->post(); };
-        return def;
+        return batchPageDefinition(port, procedure, std::move(box), postTip, firstFocus, [self] { self->display(); },
+                                   [self] { return self->post(); });
     }
 
     // The box the particulars stand in, under its caption.

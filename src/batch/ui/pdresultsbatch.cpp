@@ -20,6 +20,7 @@
 #include "batch/pdresultscells.h"
 #include "batch/pdresultsposting.h"
 #include "batch/reprobatch.h"
+#include "batch/ui/examinationpage.h"
 #include "batch/ui/examinationwindows.h"
 #include "batch/ui/matingbatchparts.h"
 #include "common/codes/codes.h"
@@ -130,16 +131,6 @@ std::int64_t highlightedRow(ui::MaintenanceBrowse& w)
     return w.highlighted().rowid;
 }
 
-// After a mark: the list read again where it stood and the counters anew.
-void shownAgain(ui::MaintenanceBrowse& w)
-{
-    const int row = w.browse().currentRow();
-    w.browse().refresh();
-    w.browse().setCurrentRow(std::min(row, w.model().rowCount() - 1));
-    w.refreshSummaries();
-    w.browse().table()->setFocus();
-}
-
 // The row buttons: each marks the highlighted ewe (or every ewe) and shows
 // the list again.
 void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
@@ -205,11 +196,13 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                 });
 }
 
-class PDResultsPage : public ui::FilterWindow {
+const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA"};
+
+class PDResultsPage : public ExaminationPage {
 public:
     PDResultsPage(ui::MaintenanceBrowse& window, AccessControl* access, Shared p, QWidget* parent)
-        : ui::FilterWindow(definition(this, window.context().errors().port()), parent),
-          window_(window), access_(access), ctx_(window.context()), p_(std::move(p))
+        : ExaminationPage(definition(this, window.context().errors().port()), window, access, *p, kPDKind, parent),
+          p_(std::move(p))
     {
         categoryDescription_ = q(common::FindSystemCode(ctx_, "AHAC", "000", p_->categoryCode).description);
         open();
@@ -218,30 +211,20 @@ public:
 private:
     static ui::FilterDefinition definition(PDResultsPage* self, UserPort& port);
     static ui::FilterBox particularsBox(PDResultsPage* self);
-    UserPort& port() { return ctx_.errors().port(); }
-    void tell(std::string_view text) { reproduction::tellWarning(port(), text); }
     void display();
 
     void acceptSource(int choice);
     void acceptPDDate();
     void acceptTreatDate() { p_->treatDate = date(kTreatDate).value_or(Date()); }
-    void acceptActivity(bool lookup);
-    void acceptOperator(int entry, bool treater, bool lookup);
-    void acceptTreatmentTime();
     void acceptNextVisit();
-    void acceptFlocks(bool on);
     // Before the gathering or the flocks change: what was marked and not
     // posted is offered for posting.
     void remindUnposted();
     void gather();
     bool post();
 
-    ui::MaintenanceBrowse& window_;
-    AccessControl* access_;
-    DataContext& ctx_;
     Shared p_;
     QString categoryDescription_;
-    Time enteredTime_;
 };
 
 void PDResultsPage::display()
@@ -251,21 +234,11 @@ void PDResultsPage::display()
     setText(kPDDate, shownText(kDatePicture, p.pdDate.count()));
     setText(kOvaCode, q(p.categoryCode));
     setText(kOvaDesc, categoryDescription_);
-    setText(kActCode, q(p.activityCode));
-    setText(kActDesc, q(p.activityDescription));
-    setText(kExaminer, q(p.examinerIdentity));
-    setText(kExaminerName, q(p.examinerName));
-    setText(kTreatDate, shownText(kDatePicture, p.treatDate.count()));
-    setText(kTreatTime, shownText(kTimePicture, p.treatTime.count()));
-    setText(kTreater, q(p.treaterIdentity));
-    setText(kTreaterName, q(p.treaterName));
-    setText(kNextVet, shownText(kDatePicture, p.nextVetDate.count()));
-    setTicked(kFlocks, p.specificFlocks);
+    showBatch(kActCode, kExaminer, kTreatDate, kTreatTime, kTreater, kNextVet, kFlocks);
     setChoice(kProdGroup, p.applyProductionDefault ? 0 : 1);
     setChoice(kFeedGroup, p.applyFeedingDefault ? 0 : 1);
     // The attention list brings its own examination date.
     setActive(kPDDate, p.gathering != "A", p.gathering != "A");
-    setActive(kTreatTime, true, treatmentTimeRequired(ctx_));
     setActive(kOvaCode, false);
 }
 
@@ -300,64 +273,6 @@ void PDResultsPage::acceptPDDate()
     focus(kPDDate);
 }
 
-void PDResultsPage::acceptActivity(bool lookup)
-{
-    const std::string typed = text(kActCode).trimmed().toUpper().toStdString();
-    if (!lookup && typed.empty()) {
-        p_->activity = 0;
-        p_->activityCode.clear();
-        p_->activityDescription.clear();
-        return redisplay();
-    }
-    if (lookup || !batch::acceptActivity(ctx_, *p_, typed)) {
-        ui::LookupContext context;
-        context.category = p_->categoryCode;
-        const auto chosen =
-            ui::choose<GUSER02A>(ui::callFrom(ctx_, this, context), common::SelHealthActivity(p_->category), this);
-        if (chosen) {
-            batch::acceptActivity(ctx_, *p_, clip(chosen->ACTCODE));
-        } else if (!lookup) {
-            p_->activity = 0;
-            p_->activityDescription.clear();
-            redisplay();
-            return focus(kActCode);
-        }
-    }
-    redisplay();
-}
-
-// An operator typed is found by identity, else chosen; then the
-// responsibility the field needs is asked of him.
-void PDResultsPage::acceptOperator(int entry, bool treater, bool lookup)
-{
-    const QString typed = text(entry).trimmed().toUpper();
-    std::uint16_t number = 0;
-    if (!lookup && !typed.isEmpty())
-        if (const RecordPtr found = ui::findCode(ctx_, common::SelFlockOperator(), {}, typed.toStdString()))
-            number = static_cast<const GUHOP::Record*>(found.get())->HOPRNUMB;
-    if (number == 0 && (lookup || !typed.isEmpty())) {
-        if (const auto chosen = ui::choose<GUSER06A>(ui::callFrom(ctx_, this), common::SelFlockOperator(), this))
-            number = chosen->HOPRNUMB;
-        else if (lookup)
-            return focus(entry);
-    }
-    const bool held = treater ? acceptTreater(ctx_, *p_, number) : acceptExaminer(ctx_, *p_, number);
-    redisplay();
-    if (!held && !typed.isEmpty()) focus(entry);
-}
-
-void PDResultsPage::acceptTreatmentTime()
-{
-    p_->treatTime = Picture::parse(kTimePicture)->deformatTime(text(kTreatTime).toStdString()).value_or(Time());
-    const Refusal refusal = batch::acceptTreatmentTime(ctx_, *p_, Date::today(), Time::now(), enteredTime_);
-    redisplay();
-    if (refusal) {
-        tell(*refusal);
-        return focus(kTreatTime);
-    }
-    enteredTime_ = p_->treatTime;
-}
-
 void PDResultsPage::acceptNextVisit()
 {
     p_->nextVetDate = date(kNextVet).value_or(Date());
@@ -365,25 +280,6 @@ void PDResultsPage::acceptNextVisit()
         tell(*refusal);
         focus(kNextVet);
     }
-}
-
-void PDResultsPage::acceptFlocks(bool on)
-{
-    remindUnposted();
-    GQU.FLKNO.clear();
-    p_->flocks.clear();
-    p_->specificFlocks = on;
-    if (on) {
-        common::SelMultipleFlockNumbers(ctx_, this);
-        for (const FlkNoRow& f : GQU.FLKNO) p_->flocks.push_back(f.FLKNUMB);
-        std::sort(p_->flocks.begin(), p_->flocks.end());
-        if (p_->flocks.empty()) {
-            tell("Please Select at Least One Flock if\ryou want to Filter on Flock Number");
-            redisplay();
-            return focus(kFlocks);
-        }
-    }
-    redisplay();
 }
 
 void PDResultsPage::gather()
@@ -408,12 +304,8 @@ void PDResultsPage::gather()
         if (CompilePDFromBreedingGroups(ctx_, p) == 0)
             return refuse("There is not any Animals that Qualify for PD Results in the Selected Sub-Breedig Group(s)");
     }
-    redisplay();
-    window_.browse().refresh();
+    showPosted();
     window_.browse().setCurrentRow(window_.model().rowCount() > 0 ? 0 : -1);
-    window_.refreshSummaries();
-    window_.sheet()->setCurrentIndex(0);
-    window_.browse().table()->setFocus();
 }
 
 bool PDResultsPage::post()
@@ -430,11 +322,7 @@ bool PDResultsPage::post()
     if (out.rejected > 0)
         tell("There is " + std::to_string(out.rejected) +
              " PD Records with Faults in them!\r\rConsequently, these PD Results were NOT Posted!");
-    redisplay();
-    window_.browse().refresh();
-    window_.refreshSummaries();
-    window_.sheet()->setCurrentIndex(0);
-    window_.browse().table()->setFocus();
+    showPosted();
     return true;
 }
 
@@ -442,59 +330,26 @@ ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
 {
     using ui::FilterCell;
     using ui::FilterWindow;
-    ui::FilterBox box;
-    box.caption = QStringLiteral("Static Pregnancy Determination Examination and Treatment Information");
-    box.stretchColumn = 3;
-    box.keepAtTop = true;
-    const auto dateLine = [self](const char* label, int id, const char* tip, void (PDResultsPage::*accept)()) {
-        return promptedLine(label, FilterCell::entry(id, 10)
-                                       .through(kDatePicture)
-                                       .tipped(QString::fromLatin1(tip))
-                                       .onLeave([self, accept](FilterWindow&) { (self->*accept)(); }));
-    };
-    const auto operatorLine = [self](const char* label, int id, int chars, bool treater) {
-        return ui::FilterLine{
-            FilterCell::label(QString::fromLatin1(label)),
-            FilterCell::entry(id, chars)
-                .inCapitals()
-                .onEnter([self, treater](FilterWindow&) {
-                    if (!treater) return;
-                    enterTreater(*self->p_);
-                    self->redisplay();
-                })
-                .onLeave([self, id, treater](FilterWindow&) { self->acceptOperator(id, treater, false); })
-                .onLookup([self, id, treater](FilterWindow&) { self->acceptOperator(id, treater, true); }),
-            FilterCell::display(id + 1).spanning(2)};
-    };
+    ui::FilterBox box = batchParticularsFrame("Static Pregnancy Determination Examination and Treatment Information");
     const std::vector<QString> defaults = {QStringLiteral(" Apply Default"), QStringLiteral(" Do Not Apply")};
     box.lines = {
         {FilterCell::label(QStringLiteral("Animal Gathering Source .:")),
          FilterCell::options(kSource, {}, {QStringLiteral(" Breeding Group(s)"), QStringLiteral(" Attention List")})
              .onChoose([self](FilterWindow&, int choice) { self->acceptSource(choice); })},
         {FilterCell::label(QStringLiteral("Pregnancy Determination Examination Date .:")),
-         dateLine("", kPDDate, "Pregnancy Determination Date", &PDResultsPage::acceptPDDate)[1].onEnter(
+         dateLine("", kPDDate, "Pregnancy Determination Date", [self] { self->acceptPDDate(); })[1].onEnter(
              [self](FilterWindow&) {
                  if (self->date(kPDDate).value_or(Date()).isNull()) self->setDate(kPDDate, Date::today());
              })},
         {FilterCell::label(QStringLiteral("PD/Ovary Examination Code .:")), FilterCell::entry(kOvaCode, 3),
          FilterCell::display(kOvaDesc).spanning(2)},
-        {FilterCell::label(QStringLiteral("Animal Health Activity Code .:")),
-         FilterCell::entry(kActCode, 6)
-             .inCapitals()
-             .onLeave([self](FilterWindow&) { self->acceptActivity(false); })
-             .onLookup([self](FilterWindow&) { self->acceptActivity(true); }),
-         FilterCell::display(kActDesc).spanning(2)},
-        operatorLine("Pregnancy Determination Flock Operator .:", kExaminer, 6, false),
-        dateLine("Treatment Date .:", kTreatDate, "Treatment date", &PDResultsPage::acceptTreatDate),
-        promptedLine("Treatment Time .:", FilterCell::entry(kTreatTime, 10)
-                                              .through(kTimePicture)
-                                              .tipped(QStringLiteral("Treatment time"))
-                                              .onEnter([self](FilterWindow&) { self->enteredTime_ = self->p_->treatTime; })
-                                              .onLeave([self](FilterWindow&) { self->acceptTreatmentTime(); })),
-        operatorLine("Treatment Flock Operator .:", kTreater, 3, true),
-        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", &PDResultsPage::acceptNextVisit),
-        {FilterCell::label(QStringLiteral("Select a Specific Flock(s) .:")),
-         FilterCell::checkBox(kFlocks).onClick([self](FilterWindow&, bool on) { self->acceptFlocks(on); })},
+        activityLine(self, kActCode, [self] { return self->p_->categoryCode; }),
+        operatorLine(self, "Pregnancy Determination Flock Operator .:", kExaminer, 6, false),
+        dateLine("Treatment Date .:", kTreatDate, "Treatment date", [self] { self->acceptTreatDate(); }),
+        treatmentTimeLine(self, kTreatTime, "Treatment time"),
+        operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
+        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] { self->acceptNextVisit(); }),
+        flocksLine(self, kFlocks, [self] { self->remindUnposted(); }),
         {FilterCell::label(QStringLiteral("Pregnant Theave Production Group .:")),
          FilterCell::options(kProdGroup, {}, defaults).onChoose([self](FilterWindow&, int choice) {
              self->p_->applyProductionDefault = choice != 1;
@@ -513,76 +368,8 @@ ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
 
 ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& port)
 {
-    ui::FilterDefinition def;
-    def.procedure = std::string(PDProcedure);
-    def.embedded = true;
-    def.port = &port;
-    def.boxes.push_back(particularsBox(self));
-    def.runButton = ui::FilterButton{QStringLiteral("Post"), QStringLiteral("Post the Pregnancy Determination Results"),
-                                     {}, QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
-    def.firstFocus = kSource;
-    def.display = [self](ui::FilterWindow&) { self->display(); };
-    def.run = [self](ui::FilterWindow&) { return self->post(); };
-    return def;
-}
-
-// The treatment lines of the highlighted ewe: Insert replaces them with one
-// line per dispensary item chosen, Delete takes them all away; only a ewe
-// found not pregnant is treated.
-ui::FollowingList treatmentLines(const Shared& p)
-{
-    ui::BrowseMember def;
-    def.table = &WRKTAB08::decl();
-    def.procedure = std::string(PDProcedure);
-    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
-    const std::vector<BatchColumn> columns = {
-        {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
-        {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
-        {"Repeat", "Inter", WRK8::REPINTER, 5, "n5"},
-        {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
-        {"Repeat", "No R", WRK8::NOREPEATS, 5, "n5"},
-        {"Follow-Up", "Date", WRK8::FUPDATE, 10, "d06B"},
-        {"Follow-Up", "Time", WRK8::FUPTIME, 6, "t01B"},
-        {"WD", "Meat", WRK8::MEATWDRAW, 5, "n5"},
-        {"", "Dosage", WRK8::DOSAGE, 8, "n8.1"},
-        {"Total", "Cost", WRK8::TRTCOST, 10, "n-10.2"},
-        {"", "", WRK8::DPENNUMB, 0, "n_7"},
-        {"", "", WRK8::ANIMNUMB, 0, "n_7"},
-    };
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}};
-    def.form.member.table = &WRKTAB08::decl();
-    def.form.member.procedure = std::string(PDProcedure);
-    def.form.member.rights = pdResultsRights();
-    def.edits = false;
-    def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
-    def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
-    def.memos = {ui::MemoField{WRK8::Remarks, QStringLiteral("Treatment Remarks"), QStringLiteral("Treatment remarks")}};
-    def.runForm = [p](DataContext& ctx, Request request, std::int64_t, std::int64_t*, QWidget* parent) {
-        const WRK2::Record ewe = *static_cast<const WRK2::Record*>(ctx.manager(WRKTAB02::decl()).record());
-        UserPort& port = ctx.errors().port();
-        if (request == Request::Delete) {
-            if (port.message("Are you sure you want to delete all the listed dispensary item record(s)?",
-                             "Confirm Delete...", Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
-                return Response::Cancelled;
-            deleteTreatmentLines(ctx, ewe.ANIMNUMB, PDProcedure);
-            return Response::Completed;
-        }
-        if (const Refusal refusal = pdMayTreat(ewe)) {
-            if (!refusal->empty()) reproduction::tellWarning(port, *refusal);
-            return Response::Cancelled;
-        }
-        GQU.DPITEM.clear();
-        common::SelMultipleDispensaryItem(ctx, "|N|H|D|W|M|Y|", parent);
-        std::vector<std::uint32_t> items;
-        for (const DpItemRow& item : GQU.DPITEM) items.push_back(item.DPENNUMB);
-        GQU.DPITEM.clear();
-        if (items.empty()) return Response::Cancelled;
-        insertTreatmentLines(ctx, *p, p->categoryCode, ewe.ANIMNUMB, items, PDProcedure);
-        return Response::Completed;
-    };
-    return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
+    return batchPageDefinition(port, PDProcedure, particularsBox(self), "Post the Pregnancy Determination Results",
+                               kSource, [self] { self->display(); }, [self] { return self->post(); });
 }
 
 ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
@@ -612,7 +399,7 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
         shownAgain(w);
     };
     def.dress = [p, queues](ui::MaintenanceBrowse& w) { markButtons(w, p, queues); };
-    def.following = {treatmentLines(p)};
+    def.following = {treatmentLines(p, kPDKind)};
     const auto count = [](std::uint16_t PDMarks::*kind) {
         return [kind](DataContext& ctx, const void*) { return shownCount(CountPDMarks(ctx).*kind); };
     };
