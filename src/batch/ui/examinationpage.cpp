@@ -93,6 +93,43 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
     return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
 }
 
+ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
+                                 const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
+                                 std::shared_ptr<ExaminationBatch> p)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = std::string(kind.procedure);
+    def.caption = q(caption);
+    def.listTip = QStringLiteral("The Animals of the Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = std::move(orders);
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = kind.rights();
+    def.updates = false;
+    def.listTab = QStringLiteral("Dynamic Information");
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.following = {treatmentLines(std::move(p), kind)};
+    return def;
+}
+
+ui::SummaryLabel recordsCounter(const char* label)
+{
+    return ui::SummaryLabel{QString::fromLatin1(label), [](DataContext& ctx, const void*) {
+                                return shownCount(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                            }};
+}
+
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+                                            std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
+{
+    return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
+}
+
 ExaminationPage::ExaminationPage(ui::FilterDefinition definition, ui::MaintenanceBrowse& window,
                                  AccessControl* access, ExaminationBatch& batch, const ExaminationWindowKind& kind,
                                  QWidget* parent)
@@ -251,6 +288,22 @@ void ExaminationPage::showBatch(int activity, int examiner, int treatDate, int t
     setText(nextVet, shownText(kDatePicture, p.nextVetDate.count()));
     setTicked(flocks, p.specificFlocks);
     setActive(treatTime, true, treatmentTimeRequired(ctx_));
+}
+
+bool ExaminationPage::afterPosting(bool ran, std::uint32_t rejected, std::string_view records)
+{
+    if (!ran) return false;
+    if (rejected > 0)
+        tell("There is " + std::to_string(rejected) + " " + std::string(records) +
+             " with Faults in them!\r\rConsequently, these Results were NOT Posted!");
+    showPosted();
+    return true;
+}
+
+void ExaminationPage::showGathered()
+{
+    showPosted();
+    window_.browse().setCurrentRow(window_.model().rowCount() > 0 ? 0 : -1);
 }
 
 void ExaminationPage::showPosted()

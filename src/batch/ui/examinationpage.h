@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/pdresultsbatch.h"
 #include "batch/ui/matingbatchparts.h"
@@ -30,6 +31,17 @@ struct ExaminationWindowKind {
     Refusal (*mayTreat)(const dict::WRK2::Record& row);
     std::string_view treatmentCategory;  // the health category of the lines' location
 };
+
+// The list of a batch's ewes over the window's own rows, its counters of
+// rows and marks under it, its ewes' treatment lines beneath.
+ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
+                                 const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
+                                 std::shared_ptr<ExaminationBatch> p);
+// The counter of every row under a batch's list.
+ui::SummaryLabel recordsCounter(const char* label);
+// The batch window with its page of particulars on the "Static Information" tab.
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+                                            std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page);
 
 // After a mark or a form: the list read again where it stood, its counters anew.
 void shownAgain(ui::MaintenanceBrowse& w);
@@ -62,7 +74,11 @@ protected:
     static ui::FilterLine flocksLine(ExaminationPage* self, int id, std::function<void()> before);
     // The particulars' common part shown.
     void showBatch(int activity, int examiner, int treatDate, int treatTime, int treater, int nextVet, int flocks);
-    // Post pressed: the list shown again in front.
+    // Posted: the rows refused told, the list shown again in front; false
+    // when nothing was posted.
+    bool afterPosting(bool ran, std::uint32_t rejected, std::string_view records);
+    // Gathered: the list in front from its first row.
+    void showGathered();
     void showPosted();
 
     ui::MaintenanceBrowse& window_;

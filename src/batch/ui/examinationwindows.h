@@ -24,9 +24,16 @@ struct StatusCodeQueues;
 // when the rights refuse it.
 ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host);
 
+// BatchUpdatePostPartum: likewise, for the ewes due for a post-partum or
+// veterinary examination.
+ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host);
+
 // CapturePDEResults: the findings of the batch row `intNumb`, chosen among
 // the window's status codes; true when OK wrote them.
 bool CapturePDEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent);
+// CapturePPEResults: as the PD form without the heat aid, its findings open
+// only for a recheck.
+bool CapturePPEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent);
 
 void registerExaminationBatches(ui::ProcedureRegistry& registry);
 

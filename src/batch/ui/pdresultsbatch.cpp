@@ -19,6 +19,7 @@
 #include "batch/pdresultscompile.h"
 #include "batch/pdresultscells.h"
 #include "batch/pdresultsposting.h"
+#include "batch/postpartumcompile.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/examinationpage.h"
 #include "batch/ui/examinationwindows.h"
@@ -304,8 +305,7 @@ void PDResultsPage::gather()
         if (CompilePDFromBreedingGroups(ctx_, p) == 0)
             return refuse("There is not any Animals that Qualify for PD Results in the Selected Sub-Breedig Group(s)");
     }
-    showPosted();
-    window_.browse().setCurrentRow(window_.model().rowCount() > 0 ? 0 : -1);
+    showGathered();
 }
 
 bool PDResultsPage::post()
@@ -318,12 +318,7 @@ bool PDResultsPage::post()
     case PDField::NextVetDate: focus(kNextVet); return false;
     case PDField::None: break;
     }
-    if (!out.ran) return false;
-    if (out.rejected > 0)
-        tell("There is " + std::to_string(out.rejected) +
-             " PD Records with Faults in them!\r\rConsequently, these PD Results were NOT Posted!");
-    showPosted();
-    return true;
+    return afterPosting(out.ran, out.rejected, "PD Records");
 }
 
 ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
@@ -374,24 +369,8 @@ ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& po
 
 ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
 {
-    ui::BrowseMember def;
-    def.table = &WRKTAB02::decl();
-    def.procedure = std::string(PDProcedure);
-    def.caption = ui::fromUtf8(kCaption);
-    def.listTip = QStringLiteral("The Animals of the PD Results Batch");
-    def.widthDlu = 560;
-    def.heightDlu = 300;
-    const std::vector<BatchColumn> columns = pdColumns();
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = pdOrders();
+    ui::BrowseMember def = examinationList(kPDKind, kCaption, pdColumns(), pdOrders(), p);
     def.icons = pdIcons();
-    def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = std::string(PDProcedure);
-    def.form.member.rights = pdResultsRights();
-    def.updates = false;
-    def.listTab = QStringLiteral("Dynamic Information");
-    def.closeTip = QStringLiteral("Close the Browse Window");
     def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Ovary/Uterus Examination Remarks"),
                                QStringLiteral("The ewe's ovary and uterus examination remarks")}};
     def.doubleClick = [p](ui::MaintenanceBrowse& w) {
@@ -399,15 +378,11 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
         shownAgain(w);
     };
     def.dress = [p, queues](ui::MaintenanceBrowse& w) { markButtons(w, p, queues); };
-    def.following = {treatmentLines(p, kPDKind)};
     const auto count = [](std::uint16_t PDMarks::*kind) {
         return [kind](DataContext& ctx, const void*) { return shownCount(CountPDMarks(ctx).*kind); };
     };
     def.summaries = {
-        ui::SummaryLabel{QStringLiteral("Records .:"),
-                         [](DataContext& ctx, const void*) {
-                             return shownCount(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
-                         }},
+        recordsCounter("Records .:"),
         ui::SummaryLabel{QStringLiteral("+PD .:"), count(&PDMarks::pregnant)},
         ui::SummaryLabel{QStringLiteral("-PD .:"), count(&PDMarks::notPregnant)},
         ui::SummaryLabel{QStringLiteral("Re- .:"), count(&PDMarks::recheck)},
@@ -422,17 +397,19 @@ ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
     auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
     // The status codes the findings are chosen among are this window's own.
     const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    return openBatchWindow(host, pdResultsList(p, queues),
-                           ui::BrowsePage{QStringLiteral("Static Information"),
-                                          [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                              return new PDResultsPage(w, access, p, parent);
-                                          }});
+    return openExaminationBatch(host, pdResultsList(p, queues),
+                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
+                                    return new PDResultsPage(w, access, p, parent);
+                                });
 }
 
 void registerExaminationBatches(ui::ProcedureRegistry& registry)
 {
     registry.addWindow(ui::fromUtf8(PDProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
         return openPDResultsBatch(host);
+    });
+    registry.addWindow(ui::fromUtf8(PostPartumProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openPostPartumBatch(host);
     });
 }
 

@@ -1,6 +1,6 @@
-// CapturePDEResults: the findings of one open ewe's examination at the PD
-// visit, chosen among the status codes her batch window loaded, written back
-// into her row of the batch on OK.
+// CapturePDEResults and CapturePPEResults: the findings of one ewe's
+// examination at the PD visit or after lambing, chosen among the status
+// codes her batch window loaded, written back into her row of the batch on OK.
 #include <QStyle>
 
 #include <array>
@@ -22,10 +22,40 @@ namespace {
 
 enum : int { kExamType = 1, kHeatSpot, kRecheck, kRemarks, kFinding = 10, kClear = 20 };
 
-constexpr std::array<const char*, 5> kExamTypes{"R", "U", "B", "S", "T"};
+struct ExamType {
+    const char* caption;
+    const char* code;
+};
+
+// What tells the two forms apart.
+struct FormKind {
+    std::string_view procedure;
+    const char* caption;
+    std::vector<ExamType> types;
+    bool heatSpot;        // the PD form's heat aid
+    bool uterusFirst;     // the post-partum form's uterus before the ovaries
+    const char* recheckCaption;
+    void (*save)(DataContext&, const ExamForm&, const StatusCodeQueues&);
+};
+
+const FormKind kPDForm{PDFormProcedure,
+                       "Capture Pregnancy Determination Examination Results",
+                       {{"Rectal", "R"}, {"Ult Scan", "U"}, {"Rectal && Ult Scan", "B"}, {"Speculum", "S"},
+                        {"Rectal && Speculum", "T"}},
+                       true,
+                       false,
+                       "Post Partum Recheck",
+                       &savePDExamForm};
+const FormKind kPPForm{PostPartumFormProcedure,
+                       "Capture Post Partum Examination Results",
+                       {{"Speculum", "S"}, {"Rectal", "R"}, {"Speculum && Rectal", "T"}},
+                       false,
+                       true,
+                       "Post Partum Results",
+                       &savePPExamForm};
 
 struct FindingPlace {
-    int tab;
+    int tab;  // 1 the right ovary, 2 the left, 3 the uterus
     int finding;  // its place among the form's findings
     const char* caption;
     const char* clearTip;
@@ -50,8 +80,8 @@ std::vector<QString> shown(const std::vector<std::string>& texts)
 
 class ExamFormWindow {
 public:
-    ExamFormWindow(DataContext& ctx, ExamForm form, const StatusCodeQueues& queues)
-        : ctx_(ctx), form_(std::move(form)), queues_(queues)
+    ExamFormWindow(DataContext& ctx, ExamForm form, const StatusCodeQueues& queues, const FormKind& kind)
+        : ctx_(ctx), form_(std::move(form)), queues_(queues), kind_(kind)
     {
     }
 
@@ -60,27 +90,30 @@ public:
         using ui::FilterCell;
         using ui::FilterWindow;
         ui::FilterDefinition def;
-        def.procedure = std::string(PDFormProcedure);
-        def.caption = QStringLiteral("Capture Pregnancy Determination Examination Results");
+        def.procedure = std::string(kind_.procedure);
+        def.caption = QString::fromLatin1(kind_.caption);
         def.port = &ctx_.errors().port();
         def.tabs = {QStringLiteral("General"), QStringLiteral("Right Ovary"), QStringLiteral("Left Ovary"),
                     QStringLiteral("Uterus"), QStringLiteral("Remarks")};
+        if (kind_.uterusFirst) def.tabs = {def.tabs[0], def.tabs[3], def.tabs[1], def.tabs[2], def.tabs[4]};
         std::vector<QString> rechecks = {QStringLiteral(" Clean (No Recheck)"), QStringLiteral(" Recheck (Next Visit)")};
         for (const std::string& period : form_.periodCaptions) rechecks.push_back(ui::fromUtf8(period));
+        std::vector<QString> types;
+        for (const ExamType& t : kind_.types) types.push_back(QString::fromLatin1(t.caption));
         ui::FilterBox general;
         general.keepAtTop = true;
         general.lines = {
-            {FilterCell::options(kExamType, QStringLiteral("Examination Type"),
-                                 {QStringLiteral("Rectal"), QStringLiteral("Ult Scan"), QStringLiteral("Rectal && Ult Scan"),
-                                  QStringLiteral("Speculum"), QStringLiteral("Rectal && Speculum")}),
-             FilterCell::options(kRecheck, QStringLiteral("Post Partum Recheck"), rechecks)
+            {FilterCell::options(kExamType, QStringLiteral("Examination Type"), types),
+             FilterCell::options(kRecheck, QString::fromLatin1(kind_.recheckCaption), rechecks)
                  .onChoose([this](FilterWindow& w, int choice) { chooseRecheck(w, choice); })},
-            {FilterCell::options(kHeatSpot, QStringLiteral("Heat Spot Aid"), {QStringLiteral("No"), QStringLiteral("Yes")})},
         };
+        if (kind_.heatSpot)
+            general.lines.push_back({FilterCell::options(kHeatSpot, QStringLiteral("Heat Spot Aid"),
+                                                         {QStringLiteral("No"), QStringLiteral("Yes")})});
         def.boxes.push_back(std::move(general));
         for (int t = 1; t <= 3; ++t) {
             ui::FilterBox box;
-            box.tab = t;
+            box.tab = kind_.uterusFirst ? t % 3 + 1 : t;
             box.keepAtTop = true;
             // The findings of one tab side by side, each with its Clear under it.
             ui::FilterLine choices, clears;
@@ -114,14 +147,18 @@ private:
     void display(ui::FilterWindow& w)
     {
         int type = -1;
-        for (std::size_t i = 0; i < kExamTypes.size(); ++i)
-            if (form_.examType == kExamTypes[i]) type = static_cast<int>(i);
+        for (std::size_t i = 0; i < kind_.types.size(); ++i)
+            if (form_.examType == kind_.types[i].code) type = static_cast<int>(i);
         w.setChoice(kExamType, type);
-        w.setChoice(kHeatSpot, form_.heatSpot == "Y" ? 1 : form_.heatSpot == "N" ? 0 : -1);
+        if (kind_.heatSpot) w.setChoice(kHeatSpot, form_.heatSpot == "Y" ? 1 : form_.heatSpot == "N" ? 0 : -1);
         w.setChoice(kRecheck, form_.recheck == NoRecheck ? -1 : form_.recheck);
         for (std::size_t i = 0; i < form_.findings.size(); ++i)
             w.setChoice(kFinding + static_cast<int>(i), static_cast<int>(form_.findings[i]) - 1);
         w.setText(kRemarks, ui::fromUtf8(form_.remarks));
+        for (int i = 0; i < 7; ++i) {
+            w.setActive(kFinding + i, form_.findingsOpen);
+            w.setActive(kClear + i, form_.findingsOpen);
+        }
     }
 
     // A period the flock gives no days cannot be chosen.
@@ -132,37 +169,56 @@ private:
             w.setChoice(kRecheck, form_.recheck == NoRecheck ? -1 : form_.recheck);
             return;
         }
+        if (kind_.uterusFirst) {
+            // Clean closes the findings and clears them; a recheck opens them.
+            batch::chooseRecheck(form_, choice < 0 ? NoRecheck : static_cast<std::uint8_t>(choice));
+            w.redisplay();
+            return;
+        }
         form_.recheck = choice < 0 ? NoRecheck : static_cast<std::uint8_t>(choice);
     }
 
     bool save(ui::FilterWindow& w)
     {
         const int type = w.choice(kExamType);
-        form_.examType = type < 0 ? std::string() : kExamTypes[static_cast<std::size_t>(type)];
-        const int heat = w.choice(kHeatSpot);
-        form_.heatSpot = heat < 0 ? std::string() : heat == 1 ? "Y" : "N";
+        form_.examType = type < 0 ? std::string() : kind_.types[static_cast<std::size_t>(type)].code;
+        if (kind_.heatSpot) {
+            const int heat = w.choice(kHeatSpot);
+            form_.heatSpot = heat < 0 ? std::string() : heat == 1 ? "Y" : "N";
+        }
         for (std::size_t i = 0; i < form_.findings.size(); ++i)
             form_.findings[i] = static_cast<std::uint8_t>(w.choice(kFinding + static_cast<int>(i)) + 1);
         form_.remarks = w.text(kRemarks).trimmed().toStdString();
-        savePDExamForm(ctx_, form_, queues_);
+        kind_.save(ctx_, form_, queues_);
         return true;
     }
 
     DataContext& ctx_;
     ExamForm form_;
     const StatusCodeQueues& queues_;
+    const FormKind& kind_;
 };
+
+bool runExamForm(DataContext& ctx, std::optional<ExamForm> form, const StatusCodeQueues& queues, const FormKind& kind,
+                 QWidget* parent)
+{
+    if (!form) return false;
+    ExamFormWindow held(ctx, std::move(*form), queues, kind);
+    ui::FilterWindow window(held.definition(), parent);
+    window.open();
+    return window.runModal() == QDialog::Accepted;
+}
 
 }  // namespace
 
 bool CapturePDEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent)
 {
-    std::optional<ExamForm> form = openPDExamForm(ctx, intNumb, queues);
-    if (!form) return false;
-    ExamFormWindow held(ctx, std::move(*form), queues);
-    ui::FilterWindow window(held.definition(), parent);
-    window.open();
-    return window.runModal() == QDialog::Accepted;
+    return runExamForm(ctx, openPDExamForm(ctx, intNumb, queues), queues, kPDForm, parent);
+}
+
+bool CapturePPEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent)
+{
+    return runExamForm(ctx, openPPExamForm(ctx, intNumb, queues), queues, kPPForm, parent);
 }
 
 }  // namespace vlk::batch

@@ -13,17 +13,11 @@
 #include "batch/pdresultscompile.h"
 #include "batch/ui/batchwindowset.h"
 #include "batch/ui/examinationwindows.h"
-#include "common/codes/codes.h"
 #include "common/ui/ticklistwindows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/ADMED01B.h"
-#include "dictionary/generated/GUSER01A.h"
-#include "dictionary/generated/GUSER02A.h"
-#include "dictionary/generated/GUSER02B.h"
-#include "dictionary/generated/GUSER06A.h"
-#include "dictionary/generated/GUSER06B.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "runtime/picture.h"
@@ -48,10 +42,7 @@ class PDResultsBatchWindowTest : public QObject {
     DataContext& ctx() { return set_->ctx(); }
     ScriptedUserPort& port() { return set_->set->port; }
     static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
-    std::uint16_t code(const char* category, const char* c)
-    {
-        return common::FindSystemCode(ctx(), category, "000", c).number;
-    }
+    std::uint16_t code(const char* category, const char* c) { return set_->code(category, c); }
 
     static constexpr int kPDDate = 2, kActCode = 5, kTreatTime = 10, kActDesc = 6, kExaminer = 7, kExaminerName = 8, kNextVet = 13;
     static constexpr std::uint32_t kDiagnosed = 4;
@@ -84,67 +75,17 @@ class PDResultsBatchWindowTest : public QObject {
             e.rec().OESNUMB = n;
             QVERIFY(e->insert() == 0);
         }
-        auto o = ctx().access<GUSER06A>();
-        o->clear();
-        o.rec().HOPRNUMB = 3;
-        o.rec().HOPRIDEN = "PD";
-        o.rec().HOPRNAME = "Doctor Vet";
-        QVERIFY(o->insert() == 0);
-        auto r = ctx().access<GUSER06B>();
-        r->clear();
-        r.rec().HOPRNUMB = 3;
-        r.rec().RESPCODE = code("RSPC", "006");
-        QVERIFY(r->insert() == 0);
-        auto a = ctx().access<GUSER02A>();
-        a->clear();
-        a.rec().AHNUMBER = 40;
-        a.rec().AHACODE = code("AHAC", "OVA");
-        a.rec().ACTCODE = "PD1";
-        a.rec().ACTDESC = "Pregnancy scan";
-        a.rec().TREATGROUP = code("TRGC", "000");
-        a.rec().REPUNITS = "N";
-        QVERIFY(a->insert() == 0);
-        auto i = ctx().access<GUSER02B>();
-        i->clear();
-        i.rec().DPENNUMB = 60;
-        i.rec().DPENCODE = "OXY";
-        i.rec().DPENDESC = "Oxytocin";
-        i.rec().DPENUNITS = Decimal::fromInt(100).rounded(1);
-        i.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
-        i.rec().REPUNITS = "N";
-        QVERIFY(i->insert() == 0);
-        // The findings' codes, a few of each list.
-        std::uint16_t number = 900;
-        for (const char* category : {"UTS", "OVA", "FOL", "CLS"})
-            for (const char* c : {"001", "002", "003"}) {
-                auto u = ctx().access<GUSER01A>();
-                u->clear();
-                u.rec().UCNUMBER = ++number;
-                u.rec().CATEGORY = category;
-                u.rec().USERCODE = c;
-                u.rec().UCDESCRIP = std::string(category) + " finding " + c;
-                QVERIFY(u->insert() == 0);
-            }
+        QVERIFY(set_->addOperator(3, "PD", "Doctor Vet", {"006"}));
+        QVERIFY(set_->addActivity(40, "OVA", "PD1", "Pregnancy scan"));
+        QVERIFY(set_->addItem(60, "OXY", "Oxytocin"));
+        QVERIFY(set_->addFindingCodes());
         QVERIFY(scope.commit() == 0);
-    }
-    // The page of particulars in front; on a small screen it stands in a scroll area.
-    static ui::FilterWindow* page(ui::MaintenanceBrowse& w)
-    {
-        w.sheet()->setCurrentIndex(1);
-        return w.findChild<ui::FilterWindow*>();
     }
     static void choose(ui::FilterWindow& p, const QString& text)
     {
         for (QRadioButton* b : p.findChildren<QRadioButton*>())
             if (b->text() == text) return b->click();
         QFAIL("no such choice");
-    }
-    static void press(ui::MaintenanceBrowse& w, const char* text, int row)
-    {
-        w.browse().setCurrentRow(row);
-        QPushButton* b = Set::button(w, QString::fromLatin1(text));
-        QVERIFY2(b, text);
-        b->click();
     }
     ADAMD::Record ewe(std::uint32_t n)
     {
@@ -181,7 +122,7 @@ private slots:
         w->resize(1366, 740);
         QVERIFY(Set::show(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Pregnancy Determination Results"));
-        ui::FilterWindow* p = page(*w);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
         QVERIFY(p);
         choose(*p, QStringLiteral(" Attention List"));
         Set::type(*p, kActCode, QStringLiteral("pd1"), kExaminer);
@@ -194,7 +135,7 @@ private slots:
         QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
 
         // The entries' due date is the examination's.
-        page(*w);
+        Set::pageAnywhere(*w);
         const Date yesterday = Date::today().addDays(-1);
         QCOMPARE(p->text(kPDDate), shown(yesterday));
         Set::type(*p, kNextVet, shown(yesterday), kActCode);
@@ -203,8 +144,8 @@ private slots:
         Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kTreatTime);
         Set::type(*p, kTreatTime, QStringLiteral("09:00"), kActCode);
         w->sheet()->setCurrentIndex(0);
-        press(*w, "Mark 1 Pregnant (Twin)", 0);
-        press(*w, "Mark One NOT Pregnant", 1);
+        Set::press(*w, "Mark 1 Pregnant (Twin)", 0);
+        Set::press(*w, "Mark One NOT Pregnant", 1);
         // The open ewe is treated: the item chosen becomes her treatment line.
         test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
             t.selectAllButton()->click();
@@ -226,7 +167,7 @@ private slots:
             QVERIFY(test::screenshot(f, "pdresultsbatch-examform-ovary.png"));
             f.runButton()->click();
         });
-        press(*w, "Edit (Form)", 1);
+        Set::press(*w, "Edit (Form)", 1);
         {
             auto r = w->context().access<WRKTAB02>();
             r->clear();
@@ -240,20 +181,20 @@ private slots:
             QVERIFY(r.rec().ROVARYSTS != 0);
         }
         // The form is only for a ewe found not pregnant.
-        press(*w, "Edit (Form)", 0);
-        press(*w, "Mark One for Re-Check", 2);
-        press(*w, "Mark 1 Pregnant (Single)", 3);
+        Set::press(*w, "Edit (Form)", 0);
+        Set::press(*w, "Mark One for Re-Check", 2);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 3);
         QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
         QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
         QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
         QVERIFY(test::screenshot(*w, "pdresultsbatch-list.png"));
-        page(*w);
+        Set::pageAnywhere(*w);
         QVERIFY(test::screenshot(*w, "pdresultsbatch-particulars.png"));
 
         port().answer(Button::Yes);
         p->runButton()->click();
         QCOMPARE(port().lastMessage().text,
-                 std::string("There is 1 PD Records with Faults in them!\r\rConsequently, these PD Results were NOT "
+                 std::string("There is 1 PD Records with Faults in them!\r\rConsequently, these Results were NOT "
                              "Posted!"));
         QCOMPARE(w->sheet()->currentIndex(), 0);
         auto rows = w->context().access<WRKTAB02>();
@@ -290,11 +231,11 @@ private slots:
         pd->refreshSummaries();
         QCOMPARE(pd->model().rowCount(), 0);
         QCOMPARE(Set::counter(*pd, 0), QStringLiteral("0"));
-        ui::FilterWindow* p = page(*pd);
+        ui::FilterWindow* p = Set::pageAnywhere(*pd);
         choose(*p, QStringLiteral(" Attention List"));
         Set::button(*pd, QStringLiteral("Prime Dynamic Information"))->click();
         QVERIFY(pd->model().rowCount() > 0);
-        press(*pd, "Mark All NOT Pregnant", 0);
+        Set::press(*pd, "Mark All NOT Pregnant", 0);
         matings->browse().refresh();
         matings->refreshSummaries();
         QCOMPARE(matings->model().rowCount(), Set::kEwes);
