@@ -332,6 +332,16 @@ Highlighted MaintenanceBrowse::highlighted()
     return at;
 }
 
+void MaintenanceBrowse::done(int result)
+{
+    if (def_.closing && !procedure().closing()) {
+        const auto closing = std::move(def_.closing);
+        def_.closing = {};
+        procedure().guard([&] { closing(*this); });
+    }
+    ProcedureDialog::done(result);
+}
+
 QPushButton* MaintenanceBrowse::addButton(int at, const QString& text, const QString& tip,
                                           std::function<void(const Highlighted&)> work)
 {

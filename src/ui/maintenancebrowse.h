@@ -197,6 +197,10 @@ struct BrowseMember : ListDefinition {
     // the list and its buttons stand on the first tab, named `listTab`.
     QString listTab{};
     std::vector<BrowsePage> pages{};
+    // Runs once as the window closes (by Close or its close box), behind
+    // its barrier, before the window goes: what the user must not lose
+    // unasked is offered here.
+    std::function<void(MaintenanceBrowse&)> closing{};
 };
 
 // A list that follows the main list's highlighted record: the records whose
@@ -256,6 +260,8 @@ public:
     QLabel* summary(std::size_t list, std::size_t index) const;
     // Reads the labels anew.
     void refreshSummaries();
+
+    void done(int result) override;
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
     // The main list's order and highlighted record, the record read anew.

@@ -117,6 +117,17 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
     return def;
 }
 
+void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
+                   const std::function<void()>& post)
+{
+    if (!p.unposted) return;
+    if (w.context().errors().port().message(question, "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            Button::Yes) == Button::Yes)
+        post();
+    w.browse().refresh();
+    w.refreshSummaries();
+}
+
 ui::SummaryLabel recordsCounter(const char* label)
 {
     return ui::SummaryLabel{QString::fromLatin1(label), [](DataContext& ctx, const void*) {

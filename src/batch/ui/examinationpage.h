@@ -43,6 +43,11 @@ ui::SummaryLabel recordsCounter(const char* label);
 ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page);
 
+// Marks not yet posted offered for posting (`post`, on Yes), as the
+// gathering or the flocks change and as the window closes.
+void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
+                   const std::function<void()>& post);
+
 // After a mark or a form: the list read again where it stood, its counters anew.
 void shownAgain(ui::MaintenanceBrowse& w);
 

@@ -197,6 +197,15 @@ void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues
                 });
 }
 
+constexpr std::string_view kUnposted =
+    "Preganancy Determination Results were Captured but not Posted...\r\r   To Post the Preganancy Determination "
+    "Results...   Answer \"Yes\" !\r                           Otherwise it would be Lost!";
+
+void postUnposted(DataContext& ctx, AccessControl* access, PDParticulars& p)
+{
+    if (access) PostPDResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+}
+
 const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA"};
 
 class PDResultsPage : public ExaminationPage {
@@ -245,15 +254,7 @@ void PDResultsPage::display()
 
 void PDResultsPage::remindUnposted()
 {
-    if (!p_->unposted) return;
-    const std::string text = "Preganancy Determination Results were Captured but not Posted...\r\r   To Post the "
-                             "Preganancy Determination Results...   Answer \"Yes\" !\r                           "
-                             "Otherwise it would be Lost!";
-    if (port().message(text, "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) == Button::Yes &&
-        access_)
-        PostPDResults(ctx_, *access_, *p_, true, clip(GBL.CURRENTLOGIN));
-    window_.browse().refresh();
-    window_.refreshSummaries();
+    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
 }
 
 void PDResultsPage::acceptSource(int choice)
@@ -397,7 +398,11 @@ ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
     auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
     // The status codes the findings are chosen among are this window's own.
     const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    return openExaminationBatch(host, pdResultsList(p, queues),
+    ui::BrowseMember def = pdResultsList(p, queues);
+    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
+    };
+    return openExaminationBatch(host, std::move(def),
                                 [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
                                     return new PDResultsPage(w, access, p, parent);
                                 });

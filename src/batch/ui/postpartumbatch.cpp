@@ -48,6 +48,15 @@ constexpr std::array<const char*, 7> kOptions{"P", "F", "H", "B", "N", "I", "M"}
 using Shared = std::shared_ptr<PostPartumParticulars>;
 using Queues = std::shared_ptr<const StatusCodeQueues>;
 
+constexpr std::string_view kUnposted =
+    "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum Results...   Answer "
+    "\"Yes\" !\r             Otherwise it would be Lost!";
+
+void postUnposted(DataContext& ctx, AccessControl* access, PostPartumParticulars& p)
+{
+    if (access) PostPPEResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+}
+
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
                                     "PPE"};
 
@@ -156,12 +165,7 @@ void PostPartumPage::acceptNextVisit()
 
 void PostPartumPage::remindUnposted()
 {
-    if (!p_->unposted) return;
-    const std::string text = "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum "
-                             "Results...   Answer \"Yes\" !\r             Otherwise it would be Lost!";
-    if (port().message(text, "Warning", Icon::Exclamation, Button::Yes | Button::No, Button::Yes) == Button::Yes &&
-        access_)
-        PostPPEResults(ctx_, *access_, *p_, true, clip(GBL.CURRENTLOGIN));
+    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
 }
 
 void PostPartumPage::compile()
@@ -280,7 +284,11 @@ ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host)
     auto p = std::make_shared<PostPartumParticulars>(openPostPartumParticulars(host.context(), Date::today()));
     // The status codes the findings are chosen among are this window's own.
     const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    return openExaminationBatch(host, postPartumList(p, queues),
+    ui::BrowseMember def = postPartumList(p, queues);
+    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
+    };
+    return openExaminationBatch(host, std::move(def),
                                 [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
                                     return new PostPartumPage(w, access, p, parent);
                                 });

@@ -242,6 +242,30 @@ private slots:
         QCOMPARE(Set::counter(*matings, 1), QString::number(Set::kEwes));
         QCOMPARE(Set::counter(*pd, 2), QString::number(pd->model().rowCount()));
     }
+
+    // Closing with marks not yet posted offers them for posting; Yes posts
+    // them before the window's rows go.
+    void closingOffersTheMarksNotYetPosted()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = set_->open("BatchUpdatePDResults");
+        QVERIFY(w && Set::show(*w));
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(w->model().rowCount() > 0);
+        Set::press(*w, "Mark All NOT Pregnant", 0);
+        port().answer(Button::Yes);
+        w->closeButton()->click();
+        bool asked = false;
+        for (const auto& m : port().messages())
+            asked = asked || m.text.rfind("Preganancy Determination Results were Captured but not Posted", 0) == 0;
+        QVERIFY(asked);
+        auto rows = w->context().access<WRKTAB02>();
+        rows->setPhysicalOrder();
+        while (rows->next() == 0) QVERIFY(rows.rec().POSTED != 0);
+    }
 };
 
 }  // namespace vlk
