@@ -5,6 +5,7 @@
 // matings batch, each keeps its own rows.
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -241,6 +242,15 @@ private slots:
         QCOMPARE(matings->model().rowCount(), Set::kEwes);
         QCOMPARE(Set::counter(*matings, 1), QString::number(Set::kEwes));
         QCOMPARE(Set::counter(*pd, 2), QString::number(pd->model().rowCount()));
+        // A double click turns the mark on: not pregnant to re-check.
+        QTableView* table = pd->browse().table();
+        pd->browse().setCurrentRow(0);
+        int shownColumn = 0;
+        while (table->columnWidth(shownColumn) == 0 || table->isColumnHidden(shownColumn)) ++shownColumn;
+        const QPoint at = table->visualRect(table->model()->index(0, shownColumn)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Set::counter(*pd, 3), QStringLiteral("1"));
     }
 
     // Closing with marks not yet posted offers them for posting; Yes posts
