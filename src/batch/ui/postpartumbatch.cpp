@@ -3,6 +3,7 @@
 // clean or for a recheck, with the counters of each; and on the second tab
 // the particulars of the examination and its treatments, entered once for
 // the batch, the category gathered and Post.
+#include <QMetaObject>
 #include <QTableView>
 
 #include <memory>
@@ -118,6 +119,8 @@ public:
         const auto code = common::FindSystemCode(ctx_, "AHAC", "000", "PPE");
         categoryDescription_ = q(code.description);
         open();
+        // The ewes due are gathered as soon as the window is up.
+        QMetaObject::invokeMethod(this, [this] { quietly([this] { compile(); }); }, Qt::QueuedConnection);
     }
 
 private:

@@ -89,6 +89,8 @@ private slots:
         w->resize(1366, 740);
         QVERIFY(Set::show(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Post Partum and/or Veterinary Examination Results..."));
+        // The ewes due are listed as the window opens.
+        QTRY_COMPARE(w->model().rowCount(), 3);
         ui::FilterWindow* p = Set::pageAnywhere(*w);
         QVERIFY(p);
         Set::type(*p, kActCode, QStringLiteral("pp1"), kExaminer);
