@@ -446,6 +446,8 @@ PDMarks CountPDMarks(DataContext& ctx)
 {
     PDMarks marks;
     auto rows = ctx.access<WRK02TAB>();
+    // A range the mark questions left on this key would hold the walk to one mark.
+    rows->setOrder(WRK2Z::SELECTEDK);
     rows->clear();
     rows.rec().SELECTED = 1;
     rows->setPosition(WRK2Z::SELECTEDK);

@@ -284,6 +284,7 @@ public:
     QLabel* summary(std::size_t list, std::size_t index) const;
     // Reads the labels anew.
     void refreshSummaries();
+
     // The row of buttons, for what a member adds (at the left).
     QHBoxLayout* buttonRow() const { return buttons_; }
     // The main list's order and highlighted record, the record read anew.

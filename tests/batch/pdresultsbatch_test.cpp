@@ -97,6 +97,8 @@ TEST_F(PDBatchTest, MarkingEveryRowAsksFirstWhenRowsHoldAnotherMark)
     port_.answer(Button::Yes);
     EXPECT_TRUE(markAllNotPregnant(ctx(), p_));
     EXPECT_EQ(batchRow(other).MULTPROG, 0);
+    // The counters read after the question was asked count every row.
+    EXPECT_EQ(CountPDMarks(ctx()), (PDMarks{0, 2, 0}));
     port_.answer(Button::Yes);
     EXPECT_TRUE(deselectAll(ctx(), p_));
     EXPECT_EQ(batchRow(open).SELECTED, Unmarked);

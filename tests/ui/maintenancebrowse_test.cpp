@@ -568,6 +568,25 @@ private slots:
             QCOMPARE(ran, 1);
             QCOMPARE(rows, shown);
             QVERIFY(!browse.isVisible());
+    // The member's closing runs once, whether Close or the close box ends the window.
+    void theClosingHookRunsOnceAsTheWindowCloses()
+    {
+        for (const bool closeBox : {false, true}) {
+            int closings = 0;
+            BrowseMember def = systemCodes();
+            def.closing = [&closings](MaintenanceBrowse& w) {
+                ++closings;
+                QVERIFY(w.isVisible());
+            };
+            MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
+            browse.show();
+            if (closeBox)
+                browse.close();
+            else
+                browse.closeButton()->click();
+            QCOMPARE(closings, 1);
+            browse.done(QDialog::Accepted);
+            QCOMPARE(closings, 1);
         }
     }
 

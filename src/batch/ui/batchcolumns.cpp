@@ -15,39 +15,6 @@
 
 namespace vlk::batch {
 
-namespace {
-
-std::string cell(const BatchColumn& c)
-{
-    const int width = c.header.empty() ? 0 : c.chars * 4 + 6;
-    return std::to_string(width) + "L(2)|M~" + std::string(c.header) + "~C(0)@" + std::string(c.picture) + "@";
-}
-
-}  // namespace
-
-std::string batchListFormat(const std::vector<BatchColumn>& columns)
-{
-    std::string format;
-    for (std::size_t i = 0; i < columns.size();) {
-        if (columns[i].group.empty()) {
-            format += cell(columns[i++]);
-            continue;
-        }
-        const std::string_view group = columns[i].group;
-        format += "[";
-        for (; i < columns.size() && columns[i].group == group; ++i) format += cell(columns[i]);
-        format += "]|M~" + std::string(group) + "~C(0)";
-    }
-    return format;
-}
-
-std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns)
-{
-    std::vector<ui::ListField> queue;
-    for (const BatchColumn& c : columns) queue.emplace_back(c.field);
-    return queue;
-}
-
 std::vector<ui::ListIcon> batchRowIcons(bool anyLactation)
 {
     namespace WRK2 = dict::WRK2;

@@ -16,22 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/ui/batchlist.h"
 #include "runtime/tabledecl.h"
 #include "ui/listdefinition.h"
 #include "ui/maintenancebrowse.h"
 
 namespace vlk::batch {
 
-struct BatchColumn {
-    std::string_view group;   // the heading over the columns after it that share it
-    std::string_view header;  // empty: carried unseen
-    FieldId field;
-    int chars;
-    std::string_view picture;  // without its @s
-};
-
-std::string batchListFormat(const std::vector<BatchColumn>& columns);
-std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns);
 
 // The mark, posting state, pregnancy and lactation ticks and the udder
 // halves' letters; `anyLactation`: every lactation status but 0 is ticked.

@@ -19,6 +19,11 @@
 namespace vlk::batch {
 
 using BatchColumn = ui::HeadedColumn;
+inline std::string batchListFormat(const std::vector<BatchColumn>& columns) { return ui::groupedListFormat(columns); }
+inline std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>& columns)
+{
+    return ui::listQueueOf(columns);
+}
 
 // The mark and posting columns' ticks and refusal, the status columns' ticks
 // and the udder halves' letters.

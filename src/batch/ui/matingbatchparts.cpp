@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
 
 #include <optional>
@@ -228,10 +229,14 @@ ui::BrowseMember batchList(const BatchListKind& kind)
 ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
-    ui::BrowseMember def = batchList(kind);
-    def.pages = {ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)}};
+    return openBatchWindow(host, batchList(kind), ui::BrowsePage{QStringLiteral("Mating Information"), std::move(page)});
+}
+
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def, ui::BrowsePage page)
+{
+    def.pages = {std::move(page)};
     def.dress = [list = std::move(def.dress)](ui::MaintenanceBrowse& w) {
-        list(w);
+        if (list) list(w);
         // The Post button stands on the page; the right hides it there.
         if (auto* shown = dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1)))
             w.mainList().protectControl(shown->runButton(), std::string(PostEntry));
@@ -245,6 +250,11 @@ bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
     common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
     return dialog.runModal() == QDialog::Accepted;
 }
+
+namespace {
+
+
+
 
 QString q(std::string_view text)
 {
@@ -280,6 +290,28 @@ void ParticularsPage::tell(std::string_view text)
 }
 
 ui::FilterBox ParticularsPage::particularsFrame(const char* caption)
+{
+    return batchParticularsFrame(caption);
+}
+
+ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view procedure, ui::FilterBox box,
+                                         const char* postTip, int firstFocus, std::function<void()> display,
+                                         std::function<bool()> post)
+{
+    ui::FilterDefinition def;
+    def.procedure = std::string(procedure);
+    def.embedded = true;
+    def.port = &port;
+    def.boxes.push_back(std::move(box));
+    def.runButton = ui::FilterButton{QStringLiteral("Post"), QString::fromLatin1(postTip), {},
+                                     QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
+    def.firstFocus = firstFocus;
+    def.display = [display = std::move(display)](ui::FilterWindow&) { display(); };
+    def.run = [post = std::move(post)](ui::FilterWindow&) { return post(); };
+    return def;
+}
+
+ui::FilterBox batchParticularsFrame(const char* caption)
 {
     ui::FilterBox box;
     box.caption = QString::fromLatin1(caption);

@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/matingbatch.h"
+#include "batch/ui/batchlist.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 
@@ -43,11 +45,25 @@ struct BatchListKind {
 ui::BrowseMember batchList(const BatchListKind& kind);
 
 class ParticularsPage;
+
+// A batch's page of particulars: its box and Post, its hooks the page's
+// display and post.
+ui::FilterDefinition batchPageDefinition(UserPort& port, std::string_view procedure, ui::FilterBox box,
+                                         const char* postTip, int firstFocus, std::function<void()> display,
+                                         std::function<bool()> post);
+// The box a page's particulars stand in, under its caption.
+ui::FilterBox batchParticularsFrame(const char* caption);
 // The batch window: the list, and its page of particulars on the second tab,
 // Post on it hidden where the window's right refuses it; null when the
 // rights refuse the window.
 ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page);
+
+
+// A batch window of any kind: its list and the page beside it (a filter
+// window whose run button is Post, hidden where the Post right refuses it);
+// null when the rights refuse the window.
+ui::MaintenanceBrowse* openBatchWindow(ui::ProcedureHost& host, ui::BrowseMember def, ui::BrowsePage page);
 
 QString q(std::string_view text);
 // A line of a prompt and the cell after it.
@@ -97,17 +113,8 @@ protected:
     static ui::FilterDefinition pageDefinition(Page* self, UserPort& port, std::string_view procedure,
                                                ui::FilterBox box, const char* postTip, int firstFocus)
     {
-        ui::FilterDefinition def;
-        def.procedure = std::string(procedure);
-        def.embedded = true;
-        def.port = &port;
-        def.boxes.push_back(std::move(box));
-        def.runButton = ui::FilterButton{QStringLiteral("Post"), QString::fromLatin1(postTip), {},
-                                         QStringLiteral("document-save"), QStyle::SP_DialogApplyButton};
-        def.firstFocus = firstFocus;
-        def.display = [self](ui::FilterWindow&) { self->display(); };
-        def.run = [self](ui::FilterWindow&) { return self->post(); };
-        return def;
+        return batchPageDefinition(port, procedure, std::move(box), postTip, firstFocus, [self] { self->display(); },
+                                   [self] { return self->post(); });
     }
 
     // The box the particulars stand in, under its caption.

@@ -15,6 +15,7 @@
 #include "readerfiles/ui/readerfileswindows.h"
 #include "batch/ui/recordbatchwindows.h"
 #include "batch/ui/growthwindows.h"
+#include "batch/ui/examinationwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
 #include "reproduction/ui/reproductionwindows.h"
@@ -67,6 +68,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     readerfiles::registerReaderFileProcedures(registry);
     batch::registerRecordBatchProcedures(registry);
     batch::registerGrowthBatchProcedures(registry);
+    batch::registerExaminationBatches(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

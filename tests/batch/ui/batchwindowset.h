@@ -17,8 +17,14 @@
 #include "batch/ui/batchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/GUSER01A.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER02B.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/GUSER06B.h"
 #include "dictionary/globals.h"
 #include "runtime/writescope.h"
+#include "support/modaldriver.h"
 #include "support/flockbreedrow.h"
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
@@ -57,6 +63,18 @@ public:
 
     DataContext& ctx() { return *set->ctx; }
 
+    // After each test (and its check that no message was shown inside a
+    // transaction): no modal driver left, every window closed and nobody
+    // logged in.
+    static void afterEach()
+    {
+        ui::setModalDriver({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        dict::GBL.CURRENTLEVEL = 0;
+        dict::GBL.CURRENTLOGIN = std::string(12, ' ');
+    }
+
     // A live sheep of flock 1, a ewe ("001") or a ram ("002"); false when she could not be added.
     bool addSheep(std::uint32_t number, const std::string& identity, const char* gender,
                   const std::function<void(dict::ADAMD::Record&)>& more = {})
@@ -77,6 +95,71 @@ public:
         r.BRTDATE = Date::today().addDays(-2000);
         if (more) more(r);
         return a->insert() == 0 && scope.commit() == 0;
+    }
+
+    // The examination batches' masters, each false when it could not be added.
+    std::uint16_t code(const char* category, const char* c)
+    {
+        return common::FindSystemCode(ctx(), category, "000", c).number;
+    }
+    bool addOperator(std::uint16_t number, const char* identity, const char* name,
+                     std::initializer_list<const char*> responsibilities)
+    {
+        auto o = ctx().access<dict::GUSER06A>();
+        o->clear();
+        o.rec().HOPRNUMB = number;
+        o.rec().HOPRIDEN = identity;
+        o.rec().HOPRNAME = name;
+        bool added = o->insert() == 0;
+        for (const char* responsibility : responsibilities) {
+            auto r = ctx().access<dict::GUSER06B>();
+            r->clear();
+            r.rec().HOPRNUMB = number;
+            r.rec().RESPCODE = code("RSPC", responsibility);
+            added = added && r->insert() == 0;
+        }
+        return added;
+    }
+    // An activity of a health category treating every animal once.
+    bool addActivity(std::uint32_t number, const char* category, const char* c, const char* description)
+    {
+        auto a = ctx().access<dict::GUSER02A>();
+        a->clear();
+        a.rec().AHNUMBER = number;
+        a.rec().AHACODE = code("AHAC", category);
+        a.rec().ACTCODE = c;
+        a.rec().ACTDESC = description;
+        a.rec().TREATGROUP = code("TRGC", "000");
+        a.rec().REPUNITS = "N";
+        return a->insert() == 0;
+    }
+    bool addItem(std::uint32_t number, const char* c, const char* description)
+    {
+        auto i = ctx().access<dict::GUSER02B>();
+        i->clear();
+        i.rec().DPENNUMB = number;
+        i.rec().DPENCODE = c;
+        i.rec().DPENDESC = description;
+        i.rec().DPENUNITS = Decimal::fromInt(100).rounded(1);
+        i.rec().DOSAGE = Decimal::fromInt(2).rounded(1);
+        i.rec().REPUNITS = "N";
+        return i->insert() == 0;
+    }
+    // Three codes of each list an examination's findings are chosen among.
+    bool addFindingCodes()
+    {
+        std::uint16_t number = 900;
+        for (const char* category : {"UTS", "OVA", "FOL", "CLS"})
+            for (const char* c : {"001", "002", "003"}) {
+                auto u = ctx().access<dict::GUSER01A>();
+                u->clear();
+                u.rec().UCNUMBER = ++number;
+                u.rec().CATEGORY = category;
+                u.rec().USERCODE = c;
+                u.rec().UCDESCRIP = std::string(category) + " finding " + c;
+                if (u->insert() != 0) return false;
+            }
+        return true;
     }
 
     std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
@@ -120,6 +203,20 @@ public:
     {
         w.sheet()->setCurrentIndex(1);
         return dynamic_cast<ui::FilterWindow*>(w.sheet()->widget(1));
+    }
+    // The page of particulars in front, found wherever it stands (on a
+    // small screen in a scroll area).
+    static ui::FilterWindow* pageAnywhere(ui::MaintenanceBrowse& w)
+    {
+        w.sheet()->setCurrentIndex(1);
+        return w.findChild<ui::FilterWindow*>();
+    }
+    // A row button pressed with `row` highlighted.
+    static void press(ui::MaintenanceBrowse& w, const char* text, int row)
+    {
+        w.browse().setCurrentRow(row);
+        if (QPushButton* b = button(w, QString::fromLatin1(text))) b->click();
+        else qFatal("no button %s", text);
     }
     // Types into the page's entry and leaves it for the next, as the user does.
     static void type(ui::FilterWindow& p, int entry, const QString& text, int next)

@@ -47,11 +47,8 @@ private slots:
     void initTestCase() { set_ = std::make_unique<test::BatchWindowSet>("pdmatingbatchwindow"); }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        GBL.CURRENTLOGIN = std::string(12, ' ');
+        Set::afterEach();
     }
     void cleanupTestCase() { set_.reset(); }
 

@@ -1,0 +1,329 @@
+#include "batch/ui/examinationpage.h"
+
+#include <QTableView>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "batch/pdresultscells.h"
+#include "common/ui/codelookups.h"
+#include "common/ui/flocklookups.h"
+#include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "dictionary/globals.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/lookupdefinition.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+void shownAgain(ui::MaintenanceBrowse& w)
+{
+    const int row = w.browse().currentRow();
+    w.browse().refresh();
+    w.browse().setCurrentRow(std::min(row, w.model().rowCount() - 1));
+    w.refreshSummaries();
+    w.browse().table()->setFocus();
+}
+
+ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB08::decl();
+    def.procedure = std::string(kind.procedure);
+    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
+    const std::vector<BatchColumn> columns = {
+        {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
+        {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
+        {"Repeat", "Inter", WRK8::REPINTER, 5, "n5"},
+        {"Repeat", "U", WRK8::REPUNITS, 2, "s1"},
+        {"Repeat", "No R", WRK8::NOREPEATS, 5, "n5"},
+        {"Follow-Up", "Date", WRK8::FUPDATE, 10, "d06B"},
+        {"Follow-Up", "Time", WRK8::FUPTIME, 6, "t01B"},
+        {"WD", "Meat", WRK8::MEATWDRAW, 5, "n5"},
+        {"", "Dosage", WRK8::DOSAGE, 8, "n8.1"},
+        {"Total", "Cost", WRK8::TRTCOST, 10, "n-10.2"},
+        {"", "", WRK8::DPENNUMB, 0, "n_7"},
+        {"", "", WRK8::ANIMNUMB, 0, "n_7"},
+    };
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}};
+    def.form.member.table = &WRKTAB08::decl();
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = kind.rights();
+    def.edits = false;
+    def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
+    def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
+    def.memos = {ui::MemoField{WRK8::Remarks, QStringLiteral("Treatment Remarks"), QStringLiteral("Treatment remarks")}};
+    def.runForm = [p, &kind](DataContext& ctx, Request request, std::int64_t, std::int64_t*, QWidget* parent) {
+        const WRK2::Record ewe = *static_cast<const WRK2::Record*>(ctx.manager(WRKTAB02::decl()).record());
+        UserPort& port = ctx.errors().port();
+        if (request == Request::Delete) {
+            if (port.message("Are you sure you want to delete all the listed dispensary item record(s)?",
+                             "Confirm Delete...", Icon::Question, Button::Yes | Button::No, Button::No) != Button::Yes)
+                return Response::Cancelled;
+            deleteTreatmentLines(ctx, ewe.ANIMNUMB, kind.procedure);
+            return Response::Completed;
+        }
+        if (const Refusal refusal = kind.mayTreat(ewe)) {
+            if (!refusal->empty()) reproduction::tellWarning(port, *refusal);
+            return Response::Cancelled;
+        }
+        GQU.DPITEM.clear();
+        common::SelMultipleDispensaryItem(ctx, "|N|H|D|W|M|Y|", parent);
+        std::vector<std::uint32_t> items;
+        for (const DpItemRow& item : GQU.DPITEM) items.push_back(item.DPENNUMB);
+        GQU.DPITEM.clear();
+        if (items.empty()) return Response::Cancelled;
+        insertTreatmentLines(ctx, *p, kind.treatmentCategory, ewe.ANIMNUMB, items, kind.procedure);
+        return Response::Completed;
+    };
+    return ui::FollowingList{std::move(def), WRK8::ANIMNUMB, WRK2::ANIMNUMB, QStringLiteral("Treatments")};
+}
+
+ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
+                                 const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
+                                 std::shared_ptr<ExaminationBatch> p)
+{
+    ui::BrowseMember def;
+    def.table = &WRKTAB02::decl();
+    def.procedure = std::string(kind.procedure);
+    def.caption = q(caption);
+    def.listTip = QStringLiteral("The Animals of the Batch");
+    def.widthDlu = 560;
+    def.heightDlu = 300;
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = std::move(orders);
+    def.form.member.table = &WRKTAB02::decl();
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = kind.rights();
+    def.updates = false;
+    def.listTab = QStringLiteral("Dynamic Information");
+    def.closeTip = QStringLiteral("Close the Browse Window");
+    def.following = {treatmentLines(std::move(p), kind)};
+    return def;
+}
+
+void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
+                   const std::function<void()>& post)
+{
+    if (!p.unposted) return;
+    if (w.context().errors().port().message(question, "Warning", Icon::Exclamation, Button::Yes | Button::No,
+                                            Button::Yes) == Button::Yes)
+        post();
+    w.browse().refresh();
+    w.refreshSummaries();
+}
+
+ui::SummaryLabel recordsCounter(const char* label)
+{
+    return ui::SummaryLabel{QString::fromLatin1(label), [](DataContext& ctx, const void*) {
+                                return batchCounter(static_cast<std::uint64_t>(ctx.access<WRKTAB02>()->recordCount()));
+                            }};
+}
+
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+                                            std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
+{
+    return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
+}
+
+ExaminationPage::ExaminationPage(ui::FilterDefinition definition, ui::MaintenanceBrowse& window,
+                                 AccessControl* access, ExaminationBatch& batch, const ExaminationWindowKind& kind,
+                                 QWidget* parent)
+    : ui::FilterWindow(std::move(definition), parent), window_(window), access_(access), ctx_(window.context()),
+      batch_(batch), kind_(kind)
+{
+}
+
+void ExaminationPage::tell(std::string_view text)
+{
+    reproduction::tellWarning(port(), text);
+}
+
+void ExaminationPage::acceptActivity(int entry, bool lookup, const std::string& categoryCode)
+{
+    ExaminationBatch& p = batch_;
+    const std::string typed = text(entry).trimmed().toUpper().toStdString();
+    if (!lookup && typed.empty()) {
+        p.activity = 0;
+        p.activityCode.clear();
+        p.activityDescription.clear();
+        return redisplay();
+    }
+    if (lookup || !batch::acceptActivity(ctx_, p, typed)) {
+        ui::LookupContext context;
+        context.category = categoryCode;
+        const auto chosen =
+            ui::choose<GUSER02A>(ui::callFrom(ctx_, this, context), common::SelHealthActivity(p.category), this);
+        if (chosen) {
+            batch::acceptActivity(ctx_, p, clip(chosen->ACTCODE));
+        } else if (!lookup) {
+            p.activity = 0;
+            p.activityDescription.clear();
+            redisplay();
+            return focus(entry);
+        }
+    }
+    redisplay();
+}
+
+void ExaminationPage::acceptOperator(int entry, bool treater, bool lookup)
+{
+    const QString typed = text(entry).trimmed().toUpper();
+    std::uint16_t number = 0;
+    if (!lookup && !typed.isEmpty())
+        if (const RecordPtr found = ui::findCode(ctx_, common::SelFlockOperator(), {}, typed.toStdString()))
+            number = static_cast<const GUHOP::Record*>(found.get())->HOPRNUMB;
+    if (number == 0 && (lookup || !typed.isEmpty())) {
+        if (const auto chosen = ui::choose<GUSER06A>(ui::callFrom(ctx_, this), common::SelFlockOperator(), this))
+            number = chosen->HOPRNUMB;
+        else if (lookup)
+            return focus(entry);
+    }
+    const bool held = treater ? acceptTreater(ctx_, batch_, number, kind_.procedure)
+                              : acceptExaminer(ctx_, batch_, number, *kind_.examiner);
+    redisplay();
+    if (!held && !typed.isEmpty()) focus(entry);
+}
+
+void ExaminationPage::acceptTreatmentTime(int entry)
+{
+    batch_.treatTime = Picture::parse(kTimePicture)->deformatTime(text(entry).toStdString()).value_or(Time());
+    const Refusal refusal =
+        batch::acceptTreatmentTime(ctx_, batch_, Date::today(), Time::now(), enteredTime_, kind_.procedure);
+    redisplay();
+    if (refusal) {
+        tell(*refusal);
+        return focus(entry);
+    }
+    enteredTime_ = batch_.treatTime;
+}
+
+void ExaminationPage::acceptFlocks(int entry, bool on)
+{
+    GQU.FLKNO.clear();
+    batch_.flocks.clear();
+    batch_.specificFlocks = on;
+    if (on) {
+        common::SelMultipleFlockNumbers(ctx_, this);
+        for (const FlkNoRow& f : GQU.FLKNO) batch_.flocks.push_back(f.FLKNUMB);
+        std::sort(batch_.flocks.begin(), batch_.flocks.end());
+        if (batch_.flocks.empty()) {
+            tell("Please Select at Least One Flock if\ryou want to Filter on Flock Number");
+            redisplay();
+            return focus(entry);
+        }
+    }
+    redisplay();
+}
+
+ui::FilterLine ExaminationPage::dateLine(const char* label, int id, const char* tip, std::function<void()> accept)
+{
+    return promptedLine(label, ui::FilterCell::entry(id, 10)
+                                   .through(kDatePicture)
+                                   .tipped(QString::fromLatin1(tip))
+                                   .onLeave([accept = std::move(accept)](ui::FilterWindow&) { accept(); }));
+}
+
+ui::FilterLine ExaminationPage::activityLine(ExaminationPage* self, int id, std::function<std::string()> category)
+{
+    return {ui::FilterCell::label(QStringLiteral("Animal Health Activity Code .:")),
+            ui::FilterCell::entry(id, 6)
+                .inCapitals()
+                .onLeave([self, id, category](ui::FilterWindow&) { self->acceptActivity(id, false, category()); })
+                .onLookup([self, id, category](ui::FilterWindow&) { self->acceptActivity(id, true, category()); }),
+            ui::FilterCell::display(id + 1).spanning(2)};
+}
+
+ui::FilterLine ExaminationPage::operatorLine(ExaminationPage* self, const char* label, int id, int chars,
+                                             bool treater)
+{
+    return {ui::FilterCell::label(QString::fromLatin1(label)),
+            ui::FilterCell::entry(id, chars)
+                .inCapitals()
+                .onEnter([self, treater](ui::FilterWindow&) {
+                    if (!treater) return;
+                    enterTreater(self->batch_);
+                    self->redisplay();
+                })
+                .onLeave([self, id, treater](ui::FilterWindow&) { self->acceptOperator(id, treater, false); })
+                .onLookup([self, id, treater](ui::FilterWindow&) { self->acceptOperator(id, treater, true); }),
+            ui::FilterCell::display(id + 1).spanning(2)};
+}
+
+ui::FilterLine ExaminationPage::treatmentTimeLine(ExaminationPage* self, int id, const char* tip)
+{
+    return promptedLine("Treatment Time .:",
+                        ui::FilterCell::entry(id, 10)
+                            .through(kTimePicture)
+                            .tipped(QString::fromLatin1(tip))
+                            .onEnter([self](ui::FilterWindow&) { self->enteredTime_ = self->batch_.treatTime; })
+                            .onLeave([self, id](ui::FilterWindow&) { self->acceptTreatmentTime(id); }));
+}
+
+ui::FilterLine ExaminationPage::flocksLine(ExaminationPage* self, int id, std::function<void()> before)
+{
+    return {ui::FilterCell::label(QStringLiteral("Select a Specific Flock(s) .:")),
+            ui::FilterCell::checkBox(id).onClick([self, id, before](ui::FilterWindow&, bool on) {
+                if (before) before();
+                self->acceptFlocks(id, on);
+            })};
+}
+
+void ExaminationPage::showBatch(int activity, int examiner, int treatDate, int treatTime, int treater, int nextVet,
+                                int flocks)
+{
+    const ExaminationBatch& p = batch_;
+    setText(activity, q(p.activityCode));
+    setText(activity + 1, q(p.activityDescription));
+    setText(examiner, q(p.examinerIdentity));
+    setText(examiner + 1, q(p.examinerName));
+    setText(treatDate, shownText(kDatePicture, p.treatDate.count()));
+    setText(treatTime, shownText(kTimePicture, p.treatTime.count()));
+    setText(treater, q(p.treaterIdentity));
+    setText(treater + 1, q(p.treaterName));
+    setText(nextVet, shownText(kDatePicture, p.nextVetDate.count()));
+    setTicked(flocks, p.specificFlocks);
+    setActive(treatTime, true, treatmentTimeRequired(ctx_));
+}
+
+bool ExaminationPage::afterPosting(bool ran, std::uint32_t rejected, std::string_view records)
+{
+    if (!ran) return false;
+    if (rejected > 0)
+        tell("There is " + std::to_string(rejected) + " " + std::string(records) +
+             " with Faults in them!\r\rConsequently, these Results were NOT Posted!");
+    showPosted();
+    return true;
+}
+
+void ExaminationPage::showGathered()
+{
+    showPosted();
+    window_.browse().setCurrentRow(window_.model().rowCount() > 0 ? 0 : -1);
+}
+
+void ExaminationPage::showPosted()
+{
+    redisplay();
+    window_.browse().refresh();
+    window_.refreshSummaries();
+    window_.sheet()->setCurrentIndex(0);
+    window_.browse().table()->setFocus();
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,97 @@
+// What the windows of the two examination batches share: the page of the
+// particulars entered once for the batch (the activity, the examining and
+// treating operators, the treatments' time and the flocks taken), and the
+// treatment lines of the highlighted ewe, listed under the batch's ewes.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/pdresultsbatch.h"
+#include "batch/ui/matingbatchparts.h"
+#include "ui/filterwindow.h"
+#include "ui/maintenancebrowse.h"
+
+namespace vlk {
+class AccessControl;
+struct RightsList;
+}  // namespace vlk
+
+namespace vlk::batch {
+
+struct ExaminationWindowKind {
+    std::string_view procedure;
+    const ExaminerResponsibility* examiner;
+    RightsList (*rights)();
+    // Why the ewe may take no treatment lines; empty: told nothing.
+    Refusal (*mayTreat)(const dict::WRK2::Record& row);
+    std::string_view treatmentCategory;  // the health category of the lines' location
+};
+
+// The list of a batch's ewes over the window's own rows, its counters of
+// rows and marks under it, its ewes' treatment lines beneath.
+ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_view caption,
+                                 const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
+                                 std::shared_ptr<ExaminationBatch> p);
+// The counter of every row under a batch's list.
+ui::SummaryLabel recordsCounter(const char* label);
+// The batch window with its page of particulars on the "Static Information" tab.
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+                                            std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page);
+
+// Marks not yet posted offered for posting (`post`, on Yes), as the
+// gathering or the flocks change and as the window closes.
+void offerUnposted(ui::MaintenanceBrowse& w, const ExaminationBatch& p, std::string_view question,
+                   const std::function<void()>& post);
+
+// After a mark or a form: the list read again where it stood, its counters anew.
+void shownAgain(ui::MaintenanceBrowse& w);
+
+// The treatment lines of the highlighted ewe: Insert replaces them with one
+// line per dispensary item ticked, Delete takes them all away once confirmed.
+ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind);
+
+class ExaminationPage : public ui::FilterWindow {
+public:
+    ExaminationPage(ui::FilterDefinition definition, ui::MaintenanceBrowse& window, AccessControl* access,
+                    ExaminationBatch& batch, const ExaminationWindowKind& kind, QWidget* parent);
+
+protected:
+    UserPort& port() { return ctx_.errors().port(); }
+    void tell(std::string_view text);
+
+    // The activity typed, else chosen among the category's.
+    void acceptActivity(int entry, bool lookup, const std::string& categoryCode);
+    // An operator typed is found by identity, else chosen; then the
+    // responsibility the field needs is asked of him.
+    void acceptOperator(int entry, bool treater, bool lookup);
+    void acceptTreatmentTime(int entry);
+    void acceptFlocks(int entry, bool on);
+
+    static ui::FilterLine dateLine(const char* label, int id, const char* tip, std::function<void()> accept);
+    static ui::FilterLine activityLine(ExaminationPage* self, int id, std::function<std::string()> category);
+    static ui::FilterLine operatorLine(ExaminationPage* self, const char* label, int id, int chars, bool treater);
+    static ui::FilterLine treatmentTimeLine(ExaminationPage* self, int id, const char* tip);
+    static ui::FilterLine flocksLine(ExaminationPage* self, int id, std::function<void()> before);
+    // The particulars' common part shown.
+    void showBatch(int activity, int examiner, int treatDate, int treatTime, int treater, int nextVet, int flocks);
+    // Posted: the rows refused told, the list shown again in front; false
+    // when nothing was posted.
+    bool afterPosting(bool ran, std::uint32_t rejected, std::string_view records);
+    // Gathered: the list in front from its first row.
+    void showGathered();
+    void showPosted();
+
+    ui::MaintenanceBrowse& window_;
+    AccessControl* access_;
+    DataContext& ctx_;
+    ExaminationBatch& batch_;
+    const ExaminationWindowKind& kind_;
+    Time enteredTime_;
+};
+
+}  // namespace vlk::batch

@@ -1,0 +1,421 @@
+// BatchUpdatePDResults: the ewes of one vet visit in the window's own work
+// table, each marked pregnant with her foetuses, not pregnant or for a
+// re-check, with the counters of each mark; and on the second tab the
+// particulars of the examination and its treatments, entered once for the
+// batch, the gathering of the ewes and Post.
+#include <QColor>
+#include <QMenu>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/pdresultsbatch.h"
+#include "batch/pdresultscompile.h"
+#include "batch/pdresultscells.h"
+#include "batch/pdresultsposting.h"
+#include "batch/postpartumcompile.h"
+#include "batch/reprobatch.h"
+#include "batch/ui/examinationpage.h"
+#include "batch/ui/examinationwindows.h"
+#include "batch/ui/matingbatchparts.h"
+#include "common/codes/codes.h"
+#include "common/ui/breedinggroupwindow.h"
+#include "common/ui/codelookups.h"
+#include "common/ui/flocklookups.h"
+#include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/GUSER02A.h"
+#include "dictionary/generated/GUSER06A.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/generated/WRKTAB08.h"
+#include "dictionary/globals.h"
+#include "reproduction/reproductioncycle.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/filterwindow.h"
+#include "ui/listdefinition.h"
+#include "ui/listpane.h"
+#include "ui/lookupdefinition.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kCaption = "Batch Update the Pregnancy Determination Results";
+
+enum : int {
+    kSource = 1, kPDDate, kOvaCode, kOvaDesc, kActCode, kActDesc, kExaminer, kExaminerName, kTreatDate, kTreatTime,
+    kTreater, kTreaterName, kNextVet, kFlocks, kProdGroup, kFeedGroup, kPrime
+};
+
+using Shared = std::shared_ptr<PDParticulars>;
+using Queues = std::shared_ptr<const StatusCodeQueues>;
+
+std::vector<BatchColumn> pdColumns()
+{
+    return {
+        {"", "", WRK2::INTNUMB, 0, "n_7"},
+        {"", "", WRK2::ANIMNUMB, 0, "n_7"},
+        {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
+        {"PD", "Sts", WRK2::SELECTED, 3, "n1"},
+        {"PD", "MP", WRK2::MULTPROG, 2, "n1b"},
+        {"Sts", "Pos", WRK2::POSTED, 3, "n1"},
+        {"", "Att", WRK2::ATTCODE, 5, "s3"},
+        {"Flk", "No", WRK2::FLKNUMB, 3, "n3"},
+        {"Groups", "Sub-Breeding", WRK2::SUBGRPCDE, 14, "s14"},
+        {"Groups", "Production", WRK2::PRODGROUP, 8, "s8"},
+        {"Groups", "Feeding", WRK2::FEEDGROUP, 8, "s8"},
+        {"Groups", "WisA", WRK2::WISACODE, 4, "s3"},
+        {"Lct", "No", WRK2::LACTNUMB, 3, "n3B"},
+        {"Days", "Lact", WRK2::DAYSLACTAT, 5, "n5B"},
+        {"", "DiL", WRK2::DAYSINLAMB, 5, "n5B"},
+        {"P", "R", WRK2::PPRESULT, 2, "s1"},
+        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
+        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
+        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
+        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
+        {"H", "S", WRK2::HEATSPOT, 2, "s1"},
+        {"", "", WRK2::BRDCODE, 0, "s3"},
+    };
+}
+
+std::vector<ui::BrowseOrder> pdOrders()
+{
+    const auto tab = [](const char* name, KeyId key, ui::LocatorKind kind) {
+        return ui::BrowseOrder{QString::fromLatin1(name), key, kind};
+    };
+    using ui::LocatorKind;
+    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::IDENNUMBK, LocatorKind::Entry,
+                             WRK2::IDENNUMB.index, {}, QStringLiteral("Find by Identity Number .:")};
+    return {identity,
+            tab("Att Code", WRK2::SYSCODE01IDENNUMBK, LocatorKind::Step),
+            tab("Sub-Breeding Group", WRK2::SUBGRPCDEIDENNUMBK, LocatorKind::Step),
+            tab("Prod Group", WRK2::PRODGROUPIDENNUMBK, LocatorKind::Incremental),
+            tab("Feed Group", WRK2::FEEDGROUPIDENNUMBK, LocatorKind::Incremental),
+            tab("Where-is-Animal", WRK2::WISACODEIDENNUMBK, LocatorKind::Incremental),
+            tab("Lact No.", WRK2::LACTIDENNUMBK, LocatorKind::Step),
+            tab("Lamb Date", WRK2::LAMBDATEIDENNUMBDK, LocatorKind::Incremental),
+            tab("Days Lact", WRK2::DLIDENNUMBDK, LocatorKind::Step),
+            tab("DiL", WRK2::DILIDENNUMBDK, LocatorKind::Step)};
+}
+
+std::vector<ui::ListIcon> pdIcons()
+{
+    const QIcon refused = ui::listMark(ui::ListMark::Red);
+    const QIcon tick = ui::listMark(ui::ListMark::Tick);
+    const QIcon recheck = ui::letterMark(QLatin1Char('R'), QColor(200, 120, 0));
+    return {ui::ListIcon{WRK2::SELECTED, {{Pregnant, tick}, {NotPregnant, refused}, {Recheck, recheck}}},
+            ui::ListIcon{WRK2::POSTED, {{1, tick}, {2, refused}}}};
+}
+
+// The row under the highlight, or 0 without one.
+std::int64_t highlightedRow(ui::MaintenanceBrowse& w)
+{
+    return w.highlighted().rowid;
+}
+
+// The row buttons: each marks the highlighted ewe (or every ewe) and shows
+// the list again.
+void markButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
+{
+    struct One {
+        const char* text;
+        const char* tip;
+        std::function<void(DataContext&, PDParticulars&, std::int64_t)> mark;
+    };
+    static const char* const kFoetuses[] = {"Single", "Twin", "Triplet", "Quadruplet", "Quintuplet", "Sextuplet"};
+    std::vector<One> ones;
+    ones.push_back({"Deselect One", "Un-Mark the the Selection of the Highligted record",
+                    [](DataContext& ctx, PDParticulars&, std::int64_t row) { deselectRow(ctx, row); }});
+    for (std::uint8_t n = 1; n <= 2; ++n)
+        ones.push_back({nullptr, n == 1 ? "Mark the Highlighted Animal as Pregnant" : "",
+                        [n](DataContext& ctx, PDParticulars& pd, std::int64_t row) { markPregnant(ctx, pd, row, n); }});
+    ones.push_back({"Mark One NOT Pregnant", "Mark the Highlighted Animal NOT Pregnant ('x')",
+                    [](DataContext& ctx, PDParticulars& pd, std::int64_t row) { markNotPregnant(ctx, pd, row); }});
+    ones.push_back({"Mark One for Re-Check", "Mark the Highlighted Animal for PD Re-Check ('?')",
+                    [](DataContext& ctx, PDParticulars& pd, std::int64_t row) { markRecheck(ctx, pd, row); }});
+    int at = 0;
+    std::uint8_t foetus = 0;
+    for (const One& one : ones) {
+        const QString text = one.text ? QString::fromLatin1(one.text)
+                                      : QStringLiteral("Mark 1 Pregnant (%1)").arg(QLatin1String(kFoetuses[foetus++]));
+        w.addButton(at++, text, QString::fromLatin1(one.tip), [&w, p, mark = one.mark](const ui::Highlighted&) {
+            if (const std::int64_t row = highlightedRow(w); row > 0) mark(w.context(), *p, row);
+            shownAgain(w);
+        });
+    }
+    // Triplets and more are rarer: they stand in the list's menu.
+    if (QMenu* menu = w.rowMenu()) {
+        menu->addSeparator();
+        for (std::uint8_t n = 3; n <= 6; ++n)
+            menu->addAction(QStringLiteral("Mark 1 Pregnant (%1)").arg(QLatin1String(kFoetuses[n - 1])), &w, [&w, p, n] {
+                if (const std::int64_t row = highlightedRow(w); row > 0) markPregnant(w.context(), *p, row, n);
+                shownAgain(w);
+            });
+    }
+    struct All {
+        const char* text;
+        const char* tip;
+        bool (*mark)(DataContext&, PDParticulars&);
+    };
+    const All all[] = {{"Deselect All", "Un-Mark all Animals in the Browse List", &deselectAll},
+                       {"Mark All Pregnant (Single)", "Mark all the Animals in the Browse List as Pregnant",
+                        &markAllPregnant},
+                       {"Mark All NOT Pregnant", "Mark all the Animals NOT Pregnant ('x')", &markAllNotPregnant}};
+    for (const All& a : all)
+        w.addButton(at++, QString::fromLatin1(a.text), QString::fromLatin1(a.tip),
+                    [&w, p, mark = a.mark](const ui::Highlighted&) {
+                        mark(w.context(), *p);
+                        shownAgain(w);
+                    });
+    // The findings of a ewe found not pregnant, on a form of their own.
+    w.addButton(at++, QStringLiteral("Edit (Form)"), QStringLiteral("Edit Ovary/Uterus Results for Animals Not Pregnant"),
+                [&w, queues](const ui::Highlighted& at) {
+                    if (!at.record) return;
+                    const auto& row = *static_cast<const WRK2::Record*>(at.record);
+                    if (row.SELECTED != NotPregnant) return;
+                    CapturePDEResults(w.context(), row.INTNUMB, *queues, &w);
+                    shownAgain(w);
+                });
+}
+
+constexpr std::string_view kUnposted =
+    "Preganancy Determination Results were Captured but not Posted...\r\r   To Post the Preganancy Determination "
+    "Results...   Answer \"Yes\" !\r                           Otherwise it would be Lost!";
+
+void postUnposted(DataContext& ctx, AccessControl* access, PDParticulars& p)
+{
+    if (access) PostPDResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+}
+
+const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA"};
+
+class PDResultsPage : public ExaminationPage {
+public:
+    PDResultsPage(ui::MaintenanceBrowse& window, AccessControl* access, Shared p, QWidget* parent)
+        : ExaminationPage(definition(this, window.context().errors().port()), window, access, *p, kPDKind, parent),
+          p_(std::move(p))
+    {
+        categoryDescription_ = q(common::FindSystemCode(ctx_, "AHAC", "000", p_->categoryCode).description);
+        open();
+    }
+
+private:
+    static ui::FilterDefinition definition(PDResultsPage* self, UserPort& port);
+    static ui::FilterBox particularsBox(PDResultsPage* self);
+    void display();
+
+    void acceptSource(int choice);
+    void acceptPDDate();
+    void acceptTreatDate() { p_->treatDate = date(kTreatDate).value_or(Date()); }
+    void acceptNextVisit();
+    // Before the gathering or the flocks change: what was marked and not
+    // posted is offered for posting.
+    void remindUnposted();
+    void gather();
+    bool post();
+
+    Shared p_;
+    QString categoryDescription_;
+};
+
+void PDResultsPage::display()
+{
+    const PDParticulars& p = *p_;
+    setChoice(kSource, p.gathering == "B" ? 0 : p.gathering == "A" ? 1 : -1);
+    setText(kPDDate, shownText(kDatePicture, p.pdDate.count()));
+    setText(kOvaCode, q(p.categoryCode));
+    setText(kOvaDesc, categoryDescription_);
+    showBatch(kActCode, kExaminer, kTreatDate, kTreatTime, kTreater, kNextVet, kFlocks);
+    setChoice(kProdGroup, p.applyProductionDefault ? 0 : 1);
+    setChoice(kFeedGroup, p.applyFeedingDefault ? 0 : 1);
+    // The attention list brings its own examination date.
+    setActive(kPDDate, p.gathering != "A", p.gathering != "A");
+    setActive(kOvaCode, false);
+}
+
+void PDResultsPage::remindUnposted()
+{
+    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
+}
+
+void PDResultsPage::acceptSource(int choice)
+{
+    remindUnposted();
+    p_->gathering = choice == 0 ? "B" : choice == 1 ? "A" : "";
+    redisplay();
+    focus(p_->gathering == "A" ? kActCode : kPDDate);
+}
+
+void PDResultsPage::acceptPDDate()
+{
+    p_->pdDate = date(kPDDate).value_or(Date());
+    const Refusal refusal = batch::acceptPDDate(*p_, Date::today());
+    redisplay();
+    if (!refusal) return;
+    if (!refusal->empty()) tell(*refusal);
+    focus(kPDDate);
+}
+
+void PDResultsPage::acceptNextVisit()
+{
+    p_->nextVetDate = date(kNextVet).value_or(Date());
+    if (const Refusal refusal = acceptNextVetDate(*p_)) {
+        tell(*refusal);
+        focus(kNextVet);
+    }
+}
+
+void PDResultsPage::gather()
+{
+    PDParticulars& p = *p_;
+    if (p.gathering == "A") {
+        CompilePDFromAttentionList(ctx_, p);
+    } else {
+        GQU.BGRP.clear();
+        GQU.SBGRP.clear();
+        common::SelMultipleBreedingGroups(ctx_, {}, this);
+        p.groups = GQU.BGRP;
+        p.subGroups = GQU.SBGRP;
+        const auto refuse = [&](const char* text) {
+            tell(text);
+            p.gathering.clear();
+            redisplay();
+            focus(kSource);
+        };
+        if (p.subGroups.empty())
+            return refuse("Please Select at Least One of the Sub-Breeding Groups to Compile a PD Results work File");
+        if (CompilePDFromBreedingGroups(ctx_, p) == 0)
+            return refuse("There is not any Animals that Qualify for PD Results in the Selected Sub-Breedig Group(s)");
+    }
+    showGathered();
+}
+
+bool PDResultsPage::post()
+{
+    if (!access_ || ctx_.access<WRKTAB02>()->recordCount() == 0) return false;
+    const PDPosting out = PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
+    switch (out.missing) {
+    case PDField::PdDate: focus(kPDDate); return false;
+    case PDField::TreatmentTime: focus(kTreatTime); return false;
+    case PDField::NextVetDate: focus(kNextVet); return false;
+    case PDField::None: break;
+    }
+    return afterPosting(out.ran, out.rejected, "PD Records");
+}
+
+ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
+{
+    using ui::FilterCell;
+    using ui::FilterWindow;
+    ui::FilterBox box = batchParticularsFrame("Static Pregnancy Determination Examination and Treatment Information");
+    const std::vector<QString> defaults = {QStringLiteral(" Apply Default"), QStringLiteral(" Do Not Apply")};
+    box.lines = {
+        {FilterCell::label(QStringLiteral("Animal Gathering Source .:")),
+         FilterCell::options(kSource, {}, {QStringLiteral(" Breeding Group(s)"), QStringLiteral(" Attention List")})
+             .onChoose([self](FilterWindow&, int choice) { self->acceptSource(choice); })},
+        {FilterCell::label(QStringLiteral("Pregnancy Determination Examination Date .:")),
+         dateLine("", kPDDate, "Pregnancy Determination Date", [self] { self->acceptPDDate(); })[1].onEnter(
+             [self](FilterWindow&) {
+                 if (self->date(kPDDate).value_or(Date()).isNull()) self->setDate(kPDDate, Date::today());
+             })},
+        {FilterCell::label(QStringLiteral("PD/Ovary Examination Code .:")), FilterCell::entry(kOvaCode, 3),
+         FilterCell::display(kOvaDesc).spanning(2)},
+        activityLine(self, kActCode, [self] { return self->p_->categoryCode; }),
+        operatorLine(self, "Pregnancy Determination Flock Operator .:", kExaminer, 6, false),
+        dateLine("Treatment Date .:", kTreatDate, "Treatment date", [self] { self->acceptTreatDate(); }),
+        treatmentTimeLine(self, kTreatTime, "Treatment time"),
+        operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
+        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] { self->acceptNextVisit(); }),
+        flocksLine(self, kFlocks, [self] { self->remindUnposted(); }),
+        {FilterCell::label(QStringLiteral("Pregnant Theave Production Group .:")),
+         FilterCell::options(kProdGroup, {}, defaults).onChoose([self](FilterWindow&, int choice) {
+             self->p_->applyProductionDefault = choice != 1;
+         })},
+        {FilterCell::label(QStringLiteral("Pregnant Theave Feeding Group .:")),
+         FilterCell::options(kFeedGroup, {}, defaults).onChoose([self](FilterWindow&, int choice) {
+             self->p_->applyFeedingDefault = choice != 1;
+         })},
+        {FilterCell::label(QString()),
+         FilterCell::button(kPrime, QStringLiteral("Prime Dynamic Information"))
+             .tipped(QStringLiteral("Gather the Animals to Examine from the Source chosen"))
+             .onClick([self](FilterWindow&, bool) { self->gather(); })},
+    };
+    return box;
+}
+
+ui::FilterDefinition PDResultsPage::definition(PDResultsPage* self, UserPort& port)
+{
+    return batchPageDefinition(port, PDProcedure, particularsBox(self), "Post the Pregnancy Determination Results",
+                               kSource, [self] { self->display(); }, [self] { return self->post(); });
+}
+
+ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
+{
+    ui::BrowseMember def = examinationList(kPDKind, kCaption, pdColumns(), pdOrders(), p);
+    def.icons = pdIcons();
+    def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Ovary/Uterus Examination Remarks"),
+                               QStringLiteral("The ewe's ovary and uterus examination remarks")}};
+    def.doubleClick = [p](ui::MaintenanceBrowse& w) {
+        if (const std::int64_t row = highlightedRow(w); row > 0) cycleMark(w.context(), *p, row);
+        shownAgain(w);
+    };
+    def.dress = [p, queues](ui::MaintenanceBrowse& w) { markButtons(w, p, queues); };
+    const auto count = [](std::uint16_t PDMarks::*kind) {
+        return [kind](DataContext& ctx, const void*) { return batchCounter(CountPDMarks(ctx).*kind); };
+    };
+    def.summaries = {
+        recordsCounter("Records .:"),
+        ui::SummaryLabel{QStringLiteral("+PD .:"), count(&PDMarks::pregnant)},
+        ui::SummaryLabel{QStringLiteral("-PD .:"), count(&PDMarks::notPregnant)},
+        ui::SummaryLabel{QStringLiteral("Re- .:"), count(&PDMarks::recheck)},
+    };
+    return def;
+}
+
+}  // namespace
+
+ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
+{
+    auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
+    // The status codes the findings are chosen among are this window's own.
+    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
+    ui::BrowseMember def = pdResultsList(p, queues);
+    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
+    };
+    return openExaminationBatch(host, std::move(def),
+                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
+                                    return new PDResultsPage(w, access, p, parent);
+                                });
+}
+
+void registerExaminationBatches(ui::ProcedureRegistry& registry)
+{
+    registry.addWindow(ui::fromUtf8(PDProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openPDResultsBatch(host);
+    });
+    registry.addWindow(ui::fromUtf8(PostPartumProcedure), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        return openPostPartumBatch(host);
+    });
+}
+
+}  // namespace vlk::batch

@@ -1,0 +1,300 @@
+// BatchUpdatePostPartum: the ewes the attention list names for a post-partum
+// or veterinary examination, in the window's own work table, each found
+// clean or for a recheck, with the counters of each; and on the second tab
+// the particulars of the examination and its treatments, entered once for
+// the batch, the category gathered and Post.
+#include <QMetaObject>
+#include <QTableView>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/pdresultscells.h"
+#include "batch/pdresultsexamform.h"
+#include "batch/postpartumbatch.h"
+#include "batch/postpartumcompile.h"
+#include "batch/postpartumposting.h"
+#include "batch/ui/examinationpage.h"
+#include "batch/ui/examinationwindows.h"
+#include "common/codes/codes.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/browseview.h"
+#include "ui/listdefinition.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
+#include "ui/qtstring.h"
+
+namespace vlk::batch {
+
+using namespace vlk::dict;
+
+namespace {
+
+constexpr std::string_view kCaption = "Batch Update the Post Partum and/or Veterinary Examination Results...";
+
+enum : int {
+    kPPDate = 1, kPPCode, kPPDesc, kActCode, kActDesc, kExaminer, kExaminerName, kTreatDate, kTreatTime, kTreater,
+    kTreaterName, kNextVet, kFlocks, kCategory, kCompile
+};
+
+constexpr std::array<const char*, 7> kOptions{"P", "F", "H", "B", "N", "I", "M"};
+
+using Shared = std::shared_ptr<PostPartumParticulars>;
+using Queues = std::shared_ptr<const StatusCodeQueues>;
+
+constexpr std::string_view kUnposted =
+    "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum Results...   Answer "
+    "\"Yes\" !\r             Otherwise it would be Lost!";
+
+void postUnposted(DataContext& ctx, AccessControl* access, PostPartumParticulars& p)
+{
+    if (access) PostPPEResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+}
+
+const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
+                                    "PPE"};
+
+std::vector<BatchColumn> ppColumns()
+{
+    return {
+        {"", "", WRK2::INTNUMB, 0, "n_7"},
+        {"", "", WRK2::ANIMNUMB, 0, "n_7"},
+        {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
+        {"Sts", "Pos", WRK2::POSTED, 3, "n1"},
+        {"Att", "Cde", WRK2::ATTCODE, 5, "s3"},
+        {"Flock", "No.", WRK2::FLKNUMB, 3, "n2"},
+        {"Flock", "Breed", WRK2::BRDCODE, 5, "s3"},
+        {"Groups", "Breeding", WRK2::BRD_GROUP, 14, "s14"},
+        {"Groups", "S-BGrp Code", WRK2::SUBGRPCDE, 14, "s14"},
+        {"Groups", "Production", WRK2::PRODGROUP, 8, "s8"},
+        {"Groups", "Feeding", WRK2::FEEDGROUP, 8, "s8"},
+        {"Groups", "WisA", WRK2::WISACODE, 4, "s3"},
+        {"Lct", "No", WRK2::LACTNUMB, 3, "n3"},
+        {"Days", "Lact", WRK2::DAYSLACTAT, 6, "n6"},
+        {"PP", "R", WRK2::PPRESULT, 2, "s1"},
+        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
+        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
+        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
+        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
+    };
+}
+
+std::vector<ui::BrowseOrder> ppOrders()
+{
+    using ui::LocatorKind;
+    const auto tab = [](const char* name, KeyId key, LocatorKind kind) {
+        return ui::BrowseOrder{QString::fromLatin1(name), key, kind};
+    };
+    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, LocatorKind::Entry,
+                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
+    return {identity,
+            tab("Flock No.", WRK2::FLKIDENNUMBK, LocatorKind::Step),
+            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK, LocatorKind::Incremental),
+            tab("Sub-Breeding", WRK2::SUBGRPCDEIDENNUMBK, LocatorKind::Step),
+            tab("Production", WRK2::PRODGROUPIDENNUMBK, LocatorKind::Incremental),
+            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK, LocatorKind::Incremental),
+            tab("WisA", WRK2::WISACODEIDENNUMBK, LocatorKind::Incremental),
+            tab("Lactation", WRK2::LACTIDENNUMBK, LocatorKind::Step),
+            tab("Lamb Date", WRK2::LAMBDATEIDENNUMBDK, LocatorKind::Step),
+            tab("Days Lact", WRK2::DLIDENNUMBDK, LocatorKind::Step)};
+}
+
+class PostPartumPage : public ExaminationPage {
+public:
+    PostPartumPage(ui::MaintenanceBrowse& window, AccessControl* access, Shared p, QWidget* parent)
+        : ExaminationPage(definition(this, window.context().errors().port()), window, access, *p, kPPKind, parent),
+          p_(std::move(p))
+    {
+        const auto code = common::FindSystemCode(ctx_, "AHAC", "000", "PPE");
+        categoryDescription_ = q(code.description);
+        open();
+        // The ewes due are gathered as soon as the window is up.
+        QMetaObject::invokeMethod(this, [this] { quietly([this] { compile(); }); }, Qt::QueuedConnection);
+    }
+
+private:
+    static ui::FilterDefinition definition(PostPartumPage* self, UserPort& port);
+    static ui::FilterBox particularsBox(PostPartumPage* self);
+    void display();
+
+    void acceptDate(int entry, Date PostPartumParticulars::*date);
+    void acceptNextVisit();
+    void remindUnposted();
+    void compile();
+    bool post();
+
+    Shared p_;
+    QString categoryDescription_;
+};
+
+void PostPartumPage::display()
+{
+    const PostPartumParticulars& p = *p_;
+    setText(kPPDate, shownText(kDatePicture, p.examDate.count()));
+    setText(kPPCode, QStringLiteral("PPE"));
+    setText(kPPDesc, categoryDescription_);
+    setActive(kPPCode, false);
+    showBatch(kActCode, kExaminer, kTreatDate, kTreatTime, kTreater, kNextVet, kFlocks);
+    int option = 0;
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        if (p.categoryOption == kOptions[i]) option = static_cast<int>(i);
+    setChoice(kCategory, option);
+}
+
+void PostPartumPage::acceptDate(int entry, Date PostPartumParticulars::*field)
+{
+    (*p_).*field = date(entry).value_or(Date());
+}
+
+void PostPartumPage::acceptNextVisit()
+{
+    p_->nextVetDate = date(kNextVet).value_or(Date());
+    if (const Refusal refusal = acceptPostPartumNextVisit(*p_)) {
+        tell(*refusal);
+        focus(kNextVet);
+    }
+}
+
+void PostPartumPage::remindUnposted()
+{
+    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
+}
+
+void PostPartumPage::compile()
+{
+    remindUnposted();
+    CompilePPEFromAttentionList(ctx_, *p_);
+    showGathered();
+}
+
+bool PostPartumPage::post()
+{
+    if (!access_ || ctx_.access<WRKTAB02>()->recordCount() == 0) return false;
+    const PostPartumPosting out = PostPPEResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
+    switch (out.missing) {
+    case PostPartumField::Activity: focus(kActCode); return false;
+    case PostPartumField::Examiner: focus(kExaminer); return false;
+    case PostPartumField::TreatmentTime: focus(kTreatTime); return false;
+    case PostPartumField::NextVetDate: focus(kNextVet); return false;
+    case PostPartumField::None: break;
+    }
+    return afterPosting(out.ran, out.rejected, "Post Partum Records");
+}
+
+ui::FilterBox PostPartumPage::particularsBox(PostPartumPage* self)
+{
+    using ui::FilterCell;
+    using ui::FilterWindow;
+    ui::FilterBox box = batchParticularsFrame("Static Post Partum and/or Veterinary Examination Information");
+    box.lines = {
+        dateLine("Post Partum Examination Date .:", kPPDate, "Post partum examination date",
+                 [self] { self->acceptDate(kPPDate, &PostPartumParticulars::examDate); }),
+        {FilterCell::label(QStringLiteral("Post Partum Examination Code .:")), FilterCell::entry(kPPCode, 3),
+         FilterCell::display(kPPDesc).spanning(2)},
+        activityLine(self, kActCode, [] { return std::string("PPE"); }),
+        operatorLine(self, "Post Partum Examination Flock Operator .:", kExaminer, 6, false),
+        dateLine("Treatment Date .:", kTreatDate, "Treatment date",
+                 [self] { self->acceptDate(kTreatDate, &PostPartumParticulars::treatDate); }),
+        treatmentTimeLine(self, kTreatTime, "Time of Administered Medical Treatments"),
+        operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
+        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] { self->acceptNextVisit(); }),
+        flocksLine(self, kFlocks, [self] { self->remindUnposted(); }),
+        {FilterCell::label(QStringLiteral(" Gather Attention List Records for Category: ")),
+         FilterCell::options(kCategory, {},
+                             {QStringLiteral(" Post Partum"), QStringLiteral(" Fertility Recheck"),
+                              QStringLiteral(" Heats Overdue"), QStringLiteral(" Breeding Overdue"),
+                              QStringLiteral(" Not in Lamb Warnings"), QStringLiteral(" Irregular Cycles"),
+                              QStringLiteral(" Medical Examination")})
+             .onChoose([self](FilterWindow&, int choice) {
+                 self->p_->categoryOption = kOptions[static_cast<std::size_t>(std::max(choice, 0))];
+                 self->compile();
+             })},
+        {FilterCell::label(QString()),
+         FilterCell::button(kCompile, QStringLiteral("Compile"))
+             .tipped(QStringLiteral("Gather the Animal Records to Capture Post Partum Examination Results"))
+             .onClick([self](FilterWindow&, bool) { self->compile(); })},
+    };
+    return box;
+}
+
+ui::FilterDefinition PostPartumPage::definition(PostPartumPage* self, UserPort& port)
+{
+    return batchPageDefinition(port, PostPartumProcedure, particularsBox(self), "Post, Post Partum Results", kPPDate,
+                               [self] { self->display(); }, [self] { return self->post(); });
+}
+
+// The row buttons: every open ewe found clean, the highlighted one cleared,
+// or her findings on their form.
+void rowButtons(ui::MaintenanceBrowse& w, const Shared& p, const Queues& queues)
+{
+    w.addButton(0, QStringLiteral("Enter All Clean"), QStringLiteral("Enter a Clean Uterus Result for All the Animals"),
+                [&w, p](const ui::Highlighted&) {
+                    enterAllClean(w.context(), *p);
+                    shownAgain(w);
+                });
+    w.addButton(1, QStringLiteral("Clear"),
+                QStringLiteral("Clear Capture Post Partum Examination\r\nResults for the Highlighted Animal record."),
+                [&w](const ui::Highlighted& at) {
+                    if (at.rowid > 0) clearPostPartumRow(w.context(), at.rowid);
+                    shownAgain(w);
+                });
+    w.addButton(2, QStringLiteral("Edit (Form)"),
+                QStringLiteral("Edit Post Partum Examination Result Records using an Update Form"),
+                [&w, p, queues](const ui::Highlighted& at) {
+                    if (!at.record) return;
+                    const auto& row = *static_cast<const WRK2::Record*>(at.record);
+                    if (row.POSTED == 1) return;
+                    if (CapturePPEResults(w.context(), row.INTNUMB, *queues, &w)) p->unposted = true;
+                    shownAgain(w);
+                });
+}
+
+ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
+{
+    ui::BrowseMember def = examinationList(kPPKind, kCaption, ppColumns(), ppOrders(), p);
+    def.icons = {ui::ListIcon{WRK2::POSTED, {{1, ui::listMark(ui::ListMark::Tick)}, {2, ui::listMark(ui::ListMark::Red)}}}};
+    def.memos = {ui::MemoField{WRK2::Remarks, QStringLiteral("Post Partum Examination Remarks"),
+                               QStringLiteral("The ewe's post-partum examination remarks")},
+                 ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
+                               QStringLiteral("Why the Animal was not posted")}};
+    def.dress = [p, queues](ui::MaintenanceBrowse& w) { rowButtons(w, p, queues); };
+    const auto count = [](std::uint16_t PostPartumMarks::*kind) {
+        return [kind](DataContext& ctx, const void*) { return batchCounter(CountPPEMarks(ctx).*kind); };
+    };
+    def.summaries = {
+        recordsCounter("No Records .:"),
+        ui::SummaryLabel{QStringLiteral("Clean Uterus .:"), count(&PostPartumMarks::clean)},
+        ui::SummaryLabel{QStringLiteral("Re-Check .:"), count(&PostPartumMarks::recheck)},
+    };
+    return def;
+}
+
+}  // namespace
+
+ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host)
+{
+    auto p = std::make_shared<PostPartumParticulars>(openPostPartumParticulars(host.context(), Date::today()));
+    // The status codes the findings are chosen among are this window's own.
+    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
+    ui::BrowseMember def = postPartumList(p, queues);
+    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
+    };
+    return openExaminationBatch(host, std::move(def),
+                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
+                                    return new PostPartumPage(w, access, p, parent);
+                                });
+}
+
+}  // namespace vlk::batch

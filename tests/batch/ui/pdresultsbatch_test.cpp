@@ -1,0 +1,284 @@
+// The PD results batch's window: opened as the Batch menu opens it, the
+// ewes gathered from the attention list's PD entries, marked by the row
+// buttons with the counters following, and Post writing each diagnosis, a
+// ewe with a later diagnosis refused and told; beside a PD results plus
+// matings batch, each keeps its own rows.
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/pdresultscompile.h"
+#include "batch/ui/batchwindowset.h"
+#include "batch/ui/examinationwindows.h"
+#include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADREP02A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class PDResultsBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::BatchWindowSet> set_;
+    using Set = test::BatchWindowSet;
+    DataContext& ctx() { return set_->ctx(); }
+    ScriptedUserPort& port() { return set_->set->port; }
+    static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
+    std::uint16_t code(const char* category, const char* c) { return set_->code(category, c); }
+
+    static constexpr int kPDDate = 2, kActCode = 5, kTreatTime = 10, kActDesc = 6, kExaminer = 7, kExaminerName = 8, kNextVet = 13;
+    static constexpr std::uint32_t kDiagnosed = 4;
+
+    // The first four ewes mated 40 days ago, each with her first PD due
+    // yesterday; the fourth was already found pregnant today.
+    void matedEwesDueForPD()
+    {
+        WriteScope scope(ctx());
+        const Date mated = Date::today().addDays(-40);
+        for (std::uint32_t n = 1; n <= kDiagnosed; ++n) {
+            auto m = ctx().access<ADREP02A>();
+            m->clear();
+            m.rec().OESNUMB = n;
+            m.rec().ANIMNUMB = n;
+            m.rec().LACTNUMB = n % 2 == 0 ? 1 : 0;
+            m.rec().OESDATE = m.rec().MATDATE = mated;
+            m.rec().OESTIME = m.rec().MATTIME = Time::fromHms(8, 0);
+            m.rec().OESCODE = code("OESC", "001");
+            if (n == kDiagnosed) {
+                m.rec().PDDATE = Date::today();
+                m.rec().PDRESULT = 1;
+            }
+            QVERIFY(m->insert() == 0);
+            auto e = ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = n;
+            e.rec().SATTCODE = code("ATTC", "1PD");
+            e.rec().STRDUEDATE = Date::today().addDays(-1);
+            e.rec().OESNUMB = n;
+            QVERIFY(e->insert() == 0);
+        }
+        QVERIFY(set_->addOperator(3, "PD", "Doctor Vet", {"006"}));
+        QVERIFY(set_->addActivity(40, "OVA", "PD1", "Pregnancy scan"));
+        QVERIFY(set_->addItem(60, "OXY", "Oxytocin"));
+        QVERIFY(set_->addFindingCodes());
+        QVERIFY(scope.commit() == 0);
+    }
+    static void choose(ui::FilterWindow& p, const QString& text)
+    {
+        for (QRadioButton* b : p.findChildren<QRadioButton*>())
+            if (b->text() == text) return b->click();
+        QFAIL("no such choice");
+    }
+    ADAMD::Record ewe(std::uint32_t n)
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = n;
+        a->fetch(ADAMD::ANIMNUMBK);
+        return a.rec();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::BatchWindowSet>("pdresultsbatchwindow");
+        batch::registerExaminationBatches(ui::ProcedureRegistry::instance());
+        matedEwesDueForPD();
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        Set::afterEach();
+    }
+    void cleanupTestCase() { set_.reset(); }
+
+    // A new user opens the batch, gathers the ewes due for their first PD,
+    // types the activity, examiner and next visit, marks the ewes and posts:
+    // the marked ewes carry their diagnosis, the one found pregnant today
+    // already is refused and told, and the counters agree with the list.
+    void aNewUserPostsTheDiagnosesOfTheEwesDue()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = set_->open("BatchUpdatePDResults");
+        QVERIFY(w);
+        w->resize(1366, 740);
+        QVERIFY(Set::show(*w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Pregnancy Determination Results"));
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        QVERIFY(p);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kActCode, QStringLiteral("pd1"), kExaminer);
+        QCOMPARE(p->text(kActDesc), QStringLiteral("Pregnancy scan"));
+        Set::type(*p, kExaminer, QStringLiteral("pd"), kNextVet);
+        QCOMPARE(p->text(kExaminerName), QStringLiteral("Doctor Vet"));
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QCOMPARE(w->model().rowCount(), static_cast<int>(kDiagnosed));
+        QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
+
+        // The entries' due date is the examination's.
+        Set::pageAnywhere(*w);
+        const Date yesterday = Date::today().addDays(-1);
+        QCOMPARE(p->text(kPDDate), shown(yesterday));
+        Set::type(*p, kNextVet, shown(yesterday), kActCode);
+        QCOMPARE(port().lastMessage().text,
+                 std::string("The Next Vet Visit Date must be a Date after the Current PD Date"));
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kTreatTime);
+        Set::type(*p, kTreatTime, QStringLiteral("09:00"), kActCode);
+        w->sheet()->setCurrentIndex(0);
+        Set::press(*w, "Mark 1 Pregnant (Twin)", 0);
+        Set::press(*w, "Mark One NOT Pregnant", 1);
+        // The open ewe is treated: the item chosen becomes her treatment line.
+        test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
+            t.selectAllButton()->click();
+            t.okButton()->click();
+        });
+        w->following(0).insertButton()->click();
+        QCOMPARE(w->following(0).model().rowCount(), 1);
+        QCOMPARE(w->following(0).model().text(0, 0).trimmed(), QStringLiteral("OXY"));
+        // Her findings on their form: a rectal examination, to be seen again at the next visit.
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Capture Pregnancy Determination Examination Results"));
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text() == QStringLiteral("Rectal") || b->text() == QStringLiteral(" Recheck (Next Visit)"))
+                    b->click();
+            QVERIFY(test::screenshot(f, "pdresultsbatch-examform.png"));
+            f.tabs()->setCurrentIndex(1);
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text().trimmed() == QStringLiteral("002 - OVA finding 002") && b->isVisible()) b->click();
+            QVERIFY(test::screenshot(f, "pdresultsbatch-examform-ovary.png"));
+            f.runButton()->click();
+        });
+        Set::press(*w, "Edit (Form)", 1);
+        {
+            auto r = w->context().access<WRKTAB02>();
+            r->clear();
+            r.rec().ANIMNUMB = 2;
+            r->setPhysicalOrder();
+            while (r->next() == 0 && r.rec().ANIMNUMB != 2) {
+            }
+            QCOMPARE(QString::fromStdString(r.rec().EXAMTYPE), QStringLiteral("R"));
+            QCOMPARE(QString::fromStdString(r.rec().PPRESULT), QStringLiteral("R"));
+            QCOMPARE(QString::fromStdString(r.rec().ROVARYSTATUS), QStringLiteral("002"));
+            QVERIFY(r.rec().ROVARYSTS != 0);
+        }
+        // The form is only for a ewe found not pregnant.
+        Set::press(*w, "Edit (Form)", 0);
+        Set::press(*w, "Mark One for Re-Check", 2);
+        Set::press(*w, "Mark 1 Pregnant (Single)", 3);
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
+        QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
+        QCOMPARE(Set::counter(*w, 3), QStringLiteral("1"));
+        QVERIFY(test::screenshot(*w, "pdresultsbatch-list.png"));
+        Set::pageAnywhere(*w);
+        QVERIFY(test::screenshot(*w, "pdresultsbatch-particulars.png"));
+
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        QCOMPARE(port().lastMessage().text,
+                 std::string("There is 1 PD Records with Faults in them!\r\rConsequently, these Results were NOT "
+                             "Posted!"));
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        auto rows = w->context().access<WRKTAB02>();
+        rows->clear();
+        rows->setOrder(WRK2::IDENNUMBK);
+        int posted = 0;
+        while (rows->next() == 0) {
+            QCOMPARE(int{rows.rec().POSTED}, rows.rec().ANIMNUMB == kDiagnosed ? 2 : 1);
+            posted += rows.rec().POSTED == 1;
+        }
+        QCOMPARE(posted, 3);
+        QCOMPARE(ewe(1).PREGSTATUS, std::uint8_t{1});
+        QVERIFY(!ewe(1).EXPCALFDATE.isNull());
+        QCOMPARE(ewe(2).PREGSTATUS, std::uint8_t{0});
+        auto treated = ctx().access<ADMED01B>();
+        treated->setPhysicalOrder();
+        QCOMPARE(treated->next(), 0);
+        QCOMPARE(treated.rec().DPENNUMB, 60u);
+        QCOMPARE(treated->recordCount(), std::int64_t{1});
+        QCOMPARE(Set::counter(*w, 0), QString::number(kDiagnosed));
+    }
+
+    // A PD results batch and a PD results plus matings batch open together:
+    // each gathers and marks only its own rows.
+    void twoOpenBatchesKeepTheirOwnRows()
+    {
+        auto pd = set_->open("BatchUpdatePDResults");
+        auto matings = set_->open("BatchUpdatePDMatings");
+        QVERIFY(pd && matings);
+        QVERIFY(Set::show(*pd));
+        Set::compile(*matings);
+        Set::button(*matings, QStringLiteral("Select All"))->click();
+        pd->browse().refresh();
+        pd->refreshSummaries();
+        QCOMPARE(pd->model().rowCount(), 0);
+        QCOMPARE(Set::counter(*pd, 0), QStringLiteral("0"));
+        ui::FilterWindow* p = Set::pageAnywhere(*pd);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::button(*pd, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(pd->model().rowCount() > 0);
+        Set::press(*pd, "Mark All NOT Pregnant", 0);
+        matings->browse().refresh();
+        matings->refreshSummaries();
+        QCOMPARE(matings->model().rowCount(), Set::kEwes);
+        QCOMPARE(Set::counter(*matings, 1), QString::number(Set::kEwes));
+        QCOMPARE(Set::counter(*pd, 2), QString::number(pd->model().rowCount()));
+        // A double click turns the mark on: not pregnant to re-check.
+        QTableView* table = pd->browse().table();
+        pd->browse().setCurrentRow(0);
+        int shownColumn = 0;
+        while (table->columnWidth(shownColumn) == 0 || table->isColumnHidden(shownColumn)) ++shownColumn;
+        const QPoint at = table->visualRect(table->model()->index(0, shownColumn)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Set::counter(*pd, 3), QStringLiteral("1"));
+    }
+
+    // Closing with marks not yet posted offers them for posting; Yes posts
+    // them before the window's rows go.
+    void closingOffersTheMarksNotYetPosted()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = set_->open("BatchUpdatePDResults");
+        QVERIFY(w && Set::show(*w));
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        choose(*p, QStringLiteral(" Attention List"));
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kActCode);
+        Set::button(*w, QStringLiteral("Prime Dynamic Information"))->click();
+        QVERIFY(w->model().rowCount() > 0);
+        Set::press(*w, "Mark All NOT Pregnant", 0);
+        port().answer(Button::Yes);
+        w->closeButton()->click();
+        bool asked = false;
+        for (const auto& m : port().messages())
+            asked = asked || m.text.rfind("Preganancy Determination Results were Captured but not Posted", 0) == 0;
+        QVERIFY(asked);
+        auto rows = w->context().access<WRKTAB02>();
+        rows->setPhysicalOrder();
+        while (rows->next() == 0) QVERIFY(rows.rec().POSTED != 0);
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::PDResultsBatchWindowTest)
+#include "pdresultsbatch_test.moc"

@@ -1,0 +1,160 @@
+// The post-partum batch's window: opened as the Batch menu opens it, the
+// ewes the attention list names for a post-partum examination gathered,
+// found clean all at once, one of them for a recheck on her form with a
+// treatment, and Post writing each examination; beside a PD results batch,
+// each keeps its own rows.
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "batch/ui/batchwindowset.h"
+#include "batch/ui/examinationwindows.h"
+#include "common/ui/ticklistwindows.h"
+#include "dictionary/generated/ADATT01A.h"
+#include "dictionary/generated/ADMED01B.h"
+#include "dictionary/generated/ADMED01F.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "dictionary/globals.h"
+#include "runtime/picture.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/browseview.h"
+#include "ui/listpane.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class PostPartumBatchWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::BatchWindowSet> set_;
+    using Set = test::BatchWindowSet;
+    DataContext& ctx() { return set_->ctx(); }
+    ScriptedUserPort& port() { return set_->set->port; }
+    static QString shown(Date d) { return QString::fromStdString(Picture::parse("@d06")->format(d)); }
+
+    static constexpr int kPPDate = 1, kActCode = 4, kActDesc = 5, kExaminer = 6, kTreatTime = 9, kNextVet = 12;
+
+    // The ewes that lambed (every second one) due for their post-partum
+    // examination yesterday.
+    void lambedEwesDue()
+    {
+        WriteScope scope(ctx());
+        for (std::uint32_t n = 2; n <= Set::kEwes; n += 2) {
+            auto e = ctx().access<ADATT01A>();
+            e->clear();
+            e.rec().ANIMNUMB = n;
+            e.rec().SATTCODE = set_->code("ATTC", "PPE");
+            e.rec().STRDUEDATE = Date::today().addDays(-1);
+            QVERIFY(e->insert() == 0);
+        }
+        QVERIFY(set_->addOperator(5, "VET", "Doctor Vet", {"019", "007"}));
+        QVERIFY(set_->addActivity(41, "PPE", "PP1", "Post partum check"));
+        QVERIFY(set_->addItem(60, "OXY", "Oxytocin"));
+        QVERIFY(set_->addFindingCodes());
+        QVERIFY(scope.commit() == 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_ = std::make_unique<test::BatchWindowSet>("postpartumbatchwindow");
+        batch::registerExaminationBatches(ui::ProcedureRegistry::instance());
+        lambedEwesDue();
+    }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        Set::afterEach();
+    }
+    void cleanupTestCase() { set_.reset(); }
+
+    // A new user opens the batch, types the activity, vet and next visit,
+    // gathers the ewes due, finds them all clean, sends one to a recheck on
+    // her form with a treatment, and posts: every ewe has her examination,
+    // the treated one her treatment, and the counters agree with the list.
+    void aNewUserPostsTheExaminationsOfTheEwesDue()
+    {
+        GBL.CURRENTLOGIN = "NEWCOMER";
+        auto w = set_->open("BatchUpdatePostPartum");
+        QVERIFY(w);
+        w->resize(1366, 740);
+        QVERIFY(Set::show(*w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Post Partum and/or Veterinary Examination Results..."));
+        // The ewes due are listed as the window opens.
+        QTRY_COMPARE(w->model().rowCount(), 3);
+        ui::FilterWindow* p = Set::pageAnywhere(*w);
+        QVERIFY(p);
+        Set::type(*p, kActCode, QStringLiteral("pp1"), kExaminer);
+        QCOMPARE(p->text(kActDesc), QStringLiteral("Post partum check"));
+        Set::type(*p, kExaminer, QStringLiteral("vet"), kNextVet);
+        Set::type(*p, kNextVet, shown(Date::today().addDays(30)), kTreatTime);
+        Set::type(*p, kTreatTime, QStringLiteral("09:00"), kActCode);
+        Set::button(*w, QStringLiteral("Compile"))->click();
+        QCOMPARE(w->sheet()->currentIndex(), 0);
+        QCOMPARE(w->model().rowCount(), 3);
+        QCOMPARE(p->text(kPPDate), shown(Date::today().addDays(-1)));
+
+        Set::press(*w, "Enter All Clean", 0);
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("3"));
+        test::driveModal<ui::FilterWindow>([](ui::FilterWindow& f) {
+            QCOMPARE(f.windowTitle(), QStringLiteral("Capture Post Partum Examination Results"));
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text() == QStringLiteral(" Recheck (Next Visit)")) b->click();
+            f.tabs()->setCurrentIndex(1);
+            for (QRadioButton* b : f.findChildren<QRadioButton*>())
+                if (b->text().trimmed() == QStringLiteral("002 - UTS finding 002")) b->click();
+            QVERIFY(test::screenshot(f, "postpartumbatch-examform.png"));
+            f.runButton()->click();
+        });
+        Set::press(*w, "Edit (Form)", 1);
+        QCOMPARE(Set::counter(*w, 1), QStringLiteral("2"));
+        QCOMPARE(Set::counter(*w, 2), QStringLiteral("1"));
+        test::driveModal<common::QueueTickList>([](common::QueueTickList& t) {
+            t.selectAllButton()->click();
+            t.okButton()->click();
+        });
+        w->following(0).insertButton()->click();
+        QCOMPARE(w->following(0).model().rowCount(), 1);
+        QVERIFY(test::screenshot(*w, "postpartumbatch-list.png"));
+        Set::pageAnywhere(*w);
+        QVERIFY(test::screenshot(*w, "postpartumbatch-particulars.png"));
+
+        port().answer(Button::Yes);
+        p->runButton()->click();
+        auto rows = w->context().access<WRKTAB02>();
+        rows->setPhysicalOrder();
+        while (rows->next() == 0) QCOMPARE(int{rows.rec().POSTED}, 1);
+        QCOMPARE(ctx().access<ADMED01F>()->recordCount(), std::int64_t{3});
+        QCOMPARE(ctx().access<ADMED01B>()->recordCount(), std::int64_t{1});
+    }
+
+    // A post-partum batch and a PD results batch open together: each
+    // gathers only its own rows.
+    void twoOpenBatchesKeepTheirOwnRows()
+    {
+        auto pp = set_->open("BatchUpdatePostPartum");
+        auto pd = set_->open("BatchUpdatePDResults");
+        QVERIFY(pp && pd);
+        QVERIFY(Set::show(*pp));
+        Set::pageAnywhere(*pp);
+        Set::button(*pp, QStringLiteral("Compile"))->click();
+        pd->browse().refresh();
+        QCOMPARE(pd->model().rowCount(), 0);
+        QCOMPARE(Set::counter(*pd, 0), QStringLiteral("0"));
+        QCOMPARE(Set::counter(*pp, 0), QString::number(pp->model().rowCount()));
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::PostPartumBatchWindowTest)
+#include "postpartumbatch_test.moc"
