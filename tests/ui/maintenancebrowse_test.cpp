@@ -568,6 +568,9 @@ private slots:
             QCOMPARE(ran, 1);
             QCOMPARE(rows, shown);
             QVERIFY(!browse.isVisible());
+        }
+    }
+
     // The member's closing runs once, whether Close or the close box ends the window.
     void theClosingHookRunsOnceAsTheWindowCloses()
     {

@@ -89,7 +89,7 @@ namespace {
 
 // The list over the window's rows: its columns and orders, the icons of the
 // columns it shows, the marks, the Post right, the reason and the counters.
-ui::BrowseMember batchList(const BatchWindow& w)
+ui::BrowseMember batchList(const GroupBatchWindow& w)
 {
     ui::BrowseMember def;
     def.table = &WRKTAB02::decl();
@@ -123,9 +123,9 @@ ui::BrowseMember batchList(const BatchWindow& w)
 
 }  // namespace
 
-ui::BrowseMember batchWindowMember(BatchWindow window)
+ui::BrowseMember batchWindowMember(GroupBatchWindow window)
 {
-    auto w = std::make_shared<BatchWindow>(std::move(window));
+    auto w = std::make_shared<GroupBatchWindow>(std::move(window));
     std::shared_ptr<bool> changesPosted = w->changesPosted;
     ui::BrowseMember def = batchList(*w);
     const auto print = [w, changesPosted](ui::MaintenanceBrowse& browse) {

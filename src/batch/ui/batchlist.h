@@ -42,7 +42,7 @@ ui::ListMarks batchRowMarks(std::string_view procedure, const QString& reminder 
 // does and the window's texts. After a posting, Compile and closing ask the
 // print question: Yes prints the changes, No loses them; closing then empties
 // the window's work tables.
-struct BatchWindow {
+struct GroupBatchWindow {
     std::string procedure;
     QString caption;
     std::vector<BatchColumn> columns;
@@ -58,7 +58,7 @@ struct BatchWindow {
     // member that posts from elsewhere (before an import) sets it too.
     std::shared_ptr<bool> changesPosted = std::make_shared<bool>(false);
 };
-ui::BrowseMember batchWindowMember(BatchWindow window);
+ui::BrowseMember batchWindowMember(GroupBatchWindow window);
 
 // The window of `def` on the frame's host, its rights set up by Ctrl+F8; null
 // when the rights refuse it.

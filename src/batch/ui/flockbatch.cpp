@@ -189,7 +189,7 @@ bool runFlockPosting(ui::MaintenanceBrowse& browse)
 
 ui::BrowseMember flockBatchMember()
 {
-    BatchWindow window;
+    GroupBatchWindow window;
     window.procedure = std::string(FlockBatchProcedure);
     window.caption = QStringLiteral("Batch Update the Flock Numbers");
     window.columns = flockBatchColumns();

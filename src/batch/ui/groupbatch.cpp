@@ -340,7 +340,7 @@ ui::BrowseMember groupBatchMember(GroupKind kind)
 {
     const GroupMember& member = groupMember(kind);
     const QString subject = q(member.subject);
-    BatchWindow window;
+    GroupBatchWindow window;
     window.procedure = std::string(member.procedure);
     window.caption = q(captions(kind).window);
     window.columns = columns(kind);

@@ -225,7 +225,6 @@ ui::BrowseMember batchList(const BatchListKind& kind)
     return def;
 }
 
-
 ui::MaintenanceBrowse* openBatch(ui::ProcedureHost& host, const BatchListKind& kind,
                                  std::function<ParticularsPage*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
@@ -250,11 +249,6 @@ bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent)
     common::MultiAnimalCriteriaDialog dialog(ctx, port, filterMatingsUse(), parent);
     return dialog.runModal() == QDialog::Accepted;
 }
-
-namespace {
-
-
-
 
 QString q(std::string_view text)
 {

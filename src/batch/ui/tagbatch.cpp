@@ -247,7 +247,7 @@ void choosePrint(ui::MaintenanceBrowse& browse, bool& changesPosted,
 
 ui::BrowseMember tagBatchMember()
 {
-    BatchWindow window;
+    GroupBatchWindow window;
     window.procedure = std::string(TagBatchProcedure);
     window.caption = QStringLiteral("Batch Update the RFID Tag Numbers");
     window.columns = columns();
