@@ -14,6 +14,7 @@
 #include "runtime/errormanager.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
+#include "runtime/userport.h"
 #include "runtime/writescope.h"
 
 namespace vlk::exchange {
@@ -174,6 +175,27 @@ bool CheckImportFileTypeANIMAL(const std::filesystem::path& file, std::string& w
     return false;
 }
 
+std::string backupReminder(Date last, Date today)
+{
+    constexpr std::string_view proceed = "Proceed with Importing of the Animal Information ?\r";
+    if (!last.isValid())
+        return "There is no Reference as to when the Last Backup was done?\r\rIt is Strongly Recommended that you do "
+               "a Backup Before\ryou proceed with the Importing of the new Animal Data !!!\r\r    "
+               + std::string(proceed);
+    if (last == today)
+        return "According to the System Parameter record the last Backup was Executed Today...\r\rIf it was not "
+               "immediately before this function was started, it is Strongly Recommended\rthat you do a Backup Before "
+               "you proceed with the Importing of the new Animal Data !!!\r\r                     "
+               + std::string(proceed);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", last.day(), last.month(), last.year());
+    return "According to the System Parameter record the last Backup was\rExecuted on " + std::string(date)
+           + " which is " + std::to_string(today.count() - last.count())
+           + " Days ago...\r\rIt is Strongly Recommended that you do a Backup Before\ryou proceed with the Importing "
+             "of the new Animal Data !!!\r\r    "
+           + std::string(proceed);
+}
+
 std::string animalImportSummary(const AnimalImportOutcome& o)
 {
     return "Animal Information Import Statistics\r\rImport Records = " + std::to_string(o.imported)
@@ -222,10 +244,16 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
     }
     common::EMPTYWORKTABLE12(ctx, kProcedure);
     common::EMPTYWORKTABLE01(ctx, kProcedure);
-    stageAnimalInformation(ctx, *lines, outcome);
-    if (outcome.imported == 0) return outcome;
-    importMasterRecords(ctx, flock, today, outcome);
-    linkImportedPedigrees(ctx, outcome);
+    {
+        ProgressScope progress(ctx.errors().port(), "Import Animal Information...", 3, false);
+        progress.step(0, "Transfer: " + file.string());
+        stageAnimalInformation(ctx, *lines, outcome);
+        if (outcome.imported == 0) return outcome;
+        progress.step(1, "Import the Master Animal Records");
+        importMasterRecords(ctx, flock, today, outcome);
+        progress.step(2, "Build the Pedigree Links...");
+        linkImportedPedigrees(ctx, outcome);
+    }
     batch::ReCalculateBreedComposition(ctx);
     return outcome;
 }

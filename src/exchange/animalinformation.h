@@ -58,6 +58,9 @@ void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, Anim
 // Links each created or matched animal to its sire and dam of the file.
 void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome);
 
+// The reminder to back up before importing, from the date of the last backup.
+std::string backupReminder(Date lastBackup, Date today);
+
 // The whole import into `flock` (a flock number is a whole 16-bit number).
 AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
                                             Date today = Date::today());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dictionary/generated/ADHIS01A.h"
+#include "dictionary/generated/GDATA01A.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB12.h"
 #include "exchange/animalinformation.h"
@@ -22,6 +23,16 @@ TEST(NormaliseRegistryNumber, GivesTheCanonicalNumber)
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"0001234", "1234"}, {" 42 ", "42"}, {"0", ""}, {"-5", ""}, {"", ""}, {"AB12", "0"}, {"12.7", "12"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(NormaliseRegistryNumber(in), out) << in;
+}
+
+TEST(AnimalInformationBackup, TheReminderTellsWhenTheLastBackupWas)
+{
+    const Date today = Date::fromYmd(2024, 3, 5);
+    EXPECT_EQ(exchange::backupReminder({}, today).rfind("There is no Reference as to when the Last Backup was done?", 0), 0u);
+    EXPECT_NE(exchange::backupReminder(today, today).find("was Executed Today..."), std::string::npos);
+    EXPECT_NE(exchange::backupReminder(Date::fromYmd(2024, 2, 24), today)
+                  .find("Executed on 24/02/2024 which is 10 Days ago...\r\rIt is Strongly Recommended"),
+              std::string::npos);
 }
 
 // A line of the registry's file: the fields given by their numbers (from 1).
@@ -191,6 +202,33 @@ TEST_F(AnimalInformationTest, CreatesLinksAndComposesTheImportedAnimals)
     ASSERT_EQ(h->next(), 0);
     EXPECT_EQ(clip(h.rec().CNOTFLAG), "A");
     EXPECT_EQ(clip(h.rec().CNOTTYPE), "P");
+}
+
+// The Dorper dam stands in the data set already and is matched, not created.
+TEST_F(AnimalInformationTest, AMerinoSireAndADorperDamGiveHalfOfEach)
+{
+    auto b = ctx().access<GDATA01A>();
+    b->clear();
+    b.rec().BRDCODE = "DOR";
+    b.rec().ICARBRDCODE = "DOR";
+    b.rec().BREEDNAME = "Dorper";
+    b.rec().SPECIECODE = "021";
+    ASSERT_EQ(b->insert(), 0);
+    addMembership(6, 1, "DOR");
+    registered(addAnimal(30, "DOR-EWE", "001", Date::fromYmd(2017, 1, 1), "DOR"), "880");
+    addPedigree(30, 0, 0);
+    addComposition(30, "DOR", 1000000);
+
+    const auto outcome = import(kHeading + animal("2", "100", "MER", "M", "", "", "01/01/2015")
+                                + animal("2", "880", "DOR", "F", "", "", "01/01/2017")
+                                + animal("1", "300", "MER", "F", "100", "880", "05/09/2020"));
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.duplicates, 1);
+    const ADAMD::Record ewe = byRegistration("300");
+    EXPECT_EQ(pedigree(ewe.ANIMNUMB), (std::array<std::uint32_t, 3>{byRegistration("100").ANIMNUMB, 30, 0}));
+    EXPECT_EQ(composition(ewe.ANIMNUMB),
+              (std::vector<std::pair<std::string, std::string>>{{"DOR", "50.0000"}, {"MER", "50.0000"}}));
+    EXPECT_EQ(composition(30), (std::vector<std::pair<std::string, std::string>>{{"DOR", "100.0000"}}));
 }
 
 TEST_F(AnimalInformationTest, DerivesTheStatusesFromBreederOwnerAndDates)
