@@ -272,6 +272,30 @@ TEST_F(AnimalInformationTest, DerivesTheStatusesFromBreederOwnerAndDates)
     }
 }
 
+// A registration number another flock holds is that flock's animal; an
+// identity the flock holds is never given to a second animal.
+TEST_F(AnimalInformationTest, MatchesAnotherFlocksAnimalAndRefusesATakenIdentity)
+{
+    addFlock(2, 5, "MER");
+    {
+        auto a = ctx().access<ADATA01A>();
+        a->clear();
+        a.rec().ANIMNUMB = 40;
+        a.rec().HRDNUMB = 2;
+        a.rec().IDENNUMB = "ELSEWHERE";
+        a.rec().REGNUMB = "801";
+        a.rec().BRDCODE = "MER";
+        ASSERT_EQ(a->insert(), 0);
+        addPedigree(40, 0, 0);
+    }
+    const auto outcome = import(kHeading + animal("1", "801", "MER", "F")
+                                + animal("1", "802", "MER", "M", "", "", "07/03/2004", {{12, "777"}, {54, "DAM-1"}}));
+    EXPECT_EQ(outcome.duplicates, 1);
+    EXPECT_EQ(outcome.added, 0);
+    EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 3);
+    EXPECT_EQ(messages(outcome), (std::vector<std::string>{"802: Dup ID. Animal (DAM-1) - (006)"}));
+}
+
 TEST_F(AnimalInformationTest, KeepsAFlockNumberAboveTwoHundredAndFiftyFive)
 {
     addFlock(300, 5, "MER");
