@@ -254,7 +254,7 @@ AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesys
         progress.step(2, "Build the Pedigree Links...");
         linkImportedPedigrees(ctx, outcome);
     }
-    batch::ReCalculateBreedComposition(ctx);
+    batch::ReCalculateBreedComposition(ctx, kProcedure);
     return outcome;
 }
 

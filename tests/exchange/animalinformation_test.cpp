@@ -7,10 +7,12 @@
 
 #include "dictionary/generated/ADHIS01A.h"
 #include "dictionary/generated/GDATA01A.h"
+#include "dictionary/generated/GDERRLOG.h"
 #include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/WRKTAB12.h"
 #include "exchange/animalinformation.h"
 #include "exchange/exchangefixture.h"
+#include "runtime/procedurehalted.h"
 
 namespace vlk::test {
 namespace {
@@ -294,6 +296,20 @@ TEST_F(AnimalInformationTest, MatchesAnotherFlocksAnimalAndRefusesATakenIdentity
     EXPECT_EQ(outcome.added, 0);
     EXPECT_EQ(ctx().access<ADATA01A>()->recordCount(), 3);
     EXPECT_EQ(messages(outcome), (std::vector<std::string>{"802: Dup ID. Animal (DAM-1) - (006)"}));
+}
+
+// The compositions are rebuilt whole or not at all; a failure is the import's.
+TEST_F(AnimalInformationTest, ACompositionRebuildThatFailsLeavesTheCompositionsAsTheyWere)
+{
+    addPedigree(20, 0, 0);   // no animal: harmless
+    addComposition(10, "SAM", 1000000);
+    addAnimal(21, "NO-PEDIGREE", "001", Date::fromYmd(2019, 1, 1), "MER");
+    EXPECT_THROW(import(kHeading + animal("1", "901", "MER", "F", "", "1230")), ProcedureHalted);
+    EXPECT_EQ(composition(10), (std::vector<std::pair<std::string, std::string>>{{"SAM", "100.0000"}}));
+    auto log = ctx().access<GDERRLOG>();
+    log->clear();
+    log.rec().MODULE = std::string(exchange::kAnimalInformation);
+    EXPECT_EQ(log->fetch(GDERR::MODULEK), 0);
 }
 
 TEST_F(AnimalInformationTest, KeepsAFlockNumberAboveTwoHundredAndFiftyFive)
