@@ -56,6 +56,29 @@ private slots:
     }
     void cleanupTestCase() { flock_.reset(); }
 
+    // Cancel leaves at once; No to the backup reminder leaves before any file is asked for.
+    void cancelOrNoToTheReminderImportsNothing()
+    {
+        test::QtDataSet& set = *flock_->set;
+        for (const bool cancel : {true, false}) {
+            int windows = 0;
+            ui::setModalDriver([&](QDialog& d) {
+                auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+                QVERIFY(w);
+                ++windows;
+                (cancel ? w->cancelButton() : w->runButton())->click();
+            });
+            set.port.clear();
+            if (!cancel) set.port.answer(Button::No);
+            QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation")));
+            QCOMPARE(windows, 1);
+            QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
+            for (const auto& e : set.port.entries())
+                QVERIFY(e.kind != ScriptedUserPort::Kind::ChooseFile);
+            QCOMPARE(set.port.messages().size(), std::size_t{cancel ? 0u : 1u});
+        }
+    }
+
     void theMenuIntakeImportsTheZippedAnimalsIntoTheFlock()
     {
         test::QtDataSet& set = *flock_->set;
