@@ -312,6 +312,21 @@ TEST_F(AnimalInformationTest, ACompositionRebuildThatFailsLeavesTheCompositionsA
     EXPECT_EQ(log->fetch(GDERR::MODULEK), 0);
 }
 
+// Past the staging's and the passes' blocks, every line is imported and linked.
+TEST_F(AnimalInformationTest, ALongFileIsImportedWholeAcrossItsBlocks)
+{
+    std::string text = kHeading + animal("2", "5000", "MER", "M", "", "", "01/01/2015");
+    for (int i = 1; i <= 300; ++i)
+        text += animal("1", std::to_string(5000 + i).c_str(), "MER", "F", "5000", "", "07/03/2020");
+    const auto outcome = import(text);
+    EXPECT_EQ(outcome.imported, 301u);
+    EXPECT_EQ(outcome.added, 301);
+    EXPECT_TRUE(outcome.errors.empty());
+    const std::uint32_t sire = byRegistration("5000").ANIMNUMB;
+    for (const char* last : {"5001", "5255", "5256", "5300"})
+        EXPECT_EQ(pedigree(byRegistration(last).ANIMNUMB)[0], sire) << last;
+}
+
 TEST_F(AnimalInformationTest, KeepsAFlockNumberAboveTwoHundredAndFiftyFive)
 {
     addFlock(300, 5, "MER");
