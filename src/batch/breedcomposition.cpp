@@ -26,7 +26,6 @@ using namespace vlk::dict;
 
 namespace {
 
-constexpr std::string_view kProcedure = BreedCompositionProcedure;
 constexpr std::string_view kCaption = "Re-Calculate Breed Composition Percentages...";
 constexpr int kPage = 4096;  // rows a narrow read takes at a time
 
@@ -81,11 +80,11 @@ std::unordered_map<std::uint32_t, Parents> pedigrees(DataContext& ctx)
     return parents;
 }
 
-void emptyCompositions(DataContext& ctx)
+void emptyCompositions(DataContext& ctx, std::string_view procedure)
 {
     auto rows = ctx.access<ADATA01D>();
     if (const int rc = rows->removeAll(); rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
+        common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
                                    "Unable to Delete Breed Composition record");
 }
 
@@ -134,13 +133,13 @@ bool sameShares(const std::vector<StoredShare>& stored, std::vector<common::Bree
     return true;
 }
 
-void removeRow(DataContext& ctx, std::int64_t rowid)
+void removeRow(DataContext& ctx, std::string_view procedure, std::int64_t rowid)
 {
     auto rows = ctx.access<ADATA01D>();
     int rc = rows->fetchRowid(rowid);
     if (rc == 0) rc = rows->remove();
     if (rc != 0)
-        common::GLOBALERRORHANDLER(ctx, kProcedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
+        common::GLOBALERRORHANDLER(ctx, procedure, 4, 1, rc, ADATA01D_decl.label, common::readErrorText(ctx, rc),
                                    "Unable to Delete Breed Composition record");
 }
 
@@ -150,11 +149,11 @@ void removeRow(DataContext& ctx, std::int64_t rowid)
 // written as it stands is left alone: a recalculation mostly finds the
 // compositions it made before, and rewriting them costs more than all the
 // rest. Where most animals changed, the table is emptied and written whole.
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx)
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx, std::string_view procedure)
 {
     CompositionRebuilt done;
     WriteScope scope(ctx);
-    common::haltUnlessStarted(scope, ctx, kProcedure, 7, "ADATA01A,ADATA01D");
+    common::haltUnlessStarted(scope, ctx, procedure, 7, "ADATA01A,ADATA01D");
     const std::vector<Animal> animals = animalsByAge(ctx);
     const std::unordered_map<std::uint32_t, Parents> parents = pedigrees(ctx);
     ProgressScope progress(ctx.errors().port(), kCaption, static_cast<std::int64_t>(animals.size()), false);
@@ -179,7 +178,7 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx)
     for (const Animal& animal : animals) {
         const auto links = parents.find(animal.number);
         if (links == parents.end())
-            common::GLOBALERRORHANDLER(ctx, kProcedure, 9, 1, ErrorCode::NoRecord, ADATA01B_decl.label,
+            common::GLOBALERRORHANDLER(ctx, procedure, 9, 1, ErrorCode::NoRecord, ADATA01B_decl.label,
                                        common::readErrorText(ctx, ErrorCode::NoRecord),
                                        "Unable the Read Pedigree Record (" + animal.identity + " - " +
                                            std::to_string(animal.number) + ")");
@@ -201,10 +200,10 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx)
     // those of animals no longer there.
     const bool whole = changed * 2 > animals.size();
     if (whole) {
-        emptyCompositions(ctx);
+        emptyCompositions(ctx, procedure);
     } else {
         for (const auto& [number, rows] : stored)
-            for (const StoredShare& row : rows) removeRow(ctx, row.rowid);
+            for (const StoredShare& row : rows) removeRow(ctx, procedure, row.rowid);
     }
     auto rows = ctx.access<ADATA01D>();
     for (const Rebuilt& r : order) {
@@ -215,11 +214,11 @@ CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx)
             rows.rec().BRDCODE = share.breed;
             rows.rec().PERCENTAGE = share.percentage;
             if (const int rc = rows->tryInsert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, kProcedure, r.fromParents ? 16 : 17, 1, rc, ADATA01D_decl.label,
+                common::GLOBALERRORHANDLER(ctx, procedure, r.fromParents ? 16 : 17, 1, rc, ADATA01D_decl.label,
                                            common::readErrorText(ctx, rc), "Unable to Add Breed Composition record");
         }
     }
-    common::commitOrHalt(scope, ctx, kProcedure, 7, "ADATA01A,ADATA01D");
+    common::commitOrHalt(scope, ctx, procedure, 7, "ADATA01A,ADATA01D");
     return done;
 }
 

@@ -27,7 +27,9 @@ struct CompositionRebuilt {
 };
 
 // Shows its phases and counts through the context's progress; an animal
-// without a pedigree record ends the procedure with nothing changed.
-CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx);
+// without a pedigree record ends the procedure with nothing changed. A
+// failure is logged under `procedure`, the one that asked for the rebuild.
+CompositionRebuilt ReCalculateBreedComposition(DataContext& ctx,
+                                               std::string_view procedure = BreedCompositionProcedure);
 
 }  // namespace vlk::batch

@@ -24,11 +24,6 @@ namespace {
 constexpr std::string_view kProcedure = kLambResults;
 constexpr std::string_view kTables = "ADATA01A,ADREP01A,WRKTAB02";
 
-std::string leftClipped(std::string_view text)
-{
-    return std::string(clip(trimmed(text)));
-}
-
 std::string dayMonthYear(Date d)
 {
     char text[16] = "";

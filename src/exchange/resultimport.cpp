@@ -95,6 +95,11 @@ std::string importSummary(std::uint32_t received, std::string_view updated, std:
            + std::to_string(accepted) + "\rRejected Records\t\t= " + std::to_string(rejected);
 }
 
+std::string leftClipped(std::string_view text)
+{
+    return std::string(clip(trimmed(text)));
+}
+
 bool numericText(std::string_view text)
 {
     for (const char c : text)

@@ -57,6 +57,8 @@ void addResultLogRow(DataContext& ctx, std::string_view procedure, std::string_v
 std::string importSummary(std::uint32_t received, std::string_view updated, std::uint32_t accepted,
                           std::size_t rejected);
 
+// A field's text without the blanks around it.
+std::string leftClipped(std::string_view text);
 // Digits only (an empty text passes), as the registry's number fields are.
 bool numericText(std::string_view text);
 // The digits as a whole number without leading zeros ("0" for none).

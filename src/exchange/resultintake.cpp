@@ -147,7 +147,10 @@ std::uint32_t runResultIntake(DataContext& ctx, UserPort& port, const IntakeRun&
     }
     const auto csv = port.chooseFile(texts.csvTitle, folders.import.empty() ? run.dataFolder : folders.import,
                                      kCsvFilter, false);
-    if (!csv) return 0;
+    if (!csv) {
+        if (run.kind == IntakeKind::AnimalInformation) warn(port, "You Must Select at Least the Animal Information File");
+        return 0;
+    }
     const std::uint32_t changed = run.import ? run.import(*csv) : 0;
     if (changed == 0 || !folders.offersMove) return changed;
     const std::string_view question = run.kind == IntakeKind::AnimalInformation

@@ -116,6 +116,27 @@ TEST_F(ResultIntakeTest, AnImportThatChangedRecordsMovesItsFilesToTheArchive)
     EXPECT_TRUE(fs::exists(import_ / "again.csv"));
 }
 
+TEST_F(ResultIntakeTest, TheAnimalIntakeTellsAFileDialogLeftWithoutAFile)
+{
+    for (const IntakeKind kind : {IntakeKind::Lambs, IntakeKind::AnimalInformation}) {
+        IntakeRun run;
+        run.kind = kind;
+        bool imported = false;
+        run.import = [&imported](const fs::path&) {
+            imported = true;
+            return std::uint32_t{1};
+        };
+        port_.clear();
+        port_.answerFile(std::nullopt);
+        EXPECT_EQ(runResultIntake(ctx(), port_, run), 0u);
+        EXPECT_FALSE(imported);
+        if (kind == IntakeKind::Lambs)
+            EXPECT_TRUE(port_.messages().empty());
+        else
+            EXPECT_EQ(port_.lastMessage().text, "You Must Select at Least the Animal Information File");
+    }
+}
+
 TEST_F(ResultIntakeTest, AFileAlreadyInTheArchiveFolderStaysWithItsReason)
 {
     write(archive_ / "same.csv", "x");

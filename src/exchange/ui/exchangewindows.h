@@ -63,6 +63,14 @@ std::uint32_t ImportVozeCancellationResults(DataContext& caller, const std::file
 std::uint32_t ImportVozeLambNotificationResults(DataContext& caller, const std::filesystem::path& settings,
                                                 QWidget* parent, const std::filesystem::path& csv);
 
+// ImportVozeAnimalInformation on the CSV file the intake chose, into `flock`;
+// the records it posted.
+std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                                          const std::filesystem::path& csv, std::uint16_t flock);
+// ImpVozeAnimalInformation: the flock chosen, the backup reminder, then the
+// intake into the import; no window stays open.
+void runAnimalInformationIntake(ui::ProcedureHost& host);
+
 void registerExchangeProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::exchange

@@ -397,6 +397,10 @@ void registerExchangeProcedures(ui::ProcedureRegistry& registry)
                                          });
                                return nullptr;
                            });
+    registry.addWindow(QStringLiteral("ImpVozeAnimalInformation"), [](ui::ProcedureHost& host, const QString&) -> QWidget* {
+        runAnimalInformationIntake(host);
+        return nullptr;
+    });
     registry.addWindow(q(kResultCapture),
                        [](ui::ProcedureHost& host, const QString&) -> QWidget* { return openResultCapture(host); });
 }

@@ -27,6 +27,7 @@
 #include "dictionary/generated/WRKTAB02.h"
 #include "dictionary/globals.h"
 #include "exchange/ui/exchangewindows.h"
+#include "runtime/archive.h"
 #include "runtime/decimal.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
@@ -39,6 +40,7 @@
 #include "support/screenshot.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
+#include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
 
@@ -197,6 +199,50 @@ private slots:
         QCOMPARE(counter(*first, 1), QStringLiteral("0"));
         second->refreshSummaries();
         QCOMPARE(counter(*second, 1), QStringLiteral("1"));
+    }
+
+    // The registry answers the exported lambs with a zip; the user unpacks it
+    // through the lamb results intake and finds them accepted.
+    void theRegistrysResultZipAcceptsTheExportedLambs()
+    {
+        QCOMPARE(lambState(77), std::string("T"));
+        const std::filesystem::path folder = set().dir.path() / "studbook" / "in";
+        std::filesystem::create_directories(folder);
+        {
+            auto paths = ctx().access<SDATA02A>();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().SOCDIRIMP = folder.string();
+            QCOMPARE(paths->update(), 0);
+        }
+        const std::filesystem::path csv = set().dir.path() / "ELRT.CSV";
+        std::ofstream(csv, std::ios::binary) << "BATCHNO,REFERENCE,REGNUMB,PROGIDEN,M_SECTION\r\n"
+                                                "AMER0012345D012,77,,LAMB-1,\r\n"
+                                                "AMER0012345D012,79,,LAMB-P,\r\n";
+        const std::filesystem::path zip = set().dir.path() / "ELRT.ZIP";
+        QVERIFY(writeZipArchive(zip, {{"ELRT.CSV", csv}}).ok());
+        QStringList windows;
+        ui::setModalDriver([&windows](QDialog& d) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+            if (!w) return d.reject();
+            windows << w->windowTitle();
+            if (windows.size() > 1) return w->cancelButton()->click();   // the results window: Close
+            w->setChoice(1, 0);                                          // unzip the supplied file first
+            w->runButton()->click();
+        });
+        set().port.clear();
+        set().port.answerFile(zip);
+        set().port.answerFile(folder / "ELRT.CSV");
+        set().port.answer(Button::No);   // leave the files where they are
+        QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeLambNotificationResults")));
+        QCOMPARE(set().port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(lambState(77), std::string("A"));
+        QCOMPARE(lambState(79), std::string("A"));
+        bool told = false;
+        for (const auto& m : set().port.messages())
+            told = told || m.text.find("Lambing Records Updated\t= 2") != std::string::npos;
+        QVERIFY(told);
     }
 
     // The commercial twin opens from its own procedure.

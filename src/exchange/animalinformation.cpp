@@ -1,0 +1,261 @@
+#include "exchange/animalinformation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "batch/breedcomposition.h"
+#include "common/errorhandler.h"
+#include "common/selection/worktables.h"
+#include "dictionary/generated/WRKTAB12.h"
+#include "runtime/csvfile.h"
+#include "runtime/datacontext.h"
+#include "runtime/decimal.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "runtime/writescope.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = kAnimalInformation;
+
+// Digits with a sign and a decimal point, blanks around: what reads as a number.
+bool numberText(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// The first `width` characters of the field's left-justified text.
+std::string taken(std::string_view field, std::size_t width)
+{
+    const std::string_view text = trimmed(field);
+    return std::string(text.substr(0, width));
+}
+
+double numberOf(std::string_view text)
+{
+    return numberText(text) ? std::strtod(std::string(trimmed(text)).c_str(), nullptr) : 0.0;
+}
+
+// dd/mm/yyyy; anything else gives no date.
+Date dateOf(std::string_view field)
+{
+    const std::string text = taken(field, 10);
+    int d = 0;
+    int m = 0;
+    int y = 0;
+    char tail = 0;
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/'
+        || std::sscanf(text.c_str(), "%2d/%2d/%4d%c", &d, &m, &y, &tail) != 3)
+        return {};
+    const Date date = Date::fromYmd(y, m, d);
+    return date.isValid() && date.day() == d && date.month() == m ? date : Date{};
+}
+
+void stageLine(const ResultRecord& f, WRKC::Record& r)
+{
+    r.GENERASIE = taken(f[0], 1);
+    r.ANIMIDEN = NormaliseRegistryNumber(taken(f[1], 10));
+    r.BREEDCODE = taken(f[2], 3);
+    r.GENDER = taken(f[3], 1);
+    r.FDM = taken(f[4], 4);
+    r.YEARCODE = taken(f[5], 4);
+    const double sequence = std::round(numberOf(taken(f[6], 4)));
+    r.SEQNUMB = sequence < 0 ? 0 : static_cast<std::uint16_t>(sequence);
+    r.REGCOMM = taken(f[7], 4);
+    r.ANIMIDNUMB = taken(f[8], 15);
+    r.BREEDER = NormaliseRegistryNumber(taken(f[10], 8));
+    r.OWNER = NormaliseRegistryNumber(taken(f[11], 8));
+    r.OWNDATE = dateOf(f[12]);
+    r.SOLDDATE = dateOf(f[13]);
+    r.PREFIX = taken(f[14], 18);
+    r.NAME = taken(f[15], 28);
+    r.BRTDATE = dateOf(f[16]);
+    r.DIEDDATE = dateOf(f[17]);
+    r.BRTMASS = Decimal::fromInt(static_cast<std::int64_t>(std::round(numberOf(taken(f[18], 4)))));
+    r.BMRELIB = taken(f[19], 1);
+    r.BRTSTATUS = taken(f[20], 3);
+    r.TWINWITH = taken(f[21], 1);
+    r.M_SECTION = taken(f[22], 3);
+    {
+        // Read as a number, as the registry's column is declared.
+        char text[32] = "";
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<float>(numberOf(f[23]))));
+        r.S_SECTION = taken(text, 3);
+    }
+    r.SIREIDNUMB = taken(f[24], 15);
+    r.SIREREGNUMB = NormaliseRegistryNumber(taken(f[25], 10));
+    r.MSINDIC = taken(f[26], 2);
+    r.BDAMIDNUMB = taken(f[27], 15);
+    r.BDAMREGNUMB = NormaliseRegistryNumber(taken(f[28], 10));
+    r.BLDDNANUMB = taken(f[29], 10);
+    r.ANIMSTATUS = taken(f[30], 4);
+    r.NFR = taken(f[31], 2);
+    r.IDMETHOD1 = taken(f[32], 2);
+    r.IDMETHOD2 = taken(f[33], 2);
+    r.SERVCODE = taken(f[34], 2);
+    r.LAMBSTATUS = taken(f[35], 2);
+    r.LAMBEASE = taken(f[36], 2);
+    r.ABNORMALITY1 = taken(f[37], 2);
+    r.ABNORMALITY2 = taken(f[38], 2);
+    r.ABNORMALITY3 = taken(f[39], 2);
+    r.COLOUR = taken(f[40], 2);
+    r.HORNPOLL = taken(f[41], 2);
+    r.INSPECDATE = dateOf(f[42]);
+    r.ACCEPTED = taken(f[43], 2);
+    r.CANCELDATE = dateOf(f[44]);
+    r.CANREASON = taken(f[45], 2);
+    r.PERFRECORD = taken(f[46], 2);
+    r.COUNTRY = taken(f[47], 4);
+    r.FARMID = taken(f[53], 14);
+    r.ANIMNUMB = 0;
+}
+
+std::unique_ptr<WriteScope> stagingScope(DataContext& ctx, std::uint16_t step)
+{
+    auto scope = std::make_unique<WriteScope>(ctx, Writes::WorkOnly);
+    common::haltUnlessStarted(*scope, ctx, kProcedure, step, "WRKTAB12");
+    return scope;
+}
+
+bool animalHeading(const ResultRecord& first)
+{
+    return first.size() > 1 && upperAscii(first[1]).find("ANIMAL_NUMBER") != std::string::npos;
+}
+
+}  // namespace
+
+std::string NormaliseRegistryNumber(std::string_view text)
+{
+    const std::string_view value = trimmed(text);
+    if (value.empty()) return {};
+    if (!numberText(value)) return "0";
+    std::string_view digits = value;
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+') digits.remove_prefix(1);
+    digits = digits.substr(0, digits.find('.'));
+    const std::size_t first = digits.find_first_not_of('0');
+    if (negative || first == std::string_view::npos) return {};
+    return std::string(digits.substr(first, 10));
+}
+
+std::string notAnimalInformationWarning(const std::filesystem::path& file)
+{
+    return "The Selected Animal Information Import File:\r\r" + file.string()
+           + "\r\ris not an Animal Information File !!!";
+}
+
+bool CheckImportFileTypeANIMAL(const std::filesystem::path& file, std::string& warning)
+{
+    warning.clear();
+    if (file.empty()) return true;
+    CsvReader reader;
+    if (!reader.open(file)) return true;
+    ResultRecord first;
+    if (!reader.next(first) || animalHeading(first)) return true;
+    warning = notAnimalInformationWarning(file);
+    return false;
+}
+
+std::string backupReminder(Date last, Date today)
+{
+    constexpr std::string_view proceed = "Proceed with Importing of the Animal Information ?\r";
+    if (!last.isValid())
+        return "There is no Reference as to when the Last Backup was done?\r\rIt is Strongly Recommended that you do "
+               "a Backup Before\ryou proceed with the Importing of the new Animal Data !!!\r\r    "
+               + std::string(proceed);
+    if (last == today)
+        return "According to the System Parameter record the last Backup was Executed Today...\r\rIf it was not "
+               "immediately before this function was started, it is Strongly Recommended\rthat you do a Backup Before "
+               "you proceed with the Importing of the new Animal Data !!!\r\r                     "
+               + std::string(proceed);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", last.day(), last.month(), last.year());
+    return "According to the System Parameter record the last Backup was\rExecuted on " + std::string(date)
+           + " which is " + std::to_string(today.count() - last.count())
+           + " Days ago...\r\rIt is Strongly Recommended that you do a Backup Before\ryou proceed with the Importing "
+             "of the new Animal Data !!!\r\r    "
+           + std::string(proceed);
+}
+
+std::string animalImportSummary(const AnimalImportOutcome& o)
+{
+    return "Animal Information Import Statistics\r\rImport Records = " + std::to_string(o.imported)
+           + "\rNew Records Added = " + std::to_string(o.added) + "\rDuplicates Ignored = "
+           + std::to_string(o.duplicates) + "\rTotal Records Posted = " + std::to_string(o.posted())
+           + "\r\rError Log Records = " + std::to_string(o.errors.size());
+}
+
+void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& lines, AnimalImportOutcome& outcome)
+{
+    auto scope = stagingScope(ctx, 12);
+    auto w = ctx.access<WRKTAB12>();
+    std::uint32_t read = 0;
+    for (const ResultRecord& line : lines) {
+        if (++read == 100) {
+            read = 0;
+            common::commitOrHalt(*scope, ctx, kProcedure, 13, "WRKTAB12");
+            scope = stagingScope(ctx, 13);
+        }
+        if (line.size() < 2 || !numberText(taken(line[1], 10))) continue;
+        ++outcome.imported;
+        ResultRecord fields = line;
+        fields.resize(kAnimalInformationFields);
+        w->clear();
+        stageLine(fields, w.rec());
+        if (const int rc = w->tryInsert(); rc != 0)
+            common::GLOBALERRORHANDLER(ctx, kProcedure, 14, 1, rc, "WRKTAB12", ErrorManager::lastError().text,
+                                       "Unable to Add Work Table record");
+    }
+    common::commitOrHalt(*scope, ctx, kProcedure, 13, "WRKTAB12");
+}
+
+AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
+                                            Date today)
+{
+    AnimalImportOutcome outcome;
+    std::string error;
+    const auto lines = readResultFile(file, kAnimalInformationFields, 80, error);
+    if (!lines) {
+        outcome.refusal = error;
+        return outcome;
+    }
+    if (!lines->empty() && !animalHeading(lines->front())) {
+        outcome.refusal = notAnimalInformationWarning(file);
+        return outcome;
+    }
+    common::EMPTYWORKTABLE12(ctx, kProcedure);
+    common::EMPTYWORKTABLE01(ctx, kProcedure);
+    {
+        ProgressScope progress(ctx.errors().port(), "Import Animal Information...", 3, false);
+        progress.step(0, "Transfer: " + file.string());
+        stageAnimalInformation(ctx, *lines, outcome);
+        if (outcome.imported == 0) return outcome;
+        progress.step(1, "Import the Master Animal Records");
+        importMasterRecords(ctx, flock, today, outcome);
+        progress.step(2, "Build the Pedigree Links...");
+        linkImportedPedigrees(ctx, outcome);
+    }
+    batch::ReCalculateBreedComposition(ctx, kProcedure);
+    return outcome;
+}
+
+}  // namespace vlk::exchange

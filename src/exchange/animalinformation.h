@@ -1,0 +1,68 @@
+// ImportVozeAnimalInformation without its window: the registry's extract of
+// the member's registered animals and their ancestors, one animal per line,
+// staged into the window's own WRKTAB12, made into animals of one flock (or
+// matched to the animals that already hold their registration numbers),
+// linked to their sires and dams, and every animal's breed composition
+// rebuilt from its parents. What cannot be imported is logged with its
+// reason, labelled with the registry's number of the animal.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/resultimport.h"
+#include "runtime/date.h"
+
+namespace vlk {
+class DataContext;
+}
+
+namespace vlk::exchange {
+
+inline constexpr std::string_view kAnimalInformation = "ImportVozeAnimalInformation";
+inline constexpr std::size_t kAnimalInformationFields = 54;
+
+// A registry number in its canonical form: blank stays blank, a whole number
+// above 0 its digits without leading zeros, 0 or less blank, anything that is
+// not a number "0".
+std::string NormaliseRegistryNumber(std::string_view text);
+
+// "The Selected Animal Information Import File:" ... naming `file`.
+std::string notAnimalInformationWarning(const std::filesystem::path& file);
+// False, with the warning, when the file's first line does not name its
+// second column "ANIMAL_NUMBER" (in any case); an empty or unreadable file,
+// or no file named, passes.
+bool CheckImportFileTypeANIMAL(const std::filesystem::path& file, std::string& warning);
+
+struct AnimalImportOutcome {
+    std::string refusal;                // not an animal information file: nothing changed
+    std::uint32_t imported = 0;         // data lines staged
+    std::uint16_t added = 0;            // animals created
+    std::uint16_t duplicates = 0;       // lines of animals the data set held already
+    std::vector<ImportLogEntry> errors;
+    std::uint32_t posted() const { return std::uint32_t{added} + duplicates; }
+};
+
+// "Animal Information Import Statistics" with the five counts.
+std::string animalImportSummary(const AnimalImportOutcome& outcome);
+
+// The passes in turn, each on the caller's work tables.
+// Stages the file's data lines (those whose second field is a number),
+// committed every hundred lines read.
+void stageAnimalInformation(DataContext& ctx, const std::vector<ResultRecord>& lines, AnimalImportOutcome& outcome);
+// Creates or matches an animal of `flock` for each staged row.
+void importMasterRecords(DataContext& ctx, std::uint16_t flock, Date today, AnimalImportOutcome& outcome);
+// Links each created or matched animal to its sire and dam of the file.
+void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome);
+
+// The reminder to back up before importing, from the date of the last backup.
+std::string backupReminder(Date lastBackup, Date today);
+
+// The whole import into `flock` (a flock number is a whole 16-bit number).
+AnimalImportOutcome importAnimalInformation(DataContext& ctx, const std::filesystem::path& file, std::uint16_t flock,
+                                            Date today = Date::today());
+
+}  // namespace vlk::exchange

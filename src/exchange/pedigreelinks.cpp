@@ -1,0 +1,131 @@
+// The animal information import's pedigree pass: every animal it created or
+// matched linked to the sire and biological dam its line names, where those
+// parents' lines were imported too. The surrogate dam is left alone.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/codes/codes.h"
+#include "common/errorhandler.h"
+#include "dictionary/generated/ADATA01A.h"
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/WRKTAB01.h"
+#include "dictionary/generated/WRKTAB12.h"
+#include "exchange/animalinformation.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+constexpr std::string_view kProcedure = kAnimalInformation;
+constexpr std::string_view kTables = "ADATA01A,ADATA01B";
+
+bool named(const std::string& number)
+{
+    return !number.empty() && number != "0000000000";
+}
+
+std::unique_ptr<WriteScope> begin(DataContext& ctx, std::uint16_t step)
+{
+    auto scope = std::make_unique<WriteScope>(ctx);
+    common::haltUnlessStarted(*scope, ctx, kProcedure, step, kTables);
+    return scope;
+}
+
+}  // namespace
+
+void linkImportedPedigrees(DataContext& ctx, AnimalImportOutcome& outcome)
+{
+    // The staged rows, in the order they were read, by the animal they became and by registry number
+    // (the first row of each counts).
+    std::vector<WRKC::Record> staged;
+    {
+        auto w = ctx.access<WRKTAB12>();
+        w->clear();
+        w->setPhysicalOrder();
+        while (w->next() == 0) staged.push_back(w.rec());
+    }
+    std::unordered_map<std::uint32_t, const WRKC::Record*> byAnimal;
+    std::unordered_map<std::string, const WRKC::Record*> byNumber;
+    for (const WRKC::Record& r : staged) {
+        if (r.ANIMNUMB != 0) byAnimal.emplace(r.ANIMNUMB, &r);
+        byNumber.emplace(leftClipped(r.ANIMIDEN), &r);
+    }
+    std::vector<std::uint32_t> animals;
+    {
+        auto l = ctx.access<WRKTAB01>();
+        l->clear();
+        l->setOrder(WRK1::INTNUMBK);
+        while (l->next() == 0) animals.push_back(l.rec().INTNUMB);
+    }
+    auto scope = begin(ctx, 23);
+    std::uint32_t counter = 0;
+    for (const std::uint32_t animal : animals) {
+        if (++counter % 256 == 0) {
+            common::commitOrHalt(*scope, ctx, kProcedure, 24, kTables);
+            scope = begin(ctx, 24);
+        }
+        std::string label;
+        std::uint16_t regStatus = 0;
+        {
+            auto a = ctx.access<ADATA01A>();
+            a->clear();
+            a.rec().ANIMNUMB = animal;
+            common::fetchOrHalt(a.manager(), ADAMD::ANIMNUMBK, kProcedure, 25, "Unable to Read Master Animal record");
+            label = leftClipped(std::string_view(a.rec().REGNUMB).substr(0, 10));
+            regStatus = a.rec().REGSTATUS;
+        }
+        const auto row = byAnimal.find(animal);
+        if (row == byAnimal.end())
+            common::GLOBALERRORHANDLER(ctx, kProcedure, 26, 1, ErrorCode::NoRecord, "WRKTAB12",
+                                       common::readErrorText(ctx, ErrorCode::NoRecord),
+                                       "Unable to Read Registered Animal record");
+        const WRKC::Record& r = *row->second;
+        const std::string sire = leftClipped(r.SIREREGNUMB);
+        const std::string dam = leftClipped(r.BDAMREGNUMB);
+        if (!named(sire) && !named(dam)) continue;
+        auto p = ctx.access<ADATA01B>();
+        p->clear();
+        p.rec().ANIMNUMB = animal;
+        common::fetchOrHalt(p.manager(), ADPED::ANIMNUMBK, kProcedure, 27, "Unable to Read Master Pedigree record");
+        const std::string generation = leftClipped(r.GENERASIE);
+        const auto link = [&](const std::string& number, const char* who, std::uint32_t ADPED::Record::*field,
+                              std::uint16_t readStep, std::uint16_t writeStep) {
+            if (!named(number)) return;
+            const auto parent = byNumber.find(number);
+            if (parent == byNumber.end()) {
+                if ((generation == "1" || generation == "2")
+                    && common::FindSystemCodeNumber(ctx, regStatus).code != "004")
+                    outcome.errors.push_back({label, std::string("The ") + who + " Record (" + generation
+                                                         + ") for this Animal is not available: " + number});
+                return;
+            }
+            const std::uint32_t parentAnimal = parent->second->ANIMNUMB;
+            if (parentAnimal == 0) return;
+            {
+                auto z = ctx.access<ZADATA01AZ>();
+                z->clear();
+                z.rec().ANIMNUMB = parentAnimal;
+                common::fetchOrHalt(z.manager(), ADAMDZ::ANIMNUMBK, kProcedure, readStep,
+                                    std::string("Unable to Read Master ") + who + " record");
+            }
+            p.rec().*field = parentAnimal;
+            if (const int rc = p->tryUpdate(); rc != 0)
+                common::GLOBALERRORHANDLER(ctx, kProcedure, writeStep, 1, rc, "ADATA01B",
+                                           ErrorManager::lastError().text, "Unable to Update Pedigree Record");
+        };
+        link(sire, "Sire", &ADPED::Record::SIRENUMB, 28, 29);
+        link(dam, "Dam", &ADPED::Record::GDAMNUMB, 30, 31);
+    }
+    common::commitOrHalt(*scope, ctx, kProcedure, 24, kTables);
+}
+
+}  // namespace vlk::exchange

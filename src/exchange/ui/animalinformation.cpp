@@ -1,0 +1,168 @@
+// ImpVozeAnimalInformation: the animal information intake from the Comms
+// menu (the flock to import for, the backup reminder, the file chosen and
+// checked), and ImportVozeAnimalInformation run on that file, its summary
+// told and its error log shown for the user to print and send to the
+// registry.
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/errorhandler.h"
+#include "common/ui/flocklookups.h"
+#include "dictionary/generated/GDATA03A.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "exchange/animalinformation.h"
+#include "exchange/notificationexport.h"
+#include "exchange/ui/exchangewindows.h"
+#include "reports/notificationimporterrors.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/fixedstring.h"
+#include "runtime/tablemanager.h"
+#include "runtime/userport.h"
+#include "ui/filterwindow.h"
+#include "ui/lookupdefinition.h"
+#include "ui/procedureregistry.h"
+#include "ui/procedurewindow.h"
+#include "ui/qtreporthost.h"
+
+namespace vlk::exchange {
+
+using namespace dict;
+
+namespace {
+
+constexpr std::string_view kIntake = "ImpVozeAnimalInformation";
+constexpr int kFlock = 1;
+constexpr int kFlockName = 2;
+
+struct IntakeState {
+    std::uint16_t flock = 0;
+    std::string flockName;
+    Date lastBackup;
+};
+
+bool chooseFlock(DataContext& ctx, ui::FilterWindow& w, IntakeState& s)
+{
+    const auto chosen = ui::choose<HDATA01A>(ui::callFrom(ctx, &w), common::SelFlock(), &w);
+    if (!chosen) return false;
+    s.flock = chosen->HRDNUMB;
+    s.flockName = std::string(clip(chosen->HERDNAME));
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesystem::path& settings, QWidget* parent,
+                                          const std::filesystem::path& csv, std::uint16_t flock)
+{
+    // The staged rows and the lists of the passes are this import's own.
+    DataContext ctx(caller.db(), caller.errors());
+    UserPort& port = ctx.errors().port();
+    AnimalImportOutcome outcome;
+    {
+        const ui::WaitCursor wait;
+        outcome = importAnimalInformation(ctx, csv, flock);
+    }
+    if (!outcome.refusal.empty()) {
+        port.message(outcome.refusal, "Warning", Icon::Exclamation, Button::Ok);
+        return 0;
+    }
+    port.message(animalImportSummary(outcome), "Information", Icon::Information, Button::Ok);
+    if (!outcome.errors.empty()) {
+        port.message("A Preview of the Pedigree Import Error Log\rwill now be Displayed on the Monitor......\r\rPlease "
+                     "Print the Error Log and Fax it to:\r\r    For Attention:- SA Studbook",
+                     "Warning", Icon::Exclamation, Button::Ok);
+        std::vector<reports::ImportErrorLine> lines;
+        for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
+        ui::QtReportHost host(port, settings, parent);
+        reports::PrintNotificationImportErrorLog(ctx, host, "Animal Information Import Error Log", csv.string(),
+                                                 std::move(lines));
+    }
+    return outcome.posted();
+}
+
+void runAnimalInformationIntake(ui::ProcedureHost& host)
+{
+    using ui::FilterCell;
+    DataContext& ctx = host.context();
+    UserPort& port = ctx.errors().port();
+    const std::filesystem::path settings = host.windowSettingsFile();
+    QWidget* parent = host.hostWidget();
+    IntakeState s;
+    {
+        auto system = ctx.access<GDATA03A>();
+        system->clear();
+        system->setPhysicalOrder();
+        if (const int rc = system->next(); rc != 0)
+            common::haltOnFailedRead(system.manager(), kIntake, 1, rc, "Unable to Read System Parameter Record");
+        s.lastBackup = system.rec().BUPDATE;
+        if (system.rec().HRDNUMB != 0) {
+            s.flock = system.rec().HRDNUMB;
+            s.flockName = readFlockName(ctx, s.flock).value_or(std::string());
+        }
+    }
+    ui::FilterDefinition def;
+    def.procedure = std::string(kIntake);
+    def.settingsFile = settings;
+    def.port = &port;
+    def.caption = QStringLiteral("Import Voze Animal Information...");
+    ui::FilterBox box;
+    box.stretchColumn = 2;
+    box.lines.push_back(
+        {FilterCell::label(QStringLiteral("Flock Number .:")),
+         FilterCell::entry(kFlock, 5)
+             .through("@n5b")
+             .tipped(QStringLiteral("The flock the animals are imported into"))
+             .onLeave([&ctx, &s](ui::FilterWindow& w) {
+                 s.flock = static_cast<std::uint16_t>(w.number(kFlock).value_or(0));
+                 s.flockName.clear();
+                 if (s.flock != 0) {
+                     if (const auto name = readFlockName(ctx, s.flock)) {
+                         s.flockName = *name;
+                     } else if (!chooseFlock(ctx, w, s)) {
+                         w.redisplay();
+                         w.focus(kFlock);
+                         return;
+                     }
+                 }
+                 w.redisplay();
+             })
+             .onLookup([&ctx, &s](ui::FilterWindow& w) {
+                 if (chooseFlock(ctx, w, s)) w.redisplay();
+             }),
+         FilterCell::display(kFlockName).tipped(QStringLiteral("The Flock name")).roomFor(QString(40, QLatin1Char('W')))});
+    def.boxes = {box};
+    def.firstFocus = kFlock;
+    def.runButton = ui::FilterButton{QStringLiteral("&Import"), QStringLiteral("Import the Voze Animal Information Information"),
+                                     {}, QStringLiteral("document-import"), QStyle::SP_DialogApplyButton};
+    def.cancelButton.tip = QStringLiteral("Do not Import");
+    def.display = [&s](ui::FilterWindow& w) {
+        w.setText(kFlock, s.flock == 0 ? QString() : QString::number(s.flock));
+        w.setText(kFlockName, QString::fromStdString(s.flockName));
+    };
+    def.run = [&ctx, &port, &s, settings, parent](ui::FilterWindow& w) {
+        if (port.message(backupReminder(s.lastBackup, Date::today()), "Warning", Icon::Exclamation,
+                         Button::Yes | Button::No, Button::No) != Button::Yes)
+            return true;
+        const std::uint16_t flock = s.flock;
+        runIntake(ctx, IntakeKind::AnimalInformation, settings, &w,
+                  [&ctx, &port, settings, parent, flock](const std::filesystem::path& csv) -> std::uint32_t {
+                      std::string warning;
+                      if (!CheckImportFileTypeANIMAL(csv, warning)) {
+                          port.message(warning, "Warning", Icon::Exclamation, Button::Ok);
+                          return 0;
+                      }
+                      return ImportVozeAnimalInformation(ctx, settings, parent, csv, flock);
+                  });
+        return true;
+    };
+    ui::FilterWindow window(std::move(def), parent);
+    window.open();
+    window.runModal();
+}
+
+}  // namespace vlk::exchange

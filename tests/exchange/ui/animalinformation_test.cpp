@@ -1,0 +1,159 @@
+// The animal information intake from the Comms menu: the flock window opening
+// on the system parameters' flock, the backup reminder, the registry's zip
+// unpacked and its CSV file chosen, the animals created and linked, and the
+// summary told.
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "dictionary/generated/ADATA01B.h"
+#include "dictionary/generated/SDATA02A.h"
+#include "exchange/ui/exchangewindows.h"
+#include "exchange/ui/registryflock.h"
+#include "runtime/archive.h"
+#include "support/modaldriver.h"
+#include "support/qtransactionguard.h"
+#include "support/screenshot.h"
+#include "ui/filterwindow.h"
+
+namespace vlk {
+
+using namespace vlk::dict;
+
+class AnimalInformationWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::RegistryFlock> flock_;
+
+    std::uint32_t byRegistration(const char* number)
+    {
+        auto a = flock_->ctx().access<ZADATA01AZ>();
+        a->clear();
+        a.rec().REGNUMB = number;
+        return a->fetch(ADAMDZ::REGNUMBK) == 0 ? a.rec().ANIMNUMB : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        flock_ = std::make_unique<test::RegistryFlock>("animalinformation");
+        exchange::registerExchangeProcedures(ui::ProcedureRegistry::instance());
+        for (const std::uint32_t animal : {10u, 11u}) {
+            auto p = flock_->ctx().access<ADATA01B>();
+            p->clear();
+            p.rec().ANIMNUMB = animal;
+            QCOMPARE(p->insert(), 0);
+        }
+    }
+    void cleanup()
+    {
+        ui::setModalDriver({});
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+    }
+    void cleanupTestCase() { flock_.reset(); }
+
+    // Cancel leaves at once; No to the backup reminder leaves before any file is asked for.
+    void cancelOrNoToTheReminderImportsNothing()
+    {
+        test::QtDataSet& set = *flock_->set;
+        for (const bool cancel : {true, false}) {
+            int windows = 0;
+            ui::setModalDriver([&](QDialog& d) {
+                auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+                QVERIFY(w);
+                ++windows;
+                (cancel ? w->cancelButton() : w->runButton())->click();
+            });
+            set.port.clear();
+            if (!cancel) set.port.answer(Button::No);
+            QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation")));
+            QCOMPARE(windows, 1);
+            QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
+            for (const auto& e : set.port.entries())
+                QVERIFY(e.kind != ScriptedUserPort::Kind::ChooseFile);
+            QCOMPARE(set.port.messages().size(), std::size_t{cancel ? 0u : 1u});
+        }
+    }
+
+    void theMenuIntakeImportsTheZippedAnimalsIntoTheFlock()
+    {
+        test::QtDataSet& set = *flock_->set;
+        const std::filesystem::path folder = set.dir.path() / "SOC" / "IMPORT";
+        std::filesystem::create_directories(folder);
+        {
+            auto paths = flock_->ctx().access<SDATA02A>();
+            paths->setPhysicalOrder();
+            QCOMPARE(paths->next(), 0);
+            paths.rec().SOCDIRIMP = folder.string();
+            QCOMPARE(paths->update(), 0);
+        }
+        // A ram of the file and his daughter out of the flock's registered dam, who stands in the file too.
+        const auto line = [](const char* generation, const char* number, const char* gender, const char* sire,
+                             const char* dam, const char* born) {
+            std::string fields[54];
+            fields[0] = generation;
+            fields[1] = number;
+            fields[2] = "MER";
+            fields[3] = gender;
+            fields[10] = fields[11] = "12345";
+            fields[16] = born;
+            fields[22] = "SP";
+            fields[25] = sire;
+            fields[28] = dam;
+            fields[30] = "REG";
+            std::string text;
+            for (const std::string& f : fields) text += (text.empty() ? "" : ",") + f;
+            return text + "\r\n";
+        };
+        const std::filesystem::path staged = set.dir.path() / "ANIMALS.CSV";
+        std::ofstream(staged, std::ios::binary) << "GENERASIE,ANIMAL_NUMBER,BREED\r\n"
+                                                << line("2", "4400", "M", "", "", "01/01/2016")
+                                                << line("2", "1230", "F", "", "", "01/01/2019")
+                                                << line("1", "4401", "F", "4400", "1230", "05/09/2021");
+        const std::filesystem::path zip = set.dir.path() / "animals.zip";
+        QVERIFY(writeZipArchive(zip, {{"ANIMALS.CSV", staged}}).ok());
+
+        QStringList windows;
+        ui::setModalDriver([&](QDialog& d) {
+            auto* w = dynamic_cast<ui::FilterWindow*>(&d);
+            if (!w) return d.reject();
+            windows << w->windowTitle();
+            if (windows.size() == 1) {
+                QCOMPARE(w->entry(1)->text(), QStringLiteral("1"));
+                QCOMPARE(w->entry(2)->text(), QStringLiteral("Seven Hills"));
+                if (test::screenshotsWanted()) QVERIFY(test::screenshot(*w, "animal-information.png"));
+            }
+            w->runButton()->click();   // Import, then Next on the zip
+        });
+        set.port.clear();
+        set.port.answer(Button::Yes);   // the backup reminder
+        set.port.answerFile(zip);
+        set.port.answerFile(folder / "ANIMALS.CSV");
+        set.port.answer(Button::No);    // leave the files where they are
+        QVERIFY(!flock_->host->startProcedure(QStringLiteral("ImpVozeAnimalInformation")));
+        QCOMPARE(set.port.unusedAnswers(), std::size_t{0});
+        QCOMPARE(windows, (QStringList{QStringLiteral("Import Voze Animal Information..."),
+                                       QStringLiteral("Select Animal Information File Type...")}));
+        bool told = false;
+        for (const auto& m : set.port.messages())
+            told = told || m.text.find("New Records Added = 2\rDuplicates Ignored = 1") != std::string::npos;
+        QVERIFY(told);
+        const std::uint32_t ewe = byRegistration("4401");
+        QVERIFY(ewe != 0);
+        auto p = flock_->ctx().access<ZADATA01BZ>();
+        p->clear();
+        p.rec().ANIMNUMB = ewe;
+        QCOMPARE(p->fetch(ADPEDZ::ANIMNUMBK), 0);
+        QCOMPARE(p.rec().SIRENUMB, byRegistration("4400"));
+        QCOMPARE(p.rec().GDAMNUMB, std::uint32_t{10});
+    }
+};
+
+}  // namespace vlk
+
+VLK_QTEST_MAIN(vlk::AnimalInformationWindowTest)
+#include "animalinformation_test.moc"
