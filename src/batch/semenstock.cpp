@@ -182,6 +182,7 @@ std::int64_t buildSemenStockList(DataContext& ctx, SemenStockFilter mode)
     struct Row {
         std::uint32_t animal;
         std::string identity;
+        std::uint8_t active;
     };
     std::vector<Row> rows;
     std::vector<std::uint32_t> missing;
@@ -200,7 +201,7 @@ std::int64_t buildSemenStockList(DataContext& ctx, SemenStockFilter mode)
         const bool stock = h.SEMSTOCK > Decimal::fromUnits(0, 2);
         const bool taken = mode == SemenStockFilter::All || stock ||
                            (mode == SemenStockFilter::ActiveOrStock && animals.rec().ACTSTATUS != 0);
-        if (taken) rows.push_back({h.ANIMNUMB, animals.rec().IDENNUMB});
+        if (taken) rows.push_back({h.ANIMNUMB, animals.rec().IDENNUMB, animals.rec().ACTSTATUS});
     }
     const std::string procedure(SemenStockBrowseProcedure);
     const auto step = static_cast<std::uint16_t>(mode == SemenStockFilter::All ? 5 : mode == SemenStockFilter::StockOnly ? 3 : 1);
@@ -215,6 +216,7 @@ std::int64_t buildSemenStockList(DataContext& ctx, SemenStockFilter mode)
             list->clear();
             list.rec().ANIMNUMB = r.animal;
             list.rec().IDENNUMB = r.identity;
+            list.rec().SELECT = r.active;
             if (const int rc = list->insert(); rc != 0)
                 common::GLOBALERRORHANDLER(ctx, procedure, static_cast<std::uint16_t>(step + 1), 1, rc,
                                            WRKTAB04_decl.label, common::readErrorText(ctx, rc),
@@ -239,7 +241,10 @@ void listSemenStockSire(DataContext& ctx, std::uint32_t sire)
     common::haltUnlessStarted(scope, ctx, SemenStockHeaderProcedure, 3, "WRKTAB04");
     list->clear();
     list.rec().ANIMNUMB = sire;
-    if (animal) list.rec().IDENNUMB = animal->IDENNUMB;
+    if (animal) {
+        list.rec().IDENNUMB = animal->IDENNUMB;
+        list.rec().SELECT = animal->ACTSTATUS;
+    }
     if (const int rc = list->insert(); rc != 0)
         common::GLOBALERRORHANDLER(ctx, SemenStockHeaderProcedure, 3, 1, rc, WRKTAB04_decl.label,
                                    common::readErrorText(ctx, rc), "Unable to Add Work Table record");

@@ -57,7 +57,8 @@ int restoreHeaderStock(DataContext& ctx, std::uint32_t sire);
 // The stock list of the browse: the context's own WRKTAB04 emptied and
 // filled with the headers `mode` takes, in one work-only scope. A header
 // whose sire has no master record is left out with a warning told once the
-// list is written. The rows written.
+// list is written. Each row carries the sire's active status in its
+// SELECT for the list's mark. The rows written.
 std::int64_t buildSemenStockList(DataContext& ctx, SemenStockFilter mode);
 
 // A header inserted while the list is open is listed at once; a deleted

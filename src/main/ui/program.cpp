@@ -10,6 +10,7 @@
 #include "batch/ui/batchwindows.h"
 #include "exchange/ui/exchangewindows.h"
 #include "batch/ui/groupbatchwindows.h"
+#include "batch/ui/semenstockwindows.h"
 #include "batch/ui/upkeepwindows.h"
 #include "masterdata/ui/masterdataprocedures.h"
 #include "settings/ui/settingsprocedures.h"
@@ -59,6 +60,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     exchange::registerExchangeProcedures(registry);
     batch::registerGroupBatchProcedures(registry);
     batch::registerUpkeepProcedures(registry);
+    batch::registerSemenStockProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)
