@@ -37,43 +37,44 @@ struct SireText {
     QString text;
 };
 
-ADSSH::Record& header(ui::UpdateForm& form)
-{
-    return *static_cast<ADSSH::Record*>(form.record());
-}
+}  // namespace
 
-// The sire by his identity: typed (one not on file opens the male lookup) or
-// chosen with F4, his name beside it; a female is refused.
-ui::FormField sireField(std::shared_ptr<SireText> sire)
+ui::FormField semenSireField(const TableDecl& tableDecl, FieldId field)
 {
+    const TableDecl* table = &tableDecl;
+    auto sire = std::make_shared<SireText>();
+    const auto numberOf = [table, field](ui::UpdateForm& form) {
+        return reproduction::numberIn(*table, form.record(), field);
+    };
+    const auto take = [table, field, sire](ui::UpdateForm& form, std::uint32_t number, QString text) {
+        reproduction::setNumber(*table, form.record(), field, number);
+        *sire = {number, std::move(text)};
+        form.refresh();
+    };
     ui::FormField f{ui::heldField(0), QStringLiteral("Identity Number .:"), QStringLiteral("The sire's identity number")};
     f.held = ui::HeldValue{
-        [sire](ui::UpdateForm& form) {
-            const std::uint32_t n = header(form).ANIMNUMB;
+        [sire, numberOf](ui::UpdateForm& form) {
+            const std::uint32_t n = numberOf(form);
             if (n != sire->number) *sire = {n, reproduction::identityOf(form.context(), n)};
             return sire->text;
         },
         [sire](ui::UpdateForm&, const QString& text) { sire->text = text.trimmed(); },
         14};
-    f.describe = [](ui::UpdateForm& form, const QString&) -> std::optional<QString> {
-        return reproduction::nameOf(form.context(), header(form).ANIMNUMB);
+    f.describe = [numberOf](ui::UpdateForm& form, const QString&) -> std::optional<QString> {
+        return reproduction::nameOf(form.context(), numberOf(form));
     };
-    f.lookupKey = [sire](ui::UpdateForm& form) {
+    f.lookupKey = [take](ui::UpdateForm& form) {
         if (form.request() == Request::View) return;
         const auto chosen = reproduction::chooseAnimal(form.context(), 'M', &form);
-        if (!chosen) return;
-        header(form).ANIMNUMB = *chosen;
-        *sire = {*chosen, reproduction::identityOf(form.context(), *chosen)};
-        form.refresh();
+        if (chosen) take(form, *chosen, reproduction::identityOf(form.context(), *chosen));
     };
-    f.leave = [sire](ui::UpdateForm& form) {
+    f.leave = [sire, numberOf, take](ui::UpdateForm& form) {
         if (form.completing()) return true;
-        std::uint32_t& number = header(form).ANIMNUMB;
+        std::uint32_t number = numberOf(form);
         if (number == 0 || sire->text != reproduction::identityOf(form.context(), number)) {
             const auto found = reproduction::animalOfIdentity(form.context(), sire->text, 'M', &form);
             number = found.value_or(0);
-            *sire = {number, found ? reproduction::identityOf(form.context(), number) : sire->text};
-            form.refresh();
+            take(form, number, found ? reproduction::identityOf(form.context(), number) : sire->text);
             if (!found) {
                 form.focusField(ui::heldField(0));
                 return false;
@@ -82,9 +83,7 @@ ui::FormField sireField(std::shared_ptr<SireText> sire)
         if (number == 0) return true;
         if (const auto refusal = semenSireRefusal(form.context(), number)) {
             form.context().errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
-            number = 0;
-            *sire = {};
-            form.refresh();
+            take(form, 0, QString());
             form.focusField(ui::heldField(0));
             return false;
         }
@@ -92,6 +91,8 @@ ui::FormField sireField(std::shared_ptr<SireText> sire)
     };
     return f;
 }
+
+namespace {
 
 ui::FormField pictured(FieldId id, const char* label, const char* tip, const char* picture)
 {
@@ -118,7 +119,7 @@ ui::FormDefinition headerForm()
     ui::FormField used = pictured(ADSSH::SEMUSED, "Semen Used .:", "Total number of semen straws used of the sire",
                                   "@n10.1");
     used.rightsEntry = std::string(SemenUsedEntry);
-    def.fields = {sireField(std::make_shared<SireText>()),
+    def.fields = {semenSireField(ADCSS01A::decl(), ADSSH::ANIMNUMB),
                   pictured(ADSSH::STRAWIDEN, "Straw Identity .:", "Semen straw identity number", "@s20"),
                   pictured(ADSSH::STRAWCOLOUR, "Straw Colour .:", "Semen straw colour code", "@s20"),
                   used,
@@ -280,6 +281,7 @@ ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::pat
 void registerSemenStockProcedures(ui::ProcedureRegistry& registry)
 {
     ui::registerBrowse(registry, ui::fromUtf8(SemenStockBrowseProcedure), BrwSemenStock);
+    ui::registerBrowse(registry, QStringLiteral("BrwSemenSuppliers"), BrwSemenSuppliers);
 }
 
 }  // namespace vlk::batch
