@@ -92,19 +92,24 @@ ui::FormField semenSireField(const TableDecl& tableDecl, FieldId field)
     return f;
 }
 
+void semenAuditFields(std::vector<ui::FormField>& fields, FieldId name, FieldId date, FieldId time)
+{
+    const auto shown = [&fields](FieldId id, const char* label, const char* picture) {
+        ui::FormField f{id, QString::fromUtf8(label), QString()};
+        f.displayOnly = true;
+        f.picture = picture;
+        fields.push_back(f);
+    };
+    shown(name, "Last Modified by: Name .:", "");
+    shown(date, "on Date .:", "@d06B");
+    shown(time, "at Time .:", "@t04B");
+}
+
 namespace {
 
 ui::FormField pictured(FieldId id, const char* label, const char* tip, const char* picture)
 {
     ui::FormField f = ui::historyField(id, QString::fromUtf8(label), QString::fromUtf8(tip));
-    f.picture = picture;
-    return f;
-}
-
-ui::FormField shown(FieldId id, const char* label, const char* picture = "")
-{
-    ui::FormField f{id, QString::fromUtf8(label), QString()};
-    f.displayOnly = true;
     f.picture = picture;
     return f;
 }
@@ -122,10 +127,8 @@ ui::FormDefinition headerForm()
     def.fields = {semenSireField(ADCSS01A::decl(), ADSSH::ANIMNUMB),
                   pictured(ADSSH::STRAWIDEN, "Straw Identity .:", "Semen straw identity number", "@s20"),
                   pictured(ADSSH::STRAWCOLOUR, "Straw Colour .:", "Semen straw colour code", "@s20"),
-                  used,
-                  shown(ADSSH::USERNAME, "Last Modified by: Name .:"),
-                  shown(ADSSH::USERDATE, "on Date .:", "@d06B"),
-                  shown(ADSSH::USERTIME, "at Time .:", "@t04B")};
+                  used};
+    semenAuditFields(def.fields, ADSSH::USERNAME, ADSSH::USERDATE, ADSSH::USERTIME);
     return def;
 }
 
@@ -139,10 +142,8 @@ ui::FormDefinition detailForm(std::uint32_t sire)
     def.changeCaption = QStringLiteral("Edit the Detail Semen Stock record");
     def.fields = {pictured(ADSSD::FLASK, "Flask Identity .:", "Flask identity number", "@s10"),
                   pictured(ADSSD::CANISTER, "Canister Identity .:", "Canister identity code", "@s3"),
-                  pictured(ADSSD::SEMSTOCK, "Semen Stock .:", "Number of semen straws in canister", "@n-10.2"),
-                  shown(ADSSD::USERNAME, "Last Modified by: Name .:"),
-                  shown(ADSSD::USERDATE, "on Date .:", "@d06B"),
-                  shown(ADSSD::USERTIME, "at Time .:", "@t04B")};
+                  pictured(ADSSD::SEMSTOCK, "Semen Stock .:", "Number of semen straws in canister", "@n-10.2")};
+    semenAuditFields(def.fields, ADSSD::USERNAME, ADSSD::USERDATE, ADSSD::USERTIME);
     return def;
 }
 
@@ -204,7 +205,7 @@ ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::pat
     def.procedure = std::string(SemenStockBrowseProcedure);
     def.caption = QStringLiteral("Browse Semen Stock Statistics");
     def.listTip = def.caption;
-    def.widthDlu = 560;
+    def.widthDlu = 700;
     def.heightDlu = 330;
     def.format = "60L(2)|M~Iden No~C(0)@s14@"
                  "[14C|M~BS~C(0)@n1@]|M~A~"

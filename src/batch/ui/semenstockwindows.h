@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
@@ -17,6 +18,9 @@ namespace vlk::batch {
 // record's `number` holds: typed (one not on file opens the male lookup) or
 // chosen with F4, his name beside it; a female is refused.
 ui::FormField semenSireField(const TableDecl& table, FieldId number);
+
+// The three audit fields after a semen form's own, display only.
+void semenAuditFields(std::vector<ui::FormField>& fields, FieldId name, FieldId date, FieldId time);
 
 ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::path& settings);
 ui::BrowseMember BrwSemenSuppliers(AccessControl* access, const std::filesystem::path& settings);

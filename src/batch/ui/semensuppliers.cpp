@@ -73,12 +73,6 @@ ui::FormDefinition supplierForm()
     ui::FormField average{ADSSA::AVGSEMPRICE, QStringLiteral("Average Semen Price .:"), QString()};
     average.picture = "@n-12.2";
     average.displayOnly = true;
-    const auto shown = [](FieldId id, const char* label, const char* picture) {
-        ui::FormField f{id, QString::fromUtf8(label), QString()};
-        f.displayOnly = true;
-        f.picture = picture;
-        return f;
-    };
     def.fields = {agent,
                   semenSireField(ADCSS02A::decl(), ADSSA::ANIMNUMB),
                   reproduction::systemCodeField(ADSSA::SEMAVAIL, "Semen Availability .:", "The semen availability",
@@ -87,10 +81,8 @@ ui::FormDefinition supplierForm()
                   figure(ADSSA::TOTSEMOUTSTD, "Tot Semen Outstanding .:", "@n-9", "SemenOut"),
                   cost,
                   average,
-                  figure(ADSSA::CURSEMPRICE, "Current Semen Price .:", "@n-12.2", "SemPrice"),
-                  shown(ADSSA::USERNAME, "Last Modified by: Name .:", ""),
-                  shown(ADSSA::USERDATE, "on Date .:", "@d06B"),
-                  shown(ADSSA::USERTIME, "at Time .:", "@t04B")};
+                  figure(ADSSA::CURSEMPRICE, "Current Semen Price .:", "@n-12.2", "SemPrice")};
+    semenAuditFields(def.fields, ADSSA::USERNAME, ADSSA::USERDATE, ADSSA::USERTIME);
     return def;
 }
 

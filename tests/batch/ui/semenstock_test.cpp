@@ -12,15 +12,17 @@
 #include "runtime/fixedstring.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
-#include "support/qtdataset.h"
-#include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "semenwindowfixture.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
+#include "ui/reportfixture.h"
+#include "ui/reportpainter.h"
+#include "ui/reportpreview.h"
 #include "ui/updateform.h"
 
 namespace vlk {
@@ -30,32 +32,11 @@ using namespace vlk::dict;
 class SemenStockWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
-    ui::ProcedureRegistry registry_;
+    std::unique_ptr<test::SemenWindowSet> w_;
+    test::QtDataSet* set_ = nullptr;
 
-    std::unique_ptr<ui::MaintenanceBrowse> open()
-    {
-        const auto* factory = registry_.window(QStringLiteral("BrwSemenStock"));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
-    void addRam(std::uint32_t number, const char* identity, const char* gender = "002")
-    {
-        auto c = set_->ctx->access<GDSCDE99>();
-        c.rec().CATEGORY = "GENC";
-        c.rec().BRDCODE = "000";
-        c.rec().SYSCODE = gender;
-        QCOMPARE(c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
-        auto a = set_->ctx->access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        a.rec().HRDNUMB = 1;
-        a.rec().IDENNUMB = identity;
-        a.rec().GENDER = c.rec().SCNUMBER;
-        a.rec().ACTSTATUS = 1;
-        QCOMPARE(a->insert(), 0);
-    }
+    std::unique_ptr<ui::MaintenanceBrowse> open() { return w_->open(QStringLiteral("BrwSemenStock")); }
+
     ADSSH::Record storedHeader(std::uint32_t sire)
     {
         auto h = set_->ctx->access<ADCSS01A>();
@@ -68,18 +49,16 @@ class SemenStockWindowTest : public QObject {
 private slots:
     void init()
     {
-        set_ = std::make_unique<test::QtDataSet>("semenstock");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        batch::registerSemenStockProcedures(registry_);
-        addRam(10, "RAM10");
-        addRam(20, "EWE20", "001");
+        w_ = std::make_unique<test::SemenWindowSet>("semenstock");
+        set_ = w_->set.get();
+        QVERIFY(w_->addAnimal(10, "RAM10"));
+        QVERIFY(w_->addAnimal(20, "EWE20", "001"));
     }
     void cleanup()
     {
         ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        host_.reset();
-        set_.reset();
+        w_.reset();
     }
 
     void aHeaderAndItsCanisterAddedFromTheBrowse()
@@ -156,6 +135,25 @@ private slots:
                  QStringLiteral("Browse Semen Stock Statistics - Active Breeding Sires and/or Animals with Semen Stock"));
         QCOMPARE(filter->text(), QStringLiteral("Filtered"));
         QCOMPARE(browse->model().rowCount(), 1);
+
+        // Print: the rows listed, under the filter's subtitle.
+        const std::filesystem::path pdf = set_->dir.path() / "stock.pdf";
+        bool previewed = false;
+        ui::setModalDriver([&](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<ui::ReportPreview*>(&dialog)) {
+                previewed = true;
+                QCOMPARE(ui::writePdf(preview->document(), pdf), QString());
+                preview->reject();
+            }
+        });
+        browse->printButton()->click();
+        QVERIFY(previewed);
+        if (test::screenshotsWanted())
+            std::filesystem::copy_file(pdf, std::filesystem::path(std::getenv("VLK_SCREENSHOTS")) / "semenstock.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString page = test::pdfPageText(pdf, 1);
+        QVERIFY2(page.contains(QStringLiteral("Active Breeding Sires and/or Animals with Semen Stock")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("RAM10")), qPrintable(page));
     }
 };
 

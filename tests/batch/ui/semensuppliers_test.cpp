@@ -13,10 +13,9 @@
 #include "dictionary/generated/GUSER03A.h"
 #include "support/formfocus.h"
 #include "support/modaldriver.h"
-#include "support/qtdataset.h"
-#include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "semenwindowfixture.h"
 #include "ui/browsemodel.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/procedureregistry.h"
@@ -29,52 +28,29 @@ using namespace vlk::dict;
 class SemenSuppliersWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
-    ui::ProcedureRegistry registry_;
+    std::unique_ptr<test::SemenWindowSet> w_;
+    test::QtDataSet* set_ = nullptr;
 
-    std::unique_ptr<ui::MaintenanceBrowse> open()
-    {
-        const auto* factory = registry_.window(QStringLiteral("BrwSemenSuppliers"));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
-    void addRam(std::uint32_t number, const char* identity)
-    {
-        auto c = set_->ctx->access<GDSCDE99>();
-        c.rec().CATEGORY = "GENC";
-        c.rec().BRDCODE = "000";
-        c.rec().SYSCODE = "002";
-        QCOMPARE(c->fetch(GDSCDZ::CATEGORYBREEDSYSCODEK), 0);
-        auto a = set_->ctx->access<ADATA01A>();
-        a->clear();
-        a.rec().ANIMNUMB = number;
-        a.rec().HRDNUMB = 1;
-        a.rec().IDENNUMB = identity;
-        a.rec().GENDER = c.rec().SCNUMBER;
-        QCOMPARE(a->insert(), 0);
-    }
+    std::unique_ptr<ui::MaintenanceBrowse> open() { return w_->open(QStringLiteral("BrwSemenSuppliers")); }
 
 private slots:
     void init()
     {
-        set_ = std::make_unique<test::QtDataSet>("semensuppliers");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        batch::registerSemenStockProcedures(registry_);
+        w_ = std::make_unique<test::SemenWindowSet>("semensuppliers");
+        set_ = w_->set.get();
         auto agent = set_->ctx->access<GUSER03A>();
         agent.rec().AGTNUMB = 1;
         agent.rec().SEMAGENT = "GENET";
         agent.rec().COMPNAME = "Genetics Co-op";
         QCOMPARE(agent->insert(), 0);
-        addRam(10, "RAM10");
-        addRam(11, "RAM11");
+        QVERIFY(w_->addAnimal(10, "RAM10"));
+        QVERIFY(w_->addAnimal(11, "RAM11"));
     }
     void cleanup()
     {
         ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        host_.reset();
-        set_.reset();
+        w_.reset();
     }
 
     void aRunOfSiresForOneAgent()
