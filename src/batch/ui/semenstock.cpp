@@ -5,6 +5,7 @@
 #include "batch/semenstock.h"
 
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 #include "batch/ui/semenstockwindows.h"
@@ -14,6 +15,7 @@
 #include "dictionary/generated/WRKTAB04.h"
 #include "reports/semenstockprints.h"
 #include "reproduction/ui/formparts.h"
+#include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
 #include "runtime/userport.h"
 #include "ui/browseview.h"
@@ -132,6 +134,28 @@ ui::FormDefinition headerForm()
     return def;
 }
 
+// The detail's sire as his header names him, shown above the detail's own fields.
+ui::FormField sireShown(const char* label, const char* picture, bool sameRow,
+                        QString (*text)(DataContext&, const ADSSD::Record&))
+{
+    ui::FormField f{ADSSD::ANIMNUMB, QString::fromUtf8(label), QString()};
+    f.picture = picture;
+    f.sameRow = sameRow;
+    f.shows = [text](ui::UpdateForm& form) {
+        return text(form.context(), *static_cast<const ADSSD::Record*>(form.record()));
+    };
+    return f;
+}
+
+ADSSH::Record storedHeader(DataContext& ctx, std::uint32_t sire)
+{
+    auto h = ctx.access<ADSHDR99>();
+    h->clear();
+    h.rec().ANIMNUMB = sire;
+    if (h->fetch(ADSSHZ::ANIMNUMBK) != 0) h->clear();
+    return h.rec();
+}
+
 // A new detail is the sire's whose row the list highlights.
 ui::FormDefinition detailForm(std::uint32_t sire)
 {
@@ -140,7 +164,19 @@ ui::FormDefinition detailForm(std::uint32_t sire)
     def.member = semenStockDetailMember();
     def.insertCaption = QStringLiteral("Add a new Detail Semen Stock record");
     def.changeCaption = QStringLiteral("Edit the Detail Semen Stock record");
-    def.fields = {pictured(ADSSD::FLASK, "Flask Identity .:", "Flask identity number", "@s10"),
+    def.fields = {sireShown("Identity Number .:", "@s14", false,
+                            [](DataContext& ctx, const ADSSD::Record& d) { return reproduction::identityOf(ctx, d.ANIMNUMB); }),
+                  sireShown("", "@s30", true,
+                            [](DataContext& ctx, const ADSSD::Record& d) { return reproduction::nameOf(ctx, d.ANIMNUMB); }),
+                  sireShown("Straw Identity .:", "@s20", false,
+                            [](DataContext& ctx, const ADSSD::Record& d) {
+                                return ui::fromUtf8(clip(storedHeader(ctx, d.ANIMNUMB).STRAWIDEN));
+                            }),
+                  sireShown("Straw Colour .:", "@s20", false,
+                            [](DataContext& ctx, const ADSSD::Record& d) {
+                                return ui::fromUtf8(clip(storedHeader(ctx, d.ANIMNUMB).STRAWCOLOUR));
+                            }),
+                  pictured(ADSSD::FLASK, "Flask Identity .:", "Flask identity number", "@s10"),
                   pictured(ADSSD::CANISTER, "Canister Identity .:", "Canister identity code", "@s3"),
                   pictured(ADSSD::SEMSTOCK, "Semen Stock .:", "Number of semen straws in canister", "@n-10.2")};
     semenAuditFields(def.fields, ADSSD::USERNAME, ADSSD::USERDATE, ADSSD::USERTIME);
@@ -195,6 +231,57 @@ ui::FollowingList detailList(AccessControl* access)
     return f;
 }
 
+// The list shows work rows; the form keeps the header of the row's sire.
+auto headerRunner(AccessControl* access)
+{
+    return [access](DataContext& ctx, Request request, std::int64_t, std::int64_t* written, QWidget* parent) {
+        const std::uint32_t sire = request == Request::Insert ? 0 : ctx.access<WRKTAB04>().rec().ANIMNUMB;
+        const std::int64_t row = sire == 0 ? 0 : headerRow(ctx, sire);
+        if (request != Request::Insert && row == 0) return Response::Cancelled;
+        ctx.GLOBALREQUEST = request;
+        std::int64_t stored = 0;
+        const Response r = ui::runUpdateForm(ctx, headerForm(), row, access, ui::windowSettingsOf(parent), parent,
+                                             &stored);
+        if (r != Response::Completed) return r;
+        if (request == Request::Delete) {
+            unlistSemenStockSire(ctx, sire);
+            return r;
+        }
+        auto h = ctx.access<ADCSS01A>();
+        if (stored != 0 && h->fetchRowid(stored) == 0 && written) *written = listRow(ctx, h.rec().ANIMNUMB);
+        return r;
+    };
+}
+
+// The Filter button moves the list through its three filters, the window's
+// caption and the button telling which stands.
+std::function<void(ui::MaintenanceBrowse&)> filterButton(std::shared_ptr<SemenStockFilter> mode)
+{
+    return [mode](ui::MaintenanceBrowse& browse) {
+        const auto build = [&browse, mode] {
+            buildSemenStockList(browse.context(), *mode);
+            browse.setWindowTitle(ui::fromUtf8(semenStockCaption(*mode)));
+            browse.browse().refresh();
+        };
+        QPushButton* filter = browse.addButton(-1, QStringLiteral("Filtered"), QStringLiteral("Filter the list"),
+                                               [mode, build](const ui::Highlighted&) {
+                                                   *mode = nextSemenStockFilter(*mode);
+                                                   build();
+                                               });
+        const auto show = [filter, mode] {
+            const bool filtered = *mode != SemenStockFilter::All;
+            filter->setText(filtered ? QStringLiteral("Filtered") : QStringLiteral("Set Filter"));
+            QFont font = filter->font();
+            font.setUnderline(filtered);
+            filter->setFont(font);
+            filter->setStyleSheet(filtered ? QStringLiteral("color: rgb(255, 0, 0);") : QString());
+        };
+        QObject::connect(filter, &QPushButton::clicked, filter, show);
+        build();
+        show();
+    };
+}
+
 }  // namespace
 
 ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::path&)
@@ -229,53 +316,14 @@ ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::pat
     def.levelTest = true;
     def.form = headerForm();
     def.form.member.rights = semenStockBrowseRights();
-    // The list shows work rows; the form keeps the header of the row's sire.
-    def.runForm = [access](DataContext& ctx, Request request, std::int64_t, std::int64_t* written, QWidget* parent) {
-        const std::uint32_t sire = request == Request::Insert ? 0 : ctx.access<WRKTAB04>().rec().ANIMNUMB;
-        const std::int64_t row = sire == 0 ? 0 : headerRow(ctx, sire);
-        if (request != Request::Insert && row == 0) return Response::Cancelled;
-        ctx.GLOBALREQUEST = request;
-        std::int64_t stored = 0;
-        const Response r = ui::runUpdateForm(ctx, headerForm(), row, access, ui::windowSettingsOf(parent), parent,
-                                             &stored);
-        if (r != Response::Completed) return r;
-        if (request == Request::Delete) {
-            unlistSemenStockSire(ctx, sire);
-            return r;
-        }
-        auto h = ctx.access<ADCSS01A>();
-        if (stored != 0 && h->fetchRowid(stored) == 0 && written) *written = listRow(ctx, h.rec().ANIMNUMB);
-        return r;
-    };
+    def.runForm = headerRunner(access);
     def.printButton = true;
     def.printTip = QStringLiteral("Print Semen Stock Statistics");
     def.report = [mode](DataContext& ctx, reports::ReportHost& host) {
         return reports::PrintSemenStockStatistics(ctx, host, static_cast<std::uint8_t>(*mode));
     };
     def.following = {detailList(access)};
-    def.dress = [mode](ui::MaintenanceBrowse& browse) {
-        const auto build = [&browse, mode] {
-            buildSemenStockList(browse.context(), *mode);
-            browse.setWindowTitle(ui::fromUtf8(semenStockCaption(*mode)));
-            browse.browse().refresh();
-        };
-        QPushButton* filter = browse.addButton(-1, QStringLiteral("Filtered"), QStringLiteral("Filter the list"),
-                                               [&browse, mode, build](const ui::Highlighted&) {
-                                                   *mode = nextSemenStockFilter(*mode);
-                                                   build();
-                                               });
-        const auto show = [filter, mode] {
-            const bool filtered = *mode != SemenStockFilter::All;
-            filter->setText(filtered ? QStringLiteral("Filtered") : QStringLiteral("Set Filter"));
-            QFont font = filter->font();
-            font.setUnderline(filtered);
-            filter->setFont(font);
-            filter->setStyleSheet(filtered ? QStringLiteral("color: rgb(255, 0, 0);") : QString());
-        };
-        QObject::connect(filter, &QPushButton::clicked, filter, show);
-        build();
-        show();
-    };
+    def.dress = filterButton(mode);
     return def;
 }
 

@@ -84,6 +84,7 @@ private slots:
         ui::ListPane& details = browse->following(0);
         test::driveModal<ui::UpdateForm>([&](ui::UpdateForm& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Add a new Detail Semen Stock record"));
+            QVERIFY(test::screenshot(form, "semenstock-detail-form.png"));
             test::typeInto(form.editor(ADSSD::FLASK), QStringLiteral("F1"));
             test::typeInto(form.editor(ADSSD::CANISTER), QStringLiteral("A"));
             test::typeInto(form.editor(ADSSD::SEMSTOCK), QStringLiteral("12"));
