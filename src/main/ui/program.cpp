@@ -10,6 +10,7 @@
 #include "batch/ui/batchwindows.h"
 #include "exchange/ui/exchangewindows.h"
 #include "batch/ui/groupbatchwindows.h"
+#include "batch/ui/semenstockwindows.h"
 #include "batch/ui/upkeepwindows.h"
 #include "batch/ui/lambingwindows.h"
 #include "readerfiles/ui/readerfileswindows.h"
@@ -69,6 +70,7 @@ void registerProcedures(ui::ProcedureRegistry& registry)
     batch::registerRecordBatchProcedures(registry);
     batch::registerGrowthBatchProcedures(registry);
     batch::registerExaminationBatches(registry);
+    batch::registerSemenStockProcedures(registry);
 }
 
 int runProgram(QApplication& app, ProgramOptions options)

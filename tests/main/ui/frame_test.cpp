@@ -398,6 +398,28 @@ private slots:
         QVERIFY(test::screenshot(frame, "frame-ewefamily.png"));
     }
 
+    // Flock > Semen Stock & Purchases: the stock browse opens on the sires
+    // with stock, and the suppliers' browse beside it.
+    void theSemenStockWindowsOpenFromTheFlockMenu()
+    {
+        StartedRun started;
+        Frame frame(*started.run, started.port);
+        frame.resize(1366, 768);
+        frame.show();
+        const std::pair<const char*, const char*> windows[] = {
+            {"BrwSemenStock", "Browse Semen Stock Statistics - Only Animals with Semen Stock"},
+            {"BrwSemenSuppliers", "Browse Semen Supplier Information"}};
+        for (const auto& [procedure, caption] : windows) {
+            QAction* action = frame.menuAction(QString::fromLatin1(procedure));
+            QVERIFY2(action && action->isEnabled(), procedure);
+            action->trigger();
+            const auto children = frame.children(QString::fromLatin1(procedure));
+            QCOMPARE(children.size(), 1);
+            QCOMPARE(children.first()->widget()->windowTitle(), QString::fromLatin1(caption));
+        }
+        QVERIFY(test::screenshot(frame, "frame-semenstock.png"));
+    }
+
     void childReopensWhereItWasClosed()
     {
         StartedRun started;
