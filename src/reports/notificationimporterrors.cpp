@@ -15,7 +15,7 @@ constexpr double kWidth = 185;
 ReportLayout makeLayout()
 {
     ReportLayout l = ReportLayout::a4(kProcedure);
-    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:IDENNUMB", "LOC:MESSAGE"};
+    l.variables = {"LOC:HEAD00", "LOC:HEAD01", "LOC:IDENNUMB", "LOC:MESSAGE", "LOC:FOOTNOTE"};
     // The page's header area is 20 mm high.
     Band header(BandKind::PageHeader, 20);
     header.controls = {
@@ -27,7 +27,9 @@ ReportLayout makeLayout()
     };
     Band entry(BandKind::Detail, 5,
                {field(2, 0, "LOC:IDENNUMB", "s15", 32), field(36, 0, "LOC:MESSAGE", "s100", kWidth - 36)}, -1, "entry");
-    l.bands = {header, entry, handDrivenPageFooter()};
+    Band footer = handDrivenPageFooter();
+    footer.controls.push_back(field(45, 1, "LOC:FOOTNOTE", "s40", 95).centred());
+    l.bands = {header, entry, footer};
     return l;
 }
 
@@ -40,7 +42,8 @@ const ReportLayout& notificationImportErrorLogLayout()
 }
 
 Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
-                                         const std::string& file, std::vector<ImportErrorLine> lines, Date today)
+                                         const std::string& file, std::vector<ImportErrorLine> lines, Date today,
+                                         const std::string& footerNote)
 {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ImportErrorLine& a, const ImportErrorLine& b) { return a.identity < b.identity; });
@@ -49,6 +52,7 @@ Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, con
     ReportVariables& vars = report.variables();
     vars.set("LOC:HEAD00", title.substr(0, 80));
     vars.set("LOC:HEAD01", ("Import File: " + file).substr(0, 80));
+    vars.set("LOC:FOOTNOTE", footerNote.substr(0, 40));
     return report.run(ctx, host, static_cast<std::int64_t>(lines.size()), [&lines, &vars](HandDrivenRun& run) {
         for (const ImportErrorLine& line : lines) {
             if (!run.step()) return;

@@ -1,6 +1,7 @@
 // The error log of a breed-society result import: under its title and the
 // import file, a line per rejected row or warning with the identity that
-// labels it, in identity order.
+// labels it, in identity order; `footerNote`, when given, stands in every
+// page footer between the date and the page number (whom the log goes to).
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ struct ImportErrorLine {
 
 Response PrintNotificationImportErrorLog(DataContext& ctx, ReportHost& host, const std::string& title,
                                          const std::string& file, std::vector<ImportErrorLine> lines,
-                                         Date today = Date::today());
+                                         Date today = Date::today(), const std::string& footerNote = {});
 
 const ReportLayout& notificationImportErrorLogLayout();
 

@@ -80,7 +80,7 @@ std::uint32_t ImportVozeAnimalInformation(DataContext& caller, const std::filesy
         for (const ImportLogEntry& e : outcome.errors) lines.push_back({e.identity, e.message});
         ui::QtReportHost host(port, settings, parent);
         reports::PrintNotificationImportErrorLog(ctx, host, "Animal Information Import Error Log", csv.string(),
-                                                 std::move(lines));
+                                                 std::move(lines), Date::today(), "For Attention SA Studbook");
     }
     return outcome.posted();
 }

@@ -41,6 +41,23 @@ private slots:
         VLK_VERIFY_SHOWS(page, QStringLiteral("EWE-1 +Unknown Section Code[^\\n]*\\n[^\\n]*EWE-9 +The Cancellation Record"));
         VLK_VERIFY_SHOWS(page, QStringLiteral("05/03/2024"));
         VLK_VERIFY_SHOWS(page, QStringLiteral("Page: +1"));
+        QVERIFY(!page.contains(QStringLiteral("For Attention")));
+    }
+
+    // The animal information import's log names in its footer whom it goes to.
+    void aFooterNoteStandsBetweenTheDateAndThePage()
+    {
+        test::QtDataSet set("importerrornote");
+        reports::HeadlessReportHost host(ui::reportMeasure());
+        QCOMPARE(reports::PrintNotificationImportErrorLog(*set.ctx, host, "Animal Information Import Error Log",
+                                                          "/data/SOC/IMPORT/ANIMALS.CSV",
+                                                          {{"EWE-1", "Unknown Breed Code: ZZZ"}},
+                                                          Date::fromYmd(2024, 3, 5), "For Attention SA Studbook"),
+                 Response::Completed);
+        QVERIFY(host.previewed().has_value());
+        const std::filesystem::path pdf = test::writtenPdf(*host.previewed(), set.dir.path(), "importnote.pdf");
+        QVERIFY(!pdf.empty());
+        VLK_VERIFY_SHOWS(test::pdfPageText(pdf, 1), QStringLiteral("05/03/2024 +For Attention SA Studbook +Page: +1"));
     }
 };
 
