@@ -1,6 +1,7 @@
 // The flock file for the stick reader exported as the Comms menu opens the
 // window: the filters as a new installation proposes them, the reader named,
 // Export writing the load file into the hand-held export folder.
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ private slots:
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+            if (w && w->isVisible()) w->close();
     }
     void cleanupTestCase()
     {
@@ -81,7 +82,7 @@ private slots:
     // flock is refused by its box.
     void aNewUserExportsTheFlockFile()
     {
-        ui::FilterWindow* w = open();
+        QPointer<ui::FilterWindow> w = open();
         QVERIFY(w);
         QCOMPARE(w->text(12), QStringLiteral("Include all Animals regardless of Flock Number"));
         w->tick(2)->click();   // the breed box
@@ -93,7 +94,7 @@ private slots:
         set_->port.clear();
         w->runButton()->click();
         QCoreApplication::processEvents();
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w || !w->isVisible());
         const auto file = exportFolder() / std::string(readerfiles::kReaderFlockFileName);
         std::ifstream in(file, std::ios::binary);
         const std::string text(std::istreambuf_iterator<char>(in), {});
@@ -108,7 +109,7 @@ private slots:
     // Without a reader named, Export says so and the window stays open.
     void exportWithoutTheReaderIsRefused()
     {
-        ui::FilterWindow* w = open();
+        QPointer<ui::FilterWindow> w = open();
         QVERIFY(w);
         set_->port.clear();
         w->runButton()->click();
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(messages.front().text,
                  std::string("You must Identify the Stick Reader Equipment\rthat are to recieve the TORVAN Data being Exported"));
         w->cancelButton()->click();
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w || !w->isVisible());
     }
 };
 

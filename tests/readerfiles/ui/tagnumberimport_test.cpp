@@ -1,6 +1,7 @@
 // The stick reader's tag numbers imported as the Comms menu opens the window:
 // the lifetime file chosen in the hand-held import folder, each tag written to
 // its animal, the statistics told and the file moved to the archive.
+#include <QPointer>
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +68,7 @@ private slots:
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+            if (w && w->isVisible()) w->close();
     }
     void cleanupTestCase()
     {
@@ -89,7 +90,7 @@ private slots:
         log.rec().INTNUMB = 77;
         QCOMPARE(log->insert(), 0);
         const auto before = std::filesystem::current_path();
-        ui::FilterWindow* w = open();
+        QPointer<ui::FilterWindow> w = open();
         QVERIFY(w);
         QVERIFY(test::screenshot(*w, "tagnumberimport.png"));
         auto update = w->control(2)->findChildren<QRadioButton*>();
@@ -102,7 +103,7 @@ private slots:
         set_->port.answerFile(file);
         w->runButton()->click();
         QCoreApplication::processEvents();
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w || !w->isVisible());
         QCOMPARE(std::filesystem::current_path(), before);
         const auto entries = set_->port.entries();
         QVERIFY(!entries.empty());
@@ -123,15 +124,15 @@ private slots:
     // Cancel leaves without importing; a cancelled file dialog closes the window.
     void cancelAndACancelledDialogLeave()
     {
-        ui::FilterWindow* w = open();
+        QPointer<ui::FilterWindow> w = open();
         QVERIFY(w);
         w->cancelButton()->click();
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w || !w->isVisible());
         w = open();
         QVERIFY(w);
         set_->port.answerFile(std::nullopt);
         w->runButton()->click();
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w || !w->isVisible());
     }
 };
 
