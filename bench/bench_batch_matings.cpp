@@ -15,22 +15,15 @@
 
 #include "batch/matingbatch.h"
 #include "batch/reprobatch.h"
-#include "benchfolder.h"
+#include "benchdataset.h"
 #include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/WRKTAB02.h"
+#include "plainbatch.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
-#include "runtime/tablesql.h"
-#include "runtime/writescope.h"
 
 namespace {
 
@@ -39,48 +32,23 @@ using namespace vlk::dict;
 
 constexpr std::uint32_t kEwes = 2000;
 
-struct Flock {
-    bench::BenchFolder folder{"batchmatings"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-    QuietUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-
-    Flock()
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    Flock() : BenchDataSet("batchmatings")
     {
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
         {
             WriteScope bulk(c);
-            auto flock = c.access<HDATA01A>();
-            flock->clear();
-            flock.rec().HRDNUMB = 1;
-            flock.rec().HERDNAME = "Bench";
-            flock->tryInsert();
-            auto breed = c.access<HDATA01B>();
-            breed->clear();
-            breed.rec().BRDNUMB = 1;
-            breed.rec().HRDNUMB = 1;
-            breed.rec().BRDCODE = "DOP";
-            breed.rec().MINVWP = 40;
-            breed.rec().ABOGESTATION = 100;
-            breed->tryInsert();
+            bench::addFlockAndBreed(c, [](auto& breed) {
+                breed.MINVWP = 40;
+                breed.ABOGESTATION = 100;
+            });
             auto animals = c.access<ADATA01A>();
             for (std::uint32_t n = 1; n <= kEwes; ++n) {
                 animals->clear();
                 auto& a = animals.rec();
-                a.ANIMNUMB = n;
-                a.HRDNUMB = 1;
-                a.IDENNUMB = "B" + std::to_string(n);
-                a.STRUCTIDNO = "F";
-                a.BRDCODE = "DOP";
-                a.GENDER = female;
-                a.INHRDSTATUS = inFlock;
-                a.BRTDATE = Date::fromYmd(2021, 8, 1);
+                bench::fillAnimal(a, n, "B" + std::to_string(n), female, inFlock);
                 a.LASTCALFDATE = Date::fromYmd(2023, 9, 1);
                 a.LACTNUMB = 2;
                 a.PREGSTATUS = 1;
@@ -88,17 +56,7 @@ struct Flock {
             }
             bulk.commit();
         }
-        WriteScope work(c, Writes::WorkOnly);
-        auto rows = c.access<WRKTAB02>();
-        for (std::uint32_t n = 1; n <= kEwes; ++n) {
-            rows->clear();
-            rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
-            rows.rec().IDENNUMB = rows.rec().STRSORT = "B" + std::to_string(n);
-            rows.rec().FLKNUMB = 1;
-            rows.rec().SELECTED = 1;
-            rows->tryInsert();
-        }
-        work.commit();
+        bench::addSelectedWorkRows(c, kEwes, "B");
     }
     batch::MatingParticulars particulars() const
     {
@@ -119,22 +77,9 @@ struct Flock {
     }
 };
 
-Flock& flock()
-{
-    static Flock f;
-    return f;
-}
+Flock& flock() { return bench::shared<Flock>(); }
 
-sqlite3* openPlain(const Flock& f)
-{
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    for (const char* pragma : {"PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(plain, 5000);
-    sqlite3_exec(plain, ("ATTACH '" + f.paths.work.string() + "' AS wrk").c_str(), nullptr, nullptr, nullptr);
-    return plain;
-}
+sqlite3* openPlain(const Flock& f) { return bench::openPlainBatch(f.paths); }
 
 void BM_PostMatingsEngine(benchmark::State& state)
 {
@@ -163,36 +108,15 @@ void BM_PostMatingsPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = openPlain(f);
-    const auto kindsOf = [&](const TableDecl& decl) {
-        std::vector<ColumnKind> kinds{ColumnKind::Integer};
-        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
-        return kinds;
-    };
-    bench::TypedRow workRow(kindsOf(WRKTAB02_decl));
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
     std::uint32_t posted = 0;
-    bench::TypedRow eweRow(kindsOf(ADATA01A_decl));
-    bench::TypedRow paramsRow(kindsOf(HDATA01B_decl));
-    bench::TypedRow heatRow(kindsOf(ADREP02A_decl));
-    int animalColumn = 0;
-    for (const Column& c : f.db->tableSql(WRKTAB02_decl).columns()) {
-        ++animalColumn;
-        if (c.name == "ANIMNUMB") break;
-    }
-    std::vector<std::string> columns;
-    for (const Column& c : f.db->tableSql(ADREP02A_decl).columns()) columns.push_back(c.name);
-    std::string sql = "INSERT INTO ADREP02A (";
-    std::string values = ") VALUES (";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? "," : "") + columns[i];
-        values += i ? ",?" : "?";
-    }
-    sql += values + ")";
-    const auto prepare = [&](const std::string& text) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            state.SkipWithError(sqlite3_errmsg(plain));
-        return st;
-    };
+    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow paramsRow(bench::rowidAndKinds(*f.db, HDATA01B_decl));
+    bench::TypedRow heatRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const std::vector<std::string> columns = bench::columnNames(*f.db, ADREP02A_decl);
+    const std::string sql = bench::insertEveryColumn("ADREP02A", columns);
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     // The context's own copy of the work table, under the engine's name for it.
     const std::string work =
         f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
@@ -275,15 +199,5 @@ BENCHMARK(BM_PostMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("posting / the same reads and writes by hand", [](const std::string& name) {
-        const auto at = name.find("Engine");
-        if (at == std::string::npos) return std::pair<std::string, std::string>{};
-        std::string twin = name;
-        twin.replace(at, 6, "Plain");
-        return std::pair{twin, std::string("PostMatings")};
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand", "PostMatings");
 }

@@ -17,9 +17,8 @@
 
 #include "batch/reprobatch.h"
 #include "batch/vetbatch.h"
-#include "benchfolder.h"
+#include "benchdataset.h"
 #include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADMED01A.h"
 #include "dictionary/generated/ADMED01B.h"
@@ -29,12 +28,6 @@
 #include "plainbatch.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
-#include "runtime/tablesql.h"
-#include "runtime/writescope.h"
 
 namespace {
 
@@ -45,18 +38,9 @@ constexpr std::uint32_t kAnimals = 2000;
 constexpr std::uint32_t kActivity = 1;
 const Date kOn = Date::fromYmd(2024, 3, 1);
 
-struct Flock {
-    bench::BenchFolder folder{"batchvet"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-    QuietUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-
-    Flock()
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    Flock() : BenchDataSet("batchvet")
     {
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
@@ -83,30 +67,12 @@ struct Flock {
             auto animals = c.access<ADATA01A>();
             for (std::uint32_t n = 1; n <= kAnimals; ++n) {
                 animals->clear();
-                auto& a = animals.rec();
-                a.ANIMNUMB = n;
-                a.HRDNUMB = 1;
-                a.IDENNUMB = "V" + std::to_string(n);
-                a.STRUCTIDNO = "F";
-                a.BRDCODE = "DOP";
-                a.GENDER = male;
-                a.INHRDSTATUS = inFlock;
-                a.BRTDATE = Date::fromYmd(2021, 8, 1);
+                bench::fillAnimal(animals.rec(), n, "V" + std::to_string(n), male, inFlock);
                 animals->tryInsert();
             }
             bulk.commit();
         }
-        WriteScope work(c, Writes::WorkOnly);
-        auto rows = c.access<WRKTAB02>();
-        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
-            rows->clear();
-            rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
-            rows.rec().IDENNUMB = rows.rec().STRSORT = "V" + std::to_string(n);
-            rows.rec().FLKNUMB = 1;
-            rows.rec().SELECTED = 1;
-            rows->tryInsert();
-        }
-        work.commit();
+        bench::addSelectedWorkRows(c, kAnimals, "V");
     }
     batch::VetHeader header()
     {
@@ -127,11 +93,7 @@ struct Flock {
     }
 };
 
-Flock& flock()
-{
-    static Flock f;
-    return f;
-}
+Flock& flock() { return bench::shared<Flock>(); }
 
 sqlite3* openPlain(const Flock& f)
 {
@@ -169,14 +131,8 @@ struct Insert {
 Insert prepareInsert(sqlite3* plain, Database& db, const TableDecl& decl, const std::string& table)
 {
     Insert ins;
-    for (const Column& c : db.tableSql(decl).columns()) ins.columns.push_back(c.name);
-    std::string sql = "INSERT INTO " + table + " (";
-    std::string values = ") VALUES (";
-    for (std::size_t i = 0; i < ins.columns.size(); ++i) {
-        sql += (i ? "," : "") + ins.columns[i];
-        values += i ? ",?" : "?";
-    }
-    sqlite3_prepare_v2(plain, (sql + values + ")").c_str(), -1, &ins.st, nullptr);
+    ins.columns = bench::columnNames(db, decl);
+    sqlite3_prepare_v2(plain, bench::insertEveryColumn(table, ins.columns).c_str(), -1, &ins.st, nullptr);
     return ins;
 }
 
@@ -200,24 +156,10 @@ void BM_PostVetPlain(benchmark::State& state)
 {
     Flock& f = flock();
     sqlite3* plain = openPlain(f);
-    const auto kindsOf = [&](const TableDecl& decl) {
-        std::vector<ColumnKind> kinds{ColumnKind::Integer};
-        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
-        return kinds;
-    };
-    bench::TypedRow workRow(kindsOf(WRKTAB02_decl));
-    bench::TypedRow animalRow(kindsOf(ADATA01A_decl));
-    int animalColumn = 0;
-    for (const Column& c : f.db->tableSql(WRKTAB02_decl).columns()) {
-        ++animalColumn;
-        if (c.name == "ANIMNUMB") break;
-    }
-    const auto prepare = [&](const std::string& text) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            state.SkipWithError(sqlite3_errmsg(plain));
-        return st;
-    };
+    bench::TypedRow workRow(bench::rowidAndKinds(*f.db, WRKTAB02_decl));
+    bench::TypedRow animalRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    const int animalColumn = bench::columnAfterRowid(*f.db, WRKTAB02_decl, "ANIMNUMB");
+    const auto prepare = [&](const std::string& text) { return bench::preparePlain(state, plain, text); };
     const std::string work = f.db->tableSql(WRKTAB02_decl, f.ctx->workInstanceFor(WRKTAB02_decl)).qualifiedName();
     sqlite3_stmt* marked = prepare("SELECT rowid, * FROM " + work + " WHERE SELECTED = 1 ORDER BY SELECTED, rowid");
     sqlite3_stmt* animal = prepare("SELECT rowid, * FROM ADATA01A WHERE ANIMNUMB = ? LIMIT 1");
@@ -292,15 +234,5 @@ BENCHMARK(BM_PostVetPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("posting / the same rows by hand", [](const std::string& name) {
-        const auto at = name.find("Engine");
-        if (at == std::string::npos) return std::pair<std::string, std::string>{};
-        std::string twin = name;
-        twin.replace(at, 6, "Plain");
-        return std::pair{twin, std::string("PostVet")};
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same rows by hand", "PostVet");
 }

@@ -17,17 +17,11 @@
 #include <utility>
 
 #include "batch/breedcomposition.h"
-#include "benchfolder.h"
+#include "benchdataset.h"
 #include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADATA01B.h"
 #include "ratioreporter.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
-#include "runtime/writescope.h"
 
 namespace {
 
@@ -38,18 +32,9 @@ constexpr std::uint32_t kGeneration = 2000;
 constexpr std::uint32_t kGenerations = 10;
 constexpr std::uint32_t kAnimals = kGeneration * kGenerations;
 
-struct Flock {
-    bench::BenchFolder folder{"composition"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-    QuietUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
-
-    Flock()
+struct Flock : bench::BenchDataSet<QuietUserPort> {
+    Flock() : BenchDataSet("composition")
     {
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const char* breeds[] = {"DOP", "MER", "SAM"};
@@ -81,11 +66,7 @@ struct Flock {
     }
 };
 
-Flock& flock()
-{
-    static Flock f;
-    return f;
-}
+Flock& flock() { return bench::shared<Flock>(); }
 
 void BM_CompositionEngine(benchmark::State& state)
 {
@@ -142,15 +123,12 @@ BENCHMARK(BM_CompositionPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("rebuild / reading the pedigrees once", [](const std::string& name) {
+    // Both engine runs are held to the one read of the pedigrees.
+    return vlk::bench::runAgainstTwins(argc, argv, "rebuild / reading the pedigrees once", [](const std::string& name) {
         if (name.starts_with("BM_CompositionEngineFromEmpty"))
             return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, from empty"};
         if (name.starts_with("BM_CompositionEngine"))
             return std::pair<std::string, std::string>{"BM_CompositionPlain", "Composition, recalculated"};
         return std::pair<std::string, std::string>{};
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -16,26 +16,18 @@
 #include <utility>
 #include <vector>
 
-#include "benchfolder.h"
+#include "benchdataset.h"
 #include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP02A.h"
-#include "dictionary/generated/HDATA01A.h"
-#include "dictionary/generated/HDATA01B.h"
 #include "dictionary/generated/HDATA04A.h"
 #include "dictionary/generated/HDATA04B.h"
 #include "dictionary/generated/HDATA04C.h"
 #include "dictionary/generated/HDATA04D.h"
+#include "plainbatch.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
 #include "runtime/syncwatch.h"
-#include "runtime/tablesql.h"
-#include "runtime/writescope.h"
 #include "settings/groupmatings.h"
 
 namespace {
@@ -47,35 +39,20 @@ constexpr int kSubGroups = 20;
 constexpr int kEwesPerSubGroup = 100;
 constexpr int kEwes = kSubGroups * kEwesPerSubGroup;
 
-struct Flock {
-    SyncWatch watch;   // before any connection is opened
-    bench::BenchFolder folder{"groups"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
+// A base of its own, so that the watch stands before any connection is opened.
+struct Watched {
+    SyncWatch watch;
+};
 
-    Flock()
+struct Flock : Watched, bench::BenchDataSet<ScriptedUserPort> {
+    Flock() : BenchDataSet("groups")
     {
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t female = common::GetIntSystemCodeData(c, "GENC", "000", "001");
         const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
         WriteScope bulk(c);
-        auto flock = c.access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bench";
-        flock->tryInsert();
-        auto breed = c.access<HDATA01B>();
-        breed->clear();
-        breed.rec().BRDNUMB = 1;
-        breed.rec().HRDNUMB = 1;
-        breed.rec().BRDCODE = "DOP";
-        breed->tryInsert();
+        bench::addFlockAndBreed(c);
         auto group = c.access<HDATA04A>();
         group->clear();
         group.rec().GROUPNUMB = 1;
@@ -89,14 +66,7 @@ struct Flock {
         const auto addAnimal = [&](std::uint32_t n, std::uint16_t gender) {
             animals->clear();
             auto& a = animals.rec();
-            a.ANIMNUMB = n;
-            a.HRDNUMB = 1;
-            a.IDENNUMB = "B" + std::to_string(n);
-            a.STRUCTIDNO = "F";
-            a.BRDCODE = "DOP";
-            a.GENDER = gender;
-            a.INHRDSTATUS = inFlock;
-            a.BRTDATE = Date::fromYmd(2021, 8, 1);
+            bench::fillAnimal(a, n, "B" + std::to_string(n), gender, inFlock);
             a.LASTCALFDATE = Date::fromYmd(2023, 9, 1);
             a.LACTNUMB = 2;
             animals->tryInsert();
@@ -132,11 +102,7 @@ struct Flock {
     }
 };
 
-Flock& flock()
-{
-    static Flock f;
-    return f;
-}
+Flock& flock() { return bench::shared<Flock>(); }
 
 void BM_PostGroupMatingsEngine(benchmark::State& state)
 {
@@ -169,12 +135,7 @@ BENCHMARK(BM_PostGroupMatingsEngine)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_PostGroupMatingsPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
-                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(plain, 5000);
+    sqlite3* plain = bench::openPlainDurable(f.paths);
     const auto columnsOf = [&](const char* table) {
         std::vector<std::string> names;
         sqlite3_stmt* info = nullptr;
@@ -184,22 +145,11 @@ void BM_PostGroupMatingsPlain(benchmark::State& state)
         sqlite3_finalize(info);
         return names;
     };
-    const auto kindsOf = [&](const TableDecl& decl) {
-        std::vector<ColumnKind> kinds{ColumnKind::Integer};
-        for (const Column& c : f.db->tableSql(decl).columns()) kinds.push_back(c.kind);
-        return kinds;
-    };
-    bench::TypedRow nominationRow(kindsOf(HDATA04D_decl));
-    bench::TypedRow eweRow(kindsOf(ADATA01A_decl));
-    bench::TypedRow matingRow(kindsOf(ADREP02A_decl));
+    bench::TypedRow nominationRow(bench::rowidAndKinds(*f.db, HDATA04D_decl));
+    bench::TypedRow eweRow(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    bench::TypedRow matingRow(bench::rowidAndKinds(*f.db, ADREP02A_decl));
     const std::vector<std::string> columns = columnsOf("ADREP02A");
-    std::string sql = "INSERT INTO ADREP02A (";
-    std::string values = ") VALUES (";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? "," : "") + columns[i];
-        values += i ? ",?" : "?";
-    }
-    sql += values + ")";
+    const std::string sql = bench::insertEveryColumn("ADREP02A", columns);
     const auto prepare = [&](const std::string& text) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr);
@@ -287,15 +237,6 @@ BENCHMARK(BM_PostGroupMatingsPlain)->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("posting / the same reads and writes by hand", [](const std::string& name) {
-        const auto at = name.find("Engine");
-        if (at == std::string::npos) return std::pair<std::string, std::string>{};
-        std::string twin = name;
-        twin.replace(at, 6, "Plain");
-        return std::pair{twin, std::string("PostGroupMatings")};
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vlk::bench::runAgainstPlain(argc, argv, "posting / the same reads and writes by hand",
+                                       "PostGroupMatings");
 }

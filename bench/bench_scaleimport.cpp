@@ -18,23 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "benchfolder.h"
+#include "benchdataset.h"
 #include "common/codes/codes.h"
-#include "dictionary/datasetdb.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADGRW01A.h"
 #include "dictionary/generated/ADGRW01B.h"
-#include "dictionary/generated/HDATA01A.h"
-#include "dictionary/generated/HDATA01B.h"
+#include "plainbatch.h"
 #include "plaincolumns.h"
 #include "ratioreporter.h"
 #include "readerfiles/scalemassimport.h"
-#include "runtime/database.h"
-#include "runtime/datacontext.h"
-#include "runtime/errormanager.h"
-#include "runtime/scripteduserport.h"
-#include "runtime/tablesql.h"
-#include "runtime/writescope.h"
 
 namespace {
 
@@ -46,35 +38,16 @@ const Date kWeighDay = Date::fromYmd(2026, 3, 20);
 
 std::string tagOf(int n) { return "98200" + std::to_string(1000000 + n); }
 
-struct Flock {
-    bench::BenchFolder folder{"scaleimport"};
-    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+struct Flock : bench::BenchDataSet<ScriptedUserPort> {
     std::filesystem::path file = folder.dir / "mass.csv";
-    ScriptedUserPort port;
-    ErrorManager errors{port};
-    std::unique_ptr<Database> db;
-    std::unique_ptr<DataContext> ctx;
 
-    Flock()
+    Flock() : BenchDataSet("scaleimport")
     {
-        db = openDataSet(paths, OpenMode::CreateData);
-        ctx = std::make_unique<DataContext>(*db, errors);
         DataContext& c = *ctx;
         const std::uint16_t inFlock = common::GetIntSystemCodeData(c, "CANC", "000", "001");
         const std::uint16_t male = common::GetIntSystemCodeData(c, "GENC", "000", "002");
         WriteScope bulk(c);
-        auto flock = c.access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bench";
-        flock->tryInsert();
-        auto breed = c.access<HDATA01B>();
-        breed->clear();
-        breed.rec().BRDNUMB = 1;
-        breed.rec().HRDNUMB = 1;
-        breed.rec().BRDCODE = "DOP";
-        breed.rec().MAXMASSVAR = Decimal::fromUnits(100, 1);
-        breed->tryInsert();
+        bench::addFlockAndBreed(c, [](auto& breed) { breed.MAXMASSVAR = Decimal::fromUnits(100, 1); });
         auto animals = c.access<ADATA01A>();
         auto weighings = c.access<ADGRW01A>();
         std::ofstream out(file, std::ios::binary);
@@ -82,14 +55,8 @@ struct Flock {
         for (int n = 1; n <= kRows; ++n) {
             animals->clear();
             auto& a = animals.rec();
-            a.ANIMNUMB = static_cast<std::uint32_t>(n);
-            a.HRDNUMB = 1;
-            a.IDENNUMB = "S" + std::to_string(n);
+            bench::fillAnimal(a, static_cast<std::uint32_t>(n), "S" + std::to_string(n), male, inFlock);
             a.ELTNUMB = tagOf(n);
-            a.STRUCTIDNO = "F";
-            a.BRDCODE = "DOP";
-            a.GENDER = male;
-            a.INHRDSTATUS = inFlock;
             a.BRTDATE = Date::fromYmd(2025, 9, 1);
             animals->tryInsert();
             weighings->clear();
@@ -103,11 +70,7 @@ struct Flock {
     }
 };
 
-Flock& flock()
-{
-    static Flock f;
-    return f;
-}
+Flock& flock() { return bench::shared<Flock>(); }
 
 void BM_ScaleImportEngine(benchmark::State& state)
 {
@@ -127,24 +90,10 @@ BENCHMARK(BM_ScaleImportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ScaleImportPlain(benchmark::State& state)
 {
     Flock& f = flock();
-    sqlite3* plain = nullptr;
-    sqlite3_open(f.paths.data.c_str(), &plain);
-    for (const char* pragma : {"PRAGMA main.journal_mode = DELETE", "PRAGMA main.synchronous = FULL",
-                               "PRAGMA main.cache_size = -65536", "PRAGMA temp_store = MEMORY"})
-        sqlite3_exec(plain, pragma, nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(plain, 5000);
-    std::vector<ColumnKind> animalKinds{ColumnKind::Integer};
-    for (const Column& c : f.db->tableSql(ADATA01A_decl).columns()) animalKinds.push_back(c.kind);
-    bench::TypedRow animal(animalKinds);
-    std::vector<std::string> columns;
-    for (const Column& c : f.db->tableSql(ADGRW01B_decl).columns()) columns.push_back(c.name);
-    std::string sql = "INSERT INTO ADGRW01B (";
-    std::string values = ") VALUES (";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? "," : "") + columns[i];
-        values += i ? ",?" : "?";
-    }
-    sql += values + ")";
+    sqlite3* plain = bench::openPlainDurable(f.paths);
+    bench::TypedRow animal(bench::rowidAndKinds(*f.db, ADATA01A_decl));
+    const std::vector<std::string> columns = bench::columnNames(*f.db, ADGRW01B_decl);
+    const std::string sql = bench::insertEveryColumn("ADGRW01B", columns);
     sqlite3_stmt* byTag = nullptr;
     sqlite3_prepare_v2(plain, "SELECT rowid, * FROM ADATA01A WHERE ELTNUMB = ? LIMIT 1", -1, &byTag, nullptr);
     sqlite3_stmt* insert = nullptr;
@@ -194,16 +143,6 @@ BENCHMARK(BM_ScaleImportPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    vlk::bench::RatioReporter reporter("import / reading the file and inserting its rows by hand",
-                                       [](const std::string& name) {
-                                           const auto at = name.find("Engine");
-                                           if (at == std::string::npos) return std::pair<std::string, std::string>{};
-                                           std::string twin = name;
-                                           twin.replace(at, 6, "Plain");
-                                           return std::pair{twin, std::string("ScaleImport")};
-                                       });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return vlk::bench::runAgainstPlain(argc, argv, "import / reading the file and inserting its rows by hand",
+                                       "ScaleImport");
 }

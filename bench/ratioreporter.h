@@ -73,15 +73,21 @@ inline RatioReporter::TwinOf engineAgainstPlain(std::string label)
     };
 }
 
-// A benchmark program's main: its runs, then each engine run's ratio to its
-// plain twin under `heading`.
-inline int runAgainstPlain(int argc, char** argv, std::string heading, std::string label)
+// A benchmark program's main: its runs, then each run's ratio to its twin
+// under `heading`.
+inline int runAgainstTwins(int argc, char** argv, std::string heading, RatioReporter::TwinOf twinOf)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(heading), engineAgainstPlain(std::move(label)));
+    RatioReporter reporter(std::move(heading), std::move(twinOf));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The same, each engine run held to its plain twin.
+inline int runAgainstPlain(int argc, char** argv, std::string heading, std::string label)
+{
+    return runAgainstTwins(argc, argv, std::move(heading), engineAgainstPlain(std::move(label)));
 }
 
 }  // namespace vlk::bench

@@ -1,0 +1,153 @@
+// A data set of its own for one benchmark program, opened through the engine,
+// with the few rows its flocks stand on; and what the plain twins need to
+// read and write the same tables column by column.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "benchfolder.h"
+#include "dictionary/datasetdb.h"
+#include "dictionary/generated/HDATA01A.h"
+#include "dictionary/generated/HDATA01B.h"
+#include "dictionary/generated/WRKTAB02.h"
+#include "runtime/database.h"
+#include "runtime/datacontext.h"
+#include "runtime/errormanager.h"
+#include "runtime/scripteduserport.h"
+#include "runtime/tablesql.h"
+#include "runtime/writescope.h"
+
+namespace vlk::bench {
+
+template <class Port>
+struct BenchDataSet {
+    BenchFolder folder;
+    DatabasePaths paths{folder.dir / "data.db", folder.dir / "program.db", folder.dir / "work.db", false};
+    Port port;
+    ErrorManager errors{port};
+    std::unique_ptr<Database> db;
+    std::unique_ptr<DataContext> ctx;
+
+    explicit BenchDataSet(std::string_view tag) : folder(tag)
+    {
+        db = dict::openDataSet(paths, OpenMode::CreateData);
+        ctx = std::make_unique<DataContext>(*db, errors);
+    }
+};
+
+// One program-wide fixture, made when the first benchmark asks for it.
+template <class Fixture>
+Fixture& shared()
+{
+    static Fixture f;
+    return f;
+}
+
+// Flock 1 and its breed DOP; `fillBreed` sets what a benchmark's posting reads
+// of the breed's parameters.
+inline void addFlockAndBreed(DataContext& c, const auto& fillBreed)
+{
+    auto flock = c.access<dict::HDATA01A>();
+    flock->clear();
+    flock.rec().HRDNUMB = 1;
+    flock.rec().HERDNAME = "Bench";
+    flock->tryInsert();
+    auto breed = c.access<dict::HDATA01B>();
+    breed->clear();
+    breed.rec().BRDNUMB = 1;
+    breed.rec().HRDNUMB = 1;
+    breed.rec().BRDCODE = "DOP";
+    fillBreed(breed.rec());
+    breed->tryInsert();
+}
+inline void addFlockAndBreed(DataContext& c)
+{
+    addFlockAndBreed(c, [](auto&) {});
+}
+
+// An in-flock DOP animal of flock 1 born 1 August 2021, into the cleared
+// record `a`; the caller adds what its benchmark needs and inserts it.
+inline void fillAnimal(auto& a, std::uint32_t number, std::string ident, std::uint16_t gender, std::uint16_t inFlock)
+{
+    a.ANIMNUMB = number;
+    a.HRDNUMB = 1;
+    a.IDENNUMB = std::move(ident);
+    a.STRUCTIDNO = "F";
+    a.BRDCODE = "DOP";
+    a.GENDER = gender;
+    a.INHRDSTATUS = inFlock;
+    a.BRTDATE = Date::fromYmd(2021, 8, 1);
+}
+
+// A batch's work table: animals 1 to `count`, identified `prefix` and their
+// number, every row selected; in a write scope of the work alone.
+inline void addSelectedWorkRows(DataContext& c, std::uint32_t count, const std::string& prefix)
+{
+    WriteScope work(c, Writes::WorkOnly);
+    auto rows = c.access<dict::WRKTAB02>();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        rows->clear();
+        rows.rec().INTNUMB = rows.rec().ANIMNUMB = n;
+        rows.rec().IDENNUMB = rows.rec().STRSORT = prefix + std::to_string(n);
+        rows.rec().FLKNUMB = 1;
+        rows.rec().SELECTED = 1;
+        rows->tryInsert();
+    }
+    work.commit();
+}
+
+// The kinds of a `SELECT rowid, *` of the table: the rowid, then its columns.
+inline std::vector<ColumnKind> rowidAndKinds(Database& db, const TableDecl& decl)
+{
+    std::vector<ColumnKind> kinds{ColumnKind::Integer};
+    for (const Column& c : db.tableSql(decl).columns()) kinds.push_back(c.kind);
+    return kinds;
+}
+
+// Where `name` stands in a `SELECT rowid, *` of the table.
+inline int columnAfterRowid(Database& db, const TableDecl& decl, const std::string& name)
+{
+    int at = 0;
+    for (const Column& c : db.tableSql(decl).columns()) {
+        ++at;
+        if (c.name == name) break;
+    }
+    return at;
+}
+
+inline std::vector<std::string> columnNames(Database& db, const TableDecl& decl)
+{
+    std::vector<std::string> names;
+    for (const Column& c : db.tableSql(decl).columns()) names.push_back(c.name);
+    return names;
+}
+
+// An insert into `table` that binds every one of `columns`, in their order.
+inline std::string insertEveryColumn(const std::string& table, const std::vector<std::string>& columns)
+{
+    std::string sql = "INSERT INTO " + table + " (";
+    std::string values = ") VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? "," : "") + columns[i];
+        values += i ? ",?" : "?";
+    }
+    return sql + values + ")";
+}
+
+// A statement of the twin's; a benchmark that cannot prepare one is skipped.
+inline sqlite3_stmt* preparePlain(benchmark::State& state, sqlite3* plain, const std::string& text)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(plain, text.c_str(), -1, &st, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(plain));
+    return st;
+}
+
+}  // namespace vlk::bench
