@@ -23,6 +23,7 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/lookupdefinition.h"
+#include "ui/procedureregistry.h"
 
 namespace vlk::batch {
 
@@ -135,9 +136,30 @@ ui::SummaryLabel recordsCounter(const char* label)
                             }};
 }
 
-ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+std::vector<BatchColumn> findingsColumns(const char* result)
+{
+    return {
+        {result, "R", WRK2::PPRESULT, 2, "s1"},
+        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
+        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
+        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
+        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
+    };
+}
+
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,
+                                            std::shared_ptr<ExaminationBatch> p, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
+    def.closing = [access = host.accessControl(), p = std::move(p), &kind](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kind.unposted, [&] {
+            if (access) kind.postUnposted(w.context(), *access, *p);
+        });
+    };
     return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
 }
 
@@ -229,6 +251,27 @@ void ExaminationPage::acceptFlocks(int entry, bool on)
         }
     }
     redisplay();
+}
+
+void ExaminationPage::acceptNextVisit(int entry, const std::function<Refusal()>& rule)
+{
+    batch_.nextVetDate = date(entry).value_or(Date());
+    if (const Refusal refusal = rule()) {
+        tell(*refusal);
+        focus(entry);
+    }
+}
+
+void ExaminationPage::remindUnposted()
+{
+    offerUnposted(window_, batch_, kind_.unposted, [this] {
+        if (access_) kind_.postUnposted(ctx_, *access_, batch_);
+    });
+}
+
+bool ExaminationPage::mayPost()
+{
+    return access_ && ctx_.access<WRKTAB02>()->recordCount() != 0;
 }
 
 ui::FilterLine ExaminationPage::dateLine(const char* label, int id, const char* tip, std::function<void()> accept)
