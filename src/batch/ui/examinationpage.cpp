@@ -23,7 +23,6 @@
 #include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/lookupdefinition.h"
-#include "ui/procedureregistry.h"
 
 namespace vlk::batch {
 

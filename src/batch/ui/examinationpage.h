@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "batch/pdresultsbatch.h"
+#include "batch/pdresultscells.h"
 #include "batch/ui/matingbatchparts.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace vlk {
 class AccessControl;
@@ -59,6 +61,22 @@ std::vector<BatchColumn> findingsColumns(const char* result);
 ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,
                                             std::shared_ptr<ExaminationBatch> p, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page);
+
+// The window of `batch`, its list made by `list` over the window's own
+// status codes, and `Page` (made from the window, the user's rights, the
+// batch and its parent) its page of particulars.
+template <class Page, class Batch>
+ui::MaintenanceBrowse* openExaminationBatch(
+    ui::ProcedureHost& host, const ExaminationWindowKind& kind, Batch batch,
+    ui::BrowseMember (*list)(const std::shared_ptr<Batch>&, const std::shared_ptr<const StatusCodeQueues>&))
+{
+    auto p = std::make_shared<Batch>(std::move(batch));
+    const auto queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
+    return openExaminationBatch(host, kind, p, list(p, queues),
+                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
+                                    return new Page(w, access, p, parent);
+                                });
+}
 
 // Marks not yet posted offered for posting (`post`, on Yes), as the
 // gathering or the flocks change and as the window closes.

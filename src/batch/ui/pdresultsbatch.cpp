@@ -370,13 +370,8 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
 
 ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
 {
-    auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
-    // The status codes the findings are chosen among are this window's own.
-    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    return openExaminationBatch(host, kPDKind, p, pdResultsList(p, queues),
-                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                    return new PDResultsPage(w, access, p, parent);
-                                });
+    return openExaminationBatch<PDResultsPage>(host, kPDKind, openPDParticulars(host.context(), Date::today()),
+                                               &pdResultsList);
 }
 
 void registerExaminationBatches(ui::ProcedureRegistry& registry)

@@ -260,13 +260,8 @@ ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
 
 ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host)
 {
-    auto p = std::make_shared<PostPartumParticulars>(openPostPartumParticulars(host.context(), Date::today()));
-    // The status codes the findings are chosen among are this window's own.
-    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    return openExaminationBatch(host, kPPKind, p, postPartumList(p, queues),
-                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                    return new PostPartumPage(w, access, p, parent);
-                                });
+    return openExaminationBatch<PostPartumPage>(
+        host, kPPKind, openPostPartumParticulars(host.context(), Date::today()), &postPartumList);
 }
 
 }  // namespace vlk::batch
