@@ -37,12 +37,29 @@ void shownAgain(ui::MaintenanceBrowse& w)
     w.browse().table()->setFocus();
 }
 
-ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+namespace {
+
+// A list of the examination's own over `table`, its form on the same table
+// under the examination's rights.
+ui::BrowseMember examinationMember(const TableDecl& table, const ExaminationWindowKind& kind,
+                                   const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders)
 {
     ui::BrowseMember def;
-    def.table = &WRKTAB08::decl();
+    def.table = &table;
     def.procedure = std::string(kind.procedure);
-    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = std::move(orders);
+    def.form.member.table = &table;
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = kind.rights();
+    return def;
+}
+
+}  // namespace
+
+ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+{
     const std::vector<BatchColumn> columns = {
         {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
         {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
@@ -57,12 +74,10 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         {"", "", WRK8::DPENNUMB, 0, "n_7"},
         {"", "", WRK8::ANIMNUMB, 0, "n_7"},
     };
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}};
-    def.form.member.table = &WRKTAB08::decl();
-    def.form.member.procedure = std::string(kind.procedure);
-    def.form.member.rights = kind.rights();
+    ui::BrowseMember def = examinationMember(
+        WRKTAB08::decl(), kind, columns,
+        {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}});
+    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
     def.edits = false;
     def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
     def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
@@ -97,19 +112,11 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
                                  const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
                                  std::shared_ptr<ExaminationBatch> p)
 {
-    ui::BrowseMember def;
-    def.table = &WRKTAB02::decl();
-    def.procedure = std::string(kind.procedure);
+    ui::BrowseMember def = examinationMember(WRKTAB02::decl(), kind, columns, std::move(orders));
     def.caption = q(caption);
     def.listTip = QStringLiteral("The Animals of the Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = std::move(orders);
-    def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = std::string(kind.procedure);
-    def.form.member.rights = kind.rights();
     def.updates = false;
     def.listTab = QStringLiteral("Dynamic Information");
     def.closeTip = QStringLiteral("Close the Browse Window");
