@@ -1,19 +1,7 @@
-// The reproduction batches' windows, registered with the frame by their
-// procedure names.
+// The reproduction batches' windows.
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-class UserPort;
-}  // namespace vlk
-
-namespace vlk::ui {
-class MaintenanceBrowse;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
@@ -27,7 +15,5 @@ ui::MaintenanceBrowse* openPDMatingBatch(ui::ProcedureHost& host);
 // FilterMatings, run modally: the mating batches' candidate ewes compiled
 // into the caller's WRKTAB02; true when the user compiled.
 bool runFilterMatings(DataContext& ctx, UserPort& port, QWidget* parent);
-
-void registerBatchProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch

@@ -37,12 +37,29 @@ void shownAgain(ui::MaintenanceBrowse& w)
     w.browse().table()->setFocus();
 }
 
-ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+namespace {
+
+// A list of the examination's own over `table`, its form on the same table
+// under the examination's rights.
+ui::BrowseMember examinationMember(const TableDecl& table, const ExaminationWindowKind& kind,
+                                   const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders)
 {
     ui::BrowseMember def;
-    def.table = &WRKTAB08::decl();
+    def.table = &table;
     def.procedure = std::string(kind.procedure);
-    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
+    def.format = batchListFormat(columns);
+    def.queue = batchListQueue(columns);
+    def.orders = std::move(orders);
+    def.form.member.table = &table;
+    def.form.member.procedure = std::string(kind.procedure);
+    def.form.member.rights = kind.rights();
+    return def;
+}
+
+}  // namespace
+
+ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const ExaminationWindowKind& kind)
+{
     const std::vector<BatchColumn> columns = {
         {"Dispensary Item", "Code", WRK8::DPENCODE, 6, "s6"},
         {"Dispensary Item", "Description", WRK8::DPENDESC, 30, "s68"},
@@ -57,12 +74,10 @@ ui::FollowingList treatmentLines(std::shared_ptr<ExaminationBatch> p, const Exam
         {"", "", WRK8::DPENNUMB, 0, "n_7"},
         {"", "", WRK8::ANIMNUMB, 0, "n_7"},
     };
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}};
-    def.form.member.table = &WRKTAB08::decl();
-    def.form.member.procedure = std::string(kind.procedure);
-    def.form.member.rights = kind.rights();
+    ui::BrowseMember def = examinationMember(
+        WRKTAB08::decl(), kind, columns,
+        {ui::BrowseOrder{QStringLiteral("Item"), WRK8::ANIMNUMBDPENCODEK, ui::LocatorKind::Step}});
+    def.listTip = QStringLiteral("The Treatments of the Highlighted Animal");
     def.edits = false;
     def.insertTip = QStringLiteral("Insert Multiple Dispensary Item Records");
     def.deleteTip = QStringLiteral("Delete all the Listed Dispensary Items(s)");
@@ -97,19 +112,11 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
                                  const std::vector<BatchColumn>& columns, std::vector<ui::BrowseOrder> orders,
                                  std::shared_ptr<ExaminationBatch> p)
 {
-    ui::BrowseMember def;
-    def.table = &WRKTAB02::decl();
-    def.procedure = std::string(kind.procedure);
+    ui::BrowseMember def = examinationMember(WRKTAB02::decl(), kind, columns, std::move(orders));
     def.caption = q(caption);
     def.listTip = QStringLiteral("The Animals of the Batch");
     def.widthDlu = 560;
     def.heightDlu = 300;
-    def.format = batchListFormat(columns);
-    def.queue = batchListQueue(columns);
-    def.orders = std::move(orders);
-    def.form.member.table = &WRKTAB02::decl();
-    def.form.member.procedure = std::string(kind.procedure);
-    def.form.member.rights = kind.rights();
     def.updates = false;
     def.listTab = QStringLiteral("Dynamic Information");
     def.closeTip = QStringLiteral("Close the Browse Window");
@@ -135,9 +142,30 @@ ui::SummaryLabel recordsCounter(const char* label)
                             }};
 }
 
-ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+std::vector<BatchColumn> findingsColumns(const char* result)
+{
+    return {
+        {result, "R", WRK2::PPRESULT, 2, "s1"},
+        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
+        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
+        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
+        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
+        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
+        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
+    };
+}
+
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,
+                                            std::shared_ptr<ExaminationBatch> p, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page)
 {
+    def.closing = [access = host.accessControl(), p = std::move(p), &kind](ui::MaintenanceBrowse& w) {
+        offerUnposted(w, *p, kind.unposted, [&] {
+            if (access) kind.postUnposted(w.context(), *access, *p);
+        });
+    };
     return openBatchWindow(host, std::move(def), ui::BrowsePage{QStringLiteral("Static Information"), std::move(page)});
 }
 
@@ -229,6 +257,27 @@ void ExaminationPage::acceptFlocks(int entry, bool on)
         }
     }
     redisplay();
+}
+
+void ExaminationPage::acceptNextVisit(int entry, const std::function<Refusal()>& rule)
+{
+    batch_.nextVetDate = date(entry).value_or(Date());
+    if (const Refusal refusal = rule()) {
+        tell(*refusal);
+        focus(entry);
+    }
+}
+
+void ExaminationPage::remindUnposted()
+{
+    offerUnposted(window_, batch_, kind_.unposted, [this] {
+        if (access_) kind_.postUnposted(ctx_, *access_, batch_);
+    });
+}
+
+bool ExaminationPage::mayPost()
+{
+    return access_ && ctx_.access<WRKTAB02>()->recordCount() != 0;
 }
 
 ui::FilterLine ExaminationPage::dateLine(const char* label, int id, const char* tip, std::function<void()> accept)

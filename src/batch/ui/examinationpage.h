@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "batch/pdresultsbatch.h"
+#include "batch/pdresultscells.h"
 #include "batch/ui/matingbatchparts.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace vlk {
 class AccessControl;
@@ -30,6 +32,11 @@ struct ExaminationWindowKind {
     // Why the ewe may take no treatment lines; empty: told nothing.
     Refusal (*mayTreat)(const dict::WRK2::Record& row);
     std::string_view treatmentCategory;  // the health category of the lines' location
+    // Asked when marks were made and not posted.
+    std::string_view unposted;
+    // The marks posted without the checks' questions, once the user said Yes
+    // to `unposted`; the batch is always the window's own particulars.
+    void (*postUnposted)(DataContext& ctx, AccessControl& access, ExaminationBatch& batch);
 };
 
 // The list of a batch's ewes over the window's own rows, its counters of
@@ -39,9 +46,37 @@ ui::BrowseMember examinationList(const ExaminationWindowKind& kind, std::string_
                                  std::shared_ptr<ExaminationBatch> p);
 // The counter of every row under a batch's list.
 ui::SummaryLabel recordsCounter(const char* label);
-// The batch window with its page of particulars on the "Static Information" tab.
-ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, ui::BrowseMember def,
+// The counter of one kind of mark, counted anew by `count`.
+template <class Marks>
+ui::SummaryLabel marksCounter(const char* label, Marks (*count)(DataContext&), std::uint16_t Marks::*kind)
+{
+    return ui::SummaryLabel{QString::fromLatin1(label),
+                            [count, kind](DataContext& ctx, const void*) { return batchCounter(count(ctx).*kind); }};
+}
+// The findings of the ovaries and the uterus, as both lists show them, under
+// the heading `result` of the examination's result.
+std::vector<BatchColumn> findingsColumns(const char* result);
+// The batch window with its page of particulars on the "Static Information"
+// tab; marks not yet posted are offered for posting as it closes.
+ui::MaintenanceBrowse* openExaminationBatch(ui::ProcedureHost& host, const ExaminationWindowKind& kind,
+                                            std::shared_ptr<ExaminationBatch> p, ui::BrowseMember def,
                                             std::function<QWidget*(ui::MaintenanceBrowse&, QWidget* parent)> page);
+
+// The window of `batch`, its list made by `list` over the window's own
+// status codes, and `Page` (made from the window, the user's rights, the
+// batch and its parent) its page of particulars.
+template <class Page, class Batch>
+ui::MaintenanceBrowse* openExaminationBatch(
+    ui::ProcedureHost& host, const ExaminationWindowKind& kind, Batch batch,
+    ui::BrowseMember (*list)(const std::shared_ptr<Batch>&, const std::shared_ptr<const StatusCodeQueues>&))
+{
+    auto p = std::make_shared<Batch>(std::move(batch));
+    const auto queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
+    return openExaminationBatch(host, kind, p, list(p, queues),
+                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
+                                    return new Page(w, access, p, parent);
+                                });
+}
 
 // Marks not yet posted offered for posting (`post`, on Yes), as the
 // gathering or the flocks change and as the window closes.
@@ -71,6 +106,13 @@ protected:
     void acceptOperator(int entry, bool treater, bool lookup);
     void acceptTreatmentTime(int entry);
     void acceptFlocks(int entry, bool on);
+    // The next visit's date taken, then refused by `rule` or kept.
+    void acceptNextVisit(int entry, const std::function<Refusal()>& rule);
+    // Before the gathering or the flocks change: what was marked and not
+    // posted is offered for posting.
+    void remindUnposted();
+    // Post may run: the user has the rights and the batch has rows.
+    bool mayPost();
 
     static ui::FilterLine dateLine(const char* label, int id, const char* tip, std::function<void()> accept);
     static ui::FilterLine activityLine(ExaminationPage* self, int id, std::function<std::string()> category);

@@ -1,20 +1,10 @@
-// The examination batches' windows (the PD results and, later, the
-// post-partum results), registered with the frame by their procedure names.
+// The examination batches' windows: the PD results and the post-partum
+// results.
 #pragma once
 
 #include <cstdint>
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
-
-namespace vlk::ui {
-class MaintenanceBrowse;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
@@ -34,7 +24,5 @@ bool CapturePDEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCode
 // CapturePPEResults: as the PD form without the heat aid, its findings open
 // only for a recheck.
 bool CapturePPEResults(DataContext& ctx, std::uint32_t intNumb, const StatusCodeQueues& queues, QWidget* parent);
-
-void registerExaminationBatches(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch

@@ -1,17 +1,12 @@
 // The group and tag batches, the semen stock and the whole-data-set
-// recalculations, registered with the frame by their procedure names.
+// recalculations.
 #pragma once
 
 #include <vector>
 
 #include "batch/groupbatch.h"
 #include "batch/ui/batchlist.h"
-
-namespace vlk::ui {
-class MaintenanceBrowse;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
@@ -24,7 +19,5 @@ ui::MaintenanceBrowse* openTagBatch(ui::ProcedureHost& host);
 // The flock batch's list columns, which the tag batch's list shows too.
 std::vector<BatchColumn> flockBatchColumns();
 void registerGroupBatchWindows(ui::ProcedureRegistry& registry);
-
-void registerGroupBatchProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch

@@ -4,25 +4,13 @@
 #include <cstdint>
 #include <string>
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-class UserPort;
-}  // namespace vlk
-
-namespace vlk::ui {
-class MaintenanceBrowse;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
 // BatchUpdateGrowth: the window's own rows of one measuring day, entered in
 // the list, and the Data Capturing Options with Post on their tab.
 ui::MaintenanceBrowse* openGrowthBatch(ui::ProcedureHost& host);
-void registerGrowthBatchProcedures(ui::ProcedureRegistry& registry);
 
 // GetFlockOperators: asks for the mass and the condition-score operator of a
 // weighing. 1 with both operators' numbers and identities when the user

@@ -4,22 +4,13 @@
 #include <filesystem>
 
 #include "batch/lambingreporttype.h"
-
-class QWidget;
-
-namespace vlk::ui {
-class MaintenanceBrowse;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
 // BatchUpdateLambings: the defaults on the first tab, the dams and their
 // lambs typed in the list; null when the user's rights refuse it.
 ui::MaintenanceBrowse* openLambingBatchWindow(ui::ProcedureHost& host);
-
-void registerLambingBatchProcedures(ui::ProcedureRegistry& registry);
 
 // SelectBatchLambingReportType: the offered logs ticked, the others
 // disabled; Next hands back what stays ticked, any other way out leaves

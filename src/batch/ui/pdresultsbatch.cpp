@@ -67,7 +67,7 @@ using Queues = std::shared_ptr<const StatusCodeQueues>;
 
 std::vector<BatchColumn> pdColumns()
 {
-    return {
+    std::vector<BatchColumn> columns = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
@@ -83,18 +83,11 @@ std::vector<BatchColumn> pdColumns()
         {"Lct", "No", WRK2::LACTNUMB, 3, "n3B"},
         {"Days", "Lact", WRK2::DAYSLACTAT, 5, "n5B"},
         {"", "DiL", WRK2::DAYSINLAMB, 5, "n5B"},
-        {"P", "R", WRK2::PPRESULT, 2, "s1"},
-        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
-        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
-        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
-        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
-        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
-        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
-        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
-        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
-        {"H", "S", WRK2::HEATSPOT, 2, "s1"},
-        {"", "", WRK2::BRDCODE, 0, "s3"},
     };
+    for (BatchColumn& c : findingsColumns("P")) columns.push_back(std::move(c));
+    columns.push_back({"H", "S", WRK2::HEATSPOT, 2, "s1"});
+    columns.push_back({"", "", WRK2::BRDCODE, 0, "s3"});
+    return columns;
 }
 
 std::vector<ui::BrowseOrder> pdOrders()
@@ -201,12 +194,13 @@ constexpr std::string_view kUnposted =
     "Preganancy Determination Results were Captured but not Posted...\r\r   To Post the Preganancy Determination "
     "Results...   Answer \"Yes\" !\r                           Otherwise it would be Lost!";
 
-void postUnposted(DataContext& ctx, AccessControl* access, PDParticulars& p)
+void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
 {
-    if (access) PostPDResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+    PostPDResults(ctx, access, static_cast<PDParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
 }
 
-const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA"};
+const ExaminationWindowKind kPDKind{PDProcedure, &PDExaminer, &pdResultsRights, &pdMayTreat, "OVA", kUnposted,
+                                    &postUnposted};
 
 class PDResultsPage : public ExaminationPage {
 public:
@@ -226,10 +220,6 @@ private:
     void acceptSource(int choice);
     void acceptPDDate();
     void acceptTreatDate() { p_->treatDate = date(kTreatDate).value_or(Date()); }
-    void acceptNextVisit();
-    // Before the gathering or the flocks change: what was marked and not
-    // posted is offered for posting.
-    void remindUnposted();
     void gather();
     bool post();
 
@@ -252,11 +242,6 @@ void PDResultsPage::display()
     setActive(kOvaCode, false);
 }
 
-void PDResultsPage::remindUnposted()
-{
-    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
-}
-
 void PDResultsPage::acceptSource(int choice)
 {
     remindUnposted();
@@ -273,15 +258,6 @@ void PDResultsPage::acceptPDDate()
     if (!refusal) return;
     if (!refusal->empty()) tell(*refusal);
     focus(kPDDate);
-}
-
-void PDResultsPage::acceptNextVisit()
-{
-    p_->nextVetDate = date(kNextVet).value_or(Date());
-    if (const Refusal refusal = acceptNextVetDate(*p_)) {
-        tell(*refusal);
-        focus(kNextVet);
-    }
 }
 
 void PDResultsPage::gather()
@@ -311,7 +287,7 @@ void PDResultsPage::gather()
 
 bool PDResultsPage::post()
 {
-    if (!access_ || ctx_.access<WRKTAB02>()->recordCount() == 0) return false;
+    if (!mayPost()) return false;
     const PDPosting out = PostPDResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
     switch (out.missing) {
     case PDField::PdDate: focus(kPDDate); return false;
@@ -344,7 +320,9 @@ ui::FilterBox PDResultsPage::particularsBox(PDResultsPage* self)
         dateLine("Treatment Date .:", kTreatDate, "Treatment date", [self] { self->acceptTreatDate(); }),
         treatmentTimeLine(self, kTreatTime, "Treatment time"),
         operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
-        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] { self->acceptNextVisit(); }),
+        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] {
+                     self->acceptNextVisit(kNextVet, [self] { return acceptNextVetDate(*self->p_); });
+                 }),
         flocksLine(self, kFlocks, [self] { self->remindUnposted(); }),
         {FilterCell::label(QStringLiteral("Pregnant Theave Production Group .:")),
          FilterCell::options(kProdGroup, {}, defaults).onChoose([self](FilterWindow&, int choice) {
@@ -379,14 +357,11 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
         shownAgain(w);
     };
     def.dress = [p, queues](ui::MaintenanceBrowse& w) { markButtons(w, p, queues); };
-    const auto count = [](std::uint16_t PDMarks::*kind) {
-        return [kind](DataContext& ctx, const void*) { return batchCounter(CountPDMarks(ctx).*kind); };
-    };
     def.summaries = {
         recordsCounter("Records .:"),
-        ui::SummaryLabel{QStringLiteral("+PD .:"), count(&PDMarks::pregnant)},
-        ui::SummaryLabel{QStringLiteral("-PD .:"), count(&PDMarks::notPregnant)},
-        ui::SummaryLabel{QStringLiteral("Re- .:"), count(&PDMarks::recheck)},
+        marksCounter("+PD .:", &CountPDMarks, &PDMarks::pregnant),
+        marksCounter("-PD .:", &CountPDMarks, &PDMarks::notPregnant),
+        marksCounter("Re- .:", &CountPDMarks, &PDMarks::recheck),
     };
     return def;
 }
@@ -395,17 +370,8 @@ ui::BrowseMember pdResultsList(const Shared& p, const Queues& queues)
 
 ui::MaintenanceBrowse* openPDResultsBatch(ui::ProcedureHost& host)
 {
-    auto p = std::make_shared<PDParticulars>(openPDParticulars(host.context(), Date::today()));
-    // The status codes the findings are chosen among are this window's own.
-    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    ui::BrowseMember def = pdResultsList(p, queues);
-    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
-        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
-    };
-    return openExaminationBatch(host, std::move(def),
-                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                    return new PDResultsPage(w, access, p, parent);
-                                });
+    return openExaminationBatch<PDResultsPage>(host, kPDKind, openPDParticulars(host.context(), Date::today()),
+                                               &pdResultsList);
 }
 
 void registerExaminationBatches(ui::ProcedureRegistry& registry)

@@ -53,17 +53,17 @@ constexpr std::string_view kUnposted =
     "Post Partum Results were Captured but not Posted...\r\r   To Post the Post Partum Results...   Answer "
     "\"Yes\" !\r             Otherwise it would be Lost!";
 
-void postUnposted(DataContext& ctx, AccessControl* access, PostPartumParticulars& p)
+void postUnposted(DataContext& ctx, AccessControl& access, ExaminationBatch& p)
 {
-    if (access) PostPPEResults(ctx, *access, p, true, clip(GBL.CURRENTLOGIN));
+    PostPPEResults(ctx, access, static_cast<PostPartumParticulars&>(p), true, clip(GBL.CURRENTLOGIN));
 }
 
 const ExaminationWindowKind kPPKind{PostPartumProcedure, &PostPartumExaminer, &postPartumRights, &postPartumMayTreat,
-                                    "PPE"};
+                                    "PPE", kUnposted, &postUnposted};
 
 std::vector<BatchColumn> ppColumns()
 {
-    return {
+    std::vector<BatchColumn> columns = {
         {"", "", WRK2::INTNUMB, 0, "n_7"},
         {"", "", WRK2::ANIMNUMB, 0, "n_7"},
         {"Identity", "Number", WRK2::IDENNUMB, 14, "s14"},
@@ -78,16 +78,9 @@ std::vector<BatchColumn> ppColumns()
         {"Groups", "WisA", WRK2::WISACODE, 4, "s3"},
         {"Lct", "No", WRK2::LACTNUMB, 3, "n3"},
         {"Days", "Lact", WRK2::DAYSLACTAT, 6, "n6"},
-        {"PP", "R", WRK2::PPRESULT, 2, "s1"},
-        {"E", "T", WRK2::EXAMTYPE, 2, "s1"},
-        {"Ute", "Sts", WRK2::UTERUSSTATUS, 3, "s3"},
-        {"Right Ovary Sts", "CL", WRK2::ROCORPUSSTATUS, 3, "s3"},
-        {"Right Ovary Sts", "FOL", WRK2::ROFOLLICLESTATUS, 3, "s3"},
-        {"Right Ovary Sts", "OVA", WRK2::ROVARYSTATUS, 3, "s3"},
-        {"Left Ovary Sts", "CL", WRK2::LOCORPUSSTATUS, 3, "s3"},
-        {"Left Ovary Sts", "FOL", WRK2::LOFOLLICLESTATUS, 3, "s3"},
-        {"Left Ovary Sts", "OVA", WRK2::LOVARYSTATUS, 3, "s3"},
     };
+    for (BatchColumn& c : findingsColumns("PP")) columns.push_back(std::move(c));
+    return columns;
 }
 
 std::vector<ui::BrowseOrder> ppOrders()
@@ -129,8 +122,6 @@ private:
     void display();
 
     void acceptDate(int entry, Date PostPartumParticulars::*date);
-    void acceptNextVisit();
-    void remindUnposted();
     void compile();
     bool post();
 
@@ -157,20 +148,6 @@ void PostPartumPage::acceptDate(int entry, Date PostPartumParticulars::*field)
     (*p_).*field = date(entry).value_or(Date());
 }
 
-void PostPartumPage::acceptNextVisit()
-{
-    p_->nextVetDate = date(kNextVet).value_or(Date());
-    if (const Refusal refusal = acceptPostPartumNextVisit(*p_)) {
-        tell(*refusal);
-        focus(kNextVet);
-    }
-}
-
-void PostPartumPage::remindUnposted()
-{
-    offerUnposted(window_, *p_, kUnposted, [this] { postUnposted(ctx_, access_, *p_); });
-}
-
 void PostPartumPage::compile()
 {
     remindUnposted();
@@ -180,7 +157,7 @@ void PostPartumPage::compile()
 
 bool PostPartumPage::post()
 {
-    if (!access_ || ctx_.access<WRKTAB02>()->recordCount() == 0) return false;
+    if (!mayPost()) return false;
     const PostPartumPosting out = PostPPEResults(ctx_, *access_, *p_, false, clip(GBL.CURRENTLOGIN));
     switch (out.missing) {
     case PostPartumField::Activity: focus(kActCode); return false;
@@ -208,7 +185,9 @@ ui::FilterBox PostPartumPage::particularsBox(PostPartumPage* self)
                  [self] { self->acceptDate(kTreatDate, &PostPartumParticulars::treatDate); }),
         treatmentTimeLine(self, kTreatTime, "Time of Administered Medical Treatments"),
         operatorLine(self, "Treatment Flock Operator .:", kTreater, 3, true),
-        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] { self->acceptNextVisit(); }),
+        dateLine("Next Vet Visit Date .:", kNextVet, "Next vet visit date", [self] {
+                     self->acceptNextVisit(kNextVet, [self] { return acceptPostPartumNextVisit(*self->p_); });
+                 }),
         flocksLine(self, kFlocks, [self] { self->remindUnposted(); }),
         {FilterCell::label(QStringLiteral(" Gather Attention List Records for Category: ")),
          FilterCell::options(kCategory, {},
@@ -269,13 +248,10 @@ ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
                  ui::MemoField{WRK2::Rejections, QStringLiteral("Rejections"),
                                QStringLiteral("Why the Animal was not posted")}};
     def.dress = [p, queues](ui::MaintenanceBrowse& w) { rowButtons(w, p, queues); };
-    const auto count = [](std::uint16_t PostPartumMarks::*kind) {
-        return [kind](DataContext& ctx, const void*) { return batchCounter(CountPPEMarks(ctx).*kind); };
-    };
     def.summaries = {
         recordsCounter("No Records .:"),
-        ui::SummaryLabel{QStringLiteral("Clean Uterus .:"), count(&PostPartumMarks::clean)},
-        ui::SummaryLabel{QStringLiteral("Re-Check .:"), count(&PostPartumMarks::recheck)},
+        marksCounter("Clean Uterus .:", &CountPPEMarks, &PostPartumMarks::clean),
+        marksCounter("Re-Check .:", &CountPPEMarks, &PostPartumMarks::recheck),
     };
     return def;
 }
@@ -284,17 +260,8 @@ ui::BrowseMember postPartumList(const Shared& p, const Queues& queues)
 
 ui::MaintenanceBrowse* openPostPartumBatch(ui::ProcedureHost& host)
 {
-    auto p = std::make_shared<PostPartumParticulars>(openPostPartumParticulars(host.context(), Date::today()));
-    // The status codes the findings are chosen among are this window's own.
-    const Queues queues = std::make_shared<const StatusCodeQueues>(loadStatusCodeQueues(host.context()));
-    ui::BrowseMember def = postPartumList(p, queues);
-    def.closing = [access = host.accessControl(), p](ui::MaintenanceBrowse& w) {
-        offerUnposted(w, *p, kUnposted, [&] { postUnposted(w.context(), access, *p); });
-    };
-    return openExaminationBatch(host, std::move(def),
-                                [access = host.accessControl(), p](ui::MaintenanceBrowse& w, QWidget* parent) {
-                                    return new PostPartumPage(w, access, p, parent);
-                                });
+    return openExaminationBatch<PostPartumPage>(
+        host, kPPKind, openPostPartumParticulars(host.context(), Date::today()), &postPartumList);
 }
 
 }  // namespace vlk::batch

@@ -1,18 +1,8 @@
-// The record batches' windows, registered with the frame by their procedure
-// names: the veterinary batch and the filter its Compile opens.
+// The record batches' windows: the veterinary batch and the filter its
+// Compile opens.
 #pragma once
 
-class QWidget;
-
-namespace vlk {
-class DataContext;
-}
-
-namespace vlk::ui {
-class FilterWindow;
-class ProcedureHost;
-class ProcedureRegistry;
-}  // namespace vlk::ui
+#include "batch/ui/batchregistry.h"
 
 namespace vlk::batch {
 
@@ -74,7 +64,5 @@ enum HistoricalControl : int {
 
 // BatchUpdateVeterinary, or null when the rights refuse it (told).
 ui::FilterWindow* openVetBatch(ui::ProcedureHost& host);
-
-void registerRecordBatchProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch

@@ -5,18 +5,8 @@
 
 #include <filesystem>
 
+#include "batch/ui/batchregistry.h"
 #include "ui/maintenancebrowse.h"
-
-class QWidget;
-
-namespace vlk {
-class DataContext;
-class UserPort;
-}  // namespace vlk
-
-namespace vlk::ui {
-class ProcedureRegistry;
-}  // namespace vlk::ui
 
 namespace vlk::batch {
 
@@ -25,7 +15,5 @@ void runIdentityArchive(DataContext& ctx, UserPort& port, QWidget* parent);
 
 // BrwEweFamilyInformation, from the Flock menu.
 ui::BrowseMember BrwEweFamilyInformation(AccessControl* access, const std::filesystem::path& settings);
-
-void registerUpkeepProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch
