@@ -5,12 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "batch/ui/batchregistry.h"
 #include "ui/maintenancebrowse.h"
 #include "ui/updateform.h"
-
-namespace vlk::ui {
-class ProcedureRegistry;
-}  // namespace vlk::ui
 
 namespace vlk::batch {
 
@@ -24,7 +21,5 @@ void semenAuditFields(std::vector<ui::FormField>& fields, FieldId name, FieldId 
 
 ui::BrowseMember BrwSemenStock(AccessControl* access, const std::filesystem::path& settings);
 ui::BrowseMember BrwSemenSuppliers(AccessControl* access, const std::filesystem::path& settings);
-
-void registerSemenStockProcedures(ui::ProcedureRegistry& registry);
 
 }  // namespace vlk::batch
