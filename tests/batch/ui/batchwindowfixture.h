@@ -1,6 +1,6 @@
 // What the batch windows' tests share: the flock's ewes as the master record
-// stores them, and the buttons and labelled entries of a window found as the
-// user sees them.
+// stores them, the window opened as the Batch menu opens it, and the buttons
+// and labelled entries of a window found as the user sees them.
 #pragma once
 
 #include <QLabel>
@@ -9,12 +9,15 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace vlk::test {
 
@@ -41,6 +44,15 @@ inline int addEwes(DataContext& ctx, int first, int count, const std::string& pr
         if (const int rc = a->insert(); rc != 0) return rc;
     }
     return 0;
+}
+
+// The batch window `procedure` as the Batch menu opens it; null when no such
+// window is registered.
+inline std::unique_ptr<ui::MaintenanceBrowse> openBatchBrowse(ui::ProcedureHost& host, const char* procedure)
+{
+    const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+    if (!factory) return nullptr;
+    return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
 }
 
 inline QPushButton* buttonOf(QWidget& w, const QString& text)

@@ -1,7 +1,6 @@
 // What the record batches' window tests share: the window opened from its
 // procedure as the Batch menu opens it, shown at 1366 by 740 and active, so
-// that its entries' checks run as the focus leaves them; and the state every
-// test leaves behind it cleared.
+// that its entries' checks run as the focus leaves them.
 #pragma once
 
 #include <QApplication>
@@ -31,14 +30,6 @@ inline bool activate(QWidget& w)
     w.show();
     QApplication::setActiveWindow(&w);
     return QTest::qWaitForWindowActive(&w);
-}
-
-inline void closeBatchWindows()
-{
-    ui::setModalDriver({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) w->close();
-    dict::GBL.CURRENTLOGIN = std::string(12, ' ');
 }
 
 }  // namespace vlk::test

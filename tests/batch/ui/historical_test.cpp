@@ -26,6 +26,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -38,8 +39,7 @@ using namespace vlk::batch;
 class HistoricalWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
     // The user types into the entry and goes on to `next`.
@@ -56,8 +56,7 @@ class HistoricalWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("historicalwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        set_ = std::make_unique<test::WindowTestSet>("historicalwindow");
         registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
         QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
         WriteScope scope(ctx());
@@ -87,23 +86,15 @@ private slots:
         QCOMPARE(b->insert(), 0);
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup()
-    {
-        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        test::closeBatchWindows();
-    }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanup() { test::endWindowTest(); }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user records the flock's lambs as sold to the feedlot and hands
     // it their file.
     void aNewUserRecordsASaleWithTheFeedlotFile()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
-        auto w = test::openBatch(*host_, "BatchUpdateHistorical");
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
         QVERIFY(w);
         QVERIFY(test::activate(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update Historical Transactions"));

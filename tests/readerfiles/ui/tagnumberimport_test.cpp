@@ -20,6 +20,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
@@ -31,8 +32,7 @@ using namespace vlk::dict;
 class TagNumberImportWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     std::filesystem::path importFolder() const { return set_->dir.path() / "hhe-import"; }
     std::filesystem::path archiveFolder() const { return set_->dir.path() / "hhe-archive"; }
@@ -45,13 +45,12 @@ class TagNumberImportWindowTest : public QObject {
         return a->fetch(ADAMD::ANIMNUMBK) == 0 ? a.rec().ELTNUMB : std::string("?");
     }
 
-    ui::FilterWindow* open() { return test::openReaderWindow(*host_, QStringLiteral("ImpElectronicNumbersTruTest")); }
+    ui::FilterWindow* open() { return test::openReaderWindow(set_->host, QStringLiteral("ImpElectronicNumbersTruTest")); }
 
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("tagimportwin");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        set_ = std::make_unique<test::WindowTestSet>("tagimportwin");
         readerfiles::registerReaderFileProcedures(ui::ProcedureRegistry::instance());
         std::filesystem::create_directories(importFolder());
         std::filesystem::create_directories(archiveFolder());
@@ -63,17 +62,8 @@ private slots:
         for (std::uint32_t n = 1; n <= 3; ++n)
             QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), n == 3 ? "982000000000003" : ""));
     }
-    void cleanup()
-    {
-        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-    }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanup() { test::endWindowTest(); }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user picks the lifetime file type, asks for every old tag to be
     // removed first and imports; the dialog starts in the import folder and
