@@ -56,15 +56,9 @@ class HistoricalWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("historicalwindow");
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("historicalwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         auto a = ctx().access<ADATA01A>();
         for (std::uint32_t n = 1; n <= 3; ++n) {
             a->clear();

@@ -89,15 +89,9 @@ class SireRecWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("sirerecwindow");
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("sirerecwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         add(1, "EWE-1", "001");
         add(2, "EWE-2", "001");
         add(10, "RAM-10", "002");

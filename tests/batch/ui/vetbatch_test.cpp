@@ -101,18 +101,12 @@ class VetBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("vetbatchwindow");
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("vetbatchwindow");
+        QVERIFY(set_);
         const auto code = [this](const char* category, const char* c) {
             return common::FindSystemCode(ctx(), category, "000", c).number;
         };
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         auto a = ctx().access<ADATA01A>();
         for (int n = 1; n <= kAnimals; ++n) {
             a->clear();
