@@ -23,13 +23,12 @@ struct WindowTestSet : QtDataSet {
     QtProcedureHost host{*this};
 };
 
-// A test's cleanup(): the test fails when a message was shown inside a
-// transaction; either way no modal is driven, every window is closed and
-// nobody is logged in for the next test.
+// What a test's cleanup() leaves for the next, after its
+// VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(): no modal driven, every window closed
+// and nobody logged in.
 inline void endWindowTest()
 {
     ui::setModalDriver({});
-    [] { VLK_CHECK_NO_MESSAGE_IN_TRANSACTION(); }();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->close();
     dict::GBL.CURRENTLEVEL = 0;

@@ -113,7 +113,11 @@ private slots:
                  0);
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user moves the mob to another production group from the Batch

@@ -80,7 +80,11 @@ private slots:
         QCOMPARE(b->insert(), 0);
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user records the flock's lambs as sold to the feedlot and hands

@@ -46,7 +46,11 @@ public:
 
 private slots:
     void initTestCase() { set_ = std::make_unique<test::BatchWindowSet>("pdmatingbatchwindow"); }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the batch, finds the defaults, types the vet's

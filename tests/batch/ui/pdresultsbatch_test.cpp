@@ -105,7 +105,11 @@ private slots:
         batch::registerExaminationBatches(ui::ProcedureRegistry::instance());
         matedEwesDueForPD();
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the batch, gathers the ewes due for their first PD,

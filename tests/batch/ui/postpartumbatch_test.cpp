@@ -71,7 +71,11 @@ private slots:
         batch::registerExaminationBatches(ui::ProcedureRegistry::instance());
         lambedEwesDue();
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the batch, types the activity, vet and next visit,

@@ -98,7 +98,11 @@ private slots:
         add(11, "RAM-11", "002");
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user recommends RAM-10 as the first sire of EWE-1 and posts.

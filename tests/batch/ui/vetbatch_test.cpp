@@ -154,7 +154,11 @@ private slots:
         QCOMPARE(holds->insert(), 0);
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user compiles the flock's live animals, marks them, records the

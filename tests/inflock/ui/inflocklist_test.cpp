@@ -184,7 +184,11 @@ private slots:
         }
         QCOMPARE(scope.commit(), 0);
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the female list from its procedure, sorts it on

@@ -64,7 +64,11 @@ private slots:
         QCOMPARE(reader->insert(), 0);
         QVERIFY(test::addTaggedAnimal(ctx(), 1, "EWE-1", "1234"));
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user names the reader and exports; a breed asked for without a

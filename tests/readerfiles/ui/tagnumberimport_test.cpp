@@ -62,7 +62,11 @@ private slots:
         for (std::uint32_t n = 1; n <= 3; ++n)
             QVERIFY(test::addTaggedAnimal(ctx(), n, "EWE-" + std::to_string(n), n == 3 ? "982000000000003" : ""));
     }
-    void cleanup() { test::endWindowTest(); }
+    void cleanup()
+    {
+        VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
+        test::endWindowTest();
+    }
     void cleanupTestCase() { set_.reset(); }
 
     // A new user picks the lifetime file type, asks for every old tag to be
