@@ -56,10 +56,8 @@ class FlockBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("flockbatchwindow");
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("flockbatchwindow");
+        QVERIFY(set_);
         QCOMPARE(test::addFlockBreedRow(ctx(), 2, 2, "DOP"), 0);
         WriteScope scope(ctx());
         auto f = ctx().access<HDATA01A>();

@@ -84,10 +84,8 @@ class GroupBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("groupbatchwindow");
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("groupbatchwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
         auto g = ctx().access<HDATA06A>();
         for (std::uint32_t n : {1u, 2u}) {

@@ -59,10 +59,8 @@ class TagBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::WindowTestSet>("tagbatchwindow");
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("tagbatchwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
         QCOMPARE(test::addEwes(ctx(), 1, 3, "EWE-3",
                                [](int, ADAMD::Record& r) { r.BRTDATE = Date::today().addDays(-800); }),
