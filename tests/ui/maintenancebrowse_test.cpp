@@ -543,53 +543,39 @@ private slots:
         QCOMPARE(select.result(), int(QDialog::Rejected));
     }
 
-    // The member's closing step runs once, whether Close, Escape or the
-    // window's own close ends it, while its rows can still be read.
-    void theClosingStepRunsOnceHoweverTheWindowCloses()
+    // The member's closing runs once, whether Close, Escape, the close box or
+    // a rejection ends the window, while it is still shown and its rows can
+    // still be read; closing or ending it again does not run it again.
+    void theClosingRunsOnceHoweverTheWindowCloses()
     {
         const std::function<void(MaintenanceBrowse&)> closeBy[] = {
             [](MaintenanceBrowse& w) { w.closeButton()->click(); },
             [](MaintenanceBrowse& w) { QTest::keyClick(&w, Qt::Key_Escape); },
             [](MaintenanceBrowse& w) { w.close(); },
+            [](MaintenanceBrowse& w) { w.reject(); },
         };
         for (const auto& close : closeBy) {
             int ran = 0;
             int rows = -1;
+            bool shownWhileClosing = false;
             BrowseMember member = systemCodes();
             member.closing = [&](MaintenanceBrowse& w) {
                 ++ran;
                 rows = w.model().rowCount();
+                shownWhileClosing = w.isVisible();
             };
-            MaintenanceBrowse browse(ctx(), member, nullptr, {});
+            MaintenanceBrowse browse(ctx(), std::move(member), nullptr, {});
             browse.show();
             const int shown = browse.model().rowCount();
             close(browse);
-            browse.close();
             QCOMPARE(ran, 1);
             QCOMPARE(rows, shown);
+            QVERIFY(shownWhileClosing);
             QVERIFY(!browse.isVisible());
-        }
-    }
-
-    // The member's closing runs once, whether Close or the close box ends the window.
-    void theClosingHookRunsOnceAsTheWindowCloses()
-    {
-        for (const bool closeBox : {false, true}) {
-            int closings = 0;
-            BrowseMember def = systemCodes();
-            def.closing = [&closings](MaintenanceBrowse& w) {
-                ++closings;
-                QVERIFY(w.isVisible());
-            };
-            MaintenanceBrowse browse(ctx(), std::move(def), nullptr, {});
-            browse.show();
-            if (closeBox)
-                browse.close();
-            else
-                browse.closeButton()->click();
-            QCOMPARE(closings, 1);
+            browse.close();
             browse.done(QDialog::Accepted);
-            QCOMPARE(closings, 1);
+            browse.done(QDialog::Rejected);
+            QCOMPARE(ran, 1);
         }
     }
 
@@ -1117,24 +1103,6 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(*checks, 3);
         QVERIFY(!w.isVisible());
-    }
-
-    // The member's closing runs once as the window closes, by Close or otherwise.
-    void theClosingRunsOnceHoweverTheWindowCloses()
-    {
-        for (const bool byButton : {true, false}) {
-            auto closings = std::make_shared<int>(0);
-            BrowseMember def = systemCodes();
-            def.closing = [closings](MaintenanceBrowse&) { ++*closings; };
-            MaintenanceBrowse w(ctx(), std::move(def), nullptr, {});
-            w.show();
-            if (byButton)
-                w.closeButton()->click();
-            else
-                w.reject();
-            w.done(QDialog::Rejected);
-            QCOMPARE(*closings, 1);
-        }
     }
 
     // The browse and its form as the user sees them, saved where

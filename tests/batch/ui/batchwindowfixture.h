@@ -1,6 +1,7 @@
-// What the batch windows' tests share: the flock's ewes as the master record
-// stores them, and the buttons and labelled entries of a window found as the
-// user sees them.
+// What the batch windows' tests share: the data set the group batches start
+// from, the flock's ewes as the master record stores them, the window opened
+// as the Batch menu opens it, and the buttons and labelled entries of a window
+// found as the user sees them.
 #pragma once
 
 #include <QLabel>
@@ -9,14 +10,30 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "batch/ui/groupbatchwindows.h"
 #include "common/codes/codes.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "runtime/datacontext.h"
 #include "runtime/tablemanager.h"
+#include "support/flockbreedrow.h"
+#include "support/windowtestset.h"
+#include "ui/maintenancebrowse.h"
+#include "ui/procedureregistry.h"
 
 namespace vlk::test {
+
+// A new data set with only the group batches registered, and flock 1's breed
+// row; null when the row could not be added.
+inline std::unique_ptr<WindowTestSet> groupBatchSet(const char* tag)
+{
+    auto set = std::make_unique<WindowTestSet>(tag);
+    ui::ProcedureRegistry::instance().clear();
+    batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
+    return addFlockBreedRow(*set->ctx, 1, 1, "DOP") == 0 ? std::move(set) : nullptr;
+}
 
 // Live ewes numbered from `first`, of flock 1 and breed DOP, identities
 // `prefix` and their number; `dress` sets what each ewe has besides. Inside
@@ -41,6 +58,15 @@ inline int addEwes(DataContext& ctx, int first, int count, const std::string& pr
         if (const int rc = a->insert(); rc != 0) return rc;
     }
     return 0;
+}
+
+// The batch window `procedure` as the Batch menu opens it; null when no such
+// window is registered.
+inline std::unique_ptr<ui::MaintenanceBrowse> openBatchBrowse(ui::ProcedureHost& host, const char* procedure)
+{
+    const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
+    if (!factory) return nullptr;
+    return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(host, {})));
 }
 
 inline QPushButton* buttonOf(QWidget& w, const QString& text)

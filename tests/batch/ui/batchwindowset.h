@@ -63,18 +63,6 @@ public:
 
     DataContext& ctx() { return *set->ctx; }
 
-    // After each test (and its check that no message was shown inside a
-    // transaction): no modal driver left, every window closed and nobody
-    // logged in.
-    static void afterEach()
-    {
-        ui::setModalDriver({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        dict::GBL.CURRENTLEVEL = 0;
-        dict::GBL.CURRENTLOGIN = std::string(12, ' ');
-    }
-
     // A live sheep of flock 1, a ewe ("001") or a ram ("002"); false when she could not be added.
     bool addSheep(std::uint32_t number, const std::string& identity, const char* gender,
                   const std::function<void(dict::ADAMD::Record&)>& more = {})
@@ -167,6 +155,14 @@ public:
         const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
         if (!factory) return nullptr;
         return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host, {})));
+    }
+    // Opened, at 1366 by 740, shown and active; null when it could not be.
+    std::unique_ptr<ui::MaintenanceBrowse> openShown(const char* procedure)
+    {
+        auto w = open(procedure);
+        if (!w) return nullptr;
+        w->resize(1366, 740);
+        return show(*w) ? std::move(w) : nullptr;
     }
     // Shown and active, as the user meets it.
     static bool show(ui::MaintenanceBrowse& w)

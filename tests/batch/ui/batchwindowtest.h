@@ -1,7 +1,7 @@
 // What the record batches' window tests share: the window opened from its
 // procedure as the Batch menu opens it, shown at 1366 by 740 and active, so
-// that its entries' checks run as the focus leaves them; and the state every
-// test leaves behind it cleared.
+// that its entries' checks run as the focus leaves them; and the data set they
+// start from.
 #pragma once
 
 #include <QApplication>
@@ -10,12 +10,34 @@
 #include <memory>
 #include <string>
 
+#include "batch/ui/recordbatchwindows.h"
+#include "dictionary/generated/HDATA01A.h"
 #include "dictionary/globals.h"
+#include "runtime/tablemanager.h"
+#include "runtime/writescope.h"
+#include "support/flockbreedrow.h"
+#include "support/windowtestset.h"
 #include "support/qtransactionguard.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
 
 namespace vlk::test {
+
+// A new data set with the record batches registered, and flock 1, Bergvlei,
+// with its breed row; null when the flock could not be added.
+inline std::unique_ptr<WindowTestSet> recordBatchSet(const char* tag)
+{
+    auto set = std::make_unique<WindowTestSet>(tag);
+    batch::registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
+    if (addFlockBreedRow(*set->ctx, 1, 1, "DOP") != 0) return nullptr;
+    WriteScope scope(*set->ctx);
+    auto flock = set->ctx->access<dict::HDATA01A>();
+    flock->clear();
+    flock.rec().HRDNUMB = 1;
+    flock.rec().HERDNAME = "Bergvlei";
+    flock->tryInsert();
+    return scope.commit() == 0 ? std::move(set) : nullptr;
+}
 
 inline std::unique_ptr<ui::FilterWindow> openBatch(ui::ProcedureHost& host, const char* procedure)
 {
@@ -31,14 +53,6 @@ inline bool activate(QWidget& w)
     w.show();
     QApplication::setActiveWindow(&w);
     return QTest::qWaitForWindowActive(&w);
-}
-
-inline void closeBatchWindows()
-{
-    ui::setModalDriver({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) w->close();
-    dict::GBL.CURRENTLOGIN = std::string(12, ' ');
 }
 
 }  // namespace vlk::test

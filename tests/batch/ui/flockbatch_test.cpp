@@ -28,6 +28,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/filterwindow.h"
 #include "ui/maintenancebrowse.h"
@@ -40,8 +41,7 @@ using namespace vlk::dict;
 class FlockBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
     ADAMD::Record animal(std::uint32_t n)
@@ -56,11 +56,8 @@ class FlockBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("flockbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("flockbatchwindow");
+        QVERIFY(set_);
         QCOMPARE(test::addFlockBreedRow(ctx(), 2, 2, "DOP"), 0);
         WriteScope scope(ctx());
         auto f = ctx().access<HDATA01A>();
@@ -77,22 +74,14 @@ private slots:
     }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     void theMobMovesToAnotherFlockWithTheMoveInItsRemarks()
     {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateFlockNumbers"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> w(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateFlockNumbers");
         QVERIFY(w);
         w->resize(1366, 740);
         w->show();

@@ -36,6 +36,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -51,8 +52,7 @@ using namespace vlk::dict;
 class GroupBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     const Date today_ = Date::today();
     Date moveDate() const { return today_.addDays(-10); }
@@ -62,12 +62,7 @@ class GroupBatchWindowTest : public QObject {
         return QString::fromStdString(std::string(clip(text)));
     }
 
-    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure)
-    {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QString::fromLatin1(procedure));
-        if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
-    }
+    std::unique_ptr<ui::MaintenanceBrowse> open(const char* procedure) { return test::openBatchBrowse(set_->host, procedure); }
     static QString counter(ui::MaintenanceBrowse& w, std::size_t n) { return w.summary(0, n)->text().trimmed(); }
     // The filter compiles as it opens; the posting window takes `code` and the move's date.
     void answerWindows(const QString& code, const QString& date)
@@ -89,11 +84,8 @@ class GroupBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("groupbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("groupbatchwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
         auto g = ctx().access<HDATA06A>();
         for (std::uint32_t n : {1u, 2u}) {
@@ -121,18 +113,10 @@ private slots:
     }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        GBL.CURRENTLEVEL = 0;
-        GBL.CURRENTLOGIN = std::string(12, ' ');
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user moves the mob to another production group from the Batch
     // menu's window: Compile, Select All, Post with the new group and date.

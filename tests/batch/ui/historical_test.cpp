@@ -26,6 +26,7 @@
 #include "support/qtdataset.h"
 #include "support/qtprocedurehost.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/filterwindow.h"
 #include "ui/listpane.h"
@@ -38,8 +39,7 @@ using namespace vlk::batch;
 class HistoricalWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
     // The user types into the entry and goes on to `next`.
@@ -56,16 +56,9 @@ class HistoricalWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("historicalwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("historicalwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         auto a = ctx().access<ADATA01A>();
         for (std::uint32_t n = 1; n <= 3; ++n) {
             a->clear();
@@ -90,20 +83,16 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        test::closeBatchWindows();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user records the flock's lambs as sold to the feedlot and hands
     // it their file.
     void aNewUserRecordsASaleWithTheFeedlotFile()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
-        auto w = test::openBatch(*host_, "BatchUpdateHistorical");
+        auto w = test::openBatch(set_->host, "BatchUpdateHistorical");
         QVERIFY(w);
         QVERIFY(test::activate(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update Historical Transactions"));

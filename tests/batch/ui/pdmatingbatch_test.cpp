@@ -24,6 +24,7 @@
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/reportpreview.h"
 
 namespace vlk {
@@ -48,7 +49,7 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        Set::afterEach();
+        test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
 
@@ -59,10 +60,8 @@ private slots:
     void aNewUserPostsTheDiagnosisWithItsMating()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
-        auto w = set_->open("BatchUpdatePDMatings");
+        auto w = set_->openShown("BatchUpdatePDMatings");
         QVERIFY(w);
-        w->resize(1366, 740);
-        QVERIFY(Set::show(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update PD Results Plus Mating Transactions"));
         ui::FilterWindow* p = Set::page(*w);
         QVERIFY(p);

@@ -28,6 +28,7 @@
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 
@@ -107,7 +108,7 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        Set::afterEach();
+        test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
 
@@ -118,10 +119,8 @@ private slots:
     void aNewUserPostsTheDiagnosesOfTheEwesDue()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
-        auto w = set_->open("BatchUpdatePDResults");
+        auto w = set_->openShown("BatchUpdatePDResults");
         QVERIFY(w);
-        w->resize(1366, 740);
-        QVERIFY(Set::show(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Pregnancy Determination Results"));
         ui::FilterWindow* p = Set::pageAnywhere(*w);
         QVERIFY(p);

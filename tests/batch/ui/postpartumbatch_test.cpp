@@ -25,6 +25,7 @@
 #include "support/modaldriver.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 
@@ -73,7 +74,7 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        Set::afterEach();
+        test::endWindowTest();
     }
     void cleanupTestCase() { set_.reset(); }
 
@@ -84,10 +85,8 @@ private slots:
     void aNewUserPostsTheExaminationsOfTheEwesDue()
     {
         GBL.CURRENTLOGIN = "NEWCOMER";
-        auto w = set_->open("BatchUpdatePostPartum");
+        auto w = set_->openShown("BatchUpdatePostPartum");
         QVERIFY(w);
-        w->resize(1366, 740);
-        QVERIFY(Set::show(*w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Batch Update the Post Partum and/or Veterinary Examination Results..."));
         // The ewes due are listed as the window opens.
         QTRY_COMPARE(w->model().rowCount(), 3);

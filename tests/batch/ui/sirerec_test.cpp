@@ -30,6 +30,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -45,8 +46,7 @@ using namespace vlk::batch;
 class SireRecWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
     // The batch as the menu opens it: its kind chosen first (Next as it stands).
@@ -55,7 +55,7 @@ class SireRecWindowTest : public QObject {
         ui::setModalDriver([](QDialog& dialog) {
             if (auto* w = dynamic_cast<ui::FilterWindow*>(&dialog)) w->runPressed();
         });
-        auto w = test::openBatch(*host_, "BatchUpdateSireRecommendations");
+        auto w = test::openBatch(set_->host, "BatchUpdateSireRecommendations");
         ui::setModalDriver({});
         return w;
     }
@@ -89,16 +89,9 @@ class SireRecWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("sirerecwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("sirerecwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         add(1, "EWE-1", "001");
         add(2, "EWE-2", "001");
         add(10, "RAM-10", "002");
@@ -108,13 +101,9 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        test::closeBatchWindows();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user recommends RAM-10 as the first sire of EWE-1 and posts.
     void aNewUserRecommendsASire()

@@ -27,6 +27,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "support/tempdir.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
@@ -44,8 +45,7 @@ using namespace vlk::dict;
 class TagBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
 
     std::string tagOf(std::uint32_t n)
@@ -59,11 +59,8 @@ class TagBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("tagbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        ui::ProcedureRegistry::instance().clear();
-        batch::registerGroupBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::groupBatchSet("tagbatchwindow");
+        QVERIFY(set_);
         WriteScope scope(ctx());
         QCOMPARE(test::addEwes(ctx(), 1, 3, "EWE-3",
                                [](int, ADAMD::Record& r) { r.BRTDATE = Date::today().addDays(-800); }),
@@ -72,22 +69,14 @@ private slots:
     }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     void theImportedAndTypedTagsArePosted()
     {
-        const auto* factory = ui::ProcedureRegistry::instance().window(QStringLiteral("BatchUpdateRFIDTagNumbers"));
-        QVERIFY(factory);
-        std::unique_ptr<ui::MaintenanceBrowse> w(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+        auto w = test::openBatchBrowse(set_->host, "BatchUpdateRFIDTagNumbers");
         QVERIFY(w);
         w->resize(1366, 740);
         w->show();

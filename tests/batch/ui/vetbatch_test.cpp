@@ -38,6 +38,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browsemodel.h"
 #include "ui/browseview.h"
 #include "ui/filterwindow.h"
@@ -55,14 +56,13 @@ using namespace vlk::batch;
 class VetBatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     static constexpr int kAnimals = 5;   // the fifth is dead
 
     std::unique_ptr<ui::FilterWindow> open()
     {
-        return test::openBatch(*host_, "BatchUpdateVeterinary");
+        return test::openBatch(set_->host, "BatchUpdateVeterinary");
     }
     static void activate(ui::FilterWindow& w) { QVERIFY(test::activate(w)); }
     // The user types into the entry and goes on to `next`.
@@ -101,19 +101,12 @@ class VetBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("vetbatchwindow");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
-        registerRecordBatchProcedures(ui::ProcedureRegistry::instance());
-        QCOMPARE(test::addFlockBreedRow(ctx(), 1, 1, "DOP"), 0);
+        set_ = test::recordBatchSet("vetbatchwindow");
+        QVERIFY(set_);
         const auto code = [this](const char* category, const char* c) {
             return common::FindSystemCode(ctx(), category, "000", c).number;
         };
         WriteScope scope(ctx());
-        auto flock = ctx().access<HDATA01A>();
-        flock->clear();
-        flock.rec().HRDNUMB = 1;
-        flock.rec().HERDNAME = "Bergvlei";
-        flock->tryInsert();
         auto a = ctx().access<ADATA01A>();
         for (int n = 1; n <= kAnimals; ++n) {
             a->clear();
@@ -164,13 +157,9 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        test::closeBatchWindows();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user compiles the flock's live animals, marks them, records the
     // vaccine with its dose for each on the second tab and posts.

@@ -47,6 +47,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "ui/lookupwindow.h"
@@ -92,8 +93,7 @@ common::AnimalFrameDefinition standInFrame(ui::ProcedureHost&)
 class InFlockListTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     const Date today = Date::today();
 
@@ -120,7 +120,7 @@ class InFlockListTest : public QObject {
         const QString name = QString::fromUtf8(inflock::listSetup(kind).procedure.data());
         const auto* factory = ui::ProcedureRegistry::instance().window(name);
         if (!factory) return nullptr;
-        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(*host_, {})));
+        return std::unique_ptr<ui::MaintenanceBrowse>(dynamic_cast<ui::MaintenanceBrowse*>((*factory)(set_->host, {})));
     }
     static QString shownIdentity(ui::MaintenanceBrowse& list)
     {
@@ -145,8 +145,7 @@ class InFlockListTest : public QObject {
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("inflocklist");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        set_ = std::make_unique<test::WindowTestSet>("inflocklist");
         inflock::registerInFlockProcedures(ui::ProcedureRegistry::instance());
         common::registerAnimalFrame(ui::ProcedureRegistry::instance(), QStringLiteral("BrwReproductionStats"),
                                     standInFrame);
@@ -187,18 +186,10 @@ private slots:
     }
     void cleanup()
     {
-        ui::setModalDriver({});
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        GBL.CURRENTLEVEL = 0;
-        GBL.CURRENTLOGIN = std::string(12, ' ');
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user opens the female list from its procedure, sorts it on
     // several tabs, finds a ewe by her tag and opens her frame from the menu.

@@ -24,6 +24,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
@@ -35,18 +36,16 @@ using namespace vlk::dict;
 class FlockFileExportWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     std::filesystem::path exportFolder() const { return set_->dir.path() / "hhe-export"; }
 
-    ui::FilterWindow* open() { return test::openReaderWindow(*host_, QStringLiteral("ExpFlockInformationToTruTestStickReader")); }
+    ui::FilterWindow* open() { return test::openReaderWindow(set_->host, QStringLiteral("ExpFlockInformationToTruTestStickReader")); }
 
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("flockexportwin");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        set_ = std::make_unique<test::WindowTestSet>("flockexportwin");
         readerfiles::registerReaderFileProcedures(ui::ProcedureRegistry::instance());
         std::filesystem::create_directories(exportFolder());
         QVERIFY(test::setFolderPaths(ctx(), [&](SDDIR::Record& r) { r.HHEDIREXP = exportFolder().string(); }));
@@ -69,14 +68,9 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w && w->isVisible()) w->close();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user names the reader and exports; a breed asked for without a
     // flock is refused by its box.

@@ -21,6 +21,7 @@
 #include "support/qtprocedurehost.h"
 #include "support/qtransactionguard.h"
 #include "support/screenshot.h"
+#include "support/windowtestset.h"
 #include "readerfiles/ui/readerwindows.h"
 #include "ui/filterwindow.h"
 #include "ui/procedureregistry.h"
@@ -32,8 +33,7 @@ using namespace vlk::dict;
 class TagNumberImportWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::QtDataSet> set_;
-    std::unique_ptr<test::QtProcedureHost> host_;
+    std::unique_ptr<test::WindowTestSet> set_;
     DataContext& ctx() { return *set_->ctx; }
     std::filesystem::path importFolder() const { return set_->dir.path() / "hhe-import"; }
     std::filesystem::path archiveFolder() const { return set_->dir.path() / "hhe-archive"; }
@@ -46,13 +46,12 @@ class TagNumberImportWindowTest : public QObject {
         return a->fetch(ADAMD::ANIMNUMBK) == 0 ? a.rec().ELTNUMB : std::string("?");
     }
 
-    ui::FilterWindow* open() { return test::openReaderWindow(*host_, QStringLiteral("ImpElectronicNumbersTruTest")); }
+    ui::FilterWindow* open() { return test::openReaderWindow(set_->host, QStringLiteral("ImpElectronicNumbersTruTest")); }
 
 private slots:
     void initTestCase()
     {
-        set_ = std::make_unique<test::QtDataSet>("tagimportwin");
-        host_ = std::make_unique<test::QtProcedureHost>(*set_);
+        set_ = std::make_unique<test::WindowTestSet>("tagimportwin");
         readerfiles::registerReaderFileProcedures(ui::ProcedureRegistry::instance());
         std::filesystem::create_directories(importFolder());
         std::filesystem::create_directories(archiveFolder());
@@ -67,14 +66,9 @@ private slots:
     void cleanup()
     {
         VLK_CHECK_NO_MESSAGE_IN_TRANSACTION();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w && w->isVisible()) w->close();
+        test::endWindowTest();
     }
-    void cleanupTestCase()
-    {
-        host_.reset();
-        set_.reset();
-    }
+    void cleanupTestCase() { set_.reset(); }
 
     // A new user picks the lifetime file type, asks for every old tag to be
     // removed first and imports; the dialog starts in the import folder and
