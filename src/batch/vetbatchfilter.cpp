@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/matingbatchfilter.h"
 #include "common/animal/animalages.h"
 #include "common/codes/codes.h"
@@ -160,7 +160,7 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         w.LAMBDATE = a.LASTCALFDATE;
         w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
                                 : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
-        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysFrom(a.LASTCALFDATE, today);
+        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
         auto mating = ctx.access<ADOEST99>();
         mating->clear();
         mating.rec().ANIMNUMB = a.ANIMNUMB;
@@ -168,9 +168,9 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         mating->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
         if (mating->next() == 0 && !mating.rec().MATDATE.isNull()) {
             w.MATDATE = mating.rec().MATDATE;
-            if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysFrom(mating.rec().OESDATE, today);
+            if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysSince(mating.rec().OESDATE, today);
         }
-        addUdderHalves(ctx, a, w, {procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1)});
+        fillUdderHalves(ctx, a, w, procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1));
     } else {
         auto params = ctx.access<HDHBRB99>();
         params->clear();
@@ -183,8 +183,8 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         const bool young = !a.BRTDATE.isNull() && today - a.BRTDATE <= puberty;
         w.AGE = young ? common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m" : common::CALCANIMALSAGE(1, a.BRTDATE, today);
     }
-    addGroupColumns(ctx, a, w, a.GENDER != 0 && a.GENDER == genders.ewe ? SubGroupOf::Ewes : SubGroupOf::Rams);
-    addLatestScores(ctx, a.ANIMNUMB, w);
+    fillGroupColumns(ctx, a, w, a.GENDER == 0 || a.GENDER != genders.ewe);
+    fillLatestScores(ctx, a.ANIMNUMB, w);
     w.SELECTED = typedIn ? 1 : 0;
     return w;
 }
@@ -228,7 +228,7 @@ WRK2::Record vetRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool t
 VetCompile compileVeterinary(DataContext& ctx, const VetFilter& f, Date today, const std::function<void(int)>& progress)
 {
     VetCompile out;
-    if (f.lactation && f.maxLactation < f.minLactation) {
+    if (lactationRangeRefused(f)) {
         out.refusal = std::string(LactationRangeText);
         out.focus = VetFilterField::MinLactation;
         return out;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "batch/feedlotexport.h"
 #include "batch/historical.h"
-#include "batch/animalbatchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/sirerecfilter.h"

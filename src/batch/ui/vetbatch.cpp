@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "batch/historical.h"
-#include "batch/animalbatchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/ui/batchcolumns.h"
