@@ -51,6 +51,15 @@ private:
     WindowRights rights_;
 };
 
+// A button of the window `self` that runs its member `f`.
+template <class Window>
+ui::FilterCell batchButton(Window* self, int id, const char* text, const char* tip, void (Window::*f)())
+{
+    return ui::FilterCell::button(id, QString::fromLatin1(text))
+        .tipped(QString::fromLatin1(tip))
+        .onClick([self, f](ui::FilterWindow&, bool) { (self->*f)(); });
+}
+
 // Opens a batch window on a context of its own over the host's connection;
 // null, told, when the rights refuse it. `make` builds it on that context.
 ui::FilterWindow* openBatchWindow(

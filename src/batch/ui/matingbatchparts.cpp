@@ -96,25 +96,19 @@ std::vector<ui::HeadedColumn> columns(const BatchListKind& kind)
 // identity's is the entry the user types into.
 std::vector<ui::BrowseOrder> listOrders()
 {
-    const auto tab = [](const char* name, KeyId key) {
-        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
-    };
-    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
-                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
-    return {identity,
-            tab("Flock No.", WRK2::FLKIDENNUMBK),
-            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
-            tab("Production", WRK2::PRODGROUPIDENNUMBK),
-            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
-            tab("WisA", WRK2::WISACODEIDENNUMBK),
-            tab("Sire", WRK2::SIREANIMALIDENK),
-            tab("Age", WRK2::BRTDATEK),
-            tab("Lamb Date", WRK2::LAMBDATEK),
-            tab("Lactation", WRK2::LACTIDENNUMBK),
-            tab("Days Lact", WRK2::DLIDENNUMBDK),
-            tab("DiL", WRK2::DILIDENNUMBDK),
-            tab("No Serv", WRK2::MATINGSIDENNUMBDK),
-            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+    return batchOrders({{"Flock No.", WRK2::FLKIDENNUMBK},
+                        {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
+                        {"Production", WRK2::PRODGROUPIDENNUMBK},
+                        {"Feeding", WRK2::FEEDGROUPIDENNUMBK},
+                        {"WisA", WRK2::WISACODEIDENNUMBK},
+                        {"Sire", WRK2::SIREANIMALIDENK},
+                        {"Age", WRK2::BRTDATEK},
+                        {"Lamb Date", WRK2::LAMBDATEK},
+                        {"Lactation", WRK2::LACTIDENNUMBK},
+                        {"Days Lact", WRK2::DLIDENNUMBDK},
+                        {"DiL", WRK2::DILIDENNUMBDK},
+                        {"No Serv", WRK2::MATINGSIDENNUMBDK},
+                        {"Cond Score", WRK2::CONDSCOREIDENNUMBK}});
 }
 
 // ---- the candidate ewes compiled through the mating filter

@@ -137,20 +137,17 @@ private:
     {
         ui::FilterDefinition def = batchWindowDefinition(SireRecProcedure, SireRecCaption, ctx, access,
                                                          std::move(settings), QStringLiteral("Post the Sire Recommendations"));
-        const auto button = [self](int id, const char* text, const char* tip, void (SireRecWindow::*f)()) {
-            return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
-                [self, f](FilterWindow&, bool) { (self->*f)(); });
-        };
 
         ui::FilterBox rows;
         rows.widens = true;
         rows.stretchColumn = 3;
         rows.lines.push_back({FilterCell::list(SireRecRows, self->rowList()).spanning(10)});
         rows.lines.push_back(
-            {button(SireRecCompile, "Compile", "Gather the Ewes for a Batch of Sire Recommendations", &SireRecWindow::compile),
-             button(SireRecReplace, "Replace", "Search and Replace a Recommended Sire in every Ewe's Row",
-                    &SireRecWindow::replace),
-             button(SireRecPrint, "Print", "Print the Sire Recommendations Posted", &SireRecWindow::print),
+            {batchButton(self, SireRecCompile, "Compile", "Gather the Ewes for a Batch of Sire Recommendations",
+                         &SireRecWindow::compile),
+             batchButton(self, SireRecReplace, "Replace", "Search and Replace a Recommended Sire in every Ewe's Row",
+                         &SireRecWindow::replace),
+             batchButton(self, SireRecPrint, "Print", "Print the Sire Recommendations Posted", &SireRecWindow::print),
              FilterCell::label(QStringLiteral("No Records .:")).at(4),
              FilterCell::display(SireRecRecords).roomFor(QStringLiteral("999999")),
              FilterCell::label(QStringLiteral("Selected .:")),
