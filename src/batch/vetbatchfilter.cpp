@@ -10,7 +10,6 @@
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
 #include "common/selection/selectionqueues.h"
-#include "common/selection/worktables.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -22,7 +21,6 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
-#include "runtime/writescope.h"
 
 namespace vlk::batch {
 
@@ -261,38 +259,20 @@ VetCompile compileVeterinary(DataContext& ctx, const VetFilter& f, Date today, c
         out.choice.activity = want.activity;
         out.choice.item = want.item;
     }
-    common::EMPTYWORKTABLE02(ctx, VetFilterProcedure);
+    const Genders genders = femaleGenders(ctx);
     std::optional<Date> earliest;
-    {
-        // Only the caller's work table is written; the animals are read apart.
-        WriteScope scope(ctx, Writes::WorkOnly);
-        common::haltUnlessStarted(scope, ctx, VetFilterProcedure, 20, "WRKTAB02");
-        const Genders genders = femaleGenders(ctx);
-        auto animals = ctx.access<ADATA01A>();
-        auto row = ctx.access<WRKTAB02>();
-        animals->clear();
-        animals->setOrder(ADAMD::IDENNUMBK);
-        int count = 0;
-        while (animals->next() == 0) {
-            count = (count + 1) % 256;
-            if (progress) progress(count);
-            const ADAMD::Record a = animals.rec();
-            if (!passesFilters(ctx, f, a)) continue;
+    out.rows = compileRows(
+        ctx, VetFilterProcedure, {20, 24},
+        [&](const ADAMD::Record& a) -> std::optional<WRK2::Record> {
+            if (!passesFilters(ctx, f, a)) return std::nullopt;
             if (f.attention) {
                 const std::optional<Date> due = attentionDue(ctx, want, a.ANIMNUMB);
-                if (!due) continue;
+                if (!due) return std::nullopt;
                 if (!due->isNull() && (!earliest || *due < *earliest)) earliest = *due;
             }
-            row->clear();
-            row.rec() = buildRow(ctx, a, today, false, VetFilterProcedure, 21, genders);
-            if (const int rc = row->insert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, VetFilterProcedure, 24, 1, rc, "WRKTAB02",
-                                           common::readErrorText(ctx, rc), "Unable to Add Work Table record");
-            ++out.rows;
-        }
-        common::commitOrHalt(scope, ctx, VetFilterProcedure, 20, "WRKTAB02");
-    }
-    if (progress) progress(0);
+            return buildRow(ctx, a, today, false, VetFilterProcedure, 21, genders);
+        },
+        progress);
     out.choice.activityDate = out.choice.treatmentDate = earliest && *earliest < today ? *earliest : today;
     return out;
 }
