@@ -62,6 +62,12 @@ bool BatchWindow::mayPost()
     return rights_.require(*definition().port, "PostBtn");
 }
 
+void BatchWindow::recountOn(int rows, std::function<void()> count)
+{
+    list(rows)->ran = [count](Response) { count(); };
+    marked = std::move(count);
+}
+
 void BatchWindow::markAll(int rows, bool on)
 {
     markAllRows(*definition().context, on, definition().procedure);

@@ -45,6 +45,9 @@ protected:
     void markAll(int rows, bool on);
     void markHighlighted(int rows, std::optional<bool> on);
     std::function<void()> marked{};
+    // The window's counters, shown again whenever list `rows` takes an
+    // animal typed in or a mark changes.
+    void recountOn(int rows, std::function<void()> count);
 
 private:
     void applyRights();

@@ -122,8 +122,7 @@ public:
         : BatchWindow(definition(this, ctx, access, std::move(settings)), access), ctx_(ctx)
     {
         common::EMPTYWORKTABLE02(ctx_, HistoricalProcedure);
-        list(HistRows)->ran = [this](Response) { counters(); };
-        marked = [this] { counters(); };
+        recountOn(HistRows, [this] { counters(); });
         open();
     }
 

@@ -154,9 +154,7 @@ public:
     {
         common::EMPTYWORKTABLE02(ctx_, VetProcedure);
         common::EMPTYWORKTABLE08(ctx_, VetProcedure);
-        // An animal typed in counts at once.
-        list(VetAnimals)->ran = [this](Response) { counters(); };
-        marked = [this] { counters(); };
+        recountOn(VetAnimals, [this] { counters(); });
         open();
     }
 
