@@ -18,6 +18,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class UserPort;
 }
 
 namespace vlk::ui {
@@ -38,6 +39,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The window's context's port, and a warning on it.
+    UserPort& port();
+    void warn(std::string_view text, std::string_view caption = "Warning");
     // Post's own check of its right: false, told, when refused.
     bool mayPost();
     // The marks of the rows of list `rows`: every row, or the highlighted one
@@ -51,6 +55,7 @@ protected:
 
 private:
     void applyRights();
+    DataContext* context_;
     WindowRights rights_;
 };
 

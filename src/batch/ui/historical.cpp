@@ -198,11 +198,6 @@ private:
         return def;
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text, std::string_view caption = "Warning")
-    {
-        port().message(text, caption, Icon::Exclamation, Button::Ok);
-    }
     bool ask(std::string_view text, std::string_view caption, unsigned byDefault)
     {
         return port().message(text, caption, Icon::Question, Button::Yes | Button::No, byDefault) == Button::Yes;

@@ -266,8 +266,6 @@ private:
         return fill(f, flock, identity, true);
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text) { port().message(text, "Warning", Icon::Exclamation, Button::Ok); }
     bool ask(std::string_view text, std::string_view caption, unsigned byDefault)
     {
         return port().message(text, caption, byDefault == Button::Yes ? Icon::Exclamation : Icon::Question,

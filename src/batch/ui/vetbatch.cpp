@@ -312,8 +312,6 @@ private:
         return def;
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text) { port().message(text, "Warning", Icon::Exclamation, Button::Ok); }
     ui::ListPane& animals() { return *list(VetAnimals); }
 
     void counters()
