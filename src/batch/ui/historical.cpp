@@ -108,10 +108,7 @@ std::shared_ptr<ui::BrowseMember> animalList()
     return batchAnimalList({HistoricalProcedure, QStringLiteral("The Animals that Left the Flock"), &columns(), orders(),
                             icons,
                             TypedAnimalRules{QStringLiteral("Add an Animal for Cancellation to the Browse List"),
-                                             QStringLiteral("No."), {},
-                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
-                                                 return addHistoricalAnimal(ctx, flock, identity);
-                                             }}});
+                                             QStringLiteral("No."), {}, addHistoricalAnimal}});
 }
 
 }  // namespace

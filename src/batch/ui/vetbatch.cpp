@@ -139,10 +139,7 @@ std::shared_ptr<ui::BrowseMember> animalList()
     return batchAnimalList({VetProcedure, QStringLiteral("The Animals of the Veterinary Batch"), &animalColumns(),
                             animalOrders(), batchRowIcons(true),
                             TypedAnimalRules{QStringLiteral("Add Individual Animals to the Batch Veterinary List"),
-                                             QStringLiteral("No"), {},
-                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
-                                                 return addVetAnimal(ctx, flock, identity);
-                                             }}});
+                                             QStringLiteral("No"), {}, addVetAnimal}});
 }
 
 }  // namespace
