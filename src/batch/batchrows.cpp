@@ -48,14 +48,15 @@ std::uint16_t daysSince(Date from, Date to)
 }
 
 std::string systemCodeOrHalt(DataContext& ctx, std::uint16_t number, std::string_view procedure, std::uint16_t step,
-                       std::string_view message)
+                             std::string_view message)
 {
     const common::SystemCodeRead code = common::FindSystemCodeNumber(ctx, number);
     if (!code.found()) common::haltOnFailedRead(ctx, code, procedure, step, message);
     return code.code;
 }
 
-void fillUdderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, std::string_view procedure)
+void fillUdderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, std::string_view procedure,
+                     std::uint16_t activityStep, std::uint16_t categoryStep)
 {
     w.RFQSTATUS = a.RFQSTATUS;
     w.LFQSTATUS = a.LFQSTATUS;
@@ -68,10 +69,10 @@ void fillUdderHalves(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w, 
         auto act = ctx.access<GUSER02A>();
         act->clear();
         act.rec().AHNUMBER = ail.rec().AHNUMBER;
-        common::fetchOrHalt(act.manager(), GUAHA::AHNUMBERK, procedure, 12,
+        common::fetchOrHalt(act.manager(), GUAHA::AHNUMBERK, procedure, activityStep,
                             "Unable to read Animal Health Activity record");
-        if (systemCodeOrHalt(ctx, act.rec().AHACODE, procedure, 13, "Unable to read Animal Health Activity Category record") !=
-            "MAS")
+        if (systemCodeOrHalt(ctx, act.rec().AHACODE, procedure, categoryStep,
+                             "Unable to read Animal Health Activity Category record") != "MAS")
             continue;
         auto exam = ctx.access<ADMED01C>();
         exam->clear();
@@ -139,21 +140,13 @@ void fillGroupColumns(DataContext& ctx, const ADAMD::Record& a, WRK2::Record& w,
     }
 }
 
-bool passesGroupOptions(DataContext& ctx, const GroupOptions& o, const ADAMD::Record& a)
+bool passesBatchFilter(DataContext& ctx, const BatchAnimalFilter& f, const ADAMD::Record& a)
 {
-    using common::passesGroupSelection;
-    if (o.breedingGroups &&
-        !passesGroupSelection(GQU.BGRP.empty(), a.BRDGNUMB,
-                              GQU.BGRP.empty() ? 0 : common::CheckBreedingGroup(ctx, a.BRDGNUMB, a.ANIMNUMB, a.GENDER)))
-        return false;
-    if (o.productionGroups &&
-        !passesGroupSelection(GQU.PGRP.empty(), a.PRODNUMB, common::CheckProductionGroup(a.PRODNUMB)))
-        return false;
-    if (o.feedingGroups && !passesGroupSelection(GQU.FGRP.empty(), a.FEEDNUMB, common::CheckFeedingGroup(a.FEEDNUMB)))
-        return false;
-    if (o.whereIsAnimal && !passesGroupSelection(GQU.WISA.empty(), a.WISA, common::CheckWhereIsAnimalGroup(a.WISA)))
-        return false;
-    return true;
+    if (common::CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
+    if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
+    if (f.breed && common::CHECKBREEDCODE(f.breedCode, a.BRDCODE) != 1) return false;
+    if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
+    return passesGroupOptions(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
 }
 
 std::uint32_t compileRows(DataContext& ctx, std::string_view procedure, CompileSteps steps, const RowBuild& build,
@@ -186,6 +179,65 @@ std::uint32_t compileRows(DataContext& ctx, std::string_view procedure, CompileS
     }
     if (progress) progress(0);
     return written;
+}
+
+std::string identityOf(DataContext& ctx, std::uint32_t animal)
+{
+    if (animal == 0) return {};
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().ANIMNUMB = animal;
+    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+}
+
+IdentityFound findIdentity(DataContext& ctx, std::string_view identity)
+{
+    IdentityFound found;
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().IDENNUMB = assignString(identity, 14);
+    a->setRange(ADAMDZ::IDENNUMBK, 1);
+    while (found.animals < 2 && a->next() == 0) {
+        ++found.animals;
+        found.flock = a.rec().HRDNUMB;
+    }
+    if (found.animals != 1) found.flock = 0;
+    return found;
+}
+
+TypedBatchIdentity acceptBatchIdentity(DataContext& ctx, std::string_view identity)
+{
+    const IdentityFound found = findIdentity(ctx, identity);
+    TypedBatchIdentity typed{std::nullopt, found.flock};
+    if (found.animals == 0) typed.refusal = std::string(NoSuchAnimalText);
+    return typed;
+}
+
+std::optional<std::string> listTypedAnimal(DataContext& ctx, std::uint16_t flock, std::string_view identity,
+                                           std::string_view listedText,
+                                           const std::function<WRK2::Record(const ADAMD::Record&)>& row,
+                                           std::string_view procedure, std::uint16_t addStep)
+{
+    auto a = ctx.access<ZADATA01AZ>();
+    a->clear();
+    a.rec().HRDNUMB = flock;
+    a.rec().IDENNUMB = assignString(identity, 14);
+    if (a->fetch(ADAMDZ::FLKIDENNUMBK) != 0) return std::string(NoSuchAnimalText);
+    const ADAMD::Record animal = a.rec();
+    auto listed = ctx.access<WRK02TAB>();
+    listed->clear();
+    listed.rec().FLKNUMB = flock;
+    listed.rec().IDENNUMB = assignString(identity, 14);
+    if (listed->fetch(WRK2Z::FLKIDENNUMBK) == 0) return std::string(listedText);
+    const std::string status = common::GetExtSystemCodeData(ctx, animal.INHRDSTATUS);
+    if (status != "000" && status != "001") return "This is not an Active Animal";
+    auto added = ctx.access<WRKTAB02>();
+    added->clear();
+    added.rec() = row(animal);
+    if (const int rc = added->insert(); rc != 0)
+        common::GLOBALERRORHANDLER(ctx, procedure, addStep, 1, rc, "WRKTAB02", common::readErrorText(ctx, rc),
+                                   "Unable to Add Work Table record");
+    return std::nullopt;
 }
 
 }  // namespace vlk::batch

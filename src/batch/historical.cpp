@@ -1,6 +1,6 @@
 #include "batch/historical.h"
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/historicalfilter.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"

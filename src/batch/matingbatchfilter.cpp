@@ -19,15 +19,6 @@ using namespace vlk::dict;
 
 namespace {
 
-std::string identityOf(DataContext& ctx, std::uint32_t animal)
-{
-    if (animal == 0) return {};
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? a.rec().IDENNUMB : std::string();
-}
-
 bool negativeDiagnosis(const ADOES::Record& r)
 {
     return !r.PDDATE.isNull() && r.PDRESULT == 0;
@@ -91,11 +82,7 @@ void services(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource so
 
 bool passes(DataContext& ctx, const MatingFilter& f, const ADAMD::Record& a, std::uint16_t female)
 {
-    if (a.GENDER != female || common::CheckLiveStatus(ctx, a.INHRDSTATUS) != 1) return false;
-    if (f.flock && common::CHECKFLOCKNUMBER(f.flockNumber, a.HRDNUMB) != 1) return false;
-    if (f.breed && common::CHECKBREEDCODE(a.BRDCODE, f.breedCode) != 1) return false;
-    if (f.lactation && common::CHECKLACTATIONNUMBER(f.minLactation, f.maxLactation, a.LACTNUMB) != 1) return false;
-    return passesGroupOptions(ctx, {f.breedingGroups, f.productionGroups, f.feedingGroups, f.whereIsAnimal}, a);
+    return a.GENDER == female && passesBatchFilter(ctx, f, a);
 }
 
 }  // namespace
@@ -116,11 +103,6 @@ MatingFilter matingFilterOf(const common::MultiAnimalCriteria& c)
     f.feedingGroups = c.ticked(FilterFeedingGroups);
     f.whereIsAnimal = c.ticked(FilterWhereIsAnimal);
     return f;
-}
-
-bool lactationRangeRefused(const MatingFilter& f)
-{
-    return f.lactation && f.maxLactation < f.minLactation;
 }
 
 WRK2::Record candidateRow(DataContext& ctx, const ADAMD::Record& a, Date today, RowSource source,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/batchrows.h"
 #include "common/selection/multianimalselection.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
@@ -25,27 +26,13 @@ inline constexpr std::string_view FilterProcedure = "FilterMatings";
 inline constexpr std::string_view LactationRangeText =
     "The Maximum Lactation Number cannot be\rSmaller then the Minimum Lactation Number.";
 
-struct MatingFilter {
-    bool flock = false;
-    std::uint16_t flockNumber = 0;  // 0: every flock
-    bool breed = false;
-    std::string breedCode;
-    bool lactation = false;
-    std::uint16_t minLactation = 0;
-    std::uint16_t maxLactation = 0;
-    // Each group option reads its global selection queue; an empty queue
-    // keeps only the ewes without such a group.
-    bool breedingGroups = false;
-    bool productionGroups = false;
-    bool feedingGroups = false;
-    bool whereIsAnimal = false;
-};
+using MatingFilter = BatchAnimalFilter;
 
 // The filters of the criteria window, as FilterMatings offers them.
 MatingFilter matingFilterOf(const common::MultiAnimalCriteria& c);
 
-// The lactation range the compile refuses, with LactationRangeText.
-bool lactationRangeRefused(const MatingFilter& f);
+// The lactation range the compile refuses (lactationRangeRefused), with
+// LactationRangeText.
 
 // The rows written, in identity order; `progress` gets 0 to 255 as the
 // animals are read.

@@ -1,6 +1,6 @@
 #include "batch/sirerec.h"
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/sirerecfilter.h"
 #include "common/animal/animalchecks.h"
 #include "common/animal/inbreeding.h"

@@ -1,6 +1,6 @@
 #include "batch/sirerecfilter.h"
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
@@ -68,7 +68,7 @@ WRK2::Record sireRecRow(DataContext& ctx, const ADAMD::Record& ewe, char type)
 std::optional<std::uint32_t> compileSireRecommendations(DataContext& ctx, const SireRecFilter& f, char type,
                                                         const std::function<void(int)>& progress)
 {
-    if (f.lactation && f.maxLactation < f.minLactation) return std::nullopt;
+    if (lactationRangeRefused(f)) return std::nullopt;
     common::EMPTYWORKTABLE02(ctx, SireRecFilterProcedure);
     std::uint32_t written = 0;
     {

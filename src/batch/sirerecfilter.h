@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/ADREP03A.h"
 #include "dictionary/generated/WRKTAB02.h"

@@ -1,6 +1,6 @@
 #include "batch/vetbatch.h"
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/vetbatchfilter.h"
 #include "common/animal/animalchecks.h"
 #include "common/codes/codes.h"

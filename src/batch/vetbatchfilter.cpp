@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/matingbatchfilter.h"
 #include "common/animal/animalages.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
 #include "common/selection/selectionqueues.h"
-#include "common/selection/worktables.h"
 #include "dictionary/generated/ADATT01A.h"
 #include "dictionary/generated/ADREP02A.h"
 #include "dictionary/generated/GDATA01A.h"
@@ -22,7 +21,6 @@
 #include "runtime/datacontext.h"
 #include "runtime/fixedstring.h"
 #include "runtime/tablemanager.h"
-#include "runtime/writescope.h"
 
 namespace vlk::batch {
 
@@ -160,7 +158,7 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         w.LAMBDATE = a.LASTCALFDATE;
         w.AGE = a.LACTNUMB != 0 ? common::CALCANIMALSAGE(1, a.BRTDATE, today)
                                 : common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m";
-        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysFrom(a.LASTCALFDATE, today);
+        if (a.LACTSTATUS != 0) w.DAYSLACTAT = daysSince(a.LASTCALFDATE, today);
         auto mating = ctx.access<ADOEST99>();
         mating->clear();
         mating.rec().ANIMNUMB = a.ANIMNUMB;
@@ -168,9 +166,9 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         mating->setRange(ADOESZ::ANIMLACTNUMBMATDATETIME2DK, 2);
         if (mating->next() == 0 && !mating.rec().MATDATE.isNull()) {
             w.MATDATE = mating.rec().MATDATE;
-            if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysFrom(mating.rec().OESDATE, today);
+            if (mating.rec().PDRESULT != 0) w.DAYSINLAMB = daysSince(mating.rec().OESDATE, today);
         }
-        addUdderHalves(ctx, a, w, {procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1)});
+        fillUdderHalves(ctx, a, w, procedure, firstStep, static_cast<std::uint16_t>(firstStep + 1));
     } else {
         auto params = ctx.access<HDHBRB99>();
         params->clear();
@@ -183,8 +181,8 @@ WRK2::Record buildRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool
         const bool young = !a.BRTDATE.isNull() && today - a.BRTDATE <= puberty;
         w.AGE = young ? common::CALCANIMALSAGE(0, a.BRTDATE, today, 1) + "m" : common::CALCANIMALSAGE(1, a.BRTDATE, today);
     }
-    addGroupColumns(ctx, a, w, a.GENDER != 0 && a.GENDER == genders.ewe ? SubGroupOf::Ewes : SubGroupOf::Rams);
-    addLatestScores(ctx, a.ANIMNUMB, w);
+    fillGroupColumns(ctx, a, w, a.GENDER == 0 || a.GENDER != genders.ewe);
+    fillLatestScores(ctx, a.ANIMNUMB, w);
     w.SELECTED = typedIn ? 1 : 0;
     return w;
 }
@@ -228,7 +226,7 @@ WRK2::Record vetRow(DataContext& ctx, const ADAMD::Record& a, Date today, bool t
 VetCompile compileVeterinary(DataContext& ctx, const VetFilter& f, Date today, const std::function<void(int)>& progress)
 {
     VetCompile out;
-    if (f.lactation && f.maxLactation < f.minLactation) {
+    if (lactationRangeRefused(f)) {
         out.refusal = std::string(LactationRangeText);
         out.focus = VetFilterField::MinLactation;
         return out;
@@ -261,38 +259,20 @@ VetCompile compileVeterinary(DataContext& ctx, const VetFilter& f, Date today, c
         out.choice.activity = want.activity;
         out.choice.item = want.item;
     }
-    common::EMPTYWORKTABLE02(ctx, VetFilterProcedure);
+    const Genders genders = femaleGenders(ctx);
     std::optional<Date> earliest;
-    {
-        // Only the caller's work table is written; the animals are read apart.
-        WriteScope scope(ctx, Writes::WorkOnly);
-        common::haltUnlessStarted(scope, ctx, VetFilterProcedure, 20, "WRKTAB02");
-        const Genders genders = femaleGenders(ctx);
-        auto animals = ctx.access<ADATA01A>();
-        auto row = ctx.access<WRKTAB02>();
-        animals->clear();
-        animals->setOrder(ADAMD::IDENNUMBK);
-        int count = 0;
-        while (animals->next() == 0) {
-            count = (count + 1) % 256;
-            if (progress) progress(count);
-            const ADAMD::Record a = animals.rec();
-            if (!passesFilters(ctx, f, a)) continue;
+    out.rows = compileRows(
+        ctx, VetFilterProcedure, {20, 24},
+        [&](const ADAMD::Record& a) -> std::optional<WRK2::Record> {
+            if (!passesFilters(ctx, f, a)) return std::nullopt;
             if (f.attention) {
                 const std::optional<Date> due = attentionDue(ctx, want, a.ANIMNUMB);
-                if (!due) continue;
+                if (!due) return std::nullopt;
                 if (!due->isNull() && (!earliest || *due < *earliest)) earliest = *due;
             }
-            row->clear();
-            row.rec() = buildRow(ctx, a, today, false, VetFilterProcedure, 21, genders);
-            if (const int rc = row->insert(); rc != 0)
-                common::GLOBALERRORHANDLER(ctx, VetFilterProcedure, 24, 1, rc, "WRKTAB02",
-                                           common::readErrorText(ctx, rc), "Unable to Add Work Table record");
-            ++out.rows;
-        }
-        common::commitOrHalt(scope, ctx, VetFilterProcedure, 20, "WRKTAB02");
-    }
-    if (progress) progress(0);
+            return buildRow(ctx, a, today, false, VetFilterProcedure, 21, genders);
+        },
+        progress);
     out.choice.activityDate = out.choice.treatmentDate = earliest && *earliest < today ? *earliest : today;
     return out;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "dictionary/generated/ADATA01A.h"
 #include "dictionary/generated/WRKTAB02.h"
 #include "runtime/date.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/vetbatchfilter.h"
 #include "dictionary/generated/ADMED01B.h"

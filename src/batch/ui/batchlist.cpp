@@ -45,6 +45,16 @@ std::vector<ui::ListIcon> batchRowIcons()
             ui::ListIcon{WRK2::LFQSTATUS, {}, 0, halves}};
 }
 
+std::vector<ui::BrowseOrder> batchOrders(std::initializer_list<BatchOrderTab> tabs)
+{
+    std::vector<ui::BrowseOrder> orders{ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK,
+                                                        ui::LocatorKind::Entry, WRK2::STRSORT.index, {},
+                                                        QStringLiteral("Find By Identity Number .:")}};
+    for (const BatchOrderTab& tab : tabs)
+        orders.push_back(ui::BrowseOrder{QString::fromLatin1(tab.name), tab.key, ui::LocatorKind::Incremental});
+    return orders;
+}
+
 QString batchCounter(std::uint64_t n)
 {
     static const std::optional<Picture> picture = Picture::parse("@n6");

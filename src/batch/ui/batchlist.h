@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ inline std::vector<ui::ListField> batchListQueue(const std::vector<BatchColumn>&
 // The mark and posting columns' ticks and refusal, the status columns' ticks
 // and the udder halves' letters.
 std::vector<ui::ListIcon> batchRowIcons();
+
+// The sort tabs of a list over WRKTAB02: the identity's first, its locator
+// the entry the user types into, then `tabs` in order, each with its locator
+// on its key's leading field.
+struct BatchOrderTab {
+    const char* name;
+    KeyId key;
+};
+std::vector<ui::BrowseOrder> batchOrders(std::initializer_list<BatchOrderTab> tabs);
 
 // A counter as the window shows it.
 QString batchCounter(std::uint64_t n);

@@ -6,6 +6,7 @@
 
 #include "batch/reprobatch.h"
 #include "runtime/datacontext.h"
+#include "runtime/userport.h"
 #include "ui/browseview.h"
 #include "ui/listpane.h"
 #include "runtime/errormanager.h"
@@ -43,9 +44,16 @@ ui::FilterDefinition batchWindowDefinition(std::string_view procedure, std::stri
 }
 
 BatchWindow::BatchWindow(ui::FilterDefinition def, AccessControl* access)
-    : FilterWindow(def), rights_(access, postRights(def.procedure))
+    : FilterWindow(def), context_(def.context), rights_(access, postRights(def.procedure))
 {
     applyRights();
+}
+
+UserPort& BatchWindow::port() { return context_->errors().port(); }
+
+void BatchWindow::warn(std::string_view text, std::string_view caption)
+{
+    port().message(text, caption, Icon::Exclamation, Button::Ok);
 }
 
 void BatchWindow::changeEvent(QEvent* event)
@@ -60,6 +68,12 @@ void BatchWindow::changeEvent(QEvent* event)
 bool BatchWindow::mayPost()
 {
     return rights_.require(*definition().port, "PostBtn");
+}
+
+void BatchWindow::recountOn(int rows, std::function<void()> count)
+{
+    list(rows)->ran = [count](Response) { count(); };
+    marked = std::move(count);
 }
 
 void BatchWindow::markAll(int rows, bool on)

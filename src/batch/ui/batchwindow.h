@@ -18,6 +18,7 @@
 namespace vlk {
 class AccessControl;
 class DataContext;
+class UserPort;
 }
 
 namespace vlk::ui {
@@ -38,6 +39,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The window's context's port, and a warning on it.
+    UserPort& port();
+    void warn(std::string_view text, std::string_view caption = "Warning");
     // Post's own check of its right: false, told, when refused.
     bool mayPost();
     // The marks of the rows of list `rows`: every row, or the highlighted one
@@ -45,11 +49,24 @@ protected:
     void markAll(int rows, bool on);
     void markHighlighted(int rows, std::optional<bool> on);
     std::function<void()> marked{};
+    // The window's counters, shown again whenever list `rows` takes an
+    // animal typed in or a mark changes.
+    void recountOn(int rows, std::function<void()> count);
 
 private:
     void applyRights();
+    DataContext* context_;
     WindowRights rights_;
 };
+
+// A button of the window `self` that runs its member `f`.
+template <class Window>
+ui::FilterCell batchButton(Window* self, int id, const char* text, const char* tip, void (Window::*f)())
+{
+    return ui::FilterCell::button(id, QString::fromLatin1(text))
+        .tipped(QString::fromLatin1(tip))
+        .onClick([self, f](ui::FilterWindow&, bool) { (self->*f)(); });
+}
 
 // Opens a batch window on a context of its own over the host's connection;
 // null, told, when the rights refuse it. `make` builds it on that context.

@@ -72,22 +72,17 @@ namespace {
 
 std::vector<ui::BrowseOrder> orders()
 {
-    const auto tab = [](const char* name, KeyId key) {
-        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
-    };
-    return {ui::BrowseOrder{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry, WRK2::STRSORT.index,
-                            {}, QStringLiteral("Find By Identity Number .:")},
-            tab(" Flock No.", WRK2::FLKIDENNUMBK),
-            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
-            tab("Production", WRK2::PRODGROUPIDENNUMBK),
-            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
-            tab("WisA", WRK2::WISACODEIDENNUMBK),
-            tab("Age", WRK2::BRTDATEK),
-            tab("Lamb Date", WRK2::LAMBDATEK),
-            tab("Lactation", WRK2::LACTIDENNUMBK),
-            tab("Days Lact", WRK2::DLIDENNUMBDK),
-            tab("DiL", WRK2::DILIDENNUMBDK),
-            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+    return batchOrders({{" Flock No.", WRK2::FLKIDENNUMBK},
+                        {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
+                        {"Production", WRK2::PRODGROUPIDENNUMBK},
+                        {"Feeding", WRK2::FEEDGROUPIDENNUMBK},
+                        {"WisA", WRK2::WISACODEIDENNUMBK},
+                        {"Age", WRK2::BRTDATEK},
+                        {"Lamb Date", WRK2::LAMBDATEK},
+                        {"Lactation", WRK2::LACTIDENNUMBK},
+                        {"Days Lact", WRK2::DLIDENNUMBDK},
+                        {"DiL", WRK2::DILIDENNUMBDK},
+                        {"Cond Score", WRK2::CONDSCOREIDENNUMBK}});
 }
 
 enum PostId { kFlock = 1, kFlockName, kSave, kMoveDate };

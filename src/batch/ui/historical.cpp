@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "batch/feedlotexport.h"
 #include "batch/historical.h"
-#include "batch/animalbatchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchwindow.h"
@@ -88,23 +88,17 @@ const std::vector<BatchColumn>& columns()
 
 std::vector<ui::BrowseOrder> orders()
 {
-    const auto tab = [](const char* name, KeyId key) {
-        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
-    };
-    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
-                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
-    return {identity,
-            tab("Herd No.", WRK2::FLKIDENNUMBK),
-            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
-            tab("Production", WRK2::PRODGROUPIDENNUMBK),
-            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
-            tab("WisA", WRK2::WISACODEIDENNUMBK),
-            tab("Age", WRK2::BRTDATEK),
-            tab("Lamb Date", WRK2::LAMBDATEK),
-            tab("Lactation", WRK2::LACTIDENNUMBK),
-            tab("Days Lact", WRK2::DLIDENNUMBDK),
-            tab("DiL", WRK2::DILIDENNUMBDK),
-            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+    return batchOrders({{"Herd No.", WRK2::FLKIDENNUMBK},
+                        {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
+                        {"Production", WRK2::PRODGROUPIDENNUMBK},
+                        {"Feeding", WRK2::FEEDGROUPIDENNUMBK},
+                        {"WisA", WRK2::WISACODEIDENNUMBK},
+                        {"Age", WRK2::BRTDATEK},
+                        {"Lamb Date", WRK2::LAMBDATEK},
+                        {"Lactation", WRK2::LACTIDENNUMBK},
+                        {"Days Lact", WRK2::DLIDENNUMBDK},
+                        {"DiL", WRK2::DILIDENNUMBDK},
+                        {"Cond Score", WRK2::CONDSCOREIDENNUMBK}});
 }
 
 std::shared_ptr<ui::BrowseMember> animalList()
@@ -114,10 +108,7 @@ std::shared_ptr<ui::BrowseMember> animalList()
     return batchAnimalList({HistoricalProcedure, QStringLiteral("The Animals that Left the Flock"), &columns(), orders(),
                             icons,
                             TypedAnimalRules{QStringLiteral("Add an Animal for Cancellation to the Browse List"),
-                                             QStringLiteral("No."), {},
-                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
-                                                 return addHistoricalAnimal(ctx, flock, identity);
-                                             }}});
+                                             QStringLiteral("No."), {}, addHistoricalAnimal}});
 }
 
 }  // namespace
@@ -128,8 +119,7 @@ public:
         : BatchWindow(definition(this, ctx, access, std::move(settings)), access), ctx_(ctx)
     {
         common::EMPTYWORKTABLE02(ctx_, HistoricalProcedure);
-        list(HistRows)->ran = [this](Response) { counters(); };
-        marked = [this] { counters(); };
+        recountOn(HistRows, [this] { counters(); });
         open();
     }
 
@@ -141,10 +131,6 @@ private:
             HistoricalProcedure, HistoricalCaption, ctx, access, std::move(settings),
             QStringLiteral("Post Historical Transactions\r\n\r\nAll the Selected Animals in the Browse List\r\nwould be "
                            "Cancelled according to the supplied\r\nCancellation Date and Reason."));
-        const auto button = [self](int id, const char* text, const char* tip, void (HistoricalWindow::*f)()) {
-            return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
-                [self, f](FilterWindow&, bool) { (self->*f)(); });
-        };
         const auto code = [self](int entry, int name, int length, const char* prompt, int field) {
             ui::FilterLine line = ui::codeField(
                 entry, name, length, [self, field](FilterWindow&) { self->codeLeft(field); },
@@ -162,15 +148,18 @@ private:
                                   .spanning(16)
                                   .onActivate([self](FilterWindow&) { self->mark(std::nullopt); })});
         rows.lines.push_back(
-            {button(HistSelectAll, "Select All", "Mark all the Animals in the Browse List as Selected",
-                    &HistoricalWindow::selectAll),
-             button(HistSelectOne, "Select One", "Mark the Highlighted record as Selected", &HistoricalWindow::selectOne),
-             button(HistDeselectAll, "Deselect All", "Un-Mark all Animals in the Browse List",
-                    &HistoricalWindow::deselectAll),
-             button(HistDeselectOne, "Deselect One", "Un-Mark the Selection of the Highligted record",
-                    &HistoricalWindow::deselectOne),
-             button(HistCompile, "Compile", "Compile the Historical Transaction Browse List", &HistoricalWindow::compile),
-             button(HistPrint, "Print", "Print the Posted Historical Transactions", &HistoricalWindow::print),
+            {batchButton(self, HistSelectAll, "Select All", "Mark all the Animals in the Browse List as Selected",
+                         &HistoricalWindow::selectAll),
+             batchButton(self, HistSelectOne, "Select One", "Mark the Highlighted record as Selected",
+                         &HistoricalWindow::selectOne),
+             batchButton(self, HistDeselectAll, "Deselect All", "Un-Mark all Animals in the Browse List",
+                         &HistoricalWindow::deselectAll),
+             batchButton(self, HistDeselectOne, "Deselect One", "Un-Mark the Selection of the Highligted record",
+                         &HistoricalWindow::deselectOne),
+             batchButton(self, HistCompile, "Compile", "Compile the Historical Transaction Browse List",
+                         &HistoricalWindow::compile),
+             batchButton(self, HistPrint, "Print", "Print the Posted Historical Transactions",
+                         &HistoricalWindow::print),
              FilterCell::label(QStringLiteral("No Records .:")).at(8),
              FilterCell::display(HistRecords).roomFor(QStringLiteral("999999")),
              FilterCell::label(QStringLiteral("Selected .:")),
@@ -206,11 +195,6 @@ private:
         return def;
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text, std::string_view caption = "Warning")
-    {
-        port().message(text, caption, Icon::Exclamation, Button::Ok);
-    }
     bool ask(std::string_view text, std::string_view caption, unsigned byDefault)
     {
         return port().message(text, caption, Icon::Question, Button::Yes | Button::No, byDefault) == Button::Yes;

@@ -12,6 +12,7 @@
 
 #include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
+#include "batch/ui/batchcolumns.h"
 #include "batch/ui/batchlist.h"
 #include "batch/ui/batchwindows.h"
 #include "common/animal/animalstepping.h"
@@ -96,25 +97,19 @@ std::vector<ui::HeadedColumn> columns(const BatchListKind& kind)
 // identity's is the entry the user types into.
 std::vector<ui::BrowseOrder> listOrders()
 {
-    const auto tab = [](const char* name, KeyId key) {
-        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
-    };
-    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
-                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
-    return {identity,
-            tab("Flock No.", WRK2::FLKIDENNUMBK),
-            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
-            tab("Production", WRK2::PRODGROUPIDENNUMBK),
-            tab("Feeding", WRK2::FEEDGROUPIDENNUMBK),
-            tab("WisA", WRK2::WISACODEIDENNUMBK),
-            tab("Sire", WRK2::SIREANIMALIDENK),
-            tab("Age", WRK2::BRTDATEK),
-            tab("Lamb Date", WRK2::LAMBDATEK),
-            tab("Lactation", WRK2::LACTIDENNUMBK),
-            tab("Days Lact", WRK2::DLIDENNUMBDK),
-            tab("DiL", WRK2::DILIDENNUMBDK),
-            tab("No Serv", WRK2::MATINGSIDENNUMBDK),
-            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK)};
+    return batchOrders({{"Flock No.", WRK2::FLKIDENNUMBK},
+                        {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
+                        {"Production", WRK2::PRODGROUPIDENNUMBK},
+                        {"Feeding", WRK2::FEEDGROUPIDENNUMBK},
+                        {"WisA", WRK2::WISACODEIDENNUMBK},
+                        {"Sire", WRK2::SIREANIMALIDENK},
+                        {"Age", WRK2::BRTDATEK},
+                        {"Lamb Date", WRK2::LAMBDATEK},
+                        {"Lactation", WRK2::LACTIDENNUMBK},
+                        {"Days Lact", WRK2::DLIDENNUMBDK},
+                        {"DiL", WRK2::DILIDENNUMBDK},
+                        {"No Serv", WRK2::MATINGSIDENNUMBDK},
+                        {"Cond Score", WRK2::CONDSCOREIDENNUMBK}});
 }
 
 // ---- the candidate ewes compiled through the mating filter
@@ -144,53 +139,20 @@ void compileBatch(ui::MaintenanceBrowse& w)
     w.browse().table()->setFocus();
 }
 
-QString upper(const QString& text)
-{
-    return text.trimmed().toUpper();
-}
-
 // Insert: a ewe typed in by her identity, and her flock where two flocks
 // hold that identity; a ewe the batch takes becomes a selected row.
 void typedAnimals(ui::BrowseMember& def, const BatchListKind& kind)
 {
-    def.updates = true;
-    def.inserts = true;
-    def.edits = false;
-    def.deletes = false;
-    def.editInPlace = true;
-    def.insertTip = QStringLiteral("Add Nominated Animals to Batch Update Mating List");
-
-    ui::FormField identity{WRK2::IDENNUMB, QStringLiteral("Number"), QStringLiteral("Animal's identity number")};
-    identity.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (upper(text).isEmpty()) return std::string();
-        const TypedIdentity found = acceptTypedIdentity(form.context(), upper(text).toStdString());
-        if (found.refusal) return found.refusal;
-        form.setText(WRK2::IDENNUMB, upper(text));
-        form.setText(WRK2::FLKNUMB, QString::number(found.flock));
-        // One animal of that identity: her flock is known and nothing is left to type.
-        if (found.flock == 0) form.moveTo(WRK2::FLKNUMB);
-        return std::nullopt;
-    };
-    ui::FormField flock{WRK2::FLKNUMB, QStringLiteral("No."), QStringLiteral("The animal's flock number")};
-    flock.picture = "@n2";
-    flock.check = [](ui::FormAccess& form, const QString& text) -> std::optional<std::string> {
-        if (upper(form.text(WRK2::IDENNUMB)).isEmpty()) {
-            form.moveTo(WRK2::IDENNUMB);
-            return std::string();
-        }
-        if (text.trimmed().toInt() == 0) return std::string();
-        return std::nullopt;
-    };
-    def.form.fields = {identity, flock};
-    def.form.member.insert = [kind](DataContext& ctx, void* record) {
-        const auto& typed = *static_cast<const WRK2::Record*>(record);
-        const std::string identity = upper(QString::fromStdString(std::string(clip(typed.IDENNUMB)))).toStdString();
-        if (const auto refusal = addTypedAnimal(ctx, typed.FLKNUMB, identity, kind.typedAsCompiled, kind.procedure)) {
-            ctx.errors().port().message(*refusal, "Warning", Icon::Exclamation, Button::Ok);
-            return static_cast<int>(ErrorCode::Cancelled);
-        }
-        return 0;
-    };
+    typedAnimalRows(def, TypedAnimalRules{QStringLiteral("Add Nominated Animals to Batch Update Mating List"),
+                                          QStringLiteral("No."),
+                                          [](DataContext& ctx, const std::string& identity) {
+                                              const TypedIdentity found = acceptTypedIdentity(ctx, identity);
+                                              return std::pair{found.refusal, found.flock};
+                                          },
+                                          [kind](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
+                                              return addTypedAnimal(ctx, flock, identity, kind.typedAsCompiled,
+                                                                    kind.procedure);
+                                          }});
 }
 
 }  // namespace

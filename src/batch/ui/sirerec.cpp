@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/animalbatchrows.h"
+#include "batch/batchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/sirerecfilter.h"
@@ -137,20 +137,17 @@ private:
     {
         ui::FilterDefinition def = batchWindowDefinition(SireRecProcedure, SireRecCaption, ctx, access,
                                                          std::move(settings), QStringLiteral("Post the Sire Recommendations"));
-        const auto button = [self](int id, const char* text, const char* tip, void (SireRecWindow::*f)()) {
-            return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
-                [self, f](FilterWindow&, bool) { (self->*f)(); });
-        };
 
         ui::FilterBox rows;
         rows.widens = true;
         rows.stretchColumn = 3;
         rows.lines.push_back({FilterCell::list(SireRecRows, self->rowList()).spanning(10)});
         rows.lines.push_back(
-            {button(SireRecCompile, "Compile", "Gather the Ewes for a Batch of Sire Recommendations", &SireRecWindow::compile),
-             button(SireRecReplace, "Replace", "Search and Replace a Recommended Sire in every Ewe's Row",
-                    &SireRecWindow::replace),
-             button(SireRecPrint, "Print", "Print the Sire Recommendations Posted", &SireRecWindow::print),
+            {batchButton(self, SireRecCompile, "Compile", "Gather the Ewes for a Batch of Sire Recommendations",
+                         &SireRecWindow::compile),
+             batchButton(self, SireRecReplace, "Replace", "Search and Replace a Recommended Sire in every Ewe's Row",
+                         &SireRecWindow::replace),
+             batchButton(self, SireRecPrint, "Print", "Print the Sire Recommendations Posted", &SireRecWindow::print),
              FilterCell::label(QStringLiteral("No Records .:")).at(4),
              FilterCell::display(SireRecRecords).roomFor(QStringLiteral("999999")),
              FilterCell::label(QStringLiteral("Selected .:")),
@@ -269,8 +266,6 @@ private:
         return fill(f, flock, identity, true);
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text) { port().message(text, "Warning", Icon::Exclamation, Button::Ok); }
     bool ask(std::string_view text, std::string_view caption, unsigned byDefault)
     {
         return port().message(text, caption, byDefault == Button::Yes ? Icon::Exclamation : Icon::Question,

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/batchrows.h"
 #include "batch/historical.h"
-#include "batch/animalbatchrows.h"
 #include "batch/reprobatch.h"
 #include "batch/sirerec.h"
 #include "batch/ui/batchcolumns.h"
@@ -117,25 +117,19 @@ const std::vector<BatchColumn>& lineColumns()
 
 std::vector<ui::BrowseOrder> animalOrders()
 {
-    const auto tab = [](const char* name, KeyId key) {
-        return ui::BrowseOrder{QString::fromLatin1(name), key, ui::LocatorKind::Incremental};
-    };
-    ui::BrowseOrder identity{QStringLiteral("Identity No"), WRK2::STRSORTK, ui::LocatorKind::Entry,
-                             WRK2::STRSORT.index, {}, QStringLiteral("Find By Identity Number .:")};
-    return {identity,
-            tab("Age", WRK2::BRTDATEK),
-            tab("Breeding", WRK2::BRD_GROUPIDENNUMBK),
-            tab("Sub-Breeding", WRK2::SUBGRPCDEIDENNUMBK),
-            tab("Prod Group", WRK2::PRODGROUPIDENNUMBK),
-            tab("Feed Group", WRK2::FEEDGROUPIDENNUMBK),
-            tab("WisA", WRK2::WISACODEIDENNUMBK),
-            tab("Lamb Date", WRK2::LAMBDATEK),
-            tab("Lactation", WRK2::LACTIDENNUMBK),
-            tab("Days Lact", WRK2::DLIDENNUMBDK),
-            tab("DiL", WRK2::DILIDENNUMBDK),
-            tab("Cond Score", WRK2::CONDSCOREIDENNUMBK),
-            tab("Famacha", WRK2::FAMACHAIDENNUMBK),
-            tab("DAG Score", WRK2::DAGSCOREIDENNUMBK)};
+    return batchOrders({{"Age", WRK2::BRTDATEK},
+                        {"Breeding", WRK2::BRD_GROUPIDENNUMBK},
+                        {"Sub-Breeding", WRK2::SUBGRPCDEIDENNUMBK},
+                        {"Prod Group", WRK2::PRODGROUPIDENNUMBK},
+                        {"Feed Group", WRK2::FEEDGROUPIDENNUMBK},
+                        {"WisA", WRK2::WISACODEIDENNUMBK},
+                        {"Lamb Date", WRK2::LAMBDATEK},
+                        {"Lactation", WRK2::LACTIDENNUMBK},
+                        {"Days Lact", WRK2::DLIDENNUMBDK},
+                        {"DiL", WRK2::DILIDENNUMBDK},
+                        {"Cond Score", WRK2::CONDSCOREIDENNUMBK},
+                        {"Famacha", WRK2::FAMACHAIDENNUMBK},
+                        {"DAG Score", WRK2::DAGSCOREIDENNUMBK}});
 }
 
 // The animals of the batch: typed in by identity (and flock, where two
@@ -145,10 +139,7 @@ std::shared_ptr<ui::BrowseMember> animalList()
     return batchAnimalList({VetProcedure, QStringLiteral("The Animals of the Veterinary Batch"), &animalColumns(),
                             animalOrders(), batchRowIcons(true),
                             TypedAnimalRules{QStringLiteral("Add Individual Animals to the Batch Veterinary List"),
-                                             QStringLiteral("No"), {},
-                                             [](DataContext& ctx, std::uint16_t flock, const std::string& identity) {
-                                                 return addVetAnimal(ctx, flock, identity);
-                                             }}});
+                                             QStringLiteral("No"), {}, addVetAnimal}});
 }
 
 }  // namespace
@@ -160,9 +151,7 @@ public:
     {
         common::EMPTYWORKTABLE02(ctx_, VetProcedure);
         common::EMPTYWORKTABLE08(ctx_, VetProcedure);
-        // An animal typed in counts at once.
-        list(VetAnimals)->ran = [this](Response) { counters(); };
-        marked = [this] { counters(); };
+        recountOn(VetAnimals, [this] { counters(); });
         open();
     }
 
@@ -174,10 +163,6 @@ private:
                                                          QStringLiteral("Post the Medical Treatment Information"));
         def.tabs = {QStringLiteral("Animal List"), QStringLiteral("Treatment Information")};
         const auto hook = [self](void (VetBatchWindow::*f)()) { return [self, f](FilterWindow&) { (self->*f)(); }; };
-        const auto button = [&](int id, const char* text, const char* tip, void (VetBatchWindow::*f)()) {
-            return FilterCell::button(id, QString::fromLatin1(text)).tipped(QString::fromLatin1(tip)).onClick(
-                [self, f](FilterWindow&, bool) { (self->*f)(); });
-        };
 
         ui::FilterBox list;
         list.widens = true;
@@ -185,16 +170,18 @@ private:
         list.lines.push_back({FilterCell::list(VetAnimals, animalList())
                                   .spanning(12)
                                   .onActivate(hook(&VetBatchWindow::toggleHighlighted))});
-        list.lines.push_back({button(VetSelectAll, "Select All", "Mark all the Animals in the List as Selected",
-                                     &VetBatchWindow::selectAll),
-                              button(VetSelectOne, "Select One", "Mark the Highlighted Animal as Selected",
-                                     &VetBatchWindow::selectOne),
-                              button(VetDeselectAll, "Deselect All", "Un-Mark all Animals in the List",
-                                     &VetBatchWindow::deselectAll),
-                              button(VetDeselectOne, "Deselect One", "Un-Mark the Highlighted Animal",
-                                     &VetBatchWindow::deselectOne),
-                              button(VetCompileButton, "Compile", "Gather the Animals for a Batch Medical Treatment Update",
-                                     &VetBatchWindow::compile),
+        list.lines.push_back({batchButton(self, VetSelectAll, "Select All",
+                                          "Mark all the Animals in the List as Selected",
+                                          &VetBatchWindow::selectAll),
+                              batchButton(self, VetSelectOne, "Select One", "Mark the Highlighted Animal as Selected",
+                                          &VetBatchWindow::selectOne),
+                              batchButton(self, VetDeselectAll, "Deselect All", "Un-Mark all Animals in the List",
+                                          &VetBatchWindow::deselectAll),
+                              batchButton(self, VetDeselectOne, "Deselect One", "Un-Mark the Highlighted Animal",
+                                          &VetBatchWindow::deselectOne),
+                              batchButton(self, VetCompileButton, "Compile",
+                                          "Gather the Animals for a Batch Medical Treatment Update",
+                                          &VetBatchWindow::compile),
                               FilterCell::label(QStringLiteral("No Records .:")).at(6),
                               FilterCell::display(VetRecords).roomFor(QStringLiteral("999999")),
                               FilterCell::label(QStringLiteral("Selected .:")),
@@ -265,10 +252,10 @@ private:
         op[1] = op[1].inCapitals();
         detail.lines.push_back(std::move(op));
         detail.lines.push_back({FilterCell::list(VetLines, self->lineList()).spanning(3)});
-        detail.lines.push_back({button(VetInsertItems, "Select Items", "Select Dispensary Items used",
-                                       &VetBatchWindow::insertItems),
-                                button(VetDeleteLines, "Delete All", "Delete Listed Dispensary Item(s)",
-                                       &VetBatchWindow::deleteLines)});
+        detail.lines.push_back({batchButton(self, VetInsertItems, "Select Items", "Select Dispensary Items used",
+                                            &VetBatchWindow::insertItems),
+                                batchButton(self, VetDeleteLines, "Delete All", "Delete Listed Dispensary Item(s)",
+                                            &VetBatchWindow::deleteLines)});
         def.boxes.push_back(std::move(detail));
 
         def.display = [self](FilterWindow&) { self->display(); };
@@ -322,8 +309,6 @@ private:
         return def;
     }
 
-    UserPort& port() { return ctx_.errors().port(); }
-    void warn(std::string_view text) { port().message(text, "Warning", Icon::Exclamation, Button::Ok); }
     ui::ListPane& animals() { return *list(VetAnimals); }
 
     void counters()
