@@ -98,7 +98,7 @@ std::uint8_t reproductionStatus(DataContext& ctx, const dict::ADAMD::Record& ewe
 // characters: size 6).
 std::string multiAnimalAge(DataContext& ctx, const dict::ADAMD::Record& animal, std::uint16_t femaleNumber,
                            Date today, std::string_view procedure = "CmpMultiAnimalSelectionList",
-                           std::uint16_t step = 6, std::size_t size = 5, std::uint8_t decimals = 1);
+                           std::uint16_t step = 6, std::size_t size = 6, std::uint8_t decimals = 1);
 
 // The tick-list window.
 std::string_view selMultipleAnimalCaption(std::string_view gender);

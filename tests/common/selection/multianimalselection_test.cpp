@@ -204,6 +204,17 @@ TEST_F(MultiAnimalTest, ReproductionStatusOfAEwe)
     EXPECT_EQ(reproductionStatus(ctx(), animal(7)), 3);
 }
 
+// The list's age column holds five characters, so a young ewe's months keep
+// their unit.
+TEST_F(MultiAnimalTest, AYoungEwesAgeInMonthsKeepsItsUnit)
+{
+    addAnimal(1, "E1", "001");
+    const Date today = Date::fromYmd(2026, 6, 1);
+    changeAnimal(1, [&](auto& a) { a.BRTDATE = today.addDays(-520); });
+    const std::string age = multiAnimalAge(ctx(), animal(1), codeNumber("GENC", "001"), today);
+    EXPECT_EQ(age, "17.1m");
+}
+
 TEST_F(MultiAnimalTest, OkHandsTheTickedAnimalsOverAndEmptiesTheWorkTable)
 {
     addFlockAnimals();
