@@ -1,6 +1,7 @@
 #include "batch/batchrows.h"
 
 #include "common/animal/grouphistory.h"
+#include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
 #include "common/errorhandler.h"
 #include "common/selection/selectionchecks.h"
@@ -183,11 +184,7 @@ std::uint32_t compileRows(DataContext& ctx, std::string_view procedure, CompileS
 
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
-    if (animal == 0) return {};
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+    return std::string(clip(common::identityOfAnimal(ctx, animal)));
 }
 
 IdentityFound findIdentity(DataContext& ctx, std::string_view identity)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/animal/parentinformation.h"
 #include "common/codes/codes.h"
 #include "common/textutils.h"
 #include "dictionary/generated/ADATA01A.h"
@@ -172,11 +173,7 @@ std::string userCode(DataContext& ctx, std::uint16_t number, std::string* descri
 
 std::string identityOf(DataContext& ctx, std::uint32_t animal)
 {
-    if (animal == 0) return {};
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().ANIMNUMB = animal;
-    return a->fetch(ADAMDZ::ANIMNUMBK) == 0 ? std::string(clip(a.rec().IDENNUMB)) : std::string();
+    return std::string(clip(common::identityOfAnimal(ctx, animal)));
 }
 
 std::string operatorOf(DataContext& ctx, std::uint16_t number)
