@@ -1,5 +1,6 @@
 #include "batch/matingbatch.h"
 
+#include "batch/batchrows.h"
 #include "batch/matingbatchfilter.h"
 #include "batch/reprobatch.h"
 #include "common/animal/animalchecks.h"
@@ -472,19 +473,11 @@ bool inList(DataContext& ctx, std::uint16_t flock, std::string_view identity)
 
 TypedIdentity acceptTypedIdentity(DataContext& ctx, std::string_view identity)
 {
+    const IdentityFound found = findIdentity(ctx, identity);
     TypedIdentity typed;
-    auto a = ctx.access<ZADATA01AZ>();
-    a->clear();
-    a.rec().IDENNUMB = assignString(identity, 14);
-    a->setRange(ADAMDZ::IDENNUMBK, 1);
-    int found = 0;
-    while (found < 2 && a->next() == 0) {
-        ++found;
-        typed.flock = a.rec().HRDNUMB;
-    }
-    if (found == 0) typed.refusal = std::string(NotOnFileText);
-    if (found != 1) typed.flock = 0;
-    if (found == 1 && inList(ctx, typed.flock, identity))
+    typed.flock = found.flock;
+    if (found.animals == 0) typed.refusal = std::string(NotOnFileText);
+    if (found.animals == 1 && inList(ctx, typed.flock, identity))
         typed.refusal = "There is already a Work File Record for this Animal";
     return typed;
 }
